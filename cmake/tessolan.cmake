@@ -1,0 +1,57 @@
+# ts_add_library(<name> [DEPS <targets...>])
+#   Builds libs/<name> as the static library ts_<name> from every .cpp below the
+#   folder except *_test.cpp, and one test program ts_<name>_tests from the
+#   *_test.cpp files, registered with CTest. Adding a module or a test file is
+#   therefore just adding the file.
+function(ts_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(tests ${sources})
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
+
+  if(sources)
+    add_library(ts_${name} STATIC ${sources})
+    target_include_directories(ts_${name} PUBLIC ${PROJECT_SOURCE_DIR}/libs)
+    target_link_libraries(ts_${name} PUBLIC ${ARG_DEPS})
+  else()
+    # A library whose modules are all header-only (or not written yet).
+    add_library(ts_${name} INTERFACE)
+    target_include_directories(ts_${name} INTERFACE ${PROJECT_SOURCE_DIR}/libs)
+    target_link_libraries(ts_${name} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(tests AND NOT TS_FUZZ)
+    add_executable(ts_${name}_tests ${tests})
+    target_link_libraries(ts_${name}_tests PRIVATE ts_${name} ${ARG_TEST_DEPS}
+                          GTest::gtest GTest::gtest_main Threads::Threads)
+    target_compile_definitions(ts_${name}_tests PRIVATE
+                               TS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(ts_${name}_tests DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# ts_add_fuzzer(<name> <source> LIBS <targets...>)
+#   With TS_FUZZ (clang) this is a libFuzzer binary. Otherwise the same entry
+#   point is linked with a replay driver, and CTest runs it once over the
+#   committed seed corpus fuzz/corpus/<name>, so a crash found once stays fixed.
+function(ts_add_fuzzer name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  if(TS_FUZZ)
+    add_executable(fuzz_${name} ${source})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  else()
+    add_executable(fuzz_${name} ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    add_test(NAME fuzz_replay.${name}
+             COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  endif()
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# ts_add_benchmark(<name> <source> LIBS <targets...>)
+function(ts_add_benchmark name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${source})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,231 @@
+#pragma once
+// PDF values: the ten object kinds, dictionaries, streams, references and the
+// object layer's error. Byte strings (names, keys, string bytes) are held in
+// std::string, which carries any bytes; text is UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ts::cos {
+
+using Bytes = std::vector<std::uint8_t>;
+// File and stream buffers are shared between a document, its streams and
+// workers, and never modified after creation.
+using SharedBytes = std::shared_ptr<const Bytes>;
+
+inline SharedBytes share_bytes(Bytes bytes) {
+    return std::make_shared<const Bytes>(std::move(bytes));
+}
+
+enum class ObjectKind {
+    Null,
+    Boolean,
+    Integer,
+    Real,
+    String,
+    Name,
+    Array,
+    Dictionary,
+    Stream,
+    Reference
+};
+
+struct PdfString {
+    std::string bytes;
+    bool hex = false;  // read from, or to be written in, "<...>" form
+
+    friend bool operator==(const PdfString&, const PdfString&) = default;
+};
+
+struct Name {
+    std::string bytes;  // without the leading "/", escapes decoded
+
+    friend bool operator==(const Name&, const Name&) = default;
+};
+
+struct Reference {
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
+
+    std::string text() const;  // "12 0 R"
+    friend auto operator<=>(const Reference&, const Reference&) = default;
+};
+
+class Object;
+struct DictEntry;
+
+// Insertion-ordered entries; lookups take the first equal key.
+struct Dictionary {
+    std::vector<DictEntry> entries;
+
+    std::size_t size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+};
+
+struct Stream {
+    Dictionary dict;
+    SharedBytes data;
+    std::size_t start = 0;
+    std::size_t end = 0;
+
+    // The still-encoded bytes; empty when the range does not fit the buffer.
+    std::span<const std::uint8_t> raw_bytes() const;
+};
+
+using Array = std::vector<Object>;
+
+class Object {
+public:
+    using Value = std::variant<std::monostate, bool, std::int64_t, double, PdfString, Name, Array,
+                               Dictionary, Stream, Reference>;
+
+    Object() = default;
+    Object(PdfString s) : value_(std::move(s)) {}
+    Object(Name n) : value_(std::move(n)) {}
+    Object(Array a) : value_(std::move(a)) {}
+    Object(Dictionary d) : value_(std::move(d)) {}
+    Object(Stream s) : value_(std::move(s)) {}
+    Object(Reference r) : value_(r) {}
+
+    static Object null() { return Object(); }
+    static Object boolean(bool b) { return Object(Value(std::in_place_type<bool>, b)); }
+    static Object integer(std::int64_t i) {
+        return Object(Value(std::in_place_type<std::int64_t>, i));
+    }
+    static Object real(double d) { return Object(Value(std::in_place_type<double>, d)); }
+    static Object name(std::string_view bytes) { return Object(Name{std::string(bytes)}); }
+    static Object string(std::string_view bytes, bool hex = false) {
+        return Object(PdfString{std::string(bytes), hex});
+    }
+
+    ObjectKind kind() const { return static_cast<ObjectKind>(value_.index()); }
+    bool is_null() const { return kind() == ObjectKind::Null; }
+
+    const bool* as_bool() const { return std::get_if<bool>(&value_); }
+    const std::int64_t* as_int() const { return std::get_if<std::int64_t>(&value_); }
+    const double* as_real() const { return std::get_if<double>(&value_); }
+    const PdfString* as_string() const { return std::get_if<PdfString>(&value_); }
+    PdfString* as_string() { return std::get_if<PdfString>(&value_); }
+    const Name* as_name() const { return std::get_if<Name>(&value_); }
+    const Array* as_array() const { return std::get_if<Array>(&value_); }
+    Array* as_array() { return std::get_if<Array>(&value_); }
+    const Dictionary* as_dict() const { return std::get_if<Dictionary>(&value_); }
+    Dictionary* as_dict() { return std::get_if<Dictionary>(&value_); }
+    const Stream* as_stream() const { return std::get_if<Stream>(&value_); }
+    Stream* as_stream() { return std::get_if<Stream>(&value_); }
+    const Reference* as_ref() const { return std::get_if<Reference>(&value_); }
+
+    // An Integer or Real as a double.
+    std::optional<double> as_number() const;
+    // True when this is a Name with exactly these bytes.
+    bool is_name(std::string_view bytes) const;
+
+    const Value& value() const { return value_; }
+    Value& value() { return value_; }
+
+private:
+    explicit Object(Value v) : value_(std::move(v)) {}
+    Value value_;
+};
+
+struct DictEntry {
+    std::string key;  // the name's bytes without "/"
+    Object value;
+};
+
+// The object layer's error. `message()` is the text users see.
+struct PdfError {
+    enum class Kind {
+        NotPdf,
+        Syntax,
+        MissingObject,
+        NotDictionary,
+        Decode,
+        PasswordRequired,
+        WrongPassword,
+        UnsupportedSecurity,
+        LockPoisoned,
+        ReadOnly
+    };
+
+    Kind kind = Kind::NotPdf;
+    std::string detail;          // Syntax message, Decode message, UnsupportedSecurity detail
+    std::uint64_t offset = 0;    // Syntax
+    std::uint32_t number = 0;    // MissingObject
+    Reference reference;         // NotDictionary
+
+    static PdfError not_pdf() { return of(Kind::NotPdf); }
+    static PdfError syntax(std::string message, std::uint64_t offset) {
+        PdfError e = of(Kind::Syntax, std::move(message));
+        e.offset = offset;
+        return e;
+    }
+    static PdfError missing_object(std::uint32_t number) {
+        PdfError e = of(Kind::MissingObject);
+        e.number = number;
+        return e;
+    }
+    static PdfError not_dictionary(Reference r) {
+        PdfError e = of(Kind::NotDictionary);
+        e.reference = r;
+        return e;
+    }
+    static PdfError decode(std::string message) { return of(Kind::Decode, std::move(message)); }
+    static PdfError password_required() { return of(Kind::PasswordRequired); }
+    static PdfError wrong_password() { return of(Kind::WrongPassword); }
+    static PdfError unsupported_security(std::string detail) {
+        return of(Kind::UnsupportedSecurity, std::move(detail));
+    }
+    static PdfError lock_poisoned() { return of(Kind::LockPoisoned); }
+    static PdfError read_only() { return of(Kind::ReadOnly); }
+
+    std::string message() const;
+    friend bool operator==(const PdfError&, const PdfError&) = default;
+
+private:
+    static PdfError of(Kind kind, std::string detail = {}) {
+        PdfError e;
+        e.kind = kind;
+        e.detail = std::move(detail);
+        return e;
+    }
+};
+
+template <class T>
+using PdfResult = std::expected<T, PdfError>;
+
+std::string pdf_error_text(const PdfError& error);
+
+// Dictionary operations; keys are name bytes without "/".
+const Object* dict_get(const Dictionary& dict, std::string_view key);
+Object* dict_get_mut(Dictionary& dict, std::string_view key);
+std::optional<std::int64_t> dict_get_int(const Dictionary& dict, std::string_view key);
+std::optional<std::string_view> dict_get_name(const Dictionary& dict, std::string_view key);
+std::optional<Reference> dict_get_ref(const Dictionary& dict, std::string_view key);
+bool dict_contains(const Dictionary& dict, std::string_view key);
+void dict_set(Dictionary& dict, std::string_view key, Object value);
+std::optional<Object> dict_remove(Dictionary& dict, std::string_view key);
+
+// An Integer, or a finite integral Real saturated to the 64-bit range.
+std::optional<std::int64_t> object_to_int(const Object& object);
+
+Object name_object(std::string_view bytes);
+// Deep copy; stream data buffers are shared, never duplicated.
+Object clone_object(const Object& object);
+bool objects_equal(const Object& a, const Object& b);
+bool dictionaries_equal(const Dictionary& a, const Dictionary& b);
+
+Stream new_stream(Dictionary dict, Bytes bytes);
+
+// PDF text strings: bytes to UTF-8 text and back.
+std::string decode_text_string(std::string_view bytes);
+PdfString text_string_object(std::string_view text);
+
+}  // namespace ts::cos

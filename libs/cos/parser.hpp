@@ -1,0 +1,57 @@
+#pragma once
+// The lenient PDF lexer and object parser.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cos/object.hpp"
+
+namespace ts::cos {
+
+// Values asked for at this depth or deeper are refused ("nesting too deep").
+inline constexpr std::size_t kMaxNestingDepth = 129;
+
+bool is_pdf_whitespace(std::uint8_t byte);
+bool is_pdf_delimiter(std::uint8_t byte);
+inline bool is_pdf_regular(std::uint8_t byte) {
+    return !is_pdf_whitespace(byte) && !is_pdf_delimiter(byte);
+}
+
+// Read position over borrowed bytes; every error offset is an offset into them.
+struct Lexer {
+    std::span<const std::uint8_t> bytes;
+    std::size_t pos = 0;
+
+    bool at_end() const { return pos >= bytes.size(); }
+    std::uint8_t peek() const { return bytes[pos]; }
+};
+
+void skip_whitespace(Lexer& lexer);
+std::string_view read_token(Lexer& lexer);
+bool expect_keyword(Lexer& lexer, std::string_view keyword);
+PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth);
+std::string parse_name(Lexer& lexer);
+PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth);
+
+struct IndirectObject {
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
+    Object value;
+};
+
+// Resolves an indirect /Length; answers nothing when it cannot.
+using LengthResolver = std::function<std::optional<std::int64_t>(std::uint32_t, std::uint16_t)>;
+
+// Parses "n g obj value [stream ... ]" starting at `start`. With `file_buffer`
+// (the shared buffer that `bytes` belongs to) stream data points into it;
+// without, it is copied.
+PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes,
+                                                std::size_t start,
+                                                const SharedBytes& file_buffer,
+                                                const LengthResolver& resolve_length);
+
+}  // namespace ts::cos
