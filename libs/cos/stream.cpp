@@ -1,0 +1,101 @@
+#include "cos/stream.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include "filters/filters.hpp"
+
+namespace ts::cos {
+
+namespace {
+
+// The /Filter names in order; entries of other kinds are skipped.
+std::vector<std::string_view> filter_names(const Dictionary& dict) {
+    std::vector<std::string_view> names;
+    const Object* filter = dict_get(dict, "Filter");
+    if (!filter) return names;
+    if (const Name* name = filter->as_name()) {
+        names.push_back(name->bytes);
+    } else if (const Array* array = filter->as_array()) {
+        for (const auto& element : *array) {
+            if (const Name* name = element.as_name()) names.push_back(name->bytes);
+        }
+    }
+    return names;
+}
+
+// The /DecodeParms dictionary of the filter at `position`, if any.
+const Dictionary* decode_parms_at(const Object* parms, std::size_t position) {
+    if (!parms) return nullptr;
+    if (const Dictionary* dict = parms->as_dict()) return position == 0 ? dict : nullptr;
+    const Array* array = parms->as_array();
+    if (!array || position >= array->size()) return nullptr;
+    const Object& element = (*array)[position];
+    if (const Dictionary* dict = element.as_dict()) return dict;
+    if (const Stream* stream = element.as_stream()) return &stream->dict;
+    return nullptr;
+}
+
+void read_param(const Dictionary* parms, std::string_view key, std::int64_t& field) {
+    if (!parms) return;
+    if (auto value = dict_get_int(*parms, key)) field = *value;
+}
+
+PdfResult<Bytes> decode_with(const Stream& stream, std::span<const filters::FilterSpec> chain,
+                             std::size_t limit, bool strict) {
+    const auto raw = stream.raw_bytes();
+    if (chain.empty() && raw.size() > limit) {
+        return std::unexpected(
+            PdfError::decode(filters::FilterError::limit_exceeded(limit).message()));
+    }
+    auto output = filters::apply_filters(chain, raw, limit, strict);
+    if (!output) return std::unexpected(PdfError::decode(output.error().message()));
+    return std::move(output->bytes);
+}
+
+}  // namespace
+
+std::vector<filters::FilterSpec> stream_filters(const Stream& stream) {
+    const auto names = filter_names(stream.dict);
+    const Object* parms = dict_get(stream.dict, "DecodeParms");
+    std::vector<filters::FilterSpec> chain;
+    for (std::size_t position = 0; position < names.size(); ++position) {
+        // Crypt is handled by decryption; it keeps its position for the
+        // parameters of the filters after it.
+        if (names[position] == "Crypt") continue;
+        filters::FilterSpec spec;
+        spec.kind = filters::filter_kind_from_name(names[position]);
+        const Dictionary* params = decode_parms_at(parms, position);
+        read_param(params, "Predictor", spec.predictor);
+        read_param(params, "Colors", spec.colors);
+        read_param(params, "BitsPerComponent", spec.bits_per_component);
+        read_param(params, "Columns", spec.columns);
+        read_param(params, "EarlyChange", spec.early_change);
+        chain.push_back(std::move(spec));
+    }
+    return chain;
+}
+
+PdfResult<Bytes> decode_stream(const Stream& stream, std::size_t limit) {
+    const auto chain = stream_filters(stream);
+    return decode_with(stream, chain, std::min(limit, kMaxDecodeLimit), false);
+}
+
+PdfResult<Bytes> decode_stream_strict(const Stream& stream) {
+    const auto chain = stream_filters(stream);
+    return decode_with(stream, chain, kMaxDecodeLimit, true);
+}
+
+PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit) {
+    const auto chain = stream_filters(stream);
+    const auto first = std::span(chain).first(std::min<std::size_t>(chain.size(), 1));
+    return decode_with(stream, first, std::min(limit, kMaxDecodeLimit), true);
+}
+
+Stream new_flate_stream(Dictionary dict, std::span<const std::uint8_t> bytes) {
+    dict_set(dict, "Filter", name_object("FlateDecode"));
+    dict_remove(dict, "DecodeParms");
+    return new_stream(std::move(dict), filters::flate_encode(bytes));
+}
+
+}  // namespace ts::cos

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a stream's filter chain, decoding its data and making compressed
+// streams.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "cos/object.hpp"
+#include "filters/types.hpp"
+
+namespace ts::cos {
+
+// No stream is ever decoded to more than 1 GiB.
+inline constexpr std::size_t kMaxDecodeLimit = 1073741824;
+
+// The chain named by /Filter with its /DecodeParms. Crypt takes its position
+// in the chain but produces no step.
+std::vector<filters::FilterSpec> stream_filters(const Stream& stream);
+
+// All steps, lenient, at most min(limit, 1 GiB) bytes per step.
+PdfResult<Bytes> decode_stream(const Stream& stream, std::size_t limit);
+// All steps, strict, at most 1 GiB per step.
+PdfResult<Bytes> decode_stream_strict(const Stream& stream);
+// Only the first step, strict, at most min(limit, 1 GiB) bytes.
+PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit);
+
+// A stream holding `bytes` compressed with Flate; /Filter becomes FlateDecode
+// and /DecodeParms is removed.
+Stream new_flate_stream(Dictionary dict, std::span<const std::uint8_t> bytes);
+
+}  // namespace ts::cos

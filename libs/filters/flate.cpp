@@ -1,0 +1,142 @@
+#include "filters/flate.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "filters/bounded_output.hpp"
+
+namespace ts::filters {
+
+namespace {
+
+constexpr std::string_view kFlate = "FlateDecode";
+constexpr std::size_t kMaxChunk = std::numeric_limits<uInt>::max();
+
+// Owns a z_stream for the duration of one inflation.
+class Inflater {
+  public:
+    Inflater() { ok_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK; }
+    ~Inflater() {
+        if (ok_) inflateEnd(&stream_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    bool ok() const { return ok_; }
+    z_stream& stream() { return stream_; }
+
+  private:
+    z_stream stream_{};
+    bool ok_ = false;
+};
+
+std::unexpected<StepFailure> corrupt(std::string detail, Bytes partial) {
+    return step_failed(FilterError::corrupt(kFlate, std::move(detail)), std::move(partial));
+}
+
+bool has_zlib_header(ByteSpan input) {
+    if (input.size() < 2) return false;
+    const unsigned cmf = input[0];
+    const unsigned flg = input[1];
+    return (cmf & 0x8F) == 0x08 && (cmf * 256 + flg) % 31 == 0;
+}
+
+}  // namespace
+
+StepResult inflate_raw(ByteSpan input, std::size_t limit) {
+    Inflater inflater;
+    Bytes out;
+    if (!inflater.ok()) return corrupt("deflate decompression error", std::move(out));
+    z_stream& zs = inflater.stream();
+
+    // One byte past the limit is room enough to notice the limit was passed.
+    const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    const std::size_t step_floor = std::max<std::size_t>(4096, saturating_mul(input.size(), 2));
+    std::size_t in_pos = 0;
+    std::size_t out_len = 0;
+
+    for (;;) {
+        if (out_len == out.size()) {
+            const std::size_t growth = std::max(step_floor, out.size());
+            const std::size_t size = out.size() + std::min(growth, cap - out.size());
+            out.reserve(size);  // exactly: resize alone may round the capacity up
+            out.resize(size);
+        }
+        const std::size_t in_chunk = std::min(input.size() - in_pos, kMaxChunk);
+        const std::size_t out_chunk = std::min(out.size() - out_len, kMaxChunk);
+        // zlib never writes through next_in; the cast only satisfies its API.
+        zs.next_in = const_cast<Bytef*>(input.data() + in_pos);
+        zs.avail_in = static_cast<uInt>(in_chunk);
+        zs.next_out = out.data() + out_len;
+        zs.avail_out = static_cast<uInt>(out_chunk);
+
+        const int ret = inflate(&zs, Z_NO_FLUSH);
+        const std::size_t consumed = in_chunk - zs.avail_in;
+        const std::size_t produced = out_chunk - zs.avail_out;
+        in_pos += consumed;
+        out_len += produced;
+
+        if (out_len > limit) return limit_failure(limit);
+        if (ret == Z_STREAM_END) {
+            out.resize(out_len);
+            return out;
+        }
+        if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_STREAM_ERROR ||
+            ret == Z_MEM_ERROR) {
+            out.resize(out_len);
+            return corrupt(ret == Z_NEED_DICT ? "deflate decompression error: requires a dictionary"
+                                              : "deflate decompression error",
+                           std::move(out));
+        }
+        const bool output_full = out_len == out.size();
+        if (output_full && out.size() < cap) continue;
+        if (in_pos < input.size() && (consumed > 0 || produced > 0)) continue;
+        // All input consumed, or no progress, without the end of the stream.
+        out.resize(out_len);
+        return corrupt("unexpected end of deflate data", std::move(out));
+    }
+}
+
+StepResult flate_decode(ByteSpan input, std::size_t limit) {
+    if (!has_zlib_header(input)) return inflate_raw(input, limit);
+    if (input[1] & 0x20) return corrupt("zlib preset dictionary is not allowed in PDF", {});
+
+    auto first = inflate_raw(input.subspan(2), limit);
+    if (first || first.error().error.kind != FilterError::Kind::Corrupt ||
+        !first.error().partial.empty()) {
+        return first;
+    }
+    // A header that only looks valid: try the whole input as raw deflate.
+    auto second = inflate_raw(input, limit);
+    if (second || second.error().error.kind != FilterError::Kind::Corrupt) return second;
+    return first;
+}
+
+Bytes flate_encode(ByteSpan input) {
+    z_stream zs{};
+    deflateInit(&zs, 6);
+    Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));
+    std::size_t in_pos = 0;
+    std::size_t out_len = 0;
+    for (;;) {
+        const std::size_t in_chunk = std::min(input.size() - in_pos, kMaxChunk);
+        const bool last = in_pos + in_chunk == input.size();
+        if (out_len == out.size()) out.resize(out.size() * 2);
+        const std::size_t out_chunk = std::min(out.size() - out_len, kMaxChunk);
+        zs.next_in = const_cast<Bytef*>(input.data() + in_pos);
+        zs.avail_in = static_cast<uInt>(in_chunk);
+        zs.next_out = out.data() + out_len;
+        zs.avail_out = static_cast<uInt>(out_chunk);
+        const int ret = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
+        in_pos += in_chunk - zs.avail_in;
+        out_len += out_chunk - zs.avail_out;
+        if (ret == Z_STREAM_END) break;
+    }
+    deflateEnd(&zs);
+    out.resize(out_len);
+    return out;
+}
+
+}  // namespace ts::filters

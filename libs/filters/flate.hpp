@@ -1,0 +1,20 @@
+#pragma once
+// Deflate decoding (zlib-wrapped or raw) with an output cap, and zlib
+// compression for streams we write.
+#include <cstddef>
+
+#include "filters/types.hpp"
+
+namespace ts::filters {
+
+// Inflates raw deflate data; output beyond `limit` bytes fails LimitExceeded.
+StepResult inflate_raw(ByteSpan input, std::size_t limit);
+
+// A FlateDecode step without its predictor: zlib data when a valid header is
+// present (falling back to raw deflate over the whole input), else raw deflate.
+StepResult flate_decode(ByteSpan input, std::size_t limit);
+
+// One zlib stream at compression level 6.
+Bytes flate_encode(ByteSpan input);
+
+}  // namespace ts::filters

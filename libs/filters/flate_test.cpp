@@ -1,0 +1,202 @@
+#include "filters/flate.hpp"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "filters/testing/bytes.hpp"
+
+// Records the largest single allocation while a probe is active, to show that
+// decoders stop at their cap instead of allocating what the data asks for.
+namespace {
+std::atomic<bool> g_probe_active{false};
+std::atomic<std::size_t> g_largest_allocation{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_probe_active.load(std::memory_order_relaxed)) {
+        std::size_t seen = g_largest_allocation.load(std::memory_order_relaxed);
+        while (size > seen && !g_largest_allocation.compare_exchange_weak(seen, size)) {
+        }
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// GCC cannot see that the replaced operator new above allocates with malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace ts::filters {
+namespace {
+
+using testing::sample_data;
+using testing::to_bytes;
+using testing::to_string;
+
+class AllocationProbe {
+  public:
+    AllocationProbe() {
+        g_largest_allocation = 0;
+        g_probe_active = true;
+    }
+    ~AllocationProbe() { g_probe_active = false; }
+    std::size_t largest() const { return g_largest_allocation; }
+};
+
+// Raw deflate (no zlib header or trailer) of `data`.
+Bytes raw_deflate(const Bytes& data) {
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&zs, data.size()));
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+std::string corrupt_detail(const StepResult& result) {
+    if (result || result.error().error.kind != FilterError::Kind::Corrupt) return "<not corrupt>";
+    EXPECT_EQ(result.error().error.filter, "FlateDecode");
+    return result.error().error.detail;
+}
+
+TEST(FlateEncode, RoundTripsThroughTheDecoder) {
+    for (const std::size_t size : {0u, 1u, 100u, 70000u, 1u << 20}) {
+        const Bytes data = sample_data(size, static_cast<std::uint32_t>(size));
+        const Bytes encoded = flate_encode(data);
+        ASSERT_GE(encoded.size(), 2u);
+        // zlib format: deflate method, 32K window, level 6's header flags.
+        EXPECT_EQ(encoded[0], 0x78);
+        EXPECT_EQ(encoded[1], 0x9C);
+        auto decoded = flate_decode(encoded, data.size());
+        ASSERT_TRUE(decoded) << decoded.error().error.message();
+        EXPECT_EQ(*decoded, data);
+    }
+}
+
+TEST(FlateDecode, IgnoresTheChecksumAndTrailingData) {
+    const Bytes data = sample_data(5000);
+    Bytes encoded = flate_encode(data);
+    encoded.back() ^= 0xFF;  // wrong Adler-32
+    encoded.insert(encoded.end(), {'j', 'u', 'n', 'k'});
+    auto decoded = flate_decode(encoded, 1 << 20);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, data);
+}
+
+TEST(FlateDecode, AcceptsRawDeflateWithoutHeader) {
+    const Bytes data = sample_data(5000);
+    auto decoded = flate_decode(raw_deflate(data), 1 << 20);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, data);
+}
+
+TEST(FlateDecode, FallsBackToRawWhenTheHeaderOnlyLooksValid) {
+    // A stored raw deflate block whose first two bytes (08 1D) pass the zlib
+    // header test; read after those bytes it is invalid at once.
+    const std::string payload = "ABCDEFGHIJKLMNOPQRSTUVWXYZabc";
+    ASSERT_EQ(payload.size(), 0x1Du);
+    Bytes input = {0x08, 0x1D, 0x00, 0xE2, 0xFF};
+    input.insert(input.end(), payload.begin(), payload.end());
+    input.insert(input.end(), {0x01, 0x00, 0x00, 0xFF, 0xFF});
+
+    auto decoded = flate_decode(input, 1000);
+    ASSERT_TRUE(decoded) << decoded.error().error.message();
+    EXPECT_EQ(to_string(*decoded), payload);
+
+    // A limit failure of the second attempt is kept over the first failure.
+    auto limited = flate_decode(input, 10);
+    ASSERT_FALSE(limited);
+    EXPECT_EQ(limited.error().error, FilterError::limit_exceeded(10));
+}
+
+TEST(FlateDecode, KeepsTheFirstFailureWhenTheFallbackIsCorruptToo) {
+    // After the header, 06 starts a block of the reserved type; as raw data,
+    // 78 starts a stored block whose lengths are cut off.
+    auto decoded = flate_decode(Bytes{0x78, 0x9C, 0x06}, 1000);
+    EXPECT_EQ(corrupt_detail(decoded), "deflate decompression error");
+}
+
+TEST(FlateDecode, ReportsEachCorruption) {
+    const Bytes data = sample_data(20000);
+    Bytes truncated = flate_encode(data);
+    truncated.resize(truncated.size() / 2);
+
+    const struct {
+        const char* what;
+        Bytes input;
+        std::string detail;
+    } cases[] = {
+        {"preset dictionary",
+         {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00},
+         "zlib preset dictionary is not allowed in PDF"},
+        {"empty", {}, "unexpected end of deflate data"},
+        {"header only", {0x78, 0x9C}, "unexpected end of deflate data"},
+        {"truncated", truncated, "unexpected end of deflate data"},
+        {"reserved block type", {0x07, 0x00}, "deflate decompression error"},
+    };
+    for (const auto& c : cases) {
+        auto decoded = flate_decode(c.input, 1 << 20);
+        EXPECT_EQ(corrupt_detail(decoded), c.detail) << c.what;
+    }
+}
+
+TEST(FlateDecode, PresetDictionaryInflatesNothing) {
+    Bytes input = flate_encode(to_bytes("hello"));
+    input[1] = 0xBB;  // 78 BB: valid check bits with the dictionary flag
+    auto decoded = flate_decode(input, 1000);
+    ASSERT_FALSE(decoded);
+    EXPECT_TRUE(decoded.error().partial.empty());
+}
+
+TEST(FlateDecode, TruncatedDataKeepsWhatWasInflated) {
+    const Bytes data = sample_data(20000);
+    Bytes truncated = flate_encode(data);
+    truncated.resize(truncated.size() / 2);
+    auto decoded = flate_decode(truncated, 1 << 20);
+    ASSERT_FALSE(decoded);
+    const Bytes& partial = decoded.error().partial;
+    ASSERT_GT(partial.size(), 0u);
+    ASSERT_LT(partial.size(), data.size());
+    EXPECT_TRUE(std::equal(partial.begin(), partial.end(), data.begin()));
+}
+
+TEST(FlateDecode, StopsABombAtTheCapWithoutAllocatingPastIt) {
+    const Bytes zeros(8u << 20, 0);
+    const Bytes bomb = flate_encode(zeros);
+    ASSERT_LT(bomb.size(), 16u << 10);
+    constexpr std::size_t kLimit = 64u << 10;
+
+    AllocationProbe probe;
+    auto decoded = flate_decode(bomb, kLimit);
+    const std::size_t largest = probe.largest();
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().error, FilterError::limit_exceeded(kLimit));
+    EXPECT_TRUE(decoded.error().partial.empty());
+    EXPECT_LE(largest, kLimit + 1);
+}
+
+TEST(FlateDecode, ExactLimitFitsWithASmallLimit) {
+    for (const std::size_t limit : {0u, 1u, 4095u, 4096u, 4097u}) {
+        const Bytes data = sample_data(limit);
+        const Bytes encoded = flate_encode(data);
+        EXPECT_TRUE(flate_decode(encoded, limit)) << limit;
+        const Bytes more = sample_data(limit + 1);
+        auto over = flate_decode(flate_encode(more), limit);
+        ASSERT_FALSE(over) << limit;
+        EXPECT_EQ(over.error().error, FilterError::limit_exceeded(limit));
+    }
+}
+
+}  // namespace
+}  // namespace ts::filters
