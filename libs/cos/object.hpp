@@ -65,8 +65,9 @@ struct DictEntry;
 struct Dictionary {
     std::vector<DictEntry> entries;
 
-    std::size_t size() const { return entries.size(); }
-    bool empty() const { return entries.empty(); }
+    // Defined below, once DictEntry is complete.
+    std::size_t size() const;
+    bool empty() const;
 };
 
 struct Stream {
@@ -139,6 +140,9 @@ struct DictEntry {
     std::string key;  // the name's bytes without "/"
     Object value;
 };
+
+inline std::size_t Dictionary::size() const { return entries.size(); }
+inline bool Dictionary::empty() const { return entries.empty(); }
 
 // The object layer's error. `message()` is the text users see.
 struct PdfError {
