@@ -1,0 +1,1 @@
+ts_add_benchmark(parse_objects ${CMAKE_CURRENT_SOURCE_DIR}/parse_objects.cpp LIBS ts_cos)

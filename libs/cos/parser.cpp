@@ -1,0 +1,733 @@
+#include "cos/parser.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "base/utf8.hpp"
+
+namespace ts::cos {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Bytes
+
+enum ByteClass : std::uint8_t { kRegular, kWhite, kDelimiter };
+
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+    std::array<std::uint8_t, 256> classes{};
+    for (unsigned char b : {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20}) classes[b] = kWhite;
+    for (unsigned char b : std::string_view("()<>[]{}/%")) classes[b] = kDelimiter;
+    return classes;
+}
+constexpr auto kByteClasses = make_byte_classes();
+
+// Bytes that end a plain run inside a literal string.
+constexpr std::array<bool, 256> make_string_specials() {
+    std::array<bool, 256> specials{};
+    for (unsigned char b : std::string_view("()\\\r")) specials[b] = true;
+    return specials;
+}
+constexpr auto kStringSpecials = make_string_specials();
+
+constexpr std::uint64_t kMaxObjectNumber = 4294967295u;
+
+bool is_regular(std::uint8_t b) { return kByteClasses[b] == kRegular; }
+bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+int hex_value(std::uint8_t b) {
+    if (b >= '0' && b <= '9') return b - '0';
+    if (b >= 'a' && b <= 'f') return b - 'a' + 10;
+    if (b >= 'A' && b <= 'F') return b - 'A' + 10;
+    return -1;
+}
+
+bool all_digits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c); });
+}
+
+bool is_ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string_view view_of(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to) {
+    return {reinterpret_cast<const char*>(bytes.data()) + from, to - from};
+}
+
+// Offset of the first byte at or after `p` that is neither white space nor
+// part of a comment.
+inline std::size_t skip_blanks_from(std::span<const std::uint8_t> bytes, std::size_t p) {
+    const std::size_t n = bytes.size();
+    while (p < n) {
+        const std::uint8_t b = bytes[p];
+        if (kByteClasses[b] == kWhite) {
+            ++p;
+        } else if (b == '%') {
+            while (p < n && bytes[p] != '\r' && bytes[p] != '\n') ++p;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+inline void skip_blank(Lexer& lexer) {
+    lexer.pos = skip_blanks_from(lexer.bytes, std::min(lexer.pos, lexer.bytes.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Errors. Internally a parse writes its value into an out-parameter and
+// returns only the failure, so values are built in place rather than moved
+// through several result wrappers.
+
+using Failure = std::optional<PdfError>;
+
+Failure fail(std::string message, std::size_t offset) { return PdfError::syntax(std::move(message), offset); }
+
+std::unexpected<PdfError> syntax_error(std::string message, std::size_t offset) {
+    return std::unexpected(PdfError::syntax(std::move(message), offset));
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+// Which way a literal went out of range: the power of ten of its first
+// significant digit plus its written exponent tells overflow from underflow.
+double out_of_range_value(std::string_view literal) {
+    const bool negative = literal.starts_with('-');
+    if (negative) literal.remove_prefix(1);
+    std::int64_t integer_digits = 0;
+    std::int64_t fraction_digits = 0;
+    std::optional<std::int64_t> significant_integer_digit;   // 1-based among integer digits
+    std::optional<std::int64_t> significant_fraction_digit;  // 1-based among fraction digits
+    bool in_fraction = false;
+    std::size_t i = 0;
+    for (; i < literal.size() && (is_digit(literal[i]) || literal[i] == '.'); ++i) {
+        if (literal[i] == '.') {
+            in_fraction = true;
+            continue;
+        }
+        std::int64_t& count = in_fraction ? fraction_digits : integer_digits;
+        ++count;
+        if (literal[i] != '0' && !significant_integer_digit && !significant_fraction_digit) {
+            (in_fraction ? significant_fraction_digit : significant_integer_digit) = count;
+        }
+    }
+    if (!significant_integer_digit && !significant_fraction_digit) return negative ? -0.0 : 0.0;
+    const std::int64_t place = significant_integer_digit ? integer_digits - *significant_integer_digit
+                                                         : -*significant_fraction_digit;
+    std::int64_t exponent = 0;
+    if (i < literal.size() && (literal[i] == 'e' || literal[i] == 'E')) {
+        ++i;
+        const bool exponent_negative = i < literal.size() && literal[i] == '-';
+        if (i < literal.size() && (literal[i] == '-' || literal[i] == '+')) ++i;
+        for (; i < literal.size() && is_digit(literal[i]); ++i) {
+            exponent = std::min<std::int64_t>(exponent * 10 + (literal[i] - '0'), 1'000'000'000);
+        }
+        if (exponent_negative) exponent = -exponent;
+    }
+    const double magnitude = place + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
+// Reads the longest floating-point literal at the start of `text`, rounded to
+// nearest; nothing when no prefix is one. `consumed` receives its length.
+std::optional<double> read_float_prefix(std::string_view text, std::size_t& consumed) {
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                     std::chars_format::general);
+    consumed = static_cast<std::size_t>(end - text.data());
+    if (ec == std::errc::invalid_argument) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return out_of_range_value(text.substr(0, consumed));
+    return value;
+}
+
+std::string_view strip_plus_signs(std::string_view token) {
+    while (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    return token;
+}
+
+// A token with a "." never fails: its longest literal prefix, else 0.
+double real_from_dotted_token(std::string_view token) {
+    token = strip_plus_signs(token);
+    const std::size_t doubled = token.find("--");
+    std::string repaired;
+    if (doubled != std::string_view::npos) {
+        repaired.assign(token);
+        repaired.erase(doubled, 1);
+        token = repaired;
+    }
+    std::size_t consumed = 0;
+    return read_float_prefix(token, consumed).value_or(0.0);
+}
+
+// The generation of a reference: clamped to 65535, and 0 past the 32-bit range.
+std::uint16_t generation_from_digits(std::string_view digits) {
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > kMaxObjectNumber) return 0;
+    }
+    return static_cast<std::uint16_t>(std::min<std::uint64_t>(value, 65535));
+}
+
+// Whether "g R" follows an integer ending at `p`, white space (and comments)
+// between; on success `p` moves past the "R" and `generation` is set.
+bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std::uint16_t& generation) {
+    const std::size_t n = bytes.size();
+    std::size_t q = skip_blanks_from(bytes, p);
+    const std::size_t digits_start = q;
+    while (q < n && is_digit(bytes[q])) ++q;
+    if (q == digits_start || (q < n && is_regular(bytes[q]))) return false;
+    const std::size_t digits_end = q;
+    q = skip_blanks_from(bytes, q);
+    if (q >= n || bytes[q] != 'R' || (q + 1 < n && is_regular(bytes[q + 1]))) return false;
+    generation = generation_from_digits(view_of(bytes, digits_start, digits_end));
+    p = q + 1;
+    return true;
+}
+
+// A non-negative integer below 2^32 followed by "g R" is a reference;
+// otherwise the lexer stays after the integer and the integer stands.
+void read_integer_or_reference(Lexer& lexer, std::int64_t number, Object& out) {
+    std::uint16_t generation = 0;
+    if (number >= 0 && static_cast<std::uint64_t>(number) <= kMaxObjectNumber &&
+        reference_follows(lexer.bytes, lexer.pos, generation)) {
+        out.value().emplace<Reference>(Reference{static_cast<std::uint32_t>(number), generation});
+    } else {
+        out.value().emplace<std::int64_t>(number);
+    }
+}
+
+// The common case read straight from the bytes: "-?digits" of at most 18
+// digits (which cannot overflow) making up the whole token.
+std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    const bool negative = bytes[lexer.pos] == '-';
+    const std::size_t first = lexer.pos + (negative ? 1 : 0);
+    std::size_t p = first;
+    std::uint64_t value = 0;  // wraps harmlessly on long runs, which are refused below
+    while (p < n && is_digit(bytes[p])) value = value * 10 + (bytes[p++] - '0');
+    if (p == first || p - first > 18 || (p < n && is_regular(bytes[p]))) return std::nullopt;
+    lexer.pos = p;
+    const auto magnitude = static_cast<std::int64_t>(value);
+    return negative ? -magnitude : magnitude;
+}
+
+Failure read_number(Lexer& lexer, Object& out) {
+    if (auto value = read_small_integer(lexer)) {
+        read_integer_or_reference(lexer, *value, out);
+        return {};
+    }
+    const std::size_t start = lexer.pos;
+    const std::string_view token = read_token(lexer);
+    if (!is_ascii(token) && !base::is_valid_utf8(token)) return fail("bad number", lexer.pos);
+    if (token.find('.') != std::string_view::npos) {
+        out.value().emplace<double>(real_from_dotted_token(token));
+        return {};
+    }
+
+    std::string_view rest = strip_plus_signs(token);
+    if (rest.starts_with("--")) rest.remove_prefix(1);
+    const char* const rest_end = rest.data() + rest.size();
+    std::int64_t integer = 0;
+    auto [int_end, int_ec] = std::from_chars(rest.data(), rest_end, integer);
+    if (int_ec == std::errc() && int_end == rest_end) {
+        read_integer_or_reference(lexer, integer, out);
+        return {};
+    }
+    std::size_t consumed = 0;
+    const std::optional<double> real = read_float_prefix(rest, consumed);
+    if (real && consumed == rest.size()) {
+        out.value().emplace<double>(*real);
+        return {};
+    }
+    return fail("bad number " + std::string(token), start);
+}
+
+// ---------------------------------------------------------------------------
+// Strings
+
+Failure read_literal_string(Lexer& lexer, Object& out) {
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    std::string text;
+    std::size_t nesting = 1;
+    std::size_t p = lexer.pos;
+    while (p < n) {
+        std::size_t run = p;
+        while (run < n && !kStringSpecials[bytes[run]]) ++run;
+        text.append(view_of(bytes, p, run));
+        p = run;
+        if (p >= n) break;
+        const std::uint8_t b = bytes[p++];
+        if (b == '(') {
+            ++nesting;
+            text.push_back('(');
+        } else if (b == ')') {
+            if (--nesting == 0) {
+                lexer.pos = p;
+                out.value().emplace<PdfString>(PdfString{std::move(text), false});
+                return {};
+            }
+            text.push_back(')');
+        } else if (b == '\r') {
+            text.push_back('\n');
+            if (p < n && bytes[p] == '\n') ++p;
+        } else {  // backslash
+            if (p >= n) break;
+            const std::uint8_t e = bytes[p++];
+            switch (e) {
+                case 'n': text.push_back('\n'); break;
+                case 'r': text.push_back('\r'); break;
+                case 't': text.push_back('\t'); break;
+                case 'b': text.push_back('\b'); break;
+                case 'f': text.push_back('\f'); break;
+                case '\r':
+                    if (p < n && bytes[p] == '\n') ++p;
+                    break;
+                case '\n': break;
+                default:
+                    if (e >= '0' && e <= '7') {
+                        unsigned value = e - '0';
+                        for (int k = 0; k < 2 && p < n && bytes[p] >= '0' && bytes[p] <= '7'; ++k) {
+                            value = value * 8 + (bytes[p++] - '0');
+                        }
+                        text.push_back(static_cast<char>(value & 0xFF));
+                    } else {
+                        text.push_back(static_cast<char>(e));
+                    }
+            }
+        }
+    }
+    lexer.pos = n;
+    return fail("unterminated string", n);
+}
+
+Failure read_hex_string(Lexer& lexer, Object& out) {
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    std::string text;
+    int high = -1;
+    std::size_t p = lexer.pos;
+    for (;;) {
+        while (p < n && kByteClasses[bytes[p]] == kWhite) ++p;
+        if (p >= n) {
+            lexer.pos = n;
+            return fail("unterminated hex string", n);
+        }
+        const std::uint8_t b = bytes[p++];
+        if (b == '>') {
+            if (high >= 0) text.push_back(static_cast<char>(high << 4));
+            lexer.pos = p;
+            out.value().emplace<PdfString>(PdfString{std::move(text), true});
+            return {};
+        }
+        const int value = hex_value(b);
+        if (value < 0) {
+            lexer.pos = p;
+            return fail("invalid hex digit", p);
+        }
+        if (high < 0) {
+            high = value;
+        } else {
+            text.push_back(static_cast<char>((high << 4) | value));
+            high = -1;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Containers
+
+Failure read_value(Lexer& lexer, std::size_t depth, Object& out);
+
+// The elements (or entries) of the containers being parsed on this thread,
+// innermost last. One warm buffer per thread instead of a growing vector per
+// container, so each finished container is allocated once at its exact size.
+template <class T>
+class ScratchStack {
+public:
+    ScratchStack() : all_(storage()), base_(all_.size()) {}
+    ~ScratchStack() {
+        all_.resize(base_);
+        // Keep a few MB warm between parses, not whatever the largest container needed.
+        if (base_ == 0 && all_.capacity() > kRetained) all_ = {};
+    }
+    ScratchStack(const ScratchStack&) = delete;
+    ScratchStack& operator=(const ScratchStack&) = delete;
+
+    std::size_t size() const { return all_.size() - base_; }
+    T& operator[](std::size_t i) { return all_[base_ + i]; }
+    std::span<T> items() { return std::span<T>(all_).subspan(base_); }
+    template <class... Args>
+    void emplace(Args&&... args) {
+        all_.emplace_back(std::forward<Args>(args)...);
+    }
+    void pop() { all_.pop_back(); }
+
+    std::vector<T> take() {
+        std::vector<T> items(std::make_move_iterator(all_.begin() + static_cast<std::ptrdiff_t>(base_)),
+                             std::make_move_iterator(all_.end()));
+        all_.resize(base_);
+        return items;
+    }
+
+private:
+    static constexpr std::size_t kRetained = (4u << 20) / sizeof(T);
+
+    static std::vector<T>& storage() {
+        thread_local std::vector<T> stack;
+        return stack;
+    }
+
+    std::vector<T>& all_;
+    std::size_t base_;
+};
+
+// Reads a value into a slot on a scratch stack, which `slot` finds afresh.
+// Scalars are read in place; containers push onto the scratch stacks while
+// they are read (which may move the slot), so they are read beside it.
+template <class SlotFn>
+Failure read_into_slot(Lexer& lexer, std::size_t depth, SlotFn slot) {
+    if (lexer.at_end() || (lexer.peek() != '[' && lexer.peek() != '<')) {
+        return read_value(lexer, depth, slot());
+    }
+    Object value;
+    Failure failure = read_value(lexer, depth, value);
+    if (!failure) slot() = std::move(value);
+    return failure;
+}
+
+Failure read_array(Lexer& lexer, std::size_t depth, Object& out) {
+    ScratchStack<Object> items;
+    for (;;) {
+        skip_blank(lexer);
+        if (lexer.at_end()) return fail("unterminated array", lexer.bytes.size());
+        if (lexer.peek() == ']') {
+            ++lexer.pos;
+            out.value().emplace<Array>(items.take());
+            return {};
+        }
+        const std::size_t before = lexer.pos;
+        const std::size_t index = items.size();
+        items.emplace();
+        if (Failure failure = read_into_slot(lexer, depth + 1, [&]() -> Object& { return items[index]; })) {
+            items.pop();
+            // Only the depth limit fails without consuming: skip over the content.
+            if (lexer.pos != before) return failure;
+            ++lexer.pos;
+        }
+    }
+}
+
+// Insert-or-replace with the result of dict_set, but without a linear scan per
+// key once a dictionary grows large (hostile files hold huge ones).
+class DictionaryBuilder {
+public:
+    // The index of the entry for `key`: the existing one, or a new one at the end.
+    std::size_t entry_for(std::string&& key) {
+        if (index_.empty()) {
+            const auto entries = entries_.items();
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].key == key) return i;
+            }
+            entries_.emplace(std::move(key));
+            if (entries_.size() == kLinearLimit) build_index();
+            return entries_.size() - 1;
+        }
+        auto [it, inserted] = index_.try_emplace(key, entries_.size());
+        if (inserted) entries_.emplace(std::move(key));
+        return it->second;
+    }
+
+    Object& value(std::size_t index) { return entries_[index].value; }
+
+    Dictionary finish() { return Dictionary{entries_.take()}; }
+
+private:
+    static constexpr std::size_t kLinearLimit = 16;
+
+    void build_index() {
+        const auto entries = entries_.items();
+        for (std::size_t i = 0; i < entries.size(); ++i) index_.emplace(entries[i].key, i);
+    }
+
+    ScratchStack<DictEntry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+bool at_dictionary_end(const Lexer& lexer) {
+    return lexer.pos + 1 < lexer.bytes.size() && lexer.bytes[lexer.pos] == '>' &&
+           lexer.bytes[lexer.pos + 1] == '>';
+}
+
+Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
+    DictionaryBuilder builder;
+    for (;;) {
+        skip_blank(lexer);
+        if (lexer.at_end()) return fail("unterminated dictionary", lexer.bytes.size());
+        if (at_dictionary_end(lexer)) {
+            lexer.pos += 2;
+            out = builder.finish();
+            return {};
+        }
+        if (lexer.peek() == '/') {
+            ++lexer.pos;
+            const std::size_t index = builder.entry_for(parse_name(lexer));
+            skip_blank(lexer);
+            if (at_dictionary_end(lexer)) {
+                builder.value(index) = Object();
+            } else if (Failure failure = read_into_slot(lexer, depth + 1,
+                                                        [&]() -> Object& { return builder.value(index); })) {
+                return failure;
+            }
+        } else {
+            // A stray value or delimiter where a key belongs is dropped.
+            const std::size_t before = lexer.pos;
+            Object stray;
+            (void)read_value(lexer, depth + 1, stray);
+            if (lexer.pos == before) ++lexer.pos;
+        }
+    }
+}
+
+Failure read_keyword(Lexer& lexer, Object& out) {
+    const std::size_t start = lexer.pos;
+    const std::string_view token = read_token(lexer);
+    if (token.empty()) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const std::uint8_t b = lexer.bytes[lexer.pos++];
+        return fail(std::string("unexpected byte 0x") + kHex[b >> 4] + kHex[b & 0xF], start);
+    }
+    if (token == "true" || token == "false") {
+        out.value().emplace<bool>(token == "true");
+        return {};
+    }
+    if (token == "null") {
+        out = Object();
+        return {};
+    }
+    return fail("unexpected keyword " + base::utf8_lossy(token), start);
+}
+
+Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
+    if (depth >= kMaxNestingDepth) return fail("nesting too deep", lexer.pos);
+    skip_blank(lexer);
+    if (lexer.at_end()) return fail("unexpected end of data", lexer.bytes.size());
+    switch (lexer.peek()) {
+        case '(':
+            ++lexer.pos;
+            return read_literal_string(lexer, out);
+        case '/':
+            ++lexer.pos;
+            out.value().emplace<Name>(Name{parse_name(lexer)});
+            return {};
+        case '<':
+            ++lexer.pos;
+            if (!lexer.at_end() && lexer.peek() == '<') {
+                ++lexer.pos;
+                return read_dictionary(lexer, depth, out.value().emplace<Dictionary>());
+            }
+            return read_hex_string(lexer, out);
+        case '[':
+            ++lexer.pos;
+            return read_array(lexer, depth, out);
+        case '+': case '-': case '.':
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+            return read_number(lexer, out);
+        default:
+            return read_keyword(lexer, out);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Indirect objects and stream data
+
+// An optional "+" and decimal digits within 64 bits.
+std::optional<std::uint64_t> header_number(std::string_view token) {
+    if (token.starts_with('+')) token.remove_prefix(1);
+    if (token.empty() || !all_digits(token)) return std::nullopt;
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    return value;
+}
+
+// Offset of the first byte of stream data after the "stream" keyword.
+std::size_t stream_data_start(std::span<const std::uint8_t> bytes, std::size_t p) {
+    const std::size_t n = bytes.size();
+    std::size_t q = p;
+    while (q < n && (bytes[q] == ' ' || bytes[q] == '\t')) ++q;
+    if (q < n && bytes[q] == '\r') {
+        ++q;
+        if (q < n && bytes[q] == '\n') ++q;
+        return q;
+    }
+    if (q < n && bytes[q] == '\n') return q + 1;
+    return p;
+}
+
+bool length_is_accepted(std::span<const std::uint8_t> bytes, std::size_t start, std::int64_t length) {
+    if (length < 0 || static_cast<std::uint64_t>(length) > bytes.size() - start) return false;
+    Lexer after{bytes, start + static_cast<std::size_t>(length)};
+    return expect_keyword(after, "endstream");
+}
+
+std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start) {
+    static constexpr std::string_view kEndstream = "endstream";
+    if (bytes.size() - start < kEndstream.size()) return std::nullopt;
+    const std::size_t found = view_of(bytes, start, bytes.size()).find(kEndstream);
+    if (found == std::string_view::npos) return std::nullopt;
+    std::size_t end = start + found;
+    if (end > start && bytes[end - 1] == '\n') --end;
+    if (end > start && bytes[end - 1] == '\r') --end;
+    return end;
+}
+
+std::optional<std::int64_t> declared_length(const Dictionary& dict, const LengthResolver& resolve_length) {
+    const Object* length = dict_get(dict, "Length");
+    if (!length) return std::nullopt;
+    if (const auto* value = length->as_int()) return *value;
+    if (const auto* ref = length->as_ref(); ref && resolve_length) {
+        return resolve_length(ref->number, ref->generation);
+    }
+    return std::nullopt;
+}
+
+bool lies_within(const std::uint8_t* first, const std::uint8_t* last, const Bytes& buffer) {
+    auto address = [](const std::uint8_t* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    return address(buffer.data()) <= address(first) &&
+           address(last) <= address(buffer.data()) + buffer.size();
+}
+
+PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end, Dictionary dict,
+                              const SharedBytes& file_buffer, const LengthResolver& resolve_length) {
+    const std::size_t start = stream_data_start(bytes, keyword_end);
+    std::size_t end = 0;
+    const std::optional<std::int64_t> length = declared_length(dict, resolve_length);
+    if (length && length_is_accepted(bytes, start, *length)) {
+        end = start + static_cast<std::size_t>(*length);
+    } else if (auto found = search_stream_end(bytes, start)) {
+        end = *found;
+    } else {
+        return syntax_error("stream without endstream", start);
+    }
+    dict_set(dict, "Length", Object::integer(static_cast<std::int64_t>(end - start)));
+
+    Stream stream{std::move(dict), nullptr, 0, 0};
+    const std::uint8_t* first = bytes.data() + start;
+    const std::uint8_t* last = bytes.data() + end;
+    if (file_buffer) {
+        if (!lies_within(first, last, *file_buffer)) {
+            return syntax_error("stream data past the end of the file", start);
+        }
+        stream.data = file_buffer;
+        stream.start = static_cast<std::size_t>(first - file_buffer->data());
+        stream.end = stream.start + (end - start);
+    } else {
+        stream.data = share_bytes(Bytes(first, last));
+        stream.end = end - start;
+    }
+    return Object(std::move(stream));
+}
+
+}  // namespace
+
+bool is_pdf_whitespace(std::uint8_t byte) { return kByteClasses[byte] == kWhite; }
+bool is_pdf_delimiter(std::uint8_t byte) { return kByteClasses[byte] == kDelimiter; }
+
+void skip_whitespace(Lexer& lexer) { skip_blank(lexer); }
+
+std::string_view read_token(Lexer& lexer) {
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    const std::size_t start = std::min(lexer.pos, n);
+    std::size_t p = start;
+    while (p < n && is_regular(bytes[p])) ++p;
+    lexer.pos = p;
+    return view_of(bytes, start, p);
+}
+
+bool expect_keyword(Lexer& lexer, std::string_view keyword) {
+    skip_blank(lexer);
+    const std::size_t n = lexer.bytes.size();
+    if (n - lexer.pos < keyword.size()) return false;
+    const auto at = lexer.bytes.begin() + static_cast<std::ptrdiff_t>(lexer.pos);
+    if (!std::equal(keyword.begin(), keyword.end(), at,
+                    [](char k, std::uint8_t b) { return static_cast<std::uint8_t>(k) == b; })) {
+        return false;
+    }
+    const std::size_t after = lexer.pos + keyword.size();
+    if (after < n && is_regular(lexer.bytes[after])) return false;
+    lexer.pos = after;
+    return true;
+}
+
+std::string parse_name(Lexer& lexer) {
+    const std::string_view token = read_token(lexer);
+    if (token.find('#') == std::string_view::npos) return std::string(token);
+    std::string out;
+    out.reserve(token.size());
+    for (std::size_t i = 0; i < token.size();) {
+        const bool escaped = token[i] == '#' && i + 2 < token.size() && hex_value(token[i + 1]) >= 0 &&
+                             hex_value(token[i + 2]) >= 0;
+        if (escaped) {
+            out.push_back(static_cast<char>((hex_value(token[i + 1]) << 4) | hex_value(token[i + 2])));
+            i += 3;
+        } else {
+            out.push_back(token[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth) {
+    Dictionary dict;
+    if (Failure failure = read_dictionary(lexer, depth, dict)) return std::unexpected(std::move(*failure));
+    return dict;
+}
+
+PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth) {
+    Object object;
+    if (Failure failure = read_value(lexer, depth, object)) return std::unexpected(std::move(*failure));
+    return object;
+}
+
+PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
+                                                const SharedBytes& file_buffer,
+                                                const LengthResolver& resolve_length) {
+    start = std::min(start, bytes.size());
+    Lexer lexer{bytes, start};
+    skip_whitespace(lexer);
+    const std::optional<std::uint64_t> number = header_number(read_token(lexer));
+    skip_whitespace(lexer);
+    const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
+    if (!number || !generation) return syntax_error("expected object header", start);
+    IndirectObject result;
+    result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
+    result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
+    if (!expect_keyword(lexer, "obj")) return syntax_error("expected 'obj'", lexer.pos);
+
+    if (Failure failure = read_value(lexer, 0, result.value)) {
+        // A body that fails but is closed by "endobj" stands for null.
+        result.value = Object();
+        if (expect_keyword(lexer, "endobj")) return result;
+        return std::unexpected(std::move(*failure));
+    }
+    skip_whitespace(lexer);
+    if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
+        auto stream = read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length);
+        if (!stream) return std::unexpected(std::move(stream.error()));
+        result.value = std::move(*stream);
+    }
+    return result;
+}
+
+}  // namespace ts::cos

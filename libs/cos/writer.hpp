@@ -1,0 +1,28 @@
+#pragma once
+// The one serialiser of PDF objects. Output is deterministic: the same object
+// always gives the same bytes, single spaces as separators, no line breaks
+// inside an object. Every function appends to the caller's buffer.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cos/object.hpp"
+
+namespace ts::cos {
+
+void write_object(const Object& object, Bytes& out);
+// The name's bytes without "/"; delimiters and non-printing bytes as #XX.
+void write_name(std::string_view name, Bytes& out);
+void write_dictionary(const Dictionary& dict, Bytes& out);
+// "n g obj\n", the object, "\nendobj\n".
+void write_indirect_object(std::uint32_t number, std::uint16_t generation, const Object& object,
+                           Bytes& out);
+
+// True when a string with these bytes is written in "<...>" form even without
+// its hex flag (more than a quarter of the bytes would need escapes).
+bool prefers_hex_form(std::string_view bytes);
+
+// "D:YYYYMMDDHHmmSSZ" for seconds since 1970-01-01 00:00:00 UTC.
+std::string pdf_date(std::int64_t seconds_since_epoch);
+
+}  // namespace ts::cos
