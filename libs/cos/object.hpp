@@ -87,24 +87,22 @@ public:
     using Value = std::variant<std::monostate, bool, std::int64_t, double, PdfString, Name, Array,
                                Dictionary, Stream, Reference>;
 
-    Object() = default;
-    Object(PdfString s) : value_(std::move(s)) {}
-    Object(Name n) : value_(std::move(n)) {}
-    Object(Array a) : value_(std::move(a)) {}
-    Object(Dictionary d) : value_(std::move(d)) {}
-    Object(Stream s) : value_(std::move(s)) {}
-    Object(Reference r) : value_(r) {}
+    Object();
+    // Constructors are defined after DictEntry: destroying a Dictionary needs
+    // the complete entry type.
+    Object(PdfString s);
+    Object(Name n);
+    Object(Array a);
+    Object(Dictionary d);
+    Object(Stream s);
+    Object(Reference r);
 
-    static Object null() { return Object(); }
-    static Object boolean(bool b) { return Object(Value(std::in_place_type<bool>, b)); }
-    static Object integer(std::int64_t i) {
-        return Object(Value(std::in_place_type<std::int64_t>, i));
-    }
-    static Object real(double d) { return Object(Value(std::in_place_type<double>, d)); }
-    static Object name(std::string_view bytes) { return Object(Name{std::string(bytes)}); }
-    static Object string(std::string_view bytes, bool hex = false) {
-        return Object(PdfString{std::string(bytes), hex});
-    }
+    static Object null();
+    static Object boolean(bool b);
+    static Object integer(std::int64_t i);
+    static Object real(double d);
+    static Object name(std::string_view bytes);
+    static Object string(std::string_view bytes, bool hex = false);
 
     ObjectKind kind() const { return static_cast<ObjectKind>(value_.index()); }
     bool is_null() const { return kind() == ObjectKind::Null; }
@@ -132,7 +130,7 @@ public:
     Value& value() { return value_; }
 
 private:
-    explicit Object(Value v) : value_(std::move(v)) {}
+    explicit Object(Value v);
     Value value_;
 };
 
@@ -143,6 +141,25 @@ struct DictEntry {
 
 inline std::size_t Dictionary::size() const { return entries.size(); }
 inline bool Dictionary::empty() const { return entries.empty(); }
+
+inline Object::Object() = default;
+inline Object::Object(Value v) : value_(std::move(v)) {}
+inline Object Object::null() { return Object(); }
+inline Object::Object(PdfString s) : value_(std::move(s)) {}
+inline Object::Object(Name n) : value_(std::move(n)) {}
+inline Object::Object(Array a) : value_(std::move(a)) {}
+inline Object::Object(Dictionary d) : value_(std::move(d)) {}
+inline Object::Object(Stream s) : value_(std::move(s)) {}
+inline Object::Object(Reference r) : value_(r) {}
+inline Object Object::boolean(bool b) { return Object(Value(std::in_place_type<bool>, b)); }
+inline Object Object::integer(std::int64_t i) {
+    return Object(Value(std::in_place_type<std::int64_t>, i));
+}
+inline Object Object::real(double d) { return Object(Value(std::in_place_type<double>, d)); }
+inline Object Object::name(std::string_view bytes) { return Object(Name{std::string(bytes)}); }
+inline Object Object::string(std::string_view bytes, bool hex) {
+    return Object(PdfString{std::string(bytes), hex});
+}
 
 // The object layer's error. `message()` is the text users see.
 struct PdfError {
