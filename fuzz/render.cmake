@@ -1,0 +1,1 @@
+ts_add_fuzzer(render_page ${CMAKE_CURRENT_SOURCE_DIR}/render_page.cpp LIBS ts_render)

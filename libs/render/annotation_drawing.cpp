@@ -1,0 +1,77 @@
+#include "render/annotation_drawing.hpp"
+
+namespace ts::render::mupdf {
+
+namespace {
+
+constexpr int kFlagHidden = 1 << 1;
+constexpr int kFlagNoView = 1 << 5;
+
+pdf_obj* normal_appearance(fz_context* ctx, pdf_obj* annot) {
+    pdf_obj* normal = pdf_dict_getp(ctx, annot, "AP/N");
+    if (pdf_is_stream(ctx, normal)) return normal;
+    if (!pdf_is_dict(ctx, normal)) return nullptr;
+    pdf_obj* state = pdf_dict_get(ctx, annot, PDF_NAME(AS));
+    if (!pdf_is_name(ctx, state)) return nullptr;
+    pdf_obj* chosen = pdf_dict_get(ctx, normal, state);
+    return pdf_is_stream(ctx, chosen) ? chosen : nullptr;
+}
+
+bool is_shown(fz_context* ctx, pdf_document* doc, pdf_obj* annot, bool hide_comments) {
+    if (pdf_dict_get_int(ctx, annot, PDF_NAME(F)) & (kFlagHidden | kFlagNoView)) return false;
+    if (hide_comments) {
+        pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+        if (!pdf_name_eq(ctx, subtype, PDF_NAME(Widget)) &&
+            !pdf_name_eq(ctx, subtype, PDF_NAME(Link)))
+            return false;
+    }
+    pdf_obj* layer = pdf_dict_get(ctx, annot, PDF_NAME(OC));
+    return !layer || !pdf_is_ocg_hidden(ctx, doc, nullptr, "View", layer);
+}
+
+// Maps the appearance's box, after its own matrix, onto the annotation's
+// rectangle (the Do operator applies the form matrix itself).
+fz_matrix appearance_placement(fz_context* ctx, pdf_obj* annot, pdf_obj* appearance) {
+    const fz_rect rect = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
+    const fz_rect box =
+        fz_transform_rect(pdf_xobject_bbox(ctx, appearance), pdf_xobject_matrix(ctx, appearance));
+    const float sx = box.x1 == box.x0 ? 0 : (rect.x1 - rect.x0) / (box.x1 - box.x0);
+    const float sy = box.y1 == box.y0 ? 0 : (rect.y1 - rect.y0) / (box.y1 - box.y0);
+    return fz_make_matrix(sx, 0, 0, sy, rect.x0 - box.x0 * sx, rect.y0 - box.y0 * sy);
+}
+
+void draw_appearance(fz_context* ctx, pdf_obj* page, fz_device* dev, fz_matrix ctm,
+                     fz_matrix placement, pdf_obj* appearance, fz_cookie* cookie,
+                     ProcessorHook prepare) {
+    pdf_processor* proc = pdf_new_run_processor(ctx, dev, ctm, "View", nullptr, nullptr, cookie);
+    fz_try(ctx) {
+        if (prepare) prepare(ctx, proc);
+        proc->op_q(ctx, proc);
+        proc->op_cm(ctx, proc, placement.a, placement.b, placement.c, placement.d, placement.e,
+                    placement.f);
+        proc->op_Do_form(ctx, proc, nullptr, appearance,
+                         pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
+        proc->op_Q(ctx, proc);
+        pdf_close_processor(ctx, proc);
+    }
+    fz_always(ctx) { pdf_drop_processor(ctx, proc); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+}  // namespace
+
+void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device* dev,
+                      fz_matrix ctm, bool hide_comments, fz_cookie* cookie, ProcessorHook prepare) {
+    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+    const int n = pdf_array_len(ctx, annots);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* annot = pdf_array_get(ctx, annots, i);
+        if (!pdf_is_dict(ctx, annot) || !is_shown(ctx, doc, annot, hide_comments)) continue;
+        pdf_obj* appearance = normal_appearance(ctx, annot);
+        if (!appearance) continue;
+        draw_appearance(ctx, page, dev, ctm, appearance_placement(ctx, annot, appearance),
+                        appearance, cookie, prepare);
+    }
+}
+
+}  // namespace ts::render::mupdf

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+namespace ts::render {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// One raster pixel, and a paint colour with its alpha.
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+static_assert(sizeof(Rgba) == 4);
+
+}  // namespace ts::render

@@ -1,0 +1,351 @@
+#include "render/mupdf_engine.hpp"
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "render/annotation_drawing.hpp"
+#include "render/image_quarantine.hpp"
+#include "render/page_device.hpp"
+#include "render/text_capture.hpp"
+
+namespace ts::render::mupdf {
+
+namespace {
+
+// MuPDF's heap for one engine stops at this many bytes, so that hostile
+// files fail with an error instead of exhausting memory. The raster itself
+// is the caller's and not counted.
+constexpr std::size_t kHeapLimit = std::size_t{1} << 30;
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+struct Heap {
+    std::size_t used = 0;
+};
+
+void* heap_malloc(void* user, std::size_t size) {
+    Heap* heap = static_cast<Heap*>(user);
+    if (size > kHeapLimit - heap->used) return nullptr;
+    unsigned char* base = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (!base) return nullptr;
+    std::memcpy(base, &size, sizeof size);
+    heap->used += size;
+    return base + kHeader;
+}
+
+void heap_free(void* user, void* ptr) {
+    if (!ptr) return;
+    unsigned char* base = static_cast<unsigned char*>(ptr) - kHeader;
+    std::size_t size;
+    std::memcpy(&size, base, sizeof size);
+    static_cast<Heap*>(user)->used -= size;
+    std::free(base);
+}
+
+void* heap_realloc(void* user, void* ptr, std::size_t size) {
+    if (!ptr) return heap_malloc(user, size);
+    Heap* heap = static_cast<Heap*>(user);
+    unsigned char* base = static_cast<unsigned char*>(ptr) - kHeader;
+    std::size_t old_size;
+    std::memcpy(&old_size, base, sizeof old_size);
+    if (size > old_size && size - old_size > kHeapLimit - heap->used) return nullptr;
+    unsigned char* grown = static_cast<unsigned char*>(std::realloc(base, size + kHeader));
+    if (!grown) return nullptr;
+    std::memcpy(grown, &size, sizeof size);
+    heap->used = heap->used - old_size + size;
+    return grown + kHeader;
+}
+
+// The warnings MuPDF gives when the data of an image ends early or cannot be
+// decoded; the image is then drawn padded or not at all.
+constexpr const char* kImageWarnings[] = {
+    "padding truncated image",
+    "truncated image",
+    "truncated packed image",
+};
+
+void copy_message(ErrorText* error, const char* message) {
+    if (!error) return;
+    std::strncpy(error->text, message ? message : "", kErrorCapacity - 1);
+    error->text[kErrorCapacity - 1] = '\0';
+}
+
+}  // namespace
+
+struct Engine {
+    Heap heap;
+    fz_alloc_context alloc{};
+    fz_context* ctx = nullptr;
+    pdf_document* doc = nullptr;
+    int page_count = 0;
+    WarningSink sink;
+};
+
+namespace {
+
+void on_warning(void* user, const char* message) {
+    Engine* engine = static_cast<Engine*>(user);
+    if (!engine->sink.report) return;
+    RendererWarning kind = RendererWarning::Other;
+    for (const char* text : kImageWarnings) {
+        if (std::strcmp(message, text) == 0) kind = RendererWarning::ImageNotDecoded;
+    }
+    engine->sink.report(engine->sink.user, kind);
+}
+
+// MuPDF's errors are reported to the caller through ErrorText, not printed.
+void on_error(void*, const char*) {}
+
+void fill_background(Rgba* pixels, std::size_t count, Rgb background) {
+    std::fill_n(pixels, count, Rgba{background.r, background.g, background.b, 255});
+}
+
+// Sets the optional-content groups named in `layers` (sorted) to their
+// visibility; groups not named keep the document's default.
+void apply_layers(fz_context* ctx, pdf_document* doc, const LayerState* layers, std::size_t count) {
+    if (count == 0) return;
+    pdf_obj* ocgs = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/OCProperties/OCGs");
+    const int n = std::min(pdf_count_layers(ctx, doc), pdf_array_len(ctx, ocgs));
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* group = pdf_array_get(ctx, ocgs, i);
+        if (!pdf_is_indirect(ctx, group)) continue;
+        const LayerState key{static_cast<std::uint32_t>(pdf_to_num(ctx, group)),
+                             static_cast<std::uint16_t>(pdf_to_gen(ctx, group)), true};
+        const auto by_object = [](const LayerState& a, const LayerState& b) {
+            return a.object_number != b.object_number ? a.object_number < b.object_number
+                                                      : a.generation < b.generation;
+        };
+        const LayerState* found = std::lower_bound(layers, layers + count, key, by_object);
+        if (found != layers + count && !by_object(key, *found))
+            pdf_enable_layer(ctx, doc, i, found->visible ? 1 : 0);
+    }
+}
+
+// The transform from default user space to the page's top-left space in
+// points, built the way MuPDF builds its own so that equal boxes give equal
+// bits.
+fz_matrix page_matrix(const DrawSettings* s) {
+    const fz_rect box = fz_make_rect(static_cast<float>(s->frame.box[0]),
+                                     static_cast<float>(s->frame.box[1]),
+                                     static_cast<float>(s->frame.box[2]),
+                                     static_cast<float>(s->frame.box[3]));
+    fz_matrix page = fz_scale(s->entry.user_unit, -s->entry.user_unit);
+    page = fz_pre_rotate(page, static_cast<float>(-s->entry.rotation));
+    const fz_rect turned = fz_transform_rect(box, page);
+    return fz_concat(page, fz_translate(-turned.x0, -turned.y0));
+}
+
+fz_matrix zoom_matrix(const DrawSettings* s) {
+    return fz_concat(fz_scale(s->geometry.scale, s->geometry.scale),
+                     fz_translate(-s->geometry.offset_x, -s->geometry.offset_y));
+}
+
+// MuPDF's page runner puts its own page transform first; this is what must
+// follow it so that the whole maps the page as `page_matrix` does.
+fz_matrix after_own_page_transform(fz_context* ctx, pdf_page* page, const DrawSettings* s) {
+    fz_rect ignored;
+    fz_matrix own;
+    pdf_page_transform(ctx, page, &ignored, &own);
+    const fz_matrix ours = page_matrix(s);
+    if (std::memcmp(&own, &ours, sizeof own) == 0) return zoom_matrix(s);
+    return fz_concat(fz_concat(fz_invert_matrix(own), ours), zoom_matrix(s));
+}
+
+void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
+              const DrawSettings* s, fz_cookie* cookie) {
+    page_device_set_recolour(dev, true);
+    pdf_run_page_contents_with_usage(ctx, page, dev, after_own_page_transform(ctx, page, s),
+                                     "View", cookie);
+    // Annotations keep their own colours.
+    page_device_set_recolour(dev, false);
+    if (s->draw_annotations) {
+        const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
+        draw_annotations(ctx, doc, page->obj, dev, picture, s->hide_comments, cookie);
+    }
+}
+
+}  // namespace
+
+Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
+                    ErrorText* error) {
+    Engine* engine = new (std::nothrow) Engine;
+    if (!engine) {
+        copy_message(error, "out of memory");
+        return nullptr;
+    }
+    engine->alloc = fz_alloc_context{&engine->heap, heap_malloc, heap_realloc, heap_free};
+    engine->ctx = fz_new_context(&engine->alloc, nullptr, FZ_STORE_DEFAULT);
+    if (!engine->ctx) {
+        copy_message(error, "cannot create the renderer context");
+        delete engine;
+        return nullptr;
+    }
+    fz_context* ctx = engine->ctx;
+    fz_set_warning_callback(ctx, on_warning, engine);
+    fz_set_error_callback(ctx, on_error, nullptr);
+
+    fz_stream* stream = nullptr;
+    bool opened = false;
+    fz_var(stream);
+    fz_var(opened);
+    fz_try(ctx) {
+        stream = fz_open_memory(ctx, bytes, size);
+        engine->doc = pdf_open_document_with_stream(ctx, stream);
+        if (pdf_needs_password(ctx, engine->doc) &&
+            !pdf_authenticate_password(ctx, engine->doc, password))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the password is incorrect");
+        engine->page_count = pdf_count_pages(ctx, engine->doc);
+        opened = engine->page_count >= 0;
+    }
+    fz_always(ctx) { fz_drop_stream(ctx, stream); }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    if (!opened) {
+        close_engine(engine);
+        return nullptr;
+    }
+    return engine;
+}
+
+void close_engine(Engine* engine) {
+    if (!engine) return;
+    if (engine->ctx) {
+        pdf_drop_document(engine->ctx, engine->doc);
+        fz_drop_context(engine->ctx);
+    }
+    delete engine;
+}
+
+int engine_page_count(const Engine* engine) { return engine->page_count; }
+
+bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    bool ok = false;
+    fz_var(ok);
+    fz_try(ctx) {
+        pdf_obj* page = pdf_lookup_page_obj(ctx, engine->doc, page_index);
+        const auto read_box = [ctx](pdf_obj* array, std::array<double, 4>& box) {
+            const fz_rect r = pdf_to_rect(ctx, array);
+            box = {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1),
+                   std::max(r.y0, r.y1)};
+        };
+        pdf_obj* media = pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox));
+        if (pdf_is_array(ctx, media)) read_box(media, entry->media);
+        else entry->media = {0, 0, 0, 0};
+        pdf_obj* crop = pdf_dict_get_inheritable(ctx, page, PDF_NAME(CropBox));
+        if (pdf_is_array(ctx, crop)) read_box(crop, entry->crop);
+        else entry->crop = entry->media;
+
+        pdf_obj* unit = pdf_dict_get(ctx, page, PDF_NAME(UserUnit));
+        entry->user_unit = pdf_is_number(ctx, unit) ? pdf_to_real(ctx, unit) : 1.0f;
+
+        // Snapped to a quarter turn as MuPDF does.
+        std::int64_t rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
+        rotate %= 360;
+        if (rotate < 0) rotate += 360;
+        rotate = 90 * ((rotate + 45) / 90);
+        entry->rotation = static_cast<int>(rotate % 360);
+        ok = true;
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    return ok;
+}
+
+namespace {
+
+// One drawing of the page into the pixels, on fresh devices.
+void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
+               Rgba* pixels) {
+    fz_pixmap* pixmap = nullptr;
+    fz_device* draw = nullptr;
+    fz_device* device = nullptr;
+    fz_var(pixmap);
+    fz_var(draw);
+    fz_var(device);
+    fz_try(ctx) {
+        fill_background(pixels, std::size_t{s->geometry.width} * s->geometry.height, s->background);
+        pixmap = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx),
+                                         static_cast<int>(s->geometry.width),
+                                         static_cast<int>(s->geometry.height), nullptr, 1,
+                                         static_cast<int>(s->geometry.width) * 4,
+                                         reinterpret_cast<unsigned char*>(pixels));
+        draw = fz_new_draw_device(ctx, fz_identity, pixmap);
+        device = new_page_device(ctx, draw, s->reading, &engine->sink);
+        fz_cookie cookie{};
+        run_page(ctx, engine->doc, page, device, s, &cookie);
+        fz_close_device(ctx, device);
+        fz_close_device(ctx, draw);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, device);
+        fz_drop_device(ctx, draw);
+        fz_drop_pixmap(ctx, pixmap);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+}  // namespace
+
+bool draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    fz_page* page = nullptr;
+    bool ok = false;
+    fz_var(page);
+    fz_var(ok);
+    engine->sink = s->warnings;
+    fz_try(ctx) {
+        apply_layers(ctx, engine->doc, s->layers, s->layer_count);
+        page = fz_load_page(ctx, &engine->doc->super, s->page_index);
+        pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
+        fz_try(ctx) { draw_once(ctx, engine, pdf, s, pixels); }
+        fz_catch(ctx) {
+            // An image MuPDF cannot even load ends the drawing; set such
+            // images aside and draw the page again without them.
+            fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+            fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+            if (quarantine_undecodable_images(ctx, pdf->obj) == 0) fz_rethrow(ctx);
+            if (engine->sink.report)
+                engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
+            draw_once(ctx, engine, pdf, s, pixels);
+        }
+        ok = true;
+    }
+    fz_always(ctx) {
+        fz_drop_page(ctx, page);
+        fz_flush_warnings(ctx);
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    engine->sink = WarningSink{};
+    return ok;
+}
+
+bool capture_text(Engine* engine, const DrawSettings* s, TextDevice* device, ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    bool ok = false;
+    fz_var(ok);
+    fz_try(ctx) {
+        apply_layers(ctx, engine->doc, s->layers, s->layer_count);
+        ok = true;
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    if (!ok) return false;
+    TextCaptureSettings text;
+    text.page_index = s->page_index;
+    text.page_ctm = page_matrix(s);
+    text.draw_annotations = s->draw_annotations;
+    text.hide_comments = s->hide_comments;
+    return capture_page_text(ctx, engine->doc, &text, device, error);
+}
+
+void release_caches(Engine* engine) {
+    fz_empty_store(engine->ctx);
+    fz_purge_glyph_cache(engine->ctx);
+}
+
+}  // namespace ts::render::mupdf

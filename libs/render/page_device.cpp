@@ -1,0 +1,236 @@
+#include "render/page_device.hpp"
+
+#include <cstddef>
+#include <cstring>
+
+namespace ts::render::mupdf {
+
+namespace {
+
+struct PageDevice {
+    fz_device super;
+    fz_device* target;
+    // The target's callbacks as they were: MuPDF disables a device whose
+    // callback failed, and a failed image must not end the page.
+    fz_device target_callbacks;
+    const ReadingParams* reading;
+    const WarningSink* sink;
+    bool recolour;
+    // Soft-mask definitions and pattern cells keep their own colours.
+    int mask_depth;
+    int tile_depth;
+};
+
+PageDevice* self(fz_device* dev) { return reinterpret_cast<PageDevice*>(dev); }
+
+// The colour to paint with: unchanged, or recoloured into sRGB in `out`.
+struct Paint {
+    fz_colorspace* colorspace;
+    const float* color;
+};
+
+Paint paint_colour(fz_context* ctx, PageDevice* dev, fz_colorspace* cs, const float* color,
+                   fz_color_params params, bool is_text, float out[3]) {
+    if (!dev->reading || !dev->recolour || dev->mask_depth > 0 || dev->tile_depth > 0 || !cs)
+        return {cs, color};
+    float rgb[3] = {0, 0, 0};
+    fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
+    const Rgba before{colour_channel_byte(rgb[0]), colour_channel_byte(rgb[1]),
+                      colour_channel_byte(rgb[2]), 255};
+    const Rgba after = reading_recolour(*dev->reading, before, is_text);
+    out[0] = after.r / 255.0f;
+    out[1] = after.g / 255.0f;
+    out[2] = after.b / 255.0f;
+    return {fz_device_rgb(ctx), out};
+}
+
+// Glyphs of Type 3 fonts are drawn as paths, so they paint as line art.
+bool is_outline_text(fz_context* ctx, const fz_text* text) {
+    for (const fz_text_span* span = text->head; span; span = span->next) {
+        if (fz_font_t3_procs(ctx, span->font)) return false;
+    }
+    return true;
+}
+
+void fill_path(fz_context* ctx, fz_device* d, const fz_path* path, int even_odd, fz_matrix ctm,
+               fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+    float out[3];
+    const Paint p = paint_colour(ctx, self(d), cs, color, params, false, out);
+    fz_fill_path(ctx, self(d)->target, path, even_odd, ctm, p.colorspace, p.color, alpha, params);
+}
+
+void stroke_path(fz_context* ctx, fz_device* d, const fz_path* path, const fz_stroke_state* stroke,
+                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                 fz_color_params params) {
+    float out[3];
+    const Paint p = paint_colour(ctx, self(d), cs, color, params, false, out);
+    fz_stroke_path(ctx, self(d)->target, path, stroke, ctm, p.colorspace, p.color, alpha, params);
+}
+
+void clip_path(fz_context* ctx, fz_device* d, const fz_path* path, int even_odd, fz_matrix ctm,
+               fz_rect scissor) {
+    fz_clip_path(ctx, self(d)->target, path, even_odd, ctm, scissor);
+}
+
+void clip_stroke_path(fz_context* ctx, fz_device* d, const fz_path* path,
+                      const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
+    fz_clip_stroke_path(ctx, self(d)->target, path, stroke, ctm, scissor);
+}
+
+void fill_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+               const float* color, float alpha, fz_color_params params) {
+    float out[3];
+    const Paint p = paint_colour(ctx, self(d), cs, color, params, is_outline_text(ctx, text), out);
+    fz_fill_text(ctx, self(d)->target, text, ctm, p.colorspace, p.color, alpha, params);
+}
+
+void stroke_text(fz_context* ctx, fz_device* d, const fz_text* text, const fz_stroke_state* stroke,
+                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                 fz_color_params params) {
+    float out[3];
+    const Paint p = paint_colour(ctx, self(d), cs, color, params, is_outline_text(ctx, text), out);
+    fz_stroke_text(ctx, self(d)->target, text, stroke, ctm, p.colorspace, p.color, alpha, params);
+}
+
+void clip_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
+    fz_clip_text(ctx, self(d)->target, text, ctm, scissor);
+}
+
+void clip_stroke_text(fz_context* ctx, fz_device* d, const fz_text* text,
+                      const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
+    fz_clip_stroke_text(ctx, self(d)->target, text, stroke, ctm, scissor);
+}
+
+void ignore_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm) {
+    fz_ignore_text(ctx, self(d)->target, text, ctm);
+}
+
+void fill_shade(fz_context* ctx, fz_device* d, fz_shade* shade, fz_matrix ctm, float alpha,
+                fz_color_params params) {
+    fz_fill_shade(ctx, self(d)->target, shade, ctm, alpha, params);
+}
+
+// The callbacks run from close_device up to d1_rect.
+void copy_callbacks(fz_device* to, const fz_device* from) {
+    constexpr std::size_t begin = offsetof(fz_device, close_device);
+    constexpr std::size_t end = offsetof(fz_device, d1_rect);
+    std::memcpy(reinterpret_cast<char*>(to) + begin, reinterpret_cast<const char*>(from) + begin,
+                end - begin);
+}
+
+// Decoding happens here, inside the draw device; an image that fails is left
+// out and reported instead of ending the page. Drawing an image pushes no
+// state, so the target is whole again once its callbacks are back.
+void fill_image(fz_context* ctx, fz_device* d, fz_image* image, fz_matrix ctm, float alpha,
+                fz_color_params params) {
+    fz_try(ctx) { fz_fill_image(ctx, self(d)->target, image, ctm, alpha, params); }
+    fz_catch(ctx) {
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+        copy_callbacks(self(d)->target, &self(d)->target_callbacks);
+        const WarningSink* sink = self(d)->sink;
+        if (sink && sink->report) sink->report(sink->user, RendererWarning::ImageNotDecoded);
+    }
+}
+
+void fill_image_mask(fz_context* ctx, fz_device* d, fz_image* image, fz_matrix ctm,
+                     fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+    float out[3];
+    const Paint p = paint_colour(ctx, self(d), cs, color, params, false, out);
+    fz_fill_image_mask(ctx, self(d)->target, image, ctm, p.colorspace, p.color, alpha, params);
+}
+
+void clip_image_mask(fz_context* ctx, fz_device* d, fz_image* image, fz_matrix ctm,
+                     fz_rect scissor) {
+    fz_clip_image_mask(ctx, self(d)->target, image, ctm, scissor);
+}
+
+void pop_clip(fz_context* ctx, fz_device* d) { fz_pop_clip(ctx, self(d)->target); }
+
+void begin_mask(fz_context* ctx, fz_device* d, fz_rect area, int luminosity, fz_colorspace* cs,
+                const float* backdrop, fz_color_params params) {
+    ++self(d)->mask_depth;
+    fz_begin_mask(ctx, self(d)->target, area, luminosity, cs, backdrop, params);
+}
+
+void end_mask(fz_context* ctx, fz_device* d) {
+    --self(d)->mask_depth;
+    fz_end_mask(ctx, self(d)->target);
+}
+
+void begin_group(fz_context* ctx, fz_device* d, fz_rect area, fz_colorspace* cs, int isolated,
+                 int knockout, int blendmode, float alpha) {
+    fz_begin_group(ctx, self(d)->target, area, cs, isolated, knockout, blendmode, alpha);
+}
+
+void end_group(fz_context* ctx, fz_device* d) { fz_end_group(ctx, self(d)->target); }
+
+int begin_tile(fz_context* ctx, fz_device* d, fz_rect area, fz_rect view, float xstep, float ystep,
+               fz_matrix ctm, int id) {
+    ++self(d)->tile_depth;
+    return fz_begin_tile_id(ctx, self(d)->target, area, view, xstep, ystep, ctm, id);
+}
+
+void end_tile(fz_context* ctx, fz_device* d) {
+    --self(d)->tile_depth;
+    fz_end_tile(ctx, self(d)->target);
+}
+
+void render_flags(fz_context* ctx, fz_device* d, int set, int clear) {
+    fz_render_flags(ctx, self(d)->target, set, clear);
+}
+
+void set_default_colorspaces(fz_context* ctx, fz_device* d, fz_default_colorspaces* spaces) {
+    fz_set_default_colorspaces(ctx, self(d)->target, spaces);
+}
+
+void begin_layer(fz_context* ctx, fz_device* d, const char* name) {
+    fz_begin_layer(ctx, self(d)->target, name);
+}
+
+void end_layer(fz_context* ctx, fz_device* d) { fz_end_layer(ctx, self(d)->target); }
+
+}  // namespace
+
+fz_device* new_page_device(fz_context* ctx, fz_device* target, const ReadingParams* reading,
+                           const WarningSink* sink) {
+    PageDevice* dev = fz_new_derived_device(ctx, PageDevice);
+    dev->super.hints = target->hints;
+    dev->super.flags = target->flags;
+    dev->super.fill_path = fill_path;
+    dev->super.stroke_path = stroke_path;
+    dev->super.clip_path = clip_path;
+    dev->super.clip_stroke_path = clip_stroke_path;
+    dev->super.fill_text = fill_text;
+    dev->super.stroke_text = stroke_text;
+    dev->super.clip_text = clip_text;
+    dev->super.clip_stroke_text = clip_stroke_text;
+    dev->super.ignore_text = ignore_text;
+    dev->super.fill_shade = fill_shade;
+    dev->super.fill_image = fill_image;
+    dev->super.fill_image_mask = fill_image_mask;
+    dev->super.clip_image_mask = clip_image_mask;
+    dev->super.pop_clip = pop_clip;
+    dev->super.begin_mask = begin_mask;
+    dev->super.end_mask = end_mask;
+    dev->super.begin_group = begin_group;
+    dev->super.end_group = end_group;
+    dev->super.begin_tile = begin_tile;
+    dev->super.end_tile = end_tile;
+    dev->super.render_flags = render_flags;
+    dev->super.set_default_colorspaces = set_default_colorspaces;
+    dev->super.begin_layer = begin_layer;
+    dev->super.end_layer = end_layer;
+    dev->target = target;
+    copy_callbacks(&dev->target_callbacks, target);
+    dev->reading = reading;
+    dev->sink = sink;
+    dev->recolour = false;
+    dev->mask_depth = 0;
+    dev->tile_depth = 0;
+    return &dev->super;
+}
+
+void page_device_set_recolour(fz_device* device, bool enabled) { self(device)->recolour = enabled; }
+
+}  // namespace ts::render::mupdf

@@ -1,0 +1,201 @@
+#include "render/page_renderer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "render/page_geometry.hpp"
+#include "render/page_text_extraction.hpp"
+
+namespace ts::render {
+
+namespace {
+
+// The warnings of one request; the interpreter reports them from inside
+// drawing.
+struct WarningList {
+    std::mutex mutex;
+    std::vector<RenderWarning> warnings;
+};
+
+void record_warning(WarningList& list, mupdf::RendererWarning warning) {
+    if (warning != mupdf::RendererWarning::ImageNotDecoded) return;
+    std::lock_guard lock(list.mutex);
+    if (std::find(list.warnings.begin(), list.warnings.end(), RenderWarning::ImageNotDecoded) ==
+        list.warnings.end())
+        list.warnings.push_back(RenderWarning::ImageNotDecoded);
+}
+
+// Hands the interpreter's warnings to the settings' callback; nothing may
+// unwind through MuPDF's C frames.
+void forward_warning(void* user, mupdf::RendererWarning warning) {
+    try {
+        const auto& callback = *static_cast<const std::function<void(mupdf::RendererWarning)>*>(user);
+        if (callback) callback(warning);
+    } catch (...) {
+    }
+}
+
+JobOutcome text_job(RenderDocument& pages, const InterpreterSettings& settings,
+                    const RenderRequest& request) {
+    const std::uint64_t n = request.page + 1;
+    try {
+        auto text = extract_page_text(pages, request.page, settings, {});
+        if (!text) return JobFailure{fmt::format("page {} does not exist", n), false};
+        return JobSuccess{{}, 0, 0, std::make_shared<const PageText>(std::move(*text))};
+    } catch (...) {
+        return JobFailure{fmt::format("text extraction crashed on page {}: {}", n,
+                                      panic_message(std::current_exception())),
+                          true};
+    }
+}
+
+JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
+                      const InterpreterSettings& settings,
+                      const std::optional<ReadingParams>& reading, const RenderRequest& request) {
+    const std::uint64_t n = request.page + 1;
+    if (request.page >= page_count) return JobFailure{fmt::format("page {} does not exist", n), false};
+    const auto crashed = [n](const std::string& message) {
+        return JobFailure{fmt::format("renderer crashed on page {}: {}", n, message), true};
+    };
+    try {
+        mupdf::DrawSettings draw;
+        draw.page_index = static_cast<int>(request.page);
+        mupdf::ErrorText error;
+        if (!mupdf::read_page_entry(pages.engine(), draw.page_index, &draw.entry, &error))
+            return crashed(error.text);
+        auto frame = page_frame(draw.entry, request.page);
+        if (!frame) return JobFailure{std::move(frame.error()), false};
+        draw.frame = *frame;
+        draw.geometry = raster_geometry(draw.frame, request);
+        if (reading) {
+            draw.background = reading->background;
+            draw.reading = &*reading;
+        }
+        if (settings.layers) {
+            draw.layers = settings.layers->data();
+            draw.layer_count = settings.layers->size();
+        }
+        draw.draw_annotations = settings.draw_annotations;
+        draw.hide_comments = settings.hide_comments;
+        draw.warnings = {forward_warning, const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
+
+        std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height);
+        if (!mupdf::draw_page(pages.engine(), &draw, pixels.data(), &error))
+            return crashed(error.text);
+        return JobSuccess{std::move(pixels), draw.geometry.width, draw.geometry.height, nullptr};
+    } catch (...) {
+        return crashed(panic_message(std::current_exception()));
+    }
+}
+
+std::uint64_t whole_ms_since(std::chrono::steady_clock::time_point start) {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    if (elapsed.count() < 0) return 0;
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // namespace
+
+InterpreterSettings make_interpreter_settings(const RenderOptions& options) {
+    auto layers = options.layers ? std::vector<LayerState>(*options.layers)
+                                 : std::vector<LayerState>{};
+    std::stable_sort(layers.begin(), layers.end(), [](const LayerState& a, const LayerState& b) {
+        return a.object_number != b.object_number ? a.object_number < b.object_number
+                                                  : a.generation < b.generation;
+    });
+    InterpreterSettings settings;
+    settings.layers = std::make_shared<const std::vector<LayerState>>(std::move(layers));
+    settings.hide_comments = options.hide_comments;
+    return settings;
+}
+
+JobOutcome render_page_job(RenderDocument& pages, std::uint64_t page_count, RenderCache&,
+                           const InterpreterSettings& settings,
+                           const std::optional<ReadingParams>& reading,
+                           const RenderRequest& request) {
+    if (request.want_text) return text_job(pages, settings, request);
+    return raster_job(pages, page_count, settings, reading, request);
+}
+
+PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options) {
+    PageRenderer renderer;
+    renderer.document_ = open_render_document(bytes, options.password.get());
+    renderer.settings_ = make_interpreter_settings(options);
+    renderer.options_ = std::move(options);
+    renderer.bytes_ = std::move(bytes);
+    return renderer;
+}
+
+RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& request) {
+    const auto start = std::chrono::steady_clock::now();
+    RenderResult result;
+    result.request = request;
+    if (!renderer.document_) {
+        result.error = "the document could not be parsed";
+        result.elapsed_ms = whole_ms_since(start);
+        return result;
+    }
+
+    auto& stats = renderer.statistics_;
+    ++stats.all_requests;
+    if (std::holds_alternative<PageRegion>(request.target)) ++stats.region_requests;
+    ++(request.want_text ? stats.text_requests : stats.raster_requests);
+
+    WarningList warnings;
+    warnings.warnings.reserve(1);
+    InterpreterSettings settings = renderer.settings_;
+    settings.third_switch = request.renderer_flag;
+    settings.on_warning = [&warnings](mupdf::RendererWarning w) { record_warning(warnings, w); };
+    const std::optional<ReadingParams> reading =
+        request.plain_colours() ? std::nullopt : renderer.options_.reading_params;
+
+    JobOutcome outcome;
+    {
+        RenderCache cache(*renderer.document_);
+        outcome = render_page_job(*renderer.document_, renderer.document_->page_count(), cache,
+                                  settings, reading, request);
+    }
+    {
+        std::lock_guard lock(warnings.mutex);
+        result.warnings = std::move(warnings.warnings);
+    }
+
+    if (auto* failure = std::get_if<JobFailure>(&outcome)) {
+        if (failure->crashed) {
+            renderer.document_.reset();
+            renderer.document_ =
+                open_render_document(renderer.bytes_, renderer.options_.password.get());
+            ++renderer.parse_count_;
+        }
+        result.error = std::move(failure->error);
+    } else {
+        auto& success = std::get<JobSuccess>(outcome);
+        result.pixels = std::move(success.pixels);
+        result.width = success.width;
+        result.height = success.height;
+        result.page_text = std::move(success.page_text);
+    }
+    result.elapsed_ms = whole_ms_since(start);
+    return result;
+}
+
+std::string panic_message(std::exception_ptr panic) {
+    if (!panic) return "unknown panic";
+    try {
+        std::rethrow_exception(panic);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s ? s : "unknown panic";
+    } catch (...) {
+    }
+    return "unknown panic";
+}
+
+}  // namespace ts::render

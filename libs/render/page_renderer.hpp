@@ -1,0 +1,96 @@
+#pragma once
+// The per-thread state that turns one render request into one result, and the
+// page job it runs.
+#include <cstdint>
+#include <exception>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "render/mupdf_engine.hpp"
+#include "render/page_text.hpp"
+#include "render/reading_mode.hpp"
+#include "render/render_document.hpp"
+#include "render/render_request.hpp"
+#include "render/text_glyph.hpp"
+
+namespace ts::render {
+
+// What the interpreter is told for every page of one document.
+struct InterpreterSettings {
+    // Sorted by object number, then generation.
+    std::shared_ptr<const std::vector<LayerState>> layers;
+    bool draw_annotations = true;
+    bool hide_comments = false;  // draw only Widget and Link annotations
+    // The request's renderer_flag. MuPDF draws the same either way.
+    bool third_switch = false;
+    std::function<void(mupdf::RendererWarning)> on_warning;
+};
+
+InterpreterSettings make_interpreter_settings(const RenderOptions& options);
+
+struct JobSuccess {
+    std::vector<Rgba> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::shared_ptr<const PageText> page_text;
+};
+
+struct JobFailure {
+    std::string error;
+    bool crashed = false;  // the document must be parsed again
+};
+
+using JobOutcome = std::variant<JobSuccess, JobFailure>;
+
+// One request against a parsed document: its text, or its pixels.
+JobOutcome render_page_job(RenderDocument& pages, std::uint64_t page_count, RenderCache& cache,
+                           const InterpreterSettings& settings,
+                           const std::optional<ReadingParams>& reading,
+                           const RenderRequest& request);
+
+struct RenderStatistics {
+    std::uint64_t raster_requests = 0;
+    std::uint64_t all_requests = 0;
+    std::uint64_t region_requests = 0;
+    std::uint64_t text_requests = 0;
+    friend bool operator==(const RenderStatistics&, const RenderStatistics&) = default;
+};
+
+// Used by one thread at a time.
+class PageRenderer {
+public:
+    bool has_document() const { return document_ != nullptr; }
+    const RenderOptions& options() const { return options_; }
+    std::uint64_t parse_count() const { return parse_count_; }
+    const RenderStatistics& statistics() const { return statistics_; }
+
+private:
+    friend PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options);
+    friend RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& request);
+    friend std::expected<PageText, std::string> extract_word_count_page(PageRenderer& renderer,
+                                                                        std::uint64_t page_index,
+                                                                        TextExclusions exclusions);
+
+    std::unique_ptr<RenderDocument> document_;
+    RenderOptions options_;
+    InterpreterSettings settings_;
+    DocumentBytes bytes_;
+    std::uint64_t parse_count_ = 1;
+    RenderStatistics statistics_;
+};
+
+// Never fails: bytes that cannot be parsed leave the renderer without a
+// document, and every request then answers "the document could not be parsed".
+PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options);
+
+RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& request);
+
+// The text of a caught crash: the exception's message, else "unknown panic".
+std::string panic_message(std::exception_ptr panic);
+
+}  // namespace ts::render

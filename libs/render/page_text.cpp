@@ -1,0 +1,54 @@
+#include "render/page_text.hpp"
+
+#include <fmt/format.h>
+
+#include "base/utf8.hpp"
+
+namespace ts::render {
+
+namespace {
+
+// The Unicode White_Space property.
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+bool is_blank_text(const std::string& text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (!is_white_space(base::next_code_point(text, pos))) return false;
+    }
+    return true;
+}
+
+std::expected<PageText, std::string> PageText::from_sequences(std::vector<TextRun> runs,
+                                                              std::vector<std::uint32_t> line_ids,
+                                                              std::vector<bool> space_before) {
+    if (line_ids.size() != runs.size() || space_before.size() != runs.size()) {
+        return std::unexpected(fmt::format(
+            "page text sequences differ in length ({} runs, {} line ids, {} space flags)",
+            runs.size(), line_ids.size(), space_before.size()));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool starts_line = i == 0 || line_ids[i] != line_ids[i - 1];
+        if (i > 0 && line_ids[i] < line_ids[i - 1])
+            return std::unexpected(fmt::format("page text line ids decrease at run {}", i));
+        if (!space_before[i]) continue;
+        if (starts_line)
+            return std::unexpected(fmt::format("page text has a space before line start {}", i));
+        if (is_blank_text(runs[i].text) || is_blank_text(runs[i - 1].text))
+            return std::unexpected(
+                fmt::format("page text has a space next to a blank run at run {}", i));
+    }
+    PageText page;
+    page.runs_ = std::move(runs);
+    page.line_ids_ = std::move(line_ids);
+    page.space_before_ = std::move(space_before);
+    return page;
+}
+
+}  // namespace ts::render

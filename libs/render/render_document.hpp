@@ -1,0 +1,52 @@
+#pragma once
+// The parsed document of a page renderer: MuPDF's document from the file
+// bytes, with its page list.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/page_geometry.hpp"
+
+namespace ts::render {
+
+namespace mupdf {
+struct Engine;
+}
+
+using DocumentBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+class RenderDocument {
+  public:
+    RenderDocument(DocumentBytes bytes, mupdf::Engine* engine);
+    ~RenderDocument();
+    RenderDocument(const RenderDocument&) = delete;
+    RenderDocument& operator=(const RenderDocument&) = delete;
+
+    std::uint64_t page_count() const;
+    mupdf::Engine* engine() const { return engine_; }
+
+  private:
+    DocumentBytes bytes_;  // the engine reads them in place
+    mupdf::Engine* engine_;
+};
+
+// Opens the bytes with the password (absent: an empty one) under a guard;
+// null when they cannot be parsed or the password does not unlock them.
+std::unique_ptr<RenderDocument> open_render_document(DocumentBytes bytes,
+                                                     const std::string* password);
+
+// The renderer's cache of fonts, images and glyphs for one request; emptied
+// when the request ends, so nothing of one request reaches the next.
+class RenderCache {
+  public:
+    explicit RenderCache(RenderDocument& document) : document_(document) {}
+    ~RenderCache();
+    RenderCache(const RenderCache&) = delete;
+    RenderCache& operator=(const RenderCache&) = delete;
+
+  private:
+    RenderDocument& document_;
+};
+
+}  // namespace ts::render
