@@ -1,0 +1,142 @@
+#pragma once
+// A Document is one open PDF file: its bytes, cross-reference index and
+// trailer, the objects changed since it was opened, and two caches of what
+// was read from the file.
+//
+// Threads: any number of threads may call the reading operations on one
+// Document at once (they take it const). Their only shared mutable state is
+// the two caches, each behind its own mutex that is never held while
+// parsing, plus a per-thread stack of the object numbers being loaded, which
+// stops reference cycles. Changing operations need the Document exclusively.
+// Objects handed out are shared and immutable and stay valid after the
+// document changes or goes away; to change one, clone_object it and store the
+// copy with set_object.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/header_scan.hpp"
+#include "cos/object.hpp"
+#include "cos/object_cache.hpp"
+#include "cos/xref.hpp"
+#include "crypt/security_handler.hpp"
+
+namespace ts::cos {
+
+using SharedSecurityHandler = std::shared_ptr<const crypt::SecurityHandler>;
+
+// Decoded streams never exceed 1 GiB; a document opened with less is
+// read-only.
+inline constexpr std::uint64_t kFullDecodeLimit = 1073741824;
+
+// One object set or deleted since the document was opened.
+struct ChangedEntry {
+    enum class Kind { Set, Deleted };
+
+    Kind kind = Kind::Set;
+    std::uint16_t generation = 0;
+    SharedObject object;  // Set only
+
+    static ChangedEntry set(std::uint16_t generation, SharedObject object) {
+        return {Kind::Set, generation, std::move(object)};
+    }
+    static ChangedEntry deleted(std::uint16_t generation) { return {Kind::Deleted, generation, {}}; }
+};
+
+// A marker with no content; documents with the same marker are copies of
+// one another.
+struct DocumentIdentity {};
+
+struct Document {
+    Dictionary trailer;
+    std::string version;
+    // Number of the /Encrypt dictionary when the trailer referred to it; read
+    // without decryption.
+    std::optional<std::uint32_t> encrypt_object;
+    // Number of the /Encrypt dictionary written after a protection change.
+    std::optional<std::uint32_t> new_encrypt_object;
+    SharedBytes file_bytes = std::make_shared<const Bytes>();
+    std::shared_ptr<const DocumentIdentity> identity = std::make_shared<const DocumentIdentity>();
+    std::shared_ptr<const XrefIndex> xref_index = std::make_shared<const XrefIndex>();
+    std::shared_ptr<const std::vector<XrefSectionInfo>> xref_sections =
+        std::make_shared<const std::vector<XrefSectionInfo>>();
+    std::shared_ptr<const std::vector<DroppedEntry>> xref_dropped =
+        std::make_shared<const std::vector<DroppedEntry>>();
+    std::shared_ptr<const std::vector<std::string>> warnings =
+        std::make_shared<const std::vector<std::string>>();
+    std::shared_ptr<ObjectCache> object_cache = std::make_shared<ObjectCache>();
+    std::shared_ptr<ObjectStreamCache> object_stream_cache = std::make_shared<ObjectStreamCache>();
+    // Where object headers stand in `file_bytes`; built on first need.
+    std::shared_ptr<ObjectHeaderIndex> header_index = std::make_shared<ObjectHeaderIndex>();
+    std::uint64_t decode_limit = kFullDecodeLimit;
+    std::map<std::uint32_t, ChangedEntry> changed_objects;
+    std::uint64_t header_offset = 0;  // position of "%PDF-"
+    SharedSecurityHandler security;      // read at load; decrypts what is read
+    SharedSecurityHandler new_security;  // what a save encrypts with after a change
+    std::uint32_t next_number = 1;
+    bool security_changed = false;
+    bool rewrite_required = false;
+};
+
+// A working copy for walks over every object; it has caches of its own that
+// the trimming loads keep small.
+struct DocumentCopy {
+    Document document;
+    std::uint64_t stream_cache_seen = 0;
+};
+
+// Reading (any number of threads at once).
+
+// The object under `number`: a change first, then the cache, then the file
+// (at its offset, in an object stream, or found by scanning), decrypted.
+// Free and unlisted numbers give Null.
+PdfResult<SharedObject> load_object(const Document& document, std::uint32_t number);
+// As load_object; every failure gives a new Null.
+SharedObject get_object(const Document& document, std::uint32_t number);
+// A Reference is looked up with get_object (the generation is not checked);
+// anything else is copied.
+SharedObject resolve_object(const Document& document, const Object& object);
+// The value resolved; a Dictionary or a Stream's dictionary, else nothing.
+std::optional<Dictionary> resolve_dict(const Document& document, const Object& object);
+std::optional<Reference> trailer_root_ref(const Dictionary& trailer);
+// The bytes of the String stored (perhaps indirectly) under `key`; empty
+// otherwise.
+std::string dict_string_bytes(const Document& document, const Dictionary& dict,
+                              std::string_view key);
+PdfResult<SharedObjectStreamIndex> load_object_stream_index(const Document& document,
+                                                            std::uint32_t stream_number);
+// The generation in the changes, else of a free or in-use index entry, else 0.
+std::uint16_t object_generation(const Document& document, std::uint32_t number);
+// Every live number, ascending: listed by the index or set, and not deleted.
+std::vector<std::uint32_t> object_numbers(const Document& document);
+std::vector<std::uint32_t> changed_object_numbers(const Document& document);
+// The entry the document's index holds for a number.
+std::optional<XrefEntry> document_xref_entry(const Document& document, std::uint32_t number);
+
+// Changing (exclusive access).
+
+std::uint32_t allocate_object_number(Document& document);
+std::uint32_t add_object(Document& document, Object value);
+std::uint32_t add_object(Document& document, Dictionary value);
+void set_object(Document& document, std::uint32_t number, std::uint16_t generation, Object value);
+void set_object(Document& document, std::uint32_t number, std::uint16_t generation,
+                Dictionary value);
+// A Stream whose data is a slice of a larger buffer other than the file gets
+// a buffer of its own; anything else is returned as it is.
+Object compact_stream_data(const Document& document, Object object);
+void push_warning(Document& document, std::string text);
+
+// Copying.
+
+// Shares every shared field, the caches included.
+Document copy_document(const Document& document);
+// A copy with new, empty caches.
+DocumentCopy clone_document(const Document& document);
+// Loads, then keeps the copy's caches within the walk limits.
+PdfResult<SharedObject> load_object_trimming_cache(DocumentCopy& copy, std::uint32_t number);
+SharedObject get_object_trimming_cache(DocumentCopy& copy, std::uint32_t number);
+
+}  // namespace ts::cos

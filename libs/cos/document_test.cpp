@@ -1,0 +1,326 @@
+#include "cos/document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "cos/open.hpp"
+#include "cos/testing/pdf_builder.hpp"
+
+namespace ts::cos {
+namespace {
+
+using testing::Entries;
+using testing::PdfBuilder;
+
+Document open(const PdfBuilder& pdf) {
+    auto document = load_document(pdf.bytes(), OpenCredentials::password(), kFullDecodeLimit);
+    EXPECT_TRUE(document) << document.error().message();
+    return std::move(*document);
+}
+
+// Finishes a file whose index lists every object written, with `extra`
+// entries taking precedence; compressed entries need a cross-reference stream.
+PdfBuilder with_table(PdfBuilder pdf, Entries extra, std::string_view trailer = "/Size 100 /Root 1 0 R") {
+    Entries entries = pdf.all_objects();
+    for (auto& e : extra) {
+        std::erase_if(entries, [&](const auto& x) { return x.first == e.first; });
+        entries.push_back(e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool compressed = std::any_of(entries.begin(), entries.end(), [](const auto& e) {
+        return e.second.kind == XrefEntry::Kind::Compressed;
+    });
+    std::uint64_t at = compressed ? pdf.xref_stream(99999, entries, trailer) : pdf.table(entries, trailer);
+    pdf.startxref(at);
+    return pdf;
+}
+
+PdfBuilder page_tree() {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    return pdf;
+}
+
+TEST(ObjectStore, LoadsAreCachedAndChangesComeFirst) {
+    Document document = open(testing::simple_pdf(1));
+    auto first = load_object(document, 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(dict_get_name(*(*first)->as_dict(), "Type"), "Catalog");
+    EXPECT_EQ(load_object(document, 1)->get(), first->get());  // the same shared object
+
+    set_object(document, 1, 0, Object::integer(7));
+    EXPECT_EQ(*(*load_object(document, 1))->as_int(), 7);
+
+    document.changed_objects[3] = ChangedEntry::deleted(1);
+    auto deleted = load_object(document, 3);
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE((*deleted)->is_null());
+    EXPECT_NE(load_object(document, 3)->get(), deleted->get());  // a new Null each time
+    auto numbers = object_numbers(document);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3u), 0);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4u), 1);
+}
+
+TEST(ObjectStore, FreeAndUnlistedNumbersLoadAsCachedNull) {
+    Document document = open(testing::simple_pdf(1));
+    for (std::uint32_t n : {0u, 50u}) {
+        auto object = load_object(document, n);
+        ASSERT_TRUE(object);
+        EXPECT_TRUE((*object)->is_null());
+        EXPECT_EQ(load_object(document, n)->get(), object->get());
+    }
+}
+
+TEST(ObjectStore, OffsetsCountingFromTheHeaderAreRetriedAfterJunk) {
+    PdfBuilder pdf = testing::simple_pdf(1);
+    std::string file = std::string(20, '#') + pdf.str();
+    auto document = load_document(share_bytes(Bytes(file.begin(), file.end())),
+                                  OpenCredentials::password(), kFullDecodeLimit);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->header_offset, 20u);
+    auto info = load_object(*document, 5);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(dict_string_bytes(*document, *(*info)->as_dict(), "Title"), "Plain title");
+}
+
+TEST(ObjectStore, WrongOffsetsAreMendedByTheLastHeaderInTheFile) {
+    PdfBuilder pdf = page_tree();
+    pdf.object(5, "(first)");
+    pdf.raw("junk\n");
+    pdf.object(5, "(second)");
+    pdf = with_table(std::move(pdf), {{5, XrefEntry::in_use(3, 0)}});
+    Document document = open(pdf);
+    auto object = load_object(document, 5);
+    ASSERT_TRUE(object);
+    EXPECT_EQ((*object)->as_string()->bytes, "second");
+
+    // Nothing anywhere: MissingObject, and nothing is cached.
+    PdfBuilder missing = with_table(page_tree(), {{6, XrefEntry::in_use(3, 0)}});
+    Document without = open(missing);
+    EXPECT_EQ(load_object(without, 6).error(), PdfError::missing_object(6));
+    EXPECT_EQ(without.object_cache->find(6), nullptr);
+    EXPECT_TRUE(get_object(without, 6)->is_null());
+    set_object(without, 6, 0, Object::integer(1));
+    EXPECT_EQ(*get_object(without, 6)->as_int(), 1);
+}
+
+TEST(ObjectStore, FailedLoadsDoNotRescanTheFile) {
+    // Many objects whose offsets are all wrong, in a file of several MiB:
+    // every one is found by the index built once.
+    PdfBuilder pdf = page_tree();
+    Entries wrong;
+    for (std::uint32_t n = 10; n < 4010; ++n) {
+        pdf.object(n, std::string(1000, ' ') + "(x)");
+        wrong.emplace_back(n, XrefEntry::in_use(3, 0));
+    }
+    for (std::uint32_t n = 5000; n < 9000; ++n) wrong.emplace_back(n, XrefEntry::in_use(3, 0));
+    Document document = open(with_table(std::move(pdf), wrong, "/Size 9000 /Root 1 0 R"));
+    auto start = std::chrono::steady_clock::now();
+    for (std::uint32_t n = 10; n < 4010; ++n) {
+        ASSERT_TRUE(load_object(document, n)) << n;
+        EXPECT_EQ(load_object(document, n + 4990).error(), PdfError::missing_object(n + 4990));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(ObjectStore, IndirectLengthsAreResolvedAndSelfReferenceIsACycle) {
+    PdfBuilder pdf = page_tree();
+    pdf.object(5, "<< /Length 6 0 R >>\nstream\nabcdefghij\nendstream");
+    pdf.object(6, "10");
+    pdf.object(7, "<< /Length 7 0 R >>\nstream\n0123456789AB\nendstream");
+    Document document = open(with_table(std::move(pdf), {}));
+    auto five = load_object(document, 5);
+    ASSERT_TRUE(five);
+    EXPECT_EQ(dict_get_int((*five)->as_stream()->dict, "Length"), 10);
+    auto seven = load_object(document, 7);
+    ASSERT_TRUE(seven) << seven.error().message();
+    // The cycle leaves the length unresolved, so the data is found by search.
+    EXPECT_EQ(dict_get_int((*seven)->as_stream()->dict, "Length"), 12);
+}
+
+TEST(ObjectStore, TheThirtyThirdNestedLoadFails) {
+    // Stream n's /Length is stream n+1, and so on for 40 objects.
+    PdfBuilder pdf = page_tree();
+    for (std::uint32_t n = 10; n < 50; ++n) {
+        pdf.object(n, fmt::format("<< /Length {} 0 R >>\nstream\nxyz\nendstream", n + 1));
+    }
+    pdf.object(50, "3");
+    Document document = open(with_table(std::move(pdf), {}));
+    // Loading 10 nests 32 loads (10..41); the load of 42 is refused, so 41's
+    // length is unresolved; every stream still loads.
+    auto first = load_object(document, 10);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(dict_get_int((*first)->as_stream()->dict, "Length"), 3);
+    EXPECT_TRUE(document.object_cache->find(41));
+    EXPECT_FALSE(document.object_cache->find(42));
+}
+
+// An object stream holding the given objects under `number`.
+void object_stream(PdfBuilder& pdf, std::uint32_t number,
+                   std::vector<std::pair<std::uint32_t, std::string>> objects,
+                   std::string_view extra = "", std::optional<std::string> header = {}) {
+    std::string head, body;
+    for (const auto& [n, text] : objects) {
+        head += fmt::format("{} {} ", n, body.size());
+        body += text + " ";
+    }
+    if (header) head = *header;
+    pdf.stream(number, fmt::format("/Type /ObjStm /N {} /First {} {}", objects.size(), head.size(), extra),
+               head + body);
+}
+
+TEST(ObjectStore, ObjectStreamEntriesAreFoundByTheirNumber) {
+    PdfBuilder pdf = page_tree();
+    object_stream(pdf, 10, {{20, "(twenty)"}, {21, "(twenty-one)"}, {22, "[1 2]"}});
+    PdfBuilder file = with_table(std::move(pdf), {{20, XrefEntry::compressed(10, 0)},
+                                                  {21, XrefEntry::compressed(10, 7)},
+                                                  {22, XrefEntry::compressed(10, 0)},
+                                                  {23, XrefEntry::compressed(10, 2)}});
+    Document document = open(file);
+    auto twenty = load_object(document, 20);
+    ASSERT_TRUE(twenty) << twenty.error().message();
+    ASSERT_TRUE((*twenty)->as_string());
+    EXPECT_EQ(get_object(document, 20)->as_string()->bytes, "twenty");
+    EXPECT_EQ(get_object(document, 21)->as_string()->bytes, "twenty-one");  // index out of range
+    EXPECT_EQ(get_object(document, 22)->as_array()->size(), 2u);            // index names another
+    EXPECT_EQ(load_object(document, 23).error(), PdfError::missing_object(23));
+}
+
+TEST(ObjectStore, ObjectStreamHeadersAreBounded) {
+    PdfBuilder pdf = page_tree();
+    object_stream(pdf, 10, {{20, "1"}, {21, "2"}, {22, "3"}}, "", std::string("20 0 21 2 x 4 "));
+    std::string pairs;
+    for (int i = 0; i < 1'000'005; ++i) pairs += "7 0 ";
+    pdf.stream(11, "/Type /ObjStm /N 5000000 /First 0", pairs);
+    Document document = open(with_table(std::move(pdf), {}));
+    auto index = load_object_stream_index(document, 10);
+    ASSERT_TRUE(index);
+    EXPECT_EQ((*index)->entries.size(), 2u);  // the third pair is not two integers
+    EXPECT_EQ(load_object_stream_index(document, 10)->get(), index->get());  // cached
+    EXPECT_EQ(load_object_stream_index(document, 11).value()->entries.size(), 1'000'000u);
+    EXPECT_EQ(load_object_stream_index(document, 99).error(), PdfError::missing_object(99));
+}
+
+TEST(ObjectStore, AllocationWrapsAndSetObjectMovesTheHint) {
+    Document document = new_document();
+    EXPECT_EQ(allocate_object_number(document), 3u);
+    EXPECT_EQ(document.next_number, 4u);
+    set_object(document, 2, 0, Object::integer(1));  // below the hint: unchanged
+    EXPECT_EQ(document.next_number, 4u);
+    set_object(document, 4294967294u, 0, Object::integer(1));
+    EXPECT_EQ(document.next_number, 4294967295u);
+    // The lowest unused number from 1 (3 was handed out but never stored).
+    EXPECT_EQ(add_object(document, Object::integer(5)), 3u);
+    EXPECT_EQ(add_object(document, Object::integer(6)), 4u);
+    EXPECT_EQ(document.next_number, 4294967295u);
+}
+
+TEST(ObjectStore, CacheIsCutBackPastItsLimits) {
+    PdfBuilder pdf = page_tree();
+    for (std::uint32_t n = 10; n < 1036; ++n) pdf.object(n, "(small)");
+    // 300 KiB hidden ten arrays deep: still counted.
+    pdf.object(2000, std::string(10, '[') + "(" + std::string(300 * 1024, 'a') + ")" +
+                         std::string(10, ']'));
+    Document document = open(with_table(std::move(pdf), {}, "/Size 3000 /Root 1 0 R"));
+    document.object_cache->clear();
+    for (std::uint32_t n = 10; n < 1033; ++n) ASSERT_TRUE(load_object(document, n));
+    ASSERT_TRUE(load_object(document, 2000));
+    EXPECT_EQ(document.object_cache->size(), 1024u);  // large, but the total is small
+    EXPECT_GT(document.object_cache->total_size(), 300u * 1024);
+    ASSERT_TRUE(load_object(document, 1033));  // the 1025th: everything else goes
+    EXPECT_EQ(document.object_cache->size(), 1u);
+    EXPECT_TRUE(document.object_cache->find(1033));
+}
+
+TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {
+    Object deep = Object::string(std::string(1000, 'x'));
+    for (int i = 0; i < 20; ++i) deep = Object(Array{deep});
+    EXPECT_GE(estimated_size(deep, nullptr), 1000u);
+    auto file = std::make_shared<const Bytes>(Bytes(5000, 'b'));
+    Stream in_file{{}, file, 0, 5000};
+    EXPECT_EQ(estimated_size(Object(in_file), file.get()), 0u);
+    EXPECT_EQ(estimated_size(Object(in_file), nullptr), 5000u);
+}
+
+TEST(ObjectStore, CompactStreamDataCopiesOnlySlicesOfForeignBuffers) {
+    Document document = open(testing::simple_pdf(1));
+    auto big = std::make_shared<const Bytes>(Bytes(100, 'z'));
+    Object slice(Stream{{}, big, 10, 20});
+    Object compact = compact_stream_data(document, slice);
+    EXPECT_EQ(compact.as_stream()->data->size(), 10u);
+    EXPECT_EQ(compact.as_stream()->start, 0u);
+    Object file_slice(Stream{{}, document.file_bytes, 10, 20});
+    EXPECT_EQ(compact_stream_data(document, file_slice).as_stream()->data, document.file_bytes);
+    Object whole(Stream{{}, big, 0, 100});
+    EXPECT_EQ(compact_stream_data(document, whole).as_stream()->data, big);
+    Object reversed(Stream{{}, big, 20, 10});
+    EXPECT_TRUE(compact_stream_data(document, reversed).as_stream()->data->empty());
+}
+
+TEST(ObjectStore, CopiesShareOrSeparateTheirCaches) {
+    Document document = open(testing::simple_pdf(3));
+    Document copy = copy_document(document);
+    EXPECT_EQ(copy.object_cache, document.object_cache);
+    EXPECT_EQ(copy.identity, document.identity);
+    push_warning(copy, "later");
+    EXPECT_TRUE(document.warnings->empty());  // copy on write
+    EXPECT_EQ(*copy.warnings, std::vector<std::string>{"later"});
+
+    DocumentCopy walk = clone_document(document);
+    EXPECT_NE(walk.document.object_cache, document.object_cache);
+    for (std::uint32_t n : object_numbers(walk.document)) {
+        ASSERT_FALSE(get_object_trimming_cache(walk, n)->is_null());
+        EXPECT_LT(walk.document.object_cache->size(), ObjectCache::kWalkMaxEntries);
+    }
+}
+
+TEST(ObjectStore, ResolveHelpers) {
+    Document document = open(testing::simple_pdf(1));
+    auto root = trailer_root_ref(document.trailer);
+    ASSERT_TRUE(root);
+    auto catalog = resolve_dict(document, Object(*root));
+    ASSERT_TRUE(catalog);
+    EXPECT_TRUE(dict_contains(*catalog, "Pages"));
+    auto page_content = resolve_dict(document, Object(Reference{4, 0}));  // a stream's dictionary
+    ASSERT_TRUE(page_content);
+    EXPECT_TRUE(dict_contains(*page_content, "Length"));
+    EXPECT_FALSE(resolve_dict(document, Object::integer(3)));
+    EXPECT_EQ(*resolve_object(document, Object::integer(3))->as_int(), 3);
+    Dictionary info;
+    dict_set(info, "Title", Object(Reference{1, 0}));
+    EXPECT_EQ(dict_string_bytes(document, info, "Title"), "");
+    EXPECT_EQ(object_generation(document, 0), 65535u);
+    EXPECT_EQ(object_generation(document, 3), 0u);
+}
+
+TEST(ObjectStore, ManyThreadsReadOneDocument) {
+    PdfBuilder pdf = page_tree();
+    object_stream(pdf, 10, {{20, "(a)"}, {21, "(b)"}, {22, "(c)"}});
+    for (std::uint32_t n = 30; n < 1500; ++n) pdf.object(n, fmt::format("<< /N {} >>", n));
+    Document document = open(with_table(std::move(pdf),
+                                        {{20, XrefEntry::compressed(10, 0)},
+                                         {21, XrefEntry::compressed(10, 1)},
+                                         {22, XrefEntry::compressed(10, 2)}},
+                                        "/Size 1500 /Root 1 0 R"));
+    std::atomic<int> wrong{0};
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (std::uint32_t n = 30 + t; n < 1500; n += 3) {
+                    auto object = get_object(document, n);
+                    if (!object->as_dict() || dict_get_int(*object->as_dict(), "N") != n) ++wrong;
+                }
+                if (get_object(document, 21)->as_string()->bytes != "b") ++wrong;
+            }
+        });
+    }
+    threads.clear();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace ts::cos

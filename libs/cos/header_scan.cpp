@@ -1,0 +1,124 @@
+#include "cos/header_scan.hpp"
+
+#include <algorithm>
+
+#include "cos/parser.hpp"
+#include "cos/xref_table.hpp"
+
+namespace ts::cos {
+
+namespace {
+
+bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+// The bytes the fallback search accepts before a header.
+bool is_separator(std::uint8_t b) {
+    return b == 0 || b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ';
+}
+
+}  // namespace
+
+std::size_t HeaderScanner::skip_whitespace(std::size_t p) {
+    const std::size_t start = p;
+    const std::size_t n = bytes_.size();
+    while (p < n) {
+        std::uint8_t b = bytes_[p];
+        if (is_pdf_whitespace(b)) {
+            ++p;
+        } else if (b == '%') {
+            // A comment here ends at the same line end as the stretch skipped
+            // last time, and everything after it up to that stretch's end is
+            // skipped likewise.
+            if (p >= skipped_from_ && p < skipped_to_) {
+                p = skipped_to_;
+                break;
+            }
+            while (p < n && bytes_[p] != '\r' && bytes_[p] != '\n') ++p;
+        } else {
+            break;
+        }
+    }
+    if (p > start) {
+        skipped_from_ = start;
+        skipped_to_ = p;
+    }
+    return p;
+}
+
+std::string_view HeaderScanner::token_at(std::size_t& p) const {
+    const std::size_t start = p;
+    while (p < bytes_.size() && is_pdf_regular(bytes_[p])) ++p;
+    return {reinterpret_cast<const char*>(bytes_.data()) + start, p - start};
+}
+
+std::optional<HeaderScanner::Match> HeaderScanner::match_at(std::size_t p) {
+    Match match;
+    match.number = token_at(p);
+    p = skip_whitespace(p);
+    match.generation = token_at(p);
+    p = skip_whitespace(p);
+    constexpr std::string_view kObj = "obj";
+    if (bytes_.size() - p < kObj.size() ||
+        !std::equal(kObj.begin(), kObj.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(p))) {
+        return std::nullopt;
+    }
+    p += kObj.size();
+    if (p < bytes_.size() && is_pdf_regular(bytes_[p])) return std::nullopt;
+    match.end = p;
+    return match;
+}
+
+std::span<const std::uint64_t> ObjectHeaderIndex::offsets_of(std::span<const std::uint8_t> file,
+                                                             std::uint32_t number) {
+    std::call_once(built_, [&] { build(file); });
+    auto [first, last] = std::equal_range(numbers_.begin(), numbers_.end(), number);
+    return std::span<const std::uint64_t>(offsets_).subspan(
+        static_cast<std::size_t>(first - numbers_.begin()), static_cast<std::size_t>(last - first));
+}
+
+bool ObjectHeaderIndex::known_unreadable(std::uint32_t number) const {
+    std::lock_guard lock(unreadable_mutex_);
+    return unreadable_.contains(number);
+}
+
+void ObjectHeaderIndex::mark_unreadable(std::uint32_t number) {
+    std::lock_guard lock(unreadable_mutex_);
+    unreadable_.insert(number);
+}
+
+void ObjectHeaderIndex::build(std::span<const std::uint8_t> file) {
+    HeaderScanner scanner(file);
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> found;
+    const std::size_t n = file.size();
+    std::size_t p = 0;
+    while (p < n) {
+        if (!is_digit(file[p]) || (p > 0 && !is_separator(file[p - 1]))) {
+            ++p;
+            continue;
+        }
+        std::size_t digits_end = p;
+        while (digits_end < n && is_digit(file[digits_end])) ++digits_end;
+        // The number in its plain decimal form, then exactly one space.
+        bool plain = digits_end - p == 1 || file[p] != '0';
+        if (plain && digits_end < n && file[digits_end] == ' ') {
+            auto match = scanner.match_at(p);
+            auto number = parse_unsigned_decimal(
+                std::string_view(reinterpret_cast<const char*>(file.data()) + p, digits_end - p),
+                4294967295u);
+            if (match && number && parse_unsigned_decimal(match->generation, UINT64_MAX)) {
+                found.emplace_back(static_cast<std::uint32_t>(*number), p);
+            }
+        }
+        p = digits_end;
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    numbers_.reserve(found.size());
+    offsets_.reserve(found.size());
+    for (const auto& [number, offset] : found) {
+        numbers_.push_back(number);
+        offsets_.push_back(offset);
+    }
+}
+
+}  // namespace ts::cos

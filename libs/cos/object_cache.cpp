@@ -1,0 +1,135 @@
+#include "cos/object_cache.hpp"
+
+#include <variant>
+
+namespace ts::cos {
+
+namespace {
+
+std::uint64_t add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+std::uint64_t sub(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; }
+
+std::uint64_t dictionary_size(const Dictionary& dict, const Bytes* file_bytes) {
+    std::uint64_t total = 0;
+    for (const DictEntry& entry : dict.entries) {
+        total = add(total, sizeof(DictEntry) + entry.key.size());
+        total = add(total, estimated_size(entry.value, file_bytes));
+    }
+    return total;
+}
+
+}  // namespace
+
+std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes) {
+    return std::visit(
+        [&](const auto& value) -> std::uint64_t {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, PdfString>) {
+                return value.bytes.size();
+            } else if constexpr (std::is_same_v<T, Name>) {
+                return value.bytes.size();
+            } else if constexpr (std::is_same_v<T, Array>) {
+                std::uint64_t total = 0;
+                for (const Object& element : value) {
+                    total = add(total, sizeof(Object));
+                    total = add(total, estimated_size(element, file_bytes));
+                }
+                return total;
+            } else if constexpr (std::is_same_v<T, Dictionary>) {
+                return dictionary_size(value, file_bytes);
+            } else if constexpr (std::is_same_v<T, Stream>) {
+                std::uint64_t data = 0;
+                if (value.data && value.data.get() != file_bytes) data = value.raw_bytes().size();
+                return add(data, dictionary_size(value.dict, file_bytes));
+            } else {
+                return 0;
+            }
+        },
+        object.value());
+}
+
+SharedObject ObjectCache::find(std::uint32_t number) const {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(number);
+    return it == entries_.end() ? nullptr : it->second.object;
+}
+
+void ObjectCache::insert(std::uint32_t number, SharedObject object, std::uint64_t size) {
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = entries_.try_emplace(number);
+    if (!inserted) total_ = sub(total_, it->second.size);
+    it->second = Cached{std::move(object), size};
+    total_ = add(total_, size);
+    bool too_many = entries_.size() > kMaxEntries;
+    bool too_large = size > kLargeObject && total_ > kMaxTotal;
+    if (!too_many && !too_large) return;
+    Cached kept = std::move(it->second);
+    entries_.clear();
+    entries_.emplace(number, kept);
+    total_ = kept.size;
+}
+
+void ObjectCache::trim_for_walk() {
+    std::lock_guard lock(mutex_);
+    if (entries_.size() >= kWalkMaxEntries || total_ > kWalkMaxTotal) {
+        entries_.clear();
+        total_ = 0;
+    }
+}
+
+void ObjectCache::clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    total_ = 0;
+}
+
+std::size_t ObjectCache::size() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+std::uint64_t ObjectCache::total_size() const {
+    std::lock_guard lock(mutex_);
+    return total_;
+}
+
+std::uint64_t ObjectStreamCache::cost(const ObjectStreamIndex& index) {
+    std::uint64_t entries =
+        index.entries.size() > UINT64_MAX / 16 ? UINT64_MAX : 16 * index.entries.size();
+    return add(entries, index.decoded ? index.decoded->size() : 0);
+}
+
+SharedObjectStreamIndex ObjectStreamCache::find(std::uint32_t number) const {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(number);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
+void ObjectStreamCache::evict_all_but(std::optional<std::uint32_t> keep) {
+    std::erase_if(entries_, [&](const auto& entry) { return entry.first != keep; });
+    total_ = 0;
+    for (const auto& [number, index] : entries_) total_ = add(total_, cost(*index));
+}
+
+void ObjectStreamCache::insert(std::uint32_t number, SharedObjectStreamIndex index) {
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = entries_.try_emplace(number);
+    if (!inserted) total_ = sub(total_, cost(*it->second));
+    total_ = add(total_, cost(*index));
+    it->second = std::move(index);
+    if (total_ > kMaxTotal || entries_.size() > kMaxEntries) evict_all_but(number);
+}
+
+void ObjectStreamCache::trim_for_walk(std::uint64_t& seen, std::optional<std::uint32_t> keep) {
+    std::lock_guard lock(mutex_);
+    if (entries_.size() == seen) return;
+    if (entries_.size() >= kWalkMaxEntries || total_ > kWalkMaxTotal) evict_all_but(keep);
+    seen = entries_.size();
+}
+
+std::size_t ObjectStreamCache::size() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+}  // namespace ts::cos

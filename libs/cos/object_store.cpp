@@ -1,0 +1,239 @@
+// Reading objects: the changes first, then the cache, then the file.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "cos/crypt_object.hpp"
+#include "cos/document.hpp"
+#include "cos/parser.hpp"
+#include "cos/stream.hpp"
+
+namespace ts::cos {
+
+namespace {
+
+// Nested loads of one thread (a stream's indirect /Length loads another
+// object) stop at this depth, which also ends reference cycles.
+constexpr std::size_t kMaxNestedLoads = 32;
+
+// The object numbers this thread is loading right now, outermost first, and
+// the /Length values resolved during the outermost load.
+thread_local std::vector<std::uint32_t> loading_stack;
+thread_local std::unordered_map<std::uint32_t, std::optional<std::int64_t>> length_memo;
+
+class LoadingFrame {
+public:
+    explicit LoadingFrame(std::uint32_t number) { loading_stack.push_back(number); }
+    ~LoadingFrame() {
+        loading_stack.pop_back();
+        if (loading_stack.empty()) length_memo.clear();
+    }
+    LoadingFrame(const LoadingFrame&) = delete;
+    LoadingFrame& operator=(const LoadingFrame&) = delete;
+};
+
+bool is_loading(std::uint32_t number) {
+    return std::find(loading_stack.begin(), loading_stack.end(), number) != loading_stack.end();
+}
+
+SharedObject null_object() { return std::make_shared<const Object>(); }
+
+std::optional<std::int64_t> resolve_stream_length(const Document& document, std::uint32_t number) {
+    if (auto it = length_memo.find(number); it != length_memo.end()) return it->second;
+    std::optional<std::int64_t> length;
+    if (auto loaded = load_object(document, number)) {
+        if (auto value = object_to_int(**loaded)) length = value;
+    }
+    length_memo[number] = length;
+    return length;
+}
+
+Object decrypt_if_needed(const Document& document, IndirectObject parsed) {
+    if (!document.security || document.encrypt_object == parsed.number) {
+        return std::move(parsed.value);
+    }
+    return crypt_object(parsed.value, *document.security, parsed.number, parsed.generation, true);
+}
+
+std::optional<Object> read_object_at(const Document& document, std::uint32_t number,
+                                     std::uint64_t offset) {
+    const Bytes& file = *document.file_bytes;
+    if (offset > file.size()) return std::nullopt;
+    LengthResolver resolver = [&document](std::uint32_t n, std::uint16_t) {
+        return resolve_stream_length(document, n);
+    };
+    auto parsed = parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes,
+                                        resolver);
+    if (!parsed || parsed->number != number) return std::nullopt;
+    return decrypt_if_needed(document, std::move(*parsed));
+}
+
+// The last header of the object in the file that parses; indirect /Length
+// values are not resolved here.
+std::optional<Object> find_object_by_scanning(const Document& document, std::uint32_t number) {
+    const Bytes& file = *document.file_bytes;
+    ObjectHeaderIndex& headers = *document.header_index;
+    auto offsets = headers.offsets_of(file, number);
+    if (offsets.empty() || headers.known_unreadable(number)) return std::nullopt;
+    for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) {
+        auto parsed = parse_indirect_object(file, static_cast<std::size_t>(*it),
+                                            document.file_bytes, {});
+        if (parsed && parsed->number == number) {
+            return decrypt_if_needed(document, std::move(*parsed));
+        }
+    }
+    headers.mark_unreadable(number);
+    return std::nullopt;
+}
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+PdfResult<Object> read_in_use(const Document& document, std::uint32_t number,
+                              std::uint64_t offset) {
+    if (auto object = read_object_at(document, number, offset)) return std::move(*object);
+    if (document.header_offset != 0) {
+        if (auto object =
+                read_object_at(document, number, saturating_add(offset, document.header_offset))) {
+            return std::move(*object);
+        }
+    }
+    if (auto object = find_object_by_scanning(document, number)) return std::move(*object);
+    return std::unexpected(PdfError::missing_object(number));
+}
+
+PdfResult<Object> read_compressed(const Document& document, std::uint32_t number,
+                                  const XrefEntry& entry) {
+    auto index = load_object_stream_index(document, entry.stream);
+    if (!index) return std::unexpected(std::move(index.error()));
+    const auto& entries = (*index)->entries;
+    const std::pair<std::uint32_t, std::uint64_t>* found = nullptr;
+    if (entry.index < entries.size() && entries[entry.index].first == number) {
+        found = &entries[entry.index];
+    } else {
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [number](const auto& e) { return e.first == number; });
+        if (it != entries.end()) found = &*it;
+    }
+    if (!found) return std::unexpected(PdfError::missing_object(number));
+    const Bytes& decoded = *(*index)->decoded;
+    Lexer lexer{decoded, static_cast<std::size_t>(std::min<std::uint64_t>(found->second, decoded.size()))};
+    return parse_object(lexer, 0);
+}
+
+// /N and /First: an Integer or integral Real; anything else counts as 0.
+std::int64_t count_value(const Dictionary& dict, std::string_view key) {
+    const Object* value = dict_get(dict, key);
+    return value ? object_to_int(*value).value_or(0) : 0;
+}
+
+PdfResult<ObjectStreamIndex> read_object_stream(const Document& document, const Stream& stream) {
+    std::int64_t n = std::clamp<std::int64_t>(count_value(stream.dict, "N"), 0, 1'000'000);
+    auto first = static_cast<std::uint64_t>(std::max<std::int64_t>(count_value(stream.dict, "First"), 0));
+    auto decoded = decode_stream(stream, static_cast<std::size_t>(document.decode_limit));
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
+    ObjectStreamIndex index;
+    index.decoded = share_bytes(std::move(*decoded));
+    Lexer lexer{*index.decoded, 0};
+    for (std::int64_t i = 0; i < n; ++i) {
+        auto number = parse_object(lexer, 0);
+        if (!number || !number->as_int()) break;
+        auto offset = parse_object(lexer, 0);
+        if (!offset || !offset->as_int()) break;
+        auto object_number = static_cast<std::uint32_t>(std::max<std::int64_t>(*number->as_int(), 0));
+        auto relative = static_cast<std::uint64_t>(std::max<std::int64_t>(*offset->as_int(), 0));
+        index.entries.emplace_back(object_number, first + relative);
+    }
+    index.entries.shrink_to_fit();
+    return index;
+}
+
+}  // namespace
+
+PdfResult<SharedObject> load_object(const Document& document, std::uint32_t number) {
+    if (auto it = document.changed_objects.find(number); it != document.changed_objects.end()) {
+        if (it->second.kind == ChangedEntry::Kind::Set) return it->second.object;
+        return null_object();
+    }
+    if (auto cached = document.object_cache->find(number)) return cached;
+    if (loading_stack.size() >= kMaxNestedLoads || is_loading(number)) {
+        return std::unexpected(
+            PdfError::syntax(fmt::format("reference cycle while loading object {}", number), 0));
+    }
+    LoadingFrame frame(number);
+
+    PdfResult<Object> object = Object();
+    if (auto entry = document_xref_entry(document, number)) {
+        if (entry->kind == XrefEntry::Kind::InUse) {
+            object = read_in_use(document, number, entry->offset);
+        } else if (entry->kind == XrefEntry::Kind::Compressed) {
+            object = read_compressed(document, number, *entry);
+        }
+    }
+    if (!object) return std::unexpected(std::move(object.error()));
+    std::uint64_t size = estimated_size(*object, document.file_bytes.get());
+    auto shared = std::make_shared<const Object>(std::move(*object));
+    document.object_cache->insert(number, shared, size);
+    return shared;
+}
+
+SharedObject get_object(const Document& document, std::uint32_t number) {
+    auto loaded = load_object(document, number);
+    return loaded ? *loaded : null_object();
+}
+
+SharedObject resolve_object(const Document& document, const Object& object) {
+    if (const Reference* ref = object.as_ref()) return get_object(document, ref->number);
+    return std::make_shared<const Object>(clone_object(object));
+}
+
+std::optional<Dictionary> resolve_dict(const Document& document, const Object& object) {
+    SharedObject resolved = resolve_object(document, object);
+    if (const Dictionary* dict = resolved->as_dict()) return *dict;
+    if (const Stream* stream = resolved->as_stream()) return stream->dict;
+    return std::nullopt;
+}
+
+std::optional<Reference> trailer_root_ref(const Dictionary& trailer) {
+    const Object* root = dict_get(trailer, "Root");
+    if (root && root->as_ref()) return *root->as_ref();
+    return std::nullopt;
+}
+
+std::string dict_string_bytes(const Document& document, const Dictionary& dict,
+                              std::string_view key) {
+    const Object* value = dict_get(dict, key);
+    if (!value) return {};
+    SharedObject resolved = resolve_object(document, *value);
+    const PdfString* string = resolved->as_string();
+    return string ? string->bytes : std::string();
+}
+
+PdfResult<SharedObjectStreamIndex> load_object_stream_index(const Document& document,
+                                                            std::uint32_t stream_number) {
+    if (auto cached = document.object_stream_cache->find(stream_number)) return cached;
+    SharedObject found;
+    if (auto loaded = load_object(document, stream_number); loaded && (*loaded)->as_stream()) {
+        found = *loaded;
+    } else {
+        auto entry = document_xref_entry(document, stream_number);
+        bool changed = document.changed_objects.contains(stream_number);
+        if (!changed && !(entry && entry->kind == XrefEntry::Kind::Free)) {
+            if (auto scanned = find_object_by_scanning(document, stream_number)) {
+                found = std::make_shared<const Object>(std::move(*scanned));
+            }
+        }
+    }
+    if (!found || !found->as_stream()) {
+        return std::unexpected(PdfError::missing_object(stream_number));
+    }
+    auto index = read_object_stream(document, *found->as_stream());
+    if (!index) return std::unexpected(std::move(index.error()));
+    auto shared = std::make_shared<const ObjectStreamIndex>(std::move(*index));
+    document.object_stream_cache->insert(stream_number, shared);
+    return shared;
+}
+
+}  // namespace ts::cos

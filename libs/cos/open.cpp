@@ -1,0 +1,171 @@
+#include "cos/open.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/utf8.hpp"
+#include "cos/repair.hpp"
+#include "cos/xref_read.hpp"
+
+namespace ts::cos {
+
+namespace {
+
+constexpr std::string_view kHeader = "%PDF-";
+
+struct Header {
+    std::uint64_t offset = 0;
+    std::string version;
+};
+
+std::string_view view(const Bytes& bytes, std::size_t from, std::size_t to) {
+    return {reinterpret_cast<const char*>(bytes.data()) + from, to - from};
+}
+
+std::string trimmed(std::string text) {
+    auto is_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    auto first = std::find_if_not(text.begin(), text.end(), is_space);
+    auto last = std::find_if_not(text.rbegin(), text.rend(), is_space).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::optional<Header> find_header(const Bytes& file) {
+    const std::size_t window = std::min<std::size_t>(file.size(), 1024);
+    if (window < kHeader.size()) return std::nullopt;
+    for (std::size_t h = 0; h + kHeader.size() <= window; ++h) {
+        if (view(file, h, h + kHeader.size()) != kHeader) continue;
+        std::size_t from = h + kHeader.size();
+        std::size_t to = std::min(from + 3, file.size());
+        return Header{h, trimmed(base::utf8_lossy(view(file, from, to)))};
+    }
+    return std::nullopt;
+}
+
+bool looks_like_objects(const Bytes& file) {
+    const std::size_t window = std::min<std::size_t>(file.size(), 4096);
+    return view(file, 0, window).find(" obj") != std::string_view::npos;
+}
+
+// The catalog is a dictionary typed /Catalog or, failing that, holding /Pages.
+bool has_valid_catalog(const Document& document) {
+    auto root = trailer_root_ref(document.trailer);
+    if (!root) return false;
+    auto object = load_object(document, root->number);
+    if (!object) return false;
+    const Dictionary* dict = (*object)->as_dict();
+    if (!dict || dict->empty()) return false;
+    return dict_get_name(*dict, "Type") == "Catalog" || dict_contains(*dict, "Pages");
+}
+
+// Runs the security step with the warnings collected so far in place, so
+// that its own warning lands after them.
+PdfResult<void> open_security(Document& document, const Object& encrypt,
+                              const OpenCredentials& credentials,
+                              std::vector<std::string>& warnings) {
+    Object value = clone_object(encrypt);
+    document.warnings = std::make_shared<const std::vector<std::string>>(std::move(warnings));
+    auto opened = open_document_security(document, value, credentials);
+    warnings = *document.warnings;
+    return opened;
+}
+
+PdfResult<void> open_trailer_security(Document& document, const OpenCredentials& credentials,
+                                      std::vector<std::string>& warnings) {
+    const Object* encrypt = dict_get(document.trailer, "Encrypt");
+    if (!encrypt) return {};
+    return open_security(document, *encrypt, credentials, warnings);
+}
+
+void settle_object_numbers(Document& document, std::vector<std::string>& warnings) {
+    if (const auto* map = std::get_if<XrefMap>(document.xref_index.get());
+        map && !map->empty() && map->last_number() == 4294967295u) {
+        XrefMap trimmed_map = *map;
+        trimmed_map.pop_last();
+        document.xref_index = std::make_shared<const XrefIndex>(std::move(trimmed_map));
+        warnings.push_back("skipped exhausted xref object number 4294967295");
+    }
+    std::uint32_t highest = xref_highest_number(*document.xref_index);
+    std::int64_t size = std::max<std::int64_t>(dict_get_int(document.trailer, "Size").value_or(0), 0);
+    if (size >= 4294967295) {
+        warnings.push_back("exhausted trailer /Size; new objects use unused object numbers");
+        size = 4294967295;
+    }
+    std::uint32_t after_highest = highest == 4294967295u ? highest : highest + 1;
+    document.next_number = std::max(static_cast<std::uint32_t>(size), after_highest);
+}
+
+}  // namespace
+
+PdfResult<Document> load_document(SharedBytes bytes, OpenCredentials credentials,
+                                  std::uint64_t decode_limit) {
+    if (!bytes) bytes = std::make_shared<const Bytes>();
+    std::vector<std::string> warnings;
+    Document document;
+    if (auto header = find_header(*bytes)) {
+        document.header_offset = header->offset;
+        document.version = std::move(header->version);
+    } else if (looks_like_objects(*bytes)) {
+        document.version = "1.4";
+        warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");
+    } else {
+        return std::unexpected(PdfError::not_pdf());
+    }
+    document.file_bytes = std::move(bytes);
+    document.decode_limit = std::min(decode_limit, kFullDecodeLimit);
+
+    bool repair = true;
+    auto xref = read_cross_reference(document.file_bytes, document.decode_limit,
+                                     document.header_offset, warnings);
+    if (!xref) {
+        warnings.push_back("cross-reference data unreadable (" + pdf_error_text(xref.error()) +
+                           "); rebuilding from object headers");
+    } else {
+        document.trailer = std::move(xref->trailer);
+        document.xref_index = std::make_shared<const XrefIndex>(std::move(xref->index));
+        document.xref_sections =
+            std::make_shared<const std::vector<XrefSectionInfo>>(std::move(xref->sections));
+        document.xref_dropped =
+            std::make_shared<const std::vector<DroppedEntry>>(std::move(xref->dropped));
+        if (auto opened = open_trailer_security(document, credentials, warnings); !opened) {
+            return std::unexpected(std::move(opened.error()));
+        }
+        repair = !has_valid_catalog(document);
+        if (repair && xref_index_has_entries(*document.xref_index)) {
+            warnings.push_back(
+                "cross-reference data does not lead to a valid catalog; rebuilding from object "
+                "headers");
+        }
+    }
+    if (repair) {
+        auto open_encryption = [&](Document& d, const Object& encrypt) {
+            return open_security(d, encrypt, credentials, warnings);
+        };
+        if (auto rebuilt = rebuild_cross_reference(document, warnings, open_encryption); !rebuilt) {
+            return std::unexpected(std::move(rebuilt.error()));
+        }
+        if (auto opened = open_trailer_security(document, credentials, warnings); !opened) {
+            return std::unexpected(std::move(opened.error()));
+        }
+    }
+    settle_object_numbers(document, warnings);
+    document.warnings = std::make_shared<const std::vector<std::string>>(std::move(warnings));
+    return document;
+}
+
+Document new_document() {
+    Document document;
+    document.version = "1.7";
+    Dictionary pages;
+    dict_set(pages, "Type", name_object("Pages"));
+    dict_set(pages, "Kids", Object(Array{}));
+    dict_set(pages, "Count", Object::integer(0));
+    std::uint32_t pages_number = add_object(document, std::move(pages));
+    Dictionary catalog;
+    dict_set(catalog, "Type", name_object("Catalog"));
+    dict_set(catalog, "Pages", Object(Reference{pages_number, 0}));
+    std::uint32_t catalog_number = add_object(document, std::move(catalog));
+    dict_set(document.trailer, "Root", Object(Reference{catalog_number, 0}));
+    return document;
+}
+
+}  // namespace ts::cos

@@ -1,0 +1,144 @@
+#include "cos/repair.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "cos/open.hpp"
+#include "cos/testing/pdf_builder.hpp"
+
+namespace ts::cos {
+namespace {
+
+using testing::PdfBuilder;
+
+PdfResult<Document> open(const std::string& file) {
+    return load_document(share_bytes(Bytes(file.begin(), file.end())), OpenCredentials::password(),
+                         kFullDecodeLimit);
+}
+
+std::string rebuilt(std::size_t count) {
+    return fmt::format("rebuilt cross-reference index from {} object headers", count);
+}
+
+TEST(Repair, MissingCrossReferenceDataIsRebuiltFromHeaders) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 2);
+    pdf.raw("trailer\n<< /Size 7 /Root 1 0 R /Prev 1234 >>\n%%EOF\n");
+    auto document = open(pdf.str());
+    ASSERT_TRUE(document) << document.error().message();
+    EXPECT_EQ(*document->warnings,
+              (std::vector<std::string>{"cross-reference data unreadable (syntax error at byte " +
+                                            std::to_string(pdf.size()) +
+                                            ": no startxref); rebuilding from object headers",
+                                        rebuilt(6)}));
+    EXPECT_FALSE(dict_contains(document->trailer, "Prev"));
+    EXPECT_TRUE(document->xref_sections->empty());
+    for (std::uint32_t n = 1; n <= 6; ++n) {
+        EXPECT_EQ(document_xref_entry(*document, n), XrefEntry::in_use(pdf.offset_of(n), 0)) << n;
+    }
+}
+
+TEST(Repair, TheLastDefinitionOfANumberWins) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    pdf.object(5, "(old)");
+    pdf.object(5, "(new)", 2);
+    pdf.raw("trailer << /Root 1 0 R >>");
+    auto document = open(pdf.str());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(get_object(*document, 5)->as_string()->bytes, "new");
+    EXPECT_EQ(object_generation(*document, 5), 2u);
+}
+
+TEST(Repair, WhichHeadersTheScanAccepts) {
+    std::string file =
+        "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "<< /A 1 >>2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"  // after ">>"
+        "x3 0 obj (after a letter) endobj\n"
+        "4 0obj (no space before obj) endobj\n"
+        "5 70000 obj (generation too large) endobj\n"
+        "4294967296 0 obj (number too large) endobj\n"
+        "6 0 % comment\nobj (comment) endobj\n";
+    auto document = open(file);
+    ASSERT_TRUE(document) << document.error().message();
+    EXPECT_EQ(document->warnings->back(), rebuilt(4));
+    EXPECT_EQ(document_xref_entry(*document, 2), XrefEntry::in_use(file.find("2 0 obj"), 0));
+    EXPECT_FALSE(document_xref_entry(*document, 3));
+    EXPECT_FALSE(document_xref_entry(*document, 4));
+    EXPECT_EQ(document_xref_entry(*document, 5), XrefEntry::in_use(file.find("5 70000"), 0));
+    EXPECT_TRUE(document_xref_entry(*document, 6));
+    EXPECT_EQ(document->trailer.entries.size(), 1u);  // a new trailer with /Root only
+    EXPECT_EQ(dict_get_ref(document->trailer, "Root"), (Reference{1, 0}));
+}
+
+TEST(Repair, ObjectStreamsAddCompressedEntriesButHeadersWin) {
+    PdfBuilder pdf;
+    pdf.object(9, "(header wins)");
+    const std::string objects[] = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                   "<< /Type /Pages /Kids [] /Count 0 >>", "(from the stream)"};
+    std::string head, body;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        head += fmt::format("{} {} ", i < 2 ? i + 1 : 9, body.size());
+        body += objects[i] + " ";
+    }
+    pdf.stream(10, fmt::format("/Type /ObjStm /N 3 /First {}", head.size()), head + body);
+    auto document = open(pdf.str());
+    ASSERT_TRUE(document) << document.error().message();
+    EXPECT_EQ(document->warnings->back(), rebuilt(4));
+    EXPECT_EQ(document_xref_entry(*document, 1), XrefEntry::compressed(10, 0));
+    EXPECT_EQ(document_xref_entry(*document, 2), XrefEntry::compressed(10, 1));
+    EXPECT_EQ(get_object(*document, 9)->as_string()->bytes, "header wins");
+    // No trailer: the lowest catalog (generation 0, from an object stream).
+    EXPECT_EQ(dict_get_ref(document->trailer, "Root"), (Reference{1, 0}));
+}
+
+TEST(Repair, TheLastTrailerWhoseRootLoadsIsUsed) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    pdf.raw("trailer\n<< /Root 1 0 R /Info 9 0 R >>\n");
+    pdf.raw("trailer\n<< /Root 77 0 R >>\n");  // does not load
+    pdf.raw("trailer\n[1 2]\n");
+    auto document = open(pdf.str());
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(dict_contains(document->trailer, "Info"));
+}
+
+TEST(Repair, ADamagedCrossReferenceStreamStillGivesItsTrailer) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    pdf.object(5, "<< /Title (kept) >>");
+    std::uint64_t at = pdf.xref_stream(6, pdf.all_objects(), "/Size 7 /Root 1 0 R /Info 5 0 R /ID [<01> <02>]");
+    pdf.raw(fmt::format("startxref\n{}\n%%EOF\n", at + 3));  // points into the stream's header
+    auto document = open(pdf.str());
+    ASSERT_TRUE(document) << document.error().message();
+    EXPECT_EQ(document->warnings->back(), rebuilt(6));
+    std::vector<std::string> keys;
+    for (const auto& entry : document->trailer.entries) keys.push_back(entry.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Size", "Root", "Info", "ID"}));
+}
+
+TEST(Repair, FailsWhenNothingIsFound) {
+    auto nothing = open("%PDF-1.4\nno objects here\n");
+    ASSERT_FALSE(nothing);
+    EXPECT_EQ(nothing.error(), PdfError::syntax("no objects found", 0));
+
+    auto no_catalog = open("%PDF-1.4\n1 0 obj << /Type /Pages >> endobj\n2 0 obj 5 endobj\n");
+    ASSERT_FALSE(no_catalog);
+    EXPECT_EQ(no_catalog.error(), PdfError::syntax("no document catalog found", 0));
+}
+
+TEST(Repair, NestedTrailerStringsStayLinear) {
+    // Every "trailer" starts a dictionary whose string holds the rest of the
+    // file; parsing each occurrence to the end would take quadratic time.
+    std::string file = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    for (int i = 0; i < 200'000; ++i) file += "trailer<</A(";
+    auto start = std::chrono::steady_clock::now();
+    auto document = open(file);
+    ASSERT_TRUE(document);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(dict_get_ref(document->trailer, "Root"), (Reference{1, 0}));
+}
+
+}  // namespace
+}  // namespace ts::cos

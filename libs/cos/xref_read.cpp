@@ -1,0 +1,276 @@
+#include "cos/xref_read.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include "cos/parser.hpp"
+#include "cos/xref_section.hpp"
+
+namespace ts::cos {
+
+namespace {
+
+constexpr std::size_t kMaxChainSections = 10'000;
+constexpr std::string_view kStartxref = "startxref";
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// /Prev and /XRefStm: an Integer or integral Real that is not negative.
+std::optional<std::int64_t> chain_offset(const Dictionary& trailer, std::string_view key) {
+    const Object* value = dict_get(trailer, key);
+    if (!value) return std::nullopt;
+    auto offset = object_to_int(*value);
+    if (!offset || *offset < 0) return std::nullopt;
+    return offset;
+}
+
+void remove_section_keys(Dictionary& trailer) {
+    for (std::string_view key :
+         {"Prev", "XRefStm", "Type", "W", "Index", "Filter", "DecodeParms", "Length"}) {
+        dict_remove(trailer, key);
+    }
+}
+
+// Visited offsets of one chain; answers false (after recording the warning)
+// when the chain loops or grows past its limit.
+class ChainGuard {
+public:
+    bool visit(std::int64_t offset, std::vector<std::string>& warnings) {
+        bool fresh = visited_.insert(offset).second;
+        if (fresh && visited_.size() <= kMaxChainSections) return true;
+        warnings.push_back(fmt::format("cross-reference chain loops at offset {}; stopped", offset));
+        return false;
+    }
+
+private:
+    std::unordered_set<std::int64_t> visited_;
+};
+
+std::string retry_warning(std::int64_t offset, const PdfError& error) {
+    return fmt::format("xref at {} unreadable ({}); retrying relative to the header", offset,
+                       pdf_error_text(error));
+}
+
+std::string hybrid_warning(std::int64_t offset, const PdfError& error) {
+    return fmt::format("hybrid /XRefStm at {} unreadable: {}", offset, pdf_error_text(error));
+}
+
+// Every number the primary part lists must agree with a non-free entry of
+// the hybrid part, or the sections are not kept lazily.
+bool hybrid_agrees(const XrefSectionPart& primary, const XrefSectionPart& hybrid,
+                   FileSpan file) {
+    std::vector<std::uint32_t> numbers;
+    listed_numbers(primary, numbers);
+    for (std::uint32_t n : numbers) {
+        auto a = lookup_xref_stream_entry(primary, n, file);
+        auto b = lookup_xref_stream_entry(hybrid, n, file);
+        if (a && b && b->kind != XrefEntry::Kind::Free && *a != *b) return false;
+    }
+    return true;
+}
+
+struct LazyTotals {
+    std::uint64_t entries = 0;
+    std::uint64_t data = 0;
+
+    // False when the parts read so far pass the lazy budgets.
+    bool add(const XrefSectionPart& part) {
+        entries = saturating_add(entries, part.entry_total);
+        data = saturating_add(data, part.data ? part.data->size() : 0);
+        return entries <= kLazyEntryLimit && data <= kLazyDataLimit;
+    }
+};
+
+std::optional<CrossReference> read_lazy(const SharedBytes& file, std::uint64_t decode_limit,
+                                        std::uint64_t header_offset,
+                                        std::vector<std::string>& warnings) {
+    auto start = find_startxref(*file);
+    if (!start) return std::nullopt;
+    ChainGuard guard;
+    LazyTotals totals;
+    XrefSections index;
+    std::vector<XrefSectionInfo> infos;
+    Dictionary trailer;  // the newest section's
+    for (std::optional<std::int64_t> next = *start; next;) {
+        const std::int64_t offset = *next;
+        if (!guard.visit(offset, warnings)) break;
+        auto read = read_section_lazy(file, decode_limit, static_cast<std::uint64_t>(offset));
+        bool relative = false;
+        if (!read) {
+            if (header_offset == 0) return std::nullopt;
+            warnings.push_back(retry_warning(offset, read.error()));
+            read = read_section_lazy(file, decode_limit,
+                                     saturating_add(static_cast<std::uint64_t>(offset), header_offset));
+            if (!read) return std::nullopt;
+            relative = true;
+        }
+        if (!*read) return std::nullopt;
+        LazySection& section = **read;
+        infos.push_back({offset, section.is_stream, relative});
+        if (section.part.renumbered) {
+            warnings.push_back(fmt::format(
+                "xref subsection at {} is numbered from 1 but begins with object 0's entry; "
+                "read from 0",
+                offset));
+        }
+        if (!totals.add(section.part)) return std::nullopt;
+
+        XrefSection kept{std::move(section.part), std::nullopt};
+        if (auto stm = chain_offset(section.trailer, "XRefStm")) {
+            auto hybrid = read_section_lazy(file, decode_limit, static_cast<std::uint64_t>(*stm));
+            if (!hybrid) {
+                warnings.push_back(hybrid_warning(*stm, hybrid.error()));
+            } else if (!*hybrid) {
+                return std::nullopt;
+            } else {
+                if (!totals.add((*hybrid)->part)) return std::nullopt;
+                if (!hybrid_agrees(kept.primary, (*hybrid)->part, *file)) return std::nullopt;
+                kept.hybrid = std::move((*hybrid)->part);
+            }
+        }
+        for (const XrefSectionPart* part : {&kept.primary, kept.hybrid ? &*kept.hybrid : nullptr}) {
+            if (!part) continue;
+            index.highest_number = std::max(index.highest_number, part->highest_number);
+            index.has_entries = index.has_entries || part->has_entries;
+        }
+        index.sections.push_back(std::move(kept));
+        next = chain_offset(section.trailer, "Prev");
+        if (infos.size() == 1) trailer = std::move(section.trailer);
+    }
+    remove_section_keys(trailer);
+    std::int64_t size = dict_get_int(trailer, "Size").value_or(0);
+    if (size < 1 || size > 4294967295 || index.highest_number >= size) return std::nullopt;
+    std::reverse(infos.begin(), infos.end());
+    return CrossReference{std::move(trailer), std::move(infos), std::move(index), {}};
+}
+
+// Merges a hybrid stream's entries into its table's: the table's in-use and
+// compressed entries stay, a differing hybrid entry for them is dropped.
+XrefMap merge_hybrid(const XrefMap& table, const XrefMap& hybrid,
+                     std::vector<std::uint32_t>& dropped) {
+    const auto& a = table.items();
+    const auto& b = hybrid.items();
+    std::vector<XrefMap::Item> merged;
+    merged.reserve(a.size() + b.size());
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].number < b[j].number)) {
+            merged.push_back(a[i++]);
+        } else if (i == a.size() || b[j].number < a[i].number) {
+            merged.push_back(b[j++]);
+        } else {
+            if (a[i].kind == XrefEntry::Kind::Free) {
+                merged.push_back(b[j]);
+            } else {
+                merged.push_back(a[i]);
+                if (a[i].entry() != b[j].entry()) dropped.push_back(a[i].number);
+            }
+            ++i;
+            ++j;
+        }
+    }
+    return XrefMap(std::move(merged));
+}
+
+PdfResult<CrossReference> read_map(const SharedBytes& file, std::uint64_t decode_limit,
+                                   std::uint64_t header_offset,
+                                   std::vector<std::string>& warnings) {
+    auto start = find_startxref(*file);
+    if (!start) return std::unexpected(std::move(start.error()));
+    ChainGuard guard;
+    EntryBudget budget;
+    std::vector<XrefMap> sections;  // newest first
+    std::vector<XrefSectionInfo> infos;
+    std::vector<DroppedEntry> dropped;
+    Dictionary trailer;  // the newest section's
+    for (std::optional<std::int64_t> next = *start; next;) {
+        const std::int64_t offset = *next;
+        if (!guard.visit(offset, warnings)) break;
+        XrefMapBuilder builder;
+        const EntryBudget before = budget;
+        auto read = read_section_into_map(file, decode_limit, static_cast<std::uint64_t>(offset),
+                                          builder, budget, warnings);
+        bool relative = false;
+        if (!read) {
+            if (header_offset == 0) {
+                if (!infos.empty()) {
+                    warnings.push_back(
+                        fmt::format("older cross-reference section at {} is unreadable: {}",
+                                    offset, pdf_error_text(read.error())));
+                }
+                return std::unexpected(std::move(read.error()));
+            }
+            warnings.push_back(retry_warning(offset, read.error()));
+            builder = XrefMapBuilder();
+            budget = before;
+            read = read_section_into_map(
+                file, decode_limit, saturating_add(static_cast<std::uint64_t>(offset), header_offset),
+                builder, budget, warnings);
+            if (!read) return std::unexpected(std::move(read.error()));
+            relative = true;
+        }
+        infos.push_back({offset, read->is_stream, relative});
+        auto section = std::move(builder).finish();
+
+        if (auto stm = chain_offset(read->trailer, "XRefStm")) {
+            XrefMapBuilder hybrid_builder;
+            auto hybrid = read_section_into_map(file, decode_limit, static_cast<std::uint64_t>(*stm),
+                                                hybrid_builder, budget, warnings);
+            if (!hybrid) {
+                warnings.push_back(hybrid_warning(*stm, hybrid.error()));
+            } else {
+                auto hybrid_section = std::move(hybrid_builder).finish();
+                section.dropped.insert(section.dropped.end(), hybrid_section.dropped.begin(),
+                                       hybrid_section.dropped.end());
+                section.map = merge_hybrid(section.map, hybrid_section.map, section.dropped);
+            }
+        }
+        for (std::uint32_t number : section.dropped) dropped.push_back({offset, number});
+        sections.push_back(std::move(section.map));
+        next = chain_offset(read->trailer, "Prev");
+        if (infos.size() == 1) trailer = std::move(read->trailer);
+    }
+    remove_section_keys(trailer);
+    std::reverse(infos.begin(), infos.end());
+    XrefMap merged = merge_newest_first(std::move(sections));
+    return CrossReference{std::move(trailer), std::move(infos), std::move(merged),
+                          std::move(dropped)};
+}
+
+}  // namespace
+
+PdfResult<std::int64_t> find_startxref(FileSpan file) {
+    const std::size_t n = file.size();
+    if (n >= kStartxref.size()) {
+        const std::size_t window = n > 4096 ? n - 4096 : 0;
+        for (std::size_t p = n - kStartxref.size() + 1; p-- > window;) {
+            if (std::equal(kStartxref.begin(), kStartxref.end(), file.begin() + p)) {
+                Lexer lexer{file, p + kStartxref.size()};
+                auto value = parse_object(lexer, 0);
+                if (!value || !value->as_int() || *value->as_int() < 0) {
+                    return std::unexpected(PdfError::syntax("bad startxref value", p));
+                }
+                return *value->as_int();
+            }
+        }
+    }
+    return std::unexpected(PdfError::syntax("no startxref", n));
+}
+
+PdfResult<CrossReference> read_cross_reference(const SharedBytes& file, std::uint64_t decode_limit,
+                                               std::uint64_t header_offset,
+                                               std::vector<std::string>& warnings) {
+    std::vector<std::string> lazy_warnings;
+    if (auto lazy = read_lazy(file, decode_limit, header_offset, lazy_warnings)) {
+        warnings.insert(warnings.end(), lazy_warnings.begin(), lazy_warnings.end());
+        return std::move(*lazy);
+    }
+    return read_map(file, decode_limit, header_offset, warnings);
+}
+
+}  // namespace ts::cos

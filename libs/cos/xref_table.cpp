@@ -1,0 +1,292 @@
+#include "cos/xref_table.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace ts::cos {
+
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view token, std::uint64_t max) {
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    if (token.empty()) return std::nullopt;
+    // Nineteen digits cannot overflow 64 bits, so only longer tokens need
+    // checking digit by digit.
+    constexpr std::size_t kSafeDigits = 19;
+    const std::uint64_t tenth = max / 10;
+    std::uint64_t value = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return std::nullopt;
+        auto digit = static_cast<std::uint64_t>(c - '0');
+        if (token.size() > kSafeDigits &&
+            (value > tenth || (value == tenth && digit > max % 10))) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    if (value > max) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+bool digits_at(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count) {
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9') return false;
+    }
+    return true;
+}
+
+std::string_view view_at(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count) {
+    return {reinterpret_cast<const char*>(bytes.data()) + at, count};
+}
+
+// The usual form "oooooooooo ggggg t": ten digits, a space, five digits, a
+// space and a one-byte type, read without the general token loop.
+bool read_usual_entry(Lexer& lexer, TableEntryTokens& tokens) {
+    const auto bytes = lexer.bytes;
+    const std::size_t p = lexer.pos;
+    if (bytes.size() < p || bytes.size() - p < 18) return false;
+    if (!digits_at(bytes, p, 10) || bytes[p + 10] != ' ' || !digits_at(bytes, p + 11, 5) ||
+        bytes[p + 16] != ' ' || !is_pdf_regular(bytes[p + 17]) ||
+        (p + 18 < bytes.size() && is_pdf_regular(bytes[p + 18]))) {
+        return false;
+    }
+    tokens.offset = view_at(bytes, p, 10);
+    tokens.generation = view_at(bytes, p + 11, 5);
+    tokens.type = view_at(bytes, p + 17, 1);
+    lexer.pos = p + 18;
+    return true;
+}
+
+}  // namespace
+
+TableEntryTokens read_table_entry_tokens(Lexer& lexer) {
+    TableEntryTokens tokens;
+    skip_whitespace(lexer);
+    tokens.start = lexer.pos;
+    if (read_usual_entry(lexer, tokens)) return tokens;
+    tokens.offset = read_token(lexer);
+    skip_whitespace(lexer);
+    tokens.generation = read_token(lexer);
+    skip_whitespace(lexer);
+    tokens.type = read_token(lexer);
+    return tokens;
+}
+
+TableEntry read_table_entry(Lexer& lexer) {
+    TableEntryTokens tokens = read_table_entry_tokens(lexer);
+    TableEntry entry;
+    if (auto offset = parse_unsigned_decimal(tokens.offset, UINT64_MAX)) {
+        entry.offset_parsed = true;
+        entry.offset = *offset;
+    }
+    if (auto generation = parse_unsigned_decimal(tokens.generation, UINT32_MAX)) {
+        entry.generation_parsed = true;
+        entry.generation = static_cast<std::uint32_t>(*generation);
+    }
+    entry.is_free = tokens.type == "f";
+    return entry;
+}
+
+std::uint32_t detect_zero_based_subsection(FileSpan file, std::size_t position,
+                                           std::uint32_t first, std::uint32_t count) {
+    if (first != 1 || count < 2) return first;
+    Lexer lexer{file, position};
+    TableEntry zero = read_table_entry(lexer);
+    if (!zero.offset_parsed || zero.offset != 0 || !zero.generation_parsed ||
+        zero.generation != 65535 || !zero.is_free) {
+        return first;
+    }
+    TableEntry one = read_table_entry(lexer);
+    if (!one.offset_parsed || one.is_free || one.offset >= file.size()) return first;
+    Lexer at_object{file, static_cast<std::size_t>(one.offset)};
+    auto number = parse_object(at_object, 0);
+    if (!number || !number->as_int() || *number->as_int() != 1) return first;
+    auto generation = parse_object(at_object, 0);
+    if (!generation || !generation->as_int()) return first;
+    return expect_keyword(at_object, "obj") ? 0 : first;
+}
+
+namespace {
+
+enum class EntryType { InUse, Free };
+
+// One entry as a table reader is told about it. Each visitor call answers
+// false to stop reading (the reader then explains why).
+struct ParsedEntry {
+    std::uint32_t number = 0;
+    std::size_t start = 0;
+    EntryType type = EntryType::Free;
+    std::uint64_t offset = 0;  // InUse
+    std::string_view generation;
+};
+
+std::uint16_t clamped_generation(std::string_view token) {
+    auto value = parse_unsigned_decimal(token, UINT32_MAX).value_or(0);
+    return static_cast<std::uint16_t>(std::min<std::uint64_t>(value, 65535));
+}
+
+PdfResult<Dictionary> read_trailer(Lexer& lexer) {
+    auto value = parse_object(lexer, 0);
+    if (!value) return std::unexpected(std::move(value.error()));
+    if (auto* dict = value->as_dict()) return std::move(*dict);
+    if (auto* stream = value->as_stream()) return std::move(stream->dict);
+    return std::unexpected(PdfError::syntax("trailer is not a dictionary", lexer.pos));
+}
+
+// Walks a table from just after "xref" up to its trailer. Returns the
+// trailer, or nothing when the visitor stopped the walk.
+template <class Visitor>
+PdfResult<std::optional<Dictionary>> walk_table(FileSpan file, Lexer& lexer, Visitor& visitor) {
+    for (;;) {
+        if (expect_keyword(lexer, "trailer")) {
+            auto trailer = read_trailer(lexer);
+            if (!trailer) return std::unexpected(std::move(trailer.error()));
+            return std::optional<Dictionary>(std::move(*trailer));
+        }
+        auto first_value = parse_object(lexer, 0);
+        auto count_value = first_value ? parse_object(lexer, 0) : first_value;
+        if (!first_value || !count_value || !first_value->as_int() || !count_value->as_int()) {
+            return std::unexpected(PdfError::syntax("bad xref subsection header", lexer.pos));
+        }
+        std::int64_t first = *first_value->as_int();
+        std::int64_t count = *count_value->as_int();
+        if (first < 0 || first > 4294967295 || count < 0 || count > 10'000'000 ||
+            first + count > 4294967296) {
+            return std::unexpected(PdfError::syntax("invalid xref object range", lexer.pos));
+        }
+        const auto entries = static_cast<std::uint32_t>(count);
+        std::uint32_t used_first =
+            detect_zero_based_subsection(file, lexer.pos, static_cast<std::uint32_t>(first), entries);
+        if (!visitor.subsection(static_cast<std::uint32_t>(first), used_first, entries)) {
+            return std::optional<Dictionary>();
+        }
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            TableEntryTokens tokens = read_table_entry_tokens(lexer);
+            ParsedEntry entry;
+            entry.number = used_first + i;
+            entry.start = tokens.start;
+            entry.generation = tokens.generation;
+            auto offset = parse_unsigned_decimal(tokens.offset, UINT64_MAX);
+            if (tokens.type == "n" && offset) {
+                entry.type = EntryType::InUse;
+                entry.offset = *offset;
+            } else if (tokens.type == "f") {
+                entry.type = EntryType::Free;
+            } else {
+                return std::unexpected(PdfError::syntax("bad xref entry", lexer.pos));
+            }
+            if (!visitor.entry(entry)) return std::optional<Dictionary>();
+        }
+        visitor.end_subsection();
+    }
+}
+
+struct MapVisitor {
+    std::uint64_t section_offset;
+    XrefMapBuilder& section;
+    EntryBudget& budget;
+    std::vector<std::string>& warnings;
+    bool over_budget = false;
+
+    bool subsection(std::uint32_t first, std::uint32_t used_first, std::uint32_t count) {
+        if (!budget.take(count)) {
+            over_budget = true;
+            return false;
+        }
+        if (used_first != first) {
+            warnings.push_back(fmt::format(
+                "xref subsection at {} is numbered from 1 but begins with object 0's entry; "
+                "read from 0",
+                section_offset));
+        }
+        return true;
+    }
+    bool entry(const ParsedEntry& e) {
+        if (e.type == EntryType::Free) {
+            section.add(e.number, XrefEntry::free(clamped_generation(e.generation)));
+        } else if (e.offset != 0) {
+            section.add(e.number, XrefEntry::in_use(e.offset, clamped_generation(e.generation)));
+        } else if (e.number != 0) {
+            section.drop(e.number);
+        }
+        return true;
+    }
+    void end_subsection() {}
+};
+
+struct LazyVisitor {
+    XrefSectionPart part;
+    std::uint64_t declared = 0;
+    bool irregular = false;  // unequal distances or subsections out of order
+    // The subsection being read.
+    XrefSubsection current;
+    std::size_t seen = 0;
+    std::size_t last_start = 0;
+
+    bool subsection(std::uint32_t first, std::uint32_t used_first, std::uint32_t count) {
+        declared += count;
+        if (declared > kLazyEntryLimit) return false;
+        if (used_first != first) part.renumbered = true;
+        current = XrefSubsection{0, 1, used_first, count};
+        seen = 0;
+        return true;
+    }
+    bool entry(const ParsedEntry& e) {
+        if (seen == 0) {
+            current.position = e.start;
+        } else if (seen == 1) {
+            current.stride = e.start - last_start;
+        } else if (e.start - last_start != current.stride) {
+            irregular = true;
+        }
+        last_start = e.start;
+        ++seen;
+        if (e.type == EntryType::InUse && e.offset == 0) {
+            return e.number == 0;  // object 0's entry is simply skipped
+        }
+        part.highest_number = std::max(part.highest_number, e.number);
+        part.has_entries = true;
+        return true;
+    }
+    void end_subsection() {
+        if (current.count == 0) return;
+        if (!part.subsections.empty()) {
+            const XrefSubsection& previous = part.subsections.back();
+            if (std::uint64_t{current.first} <
+                std::uint64_t{previous.first} + previous.count) {
+                irregular = true;
+            }
+        }
+        part.subsections.push_back(current);
+    }
+};
+
+}  // namespace
+
+PdfError budget_exceeded(std::uint64_t offset) {
+    return PdfError::syntax(
+        fmt::format("cross-reference data lists more than {} entries", kMapEntryBudget), offset);
+}
+
+PdfResult<SectionRead> read_table_into_map(FileSpan file, Lexer& lexer, std::uint64_t offset,
+                                           XrefMapBuilder& section, EntryBudget& budget,
+                                           std::vector<std::string>& warnings) {
+    MapVisitor visitor{offset, section, budget, warnings};
+    auto trailer = walk_table(file, lexer, visitor);
+    if (!trailer) return std::unexpected(std::move(trailer.error()));
+    if (!*trailer) return std::unexpected(budget_exceeded(offset));
+    return SectionRead{std::move(**trailer), false};
+}
+
+PdfResult<std::optional<LazySection>> read_table_lazy(FileSpan file, Lexer& lexer) {
+    LazyVisitor visitor;
+    auto trailer = walk_table(file, lexer, visitor);
+    if (!trailer) return std::unexpected(std::move(trailer.error()));
+    if (!*trailer || visitor.irregular) return std::optional<LazySection>();
+    visitor.part.entry_total = visitor.declared;
+    return std::optional<LazySection>(
+        LazySection{std::move(visitor.part), std::move(**trailer), false});
+}
+
+}  // namespace ts::cos
