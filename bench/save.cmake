@@ -1,0 +1,1 @@
+ts_add_benchmark(save_document ${CMAKE_CURRENT_SOURCE_DIR}/save_document.cpp LIBS ts_cos)

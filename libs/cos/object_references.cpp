@@ -1,0 +1,68 @@
+#include "cos/object_references.hpp"
+
+namespace ts::cos {
+
+namespace {
+
+void collect_in_dictionary(const Dictionary& dict, std::vector<Reference>& out) {
+    for (const DictEntry& entry : dict.entries) collect_references(entry.value, out);
+}
+
+Dictionary remap_dictionary(const Dictionary& dict, const ObjectNumbering& numbering) {
+    Dictionary copy;
+    copy.entries.reserve(dict.entries.size());
+    for (const DictEntry& entry : dict.entries) {
+        copy.entries.push_back(DictEntry{entry.key, remap_references(entry.value, numbering)});
+    }
+    return copy;
+}
+
+}  // namespace
+
+void collect_references(const Object& object, std::vector<Reference>& out) {
+    switch (object.kind()) {
+        case ObjectKind::Reference:
+            out.push_back(*object.as_ref());
+            break;
+        case ObjectKind::Array:
+            for (const Object& element : *object.as_array()) collect_references(element, out);
+            break;
+        case ObjectKind::Dictionary:
+            collect_in_dictionary(*object.as_dict(), out);
+            break;
+        case ObjectKind::Stream:
+            collect_in_dictionary(object.as_stream()->dict, out);
+            break;
+        default:
+            break;
+    }
+}
+
+Object remap_references(const Object& object, const ObjectNumbering& numbering) {
+    switch (object.kind()) {
+        case ObjectKind::Reference: {
+            auto found = numbering.find(reference_key(*object.as_ref()));
+            if (found == numbering.end()) return Object::null();
+            return Object(Reference{found->second, 0});
+        }
+        case ObjectKind::Array: {
+            Array copy;
+            copy.reserve(object.as_array()->size());
+            for (const Object& element : *object.as_array()) {
+                copy.push_back(remap_references(element, numbering));
+            }
+            return Object(std::move(copy));
+        }
+        case ObjectKind::Dictionary:
+            return Object(remap_dictionary(*object.as_dict(), numbering));
+        case ObjectKind::Stream: {
+            const Stream& stream = *object.as_stream();
+            return Object(Stream{remap_dictionary(stream.dict, numbering), stream.data,
+                                 stream.start, stream.end});
+        }
+        default:
+            return object;
+    }
+}
+
+}  // namespace ts::cos

@@ -1,0 +1,200 @@
+#include "cos/page_tree.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <unordered_set>
+
+namespace ts::cos {
+
+namespace {
+
+// Trees with cycles or absurd sizes end after this many visited nodes.
+constexpr std::size_t kMaxVisitedNodes = 1'000'000;
+constexpr Rect kDefaultMediaBox{0, 0, 612, 792};
+constexpr double kMaxUserUnit = 75000;
+
+// The inheritable attributes, in the order they are appended to a page.
+constexpr std::array<std::string_view, 4> kInherited = {"Resources", "MediaBox", "CropBox",
+                                                        "Rotate"};
+using Holders = std::array<SharedObject, kInherited.size()>;
+
+const Dictionary* dictionary_of(const Object& object) {
+    if (const Dictionary* dict = object.as_dict()) return dict;
+    if (const Stream* stream = object.as_stream()) return &stream->dict;
+    return nullptr;
+}
+
+struct Frame {
+    SharedObject node;  // an Array of kids, or a page-tree node
+    std::size_t next = 0;
+    Holders holders;  // nearest node on the path holding each attribute
+};
+
+const Array* kids_of(const Object& node) {
+    if (const Array* array = node.as_array()) return array;
+    if (const Dictionary* dict = dictionary_of(node)) {
+        if (const Object* kids = dict_get(*dict, "Kids")) return kids->as_array();
+    }
+    return nullptr;
+}
+
+bool is_inner_node(const Dictionary& dict) {
+    if (dict_get_name(dict, "Type") == "Pages") return true;
+    if (!dict_contains(dict, "Kids")) return false;
+    return dict_get_name(dict, "Type") != "Page";
+}
+
+Dictionary completed_page(const Dictionary& node, const Holders& holders) {
+    Dictionary page = node;
+    for (std::size_t i = 0; i < kInherited.size(); ++i) {
+        if (dict_contains(page, kInherited[i]) || !holders[i]) continue;
+        const Object* value = dict_get(*dictionary_of(*holders[i]), kInherited[i]);
+        page.entries.push_back(DictEntry{std::string(kInherited[i]), clone_object(*value)});
+    }
+    return page;
+}
+
+std::uint64_t visit_key(const Reference& ref) {
+    return (static_cast<std::uint64_t>(ref.number) << 16) | ref.generation;
+}
+
+std::optional<Reference> pages_root(const Document& document) {
+    auto root = trailer_root_ref(document.trailer);
+    if (!root) return std::nullopt;
+    SharedObject catalog = get_object(document, root->number);
+    const Dictionary* dict = dictionary_of(*catalog);
+    if (!dict) return std::nullopt;
+    return dict_get_ref(*dict, "Pages");
+}
+
+}  // namespace
+
+std::vector<PageEntry> collect_pages(const Document& document) {
+    std::vector<PageEntry> pages;
+    auto root = pages_root(document);
+    if (!root) return pages;
+
+    std::vector<Frame> stack;
+    stack.push_back(Frame{std::make_shared<const Object>(Array{Object(*root)}), 0, {}});
+    std::unordered_set<std::uint64_t> visited;
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const Array* kids = kids_of(*top.node);
+        if (!kids || top.next >= kids->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Object& kid = (*kids)[top.next++];
+        const Reference* ref = kid.as_ref();
+        if (!ref) continue;
+        if (visited.size() >= kMaxVisitedNodes) break;
+        if (!visited.insert(visit_key(*ref)).second) continue;
+
+        SharedObject node = get_object(document, ref->number);
+        const Dictionary* dict = dictionary_of(*node);
+        if (!dict) continue;
+        Holders holders = top.holders;
+        for (std::size_t i = 0; i < kInherited.size(); ++i) {
+            if (dict_contains(*dict, kInherited[i])) holders[i] = node;
+        }
+
+        if (!is_inner_node(*dict)) {
+            pages.push_back(
+                PageEntry{completed_page(*dict, holders), ref->number, ref->generation});
+            continue;
+        }
+        // `top` may dangle once a frame is pushed; nothing below uses it.
+        const Object* node_kids = dict_get(*dict, "Kids");
+        if (node_kids && node_kids->as_array()) {
+            stack.push_back(Frame{node, 0, holders});
+        } else if (node_kids && node_kids->as_ref()) {
+            stack.push_back(Frame{get_object(document, node_kids->as_ref()->number), 0, holders});
+        }
+    }
+    return pages;
+}
+
+std::optional<Rect> read_rect(const Document& document, const Object* value) {
+    if (!value) return std::nullopt;
+    SharedObject resolved = resolve_object(document, *value);
+    const Array* array = resolved->as_array();
+    if (!array) return std::nullopt;
+    std::vector<double> numbers;
+    for (const Object& element : *array) {
+        SharedObject item = resolve_object(document, element);
+        if (auto number = item->as_number()) numbers.push_back(*number);
+    }
+    if (numbers.size() != 4) return std::nullopt;
+    if (!std::all_of(numbers.begin(), numbers.end(), [](double v) { return std::isfinite(v); })) {
+        return std::nullopt;
+    }
+    return Rect{std::min(numbers[0], numbers[2]), std::min(numbers[1], numbers[3]),
+                std::max(numbers[0], numbers[2]), std::max(numbers[1], numbers[3])};
+}
+
+Rect page_crop_box(const Dictionary& page, const Document& document) {
+    Rect media = read_rect(document, dict_get(page, "MediaBox")).value_or(kDefaultMediaBox);
+    auto crop = read_rect(document, dict_get(page, "CropBox"));
+    if (!crop) return media;
+    Rect cut{std::max(media.x0, crop->x0), std::max(media.y0, crop->y0),
+             std::min(media.x1, crop->x1), std::min(media.y1, crop->y1)};
+    return cut.x1 > cut.x0 && cut.y1 > cut.y0 ? cut : media;
+}
+
+int page_rotation(const Dictionary& page, const Document& document) {
+    const Object* value = dict_get(page, "Rotate");
+    if (!value) return 0;
+    std::int64_t degrees = object_to_int(*resolve_object(document, *value)).value_or(0);
+    std::int64_t r = degrees % 360;
+    if (r < 0) r += 360;
+    return r % 90 == 0 ? static_cast<int>(r) : 0;
+}
+
+double page_user_unit(const Dictionary& page, const Document& document) {
+    const Object* value = dict_get(page, "UserUnit");
+    if (!value) return 1;
+    auto unit = resolve_object(document, *value)->as_number();
+    if (!unit || std::isnan(*unit)) return 1;
+    return std::clamp(*unit, 1.0, kMaxUserUnit);
+}
+
+std::pair<double, double> page_display_size(const Dictionary& page, const Document& document) {
+    Rect box = page_crop_box(page, document);
+    double unit = page_user_unit(page, document);
+    double width = (box.x1 - box.x0) * unit;
+    double height = (box.y1 - box.y0) * unit;
+    int rotation = page_rotation(page, document);
+    if (rotation == 90 || rotation == 270) return {height, width};
+    return {width, height};
+}
+
+Matrix page_display_matrix(const Dictionary& page, const Document& document) {
+    Rect box = page_crop_box(page, document);
+    Matrix m;
+    switch (page_rotation(page, document)) {
+        case 90:
+            m = {0, 1, -1, 0, box.x1, box.y0};
+            break;
+        case 180:
+            m = {-1, 0, 0, -1, box.x1, box.y1};
+            break;
+        case 270:
+            m = {0, -1, 1, 0, box.x0, box.y1};
+            break;
+        default:
+            m = {1, 0, 0, 1, box.x0, box.y0};
+            break;
+    }
+    double unit = page_user_unit(page, document);
+    if (unit != 1) {
+        m.a /= unit;
+        m.b /= unit;
+        m.c /= unit;
+        m.d /= unit;
+    }
+    return m;
+}
+
+}  // namespace ts::cos

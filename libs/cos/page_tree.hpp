@@ -1,0 +1,56 @@
+#pragma once
+// The page list of a document, and the boxes, rotation and scale every page
+// consumer asks about. Each page comes with a copy of its dictionary in which
+// the inheritable attributes it lacks (Resources, MediaBox, CropBox, Rotate)
+// are filled in from its ancestors, so callers never walk /Parent chains.
+// Nothing here fails: malformed entries fall back to defaults and a broken
+// tree gives the pages that can be reached.
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+
+namespace ts::cos {
+
+// [a b c d e f] maps (x, y) to (a·x + c·y + e, b·x + d·y + f).
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    friend bool operator==(const Matrix&, const Matrix&) = default;
+};
+
+// The boxes returned here are normalised: (x0, y0) is the lower-left corner.
+struct Rect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct PageEntry {
+    Dictionary dict;  // the page's dictionary, completed with inherited attributes
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
+};
+
+// Pages in document order (depth-first, /Kids order); empty without a page
+// tree. Each node is visited once, and the walk stops after 1000000 nodes.
+std::vector<PageEntry> collect_pages(const Document& document);
+
+// Four finite numbers (elements that are not numbers are passed over),
+// normalised; anything else gives none.
+std::optional<Rect> read_rect(const Document& document, const Object* value);
+
+// MediaBox (US Letter by default) cut to the CropBox when they overlap.
+Rect page_crop_box(const Dictionary& page, const Document& document);
+// 0, 90, 180 or 270; other values give 0.
+int page_rotation(const Dictionary& page, const Document& document);
+// /UserUnit clamped to 1..75000.
+double page_user_unit(const Dictionary& page, const Document& document);
+// Width and height as shown: the visible box scaled by the user unit and
+// turned by the rotation.
+std::pair<double, double> page_display_size(const Dictionary& page, const Document& document);
+// Maps display space (origin at the lower-left corner of the page as shown,
+// turned clockwise by the rotation, one unit = one user unit) to user space.
+Matrix page_display_matrix(const Dictionary& page, const Document& document);
+
+}  // namespace ts::cos

@@ -1,0 +1,256 @@
+#include "cos/page_tree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cos/parser.hpp"
+#include "cos/writer.hpp"
+
+namespace ts::cos {
+namespace {
+
+Object parse(std::string_view text) {
+    Lexer lexer{std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0};
+    auto object = parse_object(lexer, 0);
+    EXPECT_TRUE(object.has_value()) << text;
+    return object ? std::move(*object) : Object();
+}
+
+// A document made of the given objects, object 1 being the catalog.
+Document document_of(const std::vector<std::pair<std::uint32_t, std::string_view>>& objects) {
+    Document document;
+    for (const auto& [number, text] : objects) set_object(document, number, 0, parse(text));
+    dict_set(document.trailer, "Root", Object(Reference{1, 0}));
+    return document;
+}
+
+std::string text(const Dictionary& dict) {
+    Bytes out;
+    write_dictionary(dict, out);
+    return std::string(out.begin(), out.end());
+}
+
+std::vector<std::uint32_t> page_numbers(const std::vector<PageEntry>& pages) {
+    std::vector<std::uint32_t> numbers;
+    for (const PageEntry& page : pages) numbers.push_back(page.number);
+    return numbers;
+}
+
+TEST(CollectPages, AppendsInheritedAttributesThePageLacks) {
+    Document doc = document_of({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Resources << /Font << >> >> >>"},
+        {3, "<< /Type /Pages /Kids [4 0 R 5 0 R] /MediaBox [0 0 595 842] /Rotate 90 >>"},
+        {4, "<< /Type /Page /Parent 3 0 R >>"},
+        {5, "<< /Type /Page /Parent 3 0 R /Rotate 0 >>"},
+    });
+    auto pages = collect_pages(doc);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(
+        text(pages[0].dict),
+        "<</Type /Page/Parent 3 0 R/Resources <</Font <<>>>>/MediaBox [0 0 595 842]/Rotate 90>>");
+    EXPECT_EQ(
+        text(pages[1].dict),
+        "<</Type /Page/Parent 3 0 R/Rotate 0/Resources <</Font <<>>>>/MediaBox [0 0 595 842]>>");
+    EXPECT_EQ(pages[1].number, 5u);
+    EXPECT_EQ(pages[1].generation, 0u);
+}
+
+TEST(CollectPages, TakesEachNodeOnceAndClassifiesNodes) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::uint32_t, std::string_view>> objects;
+        std::vector<std::uint32_t> pages;
+    };
+    const std::vector<Case> cases = {
+        {"page listed twice",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] >>"},
+          {3, "<< /Type /Page >>"},
+          {4, "<< /Type /Page >>"}},
+         {3, 4}},
+        {"cycle back to the root",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R 2 0 R] >>"},
+          {3, "<< /Type /Page >>"}},
+         {3}},
+        {"direct dictionary kid skipped",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [<< /Type /Page >> 3 0 R] >>"},
+          {3, "<< /Type /Page >>"}},
+         {3}},
+        {"kids without /Type make an inner node",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Kids [3 0 R] >>"},
+          {3, "<< /Kids [4 0 R] >>"},
+          {4, "<<>>"}},
+         {4}},
+        {"a /Page with kids is a page",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Page /Kids [4 0 R] >>"},
+          {4, "<< /Type /Page >>"}},
+         {3}},
+        {"kids array stored as its own object",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids 9 0 R >>"},
+          {9, "[3 0 R 4 0 R]"},
+          {3, "<< /Type /Page >>"},
+          {4, "<< /Type /Page >>"}},
+         {3, 4}},
+        {"unreadable kid and non-dictionary kid skipped",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [7 0 R 3 0 R 4 0 R] >>"},
+          {3, "42"},
+          {4, "<< /Type /Page >>"}},
+         {4}},
+        {"no page tree", {{1, "<< /Type /Catalog >>"}}, {}},
+        {"catalog not a dictionary", {{1, "[2 0 R]"}, {2, "<< /Type /Pages /Kids [] >>"}}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(page_numbers(collect_pages(document_of(c.objects))), c.pages) << c.label;
+    }
+}
+
+TEST(CollectPages, StopsAfterAMillionVisitedNodes) {
+    // The root node, page 3, 999,997 kids that are not dictionaries (each a
+    // distinct number and generation), then pages 4 and 5: page 4 is the
+    // millionth node visited, page 5 is never reached.
+    Document doc = document_of({{1, "<< /Pages 2 0 R >>"},
+                                {3, "<< /Type /Page >>"},
+                                {4, "<< /Type /Page >>"},
+                                {5, "<< /Type /Page >>"}});
+    for (std::uint32_t n = 10; n < 26; ++n) set_object(doc, n, 0, Object::integer(n));
+    constexpr std::uint32_t kSkipped = 999'997;
+    Array kids;
+    kids.reserve(kSkipped + 3);
+    kids.push_back(Object(Reference{3, 0}));
+    for (std::uint32_t i = 0; i < kSkipped; ++i) {
+        kids.emplace_back(Reference{10 + i / 65536, static_cast<std::uint16_t>(i % 65536)});
+    }
+    kids.push_back(Object(Reference{4, 0}));
+    kids.push_back(Object(Reference{5, 0}));
+    Dictionary pages;
+    dict_set(pages, "Type", name_object("Pages"));
+    dict_set(pages, "Kids", Object(std::move(kids)));
+    set_object(doc, 2, 0, std::move(pages));
+    EXPECT_EQ(page_numbers(collect_pages(doc)), (std::vector<std::uint32_t>{3, 4}));
+}
+
+TEST(ReadRect, NormalisesAndRejects) {
+    Document doc = document_of({{1, "<<>>"}, {5, "[0 0 100 200]"}, {6, "300"}});
+    struct Case {
+        std::string_view value;
+        std::optional<Rect> expected;
+    };
+    const Case cases[] = {
+        {"[612 792 0 0]", Rect{0, 0, 612, 792}},
+        {"[0 0 612]", std::nullopt},
+        {"[0 /x 0 612 792]", Rect{0, 0, 612, 792}},
+        {"[0.5 -1 10 20.25]", Rect{0.5, -1, 10, 20.25}},
+        {"5 0 R", Rect{0, 0, 100, 200}},
+        {"[0 0 6 0 R 400]", Rect{0, 0, 300, 400}},
+        {"(not an array)", std::nullopt},
+        {"[0 0 1 2 3]", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Object value = parse(c.value);
+        EXPECT_EQ(read_rect(doc, &value), c.expected) << c.value;
+    }
+    EXPECT_EQ(read_rect(doc, nullptr), std::nullopt);
+    Object infinite(Array{Object::integer(0), Object::integer(0),
+                          Object::real(std::numeric_limits<double>::infinity()),
+                          Object::integer(1)});
+    EXPECT_EQ(read_rect(doc, &infinite), std::nullopt);
+}
+
+TEST(PageBoxes, VisibleBoxIsTheMediaBoxCutToTheCropBox) {
+    Document doc = document_of({{1, "<<>>"}});
+    struct Case {
+        std::string_view page;
+        Rect visible;
+    };
+    const Case cases[] = {
+        {"<<>>", Rect{0, 0, 612, 792}},
+        {"<< /MediaBox [0 0 612 792] /CropBox [700 800 900 1000] >>", Rect{0, 0, 612, 792}},
+        {"<< /MediaBox [0 0 612 792] /CropBox [0 0 612 792] >>", Rect{0, 0, 612, 792}},
+        {"<< /MediaBox [0 0 612 792] /CropBox [10 20 700 400] >>", Rect{10, 20, 612, 400}},
+        {"<< /MediaBox [0 0 612 792] /CropBox [612 0 700 792] >>", Rect{0, 0, 612, 792}},
+        {"<< /MediaBox [0 0 100] /CropBox [10 10 50 50] >>", Rect{10, 10, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(page_crop_box(*parse(c.page).as_dict(), doc), c.visible) << c.page;
+    }
+}
+
+TEST(PageBoxes, RotationAndUserUnit) {
+    Document doc = document_of({{1, "<<>>"}, {7, "-90"}});
+    const std::pair<std::string_view, int> rotations[] = {
+        {"<<>>", 0},
+        {"<< /Rotate 45 >>", 0},
+        {"<< /Rotate -90 >>", 270},
+        {"<< /Rotate 90.0 >>", 90},
+        {"<< /Rotate 90.5 >>", 0},
+        {"<< /Rotate 450 >>", 90},
+        {"<< /Rotate 7 0 R >>", 270},
+        {"<< /Rotate /Ninety >>", 0},
+        {"<< /Rotate -9223372036854775808 >>", 0},
+    };
+    for (const auto& [page, rotation] : rotations) {
+        EXPECT_EQ(page_rotation(*parse(page).as_dict(), doc), rotation) << page;
+    }
+    const std::pair<std::string_view, double> units[] = {
+        {"<<>>", 1},
+        {"<< /UserUnit 0.5 >>", 1},
+        {"<< /UserUnit 100000 >>", 75000},
+        {"<< /UserUnit 2 >>", 2},
+        {"<< /UserUnit (2) >>", 1},
+    };
+    for (const auto& [page, unit] : units) {
+        EXPECT_EQ(page_user_unit(*parse(page).as_dict(), doc), unit) << page;
+    }
+}
+
+TEST(PageBoxes, DisplaySizeTurnsWithTheRotation) {
+    Document doc = document_of({{1, "<<>>"}});
+    Dictionary page = *parse("<< /MediaBox [0 0 612 792] /UserUnit 2 /Rotate 90 >>").as_dict();
+    EXPECT_EQ(page_display_size(page, doc), std::make_pair(1584.0, 1224.0));
+    page = *parse("<< /MediaBox [0 0 612 792] /Rotate 180 >>").as_dict();
+    EXPECT_EQ(page_display_size(page, doc), std::make_pair(612.0, 792.0));
+}
+
+TEST(PageBoxes, DisplayMatrixMapsTheDisplayOriginToTheRightCorner) {
+    Document doc = document_of({{1, "<<>>"}});
+    struct Case {
+        int rotation;
+        Matrix expected;
+    };
+    const Case cases[] = {
+        {0, {1, 0, 0, 1, 10, 20}},
+        {90, {0, 1, -1, 0, 110, 20}},
+        {180, {-1, 0, 0, -1, 110, 220}},
+        {270, {0, -1, 1, 0, 10, 220}},
+    };
+    for (const Case& c : cases) {
+        Dictionary page = *parse("<< /MediaBox [10 20 110 220] >>").as_dict();
+        dict_set(page, "Rotate", Object::integer(c.rotation));
+        Matrix m = page_display_matrix(page, doc);
+        EXPECT_EQ(m, c.expected) << c.rotation;
+        // The far corner of the page as shown lands on the opposite corner.
+        auto [w, h] = page_display_size(page, doc);
+        double x = m.a * w + m.c * h + m.e;
+        double y = m.b * w + m.d * h + m.f;
+        EXPECT_EQ(std::make_pair(x + c.expected.e, y + c.expected.f), std::make_pair(120.0, 240.0))
+            << c.rotation;
+    }
+    Dictionary scaled = *parse("<< /MediaBox [10 20 110 220] /Rotate 90 /UserUnit 4 >>").as_dict();
+    EXPECT_EQ(page_display_matrix(scaled, doc), (Matrix{0, 0.25, -0.25, 0, 110, 20}));
+}
+
+}  // namespace
+}  // namespace ts::cos

@@ -1,0 +1,154 @@
+#include "cos/snapshot.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "cos/open.hpp"
+#include "cos/parser.hpp"
+
+namespace ts::cos {
+
+namespace {
+
+constexpr std::string_view kEndOfFile = "%%EOF";
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+std::uint16_t next_generation(std::uint16_t generation) {
+    return generation == 65535 ? generation : static_cast<std::uint16_t>(generation + 1);
+}
+
+bool same_changes(const std::map<std::uint32_t, ChangedEntry>& a,
+                  const std::map<std::uint32_t, ChangedEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.kind == y.second.kind &&
+               x.second.generation == y.second.generation && x.second.object == y.second.object;
+    });
+}
+
+// The position just past "%%EOF" and up to two line-end bytes, searching
+// from `start`.
+std::optional<std::uint64_t> revision_end(const Bytes& file, std::uint64_t start) {
+    if (file.size() - start < kEndOfFile.size()) return std::nullopt;
+    std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    std::size_t found = text.find(kEndOfFile, static_cast<std::size_t>(start));
+    if (found == std::string_view::npos) return std::nullopt;
+    std::size_t end = found + kEndOfFile.size();
+    for (int i = 0; i < 2 && end < file.size() && (file[end] == '\r' || file[end] == '\n'); ++i) {
+        ++end;
+    }
+    return end;
+}
+
+bool header_at(const Document& document, std::uint32_t number, std::uint64_t offset) {
+    const Bytes& file = *document.file_bytes;
+    if (offset > file.size()) return false;
+    auto parsed =
+        parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes, {});
+    return parsed && parsed->number == number;
+}
+
+// The first /ID element's bytes when it is a direct String (empty too).
+std::string first_id_bytes(const Dictionary& trailer) {
+    const Object* id = dict_get(trailer, "ID");
+    const Array* array = id ? id->as_array() : nullptr;
+    if (!array || array->empty() || !array->front().as_string()) return {};
+    return array->front().as_string()->bytes;
+}
+
+}  // namespace
+
+DocumentSnapshot snapshot_state(const Document& document) {
+    return DocumentSnapshot{document.trailer, document.identity, document.changed_objects};
+}
+
+bool same_as_snapshot(const DocumentSnapshot& snapshot, const Document& document) {
+    const bool same_identity = !snapshot.identity.owner_before(document.identity) &&
+                               !document.identity.owner_before(snapshot.identity);
+    return same_identity && dictionaries_equal(snapshot.trailer, document.trailer) &&
+           same_changes(snapshot.changed_objects, document.changed_objects);
+}
+
+std::vector<std::uint64_t> revision_ends(const Document& document) {
+    const Bytes& file = *document.file_bytes;
+    std::vector<std::uint64_t> ends;
+    for (const XrefSectionInfo& section : *document.xref_sections) {
+        const auto offset = static_cast<std::uint64_t>(std::max<std::int64_t>(section.offset, 0));
+        const std::uint64_t start =
+            std::min<std::uint64_t>(saturating_add(offset, document.header_offset), file.size());
+        auto end = revision_end(file, start);
+        if (end && (ends.empty() || ends.back() < *end)) ends.push_back(*end);
+    }
+    return ends;
+}
+
+PdfResult<void> record_changes_from(Document& document, const Document& other) {
+    const std::vector<std::uint32_t> mine = object_numbers(document);
+    const std::vector<std::uint32_t> theirs = object_numbers(other);
+    auto listed = [](const std::vector<std::uint32_t>& numbers, std::uint32_t n) {
+        return std::binary_search(numbers.begin(), numbers.end(), n);
+    };
+
+    DocumentCopy mine_copy = clone_document(document);
+    DocumentCopy theirs_copy = clone_document(other);
+    std::vector<std::uint32_t> changed;
+    for (std::uint32_t n : theirs) {
+        bool differs =
+            !listed(mine, n) || object_generation(document, n) != object_generation(other, n);
+        if (!differs) {
+            auto a = load_object_trimming_cache(mine_copy, n);
+            if (!a) return std::unexpected(a.error());
+            auto b = load_object_trimming_cache(theirs_copy, n);
+            if (!b) return std::unexpected(b.error());
+            differs = !objects_equal(**a, **b);
+        }
+        if (differs) changed.push_back(n);
+    }
+
+    for (std::uint32_t n : mine) {
+        if (listed(theirs, n)) continue;
+        document.changed_objects[n] =
+            ChangedEntry::deleted(next_generation(object_generation(document, n)));
+    }
+    DocumentCopy fresh = clone_document(other);
+    for (std::uint32_t n : changed) {
+        auto object = load_object_trimming_cache(fresh, n);
+        if (!object) return std::unexpected(object.error());
+        set_object(document, n, object_generation(other, n), clone_object(**object));
+    }
+    document.trailer = other.trailer;
+    return {};
+}
+
+OriginalObjectsWalk original_objects_walk(const Document& document,
+                                          std::vector<std::uint32_t> numbers) {
+    DocumentCopy copy = clone_document(document);
+    copy.document.changed_objects.clear();
+    return OriginalObjectsWalk{std::move(copy), std::move(numbers)};
+}
+
+PdfResult<Document> reopen_with_bytes(const Document& document, SharedBytes bytes) {
+    OpenCredentials credentials =
+        document.security
+            ? OpenCredentials::reuse(first_id_bytes(document.trailer), document.security)
+            : OpenCredentials::password();
+    return load_document(std::move(bytes), std::move(credentials), document.decode_limit);
+}
+
+bool object_header_matches(const Document& document, std::uint32_t number) {
+    auto entry = document_xref_entry(document, number);
+    if (!entry || entry->kind == XrefEntry::Kind::Free) return true;
+    if (entry->kind == XrefEntry::Kind::InUse) {
+        if (header_at(document, number, entry->offset)) return true;
+        return document.header_offset != 0 &&
+               header_at(document, number, saturating_add(entry->offset, document.header_offset));
+    }
+    auto index = load_object_stream_index(document, entry->stream);
+    if (!index) return false;
+    const auto& entries = (*index)->entries;
+    return entry->index < entries.size() && entries[entry->index].first == number;
+}
+
+}  // namespace ts::cos
