@@ -1,0 +1,89 @@
+// Content streams: parsing never fails or crashes, what it finds writes out
+// and reads back the same, and the operand reader agrees with the object
+// parser wherever it is asked.
+#include "content/content_parser.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "content/content_writer.hpp"
+#include "content/operand_reader.hpp"
+#include "content/splice.hpp"
+#include "cos/parser.hpp"
+
+namespace {
+
+using namespace ts::content;
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The first byte cuts the rest into up to four streams.
+std::vector<std::size_t> stream_ends_for(std::uint8_t selector, std::size_t size) {
+    std::vector<std::size_t> ends;
+    const std::size_t parts = selector % 5;
+    for (std::size_t i = 1; i <= parts; ++i) ends.push_back(size * i / parts);
+    return ends;
+}
+
+// Left out: inline images, as writing may turn a Real size into an Integer,
+// which can switch how the end of the data is found; and an operator "R"
+// after two integers, which reads back as a reference.
+void check_writing_is_stable(const ParsedContent& parsed) {
+    for (const Operation& op : parsed.operations) {
+        if (op.inline_image || op.op == "R") return;
+    }
+    const ts::cos::Bytes written = write_content(parsed.operations);
+    const ParsedContent again = parse_content(written, {});
+    check(again.skipped == 0);
+    check(again.operations.size() == parsed.operations.size());
+    for (std::size_t i = 0; i < parsed.operations.size(); ++i) {
+        check(again.operations[i].op == parsed.operations[i].op);
+        check(again.operations[i].operands.size() == parsed.operations[i].operands.size());
+    }
+    check(write_content(again.operations) == written);
+}
+
+void check_reader_agrees(std::span<const std::uint8_t> bytes) {
+    OperandReader reader(bytes);
+    for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+        ts::cos::Lexer lexer{bytes, pos};
+        const auto expected = ts::cos::parse_object(lexer, 0);
+        const OperandRead read = reader.read(pos);
+        check(read.object.has_value() == expected.has_value());
+        check(read.end == lexer.pos);
+        if (expected) check(ts::cos::objects_equal(*read.object, *expected));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::span<const std::uint8_t> bytes(data + 1, size - 1);
+    const std::vector<std::size_t> ends = stream_ends_for(data[0], bytes.size());
+    const ParsedContent parsed = parse_content(bytes, ends);
+
+    check(parsed.stream_flags.size() == ends.size());
+    std::size_t previous_end = 0;
+    for (const Operation& op : parsed.operations) {
+        check(op.start <= op.end && op.end <= bytes.size() && previous_end <= op.end);
+        previous_end = op.end;
+    }
+    check_writing_is_stable(parsed);
+
+    // Replace every operation by its written form, spliced into the streams.
+    JoinedContent joined{ts::cos::Bytes(bytes.begin(), bytes.end()), ends};
+    std::vector<ContentEdit> edits;
+    for (const Operation& op : parsed.operations) {
+        ContentEdit edit{op.start, op.end, {}};
+        write_operation(op, edit.replacement);
+        edits.push_back(std::move(edit));
+    }
+    check(splice_content_streams(joined, std::move(edits)).size() == ends.size());
+
+    if (bytes.size() <= 512) check_reader_agrees(bytes);
+    return 0;
+}

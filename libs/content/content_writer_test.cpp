@@ -1,0 +1,74 @@
+#include "content/content_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/content_parser.hpp"
+
+namespace ts::content {
+namespace {
+
+using cos::Object;
+
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(ContentWriter, OneOperationALine) {
+    cos::Bytes out;
+    write_operation(new_operation("Do", {Object::name("Im1")}), out);
+    write_operation(new_operation("Q", {}), out);
+    write_operation(
+        new_operation("cm", {Object::integer(1), Object::integer(0), Object::integer(0),
+                             Object::integer(1), Object::integer(72), Object::integer(720)}),
+        out);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "/Im1 Do\nQ\n1 0 0 1 72 720 cm\n");
+    const Operation fresh = new_operation("Do", {});
+    EXPECT_EQ(fresh.start, 0u);
+    EXPECT_EQ(fresh.end, 0u);
+    EXPECT_FALSE(fresh.inline_image);
+}
+
+// A page in the shape real producers write.
+constexpr std::string_view kPage =
+    "q 0.1 0 0 0.1 0 0 cm\n/GS0 gs\n0 0 0 rg\nBT\n/F1 120 Tf 1 0 0 1 720 7000 Tm\n"
+    "[(Hello) -250 (W) 30 (orld\\051)] TJ\n0 -144 Td (\\(nested\\) text) Tj\nET\n"
+    "/P <</MCID 0 /Alt (Caf\\351 au lait)>> BDC 10 10 m 200 200 l S EMC\n"
+    "[3 1] 0 d 1 j 2 w 0.5 0.25 0.125 RG 50 50 100 100 re f*\n"
+    "BI /W 2 /H 2 /CS /G /BPC 8 /F [] ID \x01\x02\x03\x04\nEI\n"
+    "/Im1 Do <a0b1> Tj true false null sh Q\n";
+
+bool same_operations(const ParsedContent& a, const ParsedContent& b) {
+    if (a.operations.size() != b.operations.size()) return false;
+    for (std::size_t i = 0; i < a.operations.size(); ++i) {
+        const Operation& x = a.operations[i];
+        const Operation& y = b.operations[i];
+        if (x.op != y.op || x.operands.size() != y.operands.size()) return false;
+        for (std::size_t k = 0; k < x.operands.size(); ++k) {
+            if (!cos::objects_equal(x.operands[k], y.operands[k])) return false;
+        }
+        if (x.inline_image.has_value() != y.inline_image.has_value()) return false;
+        if (x.inline_image &&
+            (x.inline_image->data != y.inline_image->data ||
+             !cos::dictionaries_equal(x.inline_image->dictionary, y.inline_image->dictionary))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(ContentWriter, WrittenContentParsesToTheSameOperations) {
+    const ParsedContent parsed = parse_content(bytes_of(kPage), {});
+    EXPECT_EQ(parsed.skipped, 0u);
+    EXPECT_EQ(parsed.operations.size(), 27u);
+    const cos::Bytes written = write_content(parsed.operations);
+    const ParsedContent again = parse_content(written, {});
+    EXPECT_EQ(again.skipped, 0u);
+    EXPECT_TRUE(same_operations(parsed, again));
+    // Writing is stable: the written form writes itself.
+    EXPECT_EQ(write_content(again.operations), written);
+}
+
+}  // namespace
+}  // namespace ts::content

@@ -1,0 +1,39 @@
+#pragma once
+// Numbers, matrices and boxes read out of operand lists, and the matrix
+// arithmetic of the current transformation matrix.
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "cos/object.hpp"
+
+namespace ts::content {
+
+// [a b c d e f] maps (x, y) to (a·x + c·y + e, b·x + d·y + f).
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    friend bool operator==(const Matrix&, const Matrix&) = default;
+};
+
+// Two opposite corners, in either order unless a result says otherwise.
+struct Rect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The Integer and Real operands as numbers, in order; others are passed over.
+std::vector<double> numeric_operand_values(std::span<const cos::Object> operands);
+
+// Exactly six numeric operands.
+std::optional<Matrix> operands_matrix(std::span<const cos::Object> operands);
+
+// The last six operands, when they are numeric.
+std::optional<Matrix> trailing_operands_matrix(std::span<const cos::Object> operands);
+
+// m1 first, then m2. For "cm" the new matrix is multiply_matrix(operand, current).
+Matrix multiply_matrix(const Matrix& m1, const Matrix& m2);
+
+// The box (min x, min y, max x, max y) around the four transformed corners.
+Rect transform_rect(const Matrix& m, const Rect& r);
+
+}  // namespace ts::content

@@ -1,0 +1,19 @@
+#pragma once
+// Reading a font dictionary of a page's resources into a finished PdfFont:
+// name, subset tag and style words, the text of each code (encoding and
+// ToUnicode), the glyphs a composite subset font really has, widths from an
+// embedded program, the reverse map and the legacy Indic flag.
+#include "cos/document.hpp"
+#include "fonts/pdf_font.hpp"
+
+namespace ts::fonts {
+
+// Never fails: every part that cannot be read keeps the value read_font_dict
+// or the earlier steps gave it. Callers without a font dictionary use
+// fallback_helvetica_font.
+PdfFont load_pdf_font(const cos::Document& document, const cos::Dictionary& dict);
+
+// True when the name has a six-letter subset tag: "ABCDEF+".
+bool has_subset_tag(std::string_view name);
+
+}  // namespace ts::fonts

@@ -1,0 +1,35 @@
+#pragma once
+// Embedding a whole TrueType or OpenType program into a document as a
+// composite (Type0) font, so that new or edited text set in it stays editable
+// and searchable. The glyph record at position i is shown by the two-byte
+// code i + 1. A program already stored by an earlier embedding is shared, and
+// a font identical to the one asked for is reused under its resource name.
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cos/document.hpp"
+#include "fonts/sfnt_tables.hpp"
+#include "fonts/type0_tables.hpp"
+
+namespace ts::fonts {
+
+// Adds the font to the document and enters it into `font_resources` (the
+// Font dictionary of the resources the caller will use it in) under a new
+// name "TSFull{n}", which is returned. On refusal nothing has been added to
+// either. `name` is the font's PostScript name.
+std::expected<std::string, std::string> embed_shaped_font(cos::Document& document,
+                                                          cos::Dictionary& font_resources,
+                                                          FontProgram program,
+                                                          std::string_view name,
+                                                          std::span<const ShapedGlyph> glyphs);
+
+// One glyph record per character of the font's character map, so that any
+// text the font covers can be written.
+std::expected<std::string, std::string> embed_font_program(cos::Document& document,
+                                                           cos::Dictionary& font_resources,
+                                                           FontProgram program,
+                                                           std::string_view name);
+
+}  // namespace ts::fonts
