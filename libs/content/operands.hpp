@@ -5,21 +5,13 @@
 #include <span>
 #include <vector>
 
+#include "cos/geometry.hpp"
 #include "cos/object.hpp"
 
 namespace ts::content {
 
-// [a b c d e f] maps (x, y) to (a·x + c·y + e, b·x + d·y + f).
-struct Matrix {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-    friend bool operator==(const Matrix&, const Matrix&) = default;
-};
-
-// Two opposite corners, in either order unless a result says otherwise.
-struct Rect {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using cos::Matrix;
+using cos::Rect;
 
 // The Integer and Real operands as numbers, in order; others are passed over.
 std::vector<double> numeric_operand_values(std::span<const cos::Object> operands);

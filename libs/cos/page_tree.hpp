@@ -11,20 +11,11 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/geometry.hpp"
 
 namespace ts::cos {
 
-// [a b c d e f] maps (x, y) to (a·x + c·y + e, b·x + d·y + f).
-struct Matrix {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-    friend bool operator==(const Matrix&, const Matrix&) = default;
-};
-
 // The boxes returned here are normalised: (x0, y0) is the lower-left corner.
-struct Rect {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 struct PageEntry {
     Dictionary dict;  // the page's dictionary, completed with inherited attributes
