@@ -14,6 +14,7 @@ extern "C" {
 #include <span>
 
 #include "cos/parser.hpp"
+#include "parsed_objects.hpp"
 #include "render/object_conversion.hpp"
 
 namespace {
@@ -122,17 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto space = ObjectSpace::create();
     if (!space) return 0;
     const std::span<const std::uint8_t> input(data, size);
-    Lexer lexer{input, 0};
-    for (;;) {
-        skip_whitespace(lexer);
-        if (lexer.at_end()) break;
-        const std::size_t before = lexer.pos;
-        auto object = parse_object(lexer, 0);
-        if (object)
-            check_conversion(*space, *object);
-        else if (lexer.pos == before)
-            ++lexer.pos;
-    }
+    for_each_parsed_object(input, [&](const Object& object) { check_conversion(*space, object); });
     const SharedBytes buffer = share_bytes(Bytes(input.begin(), input.end()));
     auto indirect = parse_indirect_object(*buffer, 0, buffer, nullptr);
     if (indirect) check_conversion(*space, indirect->value);

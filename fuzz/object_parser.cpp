@@ -7,6 +7,7 @@
 
 #include "cos/parser.hpp"
 #include "cos/writer.hpp"
+#include "parsed_objects.hpp"
 
 namespace {
 
@@ -54,15 +55,7 @@ void check_indirect_round_trip(const IndirectObject& object) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
 
-    Lexer lexer{input, 0};
-    for (;;) {
-        skip_whitespace(lexer);
-        if (lexer.at_end()) break;
-        const std::size_t before = lexer.pos;
-        auto object = parse_object(lexer, 0);
-        if (object) check_object_round_trip(*object);
-        else if (lexer.pos == before) ++lexer.pos;
-    }
+    for_each_parsed_object(input, check_object_round_trip);
 
     const SharedBytes buffer = share_bytes(Bytes(input.begin(), input.end()));
     auto indirect = parse_indirect_object(*buffer, 0, buffer, [](std::uint32_t number, std::uint16_t) {

@@ -286,6 +286,21 @@ class OperandReader::Memo {
         return outcome;
     }
 
+    // Reads the array element or dictionary value at `p` into the run; false
+    // when the run stops there, at a container or a failed element.
+    bool read_run_value(std::size_t& p, Run& r) {
+        if (is_container_at(bytes_, p)) {
+            r.stop = Stop::Container;
+            return false;
+        }
+        r.read_any = true;
+        if (!read_scalar(bytes_, p)) {
+            r.stop = Stop::Failed;
+            return false;
+        }
+        return true;
+    }
+
     Run array_run(std::size_t pos) {
         if (auto found = array_runs_.find(pos); found != array_runs_.end()) return found->second;
         Run r;
@@ -300,15 +315,7 @@ class OperandReader::Memo {
                 r.stop = Stop::Close;
                 break;
             }
-            if (is_container_at(bytes_, p)) {
-                r.stop = Stop::Container;
-                break;
-            }
-            r.read_any = true;
-            if (!read_scalar(bytes_, p)) {
-                r.stop = Stop::Failed;
-                break;
-            }
+            if (!read_run_value(p, r)) break;
         }
         r.at = p;
         if (r.read_any) array_runs_.emplace(pos, r);
@@ -337,15 +344,7 @@ class OperandReader::Memo {
                 cos::read_token(name);
                 p = skip_space(bytes_, name.pos);
                 if (is_dictionary_end(bytes_, p)) continue;  // the key's value is Null
-                if (is_container_at(bytes_, p)) {
-                    r.stop = Stop::Container;
-                    break;
-                }
-                r.read_any = true;
-                if (!read_scalar(bytes_, p)) {
-                    r.stop = Stop::Failed;
-                    break;
-                }
+                if (!read_run_value(p, r)) break;
             } else {
                 if (is_container_at(bytes_, p)) {
                     r.stop = Stop::KeyContainer;

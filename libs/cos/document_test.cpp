@@ -77,8 +77,7 @@ TEST(ObjectStore, FreeAndUnlistedNumbersLoadAsCachedNull) {
 TEST(ObjectStore, OffsetsCountingFromTheHeaderAreRetriedAfterJunk) {
     PdfBuilder pdf = testing::simple_pdf(1);
     std::string file = std::string(20, '#') + pdf.str();
-    auto document = load_document(share_bytes(Bytes(file.begin(), file.end())),
-                                  OpenCredentials::password(), kFullDecodeLimit);
+    auto document = testing::open_text(file);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->header_offset, 20u);
     auto info = load_object(*document, 5);

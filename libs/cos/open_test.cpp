@@ -8,12 +8,8 @@
 namespace ts::cos {
 namespace {
 
+using testing::open_text;
 using testing::PdfBuilder;
-
-PdfResult<Document> open(const std::string& file) {
-    return load_document(share_bytes(Bytes(file.begin(), file.end())), OpenCredentials::password(),
-                         kFullDecodeLimit);
-}
 
 // A file with a classic table around a catalog given as text (object 1).
 std::string with_catalog(std::string_view catalog, std::string_view root = "1 0 R") {
@@ -30,12 +26,12 @@ const std::string kRepairWarning =
 
 TEST(Open, HeaderIsSearchedInTheFirst1024Bytes) {
     std::string body = testing::simple_pdf(1).str();
-    auto at_1019 = open(std::string(1019, ' ') + body);
+    auto at_1019 = open_text(std::string(1019, ' ') + body);
     ASSERT_TRUE(at_1019) << at_1019.error().message();
     EXPECT_EQ(at_1019->header_offset, 1019u);
     EXPECT_EQ(at_1019->version, "1.7");
 
-    auto at_1020 = open(std::string(1020, ' ') + body);
+    auto at_1020 = open_text(std::string(1020, ' ') + body);
     ASSERT_TRUE(at_1020) << at_1020.error().message();
     EXPECT_EQ(at_1020->header_offset, 0u);
     EXPECT_EQ(at_1020->version, "1.4");
@@ -50,7 +46,7 @@ TEST(Open, VersionTakesThreeBytesTrimmed) {
     for (const Case& c : {Case{"%PDF-2.0\r", "2.0"}, Case{"%PDF-1.10\n", "1.1"},
                           Case{"%PDF- 1\n", "1"}}) {
         std::string body = testing::simple_pdf(1).str();
-        auto document = open(c.header + body.substr(body.find('\n') + 1));
+        auto document = open_text(c.header + body.substr(body.find('\n') + 1));
         ASSERT_TRUE(document) << c.header;
         EXPECT_EQ(document->version, c.version);
     }
@@ -59,14 +55,14 @@ TEST(Open, VersionTakesThreeBytesTrimmed) {
 TEST(Open, BytesThatAreNoPdfAreRefused) {
     for (std::string file : {std::string(), std::string("abc"), std::string(5000, 'x'),
                              std::string(4096, 'x') + " obj"}) {
-        auto document = open(file);
+        auto document = open_text(file);
         ASSERT_FALSE(document);
         EXPECT_EQ(document.error(), PdfError::not_pdf());
     }
 }
 
 TEST(Open, CatalogCheckDecidesOnRepair) {
-    auto untyped = open(with_catalog("<< /Pages 2 0 R >>"));
+    auto untyped = open_text(with_catalog("<< /Pages 2 0 R >>"));
     ASSERT_TRUE(untyped);
     EXPECT_TRUE(untyped->warnings->empty());
     EXPECT_FALSE(untyped->xref_sections->empty());
@@ -75,7 +71,7 @@ TEST(Open, CatalogCheckDecidesOnRepair) {
     for (auto [catalog, root] : {std::pair{"<< /Type /Catalog /Pages 2 0 R >>",
                                            "<< /Type /Catalog /Pages 2 0 R >>"},
                                  std::pair{"<< /Type /Pages /Kids [] >>", "1 0 R"}}) {
-        auto document = open(with_catalog(catalog, root));
+        auto document = open_text(with_catalog(catalog, root));
         ASSERT_TRUE(document) << catalog;
         ASSERT_GE(document->warnings->size(), 2u);
         EXPECT_EQ((*document->warnings)[0], kRepairWarning);
@@ -89,7 +85,7 @@ TEST(Open, MissingEncryptObjectOpensUnencrypted) {
     testing::write_page_tree(pdf, 1);
     std::uint64_t at = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R /Encrypt 9 0 R");
     pdf.startxref(at);
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(*document->warnings,
               std::vector<std::string>{"the trailer names an /Encrypt dictionary that does not "
@@ -117,7 +113,7 @@ TEST(Open, NextNumberFollowsSizeAndTheIndex) {
         testing::write_page_tree(pdf, 1);
         std::uint64_t at = pdf.table(pdf.all_objects(), c.size + " /Root 1 0 R");
         pdf.startxref(at);
-        auto document = open(pdf.str());
+        auto document = open_text(pdf.str());
         ASSERT_TRUE(document) << c.size;
         EXPECT_EQ(document->next_number, c.next) << c.size;
         EXPECT_EQ(*document->warnings, c.warnings) << c.size;
@@ -130,7 +126,7 @@ TEST(Open, NextNumberFollowsSizeAndTheIndex) {
     entries.emplace_back(4294967295u, XrefEntry::in_use(9, 0));
     std::uint64_t at = pdf.table(entries, "/Size 3 /Root 1 0 R");
     pdf.startxref(at);
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document);
     EXPECT_EQ(*document->warnings,
               std::vector<std::string>{"skipped exhausted xref object number 4294967295"});
@@ -148,7 +144,7 @@ TEST(Open, IncrementalUpdatesAreReadNewestFirst) {
     std::uint64_t second =
         pdf.table(pdf.in_use({5}), fmt::format("/Size 6 /Root 1 0 R /Prev {}", first));
     pdf.startxref(second);
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->warnings->empty());
     EXPECT_EQ(get_object(*document, 5)->as_string()->bytes, "second");
@@ -198,7 +194,7 @@ protected:
     // qpdf's count, or the intact file's where qpdf cannot read the copy.
     void expect_same_pages(const std::string& file, const std::string& what) {
         auto expected = qpdf_.page_count(file).value_or(3);
-        auto document = open(file);
+        auto document = open_text(file);
         ASSERT_TRUE(document) << what << ": " << document.error().message();
         EXPECT_EQ(stated_page_count(*document), expected) << what;
         read_every_object(*document);
@@ -209,7 +205,7 @@ protected:
 TEST_P(WrittenElsewhere, OpensWithTheSamePageCount) {
     const std::string file = variant();
     ASSERT_FALSE(file.empty());
-    auto document = open(file);
+    auto document = open_text(file);
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_TRUE(document->warnings->empty()) << document->warnings->front();
     EXPECT_EQ(stated_page_count(*document), qpdf_.page_count(file).value());
@@ -242,7 +238,7 @@ TEST_P(WrittenElsewhere, CorruptCopiesNeverCrash) {
             damaged = file;
             for (int flips = 0; flips < 8; ++flips) damaged[next() % damaged.size()] = static_cast<char>(next());
         }
-        auto document = open(damaged);
+        auto document = open_text(damaged);
         if (document) read_every_object(*document);
     }
 }

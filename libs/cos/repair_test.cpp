@@ -10,12 +10,8 @@
 namespace ts::cos {
 namespace {
 
+using testing::open_text;
 using testing::PdfBuilder;
-
-PdfResult<Document> open(const std::string& file) {
-    return load_document(share_bytes(Bytes(file.begin(), file.end())), OpenCredentials::password(),
-                         kFullDecodeLimit);
-}
 
 std::string rebuilt(std::size_t count) {
     return fmt::format("rebuilt cross-reference index from {} object headers", count);
@@ -25,7 +21,7 @@ TEST(Repair, MissingCrossReferenceDataIsRebuiltFromHeaders) {
     PdfBuilder pdf;
     testing::write_page_tree(pdf, 2);
     pdf.raw("trailer\n<< /Size 7 /Root 1 0 R /Prev 1234 >>\n%%EOF\n");
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(*document->warnings,
               (std::vector<std::string>{"cross-reference data unreadable (syntax error at byte " +
@@ -45,7 +41,7 @@ TEST(Repair, TheLastDefinitionOfANumberWins) {
     pdf.object(5, "(old)");
     pdf.object(5, "(new)", 2);
     pdf.raw("trailer << /Root 1 0 R >>");
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document);
     EXPECT_EQ(get_object(*document, 5)->as_string()->bytes, "new");
     EXPECT_EQ(object_generation(*document, 5), 2u);
@@ -60,7 +56,7 @@ TEST(Repair, WhichHeadersTheScanAccepts) {
         "5 70000 obj (generation too large) endobj\n"
         "4294967296 0 obj (number too large) endobj\n"
         "6 0 % comment\nobj (comment) endobj\n";
-    auto document = open(file);
+    auto document = open_text(file);
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(document->warnings->back(), rebuilt(4));
     EXPECT_EQ(document_xref_entry(*document, 2), XrefEntry::in_use(file.find("2 0 obj"), 0));
@@ -83,7 +79,7 @@ TEST(Repair, ObjectStreamsAddCompressedEntriesButHeadersWin) {
         body += objects[i] + " ";
     }
     pdf.stream(10, fmt::format("/Type /ObjStm /N 3 /First {}", head.size()), head + body);
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(document->warnings->back(), rebuilt(4));
     EXPECT_EQ(document_xref_entry(*document, 1), XrefEntry::compressed(10, 0));
@@ -99,7 +95,7 @@ TEST(Repair, TheLastTrailerWhoseRootLoadsIsUsed) {
     pdf.raw("trailer\n<< /Root 1 0 R /Info 9 0 R >>\n");
     pdf.raw("trailer\n<< /Root 77 0 R >>\n");  // does not load
     pdf.raw("trailer\n[1 2]\n");
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document);
     EXPECT_TRUE(dict_contains(document->trailer, "Info"));
 }
@@ -110,7 +106,7 @@ TEST(Repair, ADamagedCrossReferenceStreamStillGivesItsTrailer) {
     pdf.object(5, "<< /Title (kept) >>");
     std::uint64_t at = pdf.xref_stream(6, pdf.all_objects(), "/Size 7 /Root 1 0 R /Info 5 0 R /ID [<01> <02>]");
     pdf.raw(fmt::format("startxref\n{}\n%%EOF\n", at + 3));  // points into the stream's header
-    auto document = open(pdf.str());
+    auto document = open_text(pdf.str());
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(document->warnings->back(), rebuilt(6));
     std::vector<std::string> keys;
@@ -119,11 +115,11 @@ TEST(Repair, ADamagedCrossReferenceStreamStillGivesItsTrailer) {
 }
 
 TEST(Repair, FailsWhenNothingIsFound) {
-    auto nothing = open("%PDF-1.4\nno objects here\n");
+    auto nothing = open_text("%PDF-1.4\nno objects here\n");
     ASSERT_FALSE(nothing);
     EXPECT_EQ(nothing.error(), PdfError::syntax("no objects found", 0));
 
-    auto no_catalog = open("%PDF-1.4\n1 0 obj << /Type /Pages >> endobj\n2 0 obj 5 endobj\n");
+    auto no_catalog = open_text("%PDF-1.4\n1 0 obj << /Type /Pages >> endobj\n2 0 obj 5 endobj\n");
     ASSERT_FALSE(no_catalog);
     EXPECT_EQ(no_catalog.error(), PdfError::syntax("no document catalog found", 0));
 }
@@ -134,7 +130,7 @@ TEST(Repair, NestedTrailerStringsStayLinear) {
     std::string file = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
     for (int i = 0; i < 200'000; ++i) file += "trailer<</A(";
     auto start = std::chrono::steady_clock::now();
-    auto document = open(file);
+    auto document = open_text(file);
     ASSERT_TRUE(document);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(dict_get_ref(document->trailer, "Root"), (Reference{1, 0}));

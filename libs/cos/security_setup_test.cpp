@@ -10,10 +10,7 @@
 namespace ts::cos {
 namespace {
 
-PdfResult<Document> open(const std::string& file, OpenCredentials credentials) {
-    return load_document(share_bytes(Bytes(file.begin(), file.end())), std::move(credentials),
-                         kFullDecodeLimit);
-}
+using testing::open_text;
 
 OpenCredentials with(std::string password) { return OpenCredentials::password(std::move(password)); }
 
@@ -54,10 +51,10 @@ protected:
 
 TEST_P(EncryptedFiles, PasswordsOpenDecryptAndUnlock) {
     const std::string file = encrypt("userpw", "ownerpw");
-    EXPECT_EQ(open(file, OpenCredentials::password()).error(), PdfError::password_required());
-    EXPECT_EQ(open(file, with("nope")).error(), PdfError::wrong_password());
+    EXPECT_EQ(open_text(file, OpenCredentials::password()).error(), PdfError::password_required());
+    EXPECT_EQ(open_text(file, with("nope")).error(), PdfError::wrong_password());
 
-    auto user = open(file, with("userpw"));
+    auto user = open_text(file, with("userpw"));
     ASSERT_TRUE(user) << user.error().message();
     ASSERT_TRUE(user->security);
     EXPECT_EQ(user->security->params.r, GetParam().revision);
@@ -71,25 +68,29 @@ TEST_P(EncryptedFiles, PasswordsOpenDecryptAndUnlock) {
     ASSERT_TRUE(apply_password(*user, "ownerpw"));
     EXPECT_FALSE(user->security->restricted);
 
-    auto owner = open(file, with("ownerpw"));
+    auto owner = open_text(file, with("ownerpw"));
     ASSERT_TRUE(owner);
     EXPECT_FALSE(owner->security->restricted);
     EXPECT_EQ(info_title(*owner), "Plain title");
 
     // The same bytes re-read with the handler of the open document.
-    auto reused = open(file, OpenCredentials::reuse(file_identifier(owner->trailer), owner->security));
+    auto reused =
+        open_text(file, OpenCredentials::reuse(file_identifier(owner->trailer), owner->security));
     ASSERT_TRUE(reused);
     EXPECT_EQ(reused->security, owner->security);
     EXPECT_EQ(info_title(*reused), "Plain title");
     // Bytes with another file identifier do not fit the handler.
     const std::string other = encrypt("userpw", "ownerpw", "", "<0304>");
-    ASSERT_NE(file_identifier(open(other, with("userpw"))->trailer), file_identifier(owner->trailer));
-    EXPECT_EQ(open(other, OpenCredentials::reuse(file_identifier(owner->trailer), owner->security)).error(),
-              PdfError::password_required());
+    ASSERT_NE(file_identifier(open_text(other, with("userpw"))->trailer),
+              file_identifier(owner->trailer));
+    EXPECT_EQ(
+        open_text(other, OpenCredentials::reuse(file_identifier(owner->trailer), owner->security))
+            .error(),
+        PdfError::password_required());
 }
 
 TEST_P(EncryptedFiles, EmptyUserPasswordOpensRestricted) {
-    auto document = open(encrypt("''", "ownerpw"), OpenCredentials::password());
+    auto document = open_text(encrypt("''", "ownerpw"), OpenCredentials::password());
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_TRUE(document->security->restricted);
     EXPECT_EQ(info_title(*document), "Plain title");
@@ -98,13 +99,13 @@ TEST_P(EncryptedFiles, EmptyUserPasswordOpensRestricted) {
 TEST_P(EncryptedFiles, ObjectStreamsAndRepairDecrypt) {
     auto file = std::optional<std::string>(encrypt("userpw", "ownerpw", "--object-streams=generate"));
     ASSERT_NE(file->find("/ObjStm"), std::string::npos);
-    auto document = open(*file, with("userpw"));
+    auto document = open_text(*file, with("userpw"));
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(info_title(*document), "Plain title");
 
     // Without its cross-reference data the file is rebuilt and still decrypts.
     std::string cut = file->substr(0, file->rfind("startxref"));
-    auto repaired = open(cut, with("userpw"));
+    auto repaired = open_text(cut, with("userpw"));
     ASSERT_TRUE(repaired) << repaired.error().message();
     EXPECT_EQ(repaired->warnings->back().rfind("rebuilt cross-reference index from", 0), 0u);
     EXPECT_EQ(info_title(*repaired), "Plain title");
@@ -124,7 +125,7 @@ TEST(SecuritySetup, UnsupportedHandlersFailTheOpen) {
     pdf.object(5, "<< /Filter /Foo /V 1 /R 2 >>");
     std::uint64_t at = pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R /Encrypt 5 0 R /ID [(a)(a)]");
     pdf.startxref(at);
-    EXPECT_EQ(open(pdf.str(), OpenCredentials::password()).error(),
+    EXPECT_EQ(open_text(pdf.str(), OpenCredentials::password()).error(),
               PdfError::unsupported_security("unsupported security handler: /Filter /Foo"));
 }
 

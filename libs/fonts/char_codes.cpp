@@ -25,14 +25,7 @@ bool range_holds(const CodespaceRange& range, std::string_view bytes, std::size_
 }
 
 std::uint64_t code_length_at(const CodeSpace& space, std::string_view bytes, std::size_t pos) {
-    switch (space.kind) {
-        case CodeSpace::Kind::OneByte:
-            return 1;
-        case CodeSpace::Kind::TwoBytes:
-            return 2;
-        case CodeSpace::Kind::Ranges:
-            break;
-    }
+    if (const auto fixed = fixed_code_length(space)) return *fixed;
     const std::size_t left = bytes.size() - pos;
     for (const CodespaceRange& range : space.ranges) {
         if (range.length <= left && range_holds(range, bytes, pos)) return range.length;

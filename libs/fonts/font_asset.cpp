@@ -13,8 +13,6 @@ namespace ts::fonts {
 namespace {
 
 constexpr std::uint32_t kMinVariationsLength = 16;
-constexpr std::uint32_t kMinHeadLength = 54;
-constexpr std::uint32_t kMinHheaLength = 36;
 constexpr std::uint32_t kMinOs2Length = 78;
 constexpr std::uint16_t kRefusedEmbeddingBits = 0x0206;
 // The glyph budget of one composite PDF font.

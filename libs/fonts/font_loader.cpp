@@ -153,14 +153,7 @@ void fill_encoding_map(const cos::Document& document, const cos::Dictionary& dic
 }
 
 std::uint64_t code_length_of(const CodeSpace& space) {
-    switch (space.kind) {
-        case CodeSpace::Kind::OneByte:
-            return 1;
-        case CodeSpace::Kind::TwoBytes:
-            return 2;
-        case CodeSpace::Kind::Ranges:
-            break;
-    }
+    if (const auto fixed = fixed_code_length(space)) return *fixed;
     return space.ranges.empty() ? 1 : space.ranges.back().length;
 }
 

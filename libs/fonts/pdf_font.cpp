@@ -13,6 +13,18 @@ void bit_set_insert(CidBitSet& set, std::uint32_t cid) {
     set[word] |= std::uint64_t{1} << (cid % 64);
 }
 
+std::optional<std::uint64_t> fixed_code_length(const CodeSpace& space) {
+    switch (space.kind) {
+        case CodeSpace::Kind::OneByte:
+            return 1;
+        case CodeSpace::Kind::TwoBytes:
+            return 2;
+        case CodeSpace::Kind::Ranges:
+            break;
+    }
+    return std::nullopt;
+}
+
 PdfFont fallback_helvetica_font() {
     PdfFont font;
     for (std::uint32_t code = 32; code <= 126; ++code) {

@@ -40,6 +40,10 @@ struct CodeSpace {
     friend bool operator==(const CodeSpace&, const CodeSpace&) = default;
 };
 
+// The code length of a one- or two-byte code space; nullopt for Ranges,
+// whose code length depends on the bytes.
+std::optional<std::uint64_t> fixed_code_length(const CodeSpace& space);
+
 // Codes first_code..last_code have CIDs first_cid, first_cid + 1, ...
 struct CidRange {
     std::uint32_t first_code = 0;

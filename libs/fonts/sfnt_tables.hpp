@@ -21,6 +21,11 @@ constexpr std::uint32_t sfnt_tag(const char (&text)[5]) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
 }
 
+// The fixed lengths of the `head` and `hhea` tables; shorter ones are
+// damaged.
+inline constexpr std::uint32_t kMinHeadLength = 54;
+inline constexpr std::uint32_t kMinHheaLength = 36;
+
 // The font reader's complaint when the program is no single sfnt font (too
 // short, or not beginning with 0x00010000, "OTTO" or "true"); nothing when
 // the header is fine.

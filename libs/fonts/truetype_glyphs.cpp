@@ -6,9 +6,7 @@ namespace ts::fonts {
 
 namespace {
 
-constexpr std::size_t kMinHeadLength = 54;
 constexpr std::size_t kIndexToLocFormat = 50;
-constexpr std::size_t kMinHheaLength = 36;
 constexpr std::size_t kNumberOfHMetrics = 34;
 constexpr std::uint32_t kMaxCid = 65535;
 

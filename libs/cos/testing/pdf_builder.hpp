@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cos/object.hpp"
+#include "cos/open.hpp"
 #include "cos/xref.hpp"
 
 namespace ts::cos::testing {
@@ -154,6 +155,14 @@ inline PdfBuilder simple_pdf(int pages = 2, std::string_view trailer_entries = "
                                                                   info + 1, info, trailer_entries));
     pdf.startxref(xref);
     return pdf;
+}
+
+// Loads a file written as text, such as PdfBuilder::str(); failures are
+// returned for the test to check.
+inline PdfResult<Document> open_text(std::string_view file,
+                                     OpenCredentials credentials = OpenCredentials::password()) {
+    return load_document(share_bytes(Bytes(file.begin(), file.end())), std::move(credentials),
+                         kFullDecodeLimit);
 }
 
 }  // namespace ts::cos::testing
