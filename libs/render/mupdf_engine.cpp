@@ -9,7 +9,9 @@ extern "C" {
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "render/annotation_drawing.hpp"
 #include "render/image_quarantine.hpp"
@@ -26,17 +28,30 @@ namespace {
 constexpr std::size_t kHeapLimit = std::size_t{1} << 30;
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
+// Shared by the engine's context and its clones on other threads; MuPDF
+// calls some of these outside its allocation lock.
 struct Heap {
-    std::size_t used = 0;
+    std::atomic<std::size_t> used{0};
+
+    bool reserve(std::size_t size) {
+        std::size_t now = used.load();
+        do {
+            if (size > kHeapLimit - now) return false;
+        } while (!used.compare_exchange_weak(now, now + size));
+        return true;
+    }
+    void give_back(std::size_t size) { used.fetch_sub(size); }
 };
 
 void* heap_malloc(void* user, std::size_t size) {
     Heap* heap = static_cast<Heap*>(user);
-    if (size > kHeapLimit - heap->used) return nullptr;
+    if (!heap->reserve(size)) return nullptr;
     unsigned char* base = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (!base) return nullptr;
+    if (!base) {
+        heap->give_back(size);
+        return nullptr;
+    }
     std::memcpy(base, &size, sizeof size);
-    heap->used += size;
     return base + kHeader;
 }
 
@@ -45,8 +60,8 @@ void heap_free(void* user, void* ptr) {
     unsigned char* base = static_cast<unsigned char*>(ptr) - kHeader;
     std::size_t size;
     std::memcpy(&size, base, sizeof size);
-    static_cast<Heap*>(user)->used -= size;
     std::free(base);
+    static_cast<Heap*>(user)->give_back(size);
 }
 
 void* heap_realloc(void* user, void* ptr, std::size_t size) {
@@ -55,12 +70,56 @@ void* heap_realloc(void* user, void* ptr, std::size_t size) {
     unsigned char* base = static_cast<unsigned char*>(ptr) - kHeader;
     std::size_t old_size;
     std::memcpy(&old_size, base, sizeof old_size);
-    if (size > old_size && size - old_size > kHeapLimit - heap->used) return nullptr;
+    const std::size_t growth = size > old_size ? size - old_size : 0;
+    if (!heap->reserve(growth)) return nullptr;
     unsigned char* grown = static_cast<unsigned char*>(std::realloc(base, size + kHeader));
-    if (!grown) return nullptr;
+    if (!grown) {
+        heap->give_back(growth);
+        return nullptr;
+    }
     std::memcpy(grown, &size, sizeof size);
-    heap->used = heap->used - old_size + size;
+    heap->give_back(old_size - (size - growth));
     return grown + kHeader;
+}
+
+// The locks MuPDF takes around what a context shares with its clones. The
+// allocation lock also guards every reference count, so it is taken very
+// often for a few instructions: it spins briefly and then yields instead of
+// sleeping in the kernel, where several rasterising threads would queue up.
+// FreeType's lock is held while a glyph is rendered, so it sleeps.
+class SpinLock {
+  public:
+    void lock() {
+        for (int round = 0; flag_.exchange(true, std::memory_order_acquire); ++round) {
+            while (flag_.load(std::memory_order_relaxed)) {
+                if (round > 64) std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { flag_.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> flag_{false};
+};
+
+struct Locks {
+    SpinLock allocation;
+    std::mutex freetype;
+    SpinLock glyph_cache;
+};
+
+void lock_one(void* user, int lock) {
+    Locks* locks = static_cast<Locks*>(user);
+    if (lock == FZ_LOCK_FREETYPE) locks->freetype.lock();
+    else if (lock == FZ_LOCK_GLYPHCACHE) locks->glyph_cache.lock();
+    else locks->allocation.lock();
+}
+
+void unlock_one(void* user, int lock) {
+    Locks* locks = static_cast<Locks*>(user);
+    if (lock == FZ_LOCK_FREETYPE) locks->freetype.unlock();
+    else if (lock == FZ_LOCK_GLYPHCACHE) locks->glyph_cache.unlock();
+    else locks->allocation.unlock();
 }
 
 // The warnings MuPDF gives when the data of an image ends early or cannot be
@@ -81,6 +140,7 @@ void copy_message(ErrorText* error, const char* message) {
 
 struct Engine {
     Heap heap;
+    Locks locks;
     fz_alloc_context alloc{};
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
@@ -90,14 +150,15 @@ struct Engine {
 
 namespace {
 
+// `user` is the WarningSink of the context's current drawing.
 void on_warning(void* user, const char* message) {
-    Engine* engine = static_cast<Engine*>(user);
-    if (!engine->sink.report) return;
+    const WarningSink* sink = static_cast<const WarningSink*>(user);
+    if (!sink->report) return;
     RendererWarning kind = RendererWarning::Other;
     for (const char* text : kImageWarnings) {
         if (std::strcmp(message, text) == 0) kind = RendererWarning::ImageNotDecoded;
     }
-    engine->sink.report(engine->sink.user, kind);
+    sink->report(sink->user, kind);
 }
 
 // MuPDF's errors are reported to the caller through ErrorText, not printed.
@@ -181,14 +242,15 @@ Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* pa
         return nullptr;
     }
     engine->alloc = fz_alloc_context{&engine->heap, heap_malloc, heap_realloc, heap_free};
-    engine->ctx = fz_new_context(&engine->alloc, nullptr, FZ_STORE_DEFAULT);
+    const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
+    engine->ctx = fz_new_context(&engine->alloc, &locks, FZ_STORE_DEFAULT);
     if (!engine->ctx) {
         copy_message(error, "cannot create the renderer context");
         delete engine;
         return nullptr;
     }
     fz_context* ctx = engine->ctx;
-    fz_set_warning_callback(ctx, on_warning, engine);
+    fz_set_warning_callback(ctx, on_warning, &engine->sink);
     fz_set_error_callback(ctx, on_error, nullptr);
 
     fz_stream* stream = nullptr;
@@ -259,15 +321,84 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
 
 namespace {
 
-// One drawing of the page into the pixels, on fresh devices.
-void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
-               Rgba* pixels) {
+bool abandoned(const DrawSettings* s) { return s->abandon && s->abandon->load(); }
+
+// One recording of the page into a new display list.
+fz_display_list* record_once(fz_context* ctx, Engine* engine, pdf_page* page,
+                             const DrawSettings* s, fz_cookie* cookie) {
+    fz_display_list* list = nullptr;
+    fz_device* recorder = nullptr;
+    fz_device* device = nullptr;
+    fz_var(list);
+    fz_var(recorder);
+    fz_var(device);
+    fz_try(ctx) {
+        list = fz_new_display_list(ctx, fz_infinite_rect);
+        recorder = fz_new_list_device(ctx, list);
+        device = new_page_device(ctx, recorder, s->reading, &engine->sink, s->abandon, cookie);
+        run_page(ctx, engine->doc, page, device, s, cookie);
+        fz_close_device(ctx, device);
+        fz_close_device(ctx, recorder);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, device);
+        fz_drop_device(ctx, recorder);
+    }
+    fz_catch(ctx) {
+        fz_drop_display_list(ctx, list);
+        fz_rethrow(ctx);
+    }
+    return list;
+}
+
+// The page's content and annotations as a display list, in picture space;
+// null with the message in `error` when MuPDF failed.
+fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* cookie,
+                             ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    fz_page* page = nullptr;
+    fz_display_list* list = nullptr;
+    fz_var(page);
+    fz_var(list);
+    engine->sink = s->warnings;
+    fz_try(ctx) {
+        apply_layers(ctx, engine->doc, s->layers, s->layer_count);
+        page = fz_load_page(ctx, &engine->doc->super, s->page_index);
+        pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
+        fz_try(ctx) { list = record_once(ctx, engine, pdf, s, cookie); }
+        fz_catch(ctx) {
+            // An image MuPDF cannot even load ends the page; set such images
+            // aside and record the page again without them.
+            fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+            fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+            if (quarantine_undecodable_images(ctx, pdf->obj) == 0) fz_rethrow(ctx);
+            if (engine->sink.report)
+                engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
+            list = record_once(ctx, engine, pdf, s, cookie);
+        }
+    }
+    fz_always(ctx) {
+        fz_drop_page(ctx, page);
+        fz_flush_warnings(ctx);
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    engine->sink = WarningSink{};
+    return list;
+}
+
+// Plays the list into the pixels over the background. The page device in
+// between recolours nothing here; it keeps an image that fails to decode
+// from ending the page.
+bool rasterise(fz_context* ctx, fz_display_list* list, const DrawSettings* s, Rgba* pixels,
+               fz_cookie* cookie, ErrorText* error) {
     fz_pixmap* pixmap = nullptr;
     fz_device* draw = nullptr;
     fz_device* device = nullptr;
+    bool ok = false;
     fz_var(pixmap);
     fz_var(draw);
     fz_var(device);
+    fz_var(ok);
     fz_try(ctx) {
         fill_background(pixels, std::size_t{s->geometry.width} * s->geometry.height, s->background);
         pixmap = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx),
@@ -276,53 +407,53 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
                                          static_cast<int>(s->geometry.width) * 4,
                                          reinterpret_cast<unsigned char*>(pixels));
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-        device = new_page_device(ctx, draw, s->reading, &engine->sink);
-        fz_cookie cookie{};
-        run_page(ctx, engine->doc, page, device, s, &cookie);
+        device = new_page_device(ctx, draw, nullptr, &s->warnings, s->abandon, cookie);
+        fz_run_display_list(ctx, list, device, fz_identity, fz_infinite_rect, cookie);
         fz_close_device(ctx, device);
         fz_close_device(ctx, draw);
+        ok = true;
     }
     fz_always(ctx) {
         fz_drop_device(ctx, device);
         fz_drop_device(ctx, draw);
         fz_drop_pixmap(ctx, pixmap);
+        fz_flush_warnings(ctx);
     }
-    fz_catch(ctx) { fz_rethrow(ctx); }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    return ok;
+}
+
+// A context for one thread that shares the engine's allocator, store and
+// glyph cache; its warnings go to `sink`.
+fz_context* clone_for_thread(Engine* engine, const WarningSink* sink) {
+    fz_context* clone = fz_clone_context(engine->ctx);
+    if (!clone) return nullptr;
+    fz_set_warning_callback(clone, on_warning, const_cast<WarningSink*>(sink));
+    fz_set_error_callback(clone, on_error, nullptr);
+    return clone;
 }
 
 }  // namespace
 
-bool draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorText* error) {
-    fz_context* ctx = engine->ctx;
-    fz_page* page = nullptr;
-    bool ok = false;
-    fz_var(page);
-    fz_var(ok);
-    engine->sink = s->warnings;
-    fz_try(ctx) {
-        apply_layers(ctx, engine->doc, s->layers, s->layer_count);
-        page = fz_load_page(ctx, &engine->doc->super, s->page_index);
-        pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
-        fz_try(ctx) { draw_once(ctx, engine, pdf, s, pixels); }
-        fz_catch(ctx) {
-            // An image MuPDF cannot even load ends the drawing; set such
-            // images aside and draw the page again without them.
-            fz_rethrow_if(ctx, FZ_ERROR_ABORT);
-            fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
-            if (quarantine_undecodable_images(ctx, pdf->obj) == 0) fz_rethrow(ctx);
-            if (engine->sink.report)
-                engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
-            draw_once(ctx, engine, pdf, s, pixels);
-        }
-        ok = true;
-    }
-    fz_always(ctx) {
-        fz_drop_page(ctx, page);
-        fz_flush_warnings(ctx);
-    }
-    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
-    engine->sink = WarningSink{};
-    return ok;
+DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorText* error) {
+    // Cloned while the document is still ours: the engine's context may be
+    // busy on another thread once it is released.
+    fz_context* raster = clone_for_thread(engine, &s->warnings);
+    fz_cookie cookie{};
+    fz_display_list* list = nullptr;
+    if (!raster) copy_message(error, "cannot create the renderer context");
+    else if (!abandoned(s)) list = record_page(engine, s, &cookie, error);
+    if (s->recorded.release) s->recorded.release(s->recorded.user);
+    if (!raster) return DrawStatus::Failed;
+
+    DrawStatus status = DrawStatus::Drawn;
+    if (abandoned(s) || cookie.abort) status = DrawStatus::Abandoned;
+    else if (!list || !rasterise(raster, list, s, pixels, &cookie, error))
+        status = DrawStatus::Failed;
+    else if (cookie.abort) status = DrawStatus::Abandoned;
+    fz_drop_display_list(raster, list);
+    fz_drop_context(raster);
+    return status;
 }
 
 bool capture_text(Engine* engine, const DrawSettings* s, TextDevice* device, ErrorText* error) {
@@ -344,8 +475,13 @@ bool capture_text(Engine* engine, const DrawSettings* s, TextDevice* device, Err
 }
 
 void release_caches(Engine* engine) {
-    fz_empty_store(engine->ctx);
-    fz_purge_glyph_cache(engine->ctx);
+    // On a clone: the engine's own context may be drawing on another thread.
+    const WarningSink none;
+    fz_context* ctx = clone_for_thread(engine, &none);
+    if (!ctx) return;
+    fz_empty_store(ctx);
+    fz_purge_glyph_cache(ctx);
+    fz_drop_context(ctx);
 }
 
 }  // namespace ts::render::mupdf

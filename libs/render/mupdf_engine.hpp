@@ -2,6 +2,7 @@
 // The C-style layer over MuPDF. Every fz_try of the renderer lives behind
 // these functions; none of them keeps an object with a destructor alive across
 // a MuPDF call, because MuPDF unwinds its errors with longjmp.
+#include <atomic>
 #include <cstddef>
 
 #include "render/colour.hpp"
@@ -30,7 +31,16 @@ struct WarningSink {
     void* user = nullptr;
 };
 
-// A MuPDF context with one parsed document; used by one thread at a time.
+// Called once the page is recorded and the document is no longer needed:
+// the caller may hand the document to another thread. Must not throw.
+struct DocumentRelease {
+    void (*release)(void* user) = nullptr;
+    void* user = nullptr;
+};
+
+// A MuPDF context with one parsed document. Its document serves one thread at
+// a time, but rasterising a recorded page runs on a context of its own that
+// shares the engine's caches, so several pages rasterise at once.
 struct Engine;
 
 // Opens PDF bytes, which must outlive the engine. A document that needs a
@@ -57,11 +67,21 @@ struct DrawSettings {
     bool draw_annotations = true;
     bool hide_comments = false;
     WarningSink warnings;
+    // Set from another thread when the drawing is no longer wanted; the
+    // drawing then stops at its next operation.
+    const std::atomic<bool>* abandon = nullptr;
+    DocumentRelease recorded;
 };
 
+enum class DrawStatus { Drawn, Failed, Abandoned };
+
 // Draws the page into `pixels` (geometry.width × geometry.height, rows top to
-// bottom). False when MuPDF failed, with its message in `error`.
-bool draw_page(Engine* engine, const DrawSettings* settings, Rgba* pixels, ErrorText* error);
+// bottom) in two steps: the page's content and annotations are recorded into
+// a display list on the engine's document, then `settings->recorded` is
+// called (whatever the outcome) and the list is rasterised on a context of
+// its own without touching the document. Failed carries MuPDF's message in
+// `error`; Abandoned means the pixels are incomplete.
+DrawStatus draw_page(Engine* engine, const DrawSettings* settings, Rgba* pixels, ErrorText* error);
 
 // Runs the page's content and annotations into the text device instead of
 // drawing them: the same layers, annotations and page space as draw_page
@@ -70,6 +90,7 @@ bool draw_page(Engine* engine, const DrawSettings* settings, Rgba* pixels, Error
 bool capture_text(Engine* engine, const DrawSettings* settings, TextDevice* device, ErrorText* error);
 
 // Drops every cached font, image and glyph, so the next render starts fresh.
+// Safe beside drawings of the same engine on other threads.
 void release_caches(Engine* engine);
 
 }  // namespace ts::render::mupdf

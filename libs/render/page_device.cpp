@@ -15,6 +15,8 @@ struct PageDevice {
     fz_device target_callbacks;
     const ReadingParams* reading;
     const WarningSink* sink;
+    const std::atomic<bool>* abandon;
+    fz_cookie* cookie;
     bool recolour;
     // Soft-mask definitions and pattern cells keep their own colours.
     int mask_depth;
@@ -22,6 +24,13 @@ struct PageDevice {
 };
 
 PageDevice* self(fz_device* dev) { return reinterpret_cast<PageDevice*>(dev); }
+
+// The device to forward a call to; first passes on an abandonment.
+fz_device* forward_to(fz_device* dev) {
+    PageDevice* page = self(dev);
+    if (page->abandon && page->abandon->load(std::memory_order_relaxed)) page->cookie->abort = 1;
+    return page->target;
+}
 
 // The colour to paint with: unchanged, or recoloured into sRGB in `out`.
 struct Paint {
@@ -56,7 +65,7 @@ void fill_path(fz_context* ctx, fz_device* d, const fz_path* path, int even_odd,
                fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
     float out[3];
     const Paint p = paint_colour(ctx, self(d), cs, color, params, false, out);
-    fz_fill_path(ctx, self(d)->target, path, even_odd, ctm, p.colorspace, p.color, alpha, params);
+    fz_fill_path(ctx, forward_to(d), path, even_odd, ctm, p.colorspace, p.color, alpha, params);
 }
 
 void stroke_path(fz_context* ctx, fz_device* d, const fz_path* path, const fz_stroke_state* stroke,
@@ -64,24 +73,24 @@ void stroke_path(fz_context* ctx, fz_device* d, const fz_path* path, const fz_st
                  fz_color_params params) {
     float out[3];
     const Paint p = paint_colour(ctx, self(d), cs, color, params, false, out);
-    fz_stroke_path(ctx, self(d)->target, path, stroke, ctm, p.colorspace, p.color, alpha, params);
+    fz_stroke_path(ctx, forward_to(d), path, stroke, ctm, p.colorspace, p.color, alpha, params);
 }
 
 void clip_path(fz_context* ctx, fz_device* d, const fz_path* path, int even_odd, fz_matrix ctm,
                fz_rect scissor) {
-    fz_clip_path(ctx, self(d)->target, path, even_odd, ctm, scissor);
+    fz_clip_path(ctx, forward_to(d), path, even_odd, ctm, scissor);
 }
 
 void clip_stroke_path(fz_context* ctx, fz_device* d, const fz_path* path,
                       const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
-    fz_clip_stroke_path(ctx, self(d)->target, path, stroke, ctm, scissor);
+    fz_clip_stroke_path(ctx, forward_to(d), path, stroke, ctm, scissor);
 }
 
 void fill_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
                const float* color, float alpha, fz_color_params params) {
     float out[3];
     const Paint p = paint_colour(ctx, self(d), cs, color, params, is_outline_text(ctx, text), out);
-    fz_fill_text(ctx, self(d)->target, text, ctm, p.colorspace, p.color, alpha, params);
+    fz_fill_text(ctx, forward_to(d), text, ctm, p.colorspace, p.color, alpha, params);
 }
 
 void stroke_text(fz_context* ctx, fz_device* d, const fz_text* text, const fz_stroke_state* stroke,
@@ -89,25 +98,25 @@ void stroke_text(fz_context* ctx, fz_device* d, const fz_text* text, const fz_st
                  fz_color_params params) {
     float out[3];
     const Paint p = paint_colour(ctx, self(d), cs, color, params, is_outline_text(ctx, text), out);
-    fz_stroke_text(ctx, self(d)->target, text, stroke, ctm, p.colorspace, p.color, alpha, params);
+    fz_stroke_text(ctx, forward_to(d), text, stroke, ctm, p.colorspace, p.color, alpha, params);
 }
 
 void clip_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
-    fz_clip_text(ctx, self(d)->target, text, ctm, scissor);
+    fz_clip_text(ctx, forward_to(d), text, ctm, scissor);
 }
 
 void clip_stroke_text(fz_context* ctx, fz_device* d, const fz_text* text,
                       const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
-    fz_clip_stroke_text(ctx, self(d)->target, text, stroke, ctm, scissor);
+    fz_clip_stroke_text(ctx, forward_to(d), text, stroke, ctm, scissor);
 }
 
 void ignore_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm) {
-    fz_ignore_text(ctx, self(d)->target, text, ctm);
+    fz_ignore_text(ctx, forward_to(d), text, ctm);
 }
 
 void fill_shade(fz_context* ctx, fz_device* d, fz_shade* shade, fz_matrix ctm, float alpha,
                 fz_color_params params) {
-    fz_fill_shade(ctx, self(d)->target, shade, ctm, alpha, params);
+    fz_fill_shade(ctx, forward_to(d), shade, ctm, alpha, params);
 }
 
 // The callbacks run from close_device up to d1_rect.
@@ -123,7 +132,7 @@ void copy_callbacks(fz_device* to, const fz_device* from) {
 // state, so the target is whole again once its callbacks are back.
 void fill_image(fz_context* ctx, fz_device* d, fz_image* image, fz_matrix ctm, float alpha,
                 fz_color_params params) {
-    fz_try(ctx) { fz_fill_image(ctx, self(d)->target, image, ctm, alpha, params); }
+    fz_try(ctx) { fz_fill_image(ctx, forward_to(d), image, ctm, alpha, params); }
     fz_catch(ctx) {
         fz_rethrow_if(ctx, FZ_ERROR_ABORT);
         fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
@@ -137,63 +146,64 @@ void fill_image_mask(fz_context* ctx, fz_device* d, fz_image* image, fz_matrix c
                      fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
     float out[3];
     const Paint p = paint_colour(ctx, self(d), cs, color, params, false, out);
-    fz_fill_image_mask(ctx, self(d)->target, image, ctm, p.colorspace, p.color, alpha, params);
+    fz_fill_image_mask(ctx, forward_to(d), image, ctm, p.colorspace, p.color, alpha, params);
 }
 
 void clip_image_mask(fz_context* ctx, fz_device* d, fz_image* image, fz_matrix ctm,
                      fz_rect scissor) {
-    fz_clip_image_mask(ctx, self(d)->target, image, ctm, scissor);
+    fz_clip_image_mask(ctx, forward_to(d), image, ctm, scissor);
 }
 
-void pop_clip(fz_context* ctx, fz_device* d) { fz_pop_clip(ctx, self(d)->target); }
+void pop_clip(fz_context* ctx, fz_device* d) { fz_pop_clip(ctx, forward_to(d)); }
 
 void begin_mask(fz_context* ctx, fz_device* d, fz_rect area, int luminosity, fz_colorspace* cs,
                 const float* backdrop, fz_color_params params) {
     ++self(d)->mask_depth;
-    fz_begin_mask(ctx, self(d)->target, area, luminosity, cs, backdrop, params);
+    fz_begin_mask(ctx, forward_to(d), area, luminosity, cs, backdrop, params);
 }
 
 void end_mask(fz_context* ctx, fz_device* d) {
     --self(d)->mask_depth;
-    fz_end_mask(ctx, self(d)->target);
+    fz_end_mask(ctx, forward_to(d));
 }
 
 void begin_group(fz_context* ctx, fz_device* d, fz_rect area, fz_colorspace* cs, int isolated,
                  int knockout, int blendmode, float alpha) {
-    fz_begin_group(ctx, self(d)->target, area, cs, isolated, knockout, blendmode, alpha);
+    fz_begin_group(ctx, forward_to(d), area, cs, isolated, knockout, blendmode, alpha);
 }
 
-void end_group(fz_context* ctx, fz_device* d) { fz_end_group(ctx, self(d)->target); }
+void end_group(fz_context* ctx, fz_device* d) { fz_end_group(ctx, forward_to(d)); }
 
 int begin_tile(fz_context* ctx, fz_device* d, fz_rect area, fz_rect view, float xstep, float ystep,
                fz_matrix ctm, int id) {
     ++self(d)->tile_depth;
-    return fz_begin_tile_id(ctx, self(d)->target, area, view, xstep, ystep, ctm, id);
+    return fz_begin_tile_id(ctx, forward_to(d), area, view, xstep, ystep, ctm, id);
 }
 
 void end_tile(fz_context* ctx, fz_device* d) {
     --self(d)->tile_depth;
-    fz_end_tile(ctx, self(d)->target);
+    fz_end_tile(ctx, forward_to(d));
 }
 
 void render_flags(fz_context* ctx, fz_device* d, int set, int clear) {
-    fz_render_flags(ctx, self(d)->target, set, clear);
+    fz_render_flags(ctx, forward_to(d), set, clear);
 }
 
 void set_default_colorspaces(fz_context* ctx, fz_device* d, fz_default_colorspaces* spaces) {
-    fz_set_default_colorspaces(ctx, self(d)->target, spaces);
+    fz_set_default_colorspaces(ctx, forward_to(d), spaces);
 }
 
 void begin_layer(fz_context* ctx, fz_device* d, const char* name) {
-    fz_begin_layer(ctx, self(d)->target, name);
+    fz_begin_layer(ctx, forward_to(d), name);
 }
 
-void end_layer(fz_context* ctx, fz_device* d) { fz_end_layer(ctx, self(d)->target); }
+void end_layer(fz_context* ctx, fz_device* d) { fz_end_layer(ctx, forward_to(d)); }
 
 }  // namespace
 
 fz_device* new_page_device(fz_context* ctx, fz_device* target, const ReadingParams* reading,
-                           const WarningSink* sink) {
+                           const WarningSink* sink, const std::atomic<bool>* abandon,
+                           fz_cookie* cookie) {
     PageDevice* dev = fz_new_derived_device(ctx, PageDevice);
     dev->super.hints = target->hints;
     dev->super.flags = target->flags;
@@ -225,6 +235,8 @@ fz_device* new_page_device(fz_context* ctx, fz_device* target, const ReadingPara
     copy_callbacks(&dev->target_callbacks, target);
     dev->reading = reading;
     dev->sink = sink;
+    dev->abandon = abandon;
+    dev->cookie = cookie;
     dev->recolour = false;
     dev->mask_depth = 0;
     dev->tile_depth = 0;

@@ -4,29 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
+#include "render/job_result.hpp"
 #include "render/page_geometry.hpp"
 #include "render/page_text_extraction.hpp"
 
 namespace ts::render {
 
 namespace {
-
-// The warnings of one request; the interpreter reports them from inside
-// drawing.
-struct WarningList {
-    std::mutex mutex;
-    std::vector<RenderWarning> warnings;
-};
-
-void record_warning(WarningList& list, mupdf::RendererWarning warning) {
-    if (warning != mupdf::RendererWarning::ImageNotDecoded) return;
-    std::lock_guard lock(list.mutex);
-    if (std::find(list.warnings.begin(), list.warnings.end(), RenderWarning::ImageNotDecoded) ==
-        list.warnings.end())
-        list.warnings.push_back(RenderWarning::ImageNotDecoded);
-}
 
 // Hands the interpreter's warnings to the settings' callback; nothing may
 // unwind through MuPDF's C frames.
@@ -38,10 +23,18 @@ void forward_warning(void* user, mupdf::RendererWarning warning) {
     }
 }
 
+// What a job answers when the document's access gave up; the access's owner
+// knows why and answers for it.
+JobFailure no_access() { return JobFailure{"the document was not available", false}; }
+
+void release_turn(void* turn) { static_cast<DocumentTurn*>(turn)->release(); }
+
 JobOutcome text_job(RenderDocument& pages, const InterpreterSettings& settings,
                     const RenderRequest& request) {
     const std::uint64_t n = request.page + 1;
     try {
+        DocumentTurn turn(settings);
+        if (!turn.held()) return no_access();
         auto text = extract_page_text(pages, request.page, settings, {});
         if (!text) return JobFailure{fmt::format("page {} does not exist", n), false};
         return JobSuccess{{}, 0, 0, std::make_shared<const PageText>(std::move(*text))};
@@ -61,6 +54,8 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         return JobFailure{fmt::format("renderer crashed on page {}: {}", n, message), true};
     };
     try {
+        DocumentTurn turn(settings);
+        if (!turn.held()) return no_access();
         mupdf::DrawSettings draw;
         draw.page_index = static_cast<int>(request.page);
         mupdf::ErrorText error;
@@ -82,20 +77,22 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         draw.hide_comments = settings.hide_comments;
         draw.warnings = {forward_warning, const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
 
+        draw.abandon = settings.abandon.get();
+        draw.recorded = {release_turn, &turn};
+
         std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height);
-        if (!mupdf::draw_page(pages.engine(), &draw, pixels.data(), &error))
-            return crashed(error.text);
+        switch (mupdf::draw_page(pages.engine(), &draw, pixels.data(), &error)) {
+            case mupdf::DrawStatus::Failed:
+                return crashed(error.text);
+            case mupdf::DrawStatus::Abandoned:
+                return JobFailure{fmt::format("drawing page {} was abandoned", n), false};
+            case mupdf::DrawStatus::Drawn:
+                break;
+        }
         return JobSuccess{std::move(pixels), draw.geometry.width, draw.geometry.height, nullptr};
     } catch (...) {
         return crashed(panic_message(std::current_exception()));
     }
-}
-
-std::uint64_t whole_ms_since(std::chrono::steady_clock::time_point start) {
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (elapsed.count() < 0) return 0;
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 }  // namespace
@@ -132,13 +129,9 @@ PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options) {
 
 RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& request) {
     const auto start = std::chrono::steady_clock::now();
-    RenderResult result;
-    result.request = request;
-    if (!renderer.document_) {
-        result.error = "the document could not be parsed";
-        result.elapsed_ms = whole_ms_since(start);
-        return result;
-    }
+    if (!renderer.document_)
+        return build_render_result(request, JobFailure{"the document could not be parsed", false},
+                                   {}, start);
 
     auto& stats = renderer.statistics_;
     ++stats.all_requests;
@@ -146,10 +139,9 @@ RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& req
     ++(request.want_text ? stats.text_requests : stats.raster_requests);
 
     WarningList warnings;
-    warnings.warnings.reserve(1);
     InterpreterSettings settings = renderer.settings_;
     settings.third_switch = request.renderer_flag;
-    settings.on_warning = [&warnings](mupdf::RendererWarning w) { record_warning(warnings, w); };
+    settings.on_warning = [&warnings](mupdf::RendererWarning w) { warnings.record(w); };
     const std::optional<ReadingParams> reading =
         request.plain_colours() ? std::nullopt : renderer.options_.reading_params;
 
@@ -159,28 +151,12 @@ RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& req
         outcome = render_page_job(*renderer.document_, renderer.document_->page_count(), cache,
                                   settings, reading, request);
     }
-    {
-        std::lock_guard lock(warnings.mutex);
-        result.warnings = std::move(warnings.warnings);
+    if (const auto* failure = std::get_if<JobFailure>(&outcome); failure && failure->crashed) {
+        renderer.document_.reset();
+        renderer.document_ = open_render_document(renderer.bytes_, renderer.options_.password.get());
+        ++renderer.parse_count_;
     }
-
-    if (auto* failure = std::get_if<JobFailure>(&outcome)) {
-        if (failure->crashed) {
-            renderer.document_.reset();
-            renderer.document_ =
-                open_render_document(renderer.bytes_, renderer.options_.password.get());
-            ++renderer.parse_count_;
-        }
-        result.error = std::move(failure->error);
-    } else {
-        auto& success = std::get<JobSuccess>(outcome);
-        result.pixels = std::move(success.pixels);
-        result.width = success.width;
-        result.height = success.height;
-        result.page_text = std::move(success.page_text);
-    }
-    result.elapsed_ms = whole_ms_since(start);
-    return result;
+    return build_render_result(request, std::move(outcome), warnings.take(), start);
 }
 
 std::string panic_message(std::exception_ptr panic) {

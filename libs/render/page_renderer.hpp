@@ -1,6 +1,7 @@
 #pragma once
 // The per-thread state that turns one render request into one result, and the
 // page job it runs.
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <expected>
@@ -20,6 +21,19 @@
 
 namespace ts::render {
 
+// How a job gets its parsed document to itself while it interprets a page;
+// rasterising a recorded page needs no access. A render pool implements it
+// with the lock of the document its workers share.
+class DocumentAccess {
+  public:
+    // False when the job must give up instead (the implementer knows why).
+    virtual bool acquire() = 0;
+    virtual void release() = 0;
+
+  protected:
+    ~DocumentAccess() = default;
+};
+
 // What the interpreter is told for every page of one document.
 struct InterpreterSettings {
     // Sorted by object number, then generation.
@@ -29,6 +43,32 @@ struct InterpreterSettings {
     // The request's renderer_flag. MuPDF draws the same either way.
     bool third_switch = false;
     std::function<void(mupdf::RendererWarning)> on_warning;
+    // Null: the caller has the document to itself.
+    DocumentAccess* access = nullptr;
+    // Set from another thread when the job is no longer wanted; drawing
+    // stops soon after.
+    std::shared_ptr<const std::atomic<bool>> abandon;
+};
+
+// Holds the settings' document access from construction until release() or
+// destruction.
+class DocumentTurn {
+  public:
+    explicit DocumentTurn(const InterpreterSettings& settings)
+        : access_(settings.access), held_(!access_ || access_->acquire()) {}
+    ~DocumentTurn() { release(); }
+    DocumentTurn(const DocumentTurn&) = delete;
+    DocumentTurn& operator=(const DocumentTurn&) = delete;
+
+    bool held() const { return held_; }
+    void release() {
+        if (access_ && held_) access_->release();
+        held_ = false;
+    }
+
+  private:
+    DocumentAccess* access_;
+    bool held_;
 };
 
 InterpreterSettings make_interpreter_settings(const RenderOptions& options);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <variant>
 
+#include "render/job_result.hpp"
 #include "render/time_limits.hpp"
 
 namespace ts::render {
@@ -18,10 +19,15 @@ constexpr auto kBuildWait = std::chrono::milliseconds(50);
 constexpr auto kSharedLockWait = std::chrono::milliseconds(50);
 constexpr auto kRoomWait = std::chrono::milliseconds(25);
 
-// The document a worker renders on, kept from job to job.
+// The document a worker renders on, kept from job to job with the
+// renderer's cache of its fonts, images and glyphs.
 struct HeldDocument {
+    HeldDocument(std::shared_ptr<ParsedDocument> document, SharedFlag valid)
+        : parsed(std::move(document)), shared_valid(std::move(valid)) {}
+
     std::shared_ptr<ParsedDocument> parsed;
     SharedFlag shared_valid;  // set only for the shared document
+    std::unique_ptr<RenderCache> cache;  // made by the first job; released before `parsed`
     bool shared() const { return shared_valid != nullptr; }
 };
 
@@ -29,18 +35,6 @@ struct Cancelled {};
 struct Stopped {};
 struct OpenOverran {};
 using Obtained = std::variant<HeldDocument, Cancelled, Stopped, OpenOverran>;
-
-struct WarningList {
-    std::mutex mutex;
-    std::vector<RenderWarning> warnings;
-};
-
-std::uint64_t whole_ms_since(Clock::time_point start) {
-    const auto elapsed = Clock::now() - start;
-    if (elapsed.count() < 0) return 0;
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
 
 class Worker {
   public:
@@ -123,7 +117,8 @@ class Worker {
             pool_->failed.insert({request.page, request.want_text});
         }
         clear_slot();
-        RenderResult result = build_result(request, std::move(outcome), start);
+        RenderResult result =
+            build_render_result(request, std::move(outcome), warnings_.take(), start);
         const bool keep_going = deliver(std::move(result), std::move(validity));
         if (held_ && held_->shared() && !held_->shared_valid->load()) held_.reset();
         return keep_going && !stop_->load();
@@ -134,27 +129,82 @@ class Worker {
         SharedFlag valid;
     };
 
-    enum class Interruption { Cancelled, Stopped, GivenUp };
+    enum class Interruption { Cancelled, Stopped, GivenUp, Retired };
+
+    // The held document's lock, which a job takes only while it interprets
+    // a page. It is waited for in rounds, so that a cancelled or stopped job,
+    // or one whose shared document was retired, gives up waiting.
+    class HeldAccess final : public DocumentAccess {
+      public:
+        HeldAccess(Worker& worker, const JobFlags& flags) : worker_(worker), flags_(flags) {}
+        ~HeldAccess() { release(); }
+
+        bool acquire() override {
+            HeldDocument& held = *worker_.held_;
+            while (!held.parsed->in_use.try_lock_for(kSharedLockWait)) {
+                if (worker_.stop_->load()) return give_up(Interruption::Stopped);
+                if (flags_.cancel->load()) return give_up(Interruption::Cancelled);
+                if (held.shared() && !held.shared_valid->load())
+                    return give_up(Interruption::Retired);
+            }
+            locked_ = true;
+            if (!held.shared()) return true;
+            if (!held.shared_valid->load()) return give_up(Interruption::Retired);
+            if (!worker_.mark_worker_busy(JobPhase::SharedDocument))
+                return give_up(Interruption::GivenUp);
+            return true;
+        }
+
+        void release() override {
+            if (!locked_) return;
+            locked_ = false;
+            worker_.held_->parsed->in_use.unlock();
+        }
+
+        std::optional<Interruption> interruption;
+
+      private:
+        bool give_up(Interruption why) {
+            release();
+            interruption = why;
+            return false;
+        }
+
+        Worker& worker_;
+        const JobFlags& flags_;
+        bool locked_ = false;
+    };
 
     // The job on the held document, or why it was not run.
     std::expected<JobOutcome, Interruption> render_on_held(const RenderRequest& request,
                                                            const JobFlags& flags) {
-        ParsedDocument& parsed = *held_->parsed;
-        if (!parsed.document) return JobFailure{"the document could not be parsed", false};
+        HeldDocument& held = *held_;
+        if (!held.parsed->document) return JobFailure{"the document could not be parsed", false};
+        RenderDocument& document = *held.parsed->document;
+        if (!held.cache) held.cache = std::make_unique<RenderCache>(document);
 
-        std::unique_lock lock(parsed.in_use, std::defer_lock);
-        while (!lock.try_lock_for(kSharedLockWait)) {
-            if (stop_->load()) return std::unexpected(Interruption::Stopped);
-            if (flags.cancel->load()) return std::unexpected(Interruption::Cancelled);
-            if (held_->shared() && !held_->shared_valid->load()) break;
+        warnings_.take();
+        HeldAccess access(*this, flags);
+        InterpreterSettings settings = pool_->settings;
+        settings.third_switch = request.renderer_flag;
+        settings.on_warning = [this](mupdf::RendererWarning warning) { warnings_.record(warning); };
+        settings.access = &access;
+        settings.abandon = flags.cancel;
+        const std::optional<ReadingParams> reading =
+            request.plain_colours() ? std::nullopt : pool_->options.reading_params;
+        JobOutcome outcome;
+        try {
+            outcome = pool_->hooks.page_job(document, document.page_count(), *held.cache,
+                                            settings, reading, request);
+        } catch (...) {
+            outcome = JobFailure{fmt::format("renderer crashed on page {}: {}", request.page + 1,
+                                             panic_message(std::current_exception())),
+                                 true};
         }
-        if (held_->shared()) {
-            if (!lock.owns_lock() || !held_->shared_valid->load())
-                return JobFailure{"the shared parser was retired", false};
-            if (!mark_worker_busy(JobPhase::SharedDocument))
-                return std::unexpected(Interruption::GivenUp);
-        }
-        return run_page_job(*parsed.document, request);
+        if (!access.interruption) return outcome;
+        if (*access.interruption == Interruption::Retired)
+            return JobFailure{"the shared parser was retired", false};
+        return std::unexpected(*access.interruption);
     }
 
     bool finish_interrupted(const RenderRequest& request, Interruption why) {
@@ -162,33 +212,6 @@ class Worker {
         clear_slot();
         requeue_and_wake(request);
         return why == Interruption::Cancelled;
-    }
-
-    JobOutcome run_page_job(RenderDocument& document, const RenderRequest& request) {
-        {
-            std::lock_guard lock(warnings_.mutex);
-            warnings_.warnings.clear();
-        }
-        InterpreterSettings settings = pool_->settings;
-        settings.third_switch = request.renderer_flag;
-        settings.on_warning = [this](mupdf::RendererWarning warning) {
-            if (warning != mupdf::RendererWarning::ImageNotDecoded) return;
-            std::lock_guard lock(warnings_.mutex);
-            if (std::find(warnings_.warnings.begin(), warnings_.warnings.end(),
-                          RenderWarning::ImageNotDecoded) == warnings_.warnings.end())
-                warnings_.warnings.push_back(RenderWarning::ImageNotDecoded);
-        };
-        const std::optional<ReadingParams> reading =
-            request.plain_colours() ? std::nullopt : pool_->options.reading_params;
-        try {
-            RenderCache cache(document);
-            return pool_->hooks.page_job(document, document.page_count(), cache, settings, reading,
-                                         request);
-        } catch (...) {
-            return JobFailure{fmt::format("renderer crashed on page {}: {}", request.page + 1,
-                                          panic_message(std::current_exception())),
-                              true};
-        }
     }
 
     Obtained obtain_document(const SharedFlag& cancel) {
@@ -290,27 +313,6 @@ class Worker {
         std::lock_guard lock(pool_->queue.mutex);
         requeue_request(pool_->queue, request);
         pool_->queue.changed.notify_all();
-    }
-
-    RenderResult build_result(const RenderRequest& request, JobOutcome outcome,
-                              Clock::time_point start) {
-        RenderResult result;
-        result.request = request;
-        {
-            std::lock_guard lock(warnings_.mutex);
-            result.warnings = std::exchange(warnings_.warnings, {});
-        }
-        if (auto* failure = std::get_if<JobFailure>(&outcome)) {
-            result.error = std::move(failure->error);
-        } else {
-            auto& success = std::get<JobSuccess>(outcome);
-            result.pixels = std::move(success.pixels);
-            result.width = success.width;
-            result.height = success.height;
-            result.page_text = std::move(success.page_text);
-        }
-        result.elapsed_ms = whole_ms_since(start);
-        return result;
     }
 
     // Waits in short rounds while the result store is full. False when the

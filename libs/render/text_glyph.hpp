@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cos/geometry.hpp"
 #include "render/page_text.hpp"
 
 namespace ts::render {
@@ -51,11 +52,7 @@ struct TextExclusions {
     bool exclude_image_text = false;  // Figure, and invisible (OCR) text
 };
 
-// An affine matrix [a b c d e f] mapping (x, y) to (a·x + c·y + e, b·x + d·y + f).
-struct Matrix {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-    friend bool operator==(const Matrix&, const Matrix&) = default;
-};
+using cos::Matrix;
 
 // `first` applied before `then`.
 inline Matrix concat(const Matrix& first, const Matrix& then) {

@@ -78,9 +78,15 @@ inline RenderPoolHooks fake_hooks(const std::shared_ptr<FakeRenderer>& fake,
         if (fake->stuck_open) fake->gate.wait();
         return open_render_document(std::move(bytes), password);
     };
+    // Like a text job, a fake job keeps the document to itself throughout.
     hooks.page_job = [fake](RenderDocument&, std::uint64_t, RenderCache&,
-                            const InterpreterSettings&, const std::optional<ReadingParams>&,
-                            const RenderRequest& request) { return fake->run(request); };
+                            const InterpreterSettings& settings,
+                            const std::optional<ReadingParams>&,
+                            const RenderRequest& request) -> JobOutcome {
+        DocumentTurn turn(settings);
+        if (!turn.held()) return JobFailure{"the document was not available", false};
+        return fake->run(request);
+    };
     return hooks;
 }
 
