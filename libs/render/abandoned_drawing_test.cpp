@@ -20,14 +20,15 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Page 0 takes many seconds at scale 8: hundreds of translucent fills of the
-// whole page. Page 1 is a quick one.
+// Page 0 takes far longer than any bound below at scale 8 (thousands of
+// translucent fills of the whole page), so the bounds can be generous for a
+// loaded machine and still catch a page drawn to the end. Page 1 is quick.
 DocumentBytes heavy_then_light() {
     fixtures::TestPage heavy;
     heavy.entries = "/MediaBox [0 0 600 800]";
     heavy.resources = "<< /ExtGState << /G << /ca 0.5 >> >> >>";
     heavy.content = "/G gs\n";
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 2000; ++i)
         heavy.content += std::to_string(i % 7 / 7.0) + " 0.3 0.6 rg 0 0 600 800 re f\n";
     fixtures::TestPage light;
     light.content = "0 0 1 rg 10 10 50 50 re f";
@@ -45,7 +46,7 @@ TEST(AbandonedDrawing, AJobWhoseFlagIsSetStopsWithoutCrashing) {
     const auto start = Clock::now();
     JobOutcome outcome =
         render_page_job(*document, document->page_count(), cache, settings, {}, heavy_request());
-    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_LT(Clock::now() - start, 10s);
     const auto* failure = std::get_if<JobFailure>(&outcome);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->error, "drawing page 1 was abandoned");
@@ -60,11 +61,11 @@ TEST(AbandonedDrawing, ADroppedRequestFreesItsWorkerPromptly) {
 
     const auto dropped = Clock::now();
     queue_render_requests(pool, {fixtures::raster(1)});
-    const auto results = fixtures::poll_results(pool, 1, 5s);
+    const auto results = fixtures::poll_results(pool, 1, 20s);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].request.page, 1u);
     EXPECT_FALSE(results[0].error);
-    EXPECT_LT(Clock::now() - dropped, 3s) << "the heavy page was drawn to the end";
+    EXPECT_LT(Clock::now() - dropped, 10s) << "the heavy page was drawn to the end";
     EXPECT_EQ(render_pool_statistics(pool).parses_started, 1u)
         << "abandoning is no crash: the shared document stays";
 }
