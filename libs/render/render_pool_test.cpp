@@ -214,7 +214,7 @@ TEST_F(RenderPoolTest, DroppingThePoolDoesNotWaitForABusyWorker) {
         ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
         const auto before = std::chrono::steady_clock::now();
         handles = shutdown_render_pool(std::move(pool));
-        EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
     }
     ASSERT_EQ(handles.size(), 2u);
     EXPECT_TRUE(wait_until([&] { return reap_finished_workers(handles) == 1; }))

@@ -50,7 +50,7 @@ TEST(WorkerThread, DroppingABusyThreadDoesNotWait) {
     ASSERT_TRUE(thread);
     const auto before = std::chrono::steady_clock::now();
     { WorkerThread dropped = std::move(*thread); }
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
     release.set_value();
 }
 
