@@ -1,10 +1,12 @@
 # ts_add_library(<name> [DEPS <targets...>])
-#   Builds libs/<name> as the static library ts_<name> from every .cpp below the
-#   folder except *_test.cpp, and one test program ts_<name>_tests from the
-#   *_test.cpp files, registered with CTest. Adding a module or a test file is
-#   therefore just adding the file.
+#   Builds libs/<name> (or ui/) as the static library ts_<name> from every .cpp
+#   below the folder except *_test.cpp, and one test program ts_<name>_tests
+#   from the *_test.cpp files, registered with CTest. Adding a module or a test
+#   file is therefore just adding the file. Includes name the folder:
+#   "cos/object.hpp", "ui/i18n/catalog.hpp".
 function(ts_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  get_filename_component(include_root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(tests ${sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
@@ -12,12 +14,12 @@ function(ts_add_library name)
 
   if(sources)
     add_library(ts_${name} STATIC ${sources})
-    target_include_directories(ts_${name} PUBLIC ${PROJECT_SOURCE_DIR}/libs)
+    target_include_directories(ts_${name} PUBLIC ${include_root})
     target_link_libraries(ts_${name} PUBLIC ${ARG_DEPS})
   else()
     # A library whose modules are all header-only (or not written yet).
     add_library(ts_${name} INTERFACE)
-    target_include_directories(ts_${name} INTERFACE ${PROJECT_SOURCE_DIR}/libs)
+    target_include_directories(ts_${name} INTERFACE ${include_root})
     target_link_libraries(ts_${name} INTERFACE ${ARG_DEPS})
   endif()
 
