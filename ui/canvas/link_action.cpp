@@ -1,0 +1,65 @@
+#include "ui/canvas/link_action.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+DisplayText translated(std::string text, std::vector<std::pair<std::string, std::string>> values = {}) {
+    return {std::move(text), true, std::move(values)};
+}
+
+DisplayText as_is(std::string text) { return {std::move(text), false, {}}; }
+
+DisplayText unsupported_notice(const std::string& action_type) {
+    return translated("This PDF uses the unsupported {s} action.", {{"s", action_type}});
+}
+
+}  // namespace
+
+DisplayText link_tip(const LinkAction& action, std::span<const PageInfo> pages) {
+    return std::visit(
+        Overloaded{
+            [&](const LinkAction::GoToPage& a) {
+                std::string label = "?";
+                if (a.page < pages.size())
+                    label = pages[a.page].label.empty() ? std::to_string(a.page + 1)
+                                                        : pages[a.page].label;
+                return translated("Go to page {p}", {{"p", label}});
+            },
+            [](const LinkAction::Uri& a) { return as_is(a.address); },
+            [](const LinkAction::SetLayers&) { return translated("Set layer visibility"); },
+            [](const LinkAction::GoToFile& a) { return as_is(a.file); },
+            [](const LinkAction::Unsupported& a) {
+                return translated("{s} action", {{"s", a.action_type}});
+            },
+        },
+        action.kind);
+}
+
+LinkOutcome follow_link(ViewState& view, const LinkAction& action,
+                        std::span<const PageInfo> pages) {
+    return std::visit(
+        Overloaded{
+            [&](const LinkAction::GoToPage& a) -> LinkOutcome {
+                go_to_destination(view, a.page, a.destination, pages);
+                return LinkFollowed{};
+            },
+            [](const LinkAction::Uri&) -> LinkOutcome {
+                return translated("External links are disabled in Tessolan Local");
+            },
+            [](const LinkAction::SetLayers& a) -> LinkOutcome { return a; },
+            // Opening linked files waits for the linked-PDF prompt.
+            [](const LinkAction::GoToFile&) -> LinkOutcome { return unsupported_notice("GoToR"); },
+            [](const LinkAction::Unsupported& a) -> LinkOutcome {
+                return unsupported_notice(a.action_type);
+            },
+        },
+        action.kind);
+}
+
+}  // namespace ts::ui
