@@ -1,0 +1,1 @@
+ts_add_benchmark(document_view ${CMAKE_CURRENT_SOURCE_DIR}/document_view.cpp LIBS ts_ui)
