@@ -1,0 +1,114 @@
+#include "ui/canvas/page_rendering.hpp"
+
+#include "render/poll_render_pool.hpp"
+#include "ui/canvas/find.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+render::RenderRequest image_request(const PageImageWant& want) {
+    render::RenderRequest request;
+    request.page = want.page;
+    request.scale = want.scale;
+    if (want.kind == ImageKind::Tile)
+        request.target = render::PageRegion{want.x, want.y, want.width, want.height};
+    return request;
+}
+
+render::RenderRequest text_request(std::uint64_t page) {
+    render::RenderRequest request;
+    request.page = page;
+    request.want_text = true;
+    return request;
+}
+
+void release_image(PageCaches& caches, TextureStore& textures, const ImageKey& key) {
+    if (key.kind == ImageKind::WholePage) {
+        const auto it = caches.page_images.find(key.page);
+        if (it == caches.page_images.end() || it->second.scale_key != key.scale_key) return;
+        textures.release(it->second.texture);
+        caches.page_images.erase(it);
+        caches.pending_since.erase(key.page);
+    } else if (const auto it = caches.page_tiles.find(key); it != caches.page_tiles.end()) {
+        textures.release(it->second.texture);
+        caches.page_tiles.erase(it);
+    }
+}
+
+void store_image(PageCaches& caches, TextureStore& textures, const render::RenderResult& result) {
+    const render::RenderRequest& request = result.request;
+    const PageImage image{textures.upload(result), scale_key(request.scale), result.width,
+                          result.height};
+    PageImage* slot = nullptr;
+    if (const auto* region = std::get_if<render::PageRegion>(&request.target)) {
+        slot = &caches.page_tiles[ImageKey{request.page, image.scale_key, ImageKind::Tile,
+                                           region->x, region->y}];
+    } else {
+        slot = &caches.page_images[request.page];
+        caches.pending_since.erase(request.page);
+    }
+    if (slot->texture) textures.release(slot->texture);
+    *slot = image;
+    caches.failed_pages.erase(request.page);
+}
+
+void take_result(ViewState& view, PageCaches& caches, TextureStore& textures,
+                 render::RenderResult result) {
+    const std::uint64_t page = result.request.page;
+    if (page >= view.page_count) return;  // from before the document lost pages
+    if (result.error) {
+        if (result.request.want_text) caches.text_errors.insert(page);
+        else caches.failed_pages[page] = *result.error;
+    } else if (result.page_text) {
+        const bool arrived = !caches.page_texts.contains(page);
+        caches.page_texts[page] = result.page_text;
+        if (arrived) add_arrived_page_matches(view, caches.page_texts, page);
+    } else if (!result.request.want_text) {
+        store_image(caches, textures, result);
+    }
+}
+
+}  // namespace
+
+void RenderPoolQueue::queue(std::vector<render::RenderRequest> wanted) {
+    render::queue_render_requests(pool_, std::move(wanted));
+}
+
+std::optional<render::RenderResult> RenderPoolQueue::poll() { return render::poll_render_pool(pool_); }
+
+std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> to_render,
+                                                 const RenderFrame& frame,
+                                                 const PageCaches& caches) {
+    std::vector<render::RenderRequest> requests;
+    for (const PageImageWant& want : to_render) requests.push_back(image_request(want));
+    if (frame.any_visible)
+        for (std::uint64_t page = frame.visible.first; page <= frame.visible.last; ++page)
+            if (!caches.page_texts.contains(page) && !caches.text_errors.contains(page))
+                requests.push_back(text_request(page));
+    return requests;
+}
+
+void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
+                          const RenderFrame& frame, PageRenderQueue& queue, TextureStore& textures) {
+    const VisibleSpan around = frame.any_visible ? frame.visible
+                                                 : VisibleSpan{view.current_page, view.current_page};
+    // A failed page is asked for again only when the tab forgets the failure.
+    std::vector<PageImageWant> wants;
+    for (const PageImageWant& want : frame.wants)
+        if (!caches.failed_pages.contains(want.page)) wants.push_back(want);
+    const PagePlan plan = plan_page_requests(wants, held_images(caches), around, pages);
+    for (const ImageKey& key : plan.to_release) release_image(caches, textures, key);
+    queue.queue(page_requests(plan.to_render, frame, caches));
+    while (auto result = queue.poll()) take_result(view, caches, textures, std::move(*result));
+}
+
+void drop_page_images(PageCaches& caches, TextureStore& textures) {
+    for (auto& [page, image] : caches.page_images) textures.release(image.texture);
+    for (auto& [key, image] : caches.page_tiles) textures.release(image.texture);
+    caches.page_images.clear();
+    caches.page_tiles.clear();
+    caches.pending_since.clear();
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,68 @@
+#pragma once
+// The per-frame page-rendering driver of one tab: asks the render queue for
+// the images the painter wants and the texts of the pages on screen, most
+// wanted first, lets go of images beyond the tab's budget, and takes every
+// finished result into the tab's caches.
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <imgui.h>
+
+#include "render/render_pool.hpp"
+#include "render/render_request.hpp"
+#include "ui/canvas/page_caches.hpp"
+#include "ui/canvas/page_info.hpp"
+#include "ui/canvas/page_requests.hpp"
+#include "ui/canvas/view_state.hpp"
+
+namespace ts::ui {
+
+// Where page jobs go and finished ones come from.
+class PageRenderQueue {
+  public:
+    virtual ~PageRenderQueue() = default;
+    // Replaces the wanted list, most wanted first.
+    virtual void queue(std::vector<render::RenderRequest> wanted) = 0;
+    // One finished result, never waiting.
+    virtual std::optional<render::RenderResult> poll() = 0;
+};
+
+// A document's render pool as the queue.
+class RenderPoolQueue final : public PageRenderQueue {
+  public:
+    explicit RenderPoolQueue(render::RenderPool& pool) : pool_(pool) {}
+    void queue(std::vector<render::RenderRequest> wanted) override;
+    std::optional<render::RenderResult> poll() override;
+
+  private:
+    render::RenderPool& pool_;
+};
+
+// Turns RGBA pixels into textures of the GPU renderer and back.
+class TextureStore {
+  public:
+    virtual ~TextureStore() = default;
+    virtual ImTextureID upload(const render::RenderResult& raster) = 0;
+    virtual void release(ImTextureID texture) = 0;
+};
+
+struct RenderFrame {
+    std::span<const PageImageWant> wants;  // from the painter, in its order
+    VisibleSpan visible;                    // pages on screen
+    bool any_visible = false;
+};
+
+// The requests of one frame: the planned images, then the texts of the
+// pages on screen that have none yet.
+std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> to_render,
+                                                 const RenderFrame& frame,
+                                                 const PageCaches& caches);
+
+void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
+                          const RenderFrame& frame, PageRenderQueue& queue, TextureStore& textures);
+
+// Releases every texture of the tab (closing it, or a changed document).
+void drop_page_images(PageCaches& caches, TextureStore& textures);
+
+}  // namespace ts::ui

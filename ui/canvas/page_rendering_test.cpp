@@ -1,0 +1,164 @@
+#include "ui/canvas/page_rendering.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "ui/canvas/find.hpp"
+#include "ui/canvas/testing/canvas_fixtures.hpp"
+
+namespace ts::ui {
+namespace {
+
+struct FakeQueue final : PageRenderQueue {
+    std::vector<std::vector<render::RenderRequest>> queued;
+    std::deque<render::RenderResult> finished;
+
+    void queue(std::vector<render::RenderRequest> wanted) override { queued.push_back(std::move(wanted)); }
+    std::optional<render::RenderResult> poll() override {
+        if (finished.empty()) return std::nullopt;
+        render::RenderResult r = std::move(finished.front());
+        finished.pop_front();
+        return r;
+    }
+};
+
+struct FakeTextures final : TextureStore {
+    std::uintptr_t next = 1;
+    std::vector<ImTextureID> live;
+    std::vector<ImTextureID> released;
+
+    ImTextureID upload(const render::RenderResult&) override {
+        live.push_back(reinterpret_cast<ImTextureID>(next++));
+        return live.back();
+    }
+    void release(ImTextureID t) override {
+        released.push_back(t);
+        std::erase(live, t);
+    }
+};
+
+PageImageWant whole(std::uint64_t page, float scale) {
+    return {page, scale_key(scale), scale, ImageKind::WholePage, 0, 0, 0, 0};
+}
+
+render::RenderResult raster(std::uint64_t page, float scale, std::uint32_t w, std::uint32_t h) {
+    render::RenderResult r;
+    r.request.page = page;
+    r.request.scale = scale;
+    r.width = w;
+    r.height = h;
+    r.pixels.resize(std::size_t{w} * h);
+    return r;
+}
+
+render::RenderResult failure(std::uint64_t page, bool text, std::string error) {
+    render::RenderResult r;
+    r.request.page = page;
+    r.request.want_text = text;
+    r.error = std::move(error);
+    return r;
+}
+
+render::RenderResult text_result(std::uint64_t page, std::shared_ptr<const render::PageText> text) {
+    render::RenderResult r;
+    r.request.page = page;
+    r.request.want_text = true;
+    r.page_text = std::move(text);
+    return r;
+}
+
+struct DriveFixture : ::testing::Test {
+    std::vector<PageInfo> pages = testing::pages_of(20, 100, 100);
+    ViewState view = new_view_state(pages, {});
+    PageCaches caches;
+    FakeQueue queue;
+    FakeTextures textures;
+
+    void frame(const std::vector<PageImageWant>& wants, VisibleSpan visible) {
+        drive_page_rendering(view, caches, pages, {wants, visible, true}, queue, textures);
+    }
+};
+
+TEST_F(DriveFixture, QueuesImagesThenTextsOfPagesOnScreen) {
+    frame({whole(2, 1), whole(3, 1), whole(4, 1)}, {2, 3});
+    ASSERT_EQ(queue.queued.size(), 1u);
+    const auto& q = queue.queued[0];
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(q[0].page, 2u);
+    EXPECT_FALSE(q[0].want_text);
+    EXPECT_EQ(q[2].page, 4u);
+    EXPECT_TRUE(q[3].want_text);
+    EXPECT_EQ(q[3].page, 2u);
+    EXPECT_EQ(q[4].page, 3u);
+}
+
+TEST_F(DriveFixture, TakesEveryResultIntoTheCaches) {
+    queue.finished = {raster(2, 1, 100, 100), failure(3, false, "renderer crashed on page 3: boom"),
+                      text_result(2, testing::line_of_words({"hello"})), failure(4, true, "no text"),
+                      raster(77, 1, 10, 10)};
+    frame({whole(2, 1), whole(3, 1)}, {2, 3});
+    ASSERT_TRUE(caches.page_images.contains(2));
+    EXPECT_EQ(caches.page_images[2].scale_key, scale_key(1));
+    EXPECT_EQ(caches.failed_pages[3], "renderer crashed on page 3: boom");
+    EXPECT_TRUE(caches.page_texts.contains(2));
+    EXPECT_TRUE(caches.text_errors.contains(4));
+    EXPECT_EQ(textures.live.size(), 1u);  // page 77 is not in the document
+
+    // The next frame asks for neither the failed page nor the known text.
+    frame({whole(2, 1), whole(3, 1)}, {2, 3});
+    const auto& q = queue.queued.back();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(q[0].want_text);
+    EXPECT_EQ(q[0].page, 3u);
+}
+
+TEST_F(DriveFixture, ANewImageReplacesTheOldTexture) {
+    queue.finished = {raster(5, 1, 100, 100)};
+    frame({whole(5, 1)}, {5, 5});
+    const ImTextureID first = caches.page_images[5].texture;
+    queue.finished = {raster(5, 2, 200, 200)};
+    frame({whole(5, 2)}, {5, 5});
+    EXPECT_EQ(textures.released, std::vector<ImTextureID>{first});
+    EXPECT_EQ(caches.page_images[5].scale_key, scale_key(2));
+}
+
+TEST_F(DriveFixture, TexturesStayWithinTheBudgetFarthestReleasedFirst) {
+    // Pages of 4096 × 4096 pixels are 64 MiB each: four fit in 256 MiB.
+    const float scale = 4096.0f / 100.0f;
+    for (std::uint64_t p : {0, 19, 10, 11}) {
+        queue.finished = {raster(p, scale, 4096, 4096)};
+        frame({whole(p, scale)}, {p, p});
+    }
+    EXPECT_TRUE(textures.released.empty());
+    queue.finished = {raster(12, scale, 4096, 4096)};
+    frame({whole(11, scale), whole(12, scale)}, {11, 12});
+    ASSERT_EQ(caches.page_images.size(), 4u);
+    EXPECT_FALSE(caches.page_images.contains(0));  // farther from 11–12 than page 19
+    EXPECT_TRUE(caches.page_images.contains(19));
+    std::uint64_t bytes = 0;
+    for (const auto& [page, image] : caches.page_images) bytes += std::uint64_t{image.width} * image.height * 4;
+    EXPECT_LE(bytes, kTextureBudgetBytes);
+}
+
+TEST_F(DriveFixture, ArrivingTextIsSearched) {
+    view.find = FindState{};
+    view.find->input = "hello";
+    start_find(view, caches.page_texts);
+    queue.finished = {text_result(6, testing::line_of_words({"say", "hello"}))};
+    frame({}, {6, 6});
+    ASSERT_EQ(view.find->matches.size(), 1u);
+    EXPECT_EQ(view.find->matches[0].page, 6u);
+    EXPECT_EQ(view.find->current_match, 0u);
+}
+
+TEST_F(DriveFixture, DroppingReleasesEverything) {
+    queue.finished = {raster(1, 1, 10, 10), raster(2, 1, 10, 10)};
+    frame({whole(1, 1), whole(2, 1)}, {1, 2});
+    drop_page_images(caches, textures);
+    EXPECT_TRUE(textures.live.empty());
+    EXPECT_TRUE(caches.page_images.empty());
+}
+
+}  // namespace
+}  // namespace ts::ui
