@@ -3,37 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas/testing/canvas_fixtures.hpp"
+#include "ui/canvas/testing/headless_frame.hpp"
 
 namespace ts::ui {
 namespace {
-
-// One headless frame of a window covering the display, painting the pages.
-struct HeadlessFrame {
-    ImGuiContext* context = ImGui::CreateContext();
-
-    HeadlessFrame() {
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {1000, 800};
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    ~HeadlessFrame() { ImGui::DestroyContext(context); }
-
-    template <typename Paint>
-    ImDrawList& run(Paint paint) {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize({1000, 800});
-        ImGui::Begin("page-view-scope", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImDrawList& draw = *ImGui::GetWindowDrawList();
-        paint(draw);
-        ImGui::End();
-        ImGui::Render();
-        return draw;
-    }
-};
 
 const ImDrawCmd* command_with(const ImDrawList& draw, ImTextureID texture) {
     for (const ImDrawCmd& cmd : draw.CmdBuffer)
@@ -42,7 +15,7 @@ const ImDrawCmd* command_with(const ImDrawList& draw, ImTextureID texture) {
 }
 
 struct PainterFixture : ::testing::Test {
-    HeadlessFrame frame;
+    testing::HeadlessFrame frame;
     std::vector<PageInfo> pages = testing::pages_of(30, 600, 800);
     ViewState view = new_view_state(pages, {0.5f, ZoomMode::Custom, false, true});
     PageCaches caches;
