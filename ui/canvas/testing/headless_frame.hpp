@@ -26,7 +26,7 @@ class HeadlessFrame {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos({0, 0});
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("page-view-scope", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::Begin("headless-host", nullptr, ImGuiWindowFlags_NoDecoration);
         ImDrawList& draw = *ImGui::GetWindowDrawList();
         paint(draw);
         ImGui::End();

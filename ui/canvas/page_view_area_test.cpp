@@ -1,0 +1,100 @@
+#include "ui/canvas/page_view_area.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/canvas/testing/canvas_fixtures.hpp"
+#include "ui/canvas/testing/headless_frame.hpp"
+
+namespace ts::ui {
+namespace {
+
+struct PageViewFixture : ::testing::Test {
+    testing::HeadlessFrame gui;
+    std::vector<PageInfo> pages = testing::pages_of(20, 600, 800);
+    ViewState view = new_view_state(pages, {1.0f, ZoomMode::Custom, false, true});
+    PageCaches caches;
+    PageViewFrame frame;
+
+    void draw() {
+        gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame); });
+    }
+    ViewRect on_screen(std::uint64_t page) const {
+        for (const PageScreenRect& r : view.page_screen_rects)
+            if (r.page == page) return r.rect;
+        ADD_FAILURE() << "page " << page << " is not on screen";
+        return {};
+    }
+};
+
+TEST_F(PageViewFixture, ScrollRequestLandsAndStays) {
+    draw();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    EXPECT_EQ(view.viewport_size.width, 1000 - 2 * style.WindowPadding.x - style.ScrollbarSize);
+    EXPECT_EQ(view.visible_rect.width(), view.viewport_size.width);
+    view.current_page = 5;
+    view.scroll_request = ScrollRequest{5, 0.25f};
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        const ViewRect page = on_screen(5);
+        EXPECT_NEAR(page.min_y + 0.25f * page.height(), view.visible_rect.min_y, 1.0f) << i;
+        EXPECT_EQ(view.current_page, 5u);
+    }
+}
+
+TEST_F(PageViewFixture, PendingPositionLandsAtItsOffset) {
+    view.zoom = 2;
+    draw();
+    view.pending_position = PagePosition{7, 0.5f, 0.5f, {400, 200}};
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        const ViewRect page = on_screen(7);
+        EXPECT_NEAR(page.min_x + 0.5f * page.width(), view.visible_rect.min_x + 400, 1.0f) << i;
+        EXPECT_NEAR(page.min_y + 0.5f * page.height(), view.visible_rect.min_y + 200, 1.0f) << i;
+    }
+    EXPECT_FALSE(view.pending_position);
+}
+
+TEST_F(PageViewFixture, CtrlWheelZoomsAboutThePointer) {
+    view.zoom = 1.5f;
+    view.scroll_request = ScrollRequest{3, 0.5f};
+    draw();
+    draw();
+    ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 pointer{400, 300};
+    io.MousePos = pointer;
+    draw();  // the area becomes hovered
+    const ViewRect before = on_screen(3);
+    const float fx = (pointer.x - before.min_x) / before.width();
+    const float fy = (pointer.y - before.min_y) / before.height();
+
+    io.KeyCtrl = true;
+    io.MouseWheel = 1;
+    draw();
+    io.KeyCtrl = false;
+    io.MouseWheel = 0;
+    EXPECT_FLOAT_EQ(view.zoom, 1.5f * kWheelZoomStep);
+    EXPECT_EQ(view.zoom_mode, ZoomMode::Custom);
+    draw();
+    const ViewRect after = on_screen(3);
+    EXPECT_NEAR(after.min_x + fx * after.width(), pointer.x, 1.0f);
+    EXPECT_NEAR(after.min_y + fy * after.height(), pointer.y, 1.0f);
+}
+
+TEST_F(PageViewFixture, FitWidthFillsTheArea) {
+    view.zoom_mode = ZoomMode::FitWidth;
+    draw();
+    const ViewRect page = on_screen(0);
+    EXPECT_NEAR(page.width() + 2 * kLayoutMargin, view.viewport_size.width, 0.5f);
+}
+
+TEST(MostVisiblePage, TallestShareWinsTiesStayEarlier) {
+    const ViewRect view{0, 0, 100, 100};
+    const std::vector<PageScreenRect> pages = {{3, {0, -80, 100, 40}}, {4, {0, 50, 100, 170}}};
+    EXPECT_EQ(most_visible_page(pages, view, 9), 4u);
+    const std::vector<PageScreenRect> tied = {{3, {0, -60, 100, 50}}, {4, {0, 50.3f, 100, 170}}};
+    EXPECT_EQ(most_visible_page(tied, view, 9), 3u);
+    EXPECT_EQ(most_visible_page({}, view, 9), 9u);
+}
+
+}  // namespace
+}  // namespace ts::ui
