@@ -8,6 +8,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 DisplayText translated(std::string text, std::vector<std::pair<std::string, std::string>> values = {}) {
     return {std::move(text), true, std::move(values)};
