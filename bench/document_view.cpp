@@ -34,10 +34,14 @@ void layout_frame(benchmark::State& state, bool two_up, bool cover, ZoomMode mod
     }
 }
 
-void BM_LayoutSingleFitWidth(benchmark::State& s) { layout_frame(s, false, false, ZoomMode::FitWidth); }
+void BM_LayoutSingleFitWidth(benchmark::State& s) {
+    layout_frame(s, false, false, ZoomMode::FitWidth);
+}
 void BM_LayoutSingleCustom(benchmark::State& s) { layout_frame(s, false, false, ZoomMode::Custom); }
 void BM_LayoutTwoUpFitPage(benchmark::State& s) { layout_frame(s, true, false, ZoomMode::FitPage); }
-void BM_LayoutCoverFitHeight(benchmark::State& s) { layout_frame(s, true, true, ZoomMode::FitHeight); }
+void BM_LayoutCoverFitHeight(benchmark::State& s) {
+    layout_frame(s, true, true, ZoomMode::FitHeight);
+}
 
 BENCHMARK(BM_LayoutSingleFitWidth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutSingleCustom)->Unit(benchmark::kMicrosecond);

@@ -46,12 +46,18 @@ bool in_unit(float v) { return std::isfinite(v) && v >= 0 && v <= 1; }
 
 Destination destination_from(Bytes& in) {
     switch (in.take<std::uint8_t>() % 6) {
-        case 0: return DestPage{};
-        case 1: return DestXyz{in.maybe_float(), in.maybe_float(), in.maybe_float()};
-        case 2: return DestFit{};
-        case 3: return DestFitH{in.maybe_float()};
-        case 4: return DestFitV{in.maybe_float()};
-        default: return DestFitR{in.take<float>(), in.take<float>(), in.take<float>(), in.take<float>()};
+        case 0:
+            return DestPage{};
+        case 1:
+            return DestXyz{in.maybe_float(), in.maybe_float(), in.maybe_float()};
+        case 2:
+            return DestFit{};
+        case 3:
+            return DestFitH{in.maybe_float()};
+        case 4:
+            return DestFitV{in.maybe_float()};
+        default:
+            return DestFitR{in.take<float>(), in.take<float>(), in.take<float>(), in.take<float>()};
     }
 }
 
@@ -107,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   std::isfinite(r.max_y));
         }
         view.zoom = layout.zoom;
-        const ViewPoint scroll = resolve_view_requests(view, layout, {in.take<float>(), in.take<float>()});
+        const ViewPoint scroll =
+            resolve_view_requests(view, layout, {in.take<float>(), in.take<float>()});
         check(std::isfinite(scroll.x) && std::isfinite(scroll.y) && scroll.x >= 0 && scroll.y >= 0);
         check(!view.scroll_request && !view.pending_position);
     }

@@ -40,10 +40,14 @@ struct ViewFractions {
 ViewFractions turn(Fraction u, Fraction v, unsigned turns) {
     auto flip = [](Fraction f) { return f ? Fraction{1 - *f} : std::nullopt; };
     switch (turns % 4) {
-        case 1: return {flip(v), u};
-        case 2: return {flip(u), flip(v)};
-        case 3: return {v, flip(u)};
-        default: return {u, v};
+        case 1:
+            return {flip(v), u};
+        case 2:
+            return {flip(u), flip(v)};
+        case 3:
+            return {v, flip(u)};
+        default:
+            return {u, v};
     }
 }
 
@@ -70,8 +74,8 @@ void go_to_rectangle(ViewState& view, std::uint64_t t, const PageInfo& page, con
     if (sy >= 1 && sx >= 1 && viewport.width >= 1 && viewport.height >= 1) {
         const float by_width = viewport.width / (sx * kViewPointsPerPagePoint);
         const float by_height = viewport.height / (sy * kViewPointsPerPagePoint);
-        set_zoom_from_destination(view, std::isnan(by_width) ? by_height
-                                                             : std::fmin(by_width, by_height));
+        set_zoom_from_destination(
+            view, std::isnan(by_width) ? by_height : std::fmin(by_width, by_height));
     }
     const ViewPoint centre{std::max(finite_or(viewport.width, 0.0f), 0.0f) / 2,
                            std::max(finite_or(viewport.height, 0.0f), 0.0f) / 2};

@@ -39,8 +39,8 @@ TEST(GoToDestination, FractionsFollowEveryCombinedRotation) {
     struct Case {
         std::uint16_t view, page;
         float x, y;
-    } cases[] = {{0, 0, 0.25f, 0.1f},   {90, 0, 0.9f, 0.25f},   {180, 0, 0.75f, 0.9f},
-                 {270, 0, 0.1f, 0.75f}, {90, 270, 0.25f, 0.1f}, {180, 180, 0.25f, 0.1f},
+    } cases[] = {{0, 0, 0.25f, 0.1f},    {90, 0, 0.9f, 0.25f},   {180, 0, 0.75f, 0.9f},
+                 {270, 0, 0.1f, 0.75f},  {90, 270, 0.25f, 0.1f}, {180, 180, 0.25f, 0.1f},
                  {270, 180, 0.9f, 0.25f}};
     for (const Case& c : cases) {
         const std::vector<PageInfo> pages = {page_of(400, 1000, c.page)};

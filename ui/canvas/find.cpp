@@ -72,8 +72,8 @@ void add_arrived_page_matches(ViewState& view, const PageTexts& texts, std::uint
         return;  // searched already
     auto found = search_page(find, *text->second, page);
     if (found.empty()) return;
-    const auto at = std::lower_bound(find.matches.begin(), find.matches.end(), found.front(),
-                                     by_position);
+    const auto at =
+        std::lower_bound(find.matches.begin(), find.matches.end(), found.front(), by_position);
     const std::size_t index = std::size_t(at - find.matches.begin());
     find.matches.insert(at, found.begin(), found.end());
     if (!find.current_match) {
@@ -116,8 +116,10 @@ void find_next(ViewState& view, const PageTexts& texts, bool next) {
     const std::size_t n = view.find->matches.size();
     const auto& current = view.find->current_match;
     std::size_t target;
-    if (!current || *current >= n) target = next ? 0 : n - 1;
-    else target = next ? (*current + 1) % n : (*current + n - 1) % n;
+    if (!current || *current >= n)
+        target = next ? 0 : n - 1;
+    else
+        target = next ? (*current + 1) % n : (*current + n - 1) % n;
     go_to_match(view, texts, target);
 }
 

@@ -121,7 +121,7 @@ TEST_F(FindFixture, TextArrivingLaterAddsItsMatchesInOrder) {
     texts[2] = line_of_words({"dog"}, 200);
     add_arrived_page_matches(view, texts, 2);
     EXPECT_EQ(match_pages(), (std::vector<std::uint64_t>{1, 2, 4, 4}));
-    EXPECT_EQ(view.find->current_match, 2u);  // still the same match
+    EXPECT_EQ(view.find->current_match, 2u);   // still the same match
     add_arrived_page_matches(view, texts, 2);  // searched already
     EXPECT_EQ(view.find->matches.size(), 4u);
 

@@ -11,7 +11,8 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-DisplayText translated(std::string text, std::vector<std::pair<std::string, std::string>> values = {}) {
+DisplayText translated(std::string text,
+                       std::vector<std::pair<std::string, std::string>> values = {}) {
     return {std::move(text), true, std::move(values)};
 }
 

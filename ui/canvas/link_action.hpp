@@ -88,7 +88,6 @@ using LinkOutcome = std::variant<LinkFollowed, DisplayText, LinkAction::SetLayer
 // Performs what the view itself can: a page link goes to its destination
 // (recording the history); the layer changes are handed back to be applied
 // to the document; everything else becomes a notice.
-LinkOutcome follow_link(ViewState& view, const LinkAction& action,
-                        std::span<const PageInfo> pages);
+LinkOutcome follow_link(ViewState& view, const LinkAction& action, std::span<const PageInfo> pages);
 
 }  // namespace ts::ui

@@ -13,7 +13,8 @@ std::vector<PageInfo> labelled_pages() {
     return pages;
 }
 
-DisplayText translated(std::string text, std::vector<std::pair<std::string, std::string>> values = {}) {
+DisplayText translated(std::string text,
+                       std::vector<std::pair<std::string, std::string>> values = {}) {
     return {std::move(text), true, std::move(values)};
 }
 
@@ -29,7 +30,8 @@ TEST(LinkTip, EachKind) {
         {{LinkAction::GoToPage{DestPage{}, 1}}, translated("Go to page {p}", {{"p", "2"}})},
         {{LinkAction::GoToPage{DestPage{}, 4}}, translated("Go to page {p}", {{"p", "?"}})},
         {{LinkAction::Uri{"https://example.org/"}}, as_is("https://example.org/")},
-        {{LinkAction::SetLayers{{{12, 0, LayerSwitch::Toggle}}, 1}}, translated("Set layer visibility")},
+        {{LinkAction::SetLayers{{{12, 0, LayerSwitch::Toggle}}, 1}},
+         translated("Set layer visibility")},
         {{LinkAction::GoToFile{"other.pdf", LinkAction::FilePage{3}}}, as_is("other.pdf")},
         {{LinkAction::Unsupported{"Launch"}}, translated("{s} action", {{"s", "Launch"}})},
     };

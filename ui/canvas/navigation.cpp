@@ -44,12 +44,16 @@ void step_page(ViewState& view, bool forward) {
     const std::uint64_t page = std::min(view.current_page, last_page(view));
     std::optional<std::uint64_t> target;
     if (!view.two_up) {
-        if (forward) target = page + 1;
-        else if (page > 0) target = page - 1;
+        if (forward)
+            target = page + 1;
+        else if (page > 0)
+            target = page - 1;
     } else {
         const std::uint64_t start = row_start(view, page);
-        if (forward) target = (view.cover_page && start == 0) ? 1 : start + 2;
-        else if (start > 0) target = row_start(view, start - 1);
+        if (forward)
+            target = (view.cover_page && start == 0) ? 1 : start + 2;
+        else if (start > 0)
+            target = row_start(view, start - 1);
     }
     if (!target || *target > last_page(view)) return;
     record_history(view, *target);

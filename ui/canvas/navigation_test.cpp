@@ -96,14 +96,22 @@ TEST(StepPage, SinglesSpreadsAndCoverAtBothEnds) {
         bool forward;
         std::optional<std::uint64_t> to;  // none: nothing happens
     } cases[] = {
-        {false, false, 0, false, std::nullopt}, {false, false, 0, true, 1},
-        {false, false, 3, false, 2},            {false, false, 6, true, std::nullopt},
-        {true, false, 0, true, 2},              {true, false, 3, true, 4},
-        {true, false, 1, false, std::nullopt},  {true, false, 5, false, 2},
-        {true, false, 6, true, std::nullopt},   {true, true, 0, true, 1},
-        {true, true, 0, false, std::nullopt},   {true, true, 2, true, 3},
-        {true, true, 4, false, 1},              {true, true, 2, false, 0},
-        {true, true, 5, true, std::nullopt},    {true, true, 6, true, std::nullopt},
+        {false, false, 0, false, std::nullopt},
+        {false, false, 0, true, 1},
+        {false, false, 3, false, 2},
+        {false, false, 6, true, std::nullopt},
+        {true, false, 0, true, 2},
+        {true, false, 3, true, 4},
+        {true, false, 1, false, std::nullopt},
+        {true, false, 5, false, 2},
+        {true, false, 6, true, std::nullopt},
+        {true, true, 0, true, 1},
+        {true, true, 0, false, std::nullopt},
+        {true, true, 2, true, 3},
+        {true, true, 4, false, 1},
+        {true, true, 2, false, 0},
+        {true, true, 5, true, std::nullopt},
+        {true, true, 6, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "two_up=" << c.two_up << " cover=" << c.cover

@@ -1,13 +1,13 @@
 #pragma once
 // What a tab keeps of its rendered pages: page images and tiles as
 // textures, the pages that failed, and the extracted page texts.
+#include <imgui.h>
+
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <imgui.h>
 
 #include "ui/canvas/page_requests.hpp"
 #include "ui/canvas/view_state.hpp"
@@ -27,7 +27,8 @@ struct PageCaches {
     std::map<std::uint64_t, std::string> failed_pages;  // page → error text
     PageTexts page_texts;
     std::set<std::uint64_t> text_errors;  // pages whose text could not be extracted
-    std::map<std::uint64_t, double> pending_since;  // input time a page was first shown without image
+    std::map<std::uint64_t, double>
+        pending_since;  // input time a page was first shown without image
 };
 
 // The images a tab holds, for planning.

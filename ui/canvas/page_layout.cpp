@@ -25,7 +25,8 @@ void for_each_row(const ViewState& view, std::uint64_t n, Visit visit) {
     std::uint64_t page = 0;
     while (page < n) {
         std::uint64_t count = 1;
-        if (view.two_up && !(view.cover_page && page == 0)) count = std::min<std::uint64_t>(2, n - page);
+        if (view.two_up && !(view.cover_page && page == 0))
+            count = std::min<std::uint64_t>(2, n - page);
         visit(Row{page, count});
         page += count;
     }
@@ -53,9 +54,12 @@ float fitted_zoom(ZoomMode mode, ViewSize viewport, RowExtent extent, std::uint6
     const float by_width = room_w / (extent.width * kViewPointsPerPagePoint);
     const float by_height = room_h / (extent.height * kViewPointsPerPagePoint);
     switch (mode) {
-        case ZoomMode::FitWidth: return by_width;
-        case ZoomMode::FitHeight: return by_height;
-        default: return std::min(by_width, by_height);
+        case ZoomMode::FitWidth:
+            return by_width;
+        case ZoomMode::FitHeight:
+            return by_height;
+        default:
+            return std::min(by_width, by_height);
     }
 }
 
@@ -93,15 +97,17 @@ void layout_pages(const ViewState& view, std::span<const PageInfo> pages, PageLa
     }
 
     auto for_each_laid_row = [&](auto visit) {
-        if (view.continuous) for_each_row(view, n, visit);
-        else visit(current_row(view, n));
+        if (view.continuous)
+            for_each_row(view, n, visit);
+        else
+            visit(current_row(view, n));
     };
 
     if (view.zoom_mode != ZoomMode::Custom) {
         float fit = INFINITY;
         for_each_laid_row([&](Row row) {
             fit = std::min(fit, fitted_zoom(view.zoom_mode, viewport, row_extent(pages, row, turns),
-                                             row.count));
+                                            row.count));
         });
         if (auto z = clamp_zoom(fit)) out.zoom = *z;
     }

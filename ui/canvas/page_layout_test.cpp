@@ -35,7 +35,8 @@ std::vector<PageInfo> mixed_pages() {
 // Groups laid-out pages into rows by their vertical centre.
 std::vector<std::vector<std::uint64_t>> rows_of(const PageLayout& layout) {
     std::map<float, std::vector<std::uint64_t>> by_centre;
-    for (std::uint64_t p : layout.page_order) by_centre[layout.page_rects[p].centre().y].push_back(p);
+    for (std::uint64_t p : layout.page_order)
+        by_centre[layout.page_rects[p].centre().y].push_back(p);
     std::vector<std::vector<std::uint64_t>> rows;
     for (auto& [y, row] : by_centre) rows.push_back(row);
     return rows;
@@ -50,8 +51,8 @@ TEST(PageLayout, RowsRotationsAndFitModes) {
                 for (ZoomMode mode : {ZoomMode::FitWidth, ZoomMode::FitPage, ZoomMode::FitHeight,
                                       ZoomMode::Custom}) {
                     SCOPED_TRACE(::testing::Message()
-                                 << a.name << " continuous=" << continuous << " rotation="
-                                 << rotation << " mode=" << int(mode));
+                                 << a.name << " continuous=" << continuous
+                                 << " rotation=" << rotation << " mode=" << int(mode));
                     ViewState view = new_view_state(pages, {1.5f, mode, a.two_up, continuous});
                     view.cover_page = a.cover;
                     view.view_rotation = rotation;
@@ -74,10 +75,13 @@ TEST(PageLayout, RowsRotationsAndFitModes) {
                             const ViewRect& r = layout.page_rects[row[i]];
                             const bool sideways = rotation % 180 == 90;
                             const PageInfo& page = pages[row[i]];
-                            EXPECT_NEAR(r.width(), (sideways ? page.height : page.width) * scale, 0.01f);
-                            EXPECT_NEAR(r.height(), (sideways ? page.width : page.height) * scale, 0.01f);
+                            EXPECT_NEAR(r.width(), (sideways ? page.height : page.width) * scale,
+                                        0.01f);
+                            EXPECT_NEAR(r.height(), (sideways ? page.width : page.height) * scale,
+                                        0.01f);
                             if (i > 0) {
-                                EXPECT_NEAR(r.min_x - layout.page_rects[row[i - 1]].max_x, kPageGap, 0.01f);
+                                EXPECT_NEAR(r.min_x - layout.page_rects[row[i - 1]].max_x, kPageGap,
+                                            0.01f);
                             }
                             row_w += r.width() + (i > 0 ? kPageGap : 0);
                             row_h = std::max(row_h, r.height());
@@ -89,9 +93,11 @@ TEST(PageLayout, RowsRotationsAndFitModes) {
                         EXPECT_NEAR(first.min_x + last.max_x, layout.content_size.width, 0.01f);
                         widest = std::max(widest, row_w);
                         tallest = std::max(tallest, row_h);
-                        for (std::uint64_t p : row) bottom = std::max(bottom, layout.page_rects[p].max_y + kPageGap);
+                        for (std::uint64_t p : row)
+                            bottom = std::max(bottom, layout.page_rects[p].max_y + kPageGap);
                     }
-                    EXPECT_NEAR(layout.content_size.height, bottom - kPageGap + kLayoutMargin, 0.01f);
+                    EXPECT_NEAR(layout.content_size.height, bottom - kPageGap + kLayoutMargin,
+                                0.01f);
                     EXPECT_GE(layout.content_size.width, viewport.width);
                     EXPECT_GE(layout.content_size.width, widest + 2 * kLayoutMargin - 0.01f);
 
@@ -111,8 +117,9 @@ TEST(PageLayout, RowsRotationsAndFitModes) {
                                     std::fabs(fill_h - viewport.height) < 0.05f);
                     }
                     for (std::uint64_t p = 0; p < pages.size(); ++p) {
-                        const bool laid = std::find(layout.page_order.begin(), layout.page_order.end(), p) !=
-                                          layout.page_order.end();
+                        const bool laid =
+                            std::find(layout.page_order.begin(), layout.page_order.end(), p) !=
+                            layout.page_order.end();
                         EXPECT_EQ(laid_out_rect(layout, p) != nullptr, laid) << p;
                     }
                 }
@@ -129,7 +136,8 @@ TEST(PageLayout, DamagedSizesAndViewportsStayUsable) {
         EXPECT_TRUE(std::isfinite(r.min_x) && std::isfinite(r.max_y));
         EXPECT_GT(r.width(), 0);  // a page under one point counts as one point
     }
-    EXPECT_TRUE(std::isfinite(layout.content_size.width) && std::isfinite(layout.content_size.height));
+    EXPECT_TRUE(std::isfinite(layout.content_size.width) &&
+                std::isfinite(layout.content_size.height));
 }
 
 TEST(PageLayout, EmptyDocumentAndPageBeyondTheEnd) {

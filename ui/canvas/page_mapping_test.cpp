@@ -14,10 +14,10 @@ TEST(ToPageFraction, AllSixteenPageAndViewRotations) {
     // 20 wide and 10 high, painted at one view point per page point.
     // Where that corner lands after t clockwise quarter turns:
     const ViewRect expected_by_turns[] = {
-        {0, 0, 20, 10},      // upright
-        {90, 0, 100, 20},    // top-left goes to top-right
-        {180, 90, 200, 100}, // to bottom-right
-        {0, 180, 10, 200},   // to bottom-left
+        {0, 0, 20, 10},       // upright
+        {90, 0, 100, 20},     // top-left goes to top-right
+        {180, 90, 200, 100},  // to bottom-right
+        {0, 180, 10, 200},    // to bottom-left
     };
     for (std::uint16_t page_rotation : {0, 90, 180, 270})
         for (std::uint16_t view_rotation : {0, 90, 180, 270}) {
@@ -26,13 +26,14 @@ TEST(ToPageFraction, AllSixteenPageAndViewRotations) {
             const unsigned turns = (page_rotation + view_rotation) / 90 % 4;
             const bool sideways = turns % 2 == 1;
             const ViewPoint origin{300, 400};
-            const PageGeometry geometry{
-                {origin.x, origin.y, origin.x + (sideways ? 100 : 200), origin.y + (sideways ? 200 : 100)},
-                {page.width, page.height},
-                view_rotation};
+            const PageGeometry geometry{{origin.x, origin.y, origin.x + (sideways ? 100 : 200),
+                                         origin.y + (sideways ? 200 : 100)},
+                                        {page.width, page.height},
+                                        view_rotation};
             const ViewRect got = to_page_fraction(geometry, page, {50, 110, 70, 120});
             const ViewRect& e = expected_by_turns[turns];
-            SCOPED_TRACE(::testing::Message() << "page " << page_rotation << " view " << view_rotation);
+            SCOPED_TRACE(::testing::Message()
+                         << "page " << page_rotation << " view " << view_rotation);
             EXPECT_NEAR(got.min_x, origin.x + e.min_x, 1e-3f);
             EXPECT_NEAR(got.min_y, origin.y + e.min_y, 1e-3f);
             EXPECT_NEAR(got.max_x, origin.x + e.max_x, 1e-3f);
@@ -61,8 +62,8 @@ TEST(ToPageFraction, CornersInAnyOrderAndDamagedBoxes) {
 }
 
 TEST(NearestSlot, NearestRectangleAndSide) {
-    const std::vector<Slot> slots = {{0, {0, 0, 100, 100}}, {1, {120, 0, 220, 100}},
-                                     {2, {0, 120, 100, 220}}};
+    const std::vector<Slot> slots = {
+        {0, {0, 0, 100, 100}}, {1, {120, 0, 220, 100}}, {2, {0, 120, 100, 220}}};
     EXPECT_EQ(nearest_slot(slots, {10, 10}), 0u);
     EXPECT_EQ(nearest_slot(slots, {50, 10}), 1u);   // middle counts as right
     EXPECT_EQ(nearest_slot(slots, {200, 50}), 2u);  // right half of slot 1

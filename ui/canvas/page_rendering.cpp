@@ -58,8 +58,10 @@ void take_result(ViewState& view, PageCaches& caches, TextureStore& textures,
     const std::uint64_t page = result.request.page;
     if (page >= view.page_count) return;  // from before the document lost pages
     if (result.error) {
-        if (result.request.want_text) caches.text_errors.insert(page);
-        else caches.failed_pages[page] = *result.error;
+        if (result.request.want_text)
+            caches.text_errors.insert(page);
+        else
+            caches.failed_pages[page] = *result.error;
     } else if (result.page_text) {
         const bool arrived = !caches.page_texts.contains(page);
         caches.page_texts[page] = result.page_text;
@@ -75,7 +77,9 @@ void RenderPoolQueue::queue(std::vector<render::RenderRequest> wanted) {
     render::queue_render_requests(pool_, std::move(wanted));
 }
 
-std::optional<render::RenderResult> RenderPoolQueue::poll() { return render::poll_render_pool(pool_); }
+std::optional<render::RenderResult> RenderPoolQueue::poll() {
+    return render::poll_render_pool(pool_);
+}
 
 std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> to_render,
                                                  const RenderFrame& frame,
@@ -90,9 +94,10 @@ std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> 
 }
 
 void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
-                          const RenderFrame& frame, PageRenderQueue& queue, TextureStore& textures) {
-    const VisibleSpan around = frame.any_visible ? frame.visible
-                                                 : VisibleSpan{view.current_page, view.current_page};
+                          const RenderFrame& frame, PageRenderQueue& queue,
+                          TextureStore& textures) {
+    const VisibleSpan around =
+        frame.any_visible ? frame.visible : VisibleSpan{view.current_page, view.current_page};
     // A failed page is asked for again only when the tab forgets the failure.
     std::vector<PageImageWant> wants;
     for (const PageImageWant& want : frame.wants)

@@ -3,11 +3,11 @@
 // the images the painter wants and the texts of the pages on screen, most
 // wanted first, lets go of images beyond the tab's budget, and takes every
 // finished result into the tab's caches.
+#include <imgui.h>
+
 #include <optional>
 #include <span>
 #include <vector>
-
-#include <imgui.h>
 
 #include "render/render_pool.hpp"
 #include "render/render_request.hpp"
@@ -49,7 +49,7 @@ class TextureStore {
 
 struct RenderFrame {
     std::span<const PageImageWant> wants;  // from the painter, in its order
-    VisibleSpan visible;                    // pages on screen
+    VisibleSpan visible;                   // pages on screen
     bool any_visible = false;
 };
 

@@ -68,7 +68,8 @@ struct SizedTextures final : TextureStore {
 };
 
 TEST(PageRenderingWithAPool, VisiblePagesArriveAndTheDamagedOneFails) {
-    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(document_missing_its_last_page());
+    const auto bytes =
+        std::make_shared<const std::vector<std::uint8_t>>(document_missing_its_last_page());
     render::RenderPool pool = render::start_render_pool(bytes, 2, {}, false);
     RecordingQueue queue(pool);
     SizedTextures textures;
@@ -86,8 +87,14 @@ TEST(PageRenderingWithAPool, VisiblePagesArriveAndTheDamagedOneFails) {
         const PageLayout layout = layout_pages(view, pages);
         StandinPaintResult painted;
         frame.run([&](ImDrawList& draw) {
-            painted = paint_pages_standin(draw, {layout, {0, 0}, {0, 0, 800, 600}, 0,
-                                                 render_scale(layout.zoom, 1), 1, caches, pages});
+            painted = paint_pages_standin(draw, {layout,
+                                                 {0, 0},
+                                                 {0, 0, 800, 600},
+                                                 0,
+                                                 render_scale(layout.zoom, 1),
+                                                 1,
+                                                 caches,
+                                                 pages});
         });
         drive_page_rendering(view, caches, pages,
                              {painted.image_wants, visible_span(painted.visible_pages),

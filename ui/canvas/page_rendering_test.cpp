@@ -14,7 +14,9 @@ struct FakeQueue final : PageRenderQueue {
     std::vector<std::vector<render::RenderRequest>> queued;
     std::deque<render::RenderResult> finished;
 
-    void queue(std::vector<render::RenderRequest> wanted) override { queued.push_back(std::move(wanted)); }
+    void queue(std::vector<render::RenderRequest> wanted) override {
+        queued.push_back(std::move(wanted));
+    }
     std::optional<render::RenderResult> poll() override {
         if (finished.empty()) return std::nullopt;
         render::RenderResult r = std::move(finished.front());
@@ -95,8 +97,8 @@ TEST_F(DriveFixture, QueuesImagesThenTextsOfPagesOnScreen) {
 
 TEST_F(DriveFixture, TakesEveryResultIntoTheCaches) {
     queue.finished = {raster(2, 1, 100, 100), failure(3, false, "renderer crashed on page 3: boom"),
-                      text_result(2, testing::line_of_words({"hello"})), failure(4, true, "no text"),
-                      raster(77, 1, 10, 10)};
+                      text_result(2, testing::line_of_words({"hello"})),
+                      failure(4, true, "no text"), raster(77, 1, 10, 10)};
     frame({whole(2, 1), whole(3, 1)}, {2, 3});
     ASSERT_TRUE(caches.page_images.contains(2));
     EXPECT_EQ(caches.page_images[2].scale_key, scale_key(1));
@@ -137,7 +139,8 @@ TEST_F(DriveFixture, TexturesStayWithinTheBudgetFarthestReleasedFirst) {
     EXPECT_FALSE(caches.page_images.contains(0));  // farther from 11–12 than page 19
     EXPECT_TRUE(caches.page_images.contains(19));
     std::uint64_t bytes = 0;
-    for (const auto& [page, image] : caches.page_images) bytes += std::uint64_t{image.width} * image.height * 4;
+    for (const auto& [page, image] : caches.page_images)
+        bytes += std::uint64_t{image.width} * image.height * 4;
     EXPECT_LE(bytes, kTextureBudgetBytes);
 }
 

@@ -31,7 +31,9 @@ std::uint64_t texture_bytes(std::uint64_t width, std::uint64_t height) {
     return pixels > (~std::uint64_t{0}) / 4 ? ~std::uint64_t{0} : pixels * 4;
 }
 
-std::uint64_t held_bytes(const HeldImage& image) { return texture_bytes(image.width, image.height); }
+std::uint64_t held_bytes(const HeldImage& image) {
+    return texture_bytes(image.width, image.height);
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ std::uint64_t want_bytes(const PageImageWant& want, std::span<const PageInfo> pa
     if (want.kind == ImageKind::Tile) return texture_bytes(want.width, want.height);
     if (want.page >= pages.size()) return 4;
     const PageInfo& page = pages[want.page];
-    return texture_bytes(pixels_along(page.width, want.scale), pixels_along(page.height, want.scale));
+    return texture_bytes(pixels_along(page.width, want.scale),
+                         pixels_along(page.height, want.scale));
 }
 
 PagePlan plan_page_requests(std::span<const PageImageWant> wants, std::span<const HeldImage> held,
@@ -67,9 +70,12 @@ PagePlan plan_page_requests(std::span<const PageImageWant> wants, std::span<cons
     for (const HeldImage& image : held) {
         held_keys.insert(image.key);
         const std::uint64_t bytes = held_bytes(image);
-        if (image.key.page >= pages.size()) plan.to_release.push_back(image.key);
-        else if (wanted.contains(image.key)) kept = add_saturating(kept, bytes);
-        else spare.push_back(&image);
+        if (image.key.page >= pages.size())
+            plan.to_release.push_back(image.key);
+        else if (wanted.contains(image.key))
+            kept = add_saturating(kept, bytes);
+        else
+            spare.push_back(&image);
     }
 
     std::uint64_t total = kept;

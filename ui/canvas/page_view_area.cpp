@@ -1,9 +1,9 @@
 #include "ui/canvas/page_view_area.hpp"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <imgui.h>
 
 #include "ui/canvas/view_requests.hpp"
 
@@ -20,7 +20,8 @@ void page_view_area(ViewState& view, const PageCaches& caches, std::span<const P
     view.zoom = frame.layout.zoom;
 
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowContentSize({frame.layout.content_size.width, frame.layout.content_size.height});
+    ImGui::SetNextWindowContentSize(
+        {frame.layout.content_size.width, frame.layout.content_size.height});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGuiWindowFlags flags = ImGuiWindowFlags_HorizontalScrollbar |
                              ImGuiWindowFlags_AlwaysVerticalScrollbar |
@@ -43,11 +44,15 @@ void page_view_area(ViewState& view, const PageCaches& caches, std::span<const P
                     {io.MousePos.x, io.MousePos.y});
     }
 
-    frame.painted = paint_pages_standin(
-        *ImGui::GetWindowDrawList(),
-        {frame.layout, {corner.x - scroll.x, corner.y - scroll.y}, view.visible_rect,
-         view.view_rotation, render_scale(view.zoom, io.DisplayFramebufferScale.y),
-         io.DisplayFramebufferScale.y, caches, pages});
+    frame.painted = paint_pages_standin(*ImGui::GetWindowDrawList(),
+                                        {frame.layout,
+                                         {corner.x - scroll.x, corner.y - scroll.y},
+                                         view.visible_rect,
+                                         view.view_rotation,
+                                         render_scale(view.zoom, io.DisplayFramebufferScale.y),
+                                         io.DisplayFramebufferScale.y,
+                                         caches,
+                                         pages});
     view.page_screen_rects = frame.painted.visible_pages;
     // A jump names its page; otherwise the page that shows most is current.
     if (!jumped)
@@ -63,7 +68,8 @@ std::uint64_t most_visible_page(std::span<const PageScreenRect> visible, const V
     std::uint64_t best_page = current_page;
     float best = -1;
     for (const PageScreenRect& r : visible) {
-        const float shown = std::min(r.rect.max_y, view_rect.max_y) - std::max(r.rect.min_y, view_rect.min_y);
+        const float shown =
+            std::min(r.rect.max_y, view_rect.max_y) - std::max(r.rect.min_y, view_rect.min_y);
         if (shown > best + 0.5f) {
             best = shown;
             best_page = r.page;

@@ -21,7 +21,8 @@ ViewRect grown(const ViewRect& r, float by) {
 
 // The layout rectangle on the screen, its corner on whole physical pixels.
 ViewRect screen_rect(const ViewRect& laid, ViewPoint origin, float pixels_per_point) {
-    const float ppp = pixels_per_point > 0 && std::isfinite(pixels_per_point) ? pixels_per_point : 1;
+    const float ppp =
+        pixels_per_point > 0 && std::isfinite(pixels_per_point) ? pixels_per_point : 1;
     const float x = std::round((laid.min_x + origin.x) * ppp) / ppp;
     const float y = std::round((laid.min_y + origin.y) * ppp) / ppp;
     return {x, y, x + laid.width(), y + laid.height()};
@@ -56,7 +57,8 @@ StandinPaintResult paint_pages_standin(ImDrawList& draw, const StandinPaintInput
     const ViewRect painting = grown(in.view_rect, kPaintMargin);
     for (std::uint64_t page : in.layout.page_order) {
         if (page >= in.layout.page_rects.size() || page >= in.pages.size()) continue;
-        const ViewRect rect = screen_rect(in.layout.page_rects[page], in.origin, in.pixels_per_point);
+        const ViewRect rect =
+            screen_rect(in.layout.page_rects[page], in.origin, in.pixels_per_point);
         if (!meets(rect, painting)) continue;
         if (meets(rect, in.view_rect)) result.visible_pages.push_back({page, rect});
 

@@ -3,11 +3,11 @@
 // arrives: a white sheet per page, its image when the tab has one, a tinted
 // sheet for a page that failed; it reports the images it wants and the pages
 // on screen.
+#include <imgui.h>
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include <imgui.h>
 
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
@@ -17,7 +17,7 @@
 
 namespace ts::ui {
 
-inline constexpr float kPaintMargin = 400.0f;   // points around the view still painted
+inline constexpr float kPaintMargin = 400.0f;         // points around the view still painted
 inline constexpr float kMaxWholeImageSide = 4096.0f;  // pixels
 inline constexpr float kCappedImageSide = 2048.0f;    // pixels, above the maximum
 

@@ -23,8 +23,14 @@ struct PainterFixture : ::testing::Test {
 
     StandinPaintResult paint(ImDrawList& draw, ViewPoint origin) {
         const PageLayout layout = layout_pages(view, pages);
-        return paint_pages_standin(draw, {layout, origin, {0, 0, 1000, 800}, view.view_rotation,
-                                          render_scale(layout.zoom, 1), 1, caches, pages});
+        return paint_pages_standin(draw, {layout,
+                                          origin,
+                                          {0, 0, 1000, 800},
+                                          view.view_rotation,
+                                          render_scale(layout.zoom, 1),
+                                          1,
+                                          caches,
+                                          pages});
     }
 };
 

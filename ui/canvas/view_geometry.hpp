@@ -50,10 +50,14 @@ inline unsigned quarter_turns(unsigned degrees) { return (degrees % 360) / 90; }
 // turns a page: 1 → (1 − y, x), 2 → (1 − x, 1 − y), 3 → (y, 1 − x).
 inline ViewPoint turn_fraction(ViewPoint f, unsigned turns) {
     switch (turns % 4) {
-        case 1: return {1 - f.y, f.x};
-        case 2: return {1 - f.x, 1 - f.y};
-        case 3: return {f.y, 1 - f.x};
-        default: return f;
+        case 1:
+            return {1 - f.y, f.x};
+        case 2:
+            return {1 - f.x, 1 - f.y};
+        case 3:
+            return {f.y, 1 - f.x};
+        default:
+            return f;
     }
 }
 

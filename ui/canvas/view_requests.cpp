@@ -66,7 +66,8 @@ ViewPoint resolve_view_requests(ViewState& view, const PageLayout& layout, ViewP
     }
     for (auto* request : {&view.pending_position, &view.zoom_anchor}) {
         if (!*request) continue;
-        if (const ViewRect* r = laid_out_rect(layout, (*request)->page)) place(**request, *r, scroll);
+        if (const ViewRect* r = laid_out_rect(layout, (*request)->page))
+            place(**request, *r, scroll);
         request->reset();
     }
     scroll.y += finite_or(view.pending_scroll_y, 0.0f);

@@ -63,15 +63,16 @@ PagePoint page_point_at(const Frame& f, ViewPoint p) {
 
 TEST(SetZoomAt, KeepsThePagePointUnderThePointer) {
     std::vector<PageInfo> mixed;
-    for (int i = 0; i < 40; ++i) mixed.push_back(i % 3 == 0 ? page_of(800, 600) : page_of(600, 800));
+    for (int i = 0; i < 40; ++i)
+        mixed.push_back(i % 3 == 0 ? page_of(800, 600) : page_of(600, 800));
     struct Case {
         bool two_up;
         float from, to;
         ViewPoint pointer;
     } cases[] = {
-        {false, 1.0f, 2.0f, {500, 350}},  {false, 2.0f, 1.25f, {150, 600}},
-        {false, 1.5f, 4.0f, {880, 60}},   {true, 1.0f, 3.0f, {300, 200}},
-        {true, 3.0f, 1.1f, {700, 640}},   {false, 1.0f, 1.0001f, {420, 420}},
+        {false, 1.0f, 2.0f, {500, 350}}, {false, 2.0f, 1.25f, {150, 600}},
+        {false, 1.5f, 4.0f, {880, 60}},  {true, 1.0f, 3.0f, {300, 200}},
+        {true, 3.0f, 1.1f, {700, 640}},  {false, 1.0f, 1.0001f, {420, 420}},
         {true, 1.2f, 64.0f, {512, 384}},  // the pointer between two pages of a spread
     };
     for (const Case& c : cases) {
@@ -98,8 +99,11 @@ TEST(SetZoomAt, KeepsThePagePointUnderThePointer) {
 TEST(SetZoomAt, IgnoresNonFiniteArgumentsAndUnchangedZoom) {
     Frame f = frame_of(testing::pages_of(5), false, 1.0f);
     f.draw();
-    for (auto [zoom, x, y] : {std::tuple{NAN, 1.0f, 1.0f}, {2.0f, NAN, 1.0f}, {2.0f, 1.0f, INFINITY},
-                              {INFINITY, 1.0f, 1.0f}, {1.0f, 300.0f, 300.0f}}) {
+    for (auto [zoom, x, y] : {std::tuple{NAN, 1.0f, 1.0f},
+                              {2.0f, NAN, 1.0f},
+                              {2.0f, 1.0f, INFINITY},
+                              {INFINITY, 1.0f, 1.0f},
+                              {1.0f, 300.0f, 300.0f}}) {
         set_zoom_at(f.view, zoom, {x, y});
         EXPECT_EQ(f.view.zoom, 1.0f);
         EXPECT_FALSE(f.view.zoom_anchor);

@@ -116,7 +116,7 @@ struct ViewState {
     bool cover_page = false;  // the first page stands alone in two-up
 
     ViewSize viewport_size{800, 600};
-    ViewRect visible_rect;                        // screen rectangle of the page area
+    ViewRect visible_rect;                          // screen rectangle of the page area
     std::vector<PageScreenRect> page_screen_rects;  // pages on screen in the last frame
 
     std::vector<std::uint64_t> back_history;  // newest last, at most kMaxBackHistory

@@ -1,10 +1,10 @@
 #include "ui/canvas/zoom.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "ui/canvas/text_trim.hpp"
 
@@ -44,10 +44,13 @@ std::optional<ZoomSetting> parse_zoom_setting(const ZoomSetting& current, std::s
 
 std::string zoom_setting_text(const ZoomSetting& setting) {
     switch (setting.mode) {
-        case ZoomMode::FitPage: return "fit-page";
+        case ZoomMode::FitPage:
+            return "fit-page";
         case ZoomMode::FitWidth:
-        case ZoomMode::FitHeight: return "fit-width";
-        case ZoomMode::Custom: break;
+        case ZoomMode::FitHeight:
+            return "fit-width";
+        case ZoomMode::Custom:
+            break;
     }
     const float factor = clamp_zoom(setting.factor).value_or(1.0f);
     return fmt::format("{}%", std::lround(factor * 100.0f));

@@ -12,10 +12,12 @@ TEST(ParsePercent, ReadsPercentagesAsFactors) {
         const char* text;
         std::optional<float> factor;
     } cases[] = {
-        {"150", 1.5f},   {"150%", 1.5f},  {"  50 %  ", 0.5f}, {"75%%", 0.75f}, {"+20", 0.2f},
-        {"12.5", 0.125f}, {"%", std::nullopt}, {"0", std::nullopt}, {"-20%", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt}, {"", std::nullopt}, {"5 0", std::nullopt},
-        {"abc", std::nullopt}, {"1e40", std::nullopt}, {"++5", std::nullopt},
+        {"150", 1.5f},         {"150%", 1.5f},        {"  50 %  ", 0.5f},
+        {"75%%", 0.75f},       {"+20", 0.2f},         {"12.5", 0.125f},
+        {"%", std::nullopt},   {"0", std::nullopt},   {"-20%", std::nullopt},
+        {"inf", std::nullopt}, {"nan", std::nullopt}, {"", std::nullopt},
+        {"5 0", std::nullopt}, {"abc", std::nullopt}, {"1e40", std::nullopt},
+        {"++5", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto got = parse_percent(c.text);

@@ -48,7 +48,8 @@ inline std::shared_ptr<const render::PageText> text_of(const std::vector<RunSpec
         lines.push_back(s.line);
         spaces.push_back(s.space);
     }
-    auto text = render::PageText::from_sequences(std::move(runs), std::move(lines), std::move(spaces));
+    auto text =
+        render::PageText::from_sequences(std::move(runs), std::move(lines), std::move(spaces));
     EXPECT_TRUE(text.has_value()) << text.error();
     return std::make_shared<const render::PageText>(text.value_or(render::PageText{}));
 }
@@ -62,7 +63,8 @@ inline std::shared_ptr<const render::PageText> line_of_words(const std::vector<s
     for (const std::string& word : words) {
         bool first = true;
         for (char c : word) {
-            specs.push_back({std::string(1, c), 0, first && !specs.empty(), {x, top, x + 10, top + 12}});
+            specs.push_back(
+                {std::string(1, c), 0, first && !specs.empty(), {x, top, x + 10, top + 12}});
             x += 10;
             first = false;
         }
