@@ -27,6 +27,7 @@ class Bytes {
         pos_ += n;
         return value;
     }
+    bool flag() { return take<std::uint8_t>() % 2 == 1; }
     std::optional<float> maybe_float() {
         if (take<std::uint8_t>() % 2 == 0) return std::nullopt;
         return take<float>();
@@ -94,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         page.rotation = in.take<std::uint16_t>();
     }
     ViewState view = new_view_state(pages, {in.take<float>(), ZoomMode(in.take<std::uint8_t>() % 4),
-                                            in.take<bool>(), in.take<bool>()});
+                                            in.flag(), in.flag()});
     view.view_rotation = in.take<std::uint16_t>();
-    view.cover_page = in.take<bool>();
+    view.cover_page = in.flag();
     view.viewport_size = {in.take<float>(), in.take<float>()};
     view.current_page = in.take<std::uint8_t>() % page_count;
 
