@@ -1,10 +1,13 @@
-// The document view's per-frame layout: 10,000 pages of mixed sizes laid out
-// as the view does every frame (storage reused), in each arrangement.
+// The document view per frame: the layout of 10,000 pages of mixed sizes
+// (storage reused) in each arrangement, and a whole headless frame of the
+// page area.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "ui/canvas/page_layout.hpp"
+#include "ui/canvas/page_view_area.hpp"
+#include "ui/canvas/testing/headless_frame.hpp"
 
 namespace {
 
@@ -47,5 +50,42 @@ BENCHMARK(BM_LayoutSingleFitWidth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutSingleCustom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutTwoUpFitPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutCoverFitHeight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// One headless frame of the page area with 100 textured pages in view, and
+// beside it the same frame drawing just 100 textured quads.
+namespace {
+
+constexpr int kPagesInView = 100;
+const ImVec2 kTallDisplay{1000, 10600};  // 100 rows at the smallest zoom
+
+void BM_FrameWith100PagesInView(benchmark::State& state) {
+    ts::ui::testing::HeadlessFrame gui(kTallDisplay);
+    const auto pages = document(kPagesInView);
+    ViewState view = new_view_state(pages, {kMinZoom, ZoomMode::Custom, false, true});
+    PageCaches caches;
+    for (std::uint64_t p = 0; p < pages.size(); ++p)
+        caches.page_images[p] = {reinterpret_cast<ImTextureID>(p + 1), 1, 64, 90};
+    PageViewFrame frame;
+    for (auto _ : state) gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame); });
+    if (frame.painted.visible_pages.size() != kPagesInView)
+        state.SkipWithError("pages not in view");
+}
+
+void BM_Plain100TexturedQuads(benchmark::State& state) {
+    ts::ui::testing::HeadlessFrame gui(kTallDisplay);
+    for (auto _ : state)
+        gui.run([&](ImDrawList& draw) {
+            for (int i = 0; i < kPagesInView; ++i) {
+                const float y = 16.0f + float(i) * 102.0f;
+                draw.AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(i + 1)), {400, y},
+                              {464, y + 90});
+            }
+        });
+}
+
+BENCHMARK(BM_FrameWith100PagesInView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plain100TexturedQuads)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

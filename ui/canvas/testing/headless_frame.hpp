@@ -7,9 +7,9 @@ namespace ts::ui::testing {
 
 class HeadlessFrame {
   public:
-    HeadlessFrame() : context_(ImGui::CreateContext()) {
+    explicit HeadlessFrame(ImVec2 display = {1000, 800}) : context_(ImGui::CreateContext()) {
         ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {1000, 800};
+        io.DisplaySize = display;
         io.IniFilename = nullptr;
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
