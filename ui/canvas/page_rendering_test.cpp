@@ -44,13 +44,13 @@ PageImageWant whole(std::uint64_t page, float scale) {
     return {page, scale_key(scale), scale, ImageKind::WholePage, 0, 0, 0, 0};
 }
 
+// The fake textures read only the size, so no pixels are made.
 render::RenderResult raster(std::uint64_t page, float scale, std::uint32_t w, std::uint32_t h) {
     render::RenderResult r;
     r.request.page = page;
     r.request.scale = scale;
     r.width = w;
     r.height = h;
-    r.pixels.resize(std::size_t{w} * h);
     return r;
 }
 
