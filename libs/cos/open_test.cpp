@@ -67,10 +67,17 @@ TEST(Open, CatalogCheckDecidesOnRepair) {
     EXPECT_TRUE(untyped->warnings->empty());
     EXPECT_FALSE(untyped->xref_sections->empty());
 
-    // A direct /Root, or a /Root that is a page tree: repair finds object 1.
-    for (auto [catalog, root] : {std::pair{"<< /Type /Catalog /Pages 2 0 R >>",
-                                           "<< /Type /Catalog /Pages 2 0 R >>"},
-                                 std::pair{"<< /Type /Pages /Kids [] >>", "1 0 R"}}) {
+    // A direct catalog is taken as it is.
+    auto direct = open_text(with_catalog("<< /Type /Pages /Kids [] >>",
+                                         "<< /Type /Catalog /Pages 1 0 R >>"));
+    ASSERT_TRUE(direct);
+    EXPECT_TRUE(direct->warnings->empty());
+    EXPECT_FALSE(direct->xref_sections->empty());
+
+    // A /Root that is a page tree, or a catalog whose /Pages leads nowhere:
+    // repair finds object 1.
+    for (auto [catalog, root] : {std::pair{"<< /Type /Pages /Kids [] >>", "1 0 R"},
+                                 std::pair{"<< /Type /Catalog /Pages 9 0 R >>", "1 0 R"}}) {
         auto document = open_text(with_catalog(catalog, root));
         ASSERT_TRUE(document) << catalog;
         ASSERT_GE(document->warnings->size(), 2u);
