@@ -74,6 +74,20 @@ std::string prev_loop_file() {
 
 std::string base_file() { return testing::simple_pdf(2, "/ID [<0a0b> <0a0b>]").str(); }
 
+// 1100 blank bytes before the last cross-reference section, as some writers
+// leave; startxref is moved along.
+std::string padded_before_xref(std::string file) {
+    const std::size_t keyword = file.rfind("startxref\n");
+    if (keyword == std::string::npos) return {};
+    const std::size_t value = keyword + 10;
+    const std::size_t end = file.find('\n', value);
+    const std::size_t section = std::stoul(file.substr(value, end - value));
+    const std::string padding = std::string(1099, ' ') + "\n";
+    file.replace(value, end - value, std::to_string(section + padding.size()));
+    return file.insert(section, padding);
+}
+
+// Bytes before the header; the file's offsets still count from the header.
 std::string with_junk(std::size_t junk, const std::string& file) {
     std::string prefix;
     for (std::size_t i = 0; i < junk; ++i) prefix += static_cast<char>('A' + i % 26);
@@ -126,23 +140,40 @@ const std::vector<Fixture>& fixtures() {
         {"/Prev loop hides the page tree", [](auto&) { return prev_loop_file(); }},
         {"14 bytes before the header, table",
          [](auto& qpdf) { return with_junk(13, qpdf.transform(base_file(), "").value_or("")); }},
-        {"1000 bytes before the header, table",
-         [](auto& qpdf) { return with_junk(999, qpdf.transform(base_file(), "").value_or("")); }},
-        {"14 bytes before the header, stream",
-         [](auto& qpdf) {
-             return with_junk(13, qpdf.transform(base_file(), "--object-streams=generate")
-                                      .value_or(""));
-         }},
         {"1000 bytes before the header, stream",
          [](auto& qpdf) {
              return with_junk(999, qpdf.transform(base_file(), "--object-streams=generate")
                                        .value_or(""));
          }},
+        // Read from byte 0, the startxref offset lands on the blank bytes,
+        // which the reader skips up to the section.
+        {"14 bytes before the header, blanks before the table",
+         [](auto& qpdf) {
+             return with_junk(13, padded_before_xref(qpdf.transform(base_file(), "").value_or("")));
+         }},
+        {"1000 bytes before the header, blanks before the table",
+         [](auto& qpdf) {
+             return with_junk(999, padded_before_xref(qpdf.transform(base_file(), "").value_or("")));
+         }},
+        {"14 bytes before the header, blanks before the stream",
+         [](auto& qpdf) {
+             return with_junk(13, padded_before_xref(qpdf.transform(
+                                      base_file(), "--object-streams=generate").value_or("")));
+         }},
+        {"1000 bytes before the header, blanks before the stream",
+         [](auto& qpdf) {
+             return with_junk(999, padded_before_xref(qpdf.transform(
+                                       base_file(), "--object-streams=generate").value_or("")));
+         }},
         {"direct catalog",
          [](auto&) {
-             std::string file = one_page_file("", "0 0 m S");
-             const std::size_t root = file.rfind("/Root 1 0 R");
-             return file.replace(root, 11, "/Root << /Type /Catalog /Pages 2 0 R >>");
+             PdfBuilder pdf;
+             pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+             pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+             std::uint64_t at = pdf.table(
+                 pdf.all_objects(), "/Size 4 /Root << /Type /Catalog /Pages 2 0 R >>");
+             pdf.startxref(at);
+             return pdf.str();
          }},
         {"direct page dictionaries in /Kids, an action that is no page",
          [](auto&) {
@@ -242,10 +273,12 @@ protected:
     testing::QpdfTool qpdf_;
 };
 
-TEST_P(RealWorldFile, PagesAndStreamsReadAsQpdfReadsThem) {
+TEST_P(RealWorldFile, PagesObjectsAndStreamsReadAsQpdfReadsThem) {
     EXPECT_EQ(collect_pages(document_).size(), static_cast<std::size_t>(pages_));
     for (std::uint32_t number : object_numbers(document_)) {
-        SharedObject object = get_object(document_, number);
+        auto loaded = load_object(document_, number);
+        ASSERT_TRUE(loaded) << number << ": " << loaded.error().message();
+        SharedObject object = *loaded;
         if (!object->as_stream()) continue;
         auto decoded = decode_stream(*object->as_stream(), kFullDecodeLimit);
         ASSERT_TRUE(decoded) << number << ": " << decoded.error().message();
@@ -264,14 +297,18 @@ TEST_P(RealWorldFile, SavesKeepThePagesAndPassQpdfsCheck) {
     compressed.compress = true;
     struct Save {
         const char* how;
+        bool full;
         PdfResult<Bytes> bytes;
     };
-    const Save saves[] = {{"full", save_document(changed, dated)},
-                          {"full, compressed", save_document(changed, compressed)},
-                          {"incremental", save_update(changed, dated)}};
+    const Save saves[] = {{"full", true, save_document(changed, dated)},
+                          {"full, compressed", true, save_document(changed, compressed)},
+                          {"incremental", false, save_update(changed, dated)}};
     for (const Save& save : saves) {
         SCOPED_TRACE(save.how);
         ASSERT_TRUE(save.bytes) << save.bytes.error().message();
+        if (save.full) {
+            EXPECT_TRUE(std::regex_search(text_of(*save.bytes), std::regex(R"(^%PDF-\d\.\d\n)")));
+        }
         for (const std::string& finding : check_findings(*save.bytes)) {
             EXPECT_TRUE(before.contains(finding)) << finding;
         }
