@@ -25,13 +25,21 @@ using namespace ts::cos;
 constexpr std::size_t kMaxInput = 256 * 1024;
 
 // As the loader checks it: /Type /Catalog, or a /Pages entry; the catalog may
-// stand directly in the trailer.
+// stand directly in the trailer, and a /Pages reference must lead to a
+// dictionary.
 bool root_is_catalog(const Document& document) {
     const Object* root = dict_get(document.trailer, "Root");
     if (!root) return false;
-    const Dictionary* catalog = resolve_object(document, *root)->as_dict();
-    return catalog &&
-           (dict_get_name(*catalog, "Type") == "Catalog" || dict_contains(*catalog, "Pages"));
+    const SharedObject object = resolve_object(document, *root);
+    const Dictionary* catalog = object->as_dict();
+    if (!catalog) return false;
+    if (dict_get_name(*catalog, "Type") != "Catalog" && !dict_contains(*catalog, "Pages")) {
+        return false;
+    }
+    auto pages = dict_get_ref(*catalog, "Pages");
+    if (!pages) return true;
+    const SharedObject tree = get_object(document, pages->number);
+    return tree->as_dict() || tree->as_stream();
 }
 
 // Whether save_update appends to the old bytes rather than saving in full.

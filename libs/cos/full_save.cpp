@@ -160,7 +160,8 @@ class FullSave {
                             root->number),
                 0));
         }
-        const Dictionary* catalog = get_object(copy_.document, root->number)->as_dict();
+        const SharedObject object = get_object(copy_.document, root->number);
+        const Dictionary* catalog = object->as_dict();
         auto pages = catalog ? dict_get_ref(*catalog, "Pages") : std::nullopt;
         if (pages && !numbering_.contains(reference_key(*pages))) {
             return std::unexpected(PdfError::syntax(
