@@ -70,7 +70,8 @@ std::uint32_t allocate_object_number(Document& document) {
     }
     const std::vector<std::uint32_t>& dangling = *document.dangling_references;
     auto taken = [&](std::uint32_t n) {
-        return number_in_use(document, n) || std::binary_search(dangling.begin(), dangling.end(), n);
+        return number_in_use(document, n) ||
+               std::binary_search(dangling.begin(), dangling.end(), n);
     };
     std::uint32_t n = document.next_number;
     if (n == 0 || n == 4294967295u) n = 1;

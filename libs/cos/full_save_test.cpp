@@ -166,9 +166,9 @@ TEST(FullSave, RefusesToLoseTheCatalogOrThePageTree) {
     for (const Case& c : cases) {
         Document document;
         if (c.catalog) {
-            Lexer lexer{std::span(reinterpret_cast<const std::uint8_t*>(c.catalog),
-                                  std::strlen(c.catalog)),
-                        0};
+            Lexer lexer{
+                std::span(reinterpret_cast<const std::uint8_t*>(c.catalog), std::strlen(c.catalog)),
+                0};
             set_object(document, 1, 0, *parse_object(lexer, 0));
         }
         dict_set(document.trailer, "Root", Object(Reference{1, 0}));

@@ -68,8 +68,8 @@ TEST(Open, CatalogCheckDecidesOnRepair) {
     EXPECT_FALSE(untyped->xref_sections->empty());
 
     // A direct catalog is taken as it is.
-    auto direct = open_text(with_catalog("<< /Type /Pages /Kids [] >>",
-                                         "<< /Type /Catalog /Pages 1 0 R >>"));
+    auto direct =
+        open_text(with_catalog("<< /Type /Pages /Kids [] >>", "<< /Type /Catalog /Pages 1 0 R >>"));
     ASSERT_TRUE(direct);
     EXPECT_TRUE(direct->warnings->empty());
     EXPECT_FALSE(direct->xref_sections->empty());

@@ -51,7 +51,8 @@ std::string one_page_file(std::string_view content_entries, std::string_view con
     pdf.stream(4, content_entries, content_data);
     if (more) more(pdf);
     const auto size = pdf.all_objects().back().first + 1;
-    const std::uint64_t at = pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", size));
+    const std::uint64_t at =
+        pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", size));
     pdf.startxref(at);
     return pdf.str();
 }
@@ -132,18 +133,17 @@ const std::vector<Fixture>& fixtures() {
          }},
         {"indirect /DecodeParms array element",
          [](auto&) {
-             return one_page_file("/Filter /FlateDecode /DecodeParms [5 0 R]", kPredicted,
-                                  [](PdfBuilder& pdf) {
-                                      pdf.object(5, "<< /Predictor 12 /Columns 4 >>");
-                                  });
+             return one_page_file(
+                 "/Filter /FlateDecode /DecodeParms [5 0 R]", kPredicted,
+                 [](PdfBuilder& pdf) { pdf.object(5, "<< /Predictor 12 /Columns 4 >>"); });
          }},
         {"/Prev loop hides the page tree", [](auto&) { return prev_loop_file(); }},
         {"14 bytes before the header, table",
          [](auto& qpdf) { return with_junk(13, qpdf.transform(base_file(), "").value_or("")); }},
         {"1000 bytes before the header, stream",
          [](auto& qpdf) {
-             return with_junk(999, qpdf.transform(base_file(), "--object-streams=generate")
-                                       .value_or(""));
+             return with_junk(
+                 999, qpdf.transform(base_file(), "--object-streams=generate").value_or(""));
          }},
         // Read from byte 0, the startxref offset lands on the blank bytes,
         // which the reader skips up to the section.
@@ -153,25 +153,28 @@ const std::vector<Fixture>& fixtures() {
          }},
         {"1000 bytes before the header, blanks before the table",
          [](auto& qpdf) {
-             return with_junk(999, padded_before_xref(qpdf.transform(base_file(), "").value_or("")));
+             return with_junk(999,
+                              padded_before_xref(qpdf.transform(base_file(), "").value_or("")));
          }},
         {"14 bytes before the header, blanks before the stream",
          [](auto& qpdf) {
-             return with_junk(13, padded_before_xref(qpdf.transform(
-                                      base_file(), "--object-streams=generate").value_or("")));
+             return with_junk(
+                 13, padded_before_xref(
+                         qpdf.transform(base_file(), "--object-streams=generate").value_or("")));
          }},
         {"1000 bytes before the header, blanks before the stream",
          [](auto& qpdf) {
-             return with_junk(999, padded_before_xref(qpdf.transform(
-                                       base_file(), "--object-streams=generate").value_or("")));
+             return with_junk(
+                 999, padded_before_xref(
+                          qpdf.transform(base_file(), "--object-streams=generate").value_or("")));
          }},
         {"direct catalog",
          [](auto&) {
              PdfBuilder pdf;
              pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
              pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-             std::uint64_t at = pdf.table(
-                 pdf.all_objects(), "/Size 4 /Root << /Type /Catalog /Pages 2 0 R >>");
+             std::uint64_t at =
+                 pdf.table(pdf.all_objects(), "/Size 4 /Root << /Type /Catalog /Pages 2 0 R >>");
              pdf.startxref(at);
              return pdf.str();
          }},
@@ -216,9 +219,8 @@ const std::vector<Fixture>& fixtures() {
          [](auto&) { return one_page_file("", "0 0 m S", {}, "%PDF-  \n"); }},
         {"empty object",
          [](auto&) {
-             std::string file = one_page_file("", "0 0 m S", [](PdfBuilder& pdf) {
-                 pdf.object(5, "");
-             });
+             std::string file =
+                 one_page_file("", "0 0 m S", [](PdfBuilder& pdf) { pdf.object(5, ""); });
              const std::size_t root = file.rfind("/Root 1 0 R");
              return file.replace(root, 11, "/Root 1 0 R /Info 5 0 R");
          }},
@@ -247,13 +249,14 @@ std::set<std::string> check_findings(const Bytes& file) {
 std::string filtered_stream_data(const Bytes& file, std::uint32_t number) {
     testing::TempFile in(file);
     testing::TempFile out(Bytes{});
-    testing::run_command(fmt::format("(qpdf --show-object={} --filtered-stream-data {} 2>/dev/null) > {}",
-                                     number, in.path().string(), out.path().string()));
+    testing::run_command(
+        fmt::format("(qpdf --show-object={} --filtered-stream-data {} 2>/dev/null) > {}", number,
+                    in.path().string(), out.path().string()));
     return text_of(out.read());
 }
 
 class RealWorldFile : public ::testing::TestWithParam<std::size_t> {
-protected:
+  protected:
     void SetUp() override {
         const Fixture& fixture = fixtures()[GetParam()];
         file_ = fixture.build(qpdf_);
@@ -313,15 +316,15 @@ TEST_P(RealWorldFile, SavesKeepThePagesAndPassQpdfsCheck) {
             EXPECT_TRUE(before.contains(finding)) << finding;
         }
         EXPECT_EQ(qpdf_.page_count(text_of(*save.bytes)), qpdf_pages_.value_or(pages_));
-        auto reopened = load_document(share_bytes(*save.bytes), OpenCredentials::password(),
-                                      kFullDecodeLimit);
+        auto reopened =
+            load_document(share_bytes(*save.bytes), OpenCredentials::password(), kFullDecodeLimit);
         ASSERT_TRUE(reopened) << reopened.error().message();
         EXPECT_EQ(collect_pages(*reopened).size(), static_cast<std::size_t>(pages_));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RealWorldFile, ::testing::Range<std::size_t>(0, fixtures().size()),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Fixtures, RealWorldFile,
+                         ::testing::Range<std::size_t>(0, fixtures().size()), [](const auto& info) {
                              std::string name;
                              for (char c : std::string(fixtures()[info.param].name)) {
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
