@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cos/incremental_save.hpp"
+#include "cos/page_tree.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/qpdf_tool.hpp"
 
@@ -139,6 +141,32 @@ TEST(Open, NextNumberFollowsSizeAndTheIndex) {
               std::vector<std::string>{"skipped exhausted xref object number 4294967295"});
     EXPECT_FALSE(document_xref_entry(*document, 4294967295u));
     EXPECT_EQ(document->next_number, 5u);
+}
+
+TEST(Open, ACatalogUnderNumber4294967295MovesToANumberOfItsOwn) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);  // objects 1 to 4
+    pdf.object(4294967295u, "<< /Type /Catalog /Pages 2 0 R /Lang (en) >>");
+    std::uint64_t at =
+        pdf.table(pdf.in_use({1, 2, 3, 4, 4294967295u}), "/Size 5 /Root 4294967295 0 R");
+    pdf.startxref(at);
+    auto document = open_text(pdf.str());
+    ASSERT_TRUE(document) << document.error().message();
+    EXPECT_EQ(*document->warnings,
+              (std::vector<std::string>{"skipped exhausted xref object number 4294967295",
+                                        "the catalog moved from object 4294967295 to 5"}));
+    EXPECT_EQ(trailer_root_ref(document->trailer), (Reference{5, 0}));
+    // Nothing read under the dropped number is left to resolve.
+    EXPECT_TRUE(get_object(*document, 4294967295u)->is_null());
+
+    auto update = save_update(*document, {});
+    ASSERT_TRUE(update) << update.error().message();
+    auto reopened = open_text(std::string(update->begin(), update->end()));
+    ASSERT_TRUE(reopened) << reopened.error().message();
+    auto root = trailer_root_ref(reopened->trailer);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(dict_get_name(*get_object(*reopened, root->number)->as_dict(), "Type"), "Catalog");
+    EXPECT_EQ(collect_pages(*reopened).size(), 1u);
 }
 
 TEST(Open, IncrementalUpdatesAreReadNewestFirst) {
