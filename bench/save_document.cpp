@@ -137,6 +137,21 @@ void BM_IncrementalSaveOneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_IncrementalSaveOneChange)->Arg(25000)->Unit(benchmark::kMillisecond);
 
+// The first new object of an opened document reads every object once to
+// find the numbers that dangling references name; later ones cost a lookup.
+void BM_FirstNewObject(benchmark::State& state) {
+    const SharedBytes& file = large_file(static_cast<int>(state.range(0)));
+    const Document document = open(file);
+    const std::size_t before = start_peak();
+    for (auto _ : state) {
+        Document copy = copy_document(document);
+        copy.dangling_references.reset();
+        benchmark::DoNotOptimize(add_object(copy, Object::integer(1)));
+    }
+    report_file(state, *file, before);
+}
+BENCHMARK(BM_FirstNewObject)->Arg(25000)->Unit(benchmark::kMillisecond);
+
 // 25,000 pages make 100,002 objects.
 void BM_FullSave(benchmark::State& state) {
     const SharedBytes& file = large_file(static_cast<int>(state.range(0)));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cos/dangling_references.hpp"
+
 namespace ts::cos {
 
 namespace {
@@ -62,9 +64,18 @@ std::vector<std::uint32_t> changed_object_numbers(const Document& document) {
 }
 
 std::uint32_t allocate_object_number(Document& document) {
+    if (!document.dangling_references) {
+        document.dangling_references =
+            std::make_shared<const std::vector<std::uint32_t>>(find_dangling_references(document));
+    }
+    const std::vector<std::uint32_t>& dangling = *document.dangling_references;
+    auto taken = [&](std::uint32_t n) {
+        return number_in_use(document, n) ||
+               std::binary_search(dangling.begin(), dangling.end(), n);
+    };
     std::uint32_t n = document.next_number;
     if (n == 0 || n == 4294967295u) n = 1;
-    while (number_in_use(document, n)) n = n == kLastUsableNumber ? 1 : n + 1;
+    while (taken(n)) n = n == kLastUsableNumber ? 1 : n + 1;
     document.next_number = std::max(document.next_number, next_after(n));
     return n;
 }

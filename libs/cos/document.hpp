@@ -77,6 +77,9 @@ struct Document {
     SharedSecurityHandler security;      // read at load; decrypts what is read
     SharedSecurityHandler new_security;  // what a save encrypts with after a change
     std::uint32_t next_number = 1;
+    // Numbers the file's objects refer to without an object of that number,
+    // ascending; found on the first allocation and never handed out.
+    std::shared_ptr<const std::vector<std::uint32_t>> dangling_references;
     bool security_changed = false;
     bool rewrite_required = false;
 };

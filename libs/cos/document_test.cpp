@@ -7,12 +7,18 @@
 #include <thread>
 
 #include "cos/open.hpp"
+#include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "filters/flate.hpp"
 
 namespace ts::cos {
 namespace {
 
 using testing::Entries;
+
+std::span<const std::uint8_t> testing_bytes(const char* text, std::size_t size) {
+    return {reinterpret_cast<const std::uint8_t*>(text), size};
+}
 using testing::PdfBuilder;
 
 Document open(const PdfBuilder& pdf) {
@@ -215,6 +221,52 @@ TEST(ObjectStore, AllocationWrapsAndSetObjectMovesTheHint) {
     EXPECT_EQ(add_object(document, Object::integer(5)), 3u);
     EXPECT_EQ(add_object(document, Object::integer(6)), 4u);
     EXPECT_EQ(document.next_number, 4294967295u);
+}
+
+TEST(ObjectStore, NewNumbersPassOverDanglingReferences) {
+    // Unlisted numbers named by /Kids (5), by an object nothing reaches (6)
+    // and by the trailer (7): new objects pass over them.
+    PdfBuilder pdf = page_tree();  // objects 1 to 4
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    pdf.object(6 + 100, "<< /Note 6 0 R >>");
+    Entries entries = pdf.in_use({1, 2, 3});
+    entries.emplace_back(4, XrefEntry::in_use(pdf.offset_of(4), 0));
+    entries.emplace_back(106, XrefEntry::in_use(pdf.offset_of(106), 0));
+    pdf.startxref(pdf.table(entries, "/Size 5 /Root 1 0 R /Extra 7 0 R"));
+    Document document = open(pdf);
+    document.next_number = 5;
+    EXPECT_EQ(add_object(document, Object::integer(1)), 8u);
+    EXPECT_EQ(add_object(document, Object::integer(2)), 9u);
+    ASSERT_TRUE(document.dangling_references);
+    EXPECT_EQ(*document.dangling_references, (std::vector<std::uint32_t>{5, 6, 7}));
+}
+
+TEST(ObjectStore, AnEmptyObjectLoadsAsNull) {
+    PdfBuilder pdf = page_tree();
+    pdf.object(5, "");
+    Document document = open(with_table(pdf, {}));
+    auto loaded = load_object(document, 5);
+    ASSERT_TRUE(loaded) << loaded.error().message();
+    EXPECT_TRUE((*loaded)->is_null());
+}
+
+TEST(ObjectStore, IndirectFilterEntriesAreResolvedWhenTheStreamIsLoaded) {
+    PdfBuilder pdf = page_tree();
+    const Bytes packed = filters::flate_encode(testing_bytes("\0abcd\0efgh", 10));
+    pdf.stream(5, "/Filter [6 0 R] /DecodeParms 7 0 R", std::string(packed.begin(), packed.end()));
+    pdf.object(6, "/FlateDecode");
+    pdf.object(7, "[8 0 R]");
+    pdf.object(8, "<< /Predictor 12 /Columns 4 >>");
+    pdf.stream(9, "/Filter 9 0 R", "raw");  // names itself: a cycle
+    Document document = open(with_table(pdf, {}));
+    const Stream* stream = get_object(document, 5)->as_stream();
+    ASSERT_TRUE(stream);
+    auto decoded = decode_stream(*stream, kFullDecodeLimit);
+    ASSERT_TRUE(decoded) << decoded.error().message();
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "abcdefgh");
+    const Stream* looped = get_object(document, 9)->as_stream();
+    ASSERT_TRUE(looped);
+    EXPECT_FALSE(decode_stream(*looped, kFullDecodeLimit));
 }
 
 TEST(ObjectStore, CacheIsCutBackPastItsLimits) {

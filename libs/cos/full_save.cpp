@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cctype>
 #include <deque>
 #include <map>
 #include <string_view>
@@ -49,6 +50,10 @@ std::string header_version(std::string_view version, bool compress) {
         base::next_code_point(version, pos);
         head.append(version.substr(start, pos - start));
     }
+    // A header without a usable version ("%PDF-" alone) is read as 1.4.
+    const bool usable = head.size() == 3 && std::isdigit(static_cast<unsigned char>(head[0])) &&
+                        head[1] == '.' && std::isdigit(static_cast<unsigned char>(head[2]));
+    if (!usable) head = "1.4";
     if (compress && head < "1.5") return "1.5";
     return head;
 }
@@ -64,6 +69,7 @@ class FullSave {
     FullSave(const Document& document, const SaveOptions& options)
         : copy_(clone_document(document)), options_(options) {
         set_mod_date(copy_.document, options_);
+        give_direct_catalog_a_number(copy_.document);
         trailer_ = copy_.document.trailer;
         const Document& doc = copy_.document;
         handler_ = doc.security_changed ? doc.new_security : doc.security;
@@ -72,6 +78,7 @@ class FullSave {
 
     PdfResult<Bytes> run() {
         if (auto numbered = number_objects(); !numbered) return std::unexpected(numbered.error());
+        if (auto kept = check_catalog_kept(); !kept) return std::unexpected(kept.error());
         // Encrypted objects are unreadable without the dictionary that says
         // how; a repaired trailer may lack it although a handler was opened.
         if (!saved_trailer_names_encryption()) handler_ = nullptr;
@@ -128,6 +135,39 @@ class FullSave {
             found.clear();
             collect_references(*object, found);
             enqueue(queue, found);
+        }
+        return {};
+    }
+
+    // A catalog written directly into the trailer becomes an object of its
+    // own, as every reader expects it.
+    static void give_direct_catalog_a_number(Document& document) {
+        const Object* root = dict_get(document.trailer, "Root");
+        if (!root || !root->as_dict()) return;
+        std::uint32_t number = add_object(document, clone_object(*root));
+        dict_set(document.trailer, "Root", Object(Reference{number, 0}));
+    }
+
+    // A file without its catalog, or with /Pages null over a page tree that
+    // could not be read, would lose the document; nothing is written then.
+    PdfResult<void> check_catalog_kept() const {
+        auto root = dict_get_ref(trailer_, "Root");
+        if (!root) return {};
+        auto numbered = numbering_.find(reference_key(*root));
+        if (numbered == numbering_.end()) {
+            return std::unexpected(PdfError::syntax(
+                fmt::format("the catalog (object {}) could not be read; nothing was written",
+                            root->number),
+                0));
+        }
+        const SharedObject object = get_object(copy_.document, root->number);
+        const Dictionary* catalog = object->as_dict();
+        auto pages = catalog ? dict_get_ref(*catalog, "Pages") : std::nullopt;
+        if (pages && !numbering_.contains(reference_key(*pages))) {
+            return std::unexpected(PdfError::syntax(
+                fmt::format("the page tree (object {}) could not be read; nothing was written",
+                            pages->number),
+                0));
         }
         return {};
     }

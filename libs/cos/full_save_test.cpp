@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "cos/open.hpp"
@@ -130,6 +131,50 @@ TEST(FullSave, HeaderVersionIsAtLeast15WithObjectStreams) {
         Bytes bytes = saved(open(pdf), {.compress = c.compress});
         EXPECT_TRUE(text_of(bytes).starts_with(c.expected)) << c.header;
         EXPECT_QPDF_ACCEPTS(bytes);
+    }
+}
+
+TEST(FullSave, HeaderWithoutAUsableVersionIsWrittenAs14) {
+    for (const char* header : {"%PDF-  \n", "%PDF-1\n", "%PDF-x.y\n"}) {
+        PdfBuilder pdf(header);
+        testing::write_page_tree(pdf, 1);
+        pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
+        Bytes bytes = saved(open(pdf));
+        EXPECT_TRUE(text_of(bytes).starts_with("%PDF-1.4\n")) << header;
+        EXPECT_QPDF_ACCEPTS(bytes);
+    }
+}
+
+TEST(FullSave, WritesADirectCatalogAsAnObject) {
+    Document document = new_document();
+    dict_set(document.trailer, "Root", Object(*get_object(document, 2)));
+    Bytes bytes = saved(document);
+    EXPECT_NE(text_of(bytes).find("/Root 1 0 R"), std::string::npos);
+    EXPECT_QPDF_ACCEPTS(bytes);
+}
+
+TEST(FullSave, RefusesToLoseTheCatalogOrThePageTree) {
+    struct Case {
+        const char* catalog;  // object 1, or nothing
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, "the catalog (object 1) could not be read; nothing was written"},
+        {"<< /Type /Catalog /Pages 7 0 R >>",
+         "the page tree (object 7) could not be read; nothing was written"},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        if (c.catalog) {
+            Lexer lexer{
+                std::span(reinterpret_cast<const std::uint8_t*>(c.catalog), std::strlen(c.catalog)),
+                0};
+            set_object(document, 1, 0, *parse_object(lexer, 0));
+        }
+        dict_set(document.trailer, "Root", Object(Reference{1, 0}));
+        auto result = save_document(document, {});
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message(), fmt::format("syntax error at byte 0: {}", c.message));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "cos/crypt_object.hpp"
 #include "cos/document.hpp"
+#include "cos/filter_entries.hpp"
 #include "cos/parser.hpp"
 #include "cos/stream.hpp"
 
@@ -173,6 +174,7 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
         }
     }
     if (!object) return std::unexpected(std::move(object.error()));
+    if (Stream* stream = object->as_stream()) resolve_filter_entries(document, stream->dict);
     std::uint64_t size = estimated_size(*object, document.file_bytes.get());
     auto shared = std::make_shared<const Object>(std::move(*object));
     document.object_cache->insert(number, shared, size);

@@ -1,5 +1,7 @@
 #include "cos/open.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -46,15 +48,32 @@ bool looks_like_objects(const Bytes& file) {
     return view(file, 0, window).find(" obj") != std::string_view::npos;
 }
 
-// The catalog is a dictionary typed /Catalog or, failing that, holding /Pages.
-bool has_valid_catalog(const Document& document) {
-    auto root = trailer_root_ref(document.trailer);
-    if (!root) return false;
-    auto object = load_object(document, root->number);
-    if (!object) return false;
-    const Dictionary* dict = (*object)->as_dict();
-    if (!dict || dict->empty()) return false;
-    return dict_get_name(*dict, "Type") == "Catalog" || dict_contains(*dict, "Pages");
+enum class CatalogCheck { Valid, PageTreeUnreadable, Invalid };
+
+// The catalog is a dictionary typed /Catalog or, failing that, holding
+// /Pages; some writers put it directly into the trailer. A /Pages reference
+// that leads to no dictionary loses the page tree unless the repair finds it.
+CatalogCheck check_catalog(const Document& document) {
+    const Object* root = dict_get(document.trailer, "Root");
+    if (!root) return CatalogCheck::Invalid;
+    SharedObject object;
+    if (const Reference* ref = root->as_ref()) {
+        auto loaded = load_object(document, ref->number);
+        if (!loaded) return CatalogCheck::Invalid;
+        object = std::move(*loaded);
+    } else {
+        object = std::make_shared<const Object>(clone_object(*root));
+    }
+    const Dictionary* dict = object->as_dict();
+    if (!dict || dict->empty()) return CatalogCheck::Invalid;
+    if (dict_get_name(*dict, "Type") != "Catalog" && !dict_contains(*dict, "Pages")) {
+        return CatalogCheck::Invalid;
+    }
+    auto pages = dict_get_ref(*dict, "Pages");
+    if (!pages) return CatalogCheck::Valid;
+    auto tree = load_object(document, pages->number);
+    const bool readable = tree && ((*tree)->as_dict() || (*tree)->as_stream());
+    return readable ? CatalogCheck::Valid : CatalogCheck::PageTreeUnreadable;
 }
 
 // Runs the security step with the warnings collected so far in place, so
@@ -77,11 +96,21 @@ PdfResult<void> open_trailer_security(Document& document, const OpenCredentials&
 }
 
 void settle_object_numbers(Document& document, std::vector<std::string>& warnings) {
+    constexpr std::uint32_t kExhausted = 4294967295u;
+    // A catalog under the dropped number would be lost by every save; it
+    // moves to a number of its own below.
+    std::optional<Object> exhausted_catalog;
     if (const auto* map = std::get_if<XrefMap>(document.xref_index.get());
-        map && !map->empty() && map->last_number() == 4294967295u) {
+        map && !map->empty() && map->last_number() == kExhausted) {
+        auto root = trailer_root_ref(document.trailer);
+        if (root && root->number == kExhausted) {
+            exhausted_catalog = clone_object(*get_object(document, kExhausted));
+        }
         XrefMap trimmed_map = *map;
         trimmed_map.pop_last();
         document.xref_index = std::make_shared<const XrefIndex>(std::move(trimmed_map));
+        // What was read under that number must not outlive its entry.
+        document.object_cache->clear();
         warnings.push_back("skipped exhausted xref object number 4294967295");
     }
     std::uint32_t highest = xref_highest_number(*document.xref_index);
@@ -92,6 +121,11 @@ void settle_object_numbers(Document& document, std::vector<std::string>& warning
     }
     std::uint32_t after_highest = highest == 4294967295u ? highest : highest + 1;
     document.next_number = std::max(static_cast<std::uint32_t>(size), after_highest);
+    if (exhausted_catalog && !exhausted_catalog->is_null()) {
+        std::uint32_t catalog = add_object(document, std::move(*exhausted_catalog));
+        dict_set(document.trailer, "Root", Object(Reference{catalog, 0}));
+        warnings.push_back(fmt::format("the catalog moved from object 4294967295 to {}", catalog));
+    }
 }
 
 }  // namespace
@@ -114,6 +148,9 @@ PdfResult<Document> load_document(SharedBytes bytes, OpenCredentials credentials
     document.decode_limit = std::min(decode_limit, kFullDecodeLimit);
 
     bool repair = true;
+    // What the cross-reference data gave when only the page tree was
+    // unreadable; kept for a repair that finds nothing at all.
+    std::optional<Document> as_read;
     auto xref = read_cross_reference(document.file_bytes, document.decode_limit,
                                      document.header_offset, warnings);
     if (!xref) {
@@ -129,7 +166,11 @@ PdfResult<Document> load_document(SharedBytes bytes, OpenCredentials credentials
         if (auto opened = open_trailer_security(document, credentials, warnings); !opened) {
             return std::unexpected(std::move(opened.error()));
         }
-        repair = !has_valid_catalog(document);
+        const CatalogCheck catalog = check_catalog(document);
+        repair = catalog != CatalogCheck::Valid;
+        if (catalog == CatalogCheck::PageTreeUnreadable) {
+            as_read = clone_document(document).document;
+        }
         if (repair && xref_index_has_entries(*document.xref_index)) {
             warnings.push_back(
                 "cross-reference data does not lead to a valid catalog; rebuilding from object "
@@ -140,10 +181,12 @@ PdfResult<Document> load_document(SharedBytes bytes, OpenCredentials credentials
         auto open_encryption = [&](Document& d, const Object& encrypt) {
             return open_security(d, encrypt, credentials, warnings);
         };
-        if (auto rebuilt = rebuild_cross_reference(document, warnings, open_encryption); !rebuilt) {
+        auto rebuilt = rebuild_cross_reference(document, warnings, open_encryption);
+        if (!rebuilt && as_read) {
+            document = std::move(*as_read);
+        } else if (!rebuilt) {
             return std::unexpected(std::move(rebuilt.error()));
-        }
-        if (auto opened = open_trailer_security(document, credentials, warnings); !opened) {
+        } else if (auto opened = open_trailer_security(document, credentials, warnings); !opened) {
             return std::unexpected(std::move(opened.error()));
         }
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cos/incremental_save.hpp"
+#include "cos/page_tree.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/qpdf_tool.hpp"
 
@@ -67,10 +69,17 @@ TEST(Open, CatalogCheckDecidesOnRepair) {
     EXPECT_TRUE(untyped->warnings->empty());
     EXPECT_FALSE(untyped->xref_sections->empty());
 
-    // A direct /Root, or a /Root that is a page tree: repair finds object 1.
-    for (auto [catalog, root] : {std::pair{"<< /Type /Catalog /Pages 2 0 R >>",
-                                           "<< /Type /Catalog /Pages 2 0 R >>"},
-                                 std::pair{"<< /Type /Pages /Kids [] >>", "1 0 R"}}) {
+    // A direct catalog is taken as it is.
+    auto direct =
+        open_text(with_catalog("<< /Type /Pages /Kids [] >>", "<< /Type /Catalog /Pages 1 0 R >>"));
+    ASSERT_TRUE(direct);
+    EXPECT_TRUE(direct->warnings->empty());
+    EXPECT_FALSE(direct->xref_sections->empty());
+
+    // A /Root that is a page tree, or a catalog whose /Pages leads nowhere:
+    // repair finds object 1.
+    for (auto [catalog, root] : {std::pair{"<< /Type /Pages /Kids [] >>", "1 0 R"},
+                                 std::pair{"<< /Type /Catalog /Pages 9 0 R >>", "1 0 R"}}) {
         auto document = open_text(with_catalog(catalog, root));
         ASSERT_TRUE(document) << catalog;
         ASSERT_GE(document->warnings->size(), 2u);
@@ -132,6 +141,32 @@ TEST(Open, NextNumberFollowsSizeAndTheIndex) {
               std::vector<std::string>{"skipped exhausted xref object number 4294967295"});
     EXPECT_FALSE(document_xref_entry(*document, 4294967295u));
     EXPECT_EQ(document->next_number, 5u);
+}
+
+TEST(Open, ACatalogUnderNumber4294967295MovesToANumberOfItsOwn) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);  // objects 1 to 4
+    pdf.object(4294967295u, "<< /Type /Catalog /Pages 2 0 R /Lang (en) >>");
+    std::uint64_t at =
+        pdf.table(pdf.in_use({1, 2, 3, 4, 4294967295u}), "/Size 5 /Root 4294967295 0 R");
+    pdf.startxref(at);
+    auto document = open_text(pdf.str());
+    ASSERT_TRUE(document) << document.error().message();
+    EXPECT_EQ(*document->warnings,
+              (std::vector<std::string>{"skipped exhausted xref object number 4294967295",
+                                        "the catalog moved from object 4294967295 to 5"}));
+    EXPECT_EQ(trailer_root_ref(document->trailer), (Reference{5, 0}));
+    // Nothing read under the dropped number is left to resolve.
+    EXPECT_TRUE(get_object(*document, 4294967295u)->is_null());
+
+    auto update = save_update(*document, {});
+    ASSERT_TRUE(update) << update.error().message();
+    auto reopened = open_text(std::string(update->begin(), update->end()));
+    ASSERT_TRUE(reopened) << reopened.error().message();
+    auto root = trailer_root_ref(reopened->trailer);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(dict_get_name(*get_object(*reopened, root->number)->as_dict(), "Type"), "Catalog");
+    EXPECT_EQ(collect_pages(*reopened).size(), 1u);
 }
 
 TEST(Open, IncrementalUpdatesAreReadNewestFirst) {

@@ -46,6 +46,12 @@ bool is_inner_node(const Dictionary& dict) {
     return dict_get_name(dict, "Type") != "Page";
 }
 
+// A leaf typed as something else (an action, say) is no page; an untyped
+// leaf still is.
+bool is_page_leaf(const Dictionary& dict) {
+    return !dict_contains(dict, "Type") || dict_get_name(dict, "Type") == "Page";
+}
+
 Dictionary completed_page(const Dictionary& node, const Holders& holders) {
     Dictionary page = node;
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
@@ -61,9 +67,10 @@ std::uint64_t visit_key(const Reference& ref) {
 }
 
 std::optional<Reference> pages_root(const Document& document) {
-    auto root = trailer_root_ref(document.trailer);
+    const Object* root = dict_get(document.trailer, "Root");
     if (!root) return std::nullopt;
-    SharedObject catalog = get_object(document, root->number);
+    // Some writers put the catalog directly into the trailer.
+    SharedObject catalog = resolve_object(document, *root);
     const Dictionary* dict = dictionary_of(*catalog);
     if (!dict) return std::nullopt;
     return dict_get_ref(*dict, "Pages");
@@ -88,7 +95,14 @@ std::vector<PageEntry> collect_pages(const Document& document) {
         }
         const Object& kid = (*kids)[top.next++];
         const Reference* ref = kid.as_ref();
-        if (!ref) continue;
+        if (!ref) {
+            // A page written straight into /Kids has no object number (0).
+            const Dictionary* direct = kid.as_dict();
+            if (direct && dict_get_name(*direct, "Type") == "Page") {
+                pages.push_back(PageEntry{completed_page(*direct, top.holders), 0, 0});
+            }
+            continue;
+        }
         if (visited.size() >= kMaxVisitedNodes) break;
         if (!visited.insert(visit_key(*ref)).second) continue;
 
@@ -101,8 +115,10 @@ std::vector<PageEntry> collect_pages(const Document& document) {
         }
 
         if (!is_inner_node(*dict)) {
-            pages.push_back(
-                PageEntry{completed_page(*dict, holders), ref->number, ref->generation});
+            if (is_page_leaf(*dict)) {
+                pages.push_back(
+                    PageEntry{completed_page(*dict, holders), ref->number, ref->generation});
+            }
             continue;
         }
         // `top` may dangle once a frame is pushed; nothing below uses it.

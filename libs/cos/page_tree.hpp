@@ -19,6 +19,8 @@ namespace ts::cos {
 
 struct PageEntry {
     Dictionary dict;  // the page's dictionary, completed with inherited attributes
+    // 0 for a page dictionary written directly into its parent's /Kids: it
+    // has no object of its own that set_object could replace.
     std::uint32_t number = 0;
     std::uint16_t generation = 0;
 };

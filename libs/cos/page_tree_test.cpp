@@ -79,10 +79,20 @@ TEST(CollectPages, TakesEachNodeOnceAndClassifiesNodes) {
           {2, "<< /Type /Pages /Kids [3 0 R 2 0 R] >>"},
           {3, "<< /Type /Page >>"}},
          {3}},
-        {"direct dictionary kid skipped",
+        {"direct page dictionary kid counted without a number",
          {{1, "<< /Pages 2 0 R >>"},
-          {2, "<< /Type /Pages /Kids [<< /Type /Page >> 3 0 R] >>"},
+          {2, "<< /Type /Pages /Kids [<< /Type /Page >> 3 0 R << /Type /Annot >> 7] >>"},
           {3, "<< /Type /Page >>"}},
+         {0, 3}},
+        {"typed leaf that is neither page nor node skipped",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] >>"},
+          {3, "<< /Type /Action /S /URI /URI (x) >>"},
+          {4, "<< /Type /Page >>"},
+          {5, "<< /MediaBox [0 0 10 10] >>"}},
+         {4, 5}},
+        {"direct catalog in the trailer",
+         {{2, "<< /Type /Pages /Kids [3 0 R] >>"}, {3, "<< /Type /Page >>"}},
          {3}},
         {"kids without /Type make an inner node",
          {{1, "<< /Pages 2 0 R >>"},
@@ -113,7 +123,11 @@ TEST(CollectPages, TakesEachNodeOnceAndClassifiesNodes) {
         {"catalog not a dictionary", {{1, "[2 0 R]"}, {2, "<< /Type /Pages /Kids [] >>"}}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(page_numbers(collect_pages(document_of(c.objects))), c.pages) << c.label;
+        Document document = document_of(c.objects);
+        if (!document.changed_objects.contains(1)) {
+            dict_set(document.trailer, "Root", parse("<< /Type /Catalog /Pages 2 0 R >>"));
+        }
+        EXPECT_EQ(page_numbers(collect_pages(document)), c.pages) << c.label;
     }
 }
 

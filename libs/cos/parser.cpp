@@ -714,6 +714,8 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
     result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
     result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
     if (!expect_keyword(lexer, "obj")) return syntax_error("expected 'obj'", lexer.pos);
+    // An object with no body at all ("1 0 obj endobj") is null.
+    if (expect_keyword(lexer, "endobj")) return result;
 
     if (Failure failure = read_value(lexer, 0, result.value)) {
         // A body that fails but is closed by "endobj" stands for null.

@@ -500,6 +500,8 @@ TEST(IndirectObject, Headers) {
         {"99999999999 0 obj null", 0, 4294967295u, 0, Object::null()},
         {"1 99999 obj null", 0, 1, 65535, Object::null()},
         {"1 0 obj ) endobj", 0, 1, 0, Object::null()},
+        {"1 0 obj endobj", 0, 1, 0, Object::null()},
+        {"1 0 obj\r\nendobj", 0, 1, 0, Object::null()},
         {"1 0 obj [1 2] stream\nabc\nendstream", 0, 1, 0, A({I(1), I(2)})},
     };
     for (const auto& c : cases) {
@@ -527,7 +529,6 @@ TEST(IndirectObject, Errors) {
         {"1 0", 0, "expected 'obj'", 3},
         {"1 0 ob 5", 0, "expected 'obj'", 4},
         {"1 0  objx 5", 0, "expected 'obj'", 5},
-        {"1 0 obj endobj", 0, "unexpected keyword endobj", 8},
         {"1 0 obj (abc", 0, "unterminated string", 12},
         {"1 0 obj", 0, "unexpected end of data", 7},
         {"1 0 obj", 50, "expected object header", 7},

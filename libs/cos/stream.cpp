@@ -41,8 +41,20 @@ void read_param(const Dictionary* parms, std::string_view key, std::int64_t& fie
     if (auto value = dict_get_int(*parms, key)) field = *value;
 }
 
+bool is_or_holds_reference(const Object* value) {
+    if (!value) return false;
+    if (value->as_ref()) return true;
+    const Array* array = value->as_array();
+    return array && std::any_of(array->begin(), array->end(),
+                                [](const Object& element) { return element.as_ref() != nullptr; });
+}
+
 PdfResult<Bytes> decode_with(const Stream& stream, std::span<const filters::FilterSpec> chain,
                              std::size_t limit, bool strict) {
+    if (has_indirect_filter_entries(stream.dict)) {
+        return std::unexpected(
+            PdfError::decode("/Filter or /DecodeParms refers to an object that was not resolved"));
+    }
     const auto raw = stream.raw_bytes();
     if (chain.empty() && raw.size() > limit) {
         return std::unexpected(
@@ -54,6 +66,11 @@ PdfResult<Bytes> decode_with(const Stream& stream, std::span<const filters::Filt
 }
 
 }  // namespace
+
+bool has_indirect_filter_entries(const Dictionary& dict) {
+    return is_or_holds_reference(dict_get(dict, "Filter")) ||
+           is_or_holds_reference(dict_get(dict, "DecodeParms"));
+}
 
 std::vector<filters::FilterSpec> stream_filters(const Stream& stream) {
     const auto names = filter_names(stream.dict);

@@ -17,6 +17,12 @@ inline constexpr std::size_t kMaxDecodeLimit = 1073741824;
 // in the chain but produces no step.
 std::vector<filters::FilterSpec> stream_filters(const Stream& stream);
 
+// Whether /Filter or /DecodeParms, or an element of either array, is a
+// Reference. Such a chain cannot be known without the stream's document
+// (which resolves these entries when it loads the stream), so the decode
+// operations below refuse it rather than return undecoded bytes.
+bool has_indirect_filter_entries(const Dictionary& dict);
+
 // All steps, lenient, at most min(limit, 1 GiB) bytes per step.
 PdfResult<Bytes> decode_stream(const Stream& stream, std::size_t limit);
 // All steps, strict, at most 1 GiB per step.

@@ -173,6 +173,24 @@ TEST(DecodeStream, RefusesImageFilters) {
     }
 }
 
+TEST(DecodeStream, RefusesFilterEntriesThatAreReferences) {
+    // Without the document the chain is unknown; raw bytes would pass for
+    // decoded ones.
+    const Object ref(Reference{3, 0});
+    for (const Dictionary& dict :
+         {dict_of({{"Filter", ref}}), dict_of({{"Filter", Object(Array{ref})}}),
+          dict_of({{"Filter", names({"FlateDecode"})}, {"DecodeParms", ref}}),
+          dict_of({{"Filter", names({"FlateDecode"})}, {"DecodeParms", Object(Array{ref})}})}) {
+        const Stream stream = stream_with(dict, "raw");
+        EXPECT_TRUE(has_indirect_filter_entries(stream.dict));
+        for (const auto& result : {decode_stream(stream, 100), decode_stream_strict(stream),
+                                   decode_first_filter(stream, 100)}) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error().kind, PdfError::Kind::Decode);
+        }
+    }
+}
+
 TEST(DecodeFirstFilter, AppliesOnlyTheFirstStepStrictly) {
     const Stream stream = stream_with(dict_of({{"Filter", names({"AHx", "DCTDecode"})}}), "4142>");
     auto out = decode_first_filter(stream, 100);

@@ -86,6 +86,18 @@ struct LazyTotals {
     }
 };
 
+// The reader skips blanks and comments before a section, so an offset that
+// counts from the header can still lead to the section when read from byte
+// 0: it falls short by exactly the bytes before the header and lands on
+// blank bytes. Such a file counts from the header all the same.
+bool counts_from_header(const Bytes& file, std::int64_t offset, std::uint64_t header_offset) {
+    if (header_offset == 0) return false;
+    const auto start = static_cast<std::uint64_t>(offset);
+    Lexer lexer{file, static_cast<std::size_t>(std::min<std::uint64_t>(start, file.size()))};
+    skip_whitespace(lexer);
+    return lexer.pos == saturating_add(start, header_offset);
+}
+
 std::optional<CrossReference> read_lazy(const SharedBytes& file, std::uint64_t decode_limit,
                                         std::uint64_t header_offset,
                                         std::vector<std::string>& warnings) {
@@ -100,7 +112,7 @@ std::optional<CrossReference> read_lazy(const SharedBytes& file, std::uint64_t d
         const std::int64_t offset = *next;
         if (!guard.visit(offset, warnings)) break;
         auto read = read_section_lazy(file, decode_limit, static_cast<std::uint64_t>(offset));
-        bool relative = false;
+        bool relative = counts_from_header(*file, offset, header_offset);
         if (!read) {
             if (header_offset == 0) return std::nullopt;
             warnings.push_back(retry_warning(offset, read.error()));
@@ -195,7 +207,7 @@ PdfResult<CrossReference> read_map(const SharedBytes& file, std::uint64_t decode
         const EntryBudget before = budget;
         auto read = read_section_into_map(file, decode_limit, static_cast<std::uint64_t>(offset),
                                           builder, budget, warnings);
-        bool relative = false;
+        bool relative = counts_from_header(*file, offset, header_offset);
         if (!read) {
             if (header_offset == 0) {
                 if (!infos.empty()) {

@@ -333,6 +333,29 @@ TEST(Xref, JunkBeforeTheHeaderIsRetriedRelativeToIt) {
     EXPECT_EQ(r.xref->sections[0].offset, static_cast<std::int64_t>(at));
 }
 
+TEST(Xref, BlankBytesBeforeTheSectionDoNotHideThatOffsetsCountFromTheHeader) {
+    // With 40 blank bytes, startxref read from byte 0 lands on them and the
+    // reader skips them up to "xref"; with fewer the read from byte 0 fails
+    // and is retried. Either way the file counts from its header.
+    for (std::size_t blanks : {40, 10, 0}) {
+        PdfBuilder pdf;
+        testing::write_page_tree(pdf, 1);
+        pdf.raw(std::string(blanks, ' ') + "\n");
+        pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
+        ReadResult r = read(std::string(20, 'j') + pdf.str(), 20);
+        ASSERT_TRUE(r.xref) << r.xref.error().message();
+        EXPECT_TRUE(r.xref->sections[0].read_relative_to_header) << blanks;
+    }
+    // Offsets that count from byte 0 in a file with junk stay as they are.
+    PdfBuilder counted(std::string(20, 'j') + "%PDF-1.7\n");
+    testing::write_page_tree(counted, 1);
+    counted.raw(std::string(40, ' ') + "\n");
+    counted.startxref(counted.table(counted.all_objects(), "/Size 5 /Root 1 0 R"));
+    ReadResult r = read(counted.str(), 20);
+    ASSERT_TRUE(r.xref) << r.xref.error().message();
+    EXPECT_FALSE(r.xref->sections[0].read_relative_to_header);
+}
+
 TEST(Xref, UnreadablePrevSectionFailsTheMapForm) {
     PdfBuilder pdf;
     testing::write_page_tree(pdf, 1);

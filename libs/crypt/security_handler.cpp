@@ -1,6 +1,8 @@
 #include "crypt/security_handler.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "crypt/aes256_family.hpp"
@@ -15,20 +17,32 @@ SecurityHandler make_handler(const EncryptParams& params, std::string file_key, 
     return SecurityHandler{params, std::move(file_key), restricted};
 }
 
-std::expected<SecurityHandler, CryptError> open_rc4_family(const EncryptParams& params,
-                                                           std::string_view password) {
+// The file key and whether it came from the user password.
+std::optional<std::pair<std::string, bool>> rc4_key_for(const EncryptParams& params,
+                                                        std::string_view password) {
     const PdfDocForm pdfdoc = pdfdoc_password(password);
     std::string candidates[2] = {pdfdoc.bytes, utf8_password(password)};
     const std::size_t count = pdfdoc.all_encoded ? 1 : 2;
     for (std::size_t i = 0; i < count; ++i) {
-        if (auto key = rc4_owner_test(candidates[i], params)) {
-            return make_handler(params, std::move(*key), false);
-        }
-        if (auto key = rc4_user_test(candidates[i], params)) {
-            return make_handler(params, std::move(*key), true);
-        }
+        if (auto key = rc4_owner_test(candidates[i], params)) return std::pair{*key, false};
+        if (auto key = rc4_user_test(candidates[i], params)) return std::pair{*key, true};
     }
-    return std::unexpected(CryptError::incorrect_password());
+    return std::nullopt;
+}
+
+std::expected<SecurityHandler, CryptError> open_rc4_family(const EncryptParams& params,
+                                                           std::string_view password) {
+    auto found = rc4_key_for(params, password);
+    // Revision 3 files without /Length (read as 40 bits) are mostly written
+    // with 128-bit keys. The handler keeps the values as read: objects are
+    // keyed by the length of the file key itself.
+    if (!found && params.r == 3 && params.length == 40) {
+        EncryptParams wide = params;
+        wide.length = 128;
+        found = rc4_key_for(wide, password);
+    }
+    if (!found) return std::unexpected(CryptError::incorrect_password());
+    return make_handler(params, std::move(found->first), found->second);
 }
 
 std::expected<SecurityHandler, CryptError> open_aes256_family(const EncryptParams& params,

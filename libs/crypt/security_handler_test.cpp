@@ -136,6 +136,24 @@ TEST(OpenSecurityHandler, KeyLengthIsClampedAndMissingLengthMeans40Bits) {
     }
 }
 
+// /Length absent reads as 40 bits, yet such files are mostly written with
+// 128-bit keys: that length is tried when 40 bits fail.
+TEST(OpenSecurityHandler, Revision3At40BitsFallsBackTo128) {
+    const Rc4Case rc4 = {3, 16, "u", "o", -4, true};
+    EncryptParams params = rc4_params(rc4);
+    const std::string key = qpdf_rc4_key(rc4, params);
+    params.length = 40;
+    for (const char* password : {"u", "o"}) {
+        const auto opened = open_security_handler(params, password);
+        ASSERT_TRUE(opened.has_value()) << password;
+        EXPECT_EQ(opened->file_key, key);
+        EXPECT_EQ(opened->params.length, 40);
+        EXPECT_EQ(opened->restricted, std::string(password) == "u");
+    }
+    EXPECT_FALSE(open_security_handler(params, "wrong"));
+    EXPECT_TRUE(verify_password(*open_security_handler(params, "u"), "o"));
+}
+
 TEST(OpenSecurityHandler, Revision4WithoutMetadataMarkerInTheKeyStillOpens) {
     const Rc4Case with_marker_absent = {4, 16, "user", "owner", -4, true};
     EncryptParams params = rc4_params(with_marker_absent);

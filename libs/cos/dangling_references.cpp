@@ -1,0 +1,32 @@
+#include "cos/dangling_references.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "cos/object_references.hpp"
+
+namespace ts::cos {
+
+std::vector<std::uint32_t> find_dangling_references(const Document& document) {
+    std::unordered_set<std::uint32_t> dangling;
+    std::vector<Reference> found;
+    auto keep_unlisted = [&] {
+        for (const Reference& ref : found) {
+            if (!document_xref_entry(document, ref.number)) dangling.insert(ref.number);
+        }
+        found.clear();
+    };
+    collect_references(Object(document.trailer), found);
+    keep_unlisted();
+    DocumentCopy copy = clone_document(document);
+    copy.document.changed_objects.clear();
+    for (std::uint32_t n : xref_object_numbers(*document.xref_index, *document.file_bytes)) {
+        collect_references(*get_object_trimming_cache(copy, n), found);
+        keep_unlisted();
+    }
+    std::vector<std::uint32_t> numbers(dangling.begin(), dangling.end());
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+}  // namespace ts::cos
