@@ -16,7 +16,7 @@ constexpr std::string_view kLogTarget = "tessolan_workbench_ui::i18n";
 
 Language row(std::string_view code, std::string_view native_name, PluralRule rule,
              bool right_to_left = false) {
-    return {code, native_name, embedded_catalog(code), rule, right_to_left, {}, {}};
+    return {code, native_name, embedded_catalog(code), rule, right_to_left, {}, nullptr};
 }
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -138,6 +138,10 @@ const std::array<Language, 23> LANGUAGES = {
 };
 
 const Catalog& language_catalog(const Language& language) {
+    // Every lookup comes here: one acquire load once the catalog exists.
+    if (const Catalog* catalog = language.catalog.load(std::memory_order_acquire)) {
+        return *catalog;
+    }
     std::call_once(language.catalog_once, [&] {
         ParsedCatalog parsed =
             parse_catalog(language.catalog_text, language.plural_rule, language.right_to_left);
@@ -145,9 +149,9 @@ const Catalog& language_catalog(const Language& language) {
             log_warning(kLogTarget, fmt::format("{} interface catalog: {}; that entry shows in English",
                                                 language.code, message));
         }
-        language.catalog = std::make_unique<const Catalog>(std::move(parsed.catalog));
+        language.catalog.store(new Catalog(std::move(parsed.catalog)), std::memory_order_release);
     });
-    return *language.catalog;
+    return *language.catalog.load(std::memory_order_acquire);
 }
 
 const Language* find_language(std::string_view code) {

@@ -2,6 +2,7 @@
 // The 23 interface languages, their plural rules, and the choice of the
 // language from the setting or the environment.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,9 +22,10 @@ struct Language {
     std::string_view catalog_text;
     PluralRule plural_rule;
     bool right_to_left = false;
-    // Filled once, on the first lookup in this language, and kept until exit.
+    // Filled once, on the first lookup in this language, and kept until exit
+    // (never freed: lookups hand out views into it).
     mutable std::once_flag catalog_once;
-    mutable std::unique_ptr<const Catalog> catalog;
+    mutable std::atomic<const Catalog*> catalog{nullptr};
 };
 
 std::uint32_t plural_none(std::uint64_t n);
