@@ -1,0 +1,46 @@
+#pragma once
+// Interface text over ImGui's font atlas: fonts by size and family, the
+// atlas rebuilt between frames when fonts, glyphs or the alpha gamma
+// change, and text prepared for ImGui's left-to-right, unshaped drawing.
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/toolkit/font_definitions.hpp"
+#include "ui/toolkit/font_id.hpp"
+
+namespace ts::ui {
+
+// Hands new definitions to the context; the atlas follows at the next
+// rebuild_fonts_if_needed.
+void set_font_definitions(ImGuiContext* context, FontDefinitions definitions);
+
+// Makes sure the text's code points are baked (from the next rebuild on).
+void add_glyphs(ImGuiContext* context, std::string_view text);
+
+// Rebuilds io.Fonts when the definitions or glyphs changed or the style's
+// font alpha gamma differs from the one baked. Call between frames; true
+// when rebuilt, and the renderer must upload the font texture again.
+bool rebuild_fonts_if_needed(ImGuiContext* context);
+
+// The baked font for an id: the exact size when baked, else the nearest
+// larger bake (or the largest) drawn at the asked size. font is nullptr
+// before the first rebuild.
+struct FontRef {
+    ImFont* font = nullptr;
+    float size = 13.0f;
+};
+FontRef font_for(ImGuiContext* context, FontId id);
+
+// Display-order text (right-to-left letter runs still logical, as the bidi
+// module leaves them) turned into drawing order: each such run reversed,
+// Arabic letters in their presentation forms.
+std::string prepare_for_drawing(std::string_view display_text);
+
+// Draws display-order text; letter_spacing is added after every glyph.
+void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string_view text,
+               float letter_spacing = 0.0f);
+ImVec2 text_size(FontId id, std::string_view text, float letter_spacing = 0.0f);
+
+}  // namespace ts::ui
