@@ -1,6 +1,7 @@
 #include "ui/theme/fonts.hpp"
 
 #include "fonts/builtin_fonts.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui::embedded {
 extern const std::uint8_t inter_medium_data[];
@@ -69,6 +70,15 @@ FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks) {
         for (auto& [family, list] : defs.families) list.push_back(name);
     }
     return defs;
+}
+
+bool update_interface_fonts(ImGuiContext* context, std::string_view language_code,
+                            std::optional<std::uint8_t>& installed) {
+    const std::uint8_t variant = chinese_variant(language_code);
+    if (installed == variant) return false;
+    set_font_definitions(context, install_fonts(variant));
+    installed = variant;
+    return true;
 }
 
 }  // namespace ts::ui

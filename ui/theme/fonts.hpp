@@ -2,6 +2,8 @@
 // The interface's font definitions: Inter (regular, medium, semibold) and
 // JetBrains Mono, embedded, arranged into families that fall back font by
 // font, with the system's script fonts appended when present.
+#include <imgui.h>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,5 +36,11 @@ std::uint8_t chinese_variant(std::string_view language_code);
 
 FontDefinitions install_fonts(std::uint8_t chinese_variant);
 FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks);
+
+// The per-frame check: installs the fonts for the language's Chinese
+// variant when it differs from `installed` (always the first time); true
+// when it installed. The atlas follows at the next rebuild_fonts_if_needed.
+bool update_interface_fonts(ImGuiContext* context, std::string_view language_code,
+                            std::optional<std::uint8_t>& installed);
 
 }  // namespace ts::ui
