@@ -1,6 +1,7 @@
 #include "ui/theme/fonts.hpp"
 
 #include "fonts/builtin_fonts.hpp"
+#include "ui/i18n/catalog.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui::embedded {
@@ -70,6 +71,17 @@ FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks) {
         for (auto& [family, list] : defs.families) list.push_back(name);
     }
     return defs;
+}
+
+void add_catalog_glyphs(ImGuiContext* context, const Catalog& catalog) {
+    for (const auto& [source, translation] : catalog.plain) add_glyphs(context, translation);
+    for (const auto& [id, label] : catalog.ids) add_glyphs(context, label);
+    for (const auto& [context_name, entries] : catalog.contexts) {
+        for (const auto& [source, translation] : entries) add_glyphs(context, translation);
+    }
+    for (const auto& [key, forms] : catalog.plurals) {
+        for (const std::string& form : forms) add_glyphs(context, form);
+    }
 }
 
 bool update_interface_fonts(ImGuiContext* context, std::string_view language_code,

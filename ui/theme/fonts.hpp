@@ -43,4 +43,9 @@ FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks);
 bool update_interface_fonts(ImGuiContext* context, std::string_view language_code,
                             std::optional<std::uint8_t>& installed);
 
+struct Catalog;
+// Bakes every code point the catalog's translations use (from the next
+// atlas rebuild on), so a language's text is ready before it is drawn.
+void add_catalog_glyphs(ImGuiContext* context, const Catalog& catalog);
+
 }  // namespace ts::ui

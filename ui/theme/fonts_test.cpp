@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include "ui/i18n/catalog.hpp"
+#include "ui/i18n/languages.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
@@ -114,6 +116,16 @@ TEST(FontAtlas, LightGammaAndRuntimeGlyphsRebuild) {
     EXPECT_TRUE(imgui.upload_fonts());
     const FontRef rebuilt = font_for(context, {13.0f, FontFamily::Proportional});
     EXPECT_NE(rebuilt.font->FindGlyphNoFallback(0x2116), nullptr);
+}
+
+TEST(FontAtlas, CatalogCodePointsAreBaked) {
+    testing::HeadlessImGui imgui(true);
+    const ParsedCatalog parsed =
+        parse_catalog("\tNumber\t\u2116\nkey\tEsc\t\u2192\n", plural_one_other, false);
+    add_catalog_glyphs(imgui.context(), parsed.catalog);
+    EXPECT_TRUE(imgui.upload_fonts());
+    const FontRef body = font_for(imgui.context(), {13.0f, FontFamily::Proportional});
+    EXPECT_NE(body.font->FindGlyphNoFallback(0x2116), nullptr);
 }
 
 TEST(Text, ArabicShapedAndReversedForDrawing) {

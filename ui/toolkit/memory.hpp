@@ -36,11 +36,11 @@ T& memory_insert(ImGuiContext* context, ImGuiID id, T value) {
     return slot.emplace<T>(std::move(value));
 }
 
-// The T under `id`, inserting `initial` when absent or of another type.
+// The T under `id`, inserting a default T when absent or of another type.
 template <class T>
-T& memory_get_or_insert(ImGuiContext* context, ImGuiID id, T initial = T{}) {
+T& memory_get_or_insert(ImGuiContext* context, ImGuiID id) {
     if (T* found = memory_get<T>(context, id)) return *found;
-    return memory_insert(context, id, std::move(initial));
+    return memory_insert(context, id, T{});
 }
 
 }  // namespace ts::ui

@@ -123,6 +123,13 @@ void append_run_for_drawing(std::string& out, std::string_view run) {
     }
 }
 
+// The text itself when nothing is right to left (the common case, no copy).
+std::string_view drawing_order(std::string_view text, std::string& storage) {
+    if (!has_rtl_chars(text)) return text;
+    storage = prepare_for_drawing(text);
+    return storage;
+}
+
 }  // namespace
 
 void set_font_definitions(ImGuiContext* context, FontDefinitions definitions) {
@@ -206,7 +213,8 @@ void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string
     ImGuiContext* context = ImGui::GetCurrentContext();
     const FontRef ref = font_for(context, id);
     if (ref.font == nullptr) return;
-    const std::string prepared = prepare_for_drawing(text);
+    std::string storage;
+    const std::string_view prepared = drawing_order(text, storage);
     add_glyphs(context, prepared);
     const char* begin = prepared.data();
     const char* end = begin + prepared.size();
@@ -227,7 +235,8 @@ void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string
 ImVec2 text_size(FontId id, std::string_view text, float letter_spacing) {
     const FontRef ref = font_for(ImGui::GetCurrentContext(), id);
     if (ref.font == nullptr) return {0.0f, 0.0f};
-    const std::string prepared = prepare_for_drawing(text);
+    std::string storage;
+    const std::string_view prepared = drawing_order(text, storage);
     ImVec2 size = ref.font->CalcTextSizeA(ref.size, FLT_MAX, 0.0f, prepared.data(),
                                           prepared.data() + prepared.size());
     std::size_t glyphs = 0;
