@@ -53,8 +53,8 @@ const std::string& german_text() {
 }
 
 const Language& german() {
-    static const Language language{"de", "Deutsch", german_text(), ts::ui::plural_one_other,
-                                   false, {}, {}};
+    static const Language language{"de", "Deutsch", german_text(), ts::ui::plural_one_other, false,
+                                   {},   {}};
     return language;
 }
 
@@ -96,9 +96,9 @@ BENCHMARK(BM_PlainUnorderedMapHit);
 
 void BM_FillPlaceholders(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ts::ui::fill_placeholders(
-            "Sending sheet {s} of {n} to {printer}\u2026",
-            {{"s", "3"}, {"n", "12"}, {"printer", "Office printer"}}));
+        benchmark::DoNotOptimize(
+            ts::ui::fill_placeholders("Sending sheet {s} of {n} to {printer}\u2026",
+                                      {{"s", "3"}, {"n", "12"}, {"printer", "Office printer"}}));
     }
 }
 BENCHMARK(BM_FillPlaceholders);

@@ -19,24 +19,34 @@ bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 
 char32_t mirrored(char32_t c) {
     switch (c) {
-        case U'(': return U')';
-        case U')': return U'(';
-        case U'<': return U'>';
-        case U'>': return U'<';
-        case U'[': return U']';
-        case U']': return U'[';
-        case U'{': return U'}';
-        case U'}': return U'{';
-        case U'\u00AB': return U'\u00BB';
-        case U'\u00BB': return U'\u00AB';
-        default: return c;
+        case U'(':
+            return U')';
+        case U')':
+            return U'(';
+        case U'<':
+            return U'>';
+        case U'>':
+            return U'<';
+        case U'[':
+            return U']';
+        case U']':
+            return U'[';
+        case U'{':
+            return U'}';
+        case U'}':
+            return U'{';
+        case U'\u00AB':
+            return U'\u00BB';
+        case U'\u00BB':
+            return U'\u00AB';
+        default:
+            return c;
     }
 }
 
 char32_t code_point_at(const base::Utf16Text& text, std::int32_t unit) {
     const char16_t u = text.units[static_cast<std::size_t>(unit)];
-    if (u >= 0xD800 && u <= 0xDBFF &&
-        static_cast<std::size_t>(unit) + 1 < text.units.size()) {
+    if (u >= 0xD800 && u <= 0xDBFF && static_cast<std::size_t>(unit) + 1 < text.units.size()) {
         const char16_t low = text.units[static_cast<std::size_t>(unit) + 1];
         return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00);
     }
@@ -189,8 +199,8 @@ void bidi_visual(std::string& out, std::string_view text, std::uint8_t level) {
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> split_at_whitespace(std::string_view text,
-                                                                      std::size_t begin,
-                                                                      std::size_t end) {
+                                                                     std::size_t begin,
+                                                                     std::size_t end) {
     std::vector<std::pair<std::size_t, std::size_t>> words;
     const auto is_boundary = [&](std::size_t at) {
         return at == text.size() || (at < text.size() && (text[at] & 0xC0) != 0x80);

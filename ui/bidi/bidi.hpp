@@ -32,7 +32,7 @@ void bidi_visual(std::string& out, std::string_view text, std::uint8_t level);
 
 // The UAX #9 analysis of one text at an imposed paragraph level.
 class BidiAnalysis {
-public:
+  public:
     BidiAnalysis(std::string_view text, std::uint8_t level);
     ~BidiAnalysis();
     BidiAnalysis(const BidiAnalysis&) = delete;
@@ -43,9 +43,9 @@ public:
         return paragraphs_;
     }
 
-private:
-    friend void reorder_bidi_line(std::string&, std::string_view, const BidiAnalysis&,
-                                  std::size_t, std::size_t, std::size_t);
+  private:
+    friend void reorder_bidi_line(std::string&, std::string_view, const BidiAnalysis&, std::size_t,
+                                  std::size_t, std::size_t);
     base::Utf16Text utf16_;
     UBiDi* bidi_ = nullptr;
     std::vector<std::pair<std::size_t, std::size_t>> paragraphs_;
@@ -60,8 +60,8 @@ void reorder_bidi_line(std::string& out, std::string_view text, const BidiAnalys
 // Byte ranges of the maximal runs of non-white-space characters inside
 // [begin, end); empty when the range is reversed or cuts a character.
 std::vector<std::pair<std::size_t, std::size_t>> split_at_whitespace(std::string_view text,
-                                                                      std::size_t begin,
-                                                                      std::size_t end);
+                                                                     std::size_t begin,
+                                                                     std::size_t end);
 
 // Unicode White_Space.
 bool is_white_space(char32_t c);

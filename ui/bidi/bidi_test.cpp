@@ -50,9 +50,9 @@ TEST(Bidi, CurlyQuotesAreNotMirrored) {
 }
 
 TEST(Bidi, FormattingCharactersDroppedJoinersKept) {
-    for (const std::string_view control : {"\u200E", "\u200F", "\u061C", "\u202A", "\u202B",
-                                           "\u202C", "\u202D", "\u202E", "\u2066", "\u2067",
-                                           "\u2068", "\u2069"}) {
+    for (const std::string_view control :
+         {"\u200E", "\u200F", "\u061C", "\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066",
+          "\u2067", "\u2068", "\u2069"}) {
         const std::string text = cat({"a", control, D, E, control, "b"});
         const std::string out = visual(text, 0);
         EXPECT_EQ(out.find(control), std::string::npos) << out;
@@ -132,7 +132,9 @@ std::string from_visual_map(std::string_view text, std::uint8_t level) {
     ubidi_close(bidi);
     std::string out;
     for (std::size_t i = 0; i < display.size();) {
-        const auto in_run = [&](char32_t c) { return is_rtl_char(c) || c == 0x200C || c == 0x200D; };
+        const auto in_run = [&](char32_t c) {
+            return is_rtl_char(c) || c == 0x200C || c == 0x200D;
+        };
         std::size_t end = i;
         while (end < display.size() && in_run(display[end])) ++end;
         if (end == i) {
@@ -148,9 +150,10 @@ std::string from_visual_map(std::string_view text, std::uint8_t level) {
 TEST(Bidi, AgreesWithIcuVisualMapOnRandomText) {
     // BMP only, one paragraph: the map then covers every unit once.
     const std::vector<char32_t> alphabet = {
-        U'a', U'b', U'1', U'2', U' ', U'(', U')', U'[', U'<', U'{', U'\u00AB', U'.', U',',
-        U'-', U'\u05D0', U'\u05D1', U'\u0627', U'\u0644', U'\u0661', U'\u06F1', U'\u200D',
-        U'\u200C', U'\u200E', U'\u200F', U'\u202B', U'\u202C', U'\u2067', U'\u2069', U'\u061C'};
+        U'a',      U'b',      U'1',      U'2',      U' ',      U'(',      U')',      U'[',
+        U'<',      U'{',      U'\u00AB', U'.',      U',',      U'-',      U'\u05D0', U'\u05D1',
+        U'\u0627', U'\u0644', U'\u0661', U'\u06F1', U'\u200D', U'\u200C', U'\u200E', U'\u200F',
+        U'\u202B', U'\u202C', U'\u2067', U'\u2069', U'\u061C'};
     std::mt19937 random(12345);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 24);

@@ -50,11 +50,21 @@ std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                     out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
@@ -167,9 +177,15 @@ Unescaped unescape_catalog_field(std::string_view column) {
         }
         const char next = column[++i];
         switch (next) {
-            case '\\': out.text.push_back('\\'); break;
-            case 'n': out.text.push_back('\n'); break;
-            case 't': out.text.push_back('\t'); break;
+            case '\\':
+                out.text.push_back('\\');
+                break;
+            case 'n':
+                out.text.push_back('\n');
+                break;
+            case 't':
+                out.text.push_back('\t');
+                break;
             default: {
                 // The whole character after the backslash, even when it is
                 // more than one byte.

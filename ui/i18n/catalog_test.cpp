@@ -53,7 +53,8 @@ TEST(CatalogParse, LineChecksAndMessages) {
     for (const Case& c : cases) {
         const std::vector<std::string> messages = messages_of(c.line);
         if (c.message.empty()) {
-            EXPECT_TRUE(messages.empty()) << c.line << ": " << (messages.empty() ? "" : messages[0]);
+            EXPECT_TRUE(messages.empty())
+                << c.line << ": " << (messages.empty() ? "" : messages[0]);
         } else {
             ASSERT_EQ(messages.size(), 1u) << c.line;
             EXPECT_EQ(messages[0], c.message) << c.line;

@@ -21,7 +21,12 @@ bool is_key_glyph(char32_t c) {
 
 bool extends_key_run(char32_t c) {
     switch (c) {
-        case U'(': case U')': case U'[': case U']': case U'{': case U'}':
+        case U'(':
+        case U')':
+        case U'[':
+        case U']':
+        case U'{':
+        case U'}':
             return false;
         default:
             return !is_white_space(c) && !is_rtl_char(c);
@@ -90,9 +95,9 @@ std::vector<std::u32string> mask_spans(std::u32string& core) {
         const std::optional<Span> placeholder = find_placeholder(core, from);
         const std::optional<Span> key_run = find_key_run(core, from);
         if (!placeholder && !key_run) break;
-        const Span span =
-            (placeholder && (!key_run || placeholder->begin <= key_run->begin)) ? *placeholder
-                                                                                : *key_run;
+        const Span span = (placeholder && (!key_run || placeholder->begin <= key_run->begin))
+                              ? *placeholder
+                              : *key_run;
         spans.push_back(core.substr(span.begin, span.end - span.begin));
         core.replace(span.begin, span.end - span.begin, 1,
                      static_cast<char32_t>(kMaskBase + spans.size() - 1));
@@ -111,7 +116,8 @@ std::string display_line(std::string_view line) {
 
     std::u32string core = chars.substr(core_begin, core_end - core_begin);
     bool colon = false;
-    if (core.back() == U':' && word_count(std::u32string_view(core).substr(0, core.size() - 1)) <= 3) {
+    if (core.back() == U':' &&
+        word_count(std::u32string_view(core).substr(0, core.size() - 1)) <= 3) {
         colon = true;
         core.pop_back();
     }

@@ -55,8 +55,8 @@ std::string fill_first_placeholder(std::string_view text, std::optional<std::str
 enum class Case { Lower, Upper };
 
 std::string map_case(std::string_view text, Case to) {
-    icu::UnicodeString unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     if (to == Case::Lower) {
         unicode.toLower(icu::Locale::getRoot());
     } else {

@@ -13,7 +13,8 @@ struct LanguageScope {
     ~LanguageScope() { set_current_language(LANGUAGES[0]); }
 };
 
-const Language kGerman{"de", "Deutsch",
+const Language kGerman{"de",
+                       "Deutsch",
                        "\tUndo {action}\t{action} r\u00FCckg\u00E4ngig\n"
                        "\tFill in {name}\t{name} ausf\u00FCllen\n"
                        "\tRedo\tWiederholen\n"
@@ -25,15 +26,22 @@ const Language kGerman{"de", "Deutsch",
                        "\tSaved\tGespeichert\n"
                        "@id\tfile.word_count\tW\u00F6rter z\u00E4hlen\u2026\n"
                        "\tWord count\tWortanzahl\n",
-                       plural_one_other, false, {}, {}};
+                       plural_one_other,
+                       false,
+                       {},
+                       {}};
 
-const Language kCzech{"cs", "cs",
+const Language kCzech{"cs",
+                      "cs",
                       "@plural\tDelete {n} field|Delete {n} fields\tSmazat {n} pole|"
                       "Smazat {n} pole (few)|Smazat {n} pol\u00ED\n",
-                      plural_cs, false, {}, {}};
+                      plural_cs,
+                      false,
+                      {},
+                      {}};
 
-const Language kTurkish{"tr", "T\u00FCrk\u00E7e", "\tFile info\tdosya bilgisi\n", plural_none,
-                        false, {}, {}};
+const Language kTurkish{
+    "tr", "T\u00FCrk\u00E7e", "\tFile info\tdosya bilgisi\n", plural_none, false, {}, {}};
 const Language kGreek{"el", "el", "", plural_one_other, false, {}, {}};
 
 TEST(Labels, EnglishLabels) {
@@ -94,7 +102,8 @@ TEST(Labels, CzechDeleteFields) {
         {"Delete 3 field", "Delete 3 field"},
         {"Delete 99999999999999999999 fields", "Delete 99999999999999999999 fields"},
     };
-    for (const auto& [label, expected] : cases) EXPECT_EQ(tr_action_label(label), expected) << label;
+    for (const auto& [label, expected] : cases)
+        EXPECT_EQ(tr_action_label(label), expected) << label;
 }
 
 TEST(Labels, CaseMapping) {

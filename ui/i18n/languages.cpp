@@ -96,11 +96,15 @@ std::uint32_t plural_lt(std::uint64_t n) {
 }
 std::uint32_t plural_sl(std::uint64_t n) {
     switch (n % 100) {
-        case 1: return 0;
-        case 2: return 1;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
         case 3:
-        case 4: return 2;
-        default: return 3;
+        case 4:
+            return 2;
+        default:
+            return 3;
     }
 }
 std::uint32_t plural_ar(std::uint64_t n) {
@@ -112,28 +116,17 @@ std::uint32_t plural_ar(std::uint64_t n) {
 }
 
 const std::array<Language, 23> LANGUAGES = {
-    row("en", "English", plural_one_other),
-    row("ja", "日本語", plural_none),
-    row("zh-hans", "简体中文", plural_none),
-    row("zh-hant", "繁體中文", plural_none),
-    row("cs", "Čeština", plural_cs),
-    row("pt-br", "Português (Brasil)", plural_pt),
-    row("de", "Deutsch", plural_one_other),
-    row("es", "Español", plural_one_other),
-    row("fr", "Français", plural_fr),
-    row("ru", "Русский", plural_russian),
-    row("kk", "Қазақша", plural_one_other),
-    row("bg", "Български", plural_one_other),
-    row("te", "తెలుగు", plural_one_other),
-    row("hu", "Magyar", plural_one_other),
-    row("uk", "Українська", plural_russian),
-    row("it", "Italiano", plural_one_other),
-    row("ar", "العربية", plural_ar, true),
-    row("pl", "Polski", plural_pl),
-    row("sl", "Slovenščina", plural_sl),
-    row("el", "Ελληνικά", plural_one_other),
-    row("tr", "Türkçe", plural_none),
-    row("lt", "Lietuvių", plural_lt),
+    row("en", "English", plural_one_other),  row("ja", "日本語", plural_none),
+    row("zh-hans", "简体中文", plural_none), row("zh-hant", "繁體中文", plural_none),
+    row("cs", "Čeština", plural_cs),         row("pt-br", "Português (Brasil)", plural_pt),
+    row("de", "Deutsch", plural_one_other),  row("es", "Español", plural_one_other),
+    row("fr", "Français", plural_fr),        row("ru", "Русский", plural_russian),
+    row("kk", "Қазақша", plural_one_other),  row("bg", "Български", plural_one_other),
+    row("te", "తెలుగు", plural_one_other),    row("hu", "Magyar", plural_one_other),
+    row("uk", "Українська", plural_russian), row("it", "Italiano", plural_one_other),
+    row("ar", "العربية", plural_ar, true),   row("pl", "Polski", plural_pl),
+    row("sl", "Slovenščina", plural_sl),     row("el", "Ελληνικά", plural_one_other),
+    row("tr", "Türkçe", plural_none),        row("lt", "Lietuvių", plural_lt),
     row("vi", "Tiếng Việt", plural_none),
 };
 
@@ -146,8 +139,9 @@ const Catalog& language_catalog(const Language& language) {
         ParsedCatalog parsed =
             parse_catalog(language.catalog_text, language.plural_rule, language.right_to_left);
         for (const std::string& message : parsed.messages) {
-            log_warning(kLogTarget, fmt::format("{} interface catalog: {}; that entry shows in English",
-                                                language.code, message));
+            log_warning(kLogTarget,
+                        fmt::format("{} interface catalog: {}; that entry shows in English",
+                                    language.code, message));
         }
         language.catalog.store(new Catalog(std::move(parsed.catalog)), std::memory_order_release);
     });

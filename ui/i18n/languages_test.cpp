@@ -10,8 +10,8 @@ namespace {
 
 TEST(Languages, TableOrderAndRules) {
     const char* codes[] = {"en", "ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es",
-                           "fr", "ru", "kk", "bg", "te", "hu", "uk", "it",
-                           "ar", "pl", "sl", "el", "tr", "lt", "vi"};
+                           "fr", "ru", "kk",      "bg",      "te", "hu",    "uk", "it",
+                           "ar", "pl", "sl",      "el",      "tr", "lt",    "vi"};
     const std::uint32_t forms[] = {2, 1, 1, 1, 3, 2, 2, 2, 2, 3, 2, 2,
                                    2, 2, 3, 2, 6, 3, 4, 2, 1, 3, 1};
     ASSERT_EQ(LANGUAGES.size(), 23u);
@@ -31,21 +31,31 @@ TEST(Languages, PluralRulesAtListedCounts) {
         std::uint32_t index;
     };
     const Case cases[] = {
-        {plural_russian, 1, 0}, {plural_russian, 21, 0}, {plural_russian, 2, 1},
-        {plural_russian, 24, 1}, {plural_russian, 0, 2}, {plural_russian, 5, 2},
-        {plural_russian, 11, 2}, {plural_russian, 14, 2}, {plural_russian, 111, 2},
-        {plural_pl, 1, 0}, {plural_pl, 22, 1}, {plural_pl, 12, 2}, {plural_pl, 25, 2},
-        {plural_lt, 1, 0}, {plural_lt, 21, 0}, {plural_lt, 2, 1}, {plural_lt, 29, 1},
-        {plural_lt, 10, 2}, {plural_lt, 11, 2}, {plural_lt, 15, 2}, {plural_lt, 20, 2},
-        {plural_sl, 101, 0}, {plural_sl, 102, 1}, {plural_sl, 103, 2}, {plural_sl, 204, 2},
-        {plural_sl, 5, 3}, {plural_sl, 111, 3},
-        {plural_ar, 0, 0}, {plural_ar, 1, 1}, {plural_ar, 2, 2}, {plural_ar, 3, 3},
-        {plural_ar, 110, 3}, {plural_ar, 11, 4}, {plural_ar, 199, 4}, {plural_ar, 100, 5},
-        {plural_ar, 101, 5}, {plural_ar, 102, 5},
-        {plural_cs, 1, 0}, {plural_cs, 3, 1}, {plural_cs, 0, 2}, {plural_cs, 5, 2},
-        {plural_pt, 0, 0}, {plural_pt, 1, 0}, {plural_pt, 2, 1}, {plural_fr, 0, 0},
-        {plural_one_other, 0, 1}, {plural_one_other, 1, 0}, {plural_one_other, 2, 1},
-        {plural_none, 1, 0}, {plural_none, UINT64_MAX, 0},
+        {plural_russian, 1, 0},     {plural_russian, 21, 0},
+        {plural_russian, 2, 1},     {plural_russian, 24, 1},
+        {plural_russian, 0, 2},     {plural_russian, 5, 2},
+        {plural_russian, 11, 2},    {plural_russian, 14, 2},
+        {plural_russian, 111, 2},   {plural_pl, 1, 0},
+        {plural_pl, 22, 1},         {plural_pl, 12, 2},
+        {plural_pl, 25, 2},         {plural_lt, 1, 0},
+        {plural_lt, 21, 0},         {plural_lt, 2, 1},
+        {plural_lt, 29, 1},         {plural_lt, 10, 2},
+        {plural_lt, 11, 2},         {plural_lt, 15, 2},
+        {plural_lt, 20, 2},         {plural_sl, 101, 0},
+        {plural_sl, 102, 1},        {plural_sl, 103, 2},
+        {plural_sl, 204, 2},        {plural_sl, 5, 3},
+        {plural_sl, 111, 3},        {plural_ar, 0, 0},
+        {plural_ar, 1, 1},          {plural_ar, 2, 2},
+        {plural_ar, 3, 3},          {plural_ar, 110, 3},
+        {plural_ar, 11, 4},         {plural_ar, 199, 4},
+        {plural_ar, 100, 5},        {plural_ar, 101, 5},
+        {plural_ar, 102, 5},        {plural_cs, 1, 0},
+        {plural_cs, 3, 1},          {plural_cs, 0, 2},
+        {plural_cs, 5, 2},          {plural_pt, 0, 0},
+        {plural_pt, 1, 0},          {plural_pt, 2, 1},
+        {plural_fr, 0, 0},          {plural_one_other, 0, 1},
+        {plural_one_other, 1, 0},   {plural_one_other, 2, 1},
+        {plural_none, 1, 0},        {plural_none, UINT64_MAX, 0},
         {plural_ar, UINT64_MAX, 4},  // ...615 % 100 = 15
     };
     for (const Case& c : cases) EXPECT_EQ(c.rule(c.n), c.index) << c.n;
@@ -69,10 +79,18 @@ TEST(Languages, LocaleNames) {
     EXPECT_EQ(locale_candidates("de_DE@euro"), (Candidates{"de-de", "de"}));
     EXPECT_TRUE(locale_candidates("._@").empty());
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"pt_PT.UTF-8", "pt-br"}, {"pt_BR.UTF-8", "pt-br"}, {"zh_TW", "zh-hant"},
-        {"zh-HK", "zh-hant"},     {"zh_CN", "zh-hans"},     {"zh_SG", "zh-hans"},
-        {"zh", "zh-hans"},        {"zh-Hant-TW", "zh-hant"}, {"en_US.UTF-8", "en"},
-        {"de_DE@euro", "de"},     {"C", "en"},              {"POSIX", "en"},
+        {"pt_PT.UTF-8", "pt-br"},
+        {"pt_BR.UTF-8", "pt-br"},
+        {"zh_TW", "zh-hant"},
+        {"zh-HK", "zh-hant"},
+        {"zh_CN", "zh-hans"},
+        {"zh_SG", "zh-hans"},
+        {"zh", "zh-hans"},
+        {"zh-Hant-TW", "zh-hant"},
+        {"en_US.UTF-8", "en"},
+        {"de_DE@euro", "de"},
+        {"C", "en"},
+        {"POSIX", "en"},
         {"C.UTF-8", "en"},
     };
     for (const auto& [locale, code] : cases) {

@@ -23,7 +23,8 @@ TEST(FillPlaceholders, Table) {
         {"no values {x}", {}, "no values {x}"},
         {"", {{"x", "y"}}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(fill_placeholders(c.text, c.values), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(fill_placeholders(c.text, c.values), c.expected) << c.text;
 }
 
 TEST(PlaceholderNames, SortedWithRepeats) {

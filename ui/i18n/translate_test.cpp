@@ -11,7 +11,8 @@
 namespace ts::ui {
 namespace {
 
-const Language kGerman{"de", "Deutsch",
+const Language kGerman{"de",
+                       "Deutsch",
                        "# test catalog\n"
                        "\tFile\tDatei\n"
                        "\tDelete\tL\u00F6schen\n"
@@ -19,15 +20,23 @@ const Language kGerman{"de", "Deutsch",
                        "key\tDelete\tEntf\n"
                        "theme\tDark\tDunkel\n"
                        "@plural\t{n} page|{n} pages\t{n} Seite|{n} Seiten\n",
-                       plural_one_other, false, {}, {}};
+                       plural_one_other,
+                       false,
+                       {},
+                       {}};
 
-const Language kCzech{"cs", "\u010Ce\u0161tina",
-                      "@plural\t{n} page|{n} pages\t{n} str\u00E1nka|{n} str\u00E1nky|{n} str\u00E1nek\n",
-                      plural_cs, false, {}, {}};
+const Language kCzech{
+    "cs",
+    "\u010Ce\u0161tina",
+    "@plural\t{n} page|{n} pages\t{n} str\u00E1nka|{n} str\u00E1nky|{n} str\u00E1nek\n",
+    plural_cs,
+    false,
+    {},
+    {}};
 
-const Language kArabic{"ar", "ar",
-                       "@plural\t{n} file|{n} files\tz{n}|o{n}|t{n}|f{n}|m{n}|x{n}\n",
-                       plural_ar, true, {}, {}};
+const Language kArabic{
+    "ar", "ar", "@plural\t{n} file|{n} files\tz{n}|o{n}|t{n}|f{n}|m{n}|x{n}\n", plural_ar, true,
+    {},   {}};
 
 struct LanguageScope {
     explicit LanguageScope(const Language& language) { set_current_language(language); }
@@ -73,7 +82,12 @@ TEST(Translate, PluralForms) {
     }
     LanguageScope arabic(kArabic);
     const std::pair<std::uint64_t, std::string_view> cases[] = {
-        {0, "z0"}, {1, "o1"}, {2, "t2"}, {7, "f7"}, {42, "m42"}, {100, "x100"},
+        {0, "z0"},
+        {1, "o1"},
+        {2, "t2"},
+        {7, "f7"},
+        {42, "m42"},
+        {100, "x100"},
         {UINT64_MAX, "m18446744073709551615"}};
     for (const auto& [n, expected] : cases) EXPECT_EQ(plural(n, "{n} file", "{n} files"), expected);
 }
@@ -81,14 +95,15 @@ TEST(Translate, PluralForms) {
 std::atomic<int> g_warnings{0};
 void count_warning(std::string_view target, std::string_view text) {
     if (target == "tessolan_workbench_ui::i18n" &&
-        text == "it interface catalog: line 2: expected `context<TAB>source<TAB>translation`; "
-                "that entry shows in English") {
+        text ==
+            "it interface catalog: line 2: expected `context<TAB>source<TAB>translation`; "
+            "that entry shows in English") {
         ++g_warnings;
     }
 }
 
-const Language kItalian{"it", "Italiano", "\tFile\tFile IT\nbad line\n", plural_one_other,
-                        false, {}, {}};
+const Language kItalian{"it", "Italiano", "\tFile\tFile IT\nbad line\n", plural_one_other, false,
+                        {},   {}};
 const Language kPolish{"pl", "Polski", "\tFile\tPlik\n", plural_pl, false, {}, {}};
 
 TEST(Translate, ThreadsShareCatalogsParsedOnce) {

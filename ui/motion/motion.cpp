@@ -54,9 +54,12 @@ bool motion_on_for_frame(MotionState& state, AnimationEffects effects, double no
         }
     }
     switch (effects) {
-        case AnimationEffects::On: return true;
-        case AnimationEffects::Off: return false;
-        case AnimationEffects::System: return !state.system_reduced;
+        case AnimationEffects::On:
+            return true;
+        case AnimationEffects::Off:
+            return false;
+        case AnimationEffects::System:
+            return !state.system_reduced;
     }
     return true;
 }

@@ -12,10 +12,14 @@ namespace {
 
 TEST(Motion, ParseAnimationEffects) {
     const std::pair<std::string_view, std::optional<AnimationEffects>> cases[] = {
-        {"system", AnimationEffects::System}, {"System", AnimationEffects::System},
-        {"ON", AnimationEffects::On},         {"off", AnimationEffects::Off},
-        {"", std::nullopt},                   {"yes", std::nullopt},
-        {" off", std::nullopt},               {"offf", std::nullopt},
+        {"system", AnimationEffects::System},
+        {"System", AnimationEffects::System},
+        {"ON", AnimationEffects::On},
+        {"off", AnimationEffects::Off},
+        {"", std::nullopt},
+        {"yes", std::nullopt},
+        {" off", std::nullopt},
+        {"offf", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(parse_animation_effects(text), expected);
 }

@@ -144,8 +144,8 @@ TEST(Text, ArabicShapedAndReversedForDrawing) {
         ImGui::Begin("w");
         ImDrawList* list = ImGui::GetWindowDrawList();
         const int before = list->VtxBuffer.Size;
-        draw_text(list, {13.0f, FontFamily::Proportional}, ImGui::GetCursorScreenPos(), IM_COL32_WHITE,
-                  "\u0645\u0644\u0641 " + word);
+        draw_text(list, {13.0f, FontFamily::Proportional}, ImGui::GetCursorScreenPos(),
+                  IM_COL32_WHITE, "\u0645\u0644\u0641 " + word);
         vertices = list->VtxBuffer.Size - before;
         ImGui::End();
     });

@@ -64,9 +64,12 @@ const ThemePalette& dark_palette() {
 bool resolve_dark(ThemeSetting setting, SystemTheme system) {
     if (system == SystemTheme::Unknown) return setting == ThemeSetting::Dark;
     switch (setting) {
-        case ThemeSetting::System: return system == SystemTheme::Dark;
-        case ThemeSetting::Light: return false;
-        case ThemeSetting::Dark: return true;
+        case ThemeSetting::System:
+            return system == SystemTheme::Dark;
+        case ThemeSetting::Light:
+            return false;
+        case ThemeSetting::Dark:
+            return true;
     }
     return false;
 }

@@ -65,14 +65,12 @@ TEST(ThemePalette, ResolveDark) {
     using S = ThemeSetting;
     using T = SystemTheme;
     const std::tuple<S, T, bool> cases[] = {
-        {S::System, T::Unknown, false}, {S::Light, T::Unknown, false},
-        {S::Dark, T::Unknown, true},    {S::System, T::Dark, true},
-        {S::System, T::Light, false},   {S::Light, T::Dark, false},
+        {S::System, T::Unknown, false}, {S::Light, T::Unknown, false}, {S::Dark, T::Unknown, true},
+        {S::System, T::Dark, true},     {S::System, T::Light, false},  {S::Light, T::Dark, false},
         {S::Dark, T::Light, true},
     };
     for (const auto& [setting, system, dark] : cases) {
-        EXPECT_EQ(resolve_dark(setting, system), dark)
-            << int(setting) << " " << int(system);
+        EXPECT_EQ(resolve_dark(setting, system), dark) << int(setting) << " " << int(system);
     }
 }
 
@@ -111,7 +109,8 @@ TEST(ChromeButton, Backgrounds) {
     EXPECT_EQ(button_background(light_palette(), 0.0f, 0.0f, false).a, 0);
     EXPECT_EQ(button_background(light_palette(), 1.0f, 0.0f, false), light_palette().hover_bg);
     EXPECT_EQ(button_background(light_palette(), 1.0f, 1.0f, false), light_palette().active_bg);
-    EXPECT_EQ(button_background(dark_palette(), 1.0f, 1.0f, true), dark_palette().accent_pressed_bg);
+    EXPECT_EQ(button_background(dark_palette(), 1.0f, 1.0f, true),
+              dark_palette().accent_pressed_bg);
     EXPECT_EQ(button_background(light_palette(), 0.5f, 0.0f, false), (Color32{120, 120, 122, 128}));
 }
 

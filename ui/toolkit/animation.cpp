@@ -50,8 +50,8 @@ float animate_value(ImGuiContext* context, ImGuiID id, float target, float secon
     }
     const auto current = [&] {
         if (seconds <= 0.0f) return animation->to;
-        const float t = std::clamp(static_cast<float>(now - animation->start_time) / seconds,
-                                   0.0f, 1.0f);
+        const float t =
+            std::clamp(static_cast<float>(now - animation->start_time) / seconds, 0.0f, 1.0f);
         return animation->from + (animation->to - animation->from) * t;
     };
     if (animation->to != target) {

@@ -10,7 +10,7 @@
 namespace ts::ui {
 
 class GlyphSet {
-public:
+  public:
     GlyphSet();
     // Adds the text's code points; true when any was new. ImGui 1.86 keeps
     // 16-bit glyph codes, so code points past U+FFFF are left out.
@@ -19,7 +19,7 @@ public:
     std::vector<ImWchar> ranges() const;
     bool contains(char32_t c) const { return code_points_.count(c) != 0; }
 
-private:
+  private:
     std::set<char32_t> code_points_;
 };
 

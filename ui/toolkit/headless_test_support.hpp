@@ -11,7 +11,7 @@
 namespace ts::ui::testing {
 
 class HeadlessImGui {
-public:
+  public:
     // With interface fonts the atlas is built by our FreeType path, else
     // ImGui's default font serves.
     explicit HeadlessImGui(bool interface_fonts = false, ImVec2 display = {1000.0f, 700.0f}) {
@@ -56,7 +56,7 @@ public:
         ImGui::Render();
     }
 
-private:
+  private:
     ImGuiContext* previous_ = nullptr;
     ImGuiContext* context_ = nullptr;
 };

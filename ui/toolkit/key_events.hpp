@@ -16,7 +16,7 @@ struct KeyEvent {
 };
 
 class FrameKeys {
-public:
+  public:
     // From the GLFW key callback: presses and repeats are kept.
     void record(int key, int action, int mods);
     // At the start of a frame: what was recorded since becomes this frame's.
@@ -26,7 +26,7 @@ public:
     // Num Lock ignored); false when there is none.
     bool consume(int key, int mods);
 
-private:
+  private:
     std::vector<KeyEvent> pending_;
     std::vector<KeyEvent> frame_;
 };

@@ -18,8 +18,8 @@ void fill_rect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float radi
     list->AddRectFilled(min, max, color, radius, corners.flags());
 }
 
-void stroke_rect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float radius,
-                 float width, StrokeKind kind, Corners corners) {
+void stroke_rect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float radius, float width,
+                 StrokeKind kind, Corners corners) {
     // ImGui strokes centred on the path; move the path by half the width.
     const float shift = kind == StrokeKind::Inside    ? width / 2
                         : kind == StrokeKind::Outside ? -width / 2

@@ -17,7 +17,7 @@ struct Corners {
 
 void fill_rect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float radius,
                Corners corners = {});
-void stroke_rect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float radius,
-                 float width, StrokeKind kind, Corners corners = {});
+void stroke_rect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float radius, float width,
+                 StrokeKind kind, Corners corners = {});
 
 }  // namespace ts::ui

@@ -17,16 +17,17 @@ Response interact(const char* str_id, ImVec2 size) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     Response r;
     r.id = window->GetID(str_id);
-    r.rect = ImRect(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
+    r.rect = ImRect(window->DC.CursorPos,
+                    ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
     ImGui::ItemSize(size);
     if (!ImGui::ItemAdd(r.rect, r.id)) return r;
 
     bool hovered = false;
     bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(
-        r.rect, r.id, &hovered, &held,
-        ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-            ImGuiButtonFlags_MouseButtonMiddle);
+    const bool pressed =
+        ImGui::ButtonBehavior(r.rect, r.id, &hovered, &held,
+                              ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                  ImGuiButtonFlags_MouseButtonMiddle);
     r.hovered = hovered;
     r.pointer_down_on = held;
     if (pressed) {

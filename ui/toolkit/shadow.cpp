@@ -29,7 +29,7 @@ std::vector<float> gaussian_kernel(int blur) {
 
 // One texture per (radius, blur), released with the context's memory.
 class ShadowTextures {
-public:
+  public:
     explicit ShadowTextures(TextureUploader& uploader) : uploader_(&uploader) {}
     ~ShadowTextures() {
         for (const auto& [key, texture] : textures_) uploader_->release(texture.id);
@@ -55,7 +55,7 @@ public:
 
     TextureUploader* uploader() const { return uploader_; }
 
-private:
+  private:
     TextureUploader* uploader_;
     std::map<std::pair<int, int>, Texture> textures_;
 };
@@ -115,7 +115,9 @@ std::vector<std::uint8_t> shadow_alpha(int radius, int blur, int& side) {
             mask.swap(pass);
         }
     }
-    const auto from_canvas = [&](int i) { return i < extent ? i : i == extent ? extent + pad : i + 2 * pad; };
+    const auto from_canvas = [&](int i) {
+        return i < extent ? i : i == extent ? extent + pad : i + 2 * pad;
+    };
     std::vector<std::uint8_t> alpha(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {

@@ -13,7 +13,7 @@ namespace ts::ui {
 
 // The renderer's texture upload, as the window shell provides it.
 class TextureUploader {
-public:
+  public:
     virtual ~TextureUploader() = default;
     // RGBA, 8 bits per channel, straight alpha, rows top to bottom.
     virtual ImTextureID upload_rgba(const std::uint8_t* pixels, int width, int height) = 0;

@@ -8,7 +8,7 @@ namespace ts::ui {
 namespace {
 
 class FakeUploader : public TextureUploader {
-public:
+  public:
     ImTextureID upload_rgba(const std::uint8_t*, int width, int height) override {
         ++uploads;
         last_width = width;

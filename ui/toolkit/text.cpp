@@ -79,12 +79,11 @@ ImFont* add_family(ImFontAtlas& atlas, const FontDefinitions& defs,
         config.FontDataOwnedByAtlas = false;
         config.GlyphRanges = ranges;
         std::snprintf(config.Name, sizeof(config.Name), "%s %g", name.c_str(), size);
-        ImFont* added =
-            it->second.bytes == nullptr
-                ? atlas.AddFontDefault(&config)
-                : atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(it->second.bytes),
-                                             static_cast<int>(it->second.size), size, &config,
-                                             ranges);
+        ImFont* added = it->second.bytes == nullptr
+                            ? atlas.AddFontDefault(&config)
+                            : atlas.AddFontFromMemoryTTF(
+                                  const_cast<std::uint8_t*>(it->second.bytes),
+                                  static_cast<int>(it->second.size), size, &config, ranges);
         if (font == nullptr) font = added;
     }
     return font;

@@ -1,11 +1,10 @@
 #include "ui/widgets/notices.hpp"
 
+#include <fmt/core.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/core.h>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/animation.hpp"
@@ -18,9 +17,8 @@ namespace ts::ui {
 namespace {
 
 constexpr ImGuiWindowFlags kBoxFlags =
-    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
 
 ImGuiID progress_height_id() {
     static const ImGuiID id = memory_id("progress-notice-height");
@@ -79,8 +77,8 @@ void progress_header(const ProgressNotice& notice, float shown, Color32 text_col
     progress_percent(shown, text_color, right_edge);
 }
 
-void progress_bar(float shown, float width, const ThemePalette& palette,
-                  Color32 text_color, bool motion) {
+void progress_bar(float shown, float width, const ThemePalette& palette, Color32 text_color,
+                  bool motion) {
     ImGui::Dummy(ImVec2(width, 6.0f));
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
@@ -148,7 +146,9 @@ Color32 notice_text_color(const ThemePalette& palette) {
     return palette.dark ? Color32{34, 34, 38, 255} : Color32{255, 255, 255, 255};
 }
 
-float toast_text_width(float window_width) { return std::clamp(window_width - 64.0f, 1.0f, 560.0f); }
+float toast_text_width(float window_width) {
+    return std::clamp(window_width - 64.0f, 1.0f, 560.0f);
+}
 
 float progress_content_width(float window_width) {
     return std::clamp(window_width - 64.0f, 160.0f, 340.0f);
@@ -173,7 +173,8 @@ void notice_toast(NoticeState& state, bool progress_notice_shown, const RepaintA
     }
     float height = 0.0f;
     if (progress_notice_shown) {
-        if (const float* stored = memory_get<float>(context, progress_height_id())) height = *stored;
+        if (const float* stored = memory_get<float>(context, progress_height_id()))
+            height = *stored;
     }
     const ThemePalette palette = theme_palette(context);
     if (begin_box("toast", bottom_centre(toast_gap(height)), notice_box_color(palette), 8.0f,

@@ -76,7 +76,8 @@ float toast_bottom_gap(Frames& f, bool progress_shown, float stored_height) {
     NoticeState state;
     set_notice(state, "Document saved");
     memory_insert(f.imgui.context(), memory_id("progress-notice-height"), stored_height);
-    for (int i = 0; i < 3; ++i) f.imgui.frame([&] { notice_toast(state, progress_shown, f.repaint); });
+    for (int i = 0; i < 3; ++i)
+        f.imgui.frame([&] { notice_toast(state, progress_shown, f.repaint); });
     const ImGuiWindow* toast = ImGui::FindWindowByName("toast");
     return ImGui::GetIO().DisplaySize.y - (toast->Pos.y + toast->Size.y);
 }
@@ -109,10 +110,11 @@ TEST(Notices, ProgressFractionsWithoutMotion) {
     Frames f;
     apply_theme(f.imgui.context(), false);
     toolkit_style(f.imgui.context()).animation_time = 0.0f;
-    const std::pair<float, float> cases[] = {{1.7f, 340.0f}, {-0.2f, 0.0f},
-                                             {std::nanf(""), 0.0f}, {0.5f, 170.0f}};
+    const std::pair<float, float> cases[] = {
+        {1.7f, 340.0f}, {-0.2f, 0.0f}, {std::nanf(""), 0.0f}, {0.5f, 170.0f}};
     for (const auto& [fraction, width] : cases) {
-        const std::optional<ProgressNotice> notice = ProgressNotice{"Optimizing\u2026", fraction, false};
+        const std::optional<ProgressNotice> notice =
+            ProgressNotice{"Optimizing\u2026", fraction, false};
         for (int i = 0; i < 3; ++i) {
             f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
         }
@@ -120,8 +122,7 @@ TEST(Notices, ProgressFractionsWithoutMotion) {
         EXPECT_NEAR(accent_fill_width(), width, 1.5f) << fraction;
     }
     EXPECT_EQ(f.repaints.back(), 0.033);
-    const float* height =
-        memory_get<float>(f.imgui.context(), memory_id("progress-notice-height"));
+    const float* height = memory_get<float>(f.imgui.context(), memory_id("progress-notice-height"));
     ASSERT_NE(height, nullptr);
     EXPECT_GT(*height, 24.0f);
 }
@@ -130,7 +131,8 @@ TEST(Notices, ProgressAnimatesTowardsTheFraction) {
     Frames f;
     apply_theme(f.imgui.context(), false);
     std::optional<ProgressNotice> notice = ProgressNotice{"Printing\u2026", 0.0f, true};
-    for (int i = 0; i < 3; ++i) f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
+    for (int i = 0; i < 3; ++i)
+        f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
     notice->fraction = 1.0f;
     f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
     f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); }, 0.1f);
