@@ -161,6 +161,12 @@ std::optional<std::string_view> resolve_language_setting(std::string_view text) 
     return std::nullopt;
 }
 
+std::string language_choices_message() {
+    std::string message = "language must be one of auto";
+    for (const Language& language : LANGUAGES) message.append(", ").append(language.code);
+    return message;
+}
+
 std::vector<std::string> locale_candidates(std::string_view locale) {
     locale = locale.substr(0, locale.find_first_of(".@"));
     std::vector<std::string> parts;

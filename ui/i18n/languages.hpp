@@ -48,6 +48,8 @@ const Catalog& language_catalog(const Language& language);
 const Language* find_language(std::string_view code);
 // "auto", the row's own code, or nothing.
 std::optional<std::string_view> resolve_language_setting(std::string_view text);
+// "language must be one of auto, en, ja, …" for a rejected launch option.
+std::string language_choices_message();
 std::vector<std::string> locale_candidates(std::string_view locale);
 const Language* language_for_locale(std::string_view locale);
 

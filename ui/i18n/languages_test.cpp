@@ -69,6 +69,9 @@ TEST(Languages, FindAndResolve) {
     EXPECT_EQ(resolve_language_setting("AUTO"), "auto");
     EXPECT_EQ(resolve_language_setting("De"), "de");
     EXPECT_EQ(resolve_language_setting("xx"), std::nullopt);
+    EXPECT_EQ(language_choices_message(),
+              "language must be one of auto, en, ja, zh-hans, zh-hant, cs, pt-br, de, es, fr, ru, "
+              "kk, bg, te, hu, uk, it, ar, pl, sl, el, tr, lt, vi");
 }
 
 TEST(Languages, LocaleNames) {
