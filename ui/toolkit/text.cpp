@@ -122,13 +122,6 @@ void append_run_for_drawing(std::string& out, std::string_view run) {
     }
 }
 
-// The text itself when nothing is right to left (the common case, no copy).
-std::string_view drawing_order(std::string_view text, std::string& storage) {
-    if (!has_rtl_chars(text)) return text;
-    storage = prepare_for_drawing(text);
-    return storage;
-}
-
 }  // namespace
 
 void set_font_definitions(ImGuiContext* context, FontDefinitions definitions) {
@@ -207,14 +200,23 @@ std::string prepare_for_drawing(std::string_view text) {
     return out;
 }
 
+std::string_view text_for_imgui(std::string_view text, std::string& storage) {
+    std::string_view prepared = text;
+    if (has_rtl_chars(text)) {
+        storage = prepare_for_drawing(text);
+        prepared = storage;
+    }
+    add_glyphs(ImGui::GetCurrentContext(), prepared);
+    return prepared;
+}
+
 void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string_view text,
                float letter_spacing) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const FontRef ref = font_for(context, id);
     if (ref.font == nullptr) return;
     std::string storage;
-    const std::string_view prepared = drawing_order(text, storage);
-    add_glyphs(context, prepared);
+    const std::string_view prepared = text_for_imgui(text, storage);
     const char* begin = prepared.data();
     const char* end = begin + prepared.size();
     if (letter_spacing == 0.0f) {
@@ -235,7 +237,7 @@ ImVec2 text_size(FontId id, std::string_view text, float letter_spacing) {
     const FontRef ref = font_for(ImGui::GetCurrentContext(), id);
     if (ref.font == nullptr) return {0.0f, 0.0f};
     std::string storage;
-    const std::string_view prepared = drawing_order(text, storage);
+    const std::string_view prepared = text_for_imgui(text, storage);
     ImVec2 size = ref.font->CalcTextSizeA(ref.size, FLT_MAX, 0.0f, prepared.data(),
                                           prepared.data() + prepared.size());
     std::size_t glyphs = 0;

@@ -38,6 +38,11 @@ FontRef font_for(ImGuiContext* context, FontId id);
 // Arabic letters in their presentation forms.
 std::string prepare_for_drawing(std::string_view display_text);
 
+// For text handed to ImGui's own widgets: the drawing order of
+// display-order text (the text itself when nothing is right to left, else
+// written into `storage`), with its code points registered for the atlas.
+std::string_view text_for_imgui(std::string_view display_text, std::string& storage);
+
 // Draws display-order text; letter_spacing is added after every glyph.
 void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string_view text,
                float letter_spacing = 0.0f);

@@ -47,8 +47,8 @@ ImVec2 bottom_centre(float gap) {
 }
 
 void toast_body(const std::string& text, Color32 text_color, float width) {
-    const std::string shown = prepare_for_drawing(text);
-    add_glyphs(ImGui::GetCurrentContext(), shown);
+    std::string storage;
+    const std::string_view shown = text_for_imgui(text, storage);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(text_color));
     ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
@@ -69,8 +69,8 @@ void progress_percent(float shown, Color32 text_color, float right_edge) {
 
 void progress_header(const ProgressNotice& notice, float shown, Color32 text_color,
                      float right_edge) {
-    const std::string message = prepare_for_drawing(notice.message);
-    add_glyphs(ImGui::GetCurrentContext(), message);
+    std::string storage;
+    const std::string_view message = text_for_imgui(notice.message, storage);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(text_color));
     ImGui::TextUnformatted(message.data(), message.data() + message.size());
     ImGui::PopStyleColor();
@@ -107,7 +107,8 @@ bool progress_cancel_button(Color32 text_color, float right_edge) {
     const FontRef font = font_for(ImGui::GetCurrentContext(), {12.5f, FontFamily::Medium});
     ImGui::PushFont(font.font);
     const std::string_view label = tr("Cancel");
-    const std::string text = prepare_for_drawing(label) + "##progress-cancel";
+    std::string storage;
+    const std::string text = std::string(text_for_imgui(label, storage)) + "##progress-cancel";
     const float label_width = ImGui::CalcTextSize(text.c_str(), nullptr, true).x;
     const float button_width = label_width + ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SetCursorPosX(right_edge - button_width);
