@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cmath>
+
 #include "ui/i18n/catalog.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
@@ -82,6 +84,29 @@ TEST(FontAtlas, BakesExactSizesAndScalesOthers) {
         ASSERT_NE(glyph, nullptr) << c;
         EXPECT_TRUE(glyph->Visible) << c;
     }
+}
+
+TEST(FontAtlas, BakedAtThePixelDensityDrawnInPoints) {
+    testing::HeadlessImGui imgui(true);
+    ImGuiContext* context = imgui.context();
+    imgui.frame([] {});
+    const FontId id{13.0f, FontFamily::Proportional};
+    float width_at_one = 0.0f;
+    imgui.frame([&] { width_at_one = text_size(id, "Tessolan").x; });
+    set_font_pixels_per_point(context, 2.0f);
+    EXPECT_TRUE(imgui.upload_fonts());
+    const FontRef body = font_for(context, id);
+    EXPECT_EQ(body.font->FontSize, 26.0f);
+    EXPECT_EQ(body.font->Scale, 0.5f);
+    imgui.frame([&] {
+        EXPECT_NEAR(text_size(id, "Tessolan").x, width_at_one, 2.0f);
+        EXPECT_EQ(ImGui::GetFontSize(), 13.0f);
+    });
+    set_font_pixels_per_point(context, 2.0f);
+    EXPECT_FALSE(imgui.upload_fonts());
+    set_font_pixels_per_point(context, std::nanf(""));  // read as 1
+    EXPECT_TRUE(imgui.upload_fonts());
+    EXPECT_EQ(font_for(context, id).font->FontSize, 13.0f);
 }
 
 int atlas_alpha_sum() {

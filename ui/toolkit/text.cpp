@@ -39,6 +39,7 @@ struct FontState {
     std::vector<ImWchar> ranges;  // kept: the atlas reads them while building
     bool dirty = false;
     float baked_gamma = -1.0f;
+    float pixels_per_point = 1.0f;
     std::map<FontFamily, std::vector<std::pair<float, ImFont*>>> baked;
 };
 
@@ -68,22 +69,22 @@ void apply_alpha_gamma(ImFontAtlas& atlas, float gamma) {
 }
 
 ImFont* add_family(ImFontAtlas& atlas, const FontDefinitions& defs,
-                   const std::vector<std::string>& names, float size, const ImWchar* ranges) {
+                   const std::vector<std::string>& names, float pixels, const ImWchar* ranges) {
     ImFont* font = nullptr;
     for (const std::string& name : names) {
         const auto it = defs.fonts.find(name);
         if (it == defs.fonts.end()) continue;
         ImFontConfig config;
         config.MergeMode = font != nullptr;
-        config.SizePixels = size;
+        config.SizePixels = pixels;
         config.FontDataOwnedByAtlas = false;
         config.GlyphRanges = ranges;
-        std::snprintf(config.Name, sizeof(config.Name), "%s %g", name.c_str(), size);
+        std::snprintf(config.Name, sizeof(config.Name), "%s %gpx", name.c_str(), pixels);
         ImFont* added = it->second.bytes == nullptr
                             ? atlas.AddFontDefault(&config)
                             : atlas.AddFontFromMemoryTTF(
                                   const_cast<std::uint8_t*>(it->second.bytes),
-                                  static_cast<int>(it->second.size), size, &config, ranges);
+                                  static_cast<int>(it->second.size), pixels, &config, ranges);
         if (font == nullptr) font = added;
     }
     return font;
@@ -130,6 +131,14 @@ void set_font_definitions(ImGuiContext* context, FontDefinitions definitions) {
     state.dirty = true;
 }
 
+void set_font_pixels_per_point(ImGuiContext* context, float pixels_per_point) {
+    if (!std::isfinite(pixels_per_point) || pixels_per_point <= 0.0f) pixels_per_point = 1.0f;
+    FontState& state = font_state(context);
+    if (state.pixels_per_point == pixels_per_point) return;
+    state.pixels_per_point = pixels_per_point;
+    state.dirty = true;
+}
+
 void add_glyphs(ImGuiContext* context, std::string_view text) {
     FontState& state = font_state(context);
     if (state.glyphs.add_text(text)) state.dirty = true;
@@ -150,13 +159,17 @@ bool rebuild_fonts_if_needed(ImGuiContext* context) {
         const auto family = state.definitions.families.find(bakes.family);
         if (family == state.definitions.families.end()) continue;
         for (const float size : bakes.sizes) {
-            if (ImFont* font = add_family(atlas, state.definitions, family->second, size,
-                                          state.ranges.data())) {
+            if (ImFont* font = add_family(atlas, state.definitions, family->second,
+                                          size * state.pixels_per_point, state.ranges.data())) {
                 state.baked[bakes.family].emplace_back(size, font);
             }
         }
     }
     atlas.Build();
+    // ImGui's own widgets size text by FontSize * Scale: back to points.
+    for (auto& [family, bakes] : state.baked) {
+        for (auto& [size, font] : bakes) font->Scale = 1.0f / state.pixels_per_point;
+    }
     apply_alpha_gamma(atlas, gamma);
     context->IO.FontDefault = font_for(context, {13.0f, FontFamily::Proportional}).font;
     state.dirty = false;

@@ -16,11 +16,15 @@ namespace ts::ui {
 // rebuild_fonts_if_needed.
 void set_font_definitions(ImGuiContext* context, FontDefinitions definitions);
 
+// Physical pixels per point of the window (its framebuffer scale): glyphs
+// are baked at that density and drawn at their size in points.
+void set_font_pixels_per_point(ImGuiContext* context, float pixels_per_point);
+
 // Makes sure the text's code points are baked (from the next rebuild on).
 void add_glyphs(ImGuiContext* context, std::string_view text);
 
-// Rebuilds io.Fonts when the definitions or glyphs changed or the style's
-// font alpha gamma differs from the one baked. Call between frames; true
+// Rebuilds io.Fonts when the definitions, glyphs or pixel density changed
+// or the style's font alpha gamma differs from the one baked. Call between frames; true
 // when rebuilt, and the renderer must upload the font texture again.
 bool rebuild_fonts_if_needed(ImGuiContext* context);
 
