@@ -57,3 +57,16 @@ function(ts_add_benchmark name source)
   add_executable(bench_${name} ${source})
   target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
 endfunction()
+
+# ts_embed_bytes(<target> <namespace> <symbol> <file>)
+#   Compiles the bytes of <file> into <target> as <namespace>::<symbol>_data
+#   and <symbol>_size (see embed_bytes.cmake).
+function(ts_embed_bytes target namespace symbol file)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}_data.cpp)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${out} -DNAMESPACE=${namespace}
+            -DSYMBOL=${symbol} -P ${script}
+    DEPENDS ${file} ${script} VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

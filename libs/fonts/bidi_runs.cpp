@@ -6,38 +6,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/utf16.hpp"
 #include "base/utf8.hpp"
 
 namespace ts::fonts {
 
 namespace {
-
-// The row in UTF-16 for ICU, with the byte offset of every code unit and the
-// row's length as a final entry.
-struct Utf16Row {
-    std::vector<UChar> units;
-    std::vector<std::size_t> byte_offsets;
-};
-
-Utf16Row to_utf16(std::string_view row) {
-    Utf16Row out;
-    out.units.reserve(row.size());
-    out.byte_offsets.reserve(row.size() + 1);
-    for (std::size_t pos = 0; pos < row.size();) {
-        const std::size_t begin = pos;
-        const char32_t c = base::next_code_point(row, pos);
-        if (c >= 0x10000) {
-            out.units.push_back(static_cast<UChar>(0xD800 + ((c - 0x10000) >> 10)));
-            out.units.push_back(static_cast<UChar>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-            out.byte_offsets.insert(out.byte_offsets.end(), 2, begin);
-        } else {
-            out.units.push_back(static_cast<UChar>(c));
-            out.byte_offsets.push_back(begin);
-        }
-    }
-    out.byte_offsets.push_back(row.size());
-    return out;
-}
 
 struct BidiDeleter {
     void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
@@ -74,7 +48,7 @@ std::uint8_t paragraph_level(std::string_view row) {
 }
 
 std::vector<BidiRun> visual_runs(std::string_view row, std::uint8_t paragraph_level) {
-    const Utf16Row text = to_utf16(row);
+    const base::Utf16Text text = base::to_utf16_with_offsets(row);
     const auto length = static_cast<int32_t>(text.units.size());
     if (length == 0) return {};
     UErrorCode status = U_ZERO_ERROR;

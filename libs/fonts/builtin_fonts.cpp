@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Byte arrays generated at build time from the installed font files
-// (libs/fonts/embed_font_data.cmake).
+// (cmake/embed_bytes.cmake).
 namespace ts::fonts::embedded {
 extern const std::uint8_t signature_font_data[];
 extern const std::size_t signature_font_size;

@@ -1,0 +1,1 @@
+ts_add_benchmark(ui_widgets ${CMAKE_CURRENT_SOURCE_DIR}/ui_widgets.cpp LIBS ts_ui)

@@ -1,0 +1,114 @@
+// One headless frame with 200 custom buttons (response, hover and press
+// animation, blended background, text) beside 200 ImGui::Button; and the
+// palette lookup every custom widget starts with.
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ui/theme/apply_theme.hpp"
+#include "ui/theme/chrome_button.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/text.hpp"
+
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace ts::ui;
+
+constexpr int kButtons = 200;
+constexpr int kPerRow = 10;
+
+// Every button on screen, ten to a row, so neither kind is clipped away.
+void begin_grid() {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("buttons", nullptr, ImGuiWindowFlags_NoDecoration);
+}
+
+void next_cell(int i) {
+    if (i % kPerRow != 0) ImGui::SameLine();
+}
+
+const std::vector<std::string>& labels() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < kButtons; ++i) out.push_back(fmt::format("Button {}", i));
+        return out;
+    }();
+    return all;
+}
+
+void custom_button(ImGuiContext* context, const ThemePalette& palette, const std::string& label,
+                   bool selected) {
+    const FontId font{13.0f, FontFamily::Proportional};
+    const ImVec2 text = text_size(font, label);
+    const Response response = interact(label.c_str(), ImVec2(text.x + 20.0f, text.y + 10.0f));
+    const ButtonAnim anim = chrome_button_anim(context, response);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    blend_theme_colors(list, palette, anim.hover, anim.down, response.rect, palette.radius,
+                       selected);
+    draw_text(list, font, ImVec2(response.rect.Min.x + 10.0f, response.rect.Min.y + 5.0f),
+              to_imgui(palette.text_primary), label);
+}
+
+void BM_CustomButtons(benchmark::State& state) {
+    testing::HeadlessImGui imgui(true, ImVec2(1600.0f, 1200.0f));
+    apply_theme(imgui.context(), false);
+    for (auto _ : state) {
+        imgui.frame([&] {
+            begin_grid();
+            const ThemePalette palette = theme_palette(imgui.context());
+            for (int i = 0; i < kButtons; ++i) {
+                next_cell(i);
+                custom_button(imgui.context(), palette, labels()[i], i % 7 == 0);
+            }
+            ImGui::End();
+        });
+    }
+}
+BENCHMARK(BM_CustomButtons)->Unit(benchmark::kMicrosecond);
+
+void BM_ImGuiButtons(benchmark::State& state) {
+    testing::HeadlessImGui imgui(true, ImVec2(1600.0f, 1200.0f));
+    apply_theme(imgui.context(), false);
+    for (auto _ : state) {
+        imgui.frame([&] {
+            begin_grid();
+            for (int i = 0; i < kButtons; ++i) {
+                next_cell(i);
+                ImGui::Button(labels()[i].c_str());
+            }
+            ImGui::End();
+        });
+    }
+}
+BENCHMARK(BM_ImGuiButtons)->Unit(benchmark::kMicrosecond);
+
+void BM_ThemePalette(benchmark::State& state) {
+    testing::HeadlessImGui imgui;
+    apply_theme(imgui.context(), true);
+    (void)theme_palette(imgui.context());
+    const std::size_t before = g_allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(theme_palette(imgui.context()));
+    if (g_allocations != before) state.SkipWithError("theme_palette allocated");
+}
+BENCHMARK(BM_ThemePalette);
+
+}  // namespace

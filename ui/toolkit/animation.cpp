@@ -1,0 +1,65 @@
+#include "ui/toolkit/animation.hpp"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "ui/toolkit/memory.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+struct BoolAnimation {
+    float linear = 0.0f;
+    double last_time = 0.0;
+};
+
+struct ValueAnimation {
+    float from = 0.0f;
+    float to = 0.0f;
+    double start_time = 0.0;
+};
+
+}  // namespace
+
+float animate_bool(ImGuiContext* context, ImGuiID id, bool target, float seconds) {
+    const double now = context->Time;
+    const float goal = target ? 1.0f : 0.0f;
+    BoolAnimation* animation = memory_get<BoolAnimation>(context, id);
+    if (animation == nullptr) {
+        animation = &memory_insert(context, id, BoolAnimation{goal, now});
+    }
+    if (seconds <= 0.0f) {
+        animation->linear = goal;
+    } else {
+        const float step = static_cast<float>(now - animation->last_time) / seconds;
+        animation->linear = target ? std::min(1.0f, animation->linear + step)
+                                   : std::max(0.0f, animation->linear - step);
+    }
+    animation->last_time = now;
+    const float t = animation->linear;
+    return t * (2.0f - t);
+}
+
+float animate_value(ImGuiContext* context, ImGuiID id, float target, float seconds) {
+    const double now = context->Time;
+    ValueAnimation* animation = memory_get<ValueAnimation>(context, id);
+    if (animation == nullptr) {
+        animation = &memory_insert(context, id, ValueAnimation{target, target, now});
+    }
+    const auto current = [&] {
+        if (seconds <= 0.0f) return animation->to;
+        const float t =
+            std::clamp(static_cast<float>(now - animation->start_time) / seconds, 0.0f, 1.0f);
+        return animation->from + (animation->to - animation->from) * t;
+    };
+    if (animation->to != target) {
+        animation->from = current();
+        animation->to = target;
+        animation->start_time = now;
+    }
+    return current();
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,15 @@
+#pragma once
+// Animations by id over the input clock (ImGui::GetTime).
+#include <imgui.h>
+
+namespace ts::ui {
+
+// Moves towards 1 (target true) or 0 over `seconds` and returns the value
+// eased by f(t) = t(2 - t). The first call for an id starts at the target.
+float animate_bool(ImGuiContext* context, ImGuiID id, bool target, float seconds);
+
+// Moves linearly from the value shown when the target last changed to the
+// target over `seconds` (0 = jump). The first call starts at the target.
+float animate_value(ImGuiContext* context, ImGuiID id, float target, float seconds);
+
+}  // namespace ts::ui

@@ -1,0 +1,64 @@
+#pragma once
+// A headless ImGui context for tests: display size, a built atlas with a
+// fake texture id, and frames run on a simulated clock.
+#include <imgui.h>
+
+#include <functional>
+
+#include "ui/theme/fonts.hpp"
+#include "ui/toolkit/text.hpp"
+
+namespace ts::ui::testing {
+
+class HeadlessImGui {
+  public:
+    // With interface fonts the atlas is built by our FreeType path, else
+    // ImGui's default font serves.
+    explicit HeadlessImGui(bool interface_fonts = false, ImVec2 display = {1000.0f, 700.0f}) {
+        previous_ = ImGui::GetCurrentContext();
+        context_ = ImGui::CreateContext();
+        ImGui::SetCurrentContext(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.LogFilename = nullptr;
+        io.DisplaySize = display;
+        if (interface_fonts) {
+            set_font_definitions(context_, install_fonts(0));
+        }
+        upload_fonts();
+    }
+    ~HeadlessImGui() {
+        ImGui::DestroyContext(context_);
+        ImGui::SetCurrentContext(previous_);
+    }
+    HeadlessImGui(const HeadlessImGui&) = delete;
+    HeadlessImGui& operator=(const HeadlessImGui&) = delete;
+
+    ImGuiContext* context() const { return context_; }
+
+    // What the shell does between frames: rebuild and "upload" the atlas.
+    bool upload_fonts() {
+        const bool rebuilt = rebuild_fonts_if_needed(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+        return rebuilt;
+    }
+
+    // One frame of `seconds` of input time.
+    void frame(const std::function<void()>& body, float seconds = 1.0f / 60.0f) {
+        ImGui::GetIO().DeltaTime = seconds;
+        ImGui::NewFrame();
+        body();
+        ImGui::Render();
+    }
+
+  private:
+    ImGuiContext* previous_ = nullptr;
+    ImGuiContext* context_ = nullptr;
+};
+
+}  // namespace ts::ui::testing

@@ -1,0 +1,46 @@
+#include "ui/toolkit/key_events.hpp"
+
+#include <GLFW/glfw3.h>
+
+namespace ts::ui {
+
+namespace {
+
+constexpr int kModifierMask = GLFW_MOD_CONTROL | GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER;
+
+GLFWkeyfun g_previous = nullptr;
+FrameKeys* g_keys = nullptr;
+
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    if (g_previous != nullptr) g_previous(window, key, scancode, action, mods);
+    if (g_keys != nullptr) g_keys->record(key, action, mods);
+}
+
+}  // namespace
+
+void FrameKeys::record(int key, int action, int mods) {
+    if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+    pending_.push_back({key, mods & kModifierMask, action == GLFW_REPEAT, false});
+}
+
+void FrameKeys::begin_frame() {
+    frame_.swap(pending_);
+    pending_.clear();
+}
+
+bool FrameKeys::consume(int key, int mods) {
+    for (KeyEvent& event : frame_) {
+        if (!event.consumed && event.key == key && event.mods == (mods & kModifierMask)) {
+            event.consumed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void install_key_recorder(GLFWwindow* window, FrameKeys& keys) {
+    g_keys = &keys;
+    g_previous = glfwSetKeyCallback(window, on_key);
+}
+
+}  // namespace ts::ui

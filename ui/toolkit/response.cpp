@@ -1,0 +1,53 @@
+#include "ui/toolkit/response.hpp"
+
+#include "ui/toolkit/memory.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+struct DragMemory {
+    bool dragging = false;
+};
+
+}  // namespace
+
+Response interact(const char* str_id, ImVec2 size) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    Response r;
+    r.id = window->GetID(str_id);
+    r.rect = ImRect(window->DC.CursorPos,
+                    ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
+    ImGui::ItemSize(size);
+    if (!ImGui::ItemAdd(r.rect, r.id)) return r;
+
+    bool hovered = false;
+    bool held = false;
+    const bool pressed =
+        ImGui::ButtonBehavior(r.rect, r.id, &hovered, &held,
+                              ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                  ImGuiButtonFlags_MouseButtonMiddle);
+    r.hovered = hovered;
+    r.pointer_down_on = held;
+    if (pressed) {
+        // A press with no button released this frame came from the keyboard.
+        const bool right = ImGui::IsMouseReleased(ImGuiMouseButton_Right);
+        const bool middle = ImGui::IsMouseReleased(ImGuiMouseButton_Middle);
+        r.secondary_clicked = right;
+        r.middle_clicked = middle && !right;
+        r.clicked = !r.secondary_clicked && !r.middle_clicked;
+    }
+    if (hovered) r.click_count = ImGui::GetMouseClickedCount(ImGuiMouseButton_Left);
+
+    DragMemory& drag = memory_get_or_insert<DragMemory>(&g, memory_id("drag", r.id));
+    const bool dragging_now = held && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
+    r.drag_started = dragging_now && !drag.dragging;
+    r.dragged = dragging_now;
+    r.drag_stopped = drag.dragging && !dragging_now;
+    drag.dragging = dragging_now;
+    r.has_focus = g.NavId == r.id && g.NavWindow == window;
+    return r;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,33 @@
+#pragma once
+// What one interactive widget saw of the input in this frame.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdint>
+
+namespace ts::ui {
+
+struct Response {
+    ImGuiID id = 0;
+    ImRect rect;
+    bool hovered = false;
+    // A primary click also comes from keyboard activation (Enter, Space).
+    bool clicked = false;
+    bool secondary_clicked = false;
+    bool middle_clicked = false;
+    // Successive clicks of the primary button at the press (2 = double).
+    int click_count = 0;
+    bool pointer_down_on = false;
+    bool drag_started = false;
+    bool dragged = false;
+    bool drag_stopped = false;
+    bool has_focus = false;
+    // No touch input under GLFW.
+    bool long_touched = false;
+};
+
+// Claims `size` at the cursor of the current window as one interactive item
+// under `str_id` and reports its input. Call between Begin and End.
+Response interact(const char* str_id, ImVec2 size);
+
+}  // namespace ts::ui

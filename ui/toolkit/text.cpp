@@ -1,0 +1,262 @@
+#include "ui/toolkit/text.hpp"
+
+#include <imgui_freetype.h>
+#include <imgui_internal.h>
+#include <unicode/ushape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "base/utf16.hpp"
+#include "base/utf8.hpp"
+#include "ui/bidi/bidi.hpp"
+#include "ui/toolkit/glyph_set.hpp"
+#include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/style.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// Sizes baked exactly, per family: the standard text styles and the sizes
+// the widgets ask for.
+struct Bakes {
+    FontFamily family;
+    std::vector<float> sizes;
+};
+const Bakes kBakes[] = {
+    {FontFamily::Proportional, {11.0f, 12.0f, 13.0f, 17.0f}},
+    {FontFamily::Medium, {12.0f, 12.5f, 13.0f}},
+    {FontFamily::SemiBold, {13.0f, 17.0f}},
+    {FontFamily::Monospace, {13.0f}},
+};
+
+struct FontState {
+    FontDefinitions definitions;
+    GlyphSet glyphs;
+    std::vector<ImWchar> ranges;  // kept: the atlas reads them while building
+    bool dirty = false;
+    float baked_gamma = -1.0f;
+    float pixels_per_point = 1.0f;
+    std::map<FontFamily, std::vector<std::pair<float, ImFont*>>> baked;
+};
+
+FontState& font_state(ImGuiContext* context) {
+    static const ImGuiID id = memory_id("tessolan-fonts");
+    return memory_get_or_insert<FontState>(context, id);
+}
+
+void apply_alpha_gamma(ImFontAtlas& atlas, float gamma) {
+    if (gamma == 1.0f) return;
+    std::uint8_t table[256];
+    for (int i = 0; i < 256; ++i) {
+        table[i] = static_cast<std::uint8_t>(std::lround(std::pow(i / 255.0, gamma) * 255.0));
+    }
+    const std::size_t pixels = static_cast<std::size_t>(atlas.TexWidth) * atlas.TexHeight;
+    if (atlas.TexPixelsAlpha8 != nullptr) {
+        for (std::size_t i = 0; i < pixels; ++i) {
+            atlas.TexPixelsAlpha8[i] = table[atlas.TexPixelsAlpha8[i]];
+        }
+    }
+    if (atlas.TexPixelsRGBA32 != nullptr) {
+        for (std::size_t i = 0; i < pixels; ++i) {
+            ImU32& p = atlas.TexPixelsRGBA32[i];
+            p = (p & ~IM_COL32_A_MASK) | (ImU32(table[p >> IM_COL32_A_SHIFT]) << IM_COL32_A_SHIFT);
+        }
+    }
+}
+
+ImFont* add_family(ImFontAtlas& atlas, const FontDefinitions& defs,
+                   const std::vector<std::string>& names, float pixels, const ImWchar* ranges) {
+    ImFont* font = nullptr;
+    for (const std::string& name : names) {
+        const auto it = defs.fonts.find(name);
+        if (it == defs.fonts.end()) continue;
+        ImFontConfig config;
+        config.MergeMode = font != nullptr;
+        config.SizePixels = pixels;
+        config.FontDataOwnedByAtlas = false;
+        config.GlyphRanges = ranges;
+        std::snprintf(config.Name, sizeof(config.Name), "%s %gpx", name.c_str(), pixels);
+        ImFont* added = it->second.bytes == nullptr
+                            ? atlas.AddFontDefault(&config)
+                            : atlas.AddFontFromMemoryTTF(
+                                  const_cast<std::uint8_t*>(it->second.bytes),
+                                  static_cast<int>(it->second.size), pixels, &config, ranges);
+        if (font == nullptr) font = added;
+    }
+    return font;
+}
+
+bool is_drawing_run_char(char32_t c) { return is_rtl_char(c) || c == 0x200C || c == 0x200D; }
+
+// One right-to-left run: Arabic letters shaped to presentation forms, then
+// the run reversed into drawing order.
+void append_run_for_drawing(std::string& out, std::string_view run) {
+    const base::Utf16Text utf16 = base::to_utf16_with_offsets(run);
+    std::vector<UChar> shaped(utf16.units.size() * 2 + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_shapeArabic(
+        utf16.units.data(), static_cast<int32_t>(utf16.units.size()), shaped.data(),
+        static_cast<int32_t>(shaped.size()),
+        U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK,
+        &status);
+    std::u32string code_points;
+    if (U_SUCCESS(status)) {
+        for (int32_t i = 0; i < length; ++i) {
+            char32_t c = shaped[i];
+            if ((c & 0xFC00) == 0xD800 && i + 1 < length) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (shaped[++i] - 0xDC00);
+            }
+            code_points.push_back(c);
+        }
+    } else {
+        for (std::size_t pos = 0; pos < run.size();) {
+            code_points.push_back(base::next_code_point(run, pos));
+        }
+    }
+    for (auto it = code_points.rbegin(); it != code_points.rend(); ++it) {
+        // Joiners have done their work in shaping and draw nothing.
+        if (*it != 0x200C && *it != 0x200D) base::append_utf8(out, *it);
+    }
+}
+
+}  // namespace
+
+void set_font_definitions(ImGuiContext* context, FontDefinitions definitions) {
+    FontState& state = font_state(context);
+    state.definitions = std::move(definitions);
+    state.dirty = true;
+}
+
+void set_font_pixels_per_point(ImGuiContext* context, float pixels_per_point) {
+    if (!std::isfinite(pixels_per_point) || pixels_per_point <= 0.0f) pixels_per_point = 1.0f;
+    FontState& state = font_state(context);
+    if (state.pixels_per_point == pixels_per_point) return;
+    state.pixels_per_point = pixels_per_point;
+    state.dirty = true;
+}
+
+void add_glyphs(ImGuiContext* context, std::string_view text) {
+    FontState& state = font_state(context);
+    if (state.glyphs.add_text(text)) state.dirty = true;
+}
+
+bool rebuild_fonts_if_needed(ImGuiContext* context) {
+    FontState& state = font_state(context);
+    const float gamma = toolkit_style(context).font_alpha_gamma;
+    if (!state.dirty && state.baked_gamma == gamma) return false;
+    if (state.definitions.families.empty()) return false;
+
+    ImFontAtlas& atlas = *context->IO.Fonts;
+    atlas.Clear();
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    state.ranges = state.glyphs.ranges();
+    state.baked.clear();
+    for (const Bakes& bakes : kBakes) {
+        const auto family = state.definitions.families.find(bakes.family);
+        if (family == state.definitions.families.end()) continue;
+        for (const float size : bakes.sizes) {
+            if (ImFont* font = add_family(atlas, state.definitions, family->second,
+                                          size * state.pixels_per_point, state.ranges.data())) {
+                state.baked[bakes.family].emplace_back(size, font);
+            }
+        }
+    }
+    atlas.Build();
+    // ImGui's own widgets size text by FontSize * Scale: back to points.
+    for (auto& [family, bakes] : state.baked) {
+        for (auto& [size, font] : bakes) font->Scale = 1.0f / state.pixels_per_point;
+    }
+    apply_alpha_gamma(atlas, gamma);
+    context->IO.FontDefault = font_for(context, {13.0f, FontFamily::Proportional}).font;
+    state.dirty = false;
+    state.baked_gamma = gamma;
+    return true;
+}
+
+FontRef font_for(ImGuiContext* context, FontId id) {
+    const FontState& state = font_state(context);
+    auto family = state.baked.find(id.family);
+    if (family == state.baked.end()) family = state.baked.find(FontFamily::Proportional);
+    if (family == state.baked.end() || family->second.empty()) return {nullptr, id.size};
+    const auto& bakes = family->second;
+    const auto larger = std::find_if(bakes.begin(), bakes.end(),
+                                     [&](const auto& bake) { return bake.first >= id.size; });
+    return {larger != bakes.end() ? larger->second : bakes.back().second, id.size};
+}
+
+std::string prepare_for_drawing(std::string_view text) {
+    if (!has_rtl_chars(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        const char32_t c = base::next_code_point(text, end);
+        if (!is_drawing_run_char(c)) {
+            base::append_utf8(out, c);
+            pos = end;
+            continue;
+        }
+        std::size_t run_end = end;
+        while (run_end < text.size()) {
+            std::size_t next = run_end;
+            if (!is_drawing_run_char(base::next_code_point(text, next))) break;
+            run_end = next;
+        }
+        append_run_for_drawing(out, text.substr(pos, run_end - pos));
+        pos = run_end;
+    }
+    return out;
+}
+
+std::string_view text_for_imgui(std::string_view text, std::string& storage) {
+    std::string_view prepared = text;
+    if (has_rtl_chars(text)) {
+        storage = prepare_for_drawing(text);
+        prepared = storage;
+    }
+    add_glyphs(ImGui::GetCurrentContext(), prepared);
+    return prepared;
+}
+
+void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string_view text,
+               float letter_spacing) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const FontRef ref = font_for(context, id);
+    if (ref.font == nullptr) return;
+    std::string storage;
+    const std::string_view prepared = text_for_imgui(text, storage);
+    const char* begin = prepared.data();
+    const char* end = begin + prepared.size();
+    if (letter_spacing == 0.0f) {
+        list->AddText(ref.font, ref.size, pos, color, begin, end);
+        return;
+    }
+    const float scale = ref.size / ref.font->FontSize;
+    for (std::size_t at = 0; at < prepared.size();) {
+        const std::size_t start = at;
+        const char32_t c = base::next_code_point(prepared, at);
+        list->AddText(ref.font, ref.size, pos, color, begin + start, begin + at);
+        pos.x += ref.font->GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale +
+                 letter_spacing;
+    }
+}
+
+ImVec2 text_size(FontId id, std::string_view text, float letter_spacing) {
+    const FontRef ref = font_for(ImGui::GetCurrentContext(), id);
+    if (ref.font == nullptr) return {0.0f, 0.0f};
+    std::string storage;
+    const std::string_view prepared = text_for_imgui(text, storage);
+    ImVec2 size = ref.font->CalcTextSizeA(ref.size, FLT_MAX, 0.0f, prepared.data(),
+                                          prepared.data() + prepared.size());
+    std::size_t glyphs = 0;
+    for (std::size_t at = 0; at < prepared.size(); ++glyphs) base::next_code_point(prepared, at);
+    size.x += letter_spacing * static_cast<float>(glyphs);
+    return size;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,55 @@
+#pragma once
+// Interface text over ImGui's font atlas: fonts by size and family, the
+// atlas rebuilt between frames when fonts, glyphs or the alpha gamma
+// change, and text prepared for ImGui's left-to-right, unshaped drawing.
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/toolkit/font_definitions.hpp"
+#include "ui/toolkit/font_id.hpp"
+
+namespace ts::ui {
+
+// Hands new definitions to the context; the atlas follows at the next
+// rebuild_fonts_if_needed.
+void set_font_definitions(ImGuiContext* context, FontDefinitions definitions);
+
+// Physical pixels per point of the window (its framebuffer scale): glyphs
+// are baked at that density and drawn at their size in points.
+void set_font_pixels_per_point(ImGuiContext* context, float pixels_per_point);
+
+// Makes sure the text's code points are baked (from the next rebuild on).
+void add_glyphs(ImGuiContext* context, std::string_view text);
+
+// Rebuilds io.Fonts when the definitions, glyphs or pixel density changed
+// or the style's font alpha gamma differs from the one baked. Call between frames; true
+// when rebuilt, and the renderer must upload the font texture again.
+bool rebuild_fonts_if_needed(ImGuiContext* context);
+
+// The baked font for an id: the exact size when baked, else the nearest
+// larger bake (or the largest) drawn at the asked size. font is nullptr
+// before the first rebuild.
+struct FontRef {
+    ImFont* font = nullptr;
+    float size = 13.0f;
+};
+FontRef font_for(ImGuiContext* context, FontId id);
+
+// Display-order text (right-to-left letter runs still logical, as the bidi
+// module leaves them) turned into drawing order: each such run reversed,
+// Arabic letters in their presentation forms.
+std::string prepare_for_drawing(std::string_view display_text);
+
+// For text handed to ImGui's own widgets: the drawing order of
+// display-order text (the text itself when nothing is right to left, else
+// written into `storage`), with its code points registered for the atlas.
+std::string_view text_for_imgui(std::string_view display_text, std::string& storage);
+
+// Draws display-order text; letter_spacing is added after every glyph.
+void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string_view text,
+               float letter_spacing = 0.0f);
+ImVec2 text_size(FontId id, std::string_view text, float letter_spacing = 0.0f);
+
+}  // namespace ts::ui
