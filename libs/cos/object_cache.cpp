@@ -1,5 +1,6 @@
 #include "cos/object_cache.hpp"
 
+#include <algorithm>
 #include <variant>
 
 namespace ts::cos {
@@ -91,6 +92,22 @@ std::size_t ObjectCache::size() const {
 std::uint64_t ObjectCache::total_size() const {
     std::lock_guard lock(mutex_);
     return total_;
+}
+
+std::optional<std::size_t> ObjectStreamIndex::first_position_of(std::uint32_t number) const {
+    auto it = std::lower_bound(by_number.begin(), by_number.end(), number,
+                               [](const auto& item, std::uint32_t n) { return item.first < n; });
+    if (it == by_number.end() || it->first != number) return std::nullopt;
+    return it->second;
+}
+
+void index_entries_by_number(ObjectStreamIndex& index) {
+    index.by_number.clear();
+    index.by_number.reserve(index.entries.size());
+    for (std::size_t k = 0; k < index.entries.size(); ++k) {
+        index.by_number.emplace_back(index.entries[k].first, static_cast<std::uint32_t>(k));
+    }
+    std::sort(index.by_number.begin(), index.by_number.end());
 }
 
 std::uint64_t ObjectStreamCache::cost(const ObjectStreamIndex& index) {

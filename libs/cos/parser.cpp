@@ -579,12 +579,19 @@ bool length_is_accepted(std::span<const std::uint8_t> bytes, std::size_t start, 
     return expect_keyword(after, "endstream");
 }
 
-std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start) {
+std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start,
+                                             const ParseBounds& bounds) {
     static constexpr std::string_view kEndstream = "endstream";
     if (bytes.size() - start < kEndstream.size()) return std::nullopt;
-    const std::size_t found = view_of(bytes, start, bytes.size()).find(kEndstream);
-    if (found == std::string_view::npos) return std::nullopt;
-    std::size_t end = start + found;
+    std::optional<std::size_t> found;
+    if (bounds.find_endstream) {
+        found = bounds.find_endstream(start);
+    } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
+               at != std::string_view::npos) {
+        found = start + at;
+    }
+    if (!found) return std::nullopt;
+    std::size_t end = *found;
     if (end > start && bytes[end - 1] == '\n') --end;
     if (end > start && bytes[end - 1] == '\r') --end;
     return end;
@@ -607,13 +614,14 @@ bool lies_within(const std::uint8_t* first, const std::uint8_t* last, const Byte
 }
 
 PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end, Dictionary dict,
-                              const SharedBytes& file_buffer, const LengthResolver& resolve_length) {
+                              const SharedBytes& file_buffer, const LengthResolver& resolve_length,
+                              const ParseBounds& bounds) {
     const std::size_t start = stream_data_start(bytes, keyword_end);
     std::size_t end = 0;
     const std::optional<std::int64_t> length = declared_length(dict, resolve_length);
     if (length && length_is_accepted(bytes, start, *length)) {
         end = start + static_cast<std::size_t>(*length);
-    } else if (auto found = search_stream_end(bytes, start)) {
+    } else if (auto found = search_stream_end(bytes, start, bounds)) {
         end = *found;
     } else {
         return syntax_error("stream without endstream", start);
@@ -702,7 +710,8 @@ PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth) {
 
 PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
                                                 const SharedBytes& file_buffer,
-                                                const LengthResolver& resolve_length) {
+                                                const LengthResolver& resolve_length,
+                                                const ParseBounds& bounds) {
     start = std::min(start, bytes.size());
     Lexer lexer{bytes, start};
     skip_whitespace(lexer);
@@ -715,7 +724,10 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
     result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
     if (!expect_keyword(lexer, "obj")) return syntax_error("expected 'obj'", lexer.pos);
 
-    if (Failure failure = read_value(lexer, 0, result.value)) {
+    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))), lexer.pos};
+    const Failure failure = read_value(value_lexer, 0, result.value);
+    lexer.pos = value_lexer.pos;
+    if (failure) {
         // A body that fails but is closed by "endobj" stands for null.
         result.value = Object();
         if (expect_keyword(lexer, "endobj")) return result;
@@ -723,7 +735,7 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
     }
     skip_whitespace(lexer);
     if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
-        auto stream = read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length);
+        auto stream = read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds);
         if (!stream) return std::unexpected(std::move(stream.error()));
         result.value = std::move(*stream);
     }
