@@ -25,19 +25,19 @@ std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes) {
     return std::visit(
         [&](const auto& value) -> std::uint64_t {
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, PdfString>) {
-                return value.bytes.size();
-            } else if constexpr (std::is_same_v<T, Name>) {
-                return value.bytes.size();
-            } else if constexpr (std::is_same_v<T, Array>) {
+            if constexpr (std::is_same_v<T, Held<PdfString>>) {
+                return value.get().bytes.size();
+            } else if constexpr (std::is_same_v<T, Held<Name>>) {
+                return value.get().bytes.size();
+            } else if constexpr (std::is_same_v<T, Held<Array>>) {
                 std::uint64_t total = 0;
-                for (const Object& element : value) {
+                for (const Object& element : value.get()) {
                     total = add(total, sizeof(Object));
                     total = add(total, estimated_size(element, file_bytes));
                 }
                 return total;
-            } else if constexpr (std::is_same_v<T, Dictionary>) {
-                return dictionary_size(value, file_bytes);
+            } else if constexpr (std::is_same_v<T, Held<Dictionary>>) {
+                return dictionary_size(value.get(), file_bytes);
             } else if constexpr (std::is_same_v<T, Stream>) {
                 std::uint64_t data = 0;
                 if (value.data && value.data.get() != file_bytes) data = value.raw_bytes().size();

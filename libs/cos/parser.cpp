@@ -271,7 +271,7 @@ Failure read_literal_string(Lexer& lexer, Object& out) {
         } else if (b == ')') {
             if (--nesting == 0) {
                 lexer.pos = p;
-                out.value().emplace<PdfString>(PdfString{std::move(text), false});
+                out = Object(PdfString{std::move(text), false});
                 return {};
             }
             text.push_back(')');
@@ -324,7 +324,7 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
         if (b == '>') {
             if (high >= 0) text.push_back(static_cast<char>(high << 4));
             lexer.pos = p;
-            out.value().emplace<PdfString>(PdfString{std::move(text), true});
+            out = Object(PdfString{std::move(text), true});
             return {};
         }
         const int value = hex_value(b);
@@ -410,7 +410,7 @@ Failure read_array(Lexer& lexer, std::size_t depth, Object& out) {
         if (lexer.at_end()) return fail("unterminated array", lexer.bytes.size());
         if (lexer.peek() == ']') {
             ++lexer.pos;
-            out.value().emplace<Array>(items.take());
+            out = Object(items.take());
             return {};
         }
         const std::size_t before = lexer.pos;
@@ -525,13 +525,14 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
             return read_literal_string(lexer, out);
         case '/':
             ++lexer.pos;
-            out.value().emplace<Name>(Name{parse_name(lexer)});
+            out = Object(Name{parse_name(lexer)});
             return {};
         case '<':
             ++lexer.pos;
             if (!lexer.at_end() && lexer.peek() == '<') {
                 ++lexer.pos;
-                return read_dictionary(lexer, depth, out.value().emplace<Dictionary>());
+                out = Object(Dictionary{});
+                return read_dictionary(lexer, depth, *out.as_dict());
             }
             return read_hex_string(lexer, out);
         case '[':
