@@ -7,6 +7,7 @@
 #include "cos/crypt_object.hpp"
 #include "cos/document.hpp"
 #include "cos/parser.hpp"
+#include "cos/saturating.hpp"
 #include "cos/stream.hpp"
 
 namespace ts::cos {
@@ -96,10 +97,6 @@ std::optional<Object> find_object_by_scanning(const Document& document, std::uin
     }
     headers.mark_unreadable(number);
     return std::nullopt;
-}
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
 PdfResult<Object> read_in_use(const Document& document, std::uint32_t number,
