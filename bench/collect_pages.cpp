@@ -19,7 +19,9 @@ constexpr double kMiB = 1024.0 * 1024.0;
 // Pages 3.. under node 2, which holds the large /Resources; no cross-reference
 // data, so opening repairs.
 SharedBytes inheriting_file(std::int64_t pages) {
-    std::string out = "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [";
+    std::string out =
+        "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages "
+        "/Kids [";
     for (std::int64_t n = 3; n < pages + 3; ++n) out += fmt::format("{} 0 R ", n);
     out += fmt::format("] /Count {} /Resources << /Names [", pages);
     for (int i = 0; i < 100'000; ++i) out += "/N ";
@@ -43,6 +45,10 @@ void BM_CollectPagesInheritingLargeResources(benchmark::State& state) {
     state.counters["peak_heap_MiB"] = static_cast<double>(meter.peak()) / kMiB;
 }
 
-BENCHMARK(BM_CollectPagesInheritingLargeResources)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectPagesInheritingLargeResources)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

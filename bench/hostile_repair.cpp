@@ -30,7 +30,8 @@ void open_and_load_all(benchmark::State& state, std::string_view body) {
     const std::int64_t count = state.range(0);
     SharedBytes bytes = hostile_file(body, count);
     for (auto _ : state) {
-        Document document = load_document(bytes, OpenCredentials::password(), kFullDecodeLimit).value();
+        Document document =
+            load_document(bytes, OpenCredentials::password(), kFullDecodeLimit).value();
         for (std::int64_t n = 3; n < count + 3; ++n) {
             benchmark::DoNotOptimize(get_object(document, static_cast<std::uint32_t>(n)));
         }
@@ -39,7 +40,9 @@ void open_and_load_all(benchmark::State& state, std::string_view body) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes->size()));
 }
 
-void BM_RepairUnterminatedDictionaries(benchmark::State& state) { open_and_load_all(state, "<</A 1"); }
+void BM_RepairUnterminatedDictionaries(benchmark::State& state) {
+    open_and_load_all(state, "<</A 1");
+}
 void BM_RepairStreamsWithoutEndstream(benchmark::State& state) {
     open_and_load_all(state, "<</Length 99>> stream\nabc");
 }
@@ -69,14 +72,27 @@ void BM_CompressedFallback(benchmark::State& state) {
     document.xref_index = std::make_shared<const XrefIndex>(XrefMap(std::move(items)));
     for (auto _ : state) {
         document.object_cache->clear();
-        for (std::uint32_t k = 0; k < count; ++k) benchmark::DoNotOptimize(load_object(document, k + 10));
+        for (std::uint32_t k = 0; k < count; ++k)
+            benchmark::DoNotOptimize(load_object(document, k + 10));
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(BM_RepairUnterminatedDictionaries)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepairStreamsWithoutEndstream)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepairUnterminatedStrings)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepairUnterminatedDictionaries)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepairStreamsWithoutEndstream)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepairUnterminatedStrings)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressedFallback)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

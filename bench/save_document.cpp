@@ -77,7 +77,8 @@ std::size_t start_peak() {
 
 void report_file(benchmark::State& state, const Bytes& file, std::size_t live_before) {
     state.counters["file_MiB"] = static_cast<double>(file.size()) / kMiB;
-    state.counters["peak_heap_MiB"] = static_cast<double>(ts::base::testing::peak_heap_bytes.load() - live_before) / kMiB;
+    state.counters["peak_heap_MiB"] =
+        static_cast<double>(ts::base::testing::peak_heap_bytes.load() - live_before) / kMiB;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 

@@ -7,8 +7,9 @@ namespace ts::content {
 std::string ContentError::message() const {
     switch (kind_) {
         case Kind::TooLarge:
-            return fmt::format("the page content is too large: reading it would take more than {} MiB",
-                               budget_ >> 20);
+            return fmt::format(
+                "the page content is too large: reading it would take more than {} MiB",
+                budget_ >> 20);
     }
     return {};
 }

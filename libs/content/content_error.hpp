@@ -6,11 +6,13 @@
 namespace ts::content {
 
 class ContentError {
-public:
+  public:
     enum class Kind { TooLarge };
 
     // The parsed form of a content would hold more than `budget` bytes.
-    static ContentError too_large(std::size_t budget) { return ContentError(Kind::TooLarge, budget); }
+    static ContentError too_large(std::size_t budget) {
+        return ContentError(Kind::TooLarge, budget);
+    }
 
     Kind kind() const { return kind_; }
     // The text shown to the user.
@@ -18,7 +20,7 @@ public:
 
     friend bool operator==(const ContentError&, const ContentError&) = default;
 
-private:
+  private:
     ContentError(Kind kind, std::size_t budget) : kind_(kind), budget_(budget) {}
 
     Kind kind_;

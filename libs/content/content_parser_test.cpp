@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "base/testing/heap_meter.hpp"
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "base/testing/heap_meter.hpp"
 
 namespace ts::content {
 namespace {

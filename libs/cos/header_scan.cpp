@@ -94,12 +94,14 @@ ParseBounds ObjectHeaderIndex::bounds_at(std::span<const std::uint8_t> file, std
     ParseBounds bounds;
     auto next = std::upper_bound(repaired_headers_.begin(), repaired_headers_.end(), offset);
     if (next != repaired_headers_.end()) bounds.value_end = static_cast<std::size_t>(*next);
-    bounds.find_endstream = [this, file](std::size_t start) { return endstream_at_or_after(file, start); };
+    bounds.find_endstream = [this, file](std::size_t start) {
+        return endstream_at_or_after(file, start);
+    };
     return bounds;
 }
 
-std::optional<std::size_t> ObjectHeaderIndex::endstream_at_or_after(std::span<const std::uint8_t> file,
-                                                                    std::size_t start) {
+std::optional<std::size_t> ObjectHeaderIndex::endstream_at_or_after(
+    std::span<const std::uint8_t> file, std::size_t start) {
     std::call_once(endstreams_built_, [&] {
         constexpr std::string_view kEndstream = "endstream";
         const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());

@@ -53,7 +53,8 @@ Dictionary completed_page(const Dictionary& node, const Holders& holders) {
         // Shared with the ancestor rather than copied: every page of a tree
         // showing one large /Resources must not cost a copy each.
         const Object* value = dict_get(*dictionary_of(*holders[i]), kInherited[i]);
-        page.entries.push_back(DictEntry{std::string(kInherited[i]), share_object(holders[i], *value)});
+        page.entries.push_back(
+            DictEntry{std::string(kInherited[i]), share_object(holders[i], *value)});
     }
     return page;
 }

@@ -123,8 +123,9 @@ TEST(CollectPages, InheritedValuesAreSharedNotCopied) {
     // copying it into every page would cost 200 copies.
     std::string names;
     for (int i = 0; i < 20'000; ++i) names += fmt::format("/N{} ", i);
-    const std::string resources = "<< /Type /Pages /Kids 3 0 R /Count 200 /Rotate (r) /Resources << /Names [" +
-                                  names + "] >> >>";
+    const std::string resources =
+        "<< /Type /Pages /Kids 3 0 R /Count 200 /Rotate (r) /Resources << /Names [" + names +
+        "] >> >>";
     std::string kids = "[";
     std::vector<std::pair<std::uint32_t, std::string_view>> objects = {
         {1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, resources}};
@@ -150,9 +151,11 @@ TEST(CollectPages, InheritedValuesAreSharedNotCopied) {
     // Changing one page's copy leaves the others and the tree as they were.
     dict_get_mut(pages.front().dict, "Resources")->as_dict()->entries.clear();
     EXPECT_TRUE(dict_get(pages.front().dict, "Resources")->as_dict()->empty());
-    EXPECT_EQ(dict_get(*dict_get(pages.back().dict, "Resources")->as_dict(), "Names")->as_array()->size(),
-              20'000u);
-    EXPECT_EQ(collect_pages(document).front().dict.entries.size(), pages.back().dict.entries.size());
+    EXPECT_EQ(
+        dict_get(*dict_get(pages.back().dict, "Resources")->as_dict(), "Names")->as_array()->size(),
+        20'000u);
+    EXPECT_EQ(collect_pages(document).front().dict.entries.size(),
+              pages.back().dict.entries.size());
 }
 
 TEST(CollectPages, StopsAfterAMillionVisitedNodes) {

@@ -614,9 +614,9 @@ bool lies_within(const std::uint8_t* first, const std::uint8_t* last, const Byte
            address(last) <= address(buffer.data()) + buffer.size();
 }
 
-PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end, Dictionary dict,
-                              const SharedBytes& file_buffer, const LengthResolver& resolve_length,
-                              const ParseBounds& bounds) {
+PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end,
+                              Dictionary dict, const SharedBytes& file_buffer,
+                              const LengthResolver& resolve_length, const ParseBounds& bounds) {
     const std::size_t start = stream_data_start(bytes, keyword_end);
     std::size_t end = 0;
     const std::optional<std::int64_t> length = declared_length(dict, resolve_length);
@@ -709,8 +709,8 @@ PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth) {
     return object;
 }
 
-PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
-                                                const SharedBytes& file_buffer,
+PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes,
+                                                std::size_t start, const SharedBytes& file_buffer,
                                                 const LengthResolver& resolve_length,
                                                 const ParseBounds& bounds) {
     start = std::min(start, bytes.size());
@@ -725,7 +725,8 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
     result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
     if (!expect_keyword(lexer, "obj")) return syntax_error("expected 'obj'", lexer.pos);
 
-    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))), lexer.pos};
+    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))),
+                      lexer.pos};
     const Failure failure = read_value(value_lexer, 0, result.value);
     lexer.pos = value_lexer.pos;
     if (failure) {
@@ -736,7 +737,8 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
     }
     skip_whitespace(lexer);
     if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
-        auto stream = read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds);
+        auto stream =
+            read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds);
         if (!stream) return std::unexpected(std::move(stream.error()));
         result.value = std::move(*stream);
     }

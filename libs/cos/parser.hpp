@@ -61,8 +61,7 @@ struct ParseBounds {
 // (the shared buffer that `bytes` belongs to) stream data points into it;
 // without, it is copied.
 PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes,
-                                                std::size_t start,
-                                                const SharedBytes& file_buffer,
+                                                std::size_t start, const SharedBytes& file_buffer,
                                                 const LengthResolver& resolve_length,
                                                 const ParseBounds& bounds = {});
 

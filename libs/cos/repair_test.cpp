@@ -145,7 +145,8 @@ TEST_P(UnendingObjects, OpenAndLoadStayLinear) {
     std::string file =
         "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
         "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
-    for (std::uint32_t n = 3; n < kCount + 3; ++n) file += fmt::format("{} 0 obj {}\n", n, GetParam());
+    for (std::uint32_t n = 3; n < kCount + 3; ++n)
+        file += fmt::format("{} 0 obj {}\n", n, GetParam());
     auto start = std::chrono::steady_clock::now();
     auto document = open_text(file);
     ASSERT_TRUE(document) << document.error().message();

@@ -58,7 +58,8 @@ std::string decode_text_string(std::string_view bytes) {
     } else {
         text.reserve(bytes.size());
         for (char c : bytes) {
-            base::append_utf8(text, base::pdfdoc_char(static_cast<std::uint8_t>(c)).value_or(0xFFFD));
+            base::append_utf8(text,
+                              base::pdfdoc_char(static_cast<std::uint8_t>(c)).value_or(0xFFFD));
         }
     }
     strip_leading_bom(text);

@@ -94,7 +94,8 @@ PdfDocForm pdfdoc_password(std::string_view text) {
     PdfDocForm form;
     for (std::size_t pos = 0; pos < text.size();) {
         // Invalid UTF-8 reads as U+FFFD, which has no code either.
-        const std::optional<std::uint8_t> code = base::pdfdoc_code(base::next_code_point(text, pos));
+        const std::optional<std::uint8_t> code =
+            base::pdfdoc_code(base::next_code_point(text, pos));
         if (!code) {
             form.all_encoded = false;
         } else if (form.bytes.size() < kRc4PasswordMax) {

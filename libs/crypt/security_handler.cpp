@@ -4,8 +4,8 @@
 
 #include "base/utf8.hpp"
 #include "crypt/aes256_family.hpp"
-#include "crypt/algorithms.hpp"
 #include "crypt/aes_cbc.hpp"
+#include "crypt/algorithms.hpp"
 #include "crypt/password_forms.hpp"
 #include "crypt/rc4_family.hpp"
 

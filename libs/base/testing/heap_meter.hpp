@@ -15,11 +15,11 @@ inline constexpr std::size_t kHeapBlockHeader = alignof(std::max_align_t);
 
 // The heap's high-water mark above its level at construction.
 class HeapMeter {
-public:
+  public:
     HeapMeter() : base_(live_heap_bytes.load()) { peak_heap_bytes = base_; }
     std::size_t peak() const { return peak_heap_bytes.load() - base_; }
 
-private:
+  private:
     std::size_t base_;
 };
 
