@@ -1,9 +1,12 @@
 // Content parsing speed on a dense page as producers write it, and on damaged
-// content whose failed arrays and dictionaries are read again and again.
+// content whose failed arrays and dictionaries are read again and again. The
+// most heap memory a parse holds is reported per byte of content and per
+// operation.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "base/testing/heap_meter.hpp"
 #include "content/content_parser.hpp"
 #include "cos/parser.hpp"
 
@@ -46,12 +49,25 @@ std::string unterminated(std::size_t size, std::string_view opener, int run) {
 }
 
 void run_parse(benchmark::State& state, const std::string& content) {
+    std::size_t operations = 0;
+    ts::base::testing::HeapMeter meter;
     for (auto _ : state) {
         auto parsed = parse_content(bytes_of(content), {});
+        operations = parsed.operations.size();
         benchmark::DoNotOptimize(parsed.skipped);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(content.size()));
+    const auto peak = static_cast<double>(meter.peak());
+    state.counters["heap_per_content_byte"] = peak / static_cast<double>(content.size());
+    state.counters["heap_per_operation"] = operations ? peak / static_cast<double>(operations) : 0;
+}
+
+// "0 0 m" again and again: the most operations per byte a page can hold.
+void BM_MoveToOnly(benchmark::State& state) {
+    std::string content;
+    while (content.size() < static_cast<std::size_t>(state.range(0))) content += "0 0 m\n";
+    run_parse(state, content);
 }
 
 void BM_DensePage(benchmark::State& state) {
@@ -81,6 +97,7 @@ void BM_OpenDictionariesOnly(benchmark::State& state) {
     BENCHMARK(name)->Arg(a)->Arg(b)->Arg(c)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond)
 
 CONTENT_BENCHMARK(BM_DensePage, 64 << 10, 256 << 10, 1 << 20);
+CONTENT_BENCHMARK(BM_MoveToOnly, 1 << 20, 4 << 20, 8 << 20);
 CONTENT_BENCHMARK(BM_UnterminatedArrays, 64 << 10, 256 << 10, 1 << 20);
 CONTENT_BENCHMARK(BM_UnterminatedDictionaries, 64 << 10, 256 << 10, 1 << 20);
 CONTENT_BENCHMARK(BM_OpenBracketsOnly, 64 << 10, 256 << 10, 1 << 20);

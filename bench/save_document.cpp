@@ -5,45 +5,14 @@
 // beside the file's size.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 
+#include "base/testing/heap_meter.hpp"
 #include "cos/full_save.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
 #include "cos/stream.hpp"
-
-// Every heap allocation of the program goes through these, which keep the
-// live total and its high-water mark.
-namespace {
-std::atomic<std::size_t> live_bytes{0};
-std::atomic<std::size_t> peak_bytes{0};
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-}  // namespace
-
-void* operator new(std::size_t size) {
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (!block) throw std::bad_alloc();
-    *reinterpret_cast<std::size_t*>(block) = size;
-    std::size_t live = live_bytes.fetch_add(size) + size;
-    for (std::size_t peak = peak_bytes.load();
-         live > peak && !peak_bytes.compare_exchange_weak(peak, live);) {
-    }
-    return block + kHeader;
-}
-
-// Not inlined, so that the compiler does not pair free() with new.
-[[gnu::noinline]] void operator delete(void* pointer) noexcept {
-    if (!pointer) return;
-    auto* block = static_cast<unsigned char*>(pointer) - kHeader;
-    live_bytes.fetch_sub(*reinterpret_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -101,13 +70,15 @@ Document open(const SharedBytes& bytes) {
 
 // Starts measuring; the result is the most memory held beyond the start.
 std::size_t start_peak() {
-    peak_bytes.store(live_bytes.load());
-    return live_bytes.load();
+    using namespace ts::base::testing;
+    peak_heap_bytes.store(live_heap_bytes.load());
+    return live_heap_bytes.load();
 }
 
 void report_file(benchmark::State& state, const Bytes& file, std::size_t live_before) {
     state.counters["file_MiB"] = static_cast<double>(file.size()) / kMiB;
-    state.counters["peak_heap_MiB"] = static_cast<double>(peak_bytes.load() - live_before) / kMiB;
+    state.counters["peak_heap_MiB"] =
+        static_cast<double>(ts::base::testing::peak_heap_bytes.load() - live_before) / kMiB;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 

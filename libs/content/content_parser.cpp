@@ -1,8 +1,10 @@
 #include "content/content_parser.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "content/operand_reader.hpp"
+#include "cos/object_cache.hpp"
 #include "cos/parser.hpp"
 
 namespace ts::content {
@@ -13,6 +15,9 @@ bool starts_object(std::uint8_t b) {
     return b == '(' || b == '+' || b == '-' || b == '.' || b == '/' || b == '<' || b == '[' ||
            (b >= '0' && b <= '9');
 }
+
+// Operators up to this long are held inside their std::string.
+constexpr std::size_t kShortString = 15;
 
 bool is_stray_delimiter(std::uint8_t b) {
     return b == ')' || b == '>' || b == ']' || b == '{' || b == '}';
@@ -53,8 +58,9 @@ class CommentBoundaries {
 
 class ContentParser {
   public:
-    ContentParser(std::span<const std::uint8_t> bytes, std::span<const std::size_t> ends)
-        : bytes_(bytes), reader_(bytes), boundaries_(ends, result_.stream_flags) {
+    ContentParser(std::span<const std::uint8_t> bytes, std::span<const std::size_t> ends,
+                  std::size_t budget)
+        : bytes_(bytes), reader_(bytes), boundaries_(ends, result_.stream_flags), budget_(budget) {
         result_.stream_flags.resize(ends.size());
     }
 
@@ -67,6 +73,7 @@ class ContentParser {
             pos = lexer.pos;
             if (pos >= bytes_.size()) break;
             pos = step(pos);
+            if (held_bytes() > budget_) return over_budget();
         }
         result_.skipped += operands_.size();
         return std::move(result_);
@@ -106,8 +113,11 @@ class ContentParser {
             op.op = std::string(token);
             op.start = operands_.empty() ? pos : pending_start_;
             op.end = lexer.pos;
+            // Slots the operand list grew but does not use count as well.
+            operand_bytes_ += (operands_.capacity() - operands_.size()) * sizeof(cos::Object);
             op.operands = std::move(operands_);
             operands_.clear();
+            if (op.op.size() > kShortString) operand_bytes_ += op.op.size();
             result_.operations.push_back(std::move(op));
         }
         return lexer.pos;
@@ -115,7 +125,23 @@ class ContentParser {
 
     void push(std::size_t start, cos::Object object) {
         if (operands_.empty()) pending_start_ = start;
+        operand_bytes_ += sizeof(cos::Object) + cos::estimated_size(object, nullptr);
         operands_.push_back(std::move(object));
+    }
+
+    // What the parsed form holds so far: the operation slots (grown ones
+    // included) and every operand with what it owns.
+    std::size_t held_bytes() const {
+        return result_.operations.capacity() * sizeof(Operation) +
+               operands_.capacity() * sizeof(cos::Object) + operand_bytes_;
+    }
+
+    ParsedContent over_budget() {
+        ParsedContent failed;
+        failed.stream_flags.resize(result_.stream_flags.size());
+        failed.skipped = bytes_.size();
+        failed.error = ContentError::too_large(budget_);
+        return failed;
     }
 
     std::size_t inline_image(std::size_t bi, std::size_t after_bi) {
@@ -130,7 +156,9 @@ class ContentParser {
         auto& image = std::get<InlineImageRead>(read);
         Operation op;
         op.op = "BI";
-        op.inline_image = std::move(image.image);
+        operand_bytes_ += sizeof(InlineImage) + image.image.data.size() +
+                          image.image.dictionary.entries.size() * sizeof(cos::DictEntry);
+        op.inline_image = std::make_shared<const InlineImage>(std::move(image.image));
         op.start = start;
         op.end = image.end;
         result_.operations.push_back(std::move(op));
@@ -143,13 +171,15 @@ class ContentParser {
     CommentBoundaries boundaries_;
     std::vector<cos::Object> operands_;
     std::size_t pending_start_ = 0;
+    std::size_t budget_;
+    std::size_t operand_bytes_ = 0;
 };
 
 }  // namespace
 
 ParsedContent parse_content(std::span<const std::uint8_t> bytes,
-                            std::span<const std::size_t> stream_ends) {
-    return ContentParser(bytes, stream_ends).run();
+                            std::span<const std::size_t> stream_ends, std::size_t budget) {
+    return ContentParser(bytes, stream_ends, budget).run();
 }
 
 std::vector<StreamFlags> content_stream_flags(const JoinedContent& joined,

@@ -10,9 +10,16 @@
 
 namespace ts::content {
 
+// The default for how many bytes the parsed form of one content may hold.
+inline constexpr std::size_t kParsedContentBudget = std::size_t{512} << 20;
+
 // Never fails; damage only shows in `skipped` and in the operations found.
+// A content whose parsed form would hold more than `budget` bytes gives no
+// operations and `error` (its decoded size is capped elsewhere, but a few
+// bytes of content can stand for a hundred bytes of parsed operations).
 ParsedContent parse_content(std::span<const std::uint8_t> bytes,
-                            std::span<const std::size_t> stream_ends);
+                            std::span<const std::size_t> stream_ends,
+                            std::size_t budget = kParsedContentBudget);
 
 // The parsed flags, padded with (false, false) up to the joined content's
 // number of streams.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "base/testing/heap_meter.hpp"
 
 namespace ts::content {
 namespace {
@@ -155,6 +158,40 @@ TEST(ContentParser, StreamAtOffset) {
     }
     joined.stream_ends.clear();
     EXPECT_EQ(content_stream_at(joined, 5), 0u);
+}
+
+TEST(ParseContent, ContentBeyondTheBudgetFailsWithinBoundedMemory) {
+    // 64 MiB of "0 0 m": a few hundred bytes of doubly compressed file.
+    constexpr std::string_view kMove = "0 0 m\n";
+    cos::Bytes content(std::size_t{64} << 20);
+    for (std::size_t p = 0; p + kMove.size() <= content.size(); p += kMove.size()) {
+        std::memcpy(content.data() + p, kMove.data(), kMove.size());
+    }
+    const std::vector<std::size_t> ends = {content.size()};
+    base::testing::HeapMeter meter;
+    const ParsedContent parsed = parse_content(content, ends);
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(*parsed.error, ContentError::too_large(kParsedContentBudget));
+    EXPECT_EQ(parsed.error->message(),
+              "the page content is too large: reading it would take more than 512 MiB");
+    EXPECT_TRUE(parsed.operations.empty());
+    EXPECT_EQ(parsed.skipped, content.size());
+    EXPECT_EQ(parsed.stream_flags.size(), 1u);
+    // Growing the operation list may briefly hold its old and new buffers.
+    EXPECT_LT(meter.peak(), 2 * kParsedContentBudget);
+}
+
+TEST(ParseContent, ABudgetCountsOperandsLeftWithoutOperator) {
+    std::string numbers;
+    for (int i = 0; i < 10'000; ++i) numbers += "1 ";
+    EXPECT_FALSE(parse(numbers).error);
+    const ParsedContent parsed = parse_content(bytes_of(numbers), {}, 64 * 1024);
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(parsed.skipped, numbers.size());
+    // Within the budget the result is the ordinary one.
+    const ParsedContent small = parse_content(bytes_of("q 1 0 0 1 5 5 cm Q"), {}, 64 * 1024);
+    EXPECT_FALSE(small.error);
+    EXPECT_EQ(operators_of(small), (std::vector<std::string>{"q", "cm", "Q"}));
 }
 
 }  // namespace

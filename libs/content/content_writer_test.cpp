@@ -48,7 +48,7 @@ bool same_operations(const ParsedContent& a, const ParsedContent& b) {
         for (std::size_t k = 0; k < x.operands.size(); ++k) {
             if (!cos::objects_equal(x.operands[k], y.operands[k])) return false;
         }
-        if (x.inline_image.has_value() != y.inline_image.has_value()) return false;
+        if ((x.inline_image == nullptr) != (y.inline_image == nullptr)) return false;
         if (x.inline_image &&
             (x.inline_image->data != y.inline_image->data ||
              !cos::dictionaries_equal(x.inline_image->dictionary, y.inline_image->dictionary))) {

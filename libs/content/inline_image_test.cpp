@@ -103,7 +103,7 @@ TEST(InlineImage, WrittenForm) {
 
     // write_operation takes the inline form whatever the other fields hold.
     Operation op = new_operation("Zz", {cos::Object::integer(5)});
-    op.inline_image = image;
+    op.inline_image = std::make_shared<const InlineImage>(image);
     cos::Bytes via_operation;
     write_operation(op, via_operation);
     EXPECT_EQ(via_operation, out);

@@ -1,11 +1,13 @@
 #pragma once
 // Content-stream operations and the parsed and joined forms of page content.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/content_error.hpp"
 #include "content/inline_image.hpp"
 #include "cos/object.hpp"
 
@@ -22,7 +24,8 @@ struct JoinedContent {
 struct Operation {
     std::string op;  // the operator as written ("cm", "T*", "BI" for an inline image)
     std::vector<cos::Object> operands;
-    std::optional<InlineImage> inline_image;  // only for "BI"
+    // Only for "BI"; held apart so that the many operations without one stay small.
+    std::shared_ptr<const InlineImage> inline_image;
     // [start, end) in the parsed content, from the first operand to the end of
     // the operator; 0, 0 for an operation that has no place yet.
     std::size_t start = 0;
@@ -43,6 +46,9 @@ struct ParsedContent {
     // unterminated string), bytes of unreadable inline images, and operands
     // left without an operator. Callers that rewrite content test it.
     std::size_t skipped = 0;
+    // Set when the parsed form would not fit its budget: then nothing was
+    // kept, `skipped` is the whole content and the page cannot be used.
+    std::optional<ContentError> error;
 };
 
 // An operation for new content: no inline image, no place yet.

@@ -38,8 +38,6 @@ bool is_reserved_trailer_key(std::string_view key) {
 constexpr std::uint32_t kObjectsPerStream = 100;
 constexpr std::size_t kStreamDataLimit = 8388608;
 
-void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-
 // The first three characters of the version; at least 1.5 with object
 // streams.
 std::string header_version(std::string_view version, bool compress) {

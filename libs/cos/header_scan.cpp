@@ -86,6 +86,45 @@ void ObjectHeaderIndex::mark_unreadable(std::uint32_t number) {
     unreadable_.insert(number);
 }
 
+void ObjectHeaderIndex::set_repaired_headers(std::vector<std::uint64_t> offsets) {
+    repaired_headers_ = std::move(offsets);
+}
+
+ParseBounds ObjectHeaderIndex::bounds_at(std::span<const std::uint8_t> file, std::uint64_t offset) {
+    ParseBounds bounds;
+    auto next = std::upper_bound(repaired_headers_.begin(), repaired_headers_.end(), offset);
+    if (next != repaired_headers_.end()) bounds.value_end = static_cast<std::size_t>(*next);
+    bounds.find_endstream = [this, file](std::size_t start) {
+        return endstream_at_or_after(file, start);
+    };
+    return bounds;
+}
+
+std::optional<std::size_t> ObjectHeaderIndex::endstream_at_or_after(
+    std::span<const std::uint8_t> file, std::size_t start) {
+    std::call_once(endstreams_built_, [&] {
+        constexpr std::string_view kEndstream = "endstream";
+        const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+        for (std::size_t at = text.find(kEndstream); at != std::string_view::npos;
+             at = text.find(kEndstream, at + kEndstream.size())) {
+            endstreams_.push_back(at);
+        }
+    });
+    auto found = std::lower_bound(endstreams_.begin(), endstreams_.end(), start);
+    if (found == endstreams_.end()) return std::nullopt;
+    return static_cast<std::size_t>(*found);
+}
+
+bool ObjectHeaderIndex::known_failure(std::uint64_t offset) const {
+    std::lock_guard lock(unreadable_mutex_);
+    return failures_.contains(offset);
+}
+
+void ObjectHeaderIndex::mark_failure(std::uint64_t offset) {
+    std::lock_guard lock(unreadable_mutex_);
+    failures_.insert(offset);
+}
+
 void ObjectHeaderIndex::build(std::span<const std::uint8_t> file) {
     HeaderScanner scanner(file);
     std::vector<std::pair<std::uint32_t, std::uint64_t>> found;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cos/object.hpp"
+#include "cos/parser.hpp"
 
 namespace ts::cos {
 
@@ -54,14 +55,33 @@ public:
     bool known_unreadable(std::uint32_t number) const;
     void mark_unreadable(std::uint32_t number);
 
+    // The headers a repair found, ascending. Set once, before the document is
+    // shared; from then on objects of the file are parsed within bounds.
+    void set_repaired_headers(std::vector<std::uint64_t> offsets);
+    // Bounds for parsing the object at `offset`: in a repaired file its value
+    // ends where the next header found by the repair starts; stream ends come
+    // from one index of the file's "endstream" keywords.
+    ParseBounds bounds_at(std::span<const std::uint8_t> file, std::uint64_t offset);
+
+    // Offsets at which no object parses within its bounds (a pure function of
+    // the file), remembered so that each is parsed once.
+    bool known_failure(std::uint64_t offset) const;
+    void mark_failure(std::uint64_t offset);
+
 private:
     void build(std::span<const std::uint8_t> file);
+    std::optional<std::size_t> endstream_at_or_after(std::span<const std::uint8_t> file,
+                                                     std::size_t start);
 
     std::once_flag built_;
     std::vector<std::uint32_t> numbers_;  // sorted, parallel to offsets_
     std::vector<std::uint64_t> offsets_;
     mutable std::mutex unreadable_mutex_;
     std::unordered_set<std::uint32_t> unreadable_;
+    std::vector<std::uint64_t> repaired_headers_;
+    std::once_flag endstreams_built_;
+    std::vector<std::uint64_t> endstreams_;
+    std::unordered_set<std::uint64_t> failures_;  // guarded by unreadable_mutex_
 };
 
 }  // namespace ts::cos

@@ -11,8 +11,6 @@ namespace ts::cos {
 
 namespace {
 
-void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-
 bool ends_with_line_break(const Bytes& file) {
     return !file.empty() && (file.back() == '\n' || file.back() == '\r');
 }

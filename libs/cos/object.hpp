@@ -82,10 +82,34 @@ struct Stream {
 
 using Array = std::vector<Object>;
 
+// A value held by its object, or shared read-only with other objects (an
+// inherited page attribute that every page of a tree shows). Writing to a
+// shared value first makes the object's own copy, so sharing never shows.
+template <class T>
+class Held {
+public:
+    Held() = default;
+    Held(T value) : value_(std::move(value)) {}
+    explicit Held(std::shared_ptr<const T> shared) : shared_(std::move(shared)) {}
+
+    const T& get() const { return shared_ ? *shared_ : value_; }
+    T& get_mut() {
+        if (shared_) {
+            value_ = *shared_;
+            shared_.reset();
+        }
+        return value_;
+    }
+
+private:
+    T value_{};
+    std::shared_ptr<const T> shared_;
+};
+
 class Object {
 public:
-    using Value = std::variant<std::monostate, bool, std::int64_t, double, PdfString, Name, Array,
-                               Dictionary, Stream, Reference>;
+    using Value = std::variant<std::monostate, bool, std::int64_t, double, Held<PdfString>,
+                               Held<Name>, Held<Array>, Held<Dictionary>, Stream, Reference>;
 
     Object();
     // Constructors are defined after DictEntry: destroying a Dictionary needs
@@ -110,13 +134,13 @@ public:
     const bool* as_bool() const { return std::get_if<bool>(&value_); }
     const std::int64_t* as_int() const { return std::get_if<std::int64_t>(&value_); }
     const double* as_real() const { return std::get_if<double>(&value_); }
-    const PdfString* as_string() const { return std::get_if<PdfString>(&value_); }
-    PdfString* as_string() { return std::get_if<PdfString>(&value_); }
-    const Name* as_name() const { return std::get_if<Name>(&value_); }
-    const Array* as_array() const { return std::get_if<Array>(&value_); }
-    Array* as_array() { return std::get_if<Array>(&value_); }
-    const Dictionary* as_dict() const { return std::get_if<Dictionary>(&value_); }
-    Dictionary* as_dict() { return std::get_if<Dictionary>(&value_); }
+    const PdfString* as_string() const { return held<PdfString>(); }
+    PdfString* as_string() { return held_mut<PdfString>(); }
+    const Name* as_name() const { return held<Name>(); }
+    const Array* as_array() const { return held<Array>(); }
+    Array* as_array() { return held_mut<Array>(); }
+    const Dictionary* as_dict() const { return held<Dictionary>(); }
+    Dictionary* as_dict() { return held_mut<Dictionary>(); }
     const Stream* as_stream() const { return std::get_if<Stream>(&value_); }
     Stream* as_stream() { return std::get_if<Stream>(&value_); }
     const Reference* as_ref() const { return std::get_if<Reference>(&value_); }
@@ -131,6 +155,18 @@ public:
 
 private:
     explicit Object(Value v);
+
+    template <class T>
+    const T* held() const {
+        const auto* h = std::get_if<Held<T>>(&value_);
+        return h ? &h->get() : nullptr;
+    }
+    template <class T>
+    T* held_mut() {
+        auto* h = std::get_if<Held<T>>(&value_);
+        return h ? &h->get_mut() : nullptr;
+    }
+
     Value value_;
 };
 
@@ -145,10 +181,10 @@ inline bool Dictionary::empty() const { return entries.empty(); }
 inline Object::Object() = default;
 inline Object::Object(Value v) : value_(std::move(v)) {}
 inline Object Object::null() { return Object(); }
-inline Object::Object(PdfString s) : value_(std::move(s)) {}
-inline Object::Object(Name n) : value_(std::move(n)) {}
-inline Object::Object(Array a) : value_(std::move(a)) {}
-inline Object::Object(Dictionary d) : value_(std::move(d)) {}
+inline Object::Object(PdfString s) : value_(std::in_place_type<Held<PdfString>>, std::move(s)) {}
+inline Object::Object(Name n) : value_(std::in_place_type<Held<Name>>, std::move(n)) {}
+inline Object::Object(Array a) : value_(std::in_place_type<Held<Array>>, std::move(a)) {}
+inline Object::Object(Dictionary d) : value_(std::in_place_type<Held<Dictionary>>, std::move(d)) {}
 inline Object::Object(Stream s) : value_(std::move(s)) {}
 inline Object::Object(Reference r) : value_(r) {}
 inline Object Object::boolean(bool b) { return Object(Value(std::in_place_type<bool>, b)); }
@@ -240,6 +276,9 @@ std::optional<std::int64_t> object_to_int(const Object& object);
 Object name_object(std::string_view bytes);
 // Deep copy; stream data buffers are shared, never duplicated.
 Object clone_object(const Object& object);
+// A copy of `value`, which lives inside `owner`, that shares its string,
+// name, array or dictionary with `owner` instead of copying it.
+Object share_object(const std::shared_ptr<const Object>& owner, const Object& value);
 bool objects_equal(const Object& a, const Object& b);
 bool dictionaries_equal(const Dictionary& a, const Dictionary& b);
 

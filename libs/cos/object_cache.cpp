@@ -1,19 +1,21 @@
 #include "cos/object_cache.hpp"
 
+#include <algorithm>
 #include <variant>
+
+#include "cos/saturating.hpp"
 
 namespace ts::cos {
 
 namespace {
 
-std::uint64_t add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 std::uint64_t sub(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; }
 
 std::uint64_t dictionary_size(const Dictionary& dict, const Bytes* file_bytes) {
     std::uint64_t total = 0;
     for (const DictEntry& entry : dict.entries) {
-        total = add(total, sizeof(DictEntry) + entry.key.size());
-        total = add(total, estimated_size(entry.value, file_bytes));
+        total = saturating_add(total, sizeof(DictEntry) + entry.key.size());
+        total = saturating_add(total, estimated_size(entry.value, file_bytes));
     }
     return total;
 }
@@ -24,23 +26,23 @@ std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes) {
     return std::visit(
         [&](const auto& value) -> std::uint64_t {
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, PdfString>) {
-                return value.bytes.size();
-            } else if constexpr (std::is_same_v<T, Name>) {
-                return value.bytes.size();
-            } else if constexpr (std::is_same_v<T, Array>) {
+            if constexpr (std::is_same_v<T, Held<PdfString>>) {
+                return value.get().bytes.size();
+            } else if constexpr (std::is_same_v<T, Held<Name>>) {
+                return value.get().bytes.size();
+            } else if constexpr (std::is_same_v<T, Held<Array>>) {
                 std::uint64_t total = 0;
-                for (const Object& element : value) {
-                    total = add(total, sizeof(Object));
-                    total = add(total, estimated_size(element, file_bytes));
+                for (const Object& element : value.get()) {
+                    total = saturating_add(total, sizeof(Object));
+                    total = saturating_add(total, estimated_size(element, file_bytes));
                 }
                 return total;
-            } else if constexpr (std::is_same_v<T, Dictionary>) {
-                return dictionary_size(value, file_bytes);
+            } else if constexpr (std::is_same_v<T, Held<Dictionary>>) {
+                return dictionary_size(value.get(), file_bytes);
             } else if constexpr (std::is_same_v<T, Stream>) {
                 std::uint64_t data = 0;
                 if (value.data && value.data.get() != file_bytes) data = value.raw_bytes().size();
-                return add(data, dictionary_size(value.dict, file_bytes));
+                return saturating_add(data, dictionary_size(value.dict, file_bytes));
             } else {
                 return 0;
             }
@@ -59,7 +61,7 @@ void ObjectCache::insert(std::uint32_t number, SharedObject object, std::uint64_
     auto [it, inserted] = entries_.try_emplace(number);
     if (!inserted) total_ = sub(total_, it->second.size);
     it->second = Cached{std::move(object), size};
-    total_ = add(total_, size);
+    total_ = saturating_add(total_, size);
     bool too_many = entries_.size() > kMaxEntries;
     bool too_large = size > kLargeObject && total_ > kMaxTotal;
     if (!too_many && !too_large) return;
@@ -93,10 +95,26 @@ std::uint64_t ObjectCache::total_size() const {
     return total_;
 }
 
+std::optional<std::size_t> ObjectStreamIndex::first_position_of(std::uint32_t number) const {
+    auto it = std::lower_bound(by_number.begin(), by_number.end(), number,
+                               [](const auto& item, std::uint32_t n) { return item.first < n; });
+    if (it == by_number.end() || it->first != number) return std::nullopt;
+    return it->second;
+}
+
+void index_entries_by_number(ObjectStreamIndex& index) {
+    index.by_number.clear();
+    index.by_number.reserve(index.entries.size());
+    for (std::size_t k = 0; k < index.entries.size(); ++k) {
+        index.by_number.emplace_back(index.entries[k].first, static_cast<std::uint32_t>(k));
+    }
+    std::sort(index.by_number.begin(), index.by_number.end());
+}
+
 std::uint64_t ObjectStreamCache::cost(const ObjectStreamIndex& index) {
     std::uint64_t entries =
         index.entries.size() > UINT64_MAX / 16 ? UINT64_MAX : 16 * index.entries.size();
-    return add(entries, index.decoded ? index.decoded->size() : 0);
+    return saturating_add(entries, index.decoded ? index.decoded->size() : 0);
 }
 
 SharedObjectStreamIndex ObjectStreamCache::find(std::uint32_t number) const {
@@ -108,14 +126,14 @@ SharedObjectStreamIndex ObjectStreamCache::find(std::uint32_t number) const {
 void ObjectStreamCache::evict_all_but(std::optional<std::uint32_t> keep) {
     std::erase_if(entries_, [&](const auto& entry) { return entry.first != keep; });
     total_ = 0;
-    for (const auto& [number, index] : entries_) total_ = add(total_, cost(*index));
+    for (const auto& [number, index] : entries_) total_ = saturating_add(total_, cost(*index));
 }
 
 void ObjectStreamCache::insert(std::uint32_t number, SharedObjectStreamIndex index) {
     std::lock_guard lock(mutex_);
     auto [it, inserted] = entries_.try_emplace(number);
     if (!inserted) total_ = sub(total_, cost(*it->second));
-    total_ = add(total_, cost(*index));
+    total_ = saturating_add(total_, cost(*index));
     it->second = std::move(index);
     if (total_ > kMaxTotal || entries_.size() > kMaxEntries) evict_all_but(number);
 }

@@ -22,7 +22,15 @@ using SharedObject = std::shared_ptr<const Object>;
 struct ObjectStreamIndex {
     std::vector<std::pair<std::uint32_t, std::uint64_t>> entries;  // (number, offset)
     SharedBytes decoded;
+    // (number, position in `entries`) sorted by number, the first position of
+    // a repeated number first; built by `index_entries_by_number`.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> by_number;
+
+    // The position of the first entry naming `number`.
+    std::optional<std::size_t> first_position_of(std::uint32_t number) const;
 };
+// Fills `by_number` from `entries`.
+void index_entries_by_number(ObjectStreamIndex& index);
 using SharedObjectStreamIndex = std::shared_ptr<const ObjectStreamIndex>;
 
 // Bytes an object holds in memory: string, name and key bytes, one value slot

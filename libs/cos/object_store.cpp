@@ -8,6 +8,7 @@
 #include "cos/document.hpp"
 #include "cos/filter_entries.hpp"
 #include "cos/parser.hpp"
+#include "cos/saturating.hpp"
 #include "cos/stream.hpp"
 
 namespace ts::cos {
@@ -57,15 +58,27 @@ Object decrypt_if_needed(const Document& document, IndirectObject parsed) {
     return crypt_object(parsed.value, *document.security, parsed.number, parsed.generation, true);
 }
 
+// Parses the object at `offset` once: an offset that failed before (with or
+// without a /Length resolver, which never turns a failure into a success) is
+// not parsed again.
+PdfResult<IndirectObject> parse_file_object(const Document& document, std::uint64_t offset,
+                                            const LengthResolver& resolver) {
+    ObjectHeaderIndex& headers = *document.header_index;
+    if (headers.known_failure(offset)) return std::unexpected(PdfError::syntax("", offset));
+    const Bytes& file = *document.file_bytes;
+    auto parsed = parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes,
+                                        resolver, headers.bounds_at(file, offset));
+    if (!parsed) headers.mark_failure(offset);
+    return parsed;
+}
+
 std::optional<Object> read_object_at(const Document& document, std::uint32_t number,
                                      std::uint64_t offset) {
-    const Bytes& file = *document.file_bytes;
-    if (offset > file.size()) return std::nullopt;
+    if (offset > document.file_bytes->size()) return std::nullopt;
     LengthResolver resolver = [&document](std::uint32_t n, std::uint16_t) {
         return resolve_stream_length(document, n);
     };
-    auto parsed = parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes,
-                                        resolver);
+    auto parsed = parse_file_object(document, offset, resolver);
     if (!parsed || parsed->number != number) return std::nullopt;
     return decrypt_if_needed(document, std::move(*parsed));
 }
@@ -78,18 +91,13 @@ std::optional<Object> find_object_by_scanning(const Document& document, std::uin
     auto offsets = headers.offsets_of(file, number);
     if (offsets.empty() || headers.known_unreadable(number)) return std::nullopt;
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) {
-        auto parsed = parse_indirect_object(file, static_cast<std::size_t>(*it),
-                                            document.file_bytes, {});
+        auto parsed = parse_file_object(document, *it, {});
         if (parsed && parsed->number == number) {
             return decrypt_if_needed(document, std::move(*parsed));
         }
     }
     headers.mark_unreadable(number);
     return std::nullopt;
-}
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
 PdfResult<Object> read_in_use(const Document& document, std::uint32_t number,
@@ -113,10 +121,8 @@ PdfResult<Object> read_compressed(const Document& document, std::uint32_t number
     const std::pair<std::uint32_t, std::uint64_t>* found = nullptr;
     if (entry.index < entries.size() && entries[entry.index].first == number) {
         found = &entries[entry.index];
-    } else {
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [number](const auto& e) { return e.first == number; });
-        if (it != entries.end()) found = &*it;
+    } else if (auto position = (*index)->first_position_of(number)) {
+        found = &entries[*position];
     }
     if (!found) return std::unexpected(PdfError::missing_object(number));
     const Bytes& decoded = *(*index)->decoded;
@@ -148,6 +154,7 @@ PdfResult<ObjectStreamIndex> read_object_stream(const Document& document, const 
         index.entries.emplace_back(object_number, first + relative);
     }
     index.entries.shrink_to_fit();
+    index_entries_by_number(index);
     return index;
 }
 

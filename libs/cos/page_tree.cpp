@@ -56,8 +56,11 @@ Dictionary completed_page(const Dictionary& node, const Holders& holders) {
     Dictionary page = node;
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
         if (dict_contains(page, kInherited[i]) || !holders[i]) continue;
+        // Shared with the ancestor rather than copied: every page of a tree
+        // showing one large /Resources must not cost a copy each.
         const Object* value = dict_get(*dictionary_of(*holders[i]), kInherited[i]);
-        page.entries.push_back(DictEntry{std::string(kInherited[i]), clone_object(*value)});
+        page.entries.push_back(
+            DictEntry{std::string(kInherited[i]), share_object(holders[i], *value)});
     }
     return page;
 }
@@ -87,13 +90,14 @@ std::vector<PageEntry> collect_pages(const Document& document) {
     stack.push_back(Frame{std::make_shared<const Object>(Array{Object(*root)}), 0, {}});
     std::unordered_set<std::uint64_t> visited;
     while (!stack.empty()) {
-        Frame& top = stack.back();
-        const Array* kids = kids_of(*top.node);
-        if (!kids || top.next >= kids->size()) {
+        // An index, not a reference: pushing a frame may move the stack.
+        const std::size_t top = stack.size() - 1;
+        const Array* kids = kids_of(*stack[top].node);
+        if (!kids || stack[top].next >= kids->size()) {
             stack.pop_back();
             continue;
         }
-        const Object& kid = (*kids)[top.next++];
+        const Object& kid = (*kids)[stack[top].next++];
         const Reference* ref = kid.as_ref();
         if (!ref) {
             // A page written straight into /Kids has no object number (0).
@@ -109,7 +113,7 @@ std::vector<PageEntry> collect_pages(const Document& document) {
         SharedObject node = get_object(document, ref->number);
         const Dictionary* dict = dictionary_of(*node);
         if (!dict) continue;
-        Holders holders = top.holders;
+        Holders holders = stack[top].holders;
         for (std::size_t i = 0; i < kInherited.size(); ++i) {
             if (dict_contains(*dict, kInherited[i])) holders[i] = node;
         }
@@ -121,7 +125,6 @@ std::vector<PageEntry> collect_pages(const Document& document) {
             }
             continue;
         }
-        // `top` may dangle once a frame is pushed; nothing below uses it.
         const Object* node_kids = dict_get(*dict, "Kids");
         if (node_kids && node_kids->as_array()) {
             stack.push_back(Frame{node, 0, holders});

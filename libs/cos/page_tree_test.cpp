@@ -1,5 +1,6 @@
 #include "cos/page_tree.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,6 +130,46 @@ TEST(CollectPages, TakesEachNodeOnceAndClassifiesNodes) {
         }
         EXPECT_EQ(page_numbers(collect_pages(document)), c.pages) << c.label;
     }
+}
+
+TEST(CollectPages, InheritedValuesAreSharedNotCopied) {
+    // 200 pages inheriting one direct /Resources with a 20,000-name array:
+    // copying it into every page would cost 200 copies.
+    std::string names;
+    for (int i = 0; i < 20'000; ++i) names += fmt::format("/N{} ", i);
+    const std::string resources =
+        "<< /Type /Pages /Kids 3 0 R /Count 200 /Rotate (r) /Resources << /Names [" + names +
+        "] >> >>";
+    std::string kids = "[";
+    std::vector<std::pair<std::uint32_t, std::string_view>> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, resources}};
+    std::vector<std::string> page_texts(200, "<< /Type /Page >>");
+    for (std::uint32_t n = 10; n < 210; ++n) {
+        kids += fmt::format("{} 0 R ", n);
+        objects.emplace_back(n, page_texts[n - 10]);
+    }
+    kids += "]";
+    objects.emplace_back(3, kids);
+    Document document = document_of(objects);
+
+    std::vector<PageEntry> pages = collect_pages(document);
+    ASSERT_EQ(pages.size(), 200u);
+    const Dictionary* first = dict_get(pages.front().dict, "Resources")->as_dict();
+    const Dictionary* last = dict_get(pages.back().dict, "Resources")->as_dict();
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first, last);
+    EXPECT_EQ(dict_get(*first, "Names")->as_array()->size(), 20'000u);
+    EXPECT_EQ(dict_get(pages.front().dict, "Rotate")->as_string(),
+              dict_get(pages.back().dict, "Rotate")->as_string());
+
+    // Changing one page's copy leaves the others and the tree as they were.
+    dict_get_mut(pages.front().dict, "Resources")->as_dict()->entries.clear();
+    EXPECT_TRUE(dict_get(pages.front().dict, "Resources")->as_dict()->empty());
+    EXPECT_EQ(
+        dict_get(*dict_get(pages.back().dict, "Resources")->as_dict(), "Names")->as_array()->size(),
+        20'000u);
+    EXPECT_EQ(collect_pages(document).front().dict.entries.size(),
+              pages.back().dict.entries.size());
 }
 
 TEST(CollectPages, StopsAfterAMillionVisitedNodes) {

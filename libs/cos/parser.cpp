@@ -271,7 +271,7 @@ Failure read_literal_string(Lexer& lexer, Object& out) {
         } else if (b == ')') {
             if (--nesting == 0) {
                 lexer.pos = p;
-                out.value().emplace<PdfString>(PdfString{std::move(text), false});
+                out = Object(PdfString{std::move(text), false});
                 return {};
             }
             text.push_back(')');
@@ -324,7 +324,7 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
         if (b == '>') {
             if (high >= 0) text.push_back(static_cast<char>(high << 4));
             lexer.pos = p;
-            out.value().emplace<PdfString>(PdfString{std::move(text), true});
+            out = Object(PdfString{std::move(text), true});
             return {};
         }
         const int value = hex_value(b);
@@ -410,7 +410,7 @@ Failure read_array(Lexer& lexer, std::size_t depth, Object& out) {
         if (lexer.at_end()) return fail("unterminated array", lexer.bytes.size());
         if (lexer.peek() == ']') {
             ++lexer.pos;
-            out.value().emplace<Array>(items.take());
+            out = Object(items.take());
             return {};
         }
         const std::size_t before = lexer.pos;
@@ -525,13 +525,14 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
             return read_literal_string(lexer, out);
         case '/':
             ++lexer.pos;
-            out.value().emplace<Name>(Name{parse_name(lexer)});
+            out = Object(Name{parse_name(lexer)});
             return {};
         case '<':
             ++lexer.pos;
             if (!lexer.at_end() && lexer.peek() == '<') {
                 ++lexer.pos;
-                return read_dictionary(lexer, depth, out.value().emplace<Dictionary>());
+                out = Object(Dictionary{});
+                return read_dictionary(lexer, depth, *out.as_dict());
             }
             return read_hex_string(lexer, out);
         case '[':
@@ -579,12 +580,19 @@ bool length_is_accepted(std::span<const std::uint8_t> bytes, std::size_t start, 
     return expect_keyword(after, "endstream");
 }
 
-std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start) {
+std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start,
+                                             const ParseBounds& bounds) {
     static constexpr std::string_view kEndstream = "endstream";
     if (bytes.size() - start < kEndstream.size()) return std::nullopt;
-    const std::size_t found = view_of(bytes, start, bytes.size()).find(kEndstream);
-    if (found == std::string_view::npos) return std::nullopt;
-    std::size_t end = start + found;
+    std::optional<std::size_t> found;
+    if (bounds.find_endstream) {
+        found = bounds.find_endstream(start);
+    } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
+               at != std::string_view::npos) {
+        found = start + at;
+    }
+    if (!found) return std::nullopt;
+    std::size_t end = *found;
     if (end > start && bytes[end - 1] == '\n') --end;
     if (end > start && bytes[end - 1] == '\r') --end;
     return end;
@@ -606,14 +614,15 @@ bool lies_within(const std::uint8_t* first, const std::uint8_t* last, const Byte
            address(last) <= address(buffer.data()) + buffer.size();
 }
 
-PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end, Dictionary dict,
-                              const SharedBytes& file_buffer, const LengthResolver& resolve_length) {
+PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end,
+                              Dictionary dict, const SharedBytes& file_buffer,
+                              const LengthResolver& resolve_length, const ParseBounds& bounds) {
     const std::size_t start = stream_data_start(bytes, keyword_end);
     std::size_t end = 0;
     const std::optional<std::int64_t> length = declared_length(dict, resolve_length);
     if (length && length_is_accepted(bytes, start, *length)) {
         end = start + static_cast<std::size_t>(*length);
-    } else if (auto found = search_stream_end(bytes, start)) {
+    } else if (auto found = search_stream_end(bytes, start, bounds)) {
         end = *found;
     } else {
         return syntax_error("stream without endstream", start);
@@ -700,9 +709,10 @@ PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth) {
     return object;
 }
 
-PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
-                                                const SharedBytes& file_buffer,
-                                                const LengthResolver& resolve_length) {
+PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes,
+                                                std::size_t start, const SharedBytes& file_buffer,
+                                                const LengthResolver& resolve_length,
+                                                const ParseBounds& bounds) {
     start = std::min(start, bytes.size());
     Lexer lexer{bytes, start};
     skip_whitespace(lexer);
@@ -717,7 +727,11 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
     // An object with no body at all ("1 0 obj endobj") is null.
     if (expect_keyword(lexer, "endobj")) return result;
 
-    if (Failure failure = read_value(lexer, 0, result.value)) {
+    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))),
+                      lexer.pos};
+    const Failure failure = read_value(value_lexer, 0, result.value);
+    lexer.pos = value_lexer.pos;
+    if (failure) {
         // A body that fails but is closed by "endobj" stands for null.
         result.value = Object();
         if (expect_keyword(lexer, "endobj")) return result;
@@ -725,7 +739,8 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
     }
     skip_whitespace(lexer);
     if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
-        auto stream = read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length);
+        auto stream =
+            read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds);
         if (!stream) return std::unexpected(std::move(stream.error()));
         result.value = std::move(*stream);
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,12 +47,22 @@ struct IndirectObject {
 // Resolves an indirect /Length; answers nothing when it cannot.
 using LengthResolver = std::function<std::optional<std::int64_t>(std::uint32_t, std::uint16_t)>;
 
+// Keeps a parse in a damaged file cheap: the value is read only from the
+// bytes before `value_end` (where the next object header starts), and a
+// stream's end is looked up with `find_endstream` (the offset of the first
+// "endstream" at or after an offset, from an index of the file) rather than
+// searched for in the rest of the bytes.
+struct ParseBounds {
+    std::size_t value_end = std::numeric_limits<std::size_t>::max();
+    std::function<std::optional<std::size_t>(std::size_t)> find_endstream;
+};
+
 // Parses "n g obj value [stream ... ]" starting at `start`. With `file_buffer`
 // (the shared buffer that `bytes` belongs to) stream data points into it;
 // without, it is copied.
 PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes,
-                                                std::size_t start,
-                                                const SharedBytes& file_buffer,
-                                                const LengthResolver& resolve_length);
+                                                std::size_t start, const SharedBytes& file_buffer,
+                                                const LengthResolver& resolve_length,
+                                                const ParseBounds& bounds = {});
 
 }  // namespace ts::cos

@@ -68,6 +68,9 @@ Dictionary encryption_dictionary(const crypt::EncryptParams& params) {
 
 PdfResult<void> set_password_protection(Document& document,
                                         const crypt::ProtectionSettings& settings) {
+    if (auto missing = crypt::protection_unavailable(settings.level)) {
+        return std::unexpected(PdfError::unsupported_security(missing->detail()));
+    }
     const std::string identifier = settle_file_identifier(document.trailer, settings.seed);
     auto handler = std::make_shared<const crypt::SecurityHandler>(
         crypt::encrypt_for_save(settings, identifier));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <string>
 
@@ -221,6 +222,20 @@ TEST(SetProtection, MetadataStaysPlainOnlyWhenAskedAtAesLevels) {
         EXPECT_QPDF_ACCEPTS(bytes, "open");
         testing::expect_same_content(document, testing::reload(bytes, "open"));
     }
+}
+
+TEST(SetProtection, AnAlgorithmTheSystemLacksLeavesTheDocumentAsItWas) {
+    Document document = new_document();
+    // Only FIPS providers, of which none is loaded here: no algorithm at all.
+    EVP_set_default_properties(nullptr, "fips=yes");
+    auto refused = set_password_protection(document, settings(ProtectionLevel::Rc4_128));
+    EVP_set_default_properties(nullptr, "");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(),
+              "unsupported security: MD5 is not offered by the system's cryptography library");
+    EXPECT_FALSE(document.security_changed);
+    EXPECT_FALSE(dict_contains(document.trailer, "Encrypt"));
+    EXPECT_TRUE(set_password_protection(document, settings(ProtectionLevel::Rc4_128)));
 }
 
 TEST(SetProtection, EachChangeDeletesTheEncryptionObjectBefore) {

@@ -226,6 +226,12 @@ PdfResult<void> rebuild_cross_reference(Document& document, std::vector<std::str
                                         const EncryptionOpener& open_encryption) {
     const std::vector<ScannedHeader> headers = scan_headers(*document.file_bytes);
     if (headers.empty()) return std::unexpected(PdfError::syntax("no objects found", 0));
+    std::vector<std::uint64_t> offsets;
+    offsets.reserve(headers.size());
+    for (const ScannedHeader& header : headers) offsets.push_back(header.offset);
+    // Each object's parse then ends where the next header starts, so damaged
+    // objects cannot each read to the end of the file.
+    document.header_index->set_repaired_headers(std::move(offsets));
     std::vector<XrefMap::Item> items = index_headers(headers);
     install(document, items);
     const SpecialStreams streams = classify_objects(document, headers);

@@ -136,5 +136,47 @@ TEST(Repair, NestedTrailerStringsStayLinear) {
     EXPECT_EQ(dict_get_ref(document->trailer, "Root"), (Reference{1, 0}));
 }
 
+// Damaged objects that never end: parsing each one to the end of the file
+// would make opening and loading a file of them quadratic.
+class UnendingObjects : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnendingObjects, OpenAndLoadStayLinear) {
+    constexpr std::uint32_t kCount = 60'000;  // about 1 MB
+    std::string file =
+        "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+    for (std::uint32_t n = 3; n < kCount + 3; ++n)
+        file += fmt::format("{} 0 obj {}\n", n, GetParam());
+    auto start = std::chrono::steady_clock::now();
+    auto document = open_text(file);
+    ASSERT_TRUE(document) << document.error().message();
+    EXPECT_EQ(document->warnings->back(), rebuilt(kCount + 2));
+    for (std::uint32_t n = 3; n < kCount + 3; ++n) {
+        ASSERT_EQ(load_object(*document, n).error(), PdfError::missing_object(n));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_TRUE(get_object(*document, 2)->as_dict());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UnendingObjects,
+                         ::testing::Values("<</A 1", "<</Length 99>> stream\nabc", "(abc"));
+
+TEST(Repair, BoundedParsesKeepWhatLiesBetweenHeaders) {
+    // A stream whose data holds a header-like line keeps all its data, and
+    // an object after a damaged one still loads.
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    pdf.raw("7 0 obj\n<< /Length 99 >>\nstream\nq\n8 0 obj\nQ\nendstream\nendobj\n");
+    pdf.raw("9 0 obj\n<< /A [1 2\n10 0 obj\n<< /B 5 >>\nendobj\n");
+    auto document = open_text(pdf.str());
+    ASSERT_TRUE(document) << document.error().message();
+    const Stream* stream = get_object(*document, 7)->as_stream();
+    ASSERT_TRUE(stream);
+    const auto data = stream->raw_bytes();
+    EXPECT_EQ(std::string(data.begin(), data.end()), "q\n8 0 obj\nQ");
+    EXPECT_FALSE(load_object(*document, 9));
+    EXPECT_EQ(dict_get_int(*get_object(*document, 10)->as_dict(), "B"), 5);
+}
+
 }  // namespace
 }  // namespace ts::cos

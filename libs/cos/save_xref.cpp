@@ -15,8 +15,6 @@ namespace ts::cos {
 
 namespace {
 
-void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-
 // Runs of consecutive numbers: (first number, count) for each.
 template <class Map>
 std::vector<std::pair<std::uint32_t, std::uint64_t>> number_runs(const Map& entries) {

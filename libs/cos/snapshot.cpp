@@ -5,16 +5,13 @@
 
 #include "cos/open.hpp"
 #include "cos/parser.hpp"
+#include "cos/saturating.hpp"
 
 namespace ts::cos {
 
 namespace {
 
 constexpr std::string_view kEndOfFile = "%%EOF";
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
 
 std::uint16_t next_generation(std::uint16_t generation) {
     return generation == 65535 ? generation : static_cast<std::uint16_t>(generation + 1);

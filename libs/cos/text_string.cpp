@@ -1,27 +1,12 @@
 // PDF text strings: UTF-16BE with a byte-order mark, UTF-8 with or without
 // one, or PDFDocEncoding.
-#include <array>
-
+#include "base/pdfdoc_encoding.hpp"
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
 
 namespace ts::cos {
 
 namespace {
-
-// PDFDocEncoding differs from Latin-1 only in 0x18-0x1F and 0x80-0xA0.
-constexpr std::array<char32_t, 8> kPdfDoc18 = {0x02D8, 0x02C7, 0x02C6, 0x02D9,
-                                               0x02DD, 0x02DB, 0x02DA, 0x02DC};
-constexpr std::array<char32_t, 33> kPdfDoc80 = {
-    0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039, 0x203A, 0x2212,
-    0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A, 0x2122, 0xFB01, 0xFB02, 0x0141,
-    0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E, 0xFFFD, 0x20AC};
-
-char32_t pdf_doc_char(std::uint8_t byte) {
-    if (byte >= 0x18 && byte <= 0x1F) return kPdfDoc18[byte - 0x18];
-    if (byte >= 0x80 && byte <= 0xA0) return kPdfDoc80[byte - 0x80];
-    return byte;
-}
 
 std::string decode_utf16be(std::string_view bytes) {
     std::string out;
@@ -72,7 +57,10 @@ std::string decode_text_string(std::string_view bytes) {
         text = std::string(bytes);
     } else {
         text.reserve(bytes.size());
-        for (char c : bytes) base::append_utf8(text, pdf_doc_char(static_cast<std::uint8_t>(c)));
+        for (char c : bytes) {
+            base::append_utf8(text,
+                              base::pdfdoc_char(static_cast<std::uint8_t>(c)).value_or(0xFFFD));
+        }
     }
     strip_leading_bom(text);
     return text;

@@ -11,8 +11,6 @@ namespace {
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-
 void write_integer(std::int64_t value, Bytes& out) {
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);

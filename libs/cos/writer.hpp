@@ -10,6 +10,11 @@
 
 namespace ts::cos {
 
+// Appends the bytes of `text`.
+inline void append(Bytes& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
 void write_object(const Object& object, Bytes& out);
 // The name's bytes without "/"; delimiters and non-printing bytes as #XX.
 void write_name(std::string_view name, Bytes& out);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "cos/parser.hpp"
+#include "cos/saturating.hpp"
 #include "cos/xref_section.hpp"
 
 namespace ts::cos {
@@ -15,10 +16,6 @@ namespace {
 
 constexpr std::size_t kMaxChainSections = 10'000;
 constexpr std::string_view kStartxref = "startxref";
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
 
 // /Prev and /XRefStm: an Integer or integral Real that is not negative.
 std::optional<std::int64_t> chain_offset(const Dictionary& trailer, std::string_view key) {

@@ -16,11 +16,8 @@ constexpr std::size_t kBlock = 16;
 // EVP takes int lengths; feed large data in block-aligned slices.
 constexpr std::size_t kSlice = std::size_t{1} << 28;
 
-const EVP_CIPHER* fetched(const char* name) {
-    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
-    if (cipher == nullptr) openssl_failure(name);
-    return cipher;
-}
+// Null when the library does not offer it; handlers check that before use.
+const EVP_CIPHER* fetched(const char* name) { return EVP_CIPHER_fetch(nullptr, name, nullptr); }
 
 struct ContextDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -46,6 +43,7 @@ KeyAndIv select(std::string_view key, std::string_view iv) {
 void run_cbc(const KeyAndIv& params, const char* src, char* dst, std::size_t n, bool encrypt) {
     thread_local std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) openssl_failure("EVP_CIPHER_CTX_new");
+    if (!params.cipher) openssl_failure("cipher fetch");
     require_openssl(EVP_CipherInit_ex2(ctx.get(), params.cipher, params.key.data(),
                                        params.iv.data(), encrypt ? 1 : 0, nullptr),
                     "EVP_CipherInit_ex2");

@@ -10,12 +10,9 @@ namespace ts::crypt {
 namespace {
 
 // Fetched once: the implicit fetch of EVP_sha256() and friends on every call
-// is a measurable share of the revision 6 password hash.
-const EVP_MD* fetched(const char* name) {
-    EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
-    if (md == nullptr) openssl_failure(name);
-    return md;
-}
+// is a measurable share of the revision 6 password hash. Null when the
+// library does not offer it; handlers check that before they digest.
+const EVP_MD* fetched(const char* name) { return EVP_MD_fetch(nullptr, name, nullptr); }
 
 const EVP_MD* algorithm(DigestKind kind) {
     static const EVP_MD* const md5 = fetched("MD5");
@@ -44,7 +41,9 @@ struct ContextDeleter {
 std::string digest(DigestKind kind, std::initializer_list<std::string_view> parts) {
     thread_local std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
     if (!ctx) openssl_failure("EVP_MD_CTX_new");
-    require_openssl(EVP_DigestInit_ex2(ctx.get(), algorithm(kind), nullptr), "EVP_DigestInit_ex2");
+    const EVP_MD* md = algorithm(kind);
+    if (!md) openssl_failure("digest fetch");
+    require_openssl(EVP_DigestInit_ex2(ctx.get(), md, nullptr), "EVP_DigestInit_ex2");
     for (std::string_view part : parts) {
         require_openssl(EVP_DigestUpdate(ctx.get(), part.data(), part.size()), "EVP_DigestUpdate");
     }

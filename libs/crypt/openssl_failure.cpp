@@ -2,15 +2,13 @@
 
 #include <openssl/err.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <new>
 
 namespace ts::crypt {
 
-void openssl_failure(const char* what) {
-    std::fprintf(stderr, "libcrypto failed in %s: %s\n", what,
-                 ERR_error_string(ERR_get_error(), nullptr));
-    std::abort();
+void openssl_failure(const char*) {
+    ERR_clear_error();
+    throw std::bad_alloc();
 }
 
 }  // namespace ts::crypt

@@ -1,6 +1,7 @@
 #pragma once
-// libcrypto fails only when memory runs out or its default provider is
-// missing; like an allocation failure, that ends the process.
+// libcrypto fails, once the algorithms a handler needs have been checked
+// (crypt/algorithms.hpp), only when memory runs out; that is reported like
+// any other allocation failure.
 
 namespace ts::crypt {
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/pdfdoc_encoding.hpp"
 #include "base/utf8.hpp"
 
 namespace ts::crypt {
@@ -20,27 +21,6 @@ constexpr char kPaddingBytes[] =
 
 constexpr std::size_t kRc4PasswordMax = 32;
 constexpr std::size_t kAesPasswordMax = 127;
-
-// The characters PDFDocEncoding gives to 0x18-0x1F and 0x80-0xA0; 0x9F has
-// none. Every other code below 256 is the character of the same number.
-constexpr char32_t kLowSpecials[8] = {0x02D8, 0x02C7, 0x02C6, 0x02D9,
-                                      0x02DD, 0x02DB, 0x02DA, 0x02DC};
-constexpr char32_t kHighSpecials[33] = {
-    0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039, 0x203A, 0x2212,
-    0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A, 0x2122, 0xFB01, 0xFB02, 0x0141,
-    0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E, 0,      0x20AC};
-
-std::optional<std::uint8_t> pdfdoc_code(char32_t c) {
-    const bool special_code = (c >= 0x18 && c <= 0x1F) || (c >= 0x80 && c <= 0xA0);
-    if (c < 0x100 && !special_code) return static_cast<std::uint8_t>(c);
-    for (std::size_t i = 0; i < std::size(kLowSpecials); ++i) {
-        if (kLowSpecials[i] == c) return static_cast<std::uint8_t>(0x18 + i);
-    }
-    for (std::size_t i = 0; i < std::size(kHighSpecials); ++i) {
-        if (c != 0 && kHighSpecials[i] == c) return static_cast<std::uint8_t>(0x80 + i);
-    }
-    return std::nullopt;
-}
 
 struct ProfileCloser {
     void operator()(UStringPrepProfile* p) const { usprep_close(p); }
@@ -114,7 +94,8 @@ PdfDocForm pdfdoc_password(std::string_view text) {
     PdfDocForm form;
     for (std::size_t pos = 0; pos < text.size();) {
         // Invalid UTF-8 reads as U+FFFD, which has no code either.
-        const std::optional<std::uint8_t> code = pdfdoc_code(base::next_code_point(text, pos));
+        const std::optional<std::uint8_t> code =
+            base::pdfdoc_code(base::next_code_point(text, pos));
         if (!code) {
             form.all_encoded = false;
         } else if (form.bytes.size() < kRc4PasswordMax) {

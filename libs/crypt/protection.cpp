@@ -6,6 +6,7 @@
 
 #include "crypt/aes256_family.hpp"
 #include "crypt/aes_cbc.hpp"
+#include "crypt/algorithms.hpp"
 #include "crypt/digest.hpp"
 #include "crypt/password_forms.hpp"
 #include "crypt/rc4_family.hpp"
@@ -121,6 +122,10 @@ SecurityHandler encrypt_for_save(const ProtectionSettings& settings, std::string
     if (settings.level == ProtectionLevel::Aes256)
         return protect_aes256(settings, std::move(params));
     return protect_rc4_family(settings, std::move(params));
+}
+
+std::optional<CryptError> protection_unavailable(ProtectionLevel level) {
+    return missing_algorithm(level_params(level, true).r);
 }
 
 }  // namespace ts::crypt

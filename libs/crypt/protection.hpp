@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "crypt/crypt_error.hpp"
 #include "crypt/encrypt_params.hpp"
 #include "crypt/security_handler.hpp"
 
@@ -45,7 +46,12 @@ std::int32_t permission_value(std::int32_t permissions);
 
 // The handler (restricted false) a save encrypts with: /V /R /Length, /O /U
 // (and /OE /UE /Perms at AES-256), /P, the crypt filters and the file key.
-// `file_id` is the first /ID element the file will carry.
+// `file_id` is the first /ID element the file will carry. The level's
+// algorithms must be offered (`protection_unavailable`).
 SecurityHandler encrypt_for_save(const ProtectionSettings& settings, std::string_view file_id);
+
+// The error when the system's cryptography library lacks an algorithm that
+// protection at `level` needs; none when all are there.
+std::optional<CryptError> protection_unavailable(ProtectionLevel level);
 
 }  // namespace ts::crypt

@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "crypt/aes256_family.hpp"
 #include "crypt/aes_cbc.hpp"
+#include "crypt/algorithms.hpp"
 #include "crypt/password_forms.hpp"
 #include "crypt/rc4_family.hpp"
 
@@ -74,6 +75,7 @@ std::expected<SecurityHandler, CryptError> open_security_handler(
         return std::unexpected(
             CryptError::unsupported_handler("/Filter /" + base::utf8_lossy(params.filter)));
     }
+    if (auto missing = missing_algorithm(params.r)) return std::unexpected(std::move(*missing));
     const std::string_view text = password.value_or(std::string_view());
     switch (params.r) {
         case 2:

@@ -3,11 +3,13 @@
 #include "crypt/security_handler.hpp"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
 
 #include "crypt/aes_cbc.hpp"
+#include "crypt/protection.hpp"
 
 namespace ts::crypt {
 namespace {
@@ -304,6 +306,34 @@ TEST(VerifyPassword, OnlyTheOwnerPasswordUnlocks) {
     SecurityHandler odd = *open_security_handler(rc4_params({3, 16, "u", "o", -4, true}), "u");
     odd.params.r = 9;
     expect_error(verify_password(odd, "o"), "unsupported security handler: revision 9");
+}
+
+// Restricts the default library context to FIPS providers, of which none is
+// loaded here, so that no algorithm is offered while it lives.
+class NoAlgorithmsOffered {
+public:
+    NoAlgorithmsOffered() { EVP_set_default_properties(nullptr, "fips=yes"); }
+    ~NoAlgorithmsOffered() { EVP_set_default_properties(nullptr, ""); }
+};
+
+TEST(OpenSecurityHandler, AMissingAlgorithmIsAnErrorForTheDocument) {
+    const EncryptParams rc4 = rc4_params({3, 16, "u", "o", -4, true});
+    const EncryptParams aes256 = aes256_params(6, "u", "o", -4);
+    {
+        NoAlgorithmsOffered fips_only;
+        expect_error(open_security_handler(rc4, "u"),
+                     "unsupported security handler: MD5 is not offered by the system's "
+                     "cryptography library");
+        expect_error(open_security_handler(aes256, "u"),
+                     "unsupported security handler: SHA2-256 is not offered by the system's "
+                     "cryptography library");
+        EXPECT_EQ(protection_unavailable(ProtectionLevel::Rc4_40)->detail(),
+                  "MD5 is not offered by the system's cryptography library");
+        EXPECT_TRUE(protection_unavailable(ProtectionLevel::Aes256));
+    }
+    EXPECT_TRUE(open_security_handler(rc4, "u"));
+    EXPECT_TRUE(open_security_handler(aes256, "u"));
+    EXPECT_FALSE(protection_unavailable(ProtectionLevel::Aes128));
 }
 
 }  // namespace

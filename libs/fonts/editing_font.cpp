@@ -8,6 +8,7 @@
 #include "fonts/font_dict_values.hpp"
 #include "fonts/font_loader.hpp"
 #include "fonts/freetype_face.hpp"
+#include "fonts/program_cache.hpp"
 
 namespace ts::fonts {
 
@@ -166,10 +167,9 @@ std::optional<Program> load_embedded_font_for_editing(const cos::Document& docum
                    : resolve_dictionary(document, cos::dict_get(font_dict, "FontDescriptor"));
     if (!descriptor) return std::nullopt;
     for (const char* key : {"FontFile2", "FontFile3"}) {
-        auto data =
-            decode_stream_object(*descriptor->entry(document, key), kFontProgramDecodeLimit);
+        const auto data = decode_font_program(descriptor->entry(document, key));
         if (!data) continue;
-        if (auto program = editable_program(document, font_dict, std::move(*data))) return program;
+        if (auto program = editable_program(document, font_dict, Program(*data))) return program;
     }
     return std::nullopt;
 }

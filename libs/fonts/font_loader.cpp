@@ -8,6 +8,7 @@
 #include "fonts/font_dict_reader.hpp"
 #include "fonts/font_dict_values.hpp"
 #include "fonts/glyph_names.hpp"
+#include "fonts/program_cache.hpp"
 #include "fonts/simple_encodings.hpp"
 #include "fonts/truetype_glyphs.hpp"
 
@@ -66,8 +67,7 @@ CidBitSet composite_glyph_set(const cos::Document& document, const cos::Dictiona
     if (!descendant) return {};
     const auto descriptor = descendant->dictionary(document, "FontDescriptor");
     if (!descriptor) return {};
-    const auto program =
-        decode_stream_object(*descriptor->entry(document, "FontFile2"), kFontProgramDecodeLimit);
+    const auto program = decode_font_program(descriptor->entry(document, "FontFile2"));
     if (!program || sfnt_header_problem(*program)) return {};
     const auto offsets = read_glyph_offsets(SfntTables(*program));
     if (!offsets) return {};

@@ -128,7 +128,7 @@ cos::Array widths_array(const FontMetrics& m, const Type0Tables& tables) {
     std::size_t i = 0;
     for (const auto& [glyph, width] : tables.glyph_widths) {
         w[i++].value().emplace<std::int64_t>(glyph);
-        w[i++].value().emplace<cos::Array>(1, real(width));
+        w[i++] = cos::Object(cos::Array(1, real(width)));
     }
     return w;
 }

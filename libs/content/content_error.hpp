@@ -1,0 +1,30 @@
+#pragma once
+// The one error type of the content library.
+#include <cstddef>
+#include <string>
+
+namespace ts::content {
+
+class ContentError {
+  public:
+    enum class Kind { TooLarge };
+
+    // The parsed form of a content would hold more than `budget` bytes.
+    static ContentError too_large(std::size_t budget) {
+        return ContentError(Kind::TooLarge, budget);
+    }
+
+    Kind kind() const { return kind_; }
+    // The text shown to the user.
+    std::string message() const;
+
+    friend bool operator==(const ContentError&, const ContentError&) = default;
+
+  private:
+    ContentError(Kind kind, std::size_t budget) : kind_(kind), budget_(budget) {}
+
+    Kind kind_;
+    std::size_t budget_;
+};
+
+}  // namespace ts::content
