@@ -1,7 +1,7 @@
 // The render pool: pages per second through 1, 3 and 7 workers on a
 // 100-page file, and the two calls the interface makes every frame —
 // replacing a wanted list of 200 requests, and a poll while 32 results wait.
-#include "render/render_pool.hpp"
+#include "renderpool/render_pool.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "render/poll_render_pool.hpp"
+#include "renderpool/poll_render_pool.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "render/testing/pool_fakes.hpp"
+#include "renderpool/testing/pool_fakes.hpp"
 
 namespace {
 
-using namespace ts::render;
+using namespace ts::renderpool;
 
 constexpr int kPages = 100;
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "render/testing/pdf_builder.hpp"
-#include "render/testing/text_page_runner.hpp"
-#include "render/text_queries.hpp"
+#include "text/testing/text_page_runner.hpp"
+#include "text/text_queries.hpp"
 
 namespace {
 
-using namespace ts::render;
+using namespace ts::text;
 
 const std::string kResources =
     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";

@@ -14,9 +14,9 @@ extern "C" {
 #include <thread>
 
 #include "render/annotation_drawing.hpp"
+#include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
 #include "render/page_device.hpp"
-#include "render/text_capture.hpp"
 
 namespace ts::render::mupdf {
 
@@ -456,7 +456,7 @@ DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorT
     return status;
 }
 
-bool capture_text(Engine* engine, const DrawSettings* s, TextDevice* device, ErrorText* error) {
+bool open_page_run(Engine* engine, const DrawSettings* s, PageRun* run, ErrorText* error) {
     fz_context* ctx = engine->ctx;
     bool ok = false;
     fz_var(ok);
@@ -466,12 +466,8 @@ bool capture_text(Engine* engine, const DrawSettings* s, TextDevice* device, Err
     }
     fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
     if (!ok) return false;
-    TextCaptureSettings text;
-    text.page_index = s->page_index;
-    text.page_ctm = page_matrix(s);
-    text.draw_annotations = s->draw_annotations;
-    text.hide_comments = s->hide_comments;
-    return capture_page_text(ctx, engine->doc, &text, device, error);
+    *run = PageRun{ctx, engine->doc, page_matrix(s)};
+    return true;
 }
 
 void release_caches(Engine* engine) {

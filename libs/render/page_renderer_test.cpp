@@ -193,9 +193,6 @@ TEST(RunRenderRequest, UnreadableBytesAnswerWithoutCounting) {
 TEST(RunRenderRequest, MissingPagesAreErrors) {
     PageRenderer empty = new_page_renderer(share(pages_claiming(0, 0)), {});
     ASSERT_TRUE(empty.has_document());
-    RenderRequest text = whole(0, 1);
-    text.want_text = true;
-    EXPECT_EQ(run_render_request(empty, text).error, "page 1 does not exist");
     EXPECT_EQ(run_render_request(empty, whole(0, 1)).error, "page 1 does not exist");
 
     PageRenderer one = new_page_renderer(share(make_pdf({mixed_page("/MediaBox [0 0 9 9]")})), {});
@@ -243,17 +240,37 @@ TEST(RunRenderRequest, CountsRequestsByKind) {
     EXPECT_EQ(renderer.statistics(), (RenderStatistics{3, 5, 2, 2}));
 }
 
-TEST(RunRenderRequest, TextRequestsAnswerWithAPageText) {
-    PageRenderer renderer =
-        new_page_renderer(share(make_pdf({mixed_page("/MediaBox [0 0 9 9]")})), {});
+// Stands in for text extraction: one run naming the page, or a crash.
+JobOutcome one_run_text(RenderDocument&, const InterpreterSettings&, const RenderRequest& request,
+                        DocumentTurn&) {
+    if (request.page == 1) return JobFailure{"text extraction crashed on page 2: boom", true};
+    auto text = PageText::from_sequences({TextRun{std::to_string(request.page), {}, {}, {1, 0}}},
+                                         {0}, {false});
+    return JobSuccess{{}, 0, 0, std::make_shared<const PageText>(std::move(*text))};
+}
+
+TEST(RunRenderRequest, TextRequestsGoToTheTextReader) {
+    const auto bytes = share(pages_claiming(2, 2));
     RenderRequest text = whole(0, 1);
     text.want_text = true;
+
+    PageRenderer without = new_page_renderer(bytes, {});
+    EXPECT_EQ(run_render_request(without, text).error, "text extraction is not available");
+
+    PageRenderer renderer = new_page_renderer(bytes, {}, one_run_text);
     const RenderResult r = run_render_request(renderer, text);
     EXPECT_FALSE(r.error);
     ASSERT_TRUE(r.page_text);
+    ASSERT_EQ(r.page_text->size(), 1u);
+    EXPECT_EQ(r.page_text->runs()[0].text, "0");
     EXPECT_TRUE(r.pixels.empty());
     EXPECT_EQ(r.width, 0u);
     EXPECT_EQ(r.height, 0u);
+
+    // A crash of the reader parses the document again, as a raster crash does.
+    text.page = 1;
+    EXPECT_EQ(run_render_request(renderer, text).error, "text extraction crashed on page 2: boom");
+    EXPECT_EQ(renderer.parse_count(), 2u);
 }
 
 TEST(RunRenderRequest, PasswordsUnlockEncryptedFiles) {

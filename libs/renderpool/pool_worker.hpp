@@ -1,0 +1,15 @@
+#pragma once
+// The loop of one render worker thread.
+#include <cstddef>
+#include <memory>
+
+#include "renderpool/pool_core.hpp"
+
+namespace ts::renderpool {
+
+// Runs until the worker's wake channel closes, the queue shuts down, or the
+// worker is told to stop.
+void render_worker_loop(std::shared_ptr<PoolShared> pool, std::size_t worker,
+                        std::shared_ptr<WakeChannel> channel);
+
+}  // namespace ts::renderpool

@@ -1,0 +1,267 @@
+#include "text/fragment_merge.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+#include "text/float_order.hpp"
+
+namespace ts::text {
+
+namespace {
+
+float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
+
+// A spatial index over the fragments that finds, for one fragment, every
+// fragment that could be mergeable with it in either direction. Fragments
+// live on levels by the binary order of their height; on the level with cell
+// size c (heights c to 2c) a fragment is entered in the cells of its midline
+// (height c) and of its horizontal extent (width 4c). Entries are never
+// removed: a fragment that moves to other cells gets a new version and its
+// old entries are skipped.
+class FragmentIndex {
+public:
+    explicit FragmentIndex(const std::vector<Fragment>& fragments)
+        : fragments_(fragments),
+          places_(fragments.size()),
+          alive_(fragments.size(), true),
+          seen_(fragments.size(), 0) {
+        for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
+    }
+
+    void remove(std::size_t id) { alive_[id] = false; }
+    bool alive(std::size_t id) const { return alive_[id]; }
+
+    // After fragment `id` grew: enters it where it now reaches.
+    void update(std::size_t id) {
+        const Place old = places_[id];
+        const Place now = place_of(fragments_[id]);
+        if (!old.regular || !now.regular || old.level != now.level || old.y != now.y) {
+            ++places_[id].version;
+            enter(id);
+            return;
+        }
+        const Entry entry{id, old.version};
+        if (!old.wide && now.wide) {
+            cells_[{now.level, now.y, kWide}].push_back(entry);
+        } else if (!now.wide) {
+            for (std::int64_t x = now.x_first; x < old.x_first; ++x)
+                cells_[{now.level, now.y, x}].push_back(entry);
+            for (std::int64_t x = old.x_last + 1; x <= now.x_last; ++x)
+                cells_[{now.level, now.y, x}].push_back(entry);
+        }
+        places_[id] = now;
+        places_[id].version = old.version;
+    }
+
+    // Calls `visit(id)` once for every live fragment other than `q` that may
+    // be mergeable with `q` either way round.
+    template <typename Visit>
+    void for_each_near(std::size_t q, Visit visit) {
+        ++query_;
+        seen_[q] = query_;
+        const auto offer = [&](const Entry& e) {
+            if (!alive_[e.id] || places_[e.id].version != e.version || seen_[e.id] == query_) return;
+            seen_[e.id] = query_;
+            visit(e.id);
+        };
+        for (const Entry& e : irregular_) offer(e);
+        const Fragment& f = fragments_[q];
+        const Place& place = places_[q];
+        if (!place.regular) {
+            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, places_[id].version});
+            return;
+        }
+        // Heights within 35 % either way, midlines within 0.3 and gaps within
+        // 1.2 of the smaller height: a little wider here for rounding.
+        const double h = f.height;
+        const double mid = midline(f);
+        const double left = std::fmin(f.box.x0, f.box.x1) - 1.25 * h;
+        const double right = std::fmax(f.box.x0, f.box.x1) + 1.25 * h;
+        for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
+            const double c = std::ldexp(1.0, level);
+            const auto y_first = static_cast<std::int64_t>(std::floor((mid - 0.31 * h) / c));
+            const auto y_last = static_cast<std::int64_t>(std::floor((mid + 0.31 * h) / c));
+            const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
+            const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
+            for (std::int64_t y = y_first; y <= y_last; ++y) {
+                if (x_last - x_first >= kMaxCells) {
+                    scan({level, y, kBand}, offer);
+                    continue;
+                }
+                scan({level, y, kWide}, offer);
+                for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
+            }
+        }
+    }
+
+private:
+    static constexpr std::int64_t kBand = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kWide = kBand + 1;
+    static constexpr std::int64_t kMaxCells = 64;
+    // Cell numbers stay far inside the 64-bit range.
+    static constexpr double kMaxCellNumber = 1e15;
+
+    struct Entry {
+        std::size_t id;
+        std::uint32_t version;
+    };
+    struct Place {
+        bool regular = false;
+        bool wide = false;
+        int level = 0;
+        std::int64_t y = 0;
+        std::int64_t x_first = 0;
+        std::int64_t x_last = 0;
+        std::uint32_t version = 0;
+    };
+    struct Key {
+        int level;
+        std::int64_t y;
+        std::int64_t x;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = static_cast<std::uint64_t>(k.level) * 0x9E3779B97F4A7C15ull;
+            h ^= static_cast<std::uint64_t>(k.y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(k.x) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+
+    static Place place_of(const Fragment& f) {
+        Place p;
+        const double h = f.height;
+        const double mid = midline(f);
+        const double x0 = std::fmin(f.box.x0, f.box.x1), x1 = std::fmax(f.box.x0, f.box.x1);
+        if (!std::isfinite(h) || !(h > 0) || !std::isfinite(mid) || !std::isfinite(x0) ||
+            !std::isfinite(x1))
+            return p;
+        p.level = std::ilogb(h);
+        const double c = std::ldexp(1.0, p.level);
+        const double y = std::floor(mid / c), first = std::floor(x0 / (4 * c)),
+                     last = std::floor(x1 / (4 * c));
+        if (std::fabs(y) > kMaxCellNumber || std::fabs(first) > kMaxCellNumber ||
+            std::fabs(last) > kMaxCellNumber)
+            return p;
+        p.regular = true;
+        p.y = static_cast<std::int64_t>(y);
+        p.x_first = static_cast<std::int64_t>(first);
+        p.x_last = static_cast<std::int64_t>(last);
+        p.wide = p.x_last - p.x_first >= kMaxCells;
+        return p;
+    }
+
+    void enter(std::size_t id) {
+        const std::uint32_t version = places_[id].version;
+        Place p = place_of(fragments_[id]);
+        p.version = version;
+        places_[id] = p;
+        const Entry entry{id, version};
+        if (!p.regular) {
+            irregular_.push_back(entry);
+            return;
+        }
+        cells_[{p.level, p.y, kBand}].push_back(entry);
+        if (p.wide) {
+            cells_[{p.level, p.y, kWide}].push_back(entry);
+            return;
+        }
+        for (std::int64_t x = p.x_first; x <= p.x_last; ++x) cells_[{p.level, p.y, x}].push_back(entry);
+    }
+
+    template <typename Offer>
+    void scan(const Key& key, Offer& offer) {
+        const auto it = cells_.find(key);
+        if (it == cells_.end()) return;
+        for (const Entry& e : it->second) offer(e);
+    }
+
+    const std::vector<Fragment>& fragments_;
+    std::vector<Place> places_;
+    std::vector<bool> alive_;
+    std::vector<std::uint64_t> seen_;
+    std::uint64_t query_ = 0;
+    std::unordered_map<Key, std::vector<Entry>, KeyHash> cells_;
+    std::vector<Entry> irregular_;
+};
+
+// The live fragment with the smallest index that `pick` accepts among those
+// near `q`.
+template <typename Pick>
+std::optional<std::size_t> first_near(FragmentIndex& index, std::size_t q, Pick pick) {
+    std::optional<std::size_t> best;
+    index.for_each_near(q, [&](std::size_t id) {
+        if ((!best || id < *best) && pick(id)) best = id;
+    });
+    return best;
+}
+
+}  // namespace
+
+bool fragments_mergeable(const Fragment& a, const Fragment& b) {
+    const float hmin = min_f(a.height, b.height);
+    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
+    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
+    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
+}
+
+void absorb_fragment(Fragment& a, const Fragment& b) {
+    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
+             max_f(a.box.y1, b.box.y1)};
+    a.height = max_f(a.height, b.height);
+    a.extra.push_back(b.own);
+    a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
+}
+
+// The pair search restarts from the front after every merge. Every fragment
+// before the cursor is known to have no partner; a merge changes only the
+// fragment that grew, so afterwards only the fragments before it that are
+// now mergeable with it need a look, and the first of them takes it in. Each
+// step is one index query, so the whole pass costs a query per fragment and
+// per merge instead of a full pair search per merge.
+void merge_fragments(std::vector<Fragment>& fragments) {
+    FragmentIndex index(fragments);
+    const auto merge = [&](std::size_t into, std::size_t from) {
+        absorb_fragment(fragments[into], fragments[from]);
+        index.remove(from);
+        index.update(into);
+    };
+    std::size_t cursor = 0;
+    while (cursor < fragments.size()) {
+        if (!index.alive(cursor)) {
+            ++cursor;
+            continue;
+        }
+        const auto partner = first_near(index, cursor, [&](std::size_t b) {
+            return fragments_mergeable(fragments[cursor], fragments[b]);
+        });
+        if (!partner) {
+            ++cursor;
+            continue;
+        }
+        std::size_t grown = cursor;
+        merge(grown, *partner);
+        while (true) {
+            const auto earlier = first_near(index, grown, [&](std::size_t j) {
+                return j < grown && fragments_mergeable(fragments[j], fragments[grown]);
+            });
+            if (!earlier) break;
+            merge(*earlier, grown);
+            grown = *earlier;
+        }
+        cursor = grown;
+    }
+    std::size_t kept = 0;
+    for (std::size_t id = 0; id < fragments.size(); ++id) {
+        if (!index.alive(id)) continue;
+        if (kept != id) fragments[kept] = std::move(fragments[id]);
+        ++kept;
+    }
+    fragments.resize(kept);
+}
+
+}  // namespace ts::text
