@@ -219,6 +219,12 @@ fz_matrix after_own_page_transform(fz_context* ctx, pdf_page* page, const DrawSe
     return fz_concat(fz_concat(fz_invert_matrix(own), ours), zoom_matrix(s));
 }
 
+// Tells the drawing's warning sink (`user`) that an annotation was left out.
+void report_skipped_annotation(void* user) {
+    const WarningSink* sink = static_cast<const WarningSink*>(user);
+    if (sink->report) sink->report(sink->user, RendererWarning::AnnotationNotDrawn);
+}
+
 void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
               const DrawSettings* s, fz_cookie* cookie) {
     page_device_set_recolour(dev, true);
@@ -228,7 +234,8 @@ void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev
     page_device_set_recolour(dev, false);
     if (s->draw_annotations) {
         const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
-        draw_annotations(ctx, doc, page->obj, dev, picture, s->hide_comments, cookie);
+        draw_annotations(ctx, doc, page, dev, picture, s->hide_comments, cookie, nullptr,
+                         {report_skipped_annotation, const_cast<WarningSink*>(&s->warnings)});
     }
 }
 

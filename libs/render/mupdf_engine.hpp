@@ -19,7 +19,7 @@ struct ErrorText {
     char text[kErrorCapacity] = {};
 };
 
-enum class RendererWarning { ImageNotDecoded, Other };
+enum class RendererWarning { ImageNotDecoded, AnnotationNotDrawn, Other };
 
 // Called from inside drawing; must not throw.
 struct WarningSink {

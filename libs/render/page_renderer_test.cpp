@@ -507,6 +507,57 @@ TEST(RenderAnnotations, PlacementMatchesMupdf) {
     }
 }
 
+// A stamp whose appearance is a transparency group, a highlight drawn with
+// a blend mode, and an ink comment stroked and filled with a shading: each
+// appearance needs the page's default colour spaces to be drawn at all.
+std::vector<std::uint8_t> blended_annotations_page() {
+    PdfBuilder pdf;
+    const int stamp = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 40 30] "
+        "/Group << /S /Transparency /CS /DeviceRGB /I true /K false >> "
+        "/Resources << /ExtGState << /H << /ca 0.6 >> >> >>",
+        "/H gs 0.8 0.1 0.1 rg 0 0 40 30 re f 0 0 1 rg 10 10 20 10 re f");
+    const int highlight = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 60 20] "
+        "/Resources << /ExtGState << /M << /BM /Multiply /ca 1 >> >> >>",
+        "/M gs 1 1 0 rg 0 0 60 20 re f");
+    const int ink = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 50 50] "
+        "/Resources << /Shading << /S << /ShadingType 2 /ColorSpace /DeviceRGB "
+        "/Coords [0 0 50 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] "
+        "/C1 [0 0 1] /N 1 >> /Extend [true true] >> >> >>",
+        "q 5 5 40 40 re W n /S sh Q");
+    const int a = pdf.add("<< /Type /Annot /Subtype /Stamp /Rect [10 10 50 40] /AP << /N " +
+                          ref(stamp) + " >> >>");
+    const int b = pdf.add("<< /Type /Annot /Subtype /Highlight /Rect [60 40 120 60] /AP << /N " +
+                          ref(highlight) + " >> >>");
+    const int c = pdf.add("<< /Type /Annot /Subtype /Ink /Rect [130 20 180 70] /AP << /N " +
+                          ref(ink) + " >> >>");
+    return one_page(pdf,
+                    "/MediaBox [0 0 200 100] /Annots [" + ref(a) + " " + ref(b) + " " + ref(c) +
+                        "]",
+                    "<< /Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+                    "BT /F 14 Tf 62 45 Td (marked) Tj ET");
+}
+
+TEST(RenderAnnotations, GroupsBlendModesAndShadingsMatchMupdf) {
+    const auto bytes = blended_annotations_page();
+    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    MupdfReference reference(bytes);
+    for (float scale : {1.0f, 2.0f}) {
+        const RenderResult r = run_render_request(renderer, whole(0, scale));
+        ASSERT_FALSE(r.error) << *r.error;
+        EXPECT_TRUE(r.warnings.empty());
+        // Blended edges may round one level apart from MuPDF's direct
+        // drawing; a missing appearance differs by far more.
+        const Comparison c = compare(r, reference.render(0, scale));
+        EXPECT_LE(c.max_difference, 1) << "scale " << scale << ", " << c.differing << " differ";
+        // The ink's shading really is drawn: neither white nor missing.
+        EXPECT_NE(pixel(r, static_cast<std::uint32_t>(155 * scale), static_cast<std::uint32_t>(55 * scale)),
+                  (Rgba{255, 255, 255, 255}));
+    }
+}
+
 // Black text, a black Type 3 glyph, a black line, a red box, a photo-like
 // image and a yellow comment.
 std::vector<std::uint8_t> reading_page() {

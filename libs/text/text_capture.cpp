@@ -243,7 +243,7 @@ void run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device
     fz_always(ctx) { pdf_drop_processor(ctx, proc); }
     fz_catch(ctx) { fz_rethrow(ctx); }
     if (s->draw_annotations)
-        draw_annotations(ctx, doc, page->obj, dev, s->page_ctm, s->hide_comments, cookie,
+        draw_annotations(ctx, doc, page, dev, s->page_ctm, s->hide_comments, cookie,
                          hook_marked_content);
 }
 
