@@ -23,15 +23,49 @@ constexpr int kNoUnicode = 0xFFFD;
 
 using BmcOp = void (*)(fz_context*, pdf_processor*, const char*);
 using BdcOp = void (*)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*);
-using EmcOp = void (*)(fz_context*, pdf_processor*);
+using PlainOp = void (*)(fz_context*, pdf_processor*);
+using TrOp = void (*)(fz_context*, pdf_processor*, int);
+using DoFormOp = void (*)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*);
 
-// The capture under way on this thread. MuPDF hands the marked-content hooks
-// only its processor, so they find their TextDevice here.
+// Text rendering modes kept per saved graphics state; deeper nesting than
+// this keeps the innermost mode known.
+constexpr int kModeDepth = 64;
+
+// The text rendering mode in force, followed through Tr, q, Q and forms. A
+// device sees text painted with a pattern as a clip followed by the paint,
+// just like clip-only text (mode 7); the mode tells them apart.
+struct RenderModes {
+    int current = 0;
+    int saved[kModeDepth] = {};
+    int depth = 0;
+
+    void save() {
+        if (depth < kModeDepth) saved[depth] = current;
+        ++depth;
+    }
+    void restore() {
+        if (depth == 0) return;
+        --depth;
+        if (depth < kModeDepth) current = saved[depth];
+    }
+    // Modes 0 and 2 fill without clipping: a text clip then is the shape of
+    // a pattern fill. Modes 1 and 2 stroke without clipping.
+    bool fills_through_clip() const { return current == 0 || current == 2; }
+    bool strokes_through_clip() const { return current == 1 || current == 2; }
+};
+
+// The capture under way on this thread. MuPDF hands the processor hooks only
+// its processor, so they find their TextDevice here.
 struct CaptureState {
     TextDevice* device = nullptr;
     BmcOp run_bmc = nullptr;
     BdcOp run_bdc = nullptr;
-    EmcOp run_emc = nullptr;
+    PlainOp run_emc = nullptr;
+    PlainOp run_q = nullptr;
+    PlainOp run_Q = nullptr;
+    TrOp run_Tr = nullptr;
+    DoFormOp run_Do_form = nullptr;
+    RenderModes modes;
 };
 
 thread_local CaptureState* current_capture = nullptr;
@@ -162,12 +196,29 @@ void sink_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_m
     guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Invisible); });
 }
 
+// Text filled or stroked with a pattern or shading arrives as a clip; clip
+// text of the clipping modes (4 to 7) is not shown by the clip itself.
+void sink_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+    const CaptureState* state = current_capture;
+    if (!state || !state->modes.fills_through_clip()) return;
+    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Fill); });
+}
+
+void sink_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text,
+                           const fz_stroke_state*, fz_matrix ctm, fz_rect) {
+    const CaptureState* state = current_capture;
+    if (!state || !state->modes.strokes_through_clip()) return;
+    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Stroke); });
+}
+
 fz_device* new_sink_device(fz_context* ctx, TextDevice* target) {
     auto* dev = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
     dev->target = target;
     dev->super.fill_text = sink_fill_text;
     dev->super.stroke_text = sink_stroke_text;
     dev->super.ignore_text = sink_ignore_text;
+    dev->super.clip_text = sink_clip_text;
+    dev->super.clip_stroke_text = sink_clip_stroke_text;
     return &dev->super;
 }
 
@@ -216,17 +267,56 @@ void text_emc(fz_context* ctx, pdf_processor* proc) {
     if (state->run_emc) state->run_emc(ctx, proc);
 }
 
+void text_q(fz_context* ctx, pdf_processor* proc) {
+    CaptureState* state = current_capture;
+    state->run_q(ctx, proc);
+    state->modes.save();
+}
+
+// The restore draws the glyphs still buffered, in the mode they were shown in.
+void text_Q(fz_context* ctx, pdf_processor* proc) {
+    CaptureState* state = current_capture;
+    state->run_Q(ctx, proc);
+    state->modes.restore();
+}
+
+void text_Tr(fz_context* ctx, pdf_processor* proc, int render) {
+    CaptureState* state = current_capture;
+    flush_glyphs(ctx, proc);
+    state->modes.current = render;
+    state->run_Tr(ctx, proc, render);
+}
+
+// A form runs in a graphics state of its own.
+void text_Do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form,
+                  pdf_obj* resources) {
+    CaptureState* state = current_capture;
+    state->modes.save();
+    fz_try(ctx) { state->run_Do_form(ctx, proc, name, form, resources); }
+    fz_always(ctx) { state->modes.restore(); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 }  // namespace
 
 void hook_marked_content(fz_context*, pdf_processor* proc) {
     CaptureState* state = current_capture;
     if (!state || proc->op_BDC == text_bdc) return;
+    state->modes = RenderModes{};  // a new processor starts from the initial state
     state->run_bmc = proc->op_BMC;
     state->run_bdc = proc->op_BDC;
     state->run_emc = proc->op_EMC;
+    state->run_q = proc->op_q;
+    state->run_Q = proc->op_Q;
+    state->run_Tr = proc->op_Tr;
+    state->run_Do_form = proc->op_Do_form;
     proc->op_BMC = text_bmc;
     proc->op_BDC = text_bdc;
     proc->op_EMC = text_emc;
+    proc->op_q = text_q;
+    proc->op_Q = text_Q;
+    proc->op_Tr = text_Tr;
+    proc->op_Do_form = text_Do_form;
 }
 
 namespace {
@@ -251,7 +341,8 @@ void run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device
 
 bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSettings* settings,
                        TextDevice* device, ErrorText* error) {
-    CaptureState state{device};
+    CaptureState state;
+    state.device = device;
     CaptureState* outer = current_capture;
     current_capture = &state;
     pdf_page* page = nullptr;

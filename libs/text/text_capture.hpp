@@ -39,7 +39,8 @@ bool capture_text(render::mupdf::Engine* engine, const render::mupdf::DrawSettin
                   TextDevice* device, ErrorText* error);
 
 // Sends the marked content that `proc` (a run processor) interprets to the
-// TextDevice of the capture under way on this thread.
+// TextDevice of the capture under way on this thread, and follows its text
+// rendering mode so that pattern-filled text is told from clip-only text.
 void hook_marked_content(fz_context* ctx, pdf_processor* proc);
 
 }  // namespace ts::text::mupdf

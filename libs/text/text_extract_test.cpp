@@ -175,6 +175,39 @@ TEST(TextExtract, RenderingModes) {
     EXPECT_EQ(runner.capture(0).glyphs.size(), 4u);
 }
 
+TEST(TextExtract, PatternFilledTextIsReadAndClipTextIsNot) {
+    fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    // A tiling cell drawn in its own colour, and a shading.
+    const int tile = pdf.add_stream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 "
+        "/Resources << >>",
+        "0 0.5 0 rg 0 0 2 2 re f");
+    const std::string patterns =
+        "/Pattern << /S << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+        "/Coords [0 0 400 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] "
+        "/N 1 >> >> >> /T " +
+        std::to_string(tile) + " 0 R >>";
+    const std::string content =
+        "q /Pattern cs /S scn BT /F1 10 Tf 20 250 Td (shaded words) Tj ET Q\n"
+        "q /Pattern cs /T scn BT /F1 10 Tf 20 230 Td (tiled words) Tj ET Q\n"
+        "q /Pattern CS /S SCN BT /F1 10 Tf 1 Tr 20 210 Td (stroked shading) Tj ET Q\n"
+        "q BT /F1 10 Tf 7 Tr 20 190 Td (clip only) Tj ET 0 0 400 300 re f Q\n"
+        "q /Pattern cs /S scn BT /F1 10 Tf 7 Tr 20 170 Td (clip pattern) Tj ET Q\n"
+        "BT /F1 10 Tf 7 Tr 20 150 Td (left) Tj 0 Tr (right) Tj ET\n";
+    const int contents = pdf.add_stream("", content);
+    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                             " 0 R /MediaBox [0 0 400 300] /Resources << " + kFonts + " " +
+                             patterns + " >> /Contents " + std::to_string(contents) + " 0 R >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    TextPageRunner runner(pdf.finish(catalog));
+    auto text = runner.extract(0);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    EXPECT_EQ(joined(*text), "shaded words\ntiled words\nstroked shading\nright");
+}
+
 TEST(TextExtract, TablesAndMixedSpansUnderExclusions) {
     const std::string content =
         line(20, 250, "before") + "/Table << >> BDC /TD << /MCID 4 >> BDC " + line(20, 236, "cell") +
