@@ -32,32 +32,27 @@ void add_abandoned(PoolCore& core, std::uint64_t count) {
 
 void answer_given_up(PoolCore& core, const GivenUpJob& job) {
     PoolShared& shared = *core.shared;
-    // In one step with the retirement, so that no worker starts another
-    // parse in between.
+    // A slow open goes on and is used once it finishes; the request waits
+    // for it on another worker.
     if (job.phase == JobPhase::Opening)
-        mark_open_overran(shared.parser);
+        mark_open_overdue(shared.parser);
     else
         retire_shared_parser(shared.parser);
-    if (job.phase == JobPhase::SharedDocument) {
-        // Tried again on a document of its own, which shows whether the page
-        // itself is at fault.
+    if (job.phase == JobPhase::SharedDocument || job.phase == JobPhase::Opening) {
+        // Tried again: on a document of its own, which shows whether the page
+        // itself is at fault, or on the document being opened.
         std::lock_guard lock(shared.queue.mutex);
         requeue_request(shared.queue, job.request);
         shared.queue.changed.notify_all();
         return;
     }
-    std::string error;
-    if (job.phase == JobPhase::Opening) {
-        error = open_overrun_message(core.time_limit);
-    } else {
-        {
-            std::lock_guard lock(shared.failed_mutex);
-            shared.failed.insert({job.request.page, job.request.want_text});
-        }
-        error = page_overrun_message(job.request, core.time_limit);
+    {
+        std::lock_guard lock(shared.failed_mutex);
+        shared.failed.insert({job.request.page, job.request.want_text});
     }
     std::lock_guard lock(shared.queue.mutex);
-    push_made_up_result(shared.queue, made_up_error(job.request, std::move(error)));
+    push_made_up_result(shared.queue,
+                        made_up_error(job.request, page_overrun_message(job.request, core.time_limit)));
 }
 
 void spawn_replacement(PoolCore& core) {

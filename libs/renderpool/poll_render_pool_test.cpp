@@ -81,20 +81,35 @@ TEST_F(PollTimeLimitTest, EveryWorkerGivenUpAnswersEachPendingRequest) {
     EXPECT_EQ(fake->jobs_run, 2) << "one worker and its one replacement";
 }
 
-TEST_F(PollTimeLimitTest, AnOpenThatHangsIsReportedOnceAndNotRetried) {
+TEST_F(PollTimeLimitTest, AnOpenPastTheLimitIsStillUsedOnceItFinishes) {
+    fake->open_delay = kShortLimit * 3 / 2;
+    RenderPool pool = start(2);
+    queue_render_requests(pool, {raster(0), raster(1), text(2)});
+    const auto results = poll_results(pool, 3);
+    ASSERT_EQ(results.size(), 3u);
+    for (const RenderResult& r : results) EXPECT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(render_pool_statistics(pool).parses_started, 1u);
+
+    queue_render_requests(pool, {raster(3)});
+    ASSERT_EQ(poll_results(pool, 1).size(), 1u);
+    EXPECT_EQ(render_pool_statistics(pool).parses_started, 1u) << "later requests use it too";
+}
+
+TEST_F(PollTimeLimitTest, AStuckOpenIsGivenUpAndALaterRequestOpensAgain) {
     fake->stuck_open = true;
     RenderPool pool = start(2);
-    queue_render_requests(pool, {raster(0), raster(1)});
-    auto results = poll_results(pool, 2);
-    ASSERT_EQ(results.size(), 2u);
-    for (const RenderResult& r : results) EXPECT_EQ(r.error, open_overrun_message(kShortLimit));
-
-    queue_render_requests(pool, {raster(2)});
-    results = poll_results(pool, 1, 1s);
+    queue_render_requests(pool, {raster(0)});
+    auto results = poll_results(pool, 1);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].error, open_overrun_message(kShortLimit));
-    EXPECT_EQ(render_pool_statistics(pool).parses_started, 1u);
     EXPECT_EQ(fake->jobs_run, 0);
+
+    fake->gate.open();
+    queue_render_requests(pool, {raster(1)});
+    results = poll_results(pool, 1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].error) << *results[0].error;
+    EXPECT_EQ(results[0].request.page, 1u);
 }
 
 TEST_F(PollTimeLimitTest, AJobWithinTheLimitIsNotGivenUp) {

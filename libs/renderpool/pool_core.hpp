@@ -20,10 +20,11 @@
 
 namespace ts::renderpool {
 
-// What the slot's clock measures. Obtaining the document, rendering on the
-// shared one and rendering on an own one are each limited in time; waiting
-// for the shared document's lock is not, because its holder is limited and
-// the waiter gives up as soon as the holder's document is retired.
+// What the slot's clock measures. Opening the shared document, rendering on
+// it and rendering on an own one are each limited in time; waiting for the
+// shared document (its open or its lock) is not, because its holder is
+// limited: the waiter gives up once the holder's document is retired or its
+// open counts as stuck.
 enum class JobPhase : std::uint8_t {
     Opening = 0,
     SharedDocument = 1,

@@ -219,22 +219,18 @@ class Worker {
         while (true) {
             if (stop_->load()) return Stopped{};
             if (cancel->load()) return Cancelled{};
-            if (parser.open_overran) return OpenOverran{};
             switch (parser.state) {
-                case SharedParser::State::Empty: {
-                    parser.state = SharedParser::State::Building;
-                    lock.unlock();
-                    auto parsed = open_document();
-                    lock.lock();
-                    if (parser.state != SharedParser::State::Building)
-                        return HeldDocument{std::move(parsed),
-                                            nullptr};  // retired meanwhile: ours alone
-                    parser.state = SharedParser::State::Ready;
-                    parser.document = parsed;
-                    parser.changed.notify_all();
-                    return HeldDocument{std::move(parsed), parser.valid};
-                }
+                case SharedParser::State::Empty:
+                    return build_shared(lock);
                 case SharedParser::State::Building:
+                    if (parser.build_overdue &&
+                        Clock::now() - parser.build_start > 2 * pool_->hooks.time_limit) {
+                        // Stuck: this request is answered, and the next one
+                        // opens the document anew.
+                        parser.state = SharedParser::State::Empty;
+                        parser.build_overdue = false;
+                        return OpenOverran{};
+                    }
                     parser.changed.wait_for(lock, kBuildWait);
                     break;
                 case SharedParser::State::Ready:
@@ -245,6 +241,35 @@ class Worker {
                     return HeldDocument{open_document(), nullptr};
             }
         }
+    }
+
+    // Opens the shared document with `lock` (the parser's) held on entry. A
+    // build that finishes after its job was given up, or after a newer build
+    // began, still becomes the shared document unless one is already there.
+    Obtained build_shared(std::unique_lock<std::mutex>& lock) {
+        SharedParser& parser = pool_->parser;
+        parser.state = SharedParser::State::Building;
+        parser.build_start = Clock::now();
+        parser.build_overdue = false;
+        lock.unlock();
+        mark_worker_busy(JobPhase::Opening);
+        auto parsed = open_document();
+        lock.lock();
+        switch (parser.state) {
+            case SharedParser::State::Ready:
+                return HeldDocument{parser.document, parser.valid};
+            case SharedParser::State::Retired:
+            case SharedParser::State::RetiredBeforeReady:
+                return HeldDocument{std::move(parsed), nullptr};  // retired meanwhile: ours alone
+            case SharedParser::State::Empty:
+            case SharedParser::State::Building:
+                break;
+        }
+        parser.state = SharedParser::State::Ready;
+        parser.build_overdue = false;
+        parser.document = parsed;
+        parser.changed.notify_all();
+        return HeldDocument{std::move(parsed), parser.valid};
     }
 
     std::shared_ptr<ParsedDocument> open_document() {
@@ -272,7 +297,8 @@ class Worker {
         slot.phase_start = Clock::now();
         slot.cancel = flags.cancel;
         slot.valid = flags.valid;
-        slot.phase = !held_            ? JobPhase::Opening
+        // Waiting for another worker's open is not timed; the open is.
+        slot.phase = !held_            ? JobPhase::AwaitingShared
                      : held_->shared() ? JobPhase::SharedDocument
                                        : JobPhase::OwnDocument;
         return flags;

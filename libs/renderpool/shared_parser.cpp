@@ -38,13 +38,9 @@ void retire_shared_parser(SharedParser& parser) {
     parser.changed.notify_all();
 }
 
-void mark_open_overran(SharedParser& parser) {
-    {
-        std::lock_guard lock(parser.mutex);
-        retire_locked(parser);
-        parser.open_overran = true;
-    }
-    parser.changed.notify_all();
+void mark_open_overdue(SharedParser& parser) {
+    std::lock_guard lock(parser.mutex);
+    if (parser.state == SharedParser::State::Building) parser.build_overdue = true;
 }
 
 }  // namespace ts::renderpool

@@ -43,14 +43,18 @@ struct SharedParser {
     State state = State::Empty;
     std::shared_ptr<ParsedDocument> document;  // when Ready
     SharedFlag valid = new_flag(true);         // false once retired
-    // Opening the document overran the time limit once; it is not tried again.
-    bool open_overran = false;
+    // When the build under way started, and whether it has overrun the time
+    // limit: it is still awaited, and used once it finishes, until it has
+    // taken twice the limit; then it counts as stuck and the next request
+    // builds anew.
+    std::chrono::steady_clock::time_point build_start{};
+    bool build_overdue = false;
 };
 
 // Takes the lock itself. There is no way back: later jobs parse on their own.
 void retire_shared_parser(SharedParser& parser);
 
-// Takes the lock itself; also retires the slot.
-void mark_open_overran(SharedParser& parser);
+// Takes the lock itself. Marks the build under way as overdue.
+void mark_open_overdue(SharedParser& parser);
 
 }  // namespace ts::renderpool

@@ -53,6 +53,7 @@ struct FakeRenderer {
     std::set<std::pair<std::uint64_t, bool>> stuck;  // (page, text) jobs that wait for the gate
     std::set<std::uint64_t> crash;                   // pages whose job throws
     bool stuck_open = false;
+    std::chrono::milliseconds open_delay{0};  // every open takes at least this long
     std::atomic<int> jobs_run{0};
     std::mutex names_mutex;
     std::vector<std::string> thread_names;
@@ -80,6 +81,7 @@ inline RenderPoolHooks fake_hooks(const std::shared_ptr<FakeRenderer>& fake,
     hooks.time_limit = limit;
     hooks.open_document = [fake](DocumentBytes bytes, const std::string* password) {
         if (fake->stuck_open) fake->gate.wait();
+        std::this_thread::sleep_for(fake->open_delay);
         return open_render_document(std::move(bytes), password);
     };
     // Like a text job, a fake job keeps the document to itself throughout.
