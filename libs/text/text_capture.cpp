@@ -178,18 +178,39 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
 struct SinkDevice {
     fz_device super;
     TextDevice* target;
+    // The text object last captured as filled, kept alive so that its
+    // address names it alone. Fill-then-stroke text (modes 2 and 6) reaches
+    // the device as a fill and then a stroke of this same object.
+    fz_text* filled;
+    fz_matrix filled_ctm;
 };
 
-TextDevice& target_of(fz_device* dev) { return *reinterpret_cast<SinkDevice*>(dev)->target; }
+SinkDevice& sink_of(fz_device* dev) { return *reinterpret_cast<SinkDevice*>(dev); }
+TextDevice& target_of(fz_device* dev) { return *sink_of(dev).target; }
+
+void capture_fill(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    SinkDevice& sink = sink_of(dev);
+    fz_drop_text(ctx, sink.filled);
+    sink.filled = fz_keep_text(ctx, text);
+    sink.filled_ctm = ctm;
+    guarded(ctx, [&] { feed_text(ctx, *sink.target, text, ctm, DrawMode::Fill); });
+}
+
+void capture_stroke(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    SinkDevice& sink = sink_of(dev);
+    const bool second_pass = text == sink.filled && std::memcmp(&ctm, &sink.filled_ctm, sizeof ctm) == 0;
+    if (second_pass) return;
+    guarded(ctx, [&] { feed_text(ctx, *sink.target, text, ctm, DrawMode::Stroke); });
+}
 
 void sink_fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
                     fz_colorspace*, const float*, float, fz_color_params) {
-    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Fill); });
+    capture_fill(ctx, dev, text, ctm);
 }
 
 void sink_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
                       fz_matrix ctm, fz_colorspace*, const float*, float, fz_color_params) {
-    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Stroke); });
+    capture_stroke(ctx, dev, text, ctm);
 }
 
 void sink_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
@@ -200,25 +221,27 @@ void sink_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_m
 // text of the clipping modes (4 to 7) is not shown by the clip itself.
 void sink_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
     const CaptureState* state = current_capture;
-    if (!state || !state->modes.fills_through_clip()) return;
-    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Fill); });
+    if (state && state->modes.fills_through_clip()) capture_fill(ctx, dev, text, ctm);
 }
 
 void sink_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text,
                            const fz_stroke_state*, fz_matrix ctm, fz_rect) {
     const CaptureState* state = current_capture;
-    if (!state || !state->modes.strokes_through_clip()) return;
-    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Stroke); });
+    if (state && state->modes.strokes_through_clip()) capture_stroke(ctx, dev, text, ctm);
 }
+
+void sink_drop(fz_context* ctx, fz_device* dev) { fz_drop_text(ctx, sink_of(dev).filled); }
 
 fz_device* new_sink_device(fz_context* ctx, TextDevice* target) {
     auto* dev = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
     dev->target = target;
+    dev->filled = nullptr;
     dev->super.fill_text = sink_fill_text;
     dev->super.stroke_text = sink_stroke_text;
     dev->super.ignore_text = sink_ignore_text;
     dev->super.clip_text = sink_clip_text;
     dev->super.clip_stroke_text = sink_clip_stroke_text;
+    dev->super.drop_device = sink_drop;
     return &dev->super;
 }
 

@@ -169,10 +169,16 @@ TEST(TextExtract, RenderingModes) {
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(joined(*text), c.text) << "mode " << c.mode;
     }
-    // Mode 2 reaches the device twice; the copies are one run.
+    // Mode 2 reaches the device twice; the stroke pass is not captured
+    // again, even when every word is a text object of its own.
     TextPageRunner runner(fixtures::make_pdf({{"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>",
                                                 "BT /F1 10 Tf 2 Tr 20 200 Td (ab) Tj ET"}}));
-    EXPECT_EQ(runner.capture(0).glyphs.size(), 4u);
+    EXPECT_EQ(runner.capture(0).glyphs.size(), 2u);
+    EXPECT_EQ(read("BT /F1 10 Tf 2 Tr 20 200 Td (This) Tj ET BT /F1 10 Tf 2 Tr 41 200 Td "
+                   "(agreement) Tj ET BT /F1 10 Tf 2 Tr 92 200 Td (binds) Tj ET "
+                   "BT /F1 10 Tf 1 Tr 20 180 Td (stroked) Tj ET BT /F1 10 Tf 1 Tr 20 180 Td "
+                   "(stroked) Tj ET"),
+              "This agreement binds\nstroked");
 }
 
 TEST(TextExtract, PatternFilledTextIsReadAndClipTextIsNot) {
