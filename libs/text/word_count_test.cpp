@@ -56,6 +56,46 @@ TEST(TextRequest, PageJobAnswersWithThePageText) {
     EXPECT_FALSE(beyond.page_text);
 }
 
+TEST(TextRequest, AnInvalidPageBoxFailsAsARasterDoes) {
+    PageRenderer renderer =
+        text_renderer(share(make_pdf({{"/MediaBox [0 0 100 50] /UserUnit 99999999999999999999999999999999999999", kFont, line(30, "Hello")}})), {});
+    const RenderResult raster =
+        run_render_request(renderer, {0, 0, WholePage{}, 1.0f, false, false});
+    const RenderResult text = text_request(renderer, 0);
+    ASSERT_TRUE(raster.error);
+    EXPECT_EQ(text.error, raster.error);
+    EXPECT_FALSE(text.page_text);
+    EXPECT_EQ(extract_word_count_page(renderer, 0, {}).error(), *raster.error);
+}
+
+// Counts the turns a job takes on the document.
+class CountingAccess final : public render::DocumentAccess {
+  public:
+    bool acquire() override {
+        ++acquired;
+        return true;
+    }
+    void release() override { ++released; }
+    int acquired = 0;
+    int released = 0;
+};
+
+TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
+    PageRenderer renderer = text_renderer(
+        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "Hello world")}})), {});
+    CountingAccess access;
+    render::InterpreterSettings settings = renderer.interpreter_settings();
+    settings.access = &access;
+    render::DocumentTurn turn(settings);
+    const render::JobOutcome outcome =
+        read_request_text(*renderer.document(), settings, {0, 0, WholePage{}, 1.0f, true, false}, turn);
+    ASSERT_TRUE(std::holds_alternative<render::JobSuccess>(outcome));
+    EXPECT_EQ(joined(*std::get<render::JobSuccess>(outcome).page_text), "Hello world");
+    EXPECT_FALSE(turn.held());
+    EXPECT_EQ(access.acquired, 1);
+    EXPECT_EQ(access.released, 1);
+}
+
 TEST(TextRequest, RendererPageSpaceMatchesMupdfsOwn) {
     for (const char* entries : {"/MediaBox [0 0 300 200]", "/MediaBox [0 0 300 200] /Rotate 90",
                                 "/MediaBox [0 0 300 200] /Rotate 270 /CropBox [10 10 290 190]"}) {
