@@ -378,10 +378,16 @@ fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* c
             // aside and record the page again without them.
             fz_rethrow_if(ctx, FZ_ERROR_ABORT);
             fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
-            if (quarantine_undecodable_images(ctx, pdf->obj) == 0) fz_rethrow(ctx);
+            pdf_obj* set_aside = quarantine_undecodable_images(ctx, pdf->obj);
+            if (pdf_array_len(ctx, set_aside) == 0) {
+                pdf_drop_obj(ctx, set_aside);
+                fz_rethrow(ctx);
+            }
             if (engine->sink.report)
                 engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
-            list = record_once(ctx, engine, pdf, s, cookie);
+            fz_try(ctx) { list = record_once(ctx, engine, pdf, s, cookie); }
+            fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
+            fz_catch(ctx) { fz_rethrow(ctx); }
         }
     }
     fz_always(ctx) {

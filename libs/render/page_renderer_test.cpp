@@ -353,11 +353,16 @@ TEST(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
         one_page(pdf, "/MediaBox [0 0 100 100]", "<< /XObject << /J " + ref(jpx) + " >> >>",
                  "q 40 0 0 40 0 0 cm /J Do Q 0 0 1 rg 80 0 20 20 re f");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = run_render_request(renderer, whole(0, 1));
-    ASSERT_FALSE(r.error) << *r.error;
-    EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
-    EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(r, 20, 80), (Rgba{255, 255, 255, 255}));
+    // Every drawing finds the image again and says so, at any zoom.
+    for (float scale : {1.0f, 1.0f, 2.0f}) {
+        const RenderResult r = run_render_request(renderer, whole(0, scale));
+        ASSERT_FALSE(r.error) << *r.error;
+        EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
+        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(90 * scale), static_cast<std::uint32_t>(90 * scale)),
+                  (Rgba{0, 0, 255, 255}));
+        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(20 * scale), static_cast<std::uint32_t>(80 * scale)),
+                  (Rgba{255, 255, 255, 255}));
+    }
 }
 
 TEST(RenderWarnings, GoodImagesGiveNone) {

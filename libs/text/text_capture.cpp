@@ -17,6 +17,7 @@ namespace {
 
 using render::mupdf::draw_annotations;
 using render::mupdf::quarantine_undecodable_images;
+using render::mupdf::restore_quarantined_images;
 
 // MuPDF's answer for a glyph without a Unicode mapping.
 constexpr int kNoUnicode = 0xFFFD;
@@ -360,6 +361,23 @@ void run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device
                          hook_marked_content);
 }
 
+// Captures the page again with the images that cannot be loaded set aside
+// for this run only, when there are any.
+void rerun_without_undecodable_images(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                                      fz_device* dev, const TextCaptureSettings* settings,
+                                      TextDevice* device) {
+    pdf_obj* set_aside = quarantine_undecodable_images(ctx, page->obj);
+    fz_try(ctx) {
+        if (pdf_array_len(ctx, set_aside) > 0) {
+            device->restart();
+            fz_cookie cookie{};
+            run_page_text(ctx, doc, page, dev, settings, &cookie);
+        }
+    }
+    fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 }  // namespace
 
 bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSettings* settings,
@@ -381,11 +399,7 @@ bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSett
         run_page_text(ctx, doc, page, dev, settings, &cookie);
         // An image that cannot be loaded stops the content around it; set
         // such images aside and capture the page again.
-        if (cookie.errors > 0 && quarantine_undecodable_images(ctx, page->obj) > 0) {
-            device->restart();
-            cookie = fz_cookie{};
-            run_page_text(ctx, doc, page, dev, settings, &cookie);
-        }
+        if (cookie.errors > 0) rerun_without_undecodable_images(ctx, doc, page, dev, settings, device);
         fz_close_device(ctx, dev);
         ok = true;
     }
