@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "text/float_order.hpp"
@@ -18,9 +19,12 @@ float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
 // fragment that could be mergeable with it in either direction. Fragments
 // live on levels by the binary order of their height; on the level with cell
 // size c (heights c to 2c) a fragment is entered in the cells of its midline
-// (height c) and of its horizontal extent (width 4c). Entries are never
-// removed: a fragment that moves to other cells gets a new version and its
-// old entries are skipped.
+// (height c) and of its horizontal extent (width 4c), or, when that extent
+// spans many cells, in the row's cell of wide fragments. A fragment that
+// moves to other cells gets a new version; its old entries, and those of
+// removed fragments, are dropped when a scan meets them. Each row keeps its
+// occupied cells in order, so that a query as wide as a whole merged line
+// visits only the cells that hold something.
 class FragmentIndex {
 public:
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
@@ -38,19 +42,19 @@ public:
     void update(std::size_t id) {
         const Place old = places_[id];
         const Place now = place_of(fragments_[id]);
-        if (!old.regular || !now.regular || old.level != now.level || old.y != now.y) {
+        // A fragment that turns wide leaves its narrow cells, so that they
+        // can empty out.
+        if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
+            old.wide != now.wide) {
             ++places_[id].version;
             enter(id);
             return;
         }
         const Entry entry{id, old.version};
-        if (!old.wide && now.wide) {
-            cells_[{now.level, now.y, kWide}].push_back(entry);
-        } else if (!now.wide) {
-            for (std::int64_t x = now.x_first; x < old.x_first; ++x)
-                cells_[{now.level, now.y, x}].push_back(entry);
+        if (!now.wide) {
+            for (std::int64_t x = now.x_first; x < old.x_first; ++x) add(now.level, now.y, x, entry);
             for (std::int64_t x = old.x_last + 1; x <= now.x_last; ++x)
-                cells_[{now.level, now.y, x}].push_back(entry);
+                add(now.level, now.y, x, entry);
         }
         places_[id] = now;
         places_[id].version = old.version;
@@ -63,7 +67,7 @@ public:
         ++query_;
         seen_[q] = query_;
         const auto offer = [&](const Entry& e) {
-            if (!alive_[e.id] || places_[e.id].version != e.version || seen_[e.id] == query_) return;
+            if (!current(e) || seen_[e.id] == query_) return;
             seen_[e.id] = query_;
             visit(e.id);
         };
@@ -87,19 +91,23 @@ public:
             const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
             const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
             for (std::int64_t y = y_first; y <= y_last; ++y) {
-                if (x_last - x_first >= kMaxCells) {
-                    scan({level, y, kBand}, offer);
+                scan({level, y, kWide}, offer);
+                if (x_last - x_first < kMaxCells) {
+                    for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
                     continue;
                 }
-                scan({level, y, kWide}, offer);
-                for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
+                const auto row = occupied_.find({level, y});
+                if (row == occupied_.end()) continue;
+                // Scans may empty cells and take them out of the row.
+                wide_cells_.assign(row->second.lower_bound(x_first),
+                                   row->second.upper_bound(x_last));
+                for (std::int64_t x : wide_cells_) scan({level, y, x}, offer);
             }
         }
     }
 
 private:
-    static constexpr std::int64_t kBand = std::numeric_limits<std::int64_t>::min();
-    static constexpr std::int64_t kWide = kBand + 1;
+    static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kMaxCells = 64;
     // Cell numbers stay far inside the 64-bit range.
     static constexpr double kMaxCellNumber = 1e15;
@@ -122,6 +130,16 @@ private:
         std::int64_t y;
         std::int64_t x;
         bool operator==(const Key&) const = default;
+    };
+    struct Row {
+        int level;
+        std::int64_t y;
+        bool operator==(const Row&) const = default;
+    };
+    struct RowHash {
+        std::size_t operator()(const Row& r) const {
+            return KeyHash{}({r.level, r.y, 0});
+        }
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
@@ -165,19 +183,41 @@ private:
             irregular_.push_back(entry);
             return;
         }
-        cells_[{p.level, p.y, kBand}].push_back(entry);
         if (p.wide) {
             cells_[{p.level, p.y, kWide}].push_back(entry);
             return;
         }
-        for (std::int64_t x = p.x_first; x <= p.x_last; ++x) cells_[{p.level, p.y, x}].push_back(entry);
+        for (std::int64_t x = p.x_first; x <= p.x_last; ++x) add(p.level, p.y, x, entry);
     }
 
+    void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
+        std::vector<Entry>& cell = cells_[{level, y, x}];
+        if (cell.empty()) occupied_[{level, y}].insert(x);
+        cell.push_back(entry);
+    }
+
+    bool current(const Entry& e) const { return alive_[e.id] && places_[e.id].version == e.version; }
+
+    // Offers the cell's current entries and drops the others; an emptied
+    // cell leaves its row.
     template <typename Offer>
     void scan(const Key& key, Offer& offer) {
         const auto it = cells_.find(key);
         if (it == cells_.end()) return;
-        for (const Entry& e : it->second) offer(e);
+        std::vector<Entry>& cell = it->second;
+        std::size_t kept = 0;
+        for (const Entry& e : cell) {
+            if (!current(e)) continue;
+            cell[kept++] = e;
+            offer(e);
+        }
+        cell.resize(kept);
+        if (kept > 0) return;
+        cells_.erase(it);
+        if (key.x == kWide) return;
+        const auto row = occupied_.find({key.level, key.y});
+        row->second.erase(key.x);
+        if (row->second.empty()) occupied_.erase(row);
     }
 
     const std::vector<Fragment>& fragments_;
@@ -186,6 +226,8 @@ private:
     std::vector<std::uint64_t> seen_;
     std::uint64_t query_ = 0;
     std::unordered_map<Key, std::vector<Entry>, KeyHash> cells_;
+    std::unordered_map<Row, std::set<std::int64_t>, RowHash> occupied_;  // x cells holding entries
+    std::vector<std::int64_t> wide_cells_;
     std::vector<Entry> irregular_;
 };
 

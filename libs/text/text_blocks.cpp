@@ -121,7 +121,10 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
 // left edge: the blocks that start between T's top and bottom and the
 // blocks that end left of T are walked side by side, and whichever walk
 // ends first holds every candidate. Blocks whose vertical edges are not
-// finite or upside down are always looked at.
+// finite or upside down are always looked at. T stays the topmost block
+// until it is taken itself, and its candidates only leave meanwhile, so they
+// are found once per T and then taken in order: each block is walked over
+// about once, not once per block taken before it.
 std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     const auto regular = [&](std::size_t b) {
         const FrameBox& box = blocks[b].box;
@@ -136,31 +139,23 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         else if (!std::isnan(blocks[b].box.x1)) by_right.emplace(total_order_key(blocks[b].box.x1), b);
     }
 
-    std::vector<std::size_t> order;
-    order.reserve(blocks.size());
-    std::vector<std::size_t> starting_within, ending_left;
-    while (!by_top.empty()) {
-        const std::size_t t = by_top.begin()->second;
+    // Whether block b stands beside block t, to its left.
+    const auto beside_left = [&](std::size_t b, std::size_t t) {
+        const FrameBox& bb = blocks[b].box;
         const FrameBox& tb = blocks[t].box;
-        std::optional<std::size_t> chosen;
-        const auto consider = [&](std::size_t b) {
-            const FrameBox& bb = blocks[b].box;
-            if (!(bb.x1 <= tb.x0 + 1)) return;
-            const float overlap = min_f(bb.y1, tb.y1) - max_f(bb.y0, tb.y0);
-            if (!(overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0))) return;
-            if (!chosen) {
-                chosen = b;
-                return;
-            }
-            const auto kb = total_order_key(bb.x0), kc = total_order_key(blocks[*chosen].box.x0);
-            if (kb < kc || (kb == kc && b < *chosen)) chosen = b;
-        };
+        if (!(bb.x1 <= tb.x0 + 1)) return false;
+        const float overlap = min_f(bb.y1, tb.y1) - max_f(bb.y0, tb.y0);
+        return overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0);
+    };
+    // The blocks beside t on its left, leftmost first.
+    std::vector<std::size_t> walked;
+    const auto candidates_of = [&](std::size_t t) {
+        const FrameBox& tb = blocks[t].box;
+        std::vector<std::size_t> starting_within, ending_left;
+        const std::vector<std::size_t>* complete = nullptr;
         if (regular(t)) {
-            starting_within.clear();
-            ending_left.clear();
             auto by_y = by_top.begin();
             auto by_x = by_right.begin();
-            const std::vector<std::size_t>* complete = nullptr;
             while (!complete) {
                 if (by_y == by_top.end() || !(blocks[by_y->second].box.y0 < tb.y1)) {
                     complete = &starting_within;
@@ -176,13 +171,41 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
                     ++by_x;
                 }
             }
-            for (std::size_t b : *complete) consider(b);
-            for (std::size_t b : irregular) consider(b);
         } else {
-            for (const auto& entry : by_top) consider(entry.second);
+            for (const auto& entry : by_top) starting_within.push_back(entry.second);
+            complete = &starting_within;
         }
-        const std::size_t emit = chosen.value_or(t);
+        walked.clear();
+        for (std::size_t b : *complete)
+            if (beside_left(b, t)) walked.push_back(b);
+        if (regular(t))
+            for (std::size_t b : irregular)
+                if (beside_left(b, t)) walked.push_back(b);
+        std::sort(walked.begin(), walked.end(), [&](std::size_t a, std::size_t b) {
+            const auto ka = total_order_key(blocks[a].box.x0), kb = total_order_key(blocks[b].box.x0);
+            return ka != kb ? ka < kb : a < b;
+        });
+        walked.erase(std::unique(walked.begin(), walked.end()), walked.end());
+        return walked;
+    };
+
+    std::vector<std::size_t> order;
+    order.reserve(blocks.size());
+    std::vector<bool> taken(blocks.size(), false);
+    std::optional<std::size_t> current;  // the topmost block whose candidates are known
+    std::vector<std::size_t> candidates;
+    std::size_t next = 0;
+    while (!by_top.empty()) {
+        const std::size_t t = by_top.begin()->second;
+        if (current != t) {
+            current = t;
+            candidates = candidates_of(t);
+            next = 0;
+        }
+        while (next < candidates.size() && taken[candidates[next]]) ++next;
+        const std::size_t emit = next < candidates.size() ? candidates[next] : t;
         order.push_back(emit);
+        taken[emit] = true;
         by_top.erase({total_order_key(blocks[emit].box.y0), emit});
         by_right.erase({total_order_key(blocks[emit].box.x1), emit});
         irregular.erase(emit);

@@ -159,6 +159,20 @@ std::vector<Fragment> random_fragments(std::mt19937& rng, std::size_t n, bool ho
     return out;
 }
 
+// Glyph-sized fragments on one row, `pitch` apart, in a scrambled order:
+// they join (pitch 6) or stay apart (pitch 30).
+std::vector<Fragment> scrambled_row(std::mt19937& rng, std::size_t n, float pitch) {
+    std::vector<std::size_t> slots(n);
+    std::iota(slots.begin(), slots.end(), 0);
+    std::shuffle(slots.begin(), slots.end(), rng);
+    std::vector<Fragment> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float x0 = pitch * static_cast<float>(slots[i]);
+        out.push_back({{i, i + 1}, {}, {x0, 40, x0 + 6, 50}, 10});
+    }
+    return out;
+}
+
 bool same_fragments(const std::vector<Fragment>& a, const std::vector<Fragment>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -178,6 +192,13 @@ TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
         merge_fragments_by_restart(expected);
         merge_fragments(fragments);
         ASSERT_TRUE(same_fragments(fragments, expected)) << "round " << round;
+    }
+    for (float pitch : {6.0f, 30.0f}) {
+        auto fragments = scrambled_row(rng, 300, pitch);
+        auto expected = fragments;
+        merge_fragments_by_restart(expected);
+        merge_fragments(fragments);
+        ASSERT_TRUE(same_fragments(fragments, expected)) << "pitch " << pitch;
     }
 }
 
@@ -247,6 +268,10 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
         for (std::size_t i = 0; i < blocks.size(); ++i)
             ASSERT_EQ(blocks[i].fragments, expected[i].fragments) << "round " << round;
         ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << "round " << round;
+    }
+    for (std::size_t n : {2u, 50u, 400u}) {
+        const auto blocks = build_blocks(scrambled_row(rng, n, 30));
+        ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << n << " lone glyphs";
     }
 }
 
