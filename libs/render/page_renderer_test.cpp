@@ -602,6 +602,24 @@ ReadingPixels reading_pixels(const RenderResult& r) {
             pixel(r, 65, 75),  pixel(r, 110, 80), pixel(r, 160, 90)};
 }
 
+TEST(RenderReadingMode, PatternCellsAreRecolouredLikeOtherLineArt) {
+    PdfBuilder pdf;
+    const int cell = pdf.add_stream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+        "/Resources << >>",
+        "0 0 0 rg 0 0 10 10 re f");
+    const auto bytes = one_page(pdf, "/MediaBox [0 0 100 100]",
+                                "<< /Pattern << /P " + ref(cell) + " >> >>",
+                                "/Pattern cs /P scn 0 0 50 100 re f 0 g 50 0 50 100 re f");
+    RenderOptions options;
+    options.reading_params = ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true};
+    PageRenderer renderer = new_page_renderer(share(bytes), options);
+    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(pixel(r, 75, 50), (Rgba{255, 255, 255, 255})) << "plain black line art";
+    EXPECT_EQ(pixel(r, 25, 50), pixel(r, 75, 50)) << "the same inside pattern cells";
+}
+
 TEST(RenderReadingMode, RecoloursTextAndLineArtOnly) {
     const Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 0, 0, 255},
         photo{0x20, 0x90, 0x40, 255}, yellow{255, 255, 0, 255}, grey{54, 54, 54, 255};
