@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <variant>
 
 #include "renderpool/time_limits.hpp"
@@ -371,12 +372,29 @@ class Worker {
 
 void render_worker_loop(std::shared_ptr<PoolShared> pool, std::size_t worker,
                         std::shared_ptr<WakeChannel> channel) {
+    const std::shared_ptr<PoolShared> shared = pool;
     try {
         Worker(std::move(pool), worker, std::move(channel)).run();
     } catch (...) {
         // Only allocation failures get here; the worker ends and the pool
         // carries on with the others.
+        try {
+            release_slot_of_ended_worker(*shared, worker);
+        } catch (...) {
+        }
     }
+}
+
+void release_slot_of_ended_worker(PoolShared& pool, std::size_t worker) {
+    std::optional<RenderRequest> request;
+    {
+        std::lock_guard lock(pool.slots_mutex);
+        request = std::exchange(pool.slots.at(worker).request, std::nullopt);
+    }
+    if (!request) return;
+    std::lock_guard lock(pool.queue.mutex);
+    requeue_request(pool.queue, *request);
+    pool.queue.changed.notify_all();
 }
 
 }  // namespace ts::renderpool

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "renderpool/poll_render_pool.hpp"
+#include "renderpool/pool_worker.hpp"
 #include "renderpool/testing/pool_fakes.hpp"
 
 namespace ts::renderpool {
@@ -222,6 +223,24 @@ TEST_F(RenderPoolTest, DroppingThePoolDoesNotWaitForABusyWorker) {
     fake->gate.open();
     EXPECT_TRUE(wait_until([&] { return reap_finished_workers(handles) == 0; }))
         << "the busy one ends after its page";
+}
+
+TEST(EndedWorker, ItsSlotIsFreedAndItsJobPendingAgain) {
+    PoolShared shared(fixtures::small_document(4), {},
+                      fixtures::fake_hooks(std::make_shared<fixtures::FakeRenderer>()));
+    shared.slots.resize(2);
+    {
+        std::lock_guard lock(shared.queue.mutex);
+        replace_wanted(shared.queue, {raster(2), raster(3)});
+        ASSERT_EQ(take_next_request(shared.queue), raster(2));
+    }
+    shared.slots[1].request = raster(2);
+    shared.slots[1].phase = JobPhase::SharedDocument;
+    release_slot_of_ended_worker(shared, 1);
+    EXPECT_FALSE(shared.slots[1].request) << "the poll finds no job to give up";
+    std::lock_guard lock(shared.queue.mutex);
+    EXPECT_FALSE(shared.queue.in_flight.contains(raster(2)));
+    EXPECT_EQ(take_next_request(shared.queue), raster(2)) << "the job is taken again";
 }
 
 }  // namespace
