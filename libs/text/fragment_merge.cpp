@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "text/float_order.hpp"
 
@@ -60,6 +62,16 @@ public:
         places_[id].version = old.version;
     }
 
+    bool regular(std::size_t id) const { return places_[id].regular; }
+
+    // The x interval that holds every fragment that may be mergeable with
+    // `q`: heights within 35 % either way and gaps within 1.2 of the smaller
+    // height, a little wider here for rounding.
+    static std::pair<double, double> span_of(const Fragment& f) {
+        const double h = f.height;
+        return {std::fmin(f.box.x0, f.box.x1) - 1.25 * h, std::fmax(f.box.x0, f.box.x1) + 1.25 * h};
+    }
+
     // Calls `visit(id)` once for every live fragment other than `q` that may
     // be mergeable with `q` either way round.
     template <typename Visit>
@@ -72,38 +84,29 @@ public:
             visit(e.id);
         };
         for (const Entry& e : irregular_) offer(e);
-        const Fragment& f = fragments_[q];
-        const Place& place = places_[q];
-        if (!place.regular) {
+        if (!places_[q].regular) {
             for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, places_[id].version});
             return;
         }
-        // Heights within 35 % either way, midlines within 0.3 and gaps within
-        // 1.2 of the smaller height: a little wider here for rounding.
-        const double h = f.height;
-        const double mid = midline(f);
-        const double left = std::fmin(f.box.x0, f.box.x1) - 1.25 * h;
-        const double right = std::fmax(f.box.x0, f.box.x1) + 1.25 * h;
-        for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
-            const double c = std::ldexp(1.0, level);
-            const auto y_first = static_cast<std::int64_t>(std::floor((mid - 0.31 * h) / c));
-            const auto y_last = static_cast<std::int64_t>(std::floor((mid + 0.31 * h) / c));
-            const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
-            const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
-            for (std::int64_t y = y_first; y <= y_last; ++y) {
-                scan({level, y, kWide}, offer);
-                if (x_last - x_first < kMaxCells) {
-                    for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
-                    continue;
-                }
-                const auto row = occupied_.find({level, y});
-                if (row == occupied_.end()) continue;
-                // Scans may empty cells and take them out of the row.
-                wide_cells_.assign(row->second.lower_bound(x_first),
-                                   row->second.upper_bound(x_last));
-                for (std::int64_t x : wide_cells_) scan({level, y, x}, offer);
-            }
-        }
+        const auto [left, right] = span_of(fragments_[q]);
+        scan_rows(q, left, right, true, offer);
+    }
+
+    // The same for a regular `q` whose height and midline are those of an
+    // earlier query that covered the x interval [done_left, done_right]:
+    // only fragments outside it are visited (and some inside it again).
+    template <typename Visit>
+    void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
+        ++query_;
+        seen_[q] = query_;
+        const auto offer = [&](const Entry& e) {
+            if (!current(e) || seen_[e.id] == query_) return;
+            seen_[e.id] = query_;
+            visit(e.id);
+        };
+        const auto [left, right] = span_of(fragments_[q]);
+        if (left < done_left) scan_rows(q, left, done_left, false, offer);
+        if (right > done_right) scan_rows(q, done_right, right, false, offer);
     }
 
 private:
@@ -149,6 +152,36 @@ private:
             return static_cast<std::size_t>(h);
         }
     };
+
+    // Offers the entries of the cells, on the levels and rows near `q`, that
+    // reach into [left, right]; with `wide`, also the rows' wide fragments.
+    template <typename Offer>
+    void scan_rows(std::size_t q, double left, double right, bool wide, Offer& offer) {
+        const Fragment& f = fragments_[q];
+        // Midlines within 0.3 of the smaller height.
+        const double h = f.height;
+        const double mid = midline(f);
+        for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
+            const double c = std::ldexp(1.0, level);
+            const auto y_first = static_cast<std::int64_t>(std::floor((mid - 0.31 * h) / c));
+            const auto y_last = static_cast<std::int64_t>(std::floor((mid + 0.31 * h) / c));
+            const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
+            const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
+            for (std::int64_t y = y_first; y <= y_last; ++y) {
+                if (wide) scan({level, y, kWide}, offer);
+                if (x_last - x_first < kMaxCells) {
+                    for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
+                    continue;
+                }
+                const auto row = occupied_.find({level, y});
+                if (row == occupied_.end()) continue;
+                // Scans may empty cells and take them out of the row.
+                wide_cells_.assign(row->second.lower_bound(x_first),
+                                   row->second.upper_bound(x_last));
+                for (std::int64_t x : wide_cells_) scan({level, y, x}, offer);
+            }
+        }
+    }
 
     static Place place_of(const Fragment& f) {
         Place p;
@@ -231,16 +264,73 @@ private:
     std::vector<Entry> irregular_;
 };
 
-// The live fragment with the smallest index that `pick` accepts among those
-// near `q`.
-template <typename Pick>
-std::optional<std::size_t> first_near(FragmentIndex& index, std::size_t q, Pick pick) {
-    std::optional<std::size_t> best;
-    index.for_each_near(q, [&](std::size_t id) {
-        if ((!best || id < *best) && pick(id)) best = id;
-    });
-    return best;
-}
+// The fragments near the cursor's fragment, in index order. They are kept
+// while queries stay on one fragment whose height and midline do not change:
+// meanwhile other fragments only leave, and the fragment's growth adds only
+// those near its new ends. A line that grows one piece at a time then costs
+// a query per piece instead of a walk over every piece still inside it.
+class NearFragments {
+  public:
+    explicit NearFragments(FragmentIndex& index, const std::vector<Fragment>& fragments)
+        : index_(index), fragments_(fragments) {}
+
+    // The smallest live index below `limit` that `pick` accepts among the
+    // fragments near `q`.
+    template <typename Pick>
+    std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
+        if (!index_.regular(q)) return first_uncached(q, limit, pick);
+        refresh(q);
+        for (auto it = ids_.begin(); it != ids_.end() && *it < limit;) {
+            if (!index_.alive(*it)) {
+                it = ids_.erase(it);
+                continue;
+            }
+            if (pick(*it)) return *it;
+            ++it;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    template <typename Pick>
+    std::optional<std::size_t> first_uncached(std::size_t q, std::size_t limit, Pick pick) {
+        owner_.reset();
+        std::optional<std::size_t> best;
+        index_.for_each_near(q, [&](std::size_t id) {
+            if (id < limit && (!best || id < *best) && pick(id)) best = id;
+        });
+        return best;
+    }
+
+    void refresh(std::size_t q) {
+        const Fragment& f = fragments_[q];
+        const float mid = midline(f);
+        const auto [left, right] = FragmentIndex::span_of(f);
+        const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
+                          std::memcmp(&mid_, &mid, sizeof mid_) == 0;
+        const auto keep = [this](std::size_t id) { ids_.insert(id); };
+        if (!same) {
+            ids_.clear();
+            index_.for_each_near(q, keep);
+            owner_ = q;
+            height_ = f.height;
+            mid_ = mid;
+        } else if (left < left_ || right > right_) {
+            index_.for_each_near_beyond(q, left_, right_, keep);
+        }
+        left_ = same ? std::fmin(left_, left) : left;
+        right_ = same ? std::fmax(right_, right) : right;
+    }
+
+    FragmentIndex& index_;
+    const std::vector<Fragment>& fragments_;
+    std::optional<std::size_t> owner_;
+    float height_ = 0;
+    float mid_ = 0;
+    double left_ = 0;
+    double right_ = 0;
+    std::set<std::size_t> ids_;
+};
 
 }  // namespace
 
@@ -267,6 +357,7 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // per merge instead of a full pair search per merge.
 void merge_fragments(std::vector<Fragment>& fragments) {
     FragmentIndex index(fragments);
+    NearFragments near(index, fragments);
     const auto merge = [&](std::size_t into, std::size_t from) {
         absorb_fragment(fragments[into], fragments[from]);
         index.remove(from);
@@ -278,7 +369,7 @@ void merge_fragments(std::vector<Fragment>& fragments) {
             ++cursor;
             continue;
         }
-        const auto partner = first_near(index, cursor, [&](std::size_t b) {
+        const auto partner = near.first(cursor, fragments.size(), [&](std::size_t b) {
             return fragments_mergeable(fragments[cursor], fragments[b]);
         });
         if (!partner) {
@@ -288,8 +379,8 @@ void merge_fragments(std::vector<Fragment>& fragments) {
         std::size_t grown = cursor;
         merge(grown, *partner);
         while (true) {
-            const auto earlier = first_near(index, grown, [&](std::size_t j) {
-                return j < grown && fragments_mergeable(fragments[j], fragments[grown]);
+            const auto earlier = near.first(grown, grown, [&](std::size_t j) {
+                return fragments_mergeable(fragments[j], fragments[grown]);
             });
             if (!earlier) break;
             merge(*earlier, grown);

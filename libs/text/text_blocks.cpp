@@ -34,12 +34,15 @@ bool is_finite(float v) { return std::isfinite(v); }
 
 // A fragment can only continue a block whose last fragment ends between
 // 1.76 heights above the fragment's top and 0.8 heights below it (heights
-// within 60 % of each other), and whose box overlaps it horizontally. Three
+// within 60 % of each other), and whose box overlaps it horizontally. Four
 // walks find the candidates: the blocks by their last fragment's bottom
 // within that band, the blocks starting left of the fragment's right end,
-// and the blocks ending right of its left end (from the far side). The walks
-// go side by side, and whichever ends first holds every candidate. Blocks
-// whose horizontal edges are not finite are always looked at.
+// the blocks ending right of its left end (from the far side), and the
+// blocks starting at most the widest block's width before the fragment's
+// left end and before its right end (on one long row of narrow blocks the
+// only short walk). The walks go side by side, and whichever ends first
+// holds every candidate. Blocks whose horizontal edges are not finite are
+// always looked at.
 std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
     std::vector<std::size_t> by_top(fragments.size());
     std::iota(by_top.begin(), by_top.end(), 0);
@@ -52,6 +55,7 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
     std::set<Entry> by_last_bottom;  // only finite bottoms and heights
     std::set<Entry> by_left;         // finite left edges
     std::set<Entry> by_right;        // finite right edges
+    std::multiset<double> widths;    // of the blocks with finite edges
     std::set<std::size_t> odd_edges;
     // Enters block b in the walks (`add`), or takes it out before it changes.
     const auto index = [&](std::size_t b, bool add) {
@@ -68,9 +72,12 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
         }
         update(by_left, Entry{box.x0, b});
         update(by_right, Entry{box.x1, b});
+        const double width = std::max(0.0, static_cast<double>(box.x1) - box.x0);
+        if (add) widths.insert(width);
+        else widths.erase(widths.find(width));
     };
 
-    std::vector<std::size_t> in_band, from_left, from_right;
+    std::vector<std::size_t> in_band, from_left, from_right, reaching;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
         std::optional<std::size_t> chosen;
@@ -84,9 +91,12 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
             in_band.clear();
             from_left.clear();
             from_right.clear();
+            reaching.clear();
             auto band = by_last_bottom.lower_bound({top - 1.8 * h, 0});
             auto left = by_left.begin();
             auto right = by_right.rbegin();
+            const double widest = widths.empty() ? 0.0 : *widths.rbegin();
+            auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
             const std::vector<std::size_t>* complete = nullptr;
             while (!complete) {
                 if (band == by_last_bottom.end() || band->first > top + 0.85 * h) complete = &in_band;
@@ -97,6 +107,9 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
                 if (complete) continue;
                 if (right == by_right.rend() || !(right->first > f.box.x0)) complete = &from_right;
                 else from_right.push_back((right++)->second);
+                if (complete) continue;
+                if (reach == by_left.end() || !(reach->first < f.box.x1)) complete = &reaching;
+                else reaching.push_back((reach++)->second);
             }
             for (std::size_t b : *complete) consider(b);
             for (std::size_t b : odd_edges) consider(b);
