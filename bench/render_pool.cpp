@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "renderpool/poll_render_pool.hpp"
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "renderpool/poll_render_pool.hpp"
 #include "renderpool/testing/pool_fakes.hpp"
 
 namespace {

@@ -122,9 +122,9 @@ CapturedText row_of_glyphs(int count, float pitch, bool scrambled) {
     if (scrambled) std::shuffle(order.begin(), order.end(), std::mt19937(7));
     CapturedText captured;
     for (int i : order)
-        captured.glyphs.push_back(fixtures::placed_glyph(
-            std::string(1, static_cast<char>('a' + i % 26)), {10 + pitch * static_cast<float>(i), 50},
-            {1, 0}));
+        captured.glyphs.push_back(
+            fixtures::placed_glyph(std::string(1, static_cast<char>('a' + i % 26)),
+                                   {10 + pitch * static_cast<float>(i), 50}, {1, 0}));
     return captured;
 }
 
@@ -141,8 +141,16 @@ void assemble_row(benchmark::State& state, int count, float pitch) {
 void BM_AssembleLoneGlyphRow(benchmark::State& state) { assemble_row(state, 40000, 30); }
 void BM_AssembleJoiningGlyphRow(benchmark::State& state) { assemble_row(state, 16000, 6); }
 
-BENCHMARK(BM_AssembleLoneGlyphRow)->ArgName("scrambled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssembleJoiningGlyphRow)->ArgName("scrambled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleLoneGlyphRow)
+    ->ArgName("scrambled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleJoiningGlyphRow)
+    ->ArgName("scrambled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureDensePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleDensePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureScatteredPage)->Unit(benchmark::kMillisecond);

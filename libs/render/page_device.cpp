@@ -40,8 +40,7 @@ struct Paint {
 
 Paint paint_colour(fz_context* ctx, PageDevice* dev, fz_colorspace* cs, const float* color,
                    fz_color_params params, bool is_text, float out[3]) {
-    if (!dev->reading || !dev->recolour || dev->mask_depth > 0 || !cs)
-        return {cs, color};
+    if (!dev->reading || !dev->recolour || dev->mask_depth > 0 || !cs) return {cs, color};
     float rgb[3] = {0, 0, 0};
     fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
     const Rgba before{colour_channel_byte(rgb[0]), colour_channel_byte(rgb[1]),

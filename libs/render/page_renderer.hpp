@@ -128,7 +128,7 @@ public:
     const InterpreterSettings& interpreter_settings() const { return settings_; }
     void count_text_request();
 
-private:
+  private:
     friend PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options,
                                           PageTextReader read_text);
     friend RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& request);

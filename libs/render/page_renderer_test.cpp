@@ -358,9 +358,11 @@ TEST(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
         const RenderResult r = run_render_request(renderer, whole(0, scale));
         ASSERT_FALSE(r.error) << *r.error;
         EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
-        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(90 * scale), static_cast<std::uint32_t>(90 * scale)),
+        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(90 * scale),
+                        static_cast<std::uint32_t>(90 * scale)),
                   (Rgba{0, 0, 255, 255}));
-        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(20 * scale), static_cast<std::uint32_t>(80 * scale)),
+        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(20 * scale),
+                        static_cast<std::uint32_t>(80 * scale)),
                   (Rgba{255, 255, 255, 255}));
     }
 }
@@ -538,11 +540,10 @@ std::vector<std::uint8_t> blended_annotations_page() {
                           ref(highlight) + " >> >>");
     const int c = pdf.add("<< /Type /Annot /Subtype /Ink /Rect [130 20 180 70] /AP << /N " +
                           ref(ink) + " >> >>");
-    return one_page(pdf,
-                    "/MediaBox [0 0 200 100] /Annots [" + ref(a) + " " + ref(b) + " " + ref(c) +
-                        "]",
-                    "<< /Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
-                    "BT /F 14 Tf 62 45 Td (marked) Tj ET");
+    return one_page(
+        pdf, "/MediaBox [0 0 200 100] /Annots [" + ref(a) + " " + ref(b) + " " + ref(c) + "]",
+        "<< /Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+        "BT /F 14 Tf 62 45 Td (marked) Tj ET");
 }
 
 TEST(RenderAnnotations, GroupsBlendModesAndShadingsMatchMupdf) {
@@ -558,7 +559,8 @@ TEST(RenderAnnotations, GroupsBlendModesAndShadingsMatchMupdf) {
         const Comparison c = compare(r, reference.render(0, scale));
         EXPECT_LE(c.max_difference, 1) << "scale " << scale << ", " << c.differing << " differ";
         // The ink's shading really is drawn: neither white nor missing.
-        EXPECT_NE(pixel(r, static_cast<std::uint32_t>(155 * scale), static_cast<std::uint32_t>(55 * scale)),
+        EXPECT_NE(pixel(r, static_cast<std::uint32_t>(155 * scale),
+                        static_cast<std::uint32_t>(55 * scale)),
                   (Rgba{255, 255, 255, 255}));
     }
 }
@@ -608,9 +610,9 @@ TEST(RenderReadingMode, PatternCellsAreRecolouredLikeOtherLineArt) {
         "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
         "/Resources << >>",
         "0 0 0 rg 0 0 10 10 re f");
-    const auto bytes = one_page(pdf, "/MediaBox [0 0 100 100]",
-                                "<< /Pattern << /P " + ref(cell) + " >> >>",
-                                "/Pattern cs /P scn 0 0 50 100 re f 0 g 50 0 50 100 re f");
+    const auto bytes =
+        one_page(pdf, "/MediaBox [0 0 100 100]", "<< /Pattern << /P " + ref(cell) + " >> >>",
+                 "/Pattern cs /P scn 0 0 50 100 re f 0 g 50 0 50 100 re f");
     RenderOptions options;
     options.reading_params = ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true};
     PageRenderer renderer = new_page_renderer(share(bytes), options);

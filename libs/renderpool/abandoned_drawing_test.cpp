@@ -9,9 +9,9 @@
 #include <string>
 
 #include "render/page_renderer.hpp"
+#include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/render_pool.hpp"
-#include "render/testing/pdf_builder.hpp"
 #include "renderpool/testing/pool_fakes.hpp"
 
 namespace ts::renderpool {
@@ -56,7 +56,8 @@ TEST(AbandonedDrawing, AJobWhoseFlagIsSetStopsWithoutCrashing) {
 TEST(AbandonedDrawing, ADroppedRequestFreesItsWorkerPromptly) {
     RenderPool pool = start_render_pool(heavy_then_light(), 1, {}, false);
     queue_render_requests(pool, {heavy_request()});
-    ASSERT_TRUE(fixtures::wait_until([&] { return render_pool_statistics(pool).jobs_started == 1; }));
+    ASSERT_TRUE(
+        fixtures::wait_until([&] { return render_pool_statistics(pool).jobs_started == 1; }));
     std::this_thread::sleep_for(300ms);  // well into the rasterising
 
     const auto dropped = Clock::now();

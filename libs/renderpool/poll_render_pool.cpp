@@ -51,8 +51,9 @@ void answer_given_up(PoolCore& core, const GivenUpJob& job) {
         shared.failed.insert({job.request.page, job.request.want_text});
     }
     std::lock_guard lock(shared.queue.mutex);
-    push_made_up_result(shared.queue,
-                        made_up_error(job.request, page_overrun_message(job.request, core.time_limit)));
+    push_made_up_result(
+        shared.queue,
+        made_up_error(job.request, page_overrun_message(job.request, core.time_limit)));
 }
 
 void spawn_replacement(PoolCore& core) {

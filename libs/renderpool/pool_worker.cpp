@@ -26,7 +26,7 @@ struct HeldDocument {
         : parsed(std::move(document)), shared_valid(std::move(valid)) {}
 
     std::shared_ptr<ParsedDocument> parsed;
-    SharedFlag shared_valid;  // set only for the shared document
+    SharedFlag shared_valid;             // set only for the shared document
     std::unique_ptr<RenderCache> cache;  // made by the first job; released before `parsed`
     bool shared() const { return shared_valid != nullptr; }
 };
@@ -187,15 +187,17 @@ class Worker {
         HeldAccess access(*this, flags);
         InterpreterSettings settings = pool_->settings;
         settings.third_switch = request.renderer_flag;
-        settings.on_warning = [this](render::mupdf::RendererWarning warning) { warnings_.record(warning); };
+        settings.on_warning = [this](render::mupdf::RendererWarning warning) {
+            warnings_.record(warning);
+        };
         settings.access = &access;
         settings.abandon = flags.cancel;
         const std::optional<ReadingParams> reading =
             request.plain_colours() ? std::nullopt : pool_->options.reading_params;
         JobOutcome outcome;
         try {
-            outcome = pool_->hooks.page_job(document, document.page_count(), *held.cache,
-                                            settings, reading, request);
+            outcome = pool_->hooks.page_job(document, document.page_count(), *held.cache, settings,
+                                            reading, request);
         } catch (...) {
             outcome = JobFailure{fmt::format("renderer crashed on page {}: {}", request.page + 1,
                                              panic_message(std::current_exception())),

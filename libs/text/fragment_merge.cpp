@@ -28,7 +28,7 @@ float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
 // occupied cells in order, so that a query as wide as a whole merged line
 // visits only the cells that hold something.
 class FragmentIndex {
-public:
+  public:
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
         : fragments_(fragments),
           places_(fragments.size()),
@@ -54,7 +54,8 @@ public:
         }
         const Entry entry{id, old.version};
         if (!now.wide) {
-            for (std::int64_t x = now.x_first; x < old.x_first; ++x) add(now.level, now.y, x, entry);
+            for (std::int64_t x = now.x_first; x < old.x_first; ++x)
+                add(now.level, now.y, x, entry);
             for (std::int64_t x = old.x_last + 1; x <= now.x_last; ++x)
                 add(now.level, now.y, x, entry);
         }
@@ -109,7 +110,7 @@ public:
         if (right > done_right) scan_rows(q, done_right, right, false, offer);
     }
 
-private:
+  private:
     static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kMaxCells = 64;
     // Cell numbers stay far inside the 64-bit range.
@@ -140,9 +141,7 @@ private:
         bool operator==(const Row&) const = default;
     };
     struct RowHash {
-        std::size_t operator()(const Row& r) const {
-            return KeyHash{}({r.level, r.y, 0});
-        }
+        std::size_t operator()(const Row& r) const { return KeyHash{}({r.level, r.y, 0}); }
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
@@ -229,7 +228,9 @@ private:
         cell.push_back(entry);
     }
 
-    bool current(const Entry& e) const { return alive_[e.id] && places_[e.id].version == e.version; }
+    bool current(const Entry& e) const {
+        return alive_[e.id] && places_[e.id].version == e.version;
+    }
 
     // Offers the cell's current entries and drops the others; an emptied
     // cell leaves its row.

@@ -82,8 +82,9 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
             continue;
         }
         const auto group = std::find_if(
-            groups.direction_groups.begin(), groups.direction_groups.end(),
-            [&](const auto& grp) { return is_parallel(glyphs[grp.front()].direction, glyphs[g].direction); });
+            groups.direction_groups.begin(), groups.direction_groups.end(), [&](const auto& grp) {
+                return is_parallel(glyphs[grp.front()].direction, glyphs[g].direction);
+            });
         if (group != groups.direction_groups.end())
             group->push_back(g);
         else

@@ -21,18 +21,23 @@ bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 BidiClass class_of(std::string_view text) {
-    if (any_char(text, [](char32_t c) { return is_rtl_char(c) && !is_ascii_digit(c) && !is_numeric_char(c); }))
+    if (any_char(text, [](char32_t c) {
+            return is_rtl_char(c) && !is_ascii_digit(c) && !is_numeric_char(c);
+        }))
         return BidiClass::R;
-    if (any_char(text, [](char32_t c) { return is_ascii_digit(c) || (c > 0xB1 && is_numeric_char(c)); }))
+    if (any_char(text,
+                 [](char32_t c) { return is_ascii_digit(c) || (c > 0xB1 && is_numeric_char(c)); }))
         return BidiClass::N;
-    if (any_char(text, [](char32_t c) { return is_ascii_letter(c) || (c > 0xA9 && is_alphabetic_char(c)); }))
+    if (any_char(text, [](char32_t c) {
+            return is_ascii_letter(c) || (c > 0xA9 && is_alphabetic_char(c));
+        }))
         return BidiClass::L;
     return BidiClass::Neutral;
 }
 
 bool is_number_separator(std::string_view text) {
-    return text == "+" || text == "," || text == "-" || text == "." || text == "/" ||
-           text == ":" || text == "\u066B" || text == "\u066C";
+    return text == "+" || text == "," || text == "-" || text == "." || text == "/" || text == ":" ||
+           text == "\u066B" || text == "\u066C";
 }
 
 bool is_number_terminator(std::string_view text) {
@@ -100,8 +105,10 @@ std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
         const BidiClass before = start > 0 ? items[start - 1].cls : line_dir;
         const BidiClass after = end < n ? items[end].cls : line_dir;
         BidiClass resolved = line_dir;
-        if (is_strong_or_number_r(before) && is_strong_or_number_r(after)) resolved = BidiClass::R;
-        else if (before == BidiClass::L && after == BidiClass::L) resolved = BidiClass::L;
+        if (is_strong_or_number_r(before) && is_strong_or_number_r(after))
+            resolved = BidiClass::R;
+        else if (before == BidiClass::L && after == BidiClass::L)
+            resolved = BidiClass::L;
         for (std::size_t i = start; i < end; ++i) items[i].cls = resolved;
         start = end;
     }
@@ -110,9 +117,15 @@ std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
     int max_level = 0;
     for (std::size_t i = 0; i < n; ++i) {
         switch (items[i].cls) {
-            case BidiClass::R: levels[i] = 1; break;
-            case BidiClass::N: levels[i] = 2; break;
-            default: levels[i] = rtl_line ? 2 : 0; break;
+            case BidiClass::R:
+                levels[i] = 1;
+                break;
+            case BidiClass::N:
+                levels[i] = 2;
+                break;
+            default:
+                levels[i] = rtl_line ? 2 : 0;
+                break;
         }
         max_level = std::max(max_level, levels[i]);
     }

@@ -163,7 +163,8 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
         const auto ka = total_order_key(a.key), kb = total_order_key(b.key);
         return ka != kb ? ka < kb : a.tie < b.tie;
     });
-    for (const ClusterItem& item : items) out.insert(out.end(), item.glyphs.begin(), item.glyphs.end());
+    for (const ClusterItem& item : items)
+        out.insert(out.end(), item.glyphs.begin(), item.glyphs.end());
     return out;
 }
 
@@ -239,8 +240,7 @@ std::vector<OrderedGlyph> set_spaces(std::span<const LineGlyph> glyphs,
 }  // namespace
 
 std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
-                                            std::span<const GlyphRange> ranges,
-                                            float line_height) {
+                                            std::span<const GlyphRange> ranges, float line_height) {
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
     for (const GlyphRange& r : ranges) {

@@ -38,7 +38,6 @@ struct OrderedGlyph {
 // Every glyph of `ranges` exactly once, in reading order, with its space flag.
 // `line_height` is the line's tallest glyph height.
 std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
-                                            std::span<const GlyphRange> ranges,
-                                            float line_height);
+                                            std::span<const GlyphRange> ranges, float line_height);
 
 }  // namespace ts::text

@@ -87,8 +87,8 @@ TEST(LineOrder, CjkAndComplexScriptsNeedWiderGaps) {
         bool space;
     };
     const Case cases[] = {
-        {"\u4e2d", 7, true}, {"\u4e2d", 4, false},  // CJK: half a height
-        {"\u0e01", 5, false}, {"\u0e01", 7, true},  // Thai: 0.6 heights
+        {"\u4e2d", 7, true},  {"\u4e2d", 4, false},  // CJK: half a height
+        {"\u0e01", 5, false}, {"\u0e01", 7, true},   // Thai: 0.6 heights
         {"a", 4, true},
     };
     for (const Case& c : cases) {
@@ -100,7 +100,8 @@ TEST(LineOrder, CjkAndComplexScriptsNeedWiderGaps) {
             x += 10;
         }
         const std::string g = c.glyph;
-        EXPECT_EQ(line.read({{0, 6}}), c.space ? g + g + g + " " + g + g + g : g + g + g + g + g + g)
+        EXPECT_EQ(line.read({{0, 6}}),
+                  c.space ? g + g + g + " " + g + g + g : g + g + g + g + g + g)
             << c.glyph << " " << c.gap;
     }
 }
@@ -116,7 +117,7 @@ TEST(LineOrder, BlankGlyphsNeverTakeSpaces) {
 
 TEST(LineOrder, RightToLeftLineReadsFromTheRightWithNumbersLeftToRight) {
     Line line;
-    line.add("\u0628", 0, 8);   // the left word, read last
+    line.add("\u0628", 0, 8);  // the left word, read last
     line.add("\u0627", 8, 16);
     line.add("1", 30, 36);
     line.add("2", 36, 42);

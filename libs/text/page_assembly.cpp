@@ -44,10 +44,14 @@ FrameBox frame_box(double x0, double y0, double x1, double y1) {
 FrameBox upright_box(const std::array<float, 4>& b, std::size_t orientation, PageSize size) {
     const float w = size.width, h = size.height;
     switch (orientation) {
-        case 1: return {b[1], w - b[2], b[3], w - b[0]};
-        case 2: return {w - b[2], h - b[3], w - b[0], h - b[1]};
-        case 3: return {h - b[3], b[0], h - b[1], b[2]};
-        default: return {b[0], b[1], b[2], b[3]};
+        case 1:
+            return {b[1], w - b[2], b[3], w - b[0]};
+        case 2:
+            return {w - b[2], h - b[3], w - b[0], h - b[1]};
+        case 3:
+            return {h - b[3], b[0], h - b[1], b[2]};
+        default:
+            return {b[0], b[1], b[2], b[3]};
     }
 }
 
@@ -59,7 +63,7 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
 
 // Builds the page's three sequences, taking each glyph's run at most once.
 class PageTextBuilder {
-public:
+  public:
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
         : glyphs_(glyphs), taken_(glyphs.size(), false) {}
 
@@ -67,28 +71,33 @@ public:
     // one new line id instead of their own line numbers.
     void append(const LineAssembly& lines, std::size_t from, std::size_t to, bool same_line) {
         const std::uint32_t base =
-            line_ids_.empty() ? 0 : (line_ids_.back() == kLastLineId ? kLastLineId : line_ids_.back() + 1);
+            line_ids_.empty()
+                ? 0
+                : (line_ids_.back() == kLastLineId ? kLastLineId : line_ids_.back() + 1);
         for (std::size_t k = from; k < to; ++k) {
             const std::size_t g = lines.order[k];
             if (g >= glyphs_.size() || taken_[g]) continue;
             taken_[g] = true;
-            const std::uint64_t id = static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
+            const std::uint64_t id =
+                static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
             push(g, static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId)),
                  lines.space_before[k]);
         }
     }
 
     std::expected<PageText, std::string> finish() {
-        return PageText::from_sequences(std::move(runs_), std::move(line_ids_), std::move(space_before_));
+        return PageText::from_sequences(std::move(runs_), std::move(line_ids_),
+                                        std::move(space_before_));
     }
 
-private:
+  private:
     void push(std::size_t g, std::uint32_t line_id, bool space) {
         const TextGlyph& glyph = glyphs_[g];
         // A space never starts a line nor touches a blank run, whatever the
         // reordering of a line did.
         const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
-        if (line_start || is_blank_text(glyph.text) || is_blank_text(runs_.back().text)) space = false;
+        if (line_start || is_blank_text(glyph.text) || is_blank_text(runs_.back().text))
+            space = false;
         runs_.push_back({glyph.text, glyph.bbox, glyph.quad, glyph.direction32});
         line_ids_.push_back(line_id);
         space_before_.push_back(space);
@@ -108,7 +117,8 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
                              std::span<const FrameBox> frame_boxes) {
     std::vector<AssemblyItem> items;
     items.reserve(indices.size());
-    for (std::size_t k = 0; k < indices.size(); ++k) items.push_back({glyphs[indices[k]].text, frame_boxes[k]});
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        items.push_back({glyphs[indices[k]].text, frame_boxes[k]});
     const LineAssembly assembled = assemble_text_lines(items);
 
     GroupOrder group;
@@ -131,11 +141,13 @@ std::vector<GroupOrder> order_buckets(const std::vector<TextGlyph>& glyphs, Page
         const auto& bucket = buckets[orientation];
         if (bucket.empty()) continue;
         boxes.clear();
-        for (std::size_t g : bucket) boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
+        for (std::size_t g : bucket)
+            boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
         groups.push_back(order_glyph_group(glyphs, bucket, boxes));
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const GroupOrder& a, const GroupOrder& b) { return total_less(a.top, b.top); });
+    std::stable_sort(groups.begin(), groups.end(), [](const GroupOrder& a, const GroupOrder& b) {
+        return total_less(a.top, b.top);
+    });
     return groups;
 }
 
@@ -162,7 +174,8 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
             const DirectionalBox here = measure(g, prev.direction);
             const DirectionalBox before = measure(prev, prev.direction);
             x += here.start_min - before.start_min;
-            y += (here.across_min + here.across_max) / 2 - (before.across_min + before.across_max) / 2;
+            y += (here.across_min + here.across_max) / 2 -
+                 (before.across_min + before.across_max) / 2;
         }
         const DirectionalBox own = measure(g, g.direction);
         const double width = own.start_max - own.start_min;
@@ -179,7 +192,8 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
     std::vector<GroupOrder> specials;
     for (const auto& run : groups.curved_runs) specials.push_back(assemble_curved_run(glyphs, run));
     for (const auto& group : groups.direction_groups)
-        specials.push_back(assemble_direction_group(glyphs, glyphs[group.front()].direction, group));
+        specials.push_back(
+            assemble_direction_group(glyphs, glyphs[group.front()].direction, group));
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
@@ -192,7 +206,8 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
         std::vector<std::size_t> by_rank(specials.size());
         for (std::size_t i = 0; i < by_rank.size(); ++i) by_rank[i] = i;
         std::vector<std::uint64_t> smallest(specials.size());
-        for (std::size_t i = 0; i < specials.size(); ++i) smallest[i] = smallest_rank(specials[i], ranks);
+        for (std::size_t i = 0; i < specials.size(); ++i)
+            smallest[i] = smallest_rank(specials[i], ranks);
         std::stable_sort(by_rank.begin(), by_rank.end(),
                          [&](std::size_t a, std::size_t b) { return smallest[a] < smallest[b]; });
         std::vector<GroupOrder> sorted;
@@ -211,9 +226,11 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
             std::size_t end = start + 1;
             while (end < lines.order.size() && lines.line_ids[end] == lines.line_ids[start]) ++end;
             std::uint64_t line_rank = kNoRank;
-            for (std::size_t k = start; k < end; ++k) line_rank = std::min(line_rank, ranks[lines.order[k]]);
+            for (std::size_t k = start; k < end; ++k)
+                line_rank = std::min(line_rank, ranks[lines.order[k]]);
             for (; pending < specials.size() && special_ranks[pending] < line_rank; ++pending)
-                builder.append(specials[pending].lines, 0, specials[pending].lines.order.size(), false);
+                builder.append(specials[pending].lines, 0, specials[pending].lines.order.size(),
+                               false);
             builder.append(lines, start, end, true);
             start = end;
         }

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "text/page_text.hpp"

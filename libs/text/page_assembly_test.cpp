@@ -18,7 +18,8 @@ using fixtures::placed_glyph;
 constexpr PageSize kPage{400, 400};
 const Vec2 kRight{1, 0};
 
-void add_word(std::vector<TextGlyph>& glyphs, const std::string& word, Vec2 origin, Vec2 d = kRight) {
+void add_word(std::vector<TextGlyph>& glyphs, const std::string& word, Vec2 origin,
+              Vec2 d = kRight) {
     for (char c : word) {
         glyphs.push_back(placed_glyph(std::string(1, c), origin, d));
         origin = {origin.x + 6 * d.x, origin.y + 6 * d.y};
@@ -32,7 +33,8 @@ std::string read(const std::vector<TextGlyph>& glyphs) {
 }
 
 // Glyphs along the top of a circle, each turned a little further.
-std::vector<TextGlyph> arc(const std::string& word, Vec2 centre, double radius, double from_degrees) {
+std::vector<TextGlyph> arc(const std::string& word, Vec2 centre, double radius,
+                           double from_degrees) {
     std::vector<TextGlyph> glyphs;
     double phi = from_degrees * std::numbers::pi / 180;
     for (char c : word) {
@@ -94,7 +96,7 @@ TEST(PageAssembly, LinesGetIncreasingIdsAndNoSpaceAtTheirStart) {
 
 TEST(PageAssembly, UpsideDownAndSidewaysPagesReadInTheirOwnFrame) {
     std::vector<TextGlyph> glyphs;
-    add_word(glyphs, "down", {300, 300}, {-1, 0});  // upside down, starting at the right
+    add_word(glyphs, "down", {300, 300}, {-1, 0});   // upside down, starting at the right
     add_word(glyphs, "under", {300, 314}, {-1, 0});  // the next line lies higher up
     EXPECT_EQ(read(glyphs), "under\ndown");
 }

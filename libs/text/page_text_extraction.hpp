@@ -5,8 +5,8 @@
 #include <string>
 
 #include "render/page_renderer.hpp"
-#include "text/page_text.hpp"
 #include "render/render_document.hpp"
+#include "text/page_text.hpp"
 #include "text/text_glyph.hpp"
 
 namespace ts::text {

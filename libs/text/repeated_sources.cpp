@@ -30,7 +30,8 @@ std::int64_t cell_of(float v) {
 
 struct CellHash {
     std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& c) const {
-        return static_cast<std::size_t>(static_cast<std::uint64_t>(c.first) * 0x9E3779B97F4A7C15ull ^
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(c.first) *
+                                            0x9E3779B97F4A7C15ull ^
                                         static_cast<std::uint64_t>(c.second));
     }
 };
@@ -49,7 +50,8 @@ std::vector<TextGlyph> replace_repeated_sources(std::vector<TextGlyph> glyphs,
     for (const TextReplacement& r : replacements)
         if (r.included && r.glyph_index < glyphs.size()) marked[r.glyph_index] = true;
 
-    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>, CellHash> grid;
+    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>, CellHash>
+        grid;
     for (std::size_t g = 0; g < glyphs.size(); ++g)
         if (!marked[g]) grid[{cell_of(glyphs[g].bbox[0]), cell_of(glyphs[g].bbox[1])}].push_back(g);
 
@@ -62,7 +64,8 @@ std::vector<TextGlyph> replace_repeated_sources(std::vector<TextGlyph> glyphs,
             const SourceGlyph& s = r.source_glyphs[k];
             const TextGlyph& c = glyphs[g + k];
             const float tolerance = std::fmax(s.bbox[3] - s.bbox[1], 0.1f) * 0.2f;
-            if (marked[g + k] || c.text != s.text || !(std::fabs(c.bbox[0] - s.bbox[0]) < tolerance) ||
+            if (marked[g + k] || c.text != s.text ||
+                !(std::fabs(c.bbox[0] - s.bbox[0]) < tolerance) ||
                 !(std::fabs(c.bbox[1] - s.bbox[1]) < tolerance))
                 return false;
         }
@@ -110,8 +113,9 @@ std::vector<TextGlyph> replace_repeated_sources(std::vector<TextGlyph> glyphs,
         for (; next < match.first; ++next) rebuilt.push_back(std::move(glyphs[next]));
         const std::string& text = replacements[match.record].text;
         if (has_non_control_char(text)) {
-            std::vector<TextGlyph> stretch(std::make_move_iterator(glyphs.begin() + static_cast<std::ptrdiff_t>(match.first)),
-                                           std::make_move_iterator(glyphs.begin() + static_cast<std::ptrdiff_t>(match.last)));
+            std::vector<TextGlyph> stretch(
+                std::make_move_iterator(glyphs.begin() + static_cast<std::ptrdiff_t>(match.first)),
+                std::make_move_iterator(glyphs.begin() + static_cast<std::ptrdiff_t>(match.last)));
             if (auto merged = merge_replacement_glyphs(stretch, text)) {
                 rebuilt.push_back(std::move(*merged));
             } else {

@@ -62,10 +62,13 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
         const Fragment& last = fragments[blocks[b].fragments.back()];
         const FrameBox& box = blocks[b].box;
         const auto update = [add](auto& set, const auto& key) {
-            if (add) set.insert(key);
-            else set.erase(key);
+            if (add)
+                set.insert(key);
+            else
+                set.erase(key);
         };
-        if (is_finite(last.box.y1) && is_finite(last.height)) update(by_last_bottom, Entry{last.box.y1, b});
+        if (is_finite(last.box.y1) && is_finite(last.height))
+            update(by_last_bottom, Entry{last.box.y1, b});
         if (!is_finite(box.x0) || !is_finite(box.x1)) {
             update(odd_edges, b);
             return;
@@ -73,8 +76,10 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
         update(by_left, Entry{box.x0, b});
         update(by_right, Entry{box.x1, b});
         const double width = std::max(0.0, static_cast<double>(box.x1) - box.x0);
-        if (add) widths.insert(width);
-        else widths.erase(widths.find(width));
+        if (add)
+            widths.insert(width);
+        else
+            widths.erase(widths.find(width));
     };
 
     std::vector<std::size_t> in_band, from_left, from_right, reaching;
@@ -99,17 +104,25 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
             auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
             const std::vector<std::size_t>* complete = nullptr;
             while (!complete) {
-                if (band == by_last_bottom.end() || band->first > top + 0.85 * h) complete = &in_band;
-                else in_band.push_back((band++)->second);
+                if (band == by_last_bottom.end() || band->first > top + 0.85 * h)
+                    complete = &in_band;
+                else
+                    in_band.push_back((band++)->second);
                 if (complete || !x_walks) continue;
-                if (left == by_left.end() || !(left->first < f.box.x1)) complete = &from_left;
-                else from_left.push_back((left++)->second);
+                if (left == by_left.end() || !(left->first < f.box.x1))
+                    complete = &from_left;
+                else
+                    from_left.push_back((left++)->second);
                 if (complete) continue;
-                if (right == by_right.rend() || !(right->first > f.box.x0)) complete = &from_right;
-                else from_right.push_back((right++)->second);
+                if (right == by_right.rend() || !(right->first > f.box.x0))
+                    complete = &from_right;
+                else
+                    from_right.push_back((right++)->second);
                 if (complete) continue;
-                if (reach == by_left.end() || !(reach->first < f.box.x1)) complete = &reaching;
-                else reaching.push_back((reach++)->second);
+                if (reach == by_left.end() || !(reach->first < f.box.x1))
+                    complete = &reaching;
+                else
+                    reaching.push_back((reach++)->second);
             }
             for (std::size_t b : *complete) consider(b);
             for (std::size_t b : odd_edges) consider(b);
@@ -148,8 +161,10 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     std::set<std::size_t> irregular;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         by_top.emplace(total_order_key(blocks[b].box.y0), b);
-        if (!regular(b)) irregular.insert(b);
-        else if (!std::isnan(blocks[b].box.x1)) by_right.emplace(total_order_key(blocks[b].box.x1), b);
+        if (!regular(b))
+            irregular.insert(b);
+        else if (!std::isnan(blocks[b].box.x1))
+            by_right.emplace(total_order_key(blocks[b].box.x1), b);
     }
 
     // Whether block b stands beside block t, to its left.
@@ -195,7 +210,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             for (std::size_t b : irregular)
                 if (beside_left(b, t)) walked.push_back(b);
         std::sort(walked.begin(), walked.end(), [&](std::size_t a, std::size_t b) {
-            const auto ka = total_order_key(blocks[a].box.x0), kb = total_order_key(blocks[b].box.x0);
+            const auto ka = total_order_key(blocks[a].box.x0),
+                       kb = total_order_key(blocks[b].box.x0);
             return ka != kb ? ka < kb : a < b;
         });
         walked.erase(std::unique(walked.begin(), walked.end()), walked.end());

@@ -113,7 +113,7 @@ float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
 }
 
 class MupdfGlyph final : public ShownGlyph {
-public:
+  public:
     MupdfGlyph(fz_context* ctx, const fz_text_span* span, int gid, std::optional<std::string> text)
         : ctx_(ctx), span_(span), gid_(gid), text_(std::move(text)) {}
 
@@ -128,14 +128,15 @@ public:
         fz_font* font = span_->font;
         if (kind() == GlyphKind::Type3) {
             const bool known = font->t3widths && gid_ >= 0 && gid_ < 256;
-            return type3_advance(static_cast<std::uint32_t>(gid_), known ? font->t3widths[gid_] : 0.0f);
+            return type3_advance(static_cast<std::uint32_t>(gid_),
+                                 known ? font->t3widths[gid_] : 0.0f);
         }
         const double reported = glyph_advance_or_zero(ctx_, font, gid_) * 1000.0;
         if (reported > 0) return reported;
         return outline_advance_fallback(outline_width_or_zero(ctx_, font, gid_) * 1000.0);
     }
 
-private:
+  private:
     fz_context* ctx_;
     const fz_text_span* span_;
     int gid_;
@@ -147,7 +148,8 @@ Matrix to_matrix(fz_matrix m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 // Every glyph of the text object, with the characters of a one-to-many
 // Unicode mapping (MuPDF's filler items without a glyph) folded into the
 // glyph before them.
-void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matrix ctm, DrawMode mode) {
+void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matrix ctm,
+               DrawMode mode) {
     const Matrix transform = to_matrix(ctm);
     for (const fz_text_span* span = text->head; span; span = span->next) {
         for (int i = 0; i < span->len;) {
@@ -163,15 +165,20 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
                     base::append_utf8(*unicode, static_cast<char32_t>(span->items[i].ucs));
             }
             // Glyph space has 1000 units per em; MuPDF's text matrix maps the em.
-            const Matrix glyph_transform{span->trm.a / 1000.0, span->trm.b / 1000.0,
-                                         span->trm.c / 1000.0, span->trm.d / 1000.0,
-                                         item.x, item.y};
+            const Matrix glyph_transform{span->trm.a / 1000.0,
+                                         span->trm.b / 1000.0,
+                                         span->trm.c / 1000.0,
+                                         span->trm.d / 1000.0,
+                                         item.x,
+                                         item.y};
             const MupdfGlyph glyph(ctx, span, item.gid, std::move(unicode));
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
-            const bool drawn_directly = mode == DrawMode::Invisible && glyph.kind() == GlyphKind::Type3 &&
+            const bool drawn_directly = mode == DrawMode::Invisible &&
+                                        glyph.kind() == GlyphKind::Type3 &&
                                         !fz_glyph_cacheable(ctx, span->font, item.gid);
-            device.capture_glyph(glyph, transform, glyph_transform, drawn_directly ? DrawMode::Fill : mode);
+            device.capture_glyph(glyph, transform, glyph_transform,
+                                 drawn_directly ? DrawMode::Fill : mode);
         }
     }
 }
@@ -199,7 +206,8 @@ void capture_fill(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matri
 
 void capture_stroke(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
     SinkDevice& sink = sink_of(dev);
-    const bool second_pass = text == sink.filled && std::memcmp(&ctm, &sink.filled_ctm, sizeof ctm) == 0;
+    const bool second_pass =
+        text == sink.filled && std::memcmp(&ctm, &sink.filled_ctm, sizeof ctm) == 0;
     if (second_pass) return;
     guarded(ctx, [&] { feed_text(ctx, *sink.target, text, ctm, DrawMode::Stroke); });
 }
@@ -269,7 +277,8 @@ void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
     if (state->run_bmc) state->run_bmc(ctx, proc, tag);
 }
 
-void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw, pdf_obj* cooked) {
+void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw,
+              pdf_obj* cooked) {
     CaptureState* state = current_capture;
     flush_glyphs(ctx, proc);
     const std::optional<std::uint32_t> mcid = mcid_of(ctx, cooked);
@@ -347,11 +356,12 @@ namespace {
 
 void run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
                    const TextCaptureSettings* s, fz_cookie* cookie) {
-    pdf_processor* proc = pdf_new_run_processor(ctx, dev, s->page_ctm, "View", nullptr, nullptr, cookie);
+    pdf_processor* proc =
+        pdf_new_run_processor(ctx, dev, s->page_ctm, "View", nullptr, nullptr, cookie);
     fz_try(ctx) {
         hook_marked_content(ctx, proc);
-        pdf_process_contents(ctx, proc, doc, pdf_page_resources(ctx, page), pdf_page_contents(ctx, page),
-                             cookie);
+        pdf_process_contents(ctx, proc, doc, pdf_page_resources(ctx, page),
+                             pdf_page_contents(ctx, page), cookie);
         pdf_close_processor(ctx, proc);
     }
     fz_always(ctx) { pdf_drop_processor(ctx, proc); }
@@ -399,7 +409,8 @@ bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSett
         run_page_text(ctx, doc, page, dev, settings, &cookie);
         // An image that cannot be loaded stops the content around it; set
         // such images aside and capture the page again.
-        if (cookie.errors > 0) rerun_without_undecodable_images(ctx, doc, page, dev, settings, device);
+        if (cookie.errors > 0)
+            rerun_without_undecodable_images(ctx, doc, page, dev, settings, device);
         fz_close_device(ctx, dev);
         ok = true;
     }

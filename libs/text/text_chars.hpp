@@ -6,13 +6,13 @@
 
 namespace ts::text {
 
-bool is_white_space(char32_t c);     // Unicode White_Space
-bool is_control_char(char32_t c);    // U+0000..U+001F and U+007F..U+009F
-bool is_cjk_char(char32_t c);        // ideographs, kana, Hangul, full-width forms
+bool is_white_space(char32_t c);          // Unicode White_Space
+bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
+bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
 bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks
-bool is_rtl_char(char32_t c);        // Hebrew, Arabic and the other right-to-left blocks
-bool is_numeric_char(char32_t c);    // any Unicode Numeric_Type
-bool is_alphabetic_char(char32_t c);  // Unicode Alphabetic
+bool is_rtl_char(char32_t c);             // Hebrew, Arabic and the other right-to-left blocks
+bool is_numeric_char(char32_t c);         // any Unicode Numeric_Type
+bool is_alphabetic_char(char32_t c);      // Unicode Alphabetic
 // ASCII digits and letters, alphabetic characters above U+00A9 and numeric
 // ones above U+00B1: what a whole-word search must not touch.
 bool is_word_char(char32_t c);

@@ -1,10 +1,10 @@
 #include "text/text_debug.hpp"
 
-#include <charconv>
-#include <cmath>
-
 #include <fmt/format.h>
 #include <unicode/uchar.h>
+
+#include <charconv>
+#include <cmath>
 
 #include "base/utf8.hpp"
 
@@ -62,9 +62,8 @@ std::string format_debug_number(double v) {
 
 std::string format_debug_matrix(const Matrix& m) {
     return fmt::format("[{}, {}, {}, {}, {}, {}]", format_debug_number(m.a),
-                       format_debug_number(m.b), format_debug_number(m.c),
-                       format_debug_number(m.d), format_debug_number(m.e),
-                       format_debug_number(m.f));
+                       format_debug_number(m.b), format_debug_number(m.c), format_debug_number(m.d),
+                       format_debug_number(m.e), format_debug_number(m.f));
 }
 
 std::string quote_debug_text(std::string_view text) {
@@ -73,12 +72,24 @@ std::string quote_debug_text(std::string_view text) {
     while (pos < text.size()) {
         const char32_t c = base::next_code_point(text, pos);
         switch (c) {
-            case U'\0': out += "\\0"; break;
-            case U'\t': out += "\\t"; break;
-            case U'\n': out += "\\n"; break;
-            case U'\r': out += "\\r"; break;
-            case U'"': out += "\\\""; break;
-            case U'\\': out += "\\\\"; break;
+            case U'\0':
+                out += "\\0";
+                break;
+            case U'\t':
+                out += "\\t";
+                break;
+            case U'\n':
+                out += "\\n";
+                break;
+            case U'\r':
+                out += "\\r";
+                break;
+            case U'"':
+                out += "\\\"";
+                break;
+            case U'\\':
+                out += "\\\\";
+                break;
             default:
                 if (shown_as_escape(c))
                     out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));

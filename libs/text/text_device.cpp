@@ -1,10 +1,10 @@
 #include "text/text_device.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "cos/object.hpp"
 #include "text/text_chars.hpp"
@@ -96,7 +96,8 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     for (const TextGlyph& g : glyphs) {
         const Vec2 e = g.direction;
         const double dot = d.x * e.x + d.y * e.y;
-        if (!(dot > 0) || !(std::fabs(d.x * e.y - d.y * e.x) <= kParallelCross)) return std::nullopt;
+        if (!(dot > 0) || !(std::fabs(d.x * e.y - d.y * e.x) <= kParallelCross))
+            return std::nullopt;
     }
     if (across_max - across_min > 2 * std::fabs(h)) return std::nullopt;
     for (double v : {along_min, along_max, across_min, across_max})
@@ -105,7 +106,9 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     const double b = h >= 0 ? across_max : across_min;
     const double t = h >= 0 ? across_min : across_max;
     const Vec2 n{-d.y, d.x};
-    const auto point = [&](double s, double c) { return Vec2{s * d.x + c * n.x, s * d.y + c * n.y}; };
+    const auto point = [&](double s, double c) {
+        return Vec2{s * d.x + c * n.x, s * d.y + c * n.y};
+    };
 
     TextGlyph merged;
     merged.direction = first.direction;
@@ -173,7 +176,8 @@ bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint3
     if (exclusions_.exclude_tables && is_table_tag(tag)) return true;
     if (exclusions_.exclude_code && tag == "Code") return true;
     if (exclusions_.exclude_image_text && tag == "Figure") return true;
-    return mcid && !exclusions_.excluded_mcids.empty() && exclusions_.excluded_mcids.contains(*mcid);
+    return mcid && !exclusions_.excluded_mcids.empty() &&
+           exclusions_.excluded_mcids.contains(*mcid);
 }
 
 void TextDevice::begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid) {

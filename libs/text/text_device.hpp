@@ -20,7 +20,7 @@ enum class DrawMode { Fill, Stroke, Invisible };
 // units per em: the glyph box spans 0 to the advance along x and -200 to 800
 // along y.
 class ShownGlyph {
-public:
+  public:
     virtual ~ShownGlyph() = default;
     virtual GlyphKind kind() const = 0;
     // The glyph's Unicode text; none when the interpreter knows none.
@@ -50,7 +50,7 @@ struct CapturedText {
 };
 
 class TextDevice {
-public:
+  public:
     explicit TextDevice(TextExclusions exclusions);
 
     // `glyph_transform` maps glyph space into text space and `transform` text
@@ -70,7 +70,7 @@ public:
     // Closes any open span and hands over what was captured.
     CapturedText finish();
 
-private:
+  private:
     bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const;
 
     TextExclusions exclusions_;

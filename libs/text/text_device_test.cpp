@@ -75,9 +75,9 @@ TEST(TextDevice, OrientationFollowsTheQuarterOfTheDirection) {
     };
     const Case cases[] = {
         {{0.01, 0, 0, 0.01, 50, 50}, 0},
-        {{0, -0.01, 0.01, 0, 50, 50}, 1},   // turned clockwise on the page
-        {{-0.01, 0, 0, -0.01, 50, 50}, 2},  // upside down
-        {{0, 0.01, -0.01, 0, 50, 50}, 3},   // reading upward
+        {{0, -0.01, 0.01, 0, 50, 50}, 1},        // turned clockwise on the page
+        {{-0.01, 0, 0, -0.01, 50, 50}, 2},       // upside down
+        {{0, 0.01, -0.01, 0, 50, 50}, 3},        // reading upward
         {{0.01, 0.01, -0.01, 0.01, 50, 50}, 0},  // 45 degrees: |dx| == |dy|
     };
     for (const Case& c : cases) {
@@ -91,10 +91,11 @@ TEST(TextDevice, OrientationFollowsTheQuarterOfTheDirection) {
 
 TEST(TextDevice, DropsWhatCannotBeRead) {
     TextDevice device({});
-    show(device, std::nullopt, 10, 50);      // no Unicode
+    show(device, std::nullopt, 10, 50);                // no Unicode
     show(device, std::string("\x01\x7f", 2), 20, 50);  // control characters only
     show(device, "", 25, 50);
-    device.capture_glyph(glyph("tall"), kPage, {0.01, 0, 0, 20, 30, 50}, DrawMode::Fill);  // 20000 tall
+    device.capture_glyph(glyph("tall"), kPage, {0.01, 0, 0, 20, 30, 50},
+                         DrawMode::Fill);  // 20000 tall
     device.capture_glyph(glyph("inf"), kPage, {1e308, 0, 0, 1e308, 30, 50}, DrawMode::Fill);
     show(device, "ok", 40, 50);
     EXPECT_EQ(texts(device.finish().glyphs), "ok|");
@@ -152,8 +153,8 @@ TEST(TextDevice, TagExclusionsNeedTheirOption) {
         bool kept;
     };
     const Case cases[] = {
-        {"TH", true, false, false, false}, {"TH", false, true, true, true},
-        {"Code", false, true, false, false}, {"Code", true, false, true, true},
+        {"TH", true, false, false, false},     {"TH", false, true, true, true},
+        {"Code", false, true, false, false},   {"Code", true, false, true, true},
         {"Figure", false, false, true, false}, {"Figure", true, true, false, true},
         {"table", true, true, true, true},  // tags compare byte for byte
     };
@@ -192,7 +193,7 @@ TEST(TextDevice, ReplacementSpanOnOneLineBecomesOneGlyph) {
 }
 
 TEST(TextDevice, ReplacementSpanThatDoesNotLieOnOneLineKeepsItsGlyphs) {
-    const Matrix turned{0.0099, 0.0014, -0.0014, 0.0099, 15, 50};  // about 8.0 degrees
+    const Matrix turned{0.0099, 0.0014, -0.0014, 0.0099, 15, 50};       // about 8.0 degrees
     const Matrix turned_more{0.0098, 0.0017, -0.0017, 0.0098, 15, 50};  // about 9.8 degrees
     struct Case {
         Matrix second;
@@ -288,9 +289,7 @@ TEST(TextDevice, SpanMixingExcludedAndCapturedContentIsFlagged) {
     EXPECT_TRUE(only_excluded.glyphs.empty());
 }
 
-TEST(TextDevice, MergeNeedsGlyphs) {
-    EXPECT_FALSE(merge_replacement_glyphs({}, "x").has_value());
-}
+TEST(TextDevice, MergeNeedsGlyphs) { EXPECT_FALSE(merge_replacement_glyphs({}, "x").has_value()); }
 
 TEST(TextDebug, NumbersReadBackWithRustStyleFormatting) {
     struct Case {
@@ -298,9 +297,17 @@ TEST(TextDebug, NumbersReadBackWithRustStyleFormatting) {
         const char* text;
     };
     const Case cases[] = {
-        {1, "1.0"},        {792, "792.0"},  {-0.0, "-0.0"},     {0.1, "0.1"},
-        {0.0001, "0.0001"}, {1.5e-5, "1.5e-5"}, {1e16, "1e16"}, {-2.5e20, "-2.5e20"},
-        {1e15, "1000000000000000.0"}, {std::nan(""), "NaN"}, {-1.0 / 0.0, "-inf"},
+        {1, "1.0"},
+        {792, "792.0"},
+        {-0.0, "-0.0"},
+        {0.1, "0.1"},
+        {0.0001, "0.0001"},
+        {1.5e-5, "1.5e-5"},
+        {1e16, "1e16"},
+        {-2.5e20, "-2.5e20"},
+        {1e15, "1000000000000000.0"},
+        {std::nan(""), "NaN"},
+        {-1.0 / 0.0, "-inf"},
     };
     for (const Case& c : cases) EXPECT_EQ(format_debug_number(c.v), c.text);
     EXPECT_EQ(format_debug_matrix({1, 0, 0, -1, 0, 792}), "[1.0, 0.0, 0.0, -1.0, 0.0, 792.0]");
@@ -317,9 +324,11 @@ TEST(TextDebug, CaptureWritesOneLinePerGlyphWhenAsked) {
     const std::string err = testing::internal::GetCapturedStderr();
     unsetenv("TESSOLAN_TEXT_DEBUG");
     EXPECT_EQ(err,
-              "ol \"A\" transform=[1.0, 0.0, 0.0, -1.0, 0.0, 100.0] glyph_transform=[0.01, 0.0, 0.0, 0.01, 0.0, 0.0]\n"
+              "ol \"A\" transform=[1.0, 0.0, 0.0, -1.0, 0.0, 100.0] glyph_transform=[0.01, 0.0, "
+              "0.0, 0.01, 0.0, 0.0]\n"
               "NOUNICODE ol [0.01, 0.0, 0.0, -0.01, 0.0, 100.0]\n"
-              "ol \"t\" transform=[1.0, 0.0, 0.0, -1.0, 0.0, 100.0] glyph_transform=[0.01, 0.0, 0.0, 0.01, 0.0, 0.0]\n");
+              "ol \"t\" transform=[1.0, 0.0, 0.0, -1.0, 0.0, 100.0] glyph_transform=[0.01, 0.0, "
+              "0.0, 0.01, 0.0, 0.0]\n");
 
     testing::internal::CaptureStderr();
     TextDevice quiet({});

@@ -6,7 +6,8 @@ namespace ts::text {
 
 std::expected<PageText, std::string> page_text_from_capture(CapturedText captured, PageSize size) {
     if (!captured.replacements.empty())
-        captured.glyphs = replace_repeated_sources(std::move(captured.glyphs), captured.replacements);
+        captured.glyphs =
+            replace_repeated_sources(std::move(captured.glyphs), captured.replacements);
     if (captured.mixed_span) return std::unexpected(kMixedSpanError);
     return assemble_page_text(captured.glyphs, size);
 }

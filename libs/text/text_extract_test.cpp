@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "text/testing/font_pages.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "text/testing/font_pages.hpp"
 #include "text/testing/text_page_runner.hpp"
 #include "text/text_queries.hpp"
 
@@ -34,9 +34,11 @@ std::string read(const std::string& content, const std::string& extra_resources 
     return text ? joined(*text) : "<error>";
 }
 
-std::string line(float x, float y, const std::string& text, int size = 10, const char* font = "/F1") {
+std::string line(float x, float y, const std::string& text, int size = 10,
+                 const char* font = "/F1") {
     std::ostringstream out;
-    out << "BT " << font << " " << size << " Tf " << x << " " << y << " Td (" << text << ") Tj ET\n";
+    out << "BT " << font << " " << size << " Tf " << x << " " << y << " Td (" << text
+        << ") Tj ET\n";
     return out.str();
 }
 
@@ -72,8 +74,10 @@ TEST(TextExtract, TextTurnedByThirtyDegreesIsOneLine) {
 
 TEST(TextExtract, Type3GlyphsTakeTheirWidths) {
     const std::string type3 =
-        "/T3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
-        " /CharProcs << /a 10 0 R /b 10 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b] >>"
+        "/T3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 "
+        "0 0]"
+        " /CharProcs << /a 10 0 R /b 10 0 R >> /Encoding << /Type /Encoding /Differences [97 /a "
+        "/b] >>"
         " /FirstChar 97 /LastChar 98 /Widths [500 750] >>";
     fixtures::PdfBuilder pdf;
     const int catalog = pdf.reserve();
@@ -82,8 +86,9 @@ TEST(TextExtract, Type3GlyphsTakeTheirWidths) {
     const std::string glyph = "500 0 0 0 500 700 d1 0 0 500 700 re f";
     pdf.add_stream("", glyph);  // object 10
     const int content = pdf.add_stream("", "BT /T3 12 Tf 10 50 Td (abab) Tj ET");
-    const int page = pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << " +
-                             type3 + " >> >> /Contents " + std::to_string(content) + " 0 R >>");
+    const int page =
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << " +
+                type3 + " >> >> /Contents " + std::to_string(content) + " 0 R >>");
     pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
     TextPageRunner runner(pdf.finish(catalog));
@@ -105,10 +110,14 @@ TEST(TextExtract, Type3GlyphsDrawnInTheirOwnColoursAreNoImageText) {
     const int glyph = pdf.add_stream("", "500 0 d0 0 0 500 700 re f");
     const int content = pdf.add_stream("", "BT /T3 12 Tf 1 0 0 rg 10 50 Td (aa) Tj ET");
     const int page = pdf.add(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /T3 << /Type /Font"
-        " /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a " +
-        std::to_string(glyph) + " 0 R >> /Encoding << /Differences [97 /a] >> /FirstChar 97 /LastChar 97"
-        " /Widths [500] >> >> >> /Contents " + std::to_string(content) + " 0 R >>");
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /T3 << /Type "
+        "/Font"
+        " /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs "
+        "<< /a " +
+        std::to_string(glyph) +
+        " 0 R >> /Encoding << /Differences [97 /a] >> /FirstChar 97 /LastChar 97"
+        " /Widths [500] >> >> >> /Contents " +
+        std::to_string(content) + " 0 R >>");
     pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
     TextPageRunner runner(pdf.finish(catalog));
@@ -139,8 +148,9 @@ TEST(TextExtract, MarkedContentInsideFormsReachesTheDevice) {
         "/Type /XObject /Subtype /Form /BBox [0 0 400 300] /Resources << " + kFonts + " >>",
         "/Span << /ActualText (inside) >> BDC BT /F1 10 Tf 20 200 Td (xyz) Tj ET EMC");
     const int content = pdf.add_stream("", "q /X1 Do Q");
-    const int page = pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Resources << /XObject << /X1 " +
-                             std::to_string(form) + " 0 R >> >> /Contents " + std::to_string(content) + " 0 R >>");
+    const int page = pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Resources << /XObject << /X1 " +
+        std::to_string(form) + " 0 R >> >> /Contents " + std::to_string(content) + " 0 R >>");
     pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
     TextPageRunner runner(pdf.finish(catalog));
@@ -163,16 +173,17 @@ TEST(TextExtract, RenderingModes) {
     for (const Case& c : cases) {
         TextExclusions exclusions;
         exclusions.exclude_image_text = c.exclude_image_text;
-        auto text = extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>",
-                             "BT /F1 10 Tf " + std::to_string(c.mode) + " Tr 20 200 Td (shown) Tj ET"},
-                            std::move(exclusions));
+        auto text =
+            extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>",
+                     "BT /F1 10 Tf " + std::to_string(c.mode) + " Tr 20 200 Td (shown) Tj ET"},
+                    std::move(exclusions));
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(joined(*text), c.text) << "mode " << c.mode;
     }
     // Mode 2 reaches the device twice; the stroke pass is not captured
     // again, even when every word is a text object of its own.
     TextPageRunner runner(fixtures::make_pdf({{"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>",
-                                                "BT /F1 10 Tf 2 Tr 20 200 Td (ab) Tj ET"}}));
+                                               "BT /F1 10 Tf 2 Tr 20 200 Td (ab) Tj ET"}}));
     EXPECT_EQ(runner.capture(0).glyphs.size(), 2u);
     EXPECT_EQ(read("BT /F1 10 Tf 2 Tr 20 200 Td (This) Tj ET BT /F1 10 Tf 2 Tr 41 200 Td "
                    "(agreement) Tj ET BT /F1 10 Tf 2 Tr 92 200 Td (binds) Tj ET "
@@ -215,12 +226,13 @@ TEST(TextExtract, PatternFilledTextIsReadAndClipTextIsNot) {
 }
 
 TEST(TextExtract, TablesAndMixedSpansUnderExclusions) {
-    const std::string content =
-        line(20, 250, "before") + "/Table << >> BDC /TD << /MCID 4 >> BDC " + line(20, 236, "cell") +
-        "EMC EMC " + line(20, 222, "after");
+    const std::string content = line(20, 250, "before") +
+                                "/Table << >> BDC /TD << /MCID 4 >> BDC " + line(20, 236, "cell") +
+                                "EMC EMC " + line(20, 222, "after");
     TextExclusions tables;
     tables.exclude_tables = true;
-    auto text = extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>", content}, std::move(tables));
+    auto text =
+        extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>", content}, std::move(tables));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(joined(*text), "before\nafter");
 
@@ -228,7 +240,8 @@ TEST(TextExtract, TablesAndMixedSpansUnderExclusions) {
                               line(20, 250, "gone") + "EMC " + line(20, 236, "kept") + "EMC";
     TextExclusions by_mcid;
     by_mcid.excluded_mcids = {4};
-    auto failed = extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>", mixed}, std::move(by_mcid));
+    auto failed =
+        extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>", mixed}, std::move(by_mcid));
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error(),
               "a replacement text span mixes included and excluded content; disable the "
@@ -248,9 +261,11 @@ TEST(TextExtract, LigatureCharactersFoldIntoOneRun) {
     const int to_unicode = pdf.add_stream("", cmap);
     const int content = pdf.add_stream("", "BT /L1 10 Tf 20 50 Td (A\\001A) Tj ET");
     const int page = pdf.add(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /L1 << /Type /Font"
-        " /Subtype /Type1 /BaseFont /Helvetica /ToUnicode " + std::to_string(to_unicode) +
-        " 0 R >> >> >> /Contents " + std::to_string(content) + " 0 R >>");
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /L1 << /Type "
+        "/Font"
+        " /Subtype /Type1 /BaseFont /Helvetica /ToUnicode " +
+        std::to_string(to_unicode) + " 0 R >> >> >> /Contents " + std::to_string(content) +
+        " 0 R >>");
     pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
     TextPageRunner runner(pdf.finish(catalog));
@@ -265,8 +280,9 @@ TEST(TextExtract, AnnotationAppearancesAreRead) {
     const int catalog = pdf.reserve();
     const int pages = pdf.reserve();
     const auto appearance = [&](const std::string& word) {
-        return pdf.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 20] /Resources << " + kFonts + " >>",
-                              "BT /F1 10 Tf 2 5 Td (" + word + ") Tj ET");
+        return pdf.add_stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 100 20] /Resources << " + kFonts + " >>",
+            "BT /F1 10 Tf 2 5 Td (" + word + ") Tj ET");
     };
     const int shown = appearance("note");
     const int hidden = appearance("hidden");
@@ -274,13 +290,15 @@ TEST(TextExtract, AnnotationAppearancesAreRead) {
         "/Type /XObject /Subtype /Form /BBox [0 0 100 20] /Resources << " + kFonts + " >>",
         "/Span << /ActualText (alt) >> BDC BT /F1 10 Tf 2 5 Td (xyz) Tj ET EMC");
     const int annots = pdf.add(
-        "[<< /Type /Annot /Subtype /FreeText /Rect [20 100 120 120] /AP << /N " + std::to_string(shown) +
+        "[<< /Type /Annot /Subtype /FreeText /Rect [20 100 120 120] /AP << /N " +
+        std::to_string(shown) +
         " 0 R >> >> << /Type /Annot /Subtype /FreeText /F 2 /Rect [20 60 120 80] /AP << /N " +
-        std::to_string(hidden) + " 0 R >> >> << /Type /Annot /Subtype /Stamp /Rect [200 100 300 120] /AP << /N " +
+        std::to_string(hidden) +
+        " 0 R >> >> << /Type /Annot /Subtype /Stamp /Rect [200 100 300 120] /AP << /N " +
         std::to_string(replaced) + " 0 R >> >>]");
     const int content = pdf.add_stream("", line(20, 250, "page"));
-    const int page = pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Resources << " + kFonts +
-                             " >> /Annots " + std::to_string(annots) + " 0 R /Contents " +
+    const int page = pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Resources << " +
+                             kFonts + " >> /Annots " + std::to_string(annots) + " 0 R /Contents " +
                              std::to_string(content) + " 0 R >>");
     pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
@@ -300,14 +318,15 @@ TEST(TextExtract, ArabicLineReadsRightToLeftWithItsNumber) {
 }
 
 TEST(TextExtract, CjkLinesHorizontalAndVertical) {
-    TextPageRunner horizontal(fixtures::font_page(fixtures::FontKind::BuiltinCjk,
-                                                  {{U"\u4e2d\u6587\u5b57"}, {U"\u7b2c\u4e8c", 20, 30}}));
+    TextPageRunner horizontal(fixtures::font_page(
+        fixtures::FontKind::BuiltinCjk, {{U"\u4e2d\u6587\u5b57"}, {U"\u7b2c\u4e8c", 20, 30}}));
     auto text = horizontal.extract(0);
     ASSERT_TRUE(text.has_value()) << text.error();
     EXPECT_EQ(joined(*text), "\u4e2d\u6587\u5b57\n\u7b2c\u4e8c");
 
-    TextPageRunner vertical(fixtures::font_page(fixtures::FontKind::BuiltinCjkVertical,
-                                                {{U"\u4e2d\u6587\u5b57", 150, 180}, {U"\u7b2c\u4e8c", 120, 180}}));
+    TextPageRunner vertical(
+        fixtures::font_page(fixtures::FontKind::BuiltinCjkVertical,
+                            {{U"\u4e2d\u6587\u5b57", 150, 180}, {U"\u7b2c\u4e8c", 120, 180}}));
     auto column = vertical.extract(0);
     ASSERT_TRUE(column.has_value()) << column.error();
     EXPECT_EQ(joined(*column), "\u4e2d\u6587\u5b57\n\u7b2c\u4e8c");
@@ -325,10 +344,11 @@ namespace {
 // fonts and sizes, and a footnote.
 std::string typeset_page() {
     const std::vector<std::string> words = {
-        "Portable", "documents", "keep", "their", "layout", "on", "every", "screen,", "and",
-        "readers", "expect", "to", "select", "search", "and", "copy", "the", "text", "exactly",
-        "as", "it", "reads.", "Columns,", "footnotes", "and", "headings", "all", "take", "part",
-        "in", "the", "reading", "order", "of", "a", "page."};
+        "Portable", "documents", "keep",    "their", "layout", "on",     "every",    "screen,",
+        "and",      "readers",   "expect",  "to",    "select", "search", "and",      "copy",
+        "the",      "text",      "exactly", "as",    "it",     "reads.", "Columns,", "footnotes",
+        "and",      "headings",  "all",     "take",  "part",   "in",     "the",      "reading",
+        "order",    "of",        "a",       "page."};
     std::ostringstream out;
     out << "BT /F2 18 Tf 50 560 Td (A Study of Page Text) Tj ET\n";
     std::size_t w = 0;
@@ -339,7 +359,8 @@ std::string typeset_page() {
             for (int k = 0; k < 5; ++k) {
                 const std::string& word = words[w++ % words.size()];
                 // Kern the first two letters of each word a little.
-                out << "(" << word.substr(0, 1) << ") -20 (" << word.substr(1) << (k < 4 ? " " : "") << ") ";
+                out << "(" << word.substr(0, 1) << ") -20 (" << word.substr(1) << (k < 4 ? " " : "")
+                    << ") ";
             }
             out << "] TJ ET\n";
         }

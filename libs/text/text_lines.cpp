@@ -111,8 +111,9 @@ struct FragmentKey {
 
 struct FragmentKeyHash {
     std::size_t operator()(const FragmentKey& k) const {
-        return static_cast<std::size_t>(k.hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32) ^
-                                        static_cast<std::uint32_t>(k.qy) * 0x9E3779B97F4A7C15ull);
+        return static_cast<std::size_t>(
+            k.hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32) ^
+            static_cast<std::uint32_t>(k.qy) * 0x9E3779B97F4A7C15ull);
     }
 };
 
@@ -138,12 +139,14 @@ bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
     const std::size_t n = frag.own.last - frag.own.first;
     if (earlier.own.last - earlier.own.first != n) return false;
     for (std::size_t k = 0; k < n; ++k)
-        if (!same_glyph_place(glyphs[earlier.own.first + k], glyphs[frag.own.first + k])) return false;
+        if (!same_glyph_place(glyphs[earlier.own.first + k], glyphs[frag.own.first + k]))
+            return false;
     return true;
 }
 
 // A line drawn twice in full (a shadow, a fake bold) is read once.
-void drop_repeated_fragments(std::vector<Fragment>& fragments, const std::vector<LineGlyph>& glyphs) {
+void drop_repeated_fragments(std::vector<Fragment>& fragments,
+                             const std::vector<LineGlyph>& glyphs) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     std::unordered_map<FragmentKey, std::size_t, FragmentKeyHash> latest;
     std::vector<std::size_t> previous_same_key;  // per kept fragment
@@ -160,9 +163,10 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, const std::vector
         int budget = kFragmentCompareBudget;
         for (int a = -1; a <= 1 && !duplicate && budget > 0; ++a) {
             for (int b = -1; b <= 1 && !duplicate && budget > 0; ++b) {
-                const auto it = latest.find({key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
-                for (std::size_t c = it == latest.end() ? kNone : it->second; c != kNone && budget > 0;
-                     c = previous_same_key[c]) {
+                const auto it =
+                    latest.find({key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
+                for (std::size_t c = it == latest.end() ? kNone : it->second;
+                     c != kNone && budget > 0; c = previous_same_key[c]) {
                     --budget;
                     if (repeats_fragment(kept[c], frag, glyphs)) {
                         duplicate = true;

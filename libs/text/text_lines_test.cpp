@@ -217,7 +217,8 @@ std::vector<Block> build_blocks_by_scan(const std::vector<Fragment>& fragments) 
         for (Block& block : blocks) {
             const Fragment& last = fragments[block.fragments.back()];
             const float below = f.box.y0 - last.box.y1;
-            const bool near = -0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height);
+            const bool near =
+                -0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height);
             const float overlap = min_f(f.box.x1, block.box.x1) - max_f(f.box.x0, block.box.x0);
             const float narrower = min_f(f.box.x1 - f.box.x0, block.box.x1 - block.box.x0);
             if (near && overlap > 0.3f * max_f(narrower, 1.0f) &&
@@ -287,7 +288,8 @@ Page scattered_page(std::size_t lines, std::size_t per_line, std::size_t scatter
     for (std::size_t l = 0; l < lines; ++l)
         for (std::size_t i = 0; i < per_line; ++i) {
             const float x = 6.0f * static_cast<float>(i), y = 14.0f * static_cast<float>(l);
-            glyphs.push_back({std::string(1, static_cast<char>('a' + i % 26)), {x, y, x + 6, y + 10}});
+            glyphs.push_back(
+                {std::string(1, static_cast<char>('a' + i % 26)), {x, y, x + 6, y + 10}});
         }
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> x(1000, 9000), y(0, 8000);
@@ -319,7 +321,8 @@ TEST(TextLines, ManyScatteredGlyphsAreAssembledQuickly) {
     for (std::size_t k = 0; k < a.order.size();) {
         std::string line;
         std::size_t end = k;
-        while (end < a.order.size() && a.line_ids[end] == a.line_ids[k]) line += page.texts[a.order[end++]];
+        while (end < a.order.size() && a.line_ids[end] == a.line_ids[k])
+            line += page.texts[a.order[end++]];
         if (line == expected_line) ++whole_lines;
         k = end;
     }
@@ -330,7 +333,8 @@ TEST(TextLines, LongRowsOfLoneGlyphsAreAssembledQuickly) {
     // One flat row and one slowly falling row of glyphs too far apart to join.
     for (const float fall : {0.0f, 0.001f}) {
         Page page;
-        for (int i = 0; i < 20000; ++i) page.add("x", 40.0f * static_cast<float>(i), fall * static_cast<float>(i));
+        for (int i = 0; i < 20000; ++i)
+            page.add("x", 40.0f * static_cast<float>(i), fall * static_cast<float>(i));
         const auto items = page.items();
         const auto start = std::chrono::steady_clock::now();
         const LineAssembly a = assemble_text_lines(items);

@@ -1,10 +1,10 @@
 #include "text/text_queries.hpp"
 
+#include <unicode/ucasemap.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <unicode/ucasemap.h>
 
 #include "base/utf8.hpp"
 #include "text/float_order.hpp"
@@ -64,8 +64,10 @@ std::string join_text_runs(const PageText& text, std::size_t start, std::size_t 
     const std::size_t stop = std::min(end, text.size());
     for (std::size_t i = start; i < stop; ++i) {
         if (i > start) {
-            if (text.line_ids()[i] != text.line_ids()[i - 1]) out += '\n';
-            else if (text.space_before()[i]) out += ' ';
+            if (text.line_ids()[i] != text.line_ids()[i - 1])
+                out += '\n';
+            else if (text.space_before()[i])
+                out += ' ';
         }
         out += text.runs()[i].text;
     }
@@ -121,7 +123,8 @@ std::optional<std::size_t> nearest_text_run(const PageText& text, TextPoint poin
     float best_score = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto& b = text.runs()[i].bbox;
-        const float score = axis_distance(point.x, b[0], b[2]) + 3 * axis_distance(point.y, b[1], b[3]);
+        const float score =
+            axis_distance(point.x, b[0], b[2]) + 3 * axis_distance(point.y, b[1], b[3]);
         if (!best || total_less(score, best_score)) {
             best = i;
             best_score = score;
@@ -174,9 +177,10 @@ std::string copy_selection_text(const PageText& text, std::span<const std::size_
 
     std::vector<LineGroup*> by_middle;
     for (LineGroup& g : groups) by_middle.push_back(&g);
-    std::stable_sort(by_middle.begin(), by_middle.end(), [](const LineGroup* a, const LineGroup* b) {
-        return total_less(a->middle(), b->middle());
-    });
+    std::stable_sort(by_middle.begin(), by_middle.end(),
+                     [](const LineGroup* a, const LineGroup* b) {
+                         return total_less(a->middle(), b->middle());
+                     });
     std::vector<std::vector<LineGroup*>> rows;
     float row_y0 = 0, row_y1 = 0;
     for (LineGroup* g : by_middle) {
@@ -194,7 +198,8 @@ std::string copy_selection_text(const PageText& text, std::span<const std::size_
         bool right_to_left = false;
         for (const LineGroup* g : row) right_to_left = right_to_left || has_rtl(text, g->runs);
         std::stable_sort(row.begin(), row.end(), [&](const LineGroup* a, const LineGroup* b) {
-            return right_to_left ? total_less(b->box[0], a->box[0]) : total_less(a->box[0], b->box[0]);
+            return right_to_left ? total_less(b->box[0], a->box[0])
+                                 : total_less(a->box[0], b->box[0]);
         });
         if (r > 0) out += '\n';
         for (std::size_t k = 0; k < row.size(); ++k) {
@@ -225,9 +230,9 @@ std::string fold_case(std::string_view text) {
     std::string out(prepared.size() + prepared.size() / 2 + 4, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         status = U_ZERO_ERROR;
-        const int32_t length = ucasemap_utf8ToLower(map.get(), out.data(), static_cast<int32_t>(out.size()),
-                                                    prepared.data(), static_cast<int32_t>(prepared.size()),
-                                                    &status);
+        const int32_t length =
+            ucasemap_utf8ToLower(map.get(), out.data(), static_cast<int32_t>(out.size()),
+                                 prepared.data(), static_cast<int32_t>(prepared.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<std::size_t>(length), '\0');
             continue;
@@ -273,7 +278,8 @@ std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText
             !hay.empty() && hay.back() != U' ')
             push(U' ', r);
         const std::string& run_text = text.runs()[r].text;
-        for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text))) push(c, r);
+        for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text)))
+            push(c, r);
     }
 
     const std::vector<std::size_t> fail = failure_function(needle);

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "base/utf8.hpp"
-
 #include <string>
 #include <vector>
+
+#include "base/utf8.hpp"
 
 namespace ts::text {
 namespace {
@@ -51,7 +50,10 @@ PageText lines_of(const std::vector<std::vector<std::string>>& lines) {
             while (pos < word.size()) {
                 const std::size_t start = pos;
                 base::next_code_point(word, pos);
-                runs.push_back({word.substr(start, pos - start), l, w > 0 && start == 0, {x, y, x + 10, y + 10}});
+                runs.push_back({word.substr(start, pos - start),
+                                l,
+                                w > 0 && start == 0,
+                                {x, y, x + 10, y + 10}});
                 x += 10;
             }
             x += 5;
@@ -130,8 +132,8 @@ TEST(TextQueries, CopyJoinsCellsOfARowWithTabs) {
                                 {"b", 1, false, {100, 1, 110, 11}},
                                 {"c", 2, false, {0, 20, 10, 30}}});
     EXPECT_EQ(copy_selection_text(text, std::vector<std::size_t>{1, 0, 2}), "a\tb\nc");
-    const PageText arabic = make({{"\u0627", 0, false, {100, 0, 110, 10}},
-                                  {"\u0628", 1, false, {0, 0, 10, 10}}});
+    const PageText arabic =
+        make({{"\u0627", 0, false, {100, 0, 110, 10}}, {"\u0628", 1, false, {0, 0, 10, 10}}});
     EXPECT_EQ(copy_selection_text(arabic, std::vector<std::size_t>{1, 0}), "\u0627\t\u0628");
     const PageText turned = make({{"a", 0, false, {0, 0, 10, 10}, {0.7f, -0.7f}},
                                   {"b", 1, false, {100, 0, 110, 10}, {0.7f, -0.7f}}});
@@ -171,7 +173,8 @@ TEST(TextQueries, CaseFoldingUnifiesSigmasAndDottedIs) {
     EXPECT_EQ(fold_case("Stra\u00dfe \u00c9"), "stra\u00dfe \u00e9");
     for (const char* word : {"\u03bf\u03b4\u03bf\u03c2", "\u03bf\u03b4\u03bf\u03c3"}) {
         const PageText text = lines_of({{word}});
-        EXPECT_EQ(search_page_text(text, "\u039f\u0394\u039f\u03a3", false, false, 10).size(), 1u) << word;
+        EXPECT_EQ(search_page_text(text, "\u039f\u0394\u039f\u03a3", false, false, 10).size(), 1u)
+            << word;
     }
     for (const char* letter : {"i", "\u0130", "\u0131"}) {
         const PageText text = lines_of({{letter}});

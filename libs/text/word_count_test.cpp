@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "render/testing/pdf_builder.hpp"
-#include "text/testing/text_page_runner.hpp"
 #include "text/page_text_extraction.hpp"
+#include "text/testing/text_page_runner.hpp"
 #include "text/text_queries.hpp"
 
 namespace ts::text {
@@ -24,7 +24,8 @@ PageRenderer text_renderer(DocumentBytes bytes, RenderOptions options) {
     return render::new_page_renderer(std::move(bytes), std::move(options), read_request_text);
 }
 
-const std::string kFont = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+const std::string kFont =
+    "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
 
 DocumentBytes share(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
@@ -42,7 +43,9 @@ RenderResult text_request(PageRenderer& renderer, std::uint64_t page) {
 
 TEST(TextRequest, PageJobAnswersWithThePageText) {
     PageRenderer renderer = text_renderer(
-        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "Hello world") + line(136, "again")}})), {});
+        share(make_pdf(
+            {{"/MediaBox [0 0 300 200]", kFont, line(150, "Hello world") + line(136, "again")}})),
+        {});
     const RenderResult result = text_request(renderer, 0);
     ASSERT_FALSE(result.error) << *result.error;
     ASSERT_TRUE(result.page_text);
@@ -57,8 +60,10 @@ TEST(TextRequest, PageJobAnswersWithThePageText) {
 }
 
 TEST(TextRequest, AnInvalidPageBoxFailsAsARasterDoes) {
-    PageRenderer renderer =
-        text_renderer(share(make_pdf({{"/MediaBox [0 0 100 50] /UserUnit 99999999999999999999999999999999999999", kFont, line(30, "Hello")}})), {});
+    PageRenderer renderer = text_renderer(
+        share(make_pdf({{"/MediaBox [0 0 100 50] /UserUnit 99999999999999999999999999999999999999",
+                         kFont, line(30, "Hello")}})),
+        {});
     const RenderResult raster =
         run_render_request(renderer, {0, 0, WholePage{}, 1.0f, false, false});
     const RenderResult text = text_request(renderer, 0);
@@ -87,8 +92,8 @@ TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
     render::InterpreterSettings settings = renderer.interpreter_settings();
     settings.access = &access;
     render::DocumentTurn turn(settings);
-    const render::JobOutcome outcome =
-        read_request_text(*renderer.document(), settings, {0, 0, WholePage{}, 1.0f, true, false}, turn);
+    const render::JobOutcome outcome = read_request_text(
+        *renderer.document(), settings, {0, 0, WholePage{}, 1.0f, true, false}, turn);
     ASSERT_TRUE(std::holds_alternative<render::JobSuccess>(outcome));
     EXPECT_EQ(joined(*std::get<render::JobSuccess>(outcome).page_text), "Hello world");
     EXPECT_FALSE(turn.held());
@@ -99,7 +104,8 @@ TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
 TEST(TextRequest, RendererPageSpaceMatchesMupdfsOwn) {
     for (const char* entries : {"/MediaBox [0 0 300 200]", "/MediaBox [0 0 300 200] /Rotate 90",
                                 "/MediaBox [0 0 300 200] /Rotate 270 /CropBox [10 10 290 190]"}) {
-        const auto pdf = make_pdf({{entries, kFont, line(150, "Hello world") + line(100, "below")}});
+        const auto pdf =
+            make_pdf({{entries, kFont, line(150, "Hello world") + line(100, "below")}});
         PageRenderer renderer = text_renderer(share(pdf), {});
         const RenderResult result = text_request(renderer, 0);
         ASSERT_TRUE(result.page_text) << entries;
@@ -116,21 +122,27 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
     const int pages = pdf.reserve();
     const int layer = pdf.add("<< /Type /OCG /Name (Notes) >>");
     const auto appearance = [&](const std::string& word) {
-        return pdf.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 20] /Resources " + kFont,
-                              "BT /F1 10 Tf 2 5 Td (" + word + ") Tj ET");
+        return pdf.add_stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 100 20] /Resources " + kFont,
+            "BT /F1 10 Tf 2 5 Td (" + word + ") Tj ET");
     };
     const int comment = appearance("comment");
     const int field = appearance("field");
-    const int content = pdf.add_stream("", line(180, "body") + "/OC /L1 BDC " + line(160, "layered") + "EMC");
+    const int content =
+        pdf.add_stream("", line(180, "body") + "/OC /L1 BDC " + line(160, "layered") + "EMC");
     const int page = pdf.add(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 << /Type /Font"
-        " /Subtype /Type1 /BaseFont /Helvetica >> >> /Properties << /L1 " + std::to_string(layer) +
-        " 0 R >> >> /Contents " + std::to_string(content) + " 0 R /Annots ["
-        "<< /Type /Annot /Subtype /FreeText /Rect [20 100 120 120] /AP << /N " + std::to_string(comment) +
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 << /Type "
+        "/Font"
+        " /Subtype /Type1 /BaseFont /Helvetica >> >> /Properties << /L1 " +
+        std::to_string(layer) + " 0 R >> >> /Contents " + std::to_string(content) +
+        " 0 R /Annots ["
+        "<< /Type /Annot /Subtype /FreeText /Rect [20 100 120 120] /AP << /N " +
+        std::to_string(comment) +
         " 0 R >> >> << /Type /Annot /Subtype /Widget /Rect [20 60 120 80] /AP << /N " +
         std::to_string(field) + " 0 R >> >>] >>");
-    pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + std::to_string(layer) +
-                         " 0 R] /D << /ON [" + std::to_string(layer) + " 0 R] >> >> >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" +
+                         std::to_string(layer) + " 0 R] /D << /ON [" + std::to_string(layer) +
+                         " 0 R] >> >> >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
     const auto bytes = share(pdf.finish(catalog));
 
@@ -146,7 +158,8 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
 }
 
 TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {
-    const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "one two") + line(136, "three")}}));
+    const auto bytes = share(
+        make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "one two") + line(136, "three")}}));
     PageRenderer renderer = text_renderer(bytes, {});
     const auto counted = extract_word_count_page(renderer, 0, {});
     ASSERT_TRUE(counted.has_value());
@@ -155,8 +168,9 @@ TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {
 }
 
 TEST(WordCountPage, LeavesOutTablesCodeAndOcrText) {
-    const std::string content = line(180, "intro") + "/Table << >> BDC " + line(160, "cell") + "EMC " +
-                                "/Code << >> BDC " + line(140, "code") + "EMC " + "BT 3 Tr /F1 10 Tf 20 120 Td (ocr) Tj ET";
+    const std::string content = line(180, "intro") + "/Table << >> BDC " + line(160, "cell") +
+                                "EMC " + "/Code << >> BDC " + line(140, "code") + "EMC " +
+                                "BT 3 Tr /F1 10 Tf 20 120 Td (ocr) Tj ET";
     const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, content}}));
     PageRenderer renderer = text_renderer(bytes, {});
     struct Case {
@@ -182,8 +196,8 @@ TEST(WordCountPage, LeavesOutTablesCodeAndOcrText) {
 }
 
 TEST(WordCountPage, Failures) {
-    const std::string mixed = "/Span << /ActualText (all) >> BDC /TD << >> BDC " + line(150, "cell") +
-                              "EMC " + line(130, "text") + "EMC";
+    const std::string mixed = "/Span << /ActualText (all) >> BDC /TD << >> BDC " +
+                              line(150, "cell") + "EMC " + line(130, "text") + "EMC";
     const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, mixed}}));
     PageRenderer renderer = text_renderer(bytes, {});
     TextExclusions tables;

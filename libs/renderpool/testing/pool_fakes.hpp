@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/render_pool.hpp"
-#include "render/testing/pdf_builder.hpp"
 
 namespace ts::renderpool::fixtures {
 
@@ -85,10 +85,9 @@ inline RenderPoolHooks fake_hooks(const std::shared_ptr<FakeRenderer>& fake,
         return open_render_document(std::move(bytes), password);
     };
     // Like a text job, a fake job keeps the document to itself throughout.
-    hooks.page_job = [fake](RenderDocument&, std::uint64_t, RenderCache&,
-                            const InterpreterSettings& settings,
-                            const std::optional<ReadingParams>&,
-                            const RenderRequest& request) -> JobOutcome {
+    hooks.page_job =
+        [fake](RenderDocument&, std::uint64_t, RenderCache&, const InterpreterSettings& settings,
+               const std::optional<ReadingParams>&, const RenderRequest& request) -> JobOutcome {
         DocumentTurn turn(settings);
         if (!turn.held()) return JobFailure{"the document was not available", false};
         return fake->run(request);
