@@ -514,6 +514,32 @@ TEST(RenderAnnotations, PlacementMatchesMupdf) {
     }
 }
 
+TEST(RenderAnnotations, AStampWithAnUndecodableMaskLeavesTheRestOfThePage) {
+    PdfBuilder pdf;
+    const int mask = pdf.add_stream(
+        "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true /BitsPerComponent 1 "
+        "/Filter /FlateDecode",
+        "x\x9cnot a deflate stream at all");
+    const int stamp = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /M " +
+            ref(mask) + " >> >>",
+        "1 0 0 rg q 10 0 0 10 0 0 cm /M Do Q");
+    const int green = appearance(pdf, "0 1 0");
+    const std::string annots =
+        ref(pdf.add(annotation("Stamp", 0, "/AP << /N " + ref(stamp) + " >>"))) + " " +
+        ref(pdf.add(annotation("Square", 20, "/AP << /N " + ref(green) + " >>")));
+    const auto bytes =
+        one_page(pdf, "/MediaBox [0 0 100 100] /Annots [" + annots + "]",
+                 "<< /XObject << /M " + ref(mask) + " >> >>",
+                 "0 0 0 rg q 40 0 0 40 0 50 cm /M Do Q 0 0 1 rg 80 0 20 20 re f");
+    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255})) << "content after the mask";
+    EXPECT_EQ(pixel(r, 30, 90), (Rgba{0, 255, 0, 255})) << "the annotation after the stamp";
+    EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
+}
+
 // A stamp whose appearance is a transparency group, a highlight drawn with
 // a blend mode, and an ink comment stroked and filled with a shading: each
 // appearance needs the page's default colour spaces to be drawn at all.
