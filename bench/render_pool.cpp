@@ -1,7 +1,8 @@
-// The render pool: pages per second through 1, 3 and 7 workers on a
-// 100-page file, and the two calls the interface makes every frame —
-// replacing a wanted list of 200 requests, and a poll while 32 results wait.
-#include "render/render_pool.hpp"
+// The render pool: pages per second through 1, 4 and 8 workers on a
+// 100-page file, beside a plain MuPDF loop on one thread, and the two calls
+// the interface makes every frame — replacing a wanted list of 200 requests,
+// and a poll while 32 results wait.
+#include "renderpool/render_pool.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -10,13 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "render/poll_render_pool.hpp"
+#include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "render/testing/pool_fakes.hpp"
+#include "renderpool/poll_render_pool.hpp"
+#include "renderpool/testing/pool_fakes.hpp"
 
 namespace {
 
-using namespace ts::render;
+using namespace ts::renderpool;
 
 constexpr int kPages = 100;
 
@@ -71,7 +73,20 @@ void BM_PagesPerSecond(benchmark::State& state) {
     state.counters["pages/s"] =
         benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_PagesPerSecond)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PagesPerSecond)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: the same pages drawn by a plain MuPDF loop on one thread.
+void BM_PagesPerSecondPlainMupdf(benchmark::State& state) {
+    fixtures::MupdfReference reference(*hundred_pages());
+    for (auto _ : state) {
+        for (int page = 0; page < kPages; ++page)
+            benchmark::DoNotOptimize(reference.render(page, 1.0f).rgb.data());
+        reference.forget_caches();
+    }
+    state.counters["pages/s"] =
+        benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PagesPerSecondPlainMupdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same after the shared document was retired (here by a text job that
 // crashes on purpose), so that every worker renders on a document of its
@@ -97,8 +112,8 @@ void BM_PagesPerSecondOwnDocuments(benchmark::State& state) {
 }
 BENCHMARK(BM_PagesPerSecondOwnDocuments)
     ->Arg(1)
-    ->Arg(3)
-    ->Arg(7)
+    ->Arg(4)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

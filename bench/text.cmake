@@ -1,1 +1,1 @@
-ts_add_benchmark(text_extract ${CMAKE_CURRENT_SOURCE_DIR}/text_extract.cpp LIBS ts_render)
+ts_add_benchmark(text_extract ${CMAKE_CURRENT_SOURCE_DIR}/text_extract.cpp LIBS ts_text)

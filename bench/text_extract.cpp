@@ -1,6 +1,10 @@
 // Text extraction: glyph capture through MuPDF and page assembly, on a dense
 // page of 10,000 glyphs and on a page of 10,000 glyphs drawn in random order
-// and scattered about, and search over a page text of 10,000 runs.
+// and scattered about, and search over a page text of 10,000 runs. Line
+// assembly alone on one long row: 40,000 lone glyphs (too far apart to join)
+// and 16,000 glyphs that join into one line, each drawn in order and in a
+// scrambled order; the scrambled cases should stay within a small factor of
+// the ordered ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,12 +13,13 @@
 #include <string>
 
 #include "render/testing/pdf_builder.hpp"
-#include "render/testing/text_page_runner.hpp"
-#include "render/text_queries.hpp"
+#include "text/testing/glyph_fixtures.hpp"
+#include "text/testing/text_page_runner.hpp"
+#include "text/text_queries.hpp"
 
 namespace {
 
-using namespace ts::render;
+using namespace ts::text;
 
 const std::string kResources =
     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
@@ -110,6 +115,42 @@ void BM_SearchPageText(benchmark::State& state) {
     state.counters["matches"] = static_cast<double>(matches);
 }
 
+// One row of `count` glyphs `pitch` points apart (glyphs 6 wide, 10 tall).
+CapturedText row_of_glyphs(int count, float pitch, bool scrambled) {
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    if (scrambled) std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    CapturedText captured;
+    for (int i : order)
+        captured.glyphs.push_back(
+            fixtures::placed_glyph(std::string(1, static_cast<char>('a' + i % 26)),
+                                   {10 + pitch * static_cast<float>(i), 50}, {1, 0}));
+    return captured;
+}
+
+void assemble_row(benchmark::State& state, int count, float pitch) {
+    const CapturedText captured = row_of_glyphs(count, pitch, state.range(0) != 0);
+    const PageSize size{20 + pitch * static_cast<float>(count), 100};
+    for (auto _ : state) {
+        auto text = page_text_from_capture(captured, size);
+        benchmark::DoNotOptimize(text->runs().data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
+}
+
+void BM_AssembleLoneGlyphRow(benchmark::State& state) { assemble_row(state, 40000, 30); }
+void BM_AssembleJoiningGlyphRow(benchmark::State& state) { assemble_row(state, 16000, 6); }
+
+BENCHMARK(BM_AssembleLoneGlyphRow)
+    ->ArgName("scrambled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleJoiningGlyphRow)
+    ->ArgName("scrambled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureDensePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleDensePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureScatteredPage)->Unit(benchmark::kMillisecond);

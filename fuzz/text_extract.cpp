@@ -4,11 +4,11 @@
 #include <exception>
 #include <vector>
 
-#include "render/testing/text_page_runner.hpp"
-#include "render/text_queries.hpp"
+#include "text/testing/text_page_runner.hpp"
+#include "text/text_queries.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace ts::render;
+    using namespace ts::text;
     fixtures::TextPageRunner runner(std::vector<std::uint8_t>(data, data + size));
     if (!runner.opened()) return 0;
     for (int page = 0; page < runner.page_count() && page < 3; ++page) {

@@ -71,9 +71,9 @@ std::optional<DictionaryRef> resolve_dictionary(const cos::Document& document,
 std::vector<double> read_number_array(const cos::Document& document, const cos::Object* object,
                                       cos::SharedObject holder = {});
 
-// Decode limits of font data. CMaps hold at most 65,536 CID entries and
-// ToUnicode maps 1,048,576 budget units, which a few MiB of CMap text spell
-// out; 16 MiB leaves room for generous spacing and comments.
+// Decode limits of font data. CMaps hold at most 65,536 CID entries, which a
+// few MiB of CMap text spell out; 16 MiB leaves room for generous spacing and
+// comments. ToUnicode streams have a limit of their own (tounicode.hpp).
 inline constexpr std::size_t kCMapDecodeLimit = 16u * 1024 * 1024;
 inline constexpr std::size_t kFontProgramDecodeLimit = 16u * 1024 * 1024;
 inline constexpr std::size_t kCidToGidMapDecodeLimit = 128u * 1024;

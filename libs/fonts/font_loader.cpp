@@ -212,8 +212,8 @@ PdfFont load_pdf_font(const cos::Document& document, const cos::Dictionary& dict
 
     ToUnicodeMap map;
     if (!font.composite) fill_encoding_map(document, dict, map);
-    if (const auto data =
-            decode_stream_object(*fetch_entry(document, dict, "ToUnicode"), kCMapDecodeLimit)) {
+    if (const auto data = decode_stream_object(*fetch_entry(document, dict, "ToUnicode"),
+                                               kToUnicodeDecodeLimit)) {
         parse_tounicode(map, *data);
     }
     font.to_unicode = std::move(map);

@@ -115,9 +115,26 @@ TEST(FontLoader, ToUnicodeReplacesTheDefaultMap) {
     EXPECT_TRUE(without.char_codes.empty());
 }
 
+TEST(FontLoader, AToUnicodeThatFillsTheBudgetIsReadWhole) {
+    // Over 16 MiB of text, but no more entries than the budget allows.
+    std::string data;
+    for (std::uint64_t code = 0; code < kToUnicodeBudget; ++code) {
+        if (code % 100 == 0) data += "100 beginbfchar\n";
+        data += fmt::format("<{:06X}> <{:04X}>\n", code, 0x4E00 + code % 0x5000);
+        if (code % 100 == 99) data += "endbfchar\n";
+    }
+    ASSERT_GT(data.size(), 16u * 1024 * 1024);
+    TestDocument doc;
+    doc.put_flate_stream(10, testing::byte_span(data));
+    const PdfFont font = load(doc, "<< /Subtype /Type0 /ToUnicode 10 0 R >>");
+    EXPECT_EQ(text_of(font, 0), "\u4E00");
+    EXPECT_EQ(text_of(font, kToUnicodeBudget - 1), text_of(font, (kToUnicodeBudget - 1) % 0x5000));
+    EXPECT_TRUE(text_of(font, kToUnicodeBudget - 1));
+}
+
 TEST(FontLoader, OversizedToUnicodeIsNotRead) {
     std::string data = "1 beginbfchar <0003> <0041> endbfchar";
-    data.append(16u * 1024 * 1024, '%');
+    data.append(kToUnicodeDecodeLimit, '%');
     TestDocument doc;
     doc.put_flate_stream(10, testing::byte_span(data));
     const PdfFont font = load(doc, "<< /Subtype /Type0 /ToUnicode 10 0 R >>");

@@ -49,6 +49,11 @@ struct ToUnicodeMap {
 // a range 2), whatever the size of the stream.
 inline constexpr std::uint64_t kToUnicodeBudget = 1'048'576;
 
+// The decoded size a ToUnicode stream may have: a whole budget of single
+// codes, each written out with a 4-byte code, a surrogate pair and spacing,
+// fits in 32 bytes an entry.
+inline constexpr std::size_t kToUnicodeDecodeLimit = kToUnicodeBudget * 32;
+
 // Bytes paired big-endian; an odd last byte is the high half of a last unit.
 std::vector<std::uint16_t> utf16be_units(std::string_view bytes);
 std::string utf16_units_to_string(std::span<const std::uint16_t> units);

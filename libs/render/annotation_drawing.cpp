@@ -41,9 +41,10 @@ fz_matrix appearance_placement(fz_context* ctx, pdf_obj* annot, pdf_obj* appeara
 }
 
 void draw_appearance(fz_context* ctx, pdf_obj* page, fz_device* dev, fz_matrix ctm,
-                     fz_matrix placement, pdf_obj* appearance, fz_cookie* cookie,
-                     ProcessorHook prepare) {
-    pdf_processor* proc = pdf_new_run_processor(ctx, dev, ctm, "View", nullptr, nullptr, cookie);
+                     fz_matrix placement, pdf_obj* appearance, fz_default_colorspaces* colorspaces,
+                     fz_cookie* cookie, ProcessorHook prepare) {
+    pdf_processor* proc =
+        pdf_new_run_processor(ctx, dev, ctm, "View", nullptr, colorspaces, cookie);
     fz_try(ctx) {
         if (prepare) prepare(ctx, proc);
         proc->op_q(ctx, proc);
@@ -58,20 +59,48 @@ void draw_appearance(fz_context* ctx, pdf_obj* page, fz_device* dev, fz_matrix c
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// Draws annotation `index` of `annots`; false when its appearance failed.
+bool draw_one(fz_context* ctx, pdf_document* doc, pdf_page* page, pdf_obj* annots, int index,
+              fz_device* dev, fz_matrix ctm, bool hide_comments,
+              fz_default_colorspaces* colorspaces, fz_cookie* cookie, ProcessorHook prepare) {
+    bool drawn = true;
+    fz_var(drawn);
+    fz_try(ctx) {
+        pdf_obj* annot = pdf_array_get(ctx, annots, index);
+        pdf_obj* appearance = pdf_is_dict(ctx, annot) && is_shown(ctx, doc, annot, hide_comments)
+                                  ? normal_appearance(ctx, annot)
+                                  : nullptr;
+        if (appearance)
+            draw_appearance(ctx, page->obj, dev, ctm, appearance_placement(ctx, annot, appearance),
+                            appearance, colorspaces, cookie, prepare);
+    }
+    fz_catch(ctx) {
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+        drawn = false;
+    }
+    return drawn;
+}
+
 }  // namespace
 
-void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device* dev,
-                      fz_matrix ctm, bool hide_comments, fz_cookie* cookie, ProcessorHook prepare) {
-    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
+                      fz_matrix ctm, bool hide_comments, fz_cookie* cookie, ProcessorHook prepare,
+                      SkippedAnnotation skipped) {
+    pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
     const int n = pdf_array_len(ctx, annots);
-    for (int i = 0; i < n; ++i) {
-        pdf_obj* annot = pdf_array_get(ctx, annots, i);
-        if (!pdf_is_dict(ctx, annot) || !is_shown(ctx, doc, annot, hide_comments)) continue;
-        pdf_obj* appearance = normal_appearance(ctx, annot);
-        if (!appearance) continue;
-        draw_appearance(ctx, page, dev, ctm, appearance_placement(ctx, annot, appearance),
-                        appearance, cookie, prepare);
+    if (n == 0) return;
+    fz_default_colorspaces* colorspaces = pdf_load_default_colorspaces(ctx, doc, page);
+    fz_try(ctx) {
+        if (colorspaces) fz_set_default_colorspaces(ctx, dev, colorspaces);
+        for (int i = 0; i < n && !(cookie && cookie->abort); ++i) {
+            if (!draw_one(ctx, doc, page, annots, i, dev, ctm, hide_comments, colorspaces, cookie,
+                          prepare) &&
+                skipped.report)
+                skipped.report(skipped.user);
+        }
     }
+    fz_always(ctx) { fz_drop_default_colorspaces(ctx, colorspaces); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
 }  // namespace ts::render::mupdf

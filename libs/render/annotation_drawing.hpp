@@ -14,10 +14,17 @@ namespace ts::render::mupdf {
 // annotations, and those in a hidden layer, are skipped; with `hide_comments`
 // only Widget and Link annotations are drawn. `prepare`, when given, sees
 // each run processor before it runs an appearance (text capture hooks its
-// marked-content operators there).
+// marked-content operators there). Appearances run with the page's default
+// colour spaces, as the page's content does. An annotation whose appearance
+// fails is left out alone and `skipped` (when given) is called for it; the
+// later ones are still drawn. An abandonment stops the whole drawing.
 using ProcessorHook = void (*)(fz_context* ctx, pdf_processor* proc);
-void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device* dev,
+struct SkippedAnnotation {
+    void (*report)(void* user) = nullptr;
+    void* user = nullptr;
+};
+void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
                       fz_matrix ctm, bool hide_comments, fz_cookie* cookie,
-                      ProcessorHook prepare = nullptr);
+                      ProcessorHook prepare = nullptr, SkippedAnnotation skipped = {});
 
 }  // namespace ts::render::mupdf

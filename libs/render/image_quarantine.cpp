@@ -10,7 +10,7 @@ constexpr int kMaxVisits = 10000;
 
 struct Walk {
     int visits = 0;
-    int quarantined = 0;
+    pdf_obj* set_aside = nullptr;  // array
 };
 
 // An XObject of a subtype the interpreter does not know is skipped by it.
@@ -49,8 +49,8 @@ void walk_resources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, int 
         pdf_obj* subtype = pdf_dict_get(ctx, x, PDF_NAME(Subtype));
         if (pdf_name_eq(ctx, subtype, PDF_NAME(Image))) {
             if (!loads(ctx, doc, x)) {
+                pdf_array_push(ctx, walk->set_aside, x);
                 set_aside(ctx, x);
-                ++walk->quarantined;
             }
         } else if (pdf_name_eq(ctx, subtype, PDF_NAME(Form))) {
             walk_form(ctx, doc, x, depth, walk);
@@ -92,12 +92,29 @@ void walk_appearances(fz_context* ctx, pdf_document* doc, pdf_obj* page, Walk* w
 
 }  // namespace
 
-int quarantine_undecodable_images(fz_context* ctx, pdf_obj* page) {
+pdf_obj* quarantine_undecodable_images(fz_context* ctx, pdf_obj* page) {
     pdf_document* doc = pdf_get_bound_document(ctx, page);
     Walk walk;
-    walk_resources(ctx, doc, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)), 0, &walk);
-    walk_appearances(ctx, doc, page, &walk);
-    return walk.quarantined;
+    walk.set_aside = pdf_new_array(ctx, doc, 4);
+    fz_try(ctx) {
+        walk_resources(ctx, doc, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)), 0,
+                       &walk);
+        walk_appearances(ctx, doc, page, &walk);
+    }
+    fz_catch(ctx) {
+        restore_quarantined_images(ctx, walk.set_aside);
+        fz_rethrow(ctx);
+    }
+    return walk.set_aside;
+}
+
+void restore_quarantined_images(fz_context* ctx, pdf_obj* set_aside) {
+    fz_try(ctx) {
+        for (int i = 0, n = pdf_array_len(ctx, set_aside); i < n; ++i)
+            pdf_dict_put(ctx, pdf_array_get(ctx, set_aside, i), PDF_NAME(Subtype), PDF_NAME(Image));
+    }
+    fz_always(ctx) { pdf_drop_obj(ctx, set_aside); }
+    fz_catch(ctx) {}
 }
 
 }  // namespace ts::render::mupdf

@@ -7,11 +7,20 @@
 namespace ts::render {
 
 void WarningList::record(mupdf::RendererWarning warning) {
-    if (warning != mupdf::RendererWarning::ImageNotDecoded) return;
+    RenderWarning kept;
+    switch (warning) {
+        case mupdf::RendererWarning::ImageNotDecoded:
+            kept = RenderWarning::ImageNotDecoded;
+            break;
+        case mupdf::RendererWarning::AnnotationNotDrawn:
+            kept = RenderWarning::AnnotationNotDrawn;
+            break;
+        default:
+            return;
+    }
     std::lock_guard lock(mutex_);
-    if (std::find(warnings_.begin(), warnings_.end(), RenderWarning::ImageNotDecoded) ==
-        warnings_.end())
-        warnings_.push_back(RenderWarning::ImageNotDecoded);
+    if (std::find(warnings_.begin(), warnings_.end(), kept) == warnings_.end())
+        warnings_.push_back(kept);
 }
 
 std::vector<RenderWarning> WarningList::take() {

@@ -14,7 +14,8 @@ namespace ts::render {
 // which may run on another thread than the job's caller.
 class WarningList {
   public:
-    // Keeps an image-decoding warning once; other warnings are not reported.
+    // Keeps each image-decoding and left-out-annotation warning once; other
+    // warnings are not reported.
     void record(mupdf::RendererWarning warning);
     std::vector<RenderWarning> take();
 

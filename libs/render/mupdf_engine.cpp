@@ -14,9 +14,9 @@ extern "C" {
 #include <thread>
 
 #include "render/annotation_drawing.hpp"
+#include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
 #include "render/page_device.hpp"
-#include "render/text_capture.hpp"
 
 namespace ts::render::mupdf {
 
@@ -219,6 +219,12 @@ fz_matrix after_own_page_transform(fz_context* ctx, pdf_page* page, const DrawSe
     return fz_concat(fz_concat(fz_invert_matrix(own), ours), zoom_matrix(s));
 }
 
+// Tells the drawing's warning sink (`user`) that an annotation was left out.
+void report_skipped_annotation(void* user) {
+    const WarningSink* sink = static_cast<const WarningSink*>(user);
+    if (sink->report) sink->report(sink->user, RendererWarning::AnnotationNotDrawn);
+}
+
 void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
               const DrawSettings* s, fz_cookie* cookie) {
     page_device_set_recolour(dev, true);
@@ -228,7 +234,8 @@ void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev
     page_device_set_recolour(dev, false);
     if (s->draw_annotations) {
         const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
-        draw_annotations(ctx, doc, page->obj, dev, picture, s->hide_comments, cookie);
+        draw_annotations(ctx, doc, page, dev, picture, s->hide_comments, cookie, nullptr,
+                         {report_skipped_annotation, const_cast<WarningSink*>(&s->warnings)});
     }
 }
 
@@ -371,10 +378,16 @@ fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* c
             // aside and record the page again without them.
             fz_rethrow_if(ctx, FZ_ERROR_ABORT);
             fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
-            if (quarantine_undecodable_images(ctx, pdf->obj) == 0) fz_rethrow(ctx);
+            pdf_obj* set_aside = quarantine_undecodable_images(ctx, pdf->obj);
+            if (pdf_array_len(ctx, set_aside) == 0) {
+                pdf_drop_obj(ctx, set_aside);
+                fz_rethrow(ctx);
+            }
             if (engine->sink.report)
                 engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
-            list = record_once(ctx, engine, pdf, s, cookie);
+            fz_try(ctx) { list = record_once(ctx, engine, pdf, s, cookie); }
+            fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
+            fz_catch(ctx) { fz_rethrow(ctx); }
         }
     }
     fz_always(ctx) {
@@ -456,7 +469,7 @@ DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorT
     return status;
 }
 
-bool capture_text(Engine* engine, const DrawSettings* s, TextDevice* device, ErrorText* error) {
+bool open_page_run(Engine* engine, const DrawSettings* s, PageRun* run, ErrorText* error) {
     fz_context* ctx = engine->ctx;
     bool ok = false;
     fz_var(ok);
@@ -466,12 +479,8 @@ bool capture_text(Engine* engine, const DrawSettings* s, TextDevice* device, Err
     }
     fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
     if (!ok) return false;
-    TextCaptureSettings text;
-    text.page_index = s->page_index;
-    text.page_ctm = page_matrix(s);
-    text.draw_annotations = s->draw_annotations;
-    text.hide_comments = s->hide_comments;
-    return capture_page_text(ctx, engine->doc, &text, device, error);
+    *run = PageRun{ctx, engine->doc, page_matrix(s)};
+    return true;
 }
 
 void release_caches(Engine* engine) {

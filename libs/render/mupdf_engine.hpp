@@ -10,10 +10,6 @@
 #include "render/reading_mode.hpp"
 #include "render/render_request.hpp"
 
-namespace ts::render {
-class TextDevice;
-}
-
 namespace ts::render::mupdf {
 
 inline constexpr std::size_t kErrorCapacity = 256;
@@ -23,7 +19,7 @@ struct ErrorText {
     char text[kErrorCapacity] = {};
 };
 
-enum class RendererWarning { ImageNotDecoded, Other };
+enum class RendererWarning { ImageNotDecoded, AnnotationNotDrawn, Other };
 
 // Called from inside drawing; must not throw.
 struct WarningSink {
@@ -82,12 +78,6 @@ enum class DrawStatus { Drawn, Failed, Abandoned };
 // its own without touching the document. Failed carries MuPDF's message in
 // `error`; Abandoned means the pixels are incomplete.
 DrawStatus draw_page(Engine* engine, const DrawSettings* settings, Rgba* pixels, ErrorText* error);
-
-// Runs the page's content and annotations into the text device instead of
-// drawing them: the same layers, annotations and page space as draw_page
-// (its geometry, colours and warnings are not used). False when MuPDF
-// failed, with its message in `error`.
-bool capture_text(Engine* engine, const DrawSettings* settings, TextDevice* device, ErrorText* error);
 
 // Drops every cached font, image and glyph, so the next render starts fresh.
 // Safe beside drawings of the same engine on other threads.

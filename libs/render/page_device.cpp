@@ -18,9 +18,9 @@ struct PageDevice {
     const std::atomic<bool>* abandon;
     fz_cookie* cookie;
     bool recolour;
-    // Soft-mask definitions and pattern cells keep their own colours.
+    // Soft-mask definitions keep their own colours; pattern cells are page
+    // content like any other.
     int mask_depth;
-    int tile_depth;
 };
 
 PageDevice* self(fz_device* dev) { return reinterpret_cast<PageDevice*>(dev); }
@@ -40,8 +40,7 @@ struct Paint {
 
 Paint paint_colour(fz_context* ctx, PageDevice* dev, fz_colorspace* cs, const float* color,
                    fz_color_params params, bool is_text, float out[3]) {
-    if (!dev->reading || !dev->recolour || dev->mask_depth > 0 || dev->tile_depth > 0 || !cs)
-        return {cs, color};
+    if (!dev->reading || !dev->recolour || dev->mask_depth > 0 || !cs) return {cs, color};
     float rgb[3] = {0, 0, 0};
     fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
     const Rgba before{colour_channel_byte(rgb[0]), colour_channel_byte(rgb[1]),
@@ -119,7 +118,10 @@ void fill_shade(fz_context* ctx, fz_device* d, fz_shade* shade, fz_matrix ctm, f
     fz_fill_shade(ctx, forward_to(d), shade, ctm, alpha, params);
 }
 
-// The callbacks run from close_device up to d1_rect.
+// The callbacks run from close_device up to d1_rect: a copy by layout, which
+// holds for the fz_device of this MuPDF release only.
+static_assert(FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR == 21,
+              "check fz_device's callback layout against this MuPDF release");
 void copy_callbacks(fz_device* to, const fz_device* from) {
     constexpr std::size_t begin = offsetof(fz_device, close_device);
     constexpr std::size_t end = offsetof(fz_device, d1_rect);
@@ -176,14 +178,10 @@ void end_group(fz_context* ctx, fz_device* d) { fz_end_group(ctx, forward_to(d))
 
 int begin_tile(fz_context* ctx, fz_device* d, fz_rect area, fz_rect view, float xstep, float ystep,
                fz_matrix ctm, int id) {
-    ++self(d)->tile_depth;
     return fz_begin_tile_id(ctx, forward_to(d), area, view, xstep, ystep, ctm, id);
 }
 
-void end_tile(fz_context* ctx, fz_device* d) {
-    --self(d)->tile_depth;
-    fz_end_tile(ctx, forward_to(d));
-}
+void end_tile(fz_context* ctx, fz_device* d) { fz_end_tile(ctx, forward_to(d)); }
 
 void render_flags(fz_context* ctx, fz_device* d, int set, int clear) {
     fz_render_flags(ctx, forward_to(d), set, clear);
@@ -239,7 +237,6 @@ fz_device* new_page_device(fz_context* ctx, fz_device* target, const ReadingPara
     dev->cookie = cookie;
     dev->recolour = false;
     dev->mask_depth = 0;
-    dev->tile_depth = 0;
     return &dev->super;
 }
 

@@ -117,10 +117,12 @@ RasterGeometry raster_geometry(const PageFrame& frame, const RenderRequest& requ
 std::string format_f32(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    // fmt gives the shortest digits that read back as the same float; spell
-    // out any exponent as plain digits.
-    const std::string shortest = fmt::format("{:e}", value);
+    // fmt's default format gives the shortest digits that read back as the
+    // same float (a precision, as with "{:e}", would round them); spell out
+    // any exponent as plain digits.
+    const std::string shortest = fmt::format("{}", value);
     const auto e = shortest.find('e');
+    if (e == std::string::npos) return shortest;
     std::string mantissa = shortest.substr(0, e);
     const int exponent = std::stoi(shortest.substr(e + 1));
     const bool negative = mantissa.front() == '-';

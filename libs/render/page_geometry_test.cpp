@@ -110,6 +110,9 @@ TEST(FormatF32, PrintsLikeRust) {
     EXPECT_EQ(format_f32(1e20f), "100000000000000000000");
     EXPECT_EQ(format_f32(5.5e-7f), "0.00000055");
     EXPECT_EQ(format_f32(0.0f), "0");
+    EXPECT_EQ(format_f32(0.49999997f), "0.49999997");
+    EXPECT_EQ(format_f32(16777215.0f), "16777215");
+    EXPECT_EQ(format_f32(1.0000001e-10f), "0.00000000010000001");
     EXPECT_EQ(format_f32(NAN), "NaN");
     EXPECT_EQ(format_f32(-INFINITY), "-inf");
 }

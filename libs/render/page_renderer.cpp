@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "render/job_result.hpp"
 #include "render/page_geometry.hpp"
-#include "render/page_text_extraction.hpp"
 
 namespace ts::render {
 
@@ -31,18 +31,10 @@ void release_turn(void* turn) { static_cast<DocumentTurn*>(turn)->release(); }
 
 JobOutcome text_job(RenderDocument& pages, const InterpreterSettings& settings,
                     const RenderRequest& request) {
-    const std::uint64_t n = request.page + 1;
-    try {
-        DocumentTurn turn(settings);
-        if (!turn.held()) return no_access();
-        auto text = extract_page_text(pages, request.page, settings, {});
-        if (!text) return JobFailure{fmt::format("page {} does not exist", n), false};
-        return JobSuccess{{}, 0, 0, std::make_shared<const PageText>(std::move(*text))};
-    } catch (...) {
-        return JobFailure{fmt::format("text extraction crashed on page {}: {}", n,
-                                      panic_message(std::current_exception())),
-                          true};
-    }
+    DocumentTurn turn(settings);
+    if (!turn.held()) return no_access();
+    if (!settings.read_text) return JobFailure{"text extraction is not available", false};
+    return settings.read_text(pages, settings, request, turn);
 }
 
 JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
@@ -97,7 +89,8 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
 
 }  // namespace
 
-InterpreterSettings make_interpreter_settings(const RenderOptions& options) {
+InterpreterSettings make_interpreter_settings(const RenderOptions& options,
+                                              PageTextReader read_text) {
     auto layers = options.layers ? std::vector<LayerState>(*options.layers)
                                  : std::vector<LayerState>{};
     std::stable_sort(layers.begin(), layers.end(), [](const LayerState& a, const LayerState& b) {
@@ -107,6 +100,7 @@ InterpreterSettings make_interpreter_settings(const RenderOptions& options) {
     InterpreterSettings settings;
     settings.layers = std::make_shared<const std::vector<LayerState>>(std::move(layers));
     settings.hide_comments = options.hide_comments;
+    settings.read_text = read_text;
     return settings;
 }
 
@@ -118,10 +112,16 @@ JobOutcome render_page_job(RenderDocument& pages, std::uint64_t page_count, Rend
     return raster_job(pages, page_count, settings, reading, request);
 }
 
-PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options) {
+void PageRenderer::count_text_request() {
+    auto& count = statistics_.text_requests;
+    if (count < std::numeric_limits<std::uint64_t>::max()) ++count;
+}
+
+PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options,
+                               PageTextReader read_text) {
     PageRenderer renderer;
     renderer.document_ = open_render_document(bytes, options.password.get());
-    renderer.settings_ = make_interpreter_settings(options);
+    renderer.settings_ = make_interpreter_settings(options, read_text);
     renderer.options_ = std::move(options);
     renderer.bytes_ = std::move(bytes);
     return renderer;

@@ -17,7 +17,6 @@
 #include "render/reading_mode.hpp"
 #include "render/render_document.hpp"
 #include "render/render_request.hpp"
-#include "render/text_glyph.hpp"
 
 namespace ts::render {
 
@@ -34,6 +33,30 @@ class DocumentAccess {
     ~DocumentAccess() = default;
 };
 
+struct InterpreterSettings;
+class DocumentTurn;
+
+struct JobSuccess {
+    std::vector<Rgba> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::shared_ptr<const PageText> page_text;
+};
+
+struct JobFailure {
+    std::string error;
+    bool crashed = false;  // the document must be parsed again
+};
+
+using JobOutcome = std::variant<JobSuccess, JobFailure>;
+
+// Answers a text request while the caller holds the document through `turn`;
+// it may release the turn once the page is captured. Text extraction sits in
+// a library above this one and hands itself in here. Must not throw: a crash
+// comes back as a failure with `crashed` set.
+using PageTextReader = JobOutcome (*)(RenderDocument& document, const InterpreterSettings& settings,
+                                      const RenderRequest& request, DocumentTurn& turn);
+
 // What the interpreter is told for every page of one document.
 struct InterpreterSettings {
     // Sorted by object number, then generation.
@@ -48,6 +71,8 @@ struct InterpreterSettings {
     // Set from another thread when the job is no longer wanted; drawing
     // stops soon after.
     std::shared_ptr<const std::atomic<bool>> abandon;
+    // Null: text requests fail with "text extraction is not available".
+    PageTextReader read_text = nullptr;
 };
 
 // Holds the settings' document access from construction until release() or
@@ -71,21 +96,8 @@ class DocumentTurn {
     bool held_;
 };
 
-InterpreterSettings make_interpreter_settings(const RenderOptions& options);
-
-struct JobSuccess {
-    std::vector<Rgba> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::shared_ptr<const PageText> page_text;
-};
-
-struct JobFailure {
-    std::string error;
-    bool crashed = false;  // the document must be parsed again
-};
-
-using JobOutcome = std::variant<JobSuccess, JobFailure>;
+InterpreterSettings make_interpreter_settings(const RenderOptions& options,
+                                              PageTextReader read_text = nullptr);
 
 // One request against a parsed document: its text, or its pixels.
 JobOutcome render_page_job(RenderDocument& pages, std::uint64_t page_count, RenderCache& cache,
@@ -109,12 +121,17 @@ public:
     std::uint64_t parse_count() const { return parse_count_; }
     const RenderStatistics& statistics() const { return statistics_; }
 
-private:
-    friend PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options);
+    // For text extraction outside a render request (the word count): the
+    // parsed document (null when the bytes could not be parsed), the
+    // settings it is read with, and the count of one more text request.
+    RenderDocument* document() { return document_.get(); }
+    const InterpreterSettings& interpreter_settings() const { return settings_; }
+    void count_text_request();
+
+  private:
+    friend PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options,
+                                          PageTextReader read_text);
     friend RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& request);
-    friend std::expected<PageText, std::string> extract_word_count_page(PageRenderer& renderer,
-                                                                        std::uint64_t page_index,
-                                                                        TextExclusions exclusions);
 
     std::unique_ptr<RenderDocument> document_;
     RenderOptions options_;
@@ -126,7 +143,9 @@ private:
 
 // Never fails: bytes that cannot be parsed leave the renderer without a
 // document, and every request then answers "the document could not be parsed".
-PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options);
+// Text requests go to `read_text` (text::read_request_text answers them).
+PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options,
+                               PageTextReader read_text = nullptr);
 
 RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& request);
 

@@ -193,9 +193,6 @@ TEST(RunRenderRequest, UnreadableBytesAnswerWithoutCounting) {
 TEST(RunRenderRequest, MissingPagesAreErrors) {
     PageRenderer empty = new_page_renderer(share(pages_claiming(0, 0)), {});
     ASSERT_TRUE(empty.has_document());
-    RenderRequest text = whole(0, 1);
-    text.want_text = true;
-    EXPECT_EQ(run_render_request(empty, text).error, "page 1 does not exist");
     EXPECT_EQ(run_render_request(empty, whole(0, 1)).error, "page 1 does not exist");
 
     PageRenderer one = new_page_renderer(share(make_pdf({mixed_page("/MediaBox [0 0 9 9]")})), {});
@@ -243,17 +240,37 @@ TEST(RunRenderRequest, CountsRequestsByKind) {
     EXPECT_EQ(renderer.statistics(), (RenderStatistics{3, 5, 2, 2}));
 }
 
-TEST(RunRenderRequest, TextRequestsAnswerWithAPageText) {
-    PageRenderer renderer =
-        new_page_renderer(share(make_pdf({mixed_page("/MediaBox [0 0 9 9]")})), {});
+// Stands in for text extraction: one run naming the page, or a crash.
+JobOutcome one_run_text(RenderDocument&, const InterpreterSettings&, const RenderRequest& request,
+                        DocumentTurn&) {
+    if (request.page == 1) return JobFailure{"text extraction crashed on page 2: boom", true};
+    auto text = PageText::from_sequences({TextRun{std::to_string(request.page), {}, {}, {1, 0}}},
+                                         {0}, {false});
+    return JobSuccess{{}, 0, 0, std::make_shared<const PageText>(std::move(*text))};
+}
+
+TEST(RunRenderRequest, TextRequestsGoToTheTextReader) {
+    const auto bytes = share(pages_claiming(2, 2));
     RenderRequest text = whole(0, 1);
     text.want_text = true;
+
+    PageRenderer without = new_page_renderer(bytes, {});
+    EXPECT_EQ(run_render_request(without, text).error, "text extraction is not available");
+
+    PageRenderer renderer = new_page_renderer(bytes, {}, one_run_text);
     const RenderResult r = run_render_request(renderer, text);
     EXPECT_FALSE(r.error);
     ASSERT_TRUE(r.page_text);
+    ASSERT_EQ(r.page_text->size(), 1u);
+    EXPECT_EQ(r.page_text->runs()[0].text, "0");
     EXPECT_TRUE(r.pixels.empty());
     EXPECT_EQ(r.width, 0u);
     EXPECT_EQ(r.height, 0u);
+
+    // A crash of the reader parses the document again, as a raster crash does.
+    text.page = 1;
+    EXPECT_EQ(run_render_request(renderer, text).error, "text extraction crashed on page 2: boom");
+    EXPECT_EQ(renderer.parse_count(), 2u);
 }
 
 TEST(RunRenderRequest, PasswordsUnlockEncryptedFiles) {
@@ -336,11 +353,18 @@ TEST(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
         one_page(pdf, "/MediaBox [0 0 100 100]", "<< /XObject << /J " + ref(jpx) + " >> >>",
                  "q 40 0 0 40 0 0 cm /J Do Q 0 0 1 rg 80 0 20 20 re f");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = run_render_request(renderer, whole(0, 1));
-    ASSERT_FALSE(r.error) << *r.error;
-    EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
-    EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(r, 20, 80), (Rgba{255, 255, 255, 255}));
+    // Every drawing finds the image again and says so, at any zoom.
+    for (float scale : {1.0f, 1.0f, 2.0f}) {
+        const RenderResult r = run_render_request(renderer, whole(0, scale));
+        ASSERT_FALSE(r.error) << *r.error;
+        EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
+        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(90 * scale),
+                        static_cast<std::uint32_t>(90 * scale)),
+                  (Rgba{0, 0, 255, 255}));
+        EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(20 * scale),
+                        static_cast<std::uint32_t>(80 * scale)),
+                  (Rgba{255, 255, 255, 255}));
+    }
 }
 
 TEST(RenderWarnings, GoodImagesGiveNone) {
@@ -490,6 +514,83 @@ TEST(RenderAnnotations, PlacementMatchesMupdf) {
     }
 }
 
+TEST(RenderAnnotations, AStampWithAnUndecodableMaskLeavesTheRestOfThePage) {
+    PdfBuilder pdf;
+    const int mask = pdf.add_stream(
+        "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true /BitsPerComponent 1 "
+        "/Filter /FlateDecode",
+        "x\x9cnot a deflate stream at all");
+    const int stamp = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /M " +
+            ref(mask) + " >> >>",
+        "1 0 0 rg q 10 0 0 10 0 0 cm /M Do Q");
+    const int green = appearance(pdf, "0 1 0");
+    const std::string annots =
+        ref(pdf.add(annotation("Stamp", 0, "/AP << /N " + ref(stamp) + " >>"))) + " " +
+        ref(pdf.add(annotation("Square", 20, "/AP << /N " + ref(green) + " >>")));
+    const auto bytes =
+        one_page(pdf, "/MediaBox [0 0 100 100] /Annots [" + annots + "]",
+                 "<< /XObject << /M " + ref(mask) + " >> >>",
+                 "0 0 0 rg q 40 0 0 40 0 50 cm /M Do Q 0 0 1 rg 80 0 20 20 re f");
+    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255})) << "content after the mask";
+    EXPECT_EQ(pixel(r, 30, 90), (Rgba{0, 255, 0, 255})) << "the annotation after the stamp";
+    EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
+}
+
+// A stamp whose appearance is a transparency group, a highlight drawn with
+// a blend mode, and an ink comment stroked and filled with a shading: each
+// appearance needs the page's default colour spaces to be drawn at all.
+std::vector<std::uint8_t> blended_annotations_page() {
+    PdfBuilder pdf;
+    const int stamp = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 40 30] "
+        "/Group << /S /Transparency /CS /DeviceRGB /I true /K false >> "
+        "/Resources << /ExtGState << /H << /ca 0.6 >> >> >>",
+        "/H gs 0.8 0.1 0.1 rg 0 0 40 30 re f 0 0 1 rg 10 10 20 10 re f");
+    const int highlight = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 60 20] "
+        "/Resources << /ExtGState << /M << /BM /Multiply /ca 1 >> >> >>",
+        "/M gs 1 1 0 rg 0 0 60 20 re f");
+    const int ink = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 50 50] "
+        "/Resources << /Shading << /S << /ShadingType 2 /ColorSpace /DeviceRGB "
+        "/Coords [0 0 50 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] "
+        "/C1 [0 0 1] /N 1 >> /Extend [true true] >> >> >>",
+        "q 5 5 40 40 re W n /S sh Q");
+    const int a = pdf.add("<< /Type /Annot /Subtype /Stamp /Rect [10 10 50 40] /AP << /N " +
+                          ref(stamp) + " >> >>");
+    const int b = pdf.add("<< /Type /Annot /Subtype /Highlight /Rect [60 40 120 60] /AP << /N " +
+                          ref(highlight) + " >> >>");
+    const int c = pdf.add("<< /Type /Annot /Subtype /Ink /Rect [130 20 180 70] /AP << /N " +
+                          ref(ink) + " >> >>");
+    return one_page(
+        pdf, "/MediaBox [0 0 200 100] /Annots [" + ref(a) + " " + ref(b) + " " + ref(c) + "]",
+        "<< /Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+        "BT /F 14 Tf 62 45 Td (marked) Tj ET");
+}
+
+TEST(RenderAnnotations, GroupsBlendModesAndShadingsMatchMupdf) {
+    const auto bytes = blended_annotations_page();
+    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    MupdfReference reference(bytes);
+    for (float scale : {1.0f, 2.0f}) {
+        const RenderResult r = run_render_request(renderer, whole(0, scale));
+        ASSERT_FALSE(r.error) << *r.error;
+        EXPECT_TRUE(r.warnings.empty());
+        // Blended edges may round one level apart from MuPDF's direct
+        // drawing; a missing appearance differs by far more.
+        const Comparison c = compare(r, reference.render(0, scale));
+        EXPECT_LE(c.max_difference, 1) << "scale " << scale << ", " << c.differing << " differ";
+        // The ink's shading really is drawn: neither white nor missing.
+        EXPECT_NE(pixel(r, static_cast<std::uint32_t>(155 * scale),
+                        static_cast<std::uint32_t>(55 * scale)),
+                  (Rgba{255, 255, 255, 255}));
+    }
+}
+
 // Black text, a black Type 3 glyph, a black line, a red box, a photo-like
 // image and a yellow comment.
 std::vector<std::uint8_t> reading_page() {
@@ -527,6 +628,24 @@ struct ReadingPixels {
 ReadingPixels reading_pixels(const RenderResult& r) {
     return {pixel(r, 190, 50), pixel(r, 24, 55),  pixel(r, 180, 30), pixel(r, 95, 10),
             pixel(r, 65, 75),  pixel(r, 110, 80), pixel(r, 160, 90)};
+}
+
+TEST(RenderReadingMode, PatternCellsAreRecolouredLikeOtherLineArt) {
+    PdfBuilder pdf;
+    const int cell = pdf.add_stream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+        "/Resources << >>",
+        "0 0 0 rg 0 0 10 10 re f");
+    const auto bytes =
+        one_page(pdf, "/MediaBox [0 0 100 100]", "<< /Pattern << /P " + ref(cell) + " >> >>",
+                 "/Pattern cs /P scn 0 0 50 100 re f 0 g 50 0 50 100 re f");
+    RenderOptions options;
+    options.reading_params = ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true};
+    PageRenderer renderer = new_page_renderer(share(bytes), options);
+    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(pixel(r, 75, 50), (Rgba{255, 255, 255, 255})) << "plain black line art";
+    EXPECT_EQ(pixel(r, 25, 50), pixel(r, 75, 50)) << "the same inside pattern cells";
 }
 
 TEST(RenderReadingMode, RecoloursTextAndLineArtOnly) {

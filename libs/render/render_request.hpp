@@ -74,7 +74,10 @@ struct RenderOptions {
     bool hide_comments = false;
 };
 
-enum class RenderWarning { ImageNotDecoded };
+// ImageNotDecoded: an image on the page could not be decoded and is left
+// out. AnnotationNotDrawn: an annotation's appearance failed and that
+// annotation alone is left out.
+enum class RenderWarning { ImageNotDecoded, AnnotationNotDrawn };
 
 // Exactly one of: a raster (pixels with width × height entries), a text
 // (page_text set, sizes 0) or an error (error set, nothing else).

@@ -1,0 +1,202 @@
+#include "renderpool/render_pool.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "renderpool/pool_core.hpp"
+#include "renderpool/pool_worker.hpp"
+#include "text/page_text_extraction.hpp"
+
+namespace ts::renderpool {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tessolan_render::raster";
+
+void log_to_stderr(std::string_view target, std::string_view message) {
+    std::fprintf(stderr, "[ERROR] %.*s: %.*s\n", static_cast<int>(target.size()), target.data(),
+                 static_cast<int>(message.size()), message.data());
+}
+
+RenderPoolHooks with_defaults(RenderPoolHooks hooks) {
+    if (!hooks.open_document) hooks.open_document = open_render_document;
+    if (!hooks.page_job) hooks.page_job = render_page_job;
+    if (!hooks.log_error) hooks.log_error = log_to_stderr;
+    return hooks;
+}
+
+bool comparable_ignoring_flag(const RenderRequest& a, const RenderRequest& b) {
+    RenderRequest same = a;
+    same.renderer_flag = b.renderer_flag;
+    return same == b;
+}
+
+// Cancels every job, stops every worker, closes the wake channels and shuts
+// the queue down; the threads are handed off, never joined here.
+void drop_pool(PoolCore& core) {
+    PoolShared& shared = *core.shared;
+    {
+        std::lock_guard slots_lock(shared.slots_mutex);
+        for (WorkerSlot& slot : shared.slots) {
+            if (!slot.request) continue;
+            slot.cancel->store(true);
+            slot.valid->store(false);
+        }
+        std::lock_guard stop_lock(shared.stop_mutex);
+        for (const SharedFlag& stop : shared.stop_flags) stop->store(true);
+    }
+    {
+        std::lock_guard lock(core.channels_mutex);
+        for (const auto& channel : core.channels) channel->close();
+        core.channels.clear();
+    }
+    {
+        std::lock_guard lock(shared.queue.mutex);
+        shut_down_queue(shared.queue);
+    }
+    std::vector<WorkerThread> handed_off;
+    {
+        std::lock_guard lock(core.workers_mutex);
+        handed_off = std::move(core.workers);
+    }
+}
+
+}  // namespace
+
+PoolShared::PoolShared(DocumentBytes document_bytes, RenderOptions render_options,
+                       RenderPoolHooks pool_hooks)
+    : bytes(std::move(document_bytes)),
+      options(std::move(render_options)),
+      settings(make_interpreter_settings(options, text::read_request_text)),
+      hooks(with_defaults(std::move(pool_hooks))) {}
+
+RenderPool::RenderPool(std::unique_ptr<PoolCore> core) : core_(std::move(core)) {}
+RenderPool::RenderPool(RenderPool&&) noexcept = default;
+
+RenderPool& RenderPool::operator=(RenderPool&& other) noexcept {
+    if (this != &other) {
+        if (core_) drop_pool(*core_);
+        core_ = std::move(other.core_);
+    }
+    return *this;
+}
+
+RenderPool::~RenderPool() {
+    if (core_) drop_pool(*core_);
+}
+
+bool spawn_worker(PoolCore& core) {
+    PoolShared& shared = *core.shared;
+    std::size_t number = 0;
+    {
+        std::lock_guard slots_lock(shared.slots_mutex);
+        std::lock_guard stop_lock(shared.stop_mutex);
+        number = shared.slots.size();
+        shared.slots.emplace_back();
+        shared.stop_flags.push_back(new_flag(false));
+    }
+    auto channel = std::make_shared<WakeChannel>();
+    auto thread = start_worker_thread(
+        render_worker_name(number),
+        [pool = core.shared, number, channel] { render_worker_loop(pool, number, channel); });
+    if (!thread) {
+        shared.hooks.log_error(kLogTarget, fmt::format("could not spawn render worker {}: {}",
+                                                       number, thread.error()));
+        return false;
+    }
+    {
+        std::lock_guard lock(core.channels_mutex);
+        core.channels.push_back(std::move(channel));
+    }
+    std::lock_guard lock(core.workers_mutex);
+    core.workers.push_back(std::move(*thread));
+    return true;
+}
+
+void wake_idle_workers(PoolCore& core) {
+    {
+        RenderQueue& queue = core.shared->queue;
+        std::lock_guard lock(queue.mutex);
+        if (!has_work_to_take(queue)) return;
+    }
+    std::lock_guard lock(core.channels_mutex);
+    for (const auto& channel : core.channels) channel->send();
+}
+
+RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, RenderOptions options,
+                             bool inline_mode, RenderPoolHooks hooks) {
+    if (worker_count == 0) worker_count = 1;
+    auto core = std::make_unique<PoolCore>();
+    core->time_limit = hooks.time_limit;
+    core->replacements_left = worker_count;
+    core->shared = std::make_shared<PoolShared>(bytes, options, std::move(hooks));
+    RenderPool pool(std::move(core));
+    if (!inline_mode) {
+        for (std::uint64_t i = 0; i < worker_count; ++i) spawn_worker(pool.core());
+    }
+    bool no_workers = false;
+    {
+        std::lock_guard lock(pool.core().workers_mutex);
+        no_workers = pool.core().workers.empty();
+    }
+    if (no_workers)
+        pool.core().inline_renderer =
+            new_page_renderer(std::move(bytes), std::move(options), text::read_request_text);
+    return pool;
+}
+
+bool spawn_render_worker(RenderPool& pool) { return spawn_worker(pool.core()); }
+
+void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted) {
+    PoolShared& shared = *pool.core().shared;
+    std::vector<RenderRequest> no_longer_wanted;
+    {
+        std::lock_guard lock(shared.queue.mutex);
+        no_longer_wanted = replace_wanted(shared.queue, std::move(wanted));
+    }
+    if (!no_longer_wanted.empty()) {
+        std::lock_guard lock(shared.slots_mutex);
+        for (WorkerSlot& slot : shared.slots) {
+            if (!slot.request) continue;
+            for (const RenderRequest& request : no_longer_wanted) {
+                if (!comparable_ignoring_flag(*slot.request, request)) continue;
+                slot.cancel->store(true);
+                slot.valid->store(false);
+                break;
+            }
+        }
+    }
+    wake_idle_workers(pool.core());
+}
+
+std::uint64_t busy_worker_count(RenderPool& pool) {
+    std::lock_guard lock(pool.core().workers_mutex);
+    std::uint64_t running = 0;
+    for (const WorkerThread& worker : pool.core().workers) running += worker.finished() ? 0 : 1;
+    return running;
+}
+
+std::vector<WorkerThread> shutdown_render_pool(RenderPool pool) {
+    std::vector<WorkerThread> handles;
+    {
+        std::lock_guard lock(pool.core().workers_mutex);
+        handles = std::move(pool.core().workers);
+        pool.core().workers.clear();
+    }
+    return handles;  // `pool` is dropped on return
+}
+
+RenderPoolStatistics render_pool_statistics(const RenderPool& pool) {
+    const PoolCounters& counters = pool.core().shared->counters;
+    return {counters.parses_started.load(), counters.raster_jobs.load(),
+            counters.jobs_started.load(), counters.region_jobs.load(), counters.text_jobs.load()};
+}
+
+std::uint64_t waiting_result_count(RenderPool& pool) {
+    RenderQueue& queue = pool.core().shared->queue;
+    std::lock_guard lock(queue.mutex);
+    return queue.results.size();
+}
+
+}  // namespace ts::renderpool

@@ -1,0 +1,88 @@
+#pragma once
+// The per-document pool of render workers. The interface replaces the wanted
+// list every frame (queue_render_requests) and collects finished results
+// every frame (poll_render_pool); the pool de-duplicates, renders the most
+// wanted first, drops what is no longer wanted, bounds the memory of waiting
+// results, shares one parsed document among its workers, and isolates pages
+// that crash or overrun the time limit.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "renderpool/render_names.hpp"
+#include "renderpool/worker_thread.hpp"
+
+namespace ts::renderpool {
+
+inline constexpr std::chrono::nanoseconds kRenderTimeLimit = std::chrono::seconds(20);
+
+// What a pool runs; the defaults are the real parser, page job and log.
+// Tests replace them with slow, stuck or crashing stand-ins.
+struct RenderPoolHooks {
+    std::chrono::nanoseconds time_limit = kRenderTimeLimit;  // for one phase of one job
+    std::function<std::unique_ptr<RenderDocument>(DocumentBytes bytes, const std::string* password)>
+        open_document;
+    std::function<JobOutcome(RenderDocument& document, std::uint64_t page_count, RenderCache& cache,
+                             const InterpreterSettings& settings,
+                             const std::optional<ReadingParams>& reading,
+                             const RenderRequest& request)>
+        page_job;
+    std::function<void(std::string_view target, std::string_view message)> log_error;
+};
+
+struct RenderPoolStatistics {
+    std::uint64_t parses_started = 0;
+    std::uint64_t raster_jobs = 0;
+    std::uint64_t jobs_started = 0;
+    std::uint64_t region_jobs = 0;
+    std::uint64_t text_jobs = 0;
+};
+
+struct PoolCore;
+
+// Dropping a pool cancels its work and never waits for a worker: a worker
+// busy with a page finishes it, finds the pool gone and ends.
+class RenderPool {
+  public:
+    explicit RenderPool(std::unique_ptr<PoolCore> core);
+    RenderPool(RenderPool&&) noexcept;
+    RenderPool& operator=(RenderPool&&) noexcept;
+    ~RenderPool();
+
+    // The pool's inner state, for the modules that make up the pool.
+    PoolCore& core() { return *core_; }
+    const PoolCore& core() const { return *core_; }
+
+  private:
+    std::unique_ptr<PoolCore> core_;
+};
+
+// Starts `worker_count` workers (0 is taken as 1). With `inline_mode`, or
+// when no worker thread could be started, the pool renders in the poll on
+// the caller's thread instead.
+RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, RenderOptions options,
+                             bool inline_mode, RenderPoolHooks hooks = {});
+
+// Adds one worker; false (logged) when its thread cannot be created.
+bool spawn_render_worker(RenderPool& pool);
+
+// Replaces what the pool works on with `wanted`, most wanted first.
+void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted);
+
+// Worker threads that have not finished yet.
+std::uint64_t busy_worker_count(RenderPool& pool);
+
+// Drops the pool and hands over its worker threads without joining them.
+std::vector<WorkerThread> shutdown_render_pool(RenderPool pool);
+
+RenderPoolStatistics render_pool_statistics(const RenderPool& pool);
+
+// Finished results waiting to be collected.
+std::uint64_t waiting_result_count(RenderPool& pool);
+
+}  // namespace ts::renderpool

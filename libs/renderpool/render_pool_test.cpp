@@ -1,0 +1,247 @@
+#include "renderpool/render_pool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "renderpool/poll_render_pool.hpp"
+#include "renderpool/pool_worker.hpp"
+#include "renderpool/testing/pool_fakes.hpp"
+
+namespace ts::renderpool {
+namespace {
+
+using namespace std::chrono_literals;
+using fixtures::poll_results;
+using fixtures::raster;
+using fixtures::small_document;
+using fixtures::text;
+using fixtures::wait_until;
+
+class RenderPoolTest : public ::testing::Test {
+  protected:
+    // Stuck pages are let go after the test, so that their threads end.
+    void TearDown() override { fake->gate.open(); }
+
+    RenderPool start(std::uint64_t workers, std::chrono::nanoseconds limit = kRenderTimeLimit) {
+        return start_render_pool(small_document(12), workers, {}, false,
+                                 fixtures::fake_hooks(fake, limit));
+    }
+
+    std::shared_ptr<fixtures::FakeRenderer> fake = std::make_shared<fixtures::FakeRenderer>();
+};
+
+std::vector<std::uint64_t> pages_of(const std::vector<RenderResult>& results) {
+    std::vector<std::uint64_t> pages;
+    for (const RenderResult& r : results) pages.push_back(r.request.page);
+    return pages;
+}
+
+TEST_F(RenderPoolTest, RequestsDifferingOnlyInTagAreBothAnsweredAndDuplicatesOnce) {
+    RenderPool pool = start(3);
+    queue_render_requests(pool, {raster(2, 1), raster(2, 1), raster(2, 2)});
+    const auto results = poll_results(pool, 2);
+    ASSERT_EQ(results.size(), 2u);
+    std::vector<std::uint64_t> tags{results[0].request.tag, results[1].request.tag};
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(tags, (std::vector<std::uint64_t>{1, 2}));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(poll_render_pool(pool));
+    EXPECT_EQ(render_pool_statistics(pool).jobs_started, 2u);
+}
+
+TEST_F(RenderPoolTest, QueuingAgainWhileInFlightStartsNoSecondJob) {
+    fake->stuck = {{4, false}};
+    RenderPool pool = start(2);
+    queue_render_requests(pool, {raster(4)});
+    ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
+    queue_render_requests(pool, {raster(4)});
+    std::this_thread::sleep_for(50ms);
+    fake->gate.open();
+    EXPECT_EQ(poll_results(pool, 1).size(), 1u);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(poll_render_pool(pool));
+    EXPECT_EQ(fake->jobs_run, 1);
+}
+
+TEST_F(RenderPoolTest, ResultsComeMostWantedFirstAndFollowTheLatestOrder) {
+    RenderPool pool = start(2);
+    queue_render_requests(pool, {raster(7), raster(2), raster(5)});
+    ASSERT_TRUE(wait_until([&] { return waiting_result_count(pool) == 3; }));
+    EXPECT_EQ(pages_of(poll_results(pool, 3)), (std::vector<std::uint64_t>{7, 2, 5}));
+
+    queue_render_requests(pool, {raster(7, 1), raster(2, 1), raster(5, 1)});
+    ASSERT_TRUE(wait_until([&] { return waiting_result_count(pool) == 3; }));
+    queue_render_requests(pool, {raster(5, 1), raster(7, 1), raster(2, 1)});
+    EXPECT_EQ(pages_of(poll_results(pool, 3)), (std::vector<std::uint64_t>{5, 7, 2}));
+}
+
+TEST_F(RenderPoolTest, AResultNoLongerWantedIsNeverReturned) {
+    RenderPool pool = start(2);
+    queue_render_requests(pool, {raster(1), raster(2)});
+    ASSERT_TRUE(wait_until([&] { return waiting_result_count(pool) == 2; }));
+    queue_render_requests(pool, {raster(2)});
+    EXPECT_EQ(pages_of(poll_results(pool, 2, 200ms)), (std::vector<std::uint64_t>{2}));
+}
+
+TEST_F(RenderPoolTest, FullResultStoreStopsTheWorkersUntilCollected) {
+    RenderPool pool = start(3);
+    std::vector<RenderRequest> wanted;
+    for (std::uint64_t n = 0; n < 40; ++n) wanted.push_back(raster(n % 12, n));
+    queue_render_requests(pool, wanted);
+    ASSERT_TRUE(wait_until([&] { return waiting_result_count(pool) == 32; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(waiting_result_count(pool), 32u);
+    EXPECT_LE(render_pool_statistics(pool).jobs_started, 32u + 3u);
+
+    const auto results = poll_results(pool, 40);
+    ASSERT_EQ(results.size(), 40u);
+    std::vector<std::uint64_t> tags;
+    for (const RenderResult& r : results) tags.push_back(r.request.tag);
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
+    EXPECT_EQ(tags.back(), 39u);
+}
+
+TEST_F(RenderPoolTest, AnEmptyListDropsAJobStillWaitingForItsDocument) {
+    fake->stuck_open = true;
+    RenderPool pool = start(1);
+    queue_render_requests(pool, {raster(0)});
+    ASSERT_TRUE(wait_until([&] { return render_pool_statistics(pool).parses_started == 1; }));
+    queue_render_requests(pool, {});
+    fake->gate.open();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(poll_render_pool(pool));
+    EXPECT_EQ(fake->jobs_run, 0);
+}
+
+TEST_F(RenderPoolTest, AJobDroppedWhileDrawingHasItsResultDiscarded) {
+    fake->stuck = {{3, false}};
+    RenderPool pool = start(1);
+    queue_render_requests(pool, {raster(3)});
+    ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
+    queue_render_requests(pool, {raster(1)});
+    fake->gate.open();
+    EXPECT_EQ(pages_of(poll_results(pool, 2, 300ms)), (std::vector<std::uint64_t>{1}));
+}
+
+TEST_F(RenderPoolTest, ACrashingPageIsSkippedLaterButItsTextIsStillTried) {
+    fake->crash = {5};
+    RenderPool pool = start(2);
+    queue_render_requests(pool, {raster(5)});
+    auto results = poll_results(pool, 1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].error, "renderer crashed on page 6: boom");
+    EXPECT_TRUE(results[0].pixels.empty());
+
+    fake->crash.clear();  // the page would now render, but the pool remembers
+    queue_render_requests(pool, {raster(5, 1), text(5)});
+    results = poll_results(pool, 2);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].error,
+              "page 6 was skipped earlier because rendering failed or took too long");
+    EXPECT_EQ(results[0].elapsed_ms, 0u);
+    EXPECT_FALSE(results[1].error);
+    EXPECT_TRUE(results[1].page_text);
+    EXPECT_EQ(render_pool_statistics(pool).parses_started, 2u)
+        << "the crash retired the shared document";
+}
+
+TEST_F(RenderPoolTest, WorkersShareOneParseAndRenderRealPages) {
+    RenderPool pool = start_render_pool(small_document(4), 3, {}, false);
+    queue_render_requests(pool, {raster(0), raster(1), text(2), raster(3), raster(9)});
+    auto results = poll_results(pool, 5);
+    ASSERT_EQ(results.size(), 5u);
+    for (const RenderResult& r : results) {
+        if (r.request.page == 9) {
+            EXPECT_EQ(r.error, "page 10 does not exist");
+        } else if (r.request.want_text) {
+            EXPECT_TRUE(r.page_text);
+        } else {
+            ASSERT_FALSE(r.error) << *r.error;
+            EXPECT_EQ(r.width, 40u);
+            EXPECT_EQ(r.height, 30u);
+            EXPECT_EQ(r.pixels.size(), 40u * 30u);
+        }
+    }
+    const RenderPoolStatistics stats = render_pool_statistics(pool);
+    EXPECT_EQ(stats.parses_started, 1u);
+    EXPECT_EQ(stats.jobs_started, 5u);
+    EXPECT_EQ(stats.text_jobs, 1u);
+    EXPECT_EQ(stats.raster_jobs, 4u);
+}
+
+TEST_F(RenderPoolTest, AnUnreadableDocumentAnswersEveryRequest) {
+    auto junk =
+        std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'x', 'y'});
+    RenderPool pool = start_render_pool(junk, 2, {}, false);
+    queue_render_requests(pool, {raster(0), raster(1), text(0)});
+    const auto results = poll_results(pool, 3);
+    ASSERT_EQ(results.size(), 3u);
+    for (const RenderResult& r : results) EXPECT_EQ(r.error, "the document could not be parsed");
+    EXPECT_EQ(render_pool_statistics(pool).parses_started, 1u)
+        << "the failure is kept, not retried";
+}
+
+TEST_F(RenderPoolTest, InlinePoolRendersInThePoll) {
+    RenderPool pool = start_render_pool(small_document(2), 4, {}, true);
+    EXPECT_EQ(busy_worker_count(pool), 0u);
+    queue_render_requests(pool, {raster(1), raster(0)});
+    auto first = poll_render_pool(pool);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->request.page, 1u);
+    EXPECT_EQ(first->width, 40u);
+    EXPECT_EQ(poll_render_pool(pool)->request.page, 0u);
+    EXPECT_FALSE(poll_render_pool(pool));
+}
+
+TEST_F(RenderPoolTest, WorkerCountZeroStartsOneNamedWorker) {
+    RenderPool pool = start(0);
+    EXPECT_EQ(busy_worker_count(pool), 1u);
+    queue_render_requests(pool, {raster(0)});
+    ASSERT_EQ(poll_results(pool, 1).size(), 1u);
+    std::lock_guard lock(fake->names_mutex);
+    ASSERT_EQ(fake->thread_names.size(), 1u);
+    EXPECT_EQ(fake->thread_names[0], "tessolan-render") << "the system keeps 15 bytes";
+    EXPECT_EQ(render_worker_name(0), "tessolan-render-0");
+}
+
+TEST_F(RenderPoolTest, DroppingThePoolDoesNotWaitForABusyWorker) {
+    fake->stuck = {{0, false}};
+    std::vector<WorkerThread> handles;
+    {
+        RenderPool pool = start(2);
+        queue_render_requests(pool, {raster(0)});
+        ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
+        const auto before = std::chrono::steady_clock::now();
+        handles = shutdown_render_pool(std::move(pool));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    }
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_TRUE(wait_until([&] { return reap_finished_workers(handles) == 1; }))
+        << "the idle worker ends when its channel closes";
+    fake->gate.open();
+    EXPECT_TRUE(wait_until([&] { return reap_finished_workers(handles) == 0; }))
+        << "the busy one ends after its page";
+}
+
+TEST(EndedWorker, ItsSlotIsFreedAndItsJobPendingAgain) {
+    PoolShared shared(fixtures::small_document(4), {},
+                      fixtures::fake_hooks(std::make_shared<fixtures::FakeRenderer>()));
+    shared.slots.resize(2);
+    {
+        std::lock_guard lock(shared.queue.mutex);
+        replace_wanted(shared.queue, {raster(2), raster(3)});
+        ASSERT_EQ(take_next_request(shared.queue), raster(2));
+    }
+    shared.slots[1].request = raster(2);
+    shared.slots[1].phase = JobPhase::SharedDocument;
+    release_slot_of_ended_worker(shared, 1);
+    EXPECT_FALSE(shared.slots[1].request) << "the poll finds no job to give up";
+    std::lock_guard lock(shared.queue.mutex);
+    EXPECT_FALSE(shared.queue.in_flight.contains(raster(2)));
+    EXPECT_EQ(take_next_request(shared.queue), raster(2)) << "the job is taken again";
+}
+
+}  // namespace
+}  // namespace ts::renderpool

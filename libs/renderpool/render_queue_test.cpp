@@ -1,0 +1,218 @@
+#include "renderpool/render_queue.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ts::renderpool {
+namespace {
+
+RenderRequest page(std::uint64_t n, std::uint64_t tag = 0) {
+    return {n, tag, WholePage{}, 1.0f, false, false};
+}
+
+std::vector<std::uint64_t> pages_of(const std::vector<RenderRequest>& requests) {
+    std::vector<std::uint64_t> pages;
+    for (const RenderRequest& r : requests) pages.push_back(r.page);
+    return pages;
+}
+
+// Takes everything pending, in the order workers would.
+std::vector<std::uint64_t> drain(RenderQueue& queue) {
+    std::vector<std::uint64_t> taken;
+    while (auto request = take_next_request(queue)) taken.push_back(request->page);
+    return taken;
+}
+
+ResultEntry finished(const RenderRequest& request, std::vector<SharedFlag> flags = {}) {
+    RenderResult result;
+    result.request = request;
+    result.pixels.resize(1);
+    ResultEntry entry{std::move(result), std::move(flags), 0};
+    entry.size = result_entry_size(entry.result);
+    return entry;
+}
+
+TEST(RenderQueue, DuplicatesCollapseAndTheFirstRequestIsTakenFirst) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(4), page(1), page(4), page(9), page(1, 7)});
+    EXPECT_EQ(queue.wanted.size(), 4u);
+    EXPECT_EQ(queue.wanted.at(page(9)), 2u);
+    EXPECT_EQ(drain(queue), (std::vector<std::uint64_t>{4, 1, 9, 1}));
+    EXPECT_EQ(queue.in_flight.size(), 4u);
+}
+
+TEST(RenderQueue, RequestsDifferingOnlyInTagOrRegionAreDistinct) {
+    const RenderRequest whole_a{3, 1, WholePage{}, 2.0f, false, false};
+    RenderRequest tagged = whole_a;
+    tagged.tag = 2;
+    RenderRequest region = whole_a;
+    region.target = PageRegion{0, 0, 10, 10};
+    RenderQueue queue;
+    replace_wanted(queue, {whole_a, tagged, region, whole_a});
+    EXPECT_EQ(queue.pending.size(), 3u);
+}
+
+TEST(RenderQueue, InFlightAndAnsweredRequestsAreNotPendingAgain) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(1), page(2), page(3)});
+    const auto first = take_next_request(queue);
+    ASSERT_EQ(first->page, 1u);
+    ResultEntry second = finished(*take_next_request(queue));
+    ASSERT_EQ(try_deliver(queue, second), Delivery::Stored);
+
+    const auto no_longer_wanted = replace_wanted(queue, {page(3), page(2), page(1)});
+    EXPECT_TRUE(no_longer_wanted.empty());
+    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(queue.results.size(), 1u);
+
+    EXPECT_EQ(pages_of(replace_wanted(queue, {page(3)})), (std::vector<std::uint64_t>{1}));
+    EXPECT_TRUE(queue.results.empty()) << "a waiting result no longer wanted is dropped";
+    EXPECT_EQ(queue.result_bytes, 0u);
+}
+
+TEST(RenderQueue, InvalidWaitingResultsAreDroppedAndRenderedAgain) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(1)});
+    const SharedFlag valid = new_flag(true);
+    ResultEntry entry = finished(*take_next_request(queue), {valid});
+    ASSERT_EQ(try_deliver(queue, entry), Delivery::Stored);
+    valid->store(false);
+    replace_wanted(queue, {page(1)});
+    EXPECT_TRUE(queue.results.empty());
+    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
+}
+
+TEST(RenderQueue, CollectsTheMostWantedFirstAndFollowsReordering) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(7), page(2), page(5)});
+    for (std::uint64_t n : {5, 2, 7}) {
+        ResultEntry entry = finished(page(n));
+        queue.in_flight.insert(page(n));
+        ASSERT_EQ(try_deliver(queue, entry), Delivery::Stored);
+    }
+    EXPECT_EQ(collect_most_wanted(queue)->request.page, 7u);
+    replace_wanted(queue, {page(5), page(2)});
+    EXPECT_EQ(collect_most_wanted(queue)->request.page, 5u);
+    EXPECT_EQ(collect_most_wanted(queue)->request.page, 2u);
+    EXPECT_FALSE(collect_most_wanted(queue));
+}
+
+TEST(RenderQueue, CollectingRequeuesResultsMadeInvalid) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(1), page(2)});
+    const SharedFlag valid = new_flag(true);
+    drain(queue);
+    ResultEntry stale = finished(page(1), {valid});
+    ResultEntry good = finished(page(2));
+    ASSERT_EQ(try_deliver(queue, stale), Delivery::Stored);
+    ASSERT_EQ(try_deliver(queue, good), Delivery::Stored);
+    valid->store(false);
+    EXPECT_EQ(collect_most_wanted(queue)->request.page, 2u);
+    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
+}
+
+TEST(RenderQueue, DeliveryRefusesWhatIsUnwantedInvalidOrShutDown) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(1)});
+    ResultEntry unwanted = finished(*take_next_request(queue));
+    replace_wanted(queue, {});
+    EXPECT_EQ(try_deliver(queue, unwanted), Delivery::Dropped);
+    EXPECT_TRUE(queue.in_flight.empty());
+
+    replace_wanted(queue, {page(1)});
+    ResultEntry invalid = finished(*take_next_request(queue), {new_flag(false)});
+    EXPECT_EQ(try_deliver(queue, invalid), Delivery::Requeued);
+    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
+
+    ResultEntry late = finished(*take_next_request(queue));
+    shut_down_queue(queue);
+    EXPECT_EQ(try_deliver(queue, late), Delivery::ShutDown);
+    EXPECT_FALSE(take_next_request(queue));
+    EXPECT_TRUE(replace_wanted(queue, {page(1)}).empty());
+    EXPECT_TRUE(queue.wanted.empty());
+}
+
+TEST(RenderQueue, StoreHoldsThirtyTwoResults) {
+    RenderQueue queue;
+    std::vector<RenderRequest> list;
+    for (std::uint64_t n = 0; n < 40; ++n) list.push_back(page(n));
+    replace_wanted(queue, list);
+    // One more job was taken before the store filled up.
+    std::vector<ResultEntry> entries;
+    for (std::uint64_t n = 0; n <= kResultCountBudget; ++n)
+        entries.push_back(finished(*take_next_request(queue)));
+    for (std::uint64_t n = 0; n < kResultCountBudget; ++n)
+        ASSERT_EQ(try_deliver(queue, entries[n]), Delivery::Stored);
+    EXPECT_FALSE(take_next_request(queue)) << "workers stop taking work while the store is full";
+    EXPECT_EQ(try_deliver(queue, entries.back()), Delivery::Full);
+    ASSERT_TRUE(collect_most_wanted(queue));
+    EXPECT_EQ(try_deliver(queue, entries.back()), Delivery::Stored);
+}
+
+TEST(RenderQueue, StoreHoldsThirtyTwoMebibytesButAcceptsOneLargerResultAlone) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(1), page(2), page(3)});
+    drain(queue);
+    ResultEntry first = finished(page(1));
+    ResultEntry second = finished(page(2));
+    ResultEntry huge = finished(page(3));
+    first.size = second.size = 20u << 20;
+    huge.size = 40u << 20;
+    EXPECT_EQ(try_deliver(queue, first), Delivery::Stored);
+    EXPECT_EQ(try_deliver(queue, second), Delivery::Full);
+    collect_most_wanted(queue);
+    EXPECT_EQ(try_deliver(queue, huge), Delivery::Stored) << "nothing waits, so it is accepted";
+    EXPECT_EQ(queue.result_bytes, 40u << 20);
+    EXPECT_FALSE(take_next_request(queue));
+}
+
+TEST(RenderQueue, MadeUpResultsGoFirstAndMakeRoom) {
+    RenderQueue queue;
+    std::vector<RenderRequest> list;
+    for (std::uint64_t n = 0; n <= kResultCountBudget; ++n) list.push_back(page(n));
+    replace_wanted(queue, list);
+    drain(queue);
+    for (std::uint64_t n = 0; n < kResultCountBudget; ++n) {
+        ResultEntry entry = finished(page(n));
+        ASSERT_EQ(try_deliver(queue, entry), Delivery::Stored);
+    }
+    push_made_up_result(queue, made_up_error(page(kResultCountBudget), "overran"));
+    EXPECT_EQ(queue.results.size(), kResultCountBudget);
+    EXPECT_EQ(queue.results.front().result.error, "overran");
+    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{kResultCountBudget - 1}))
+        << "the evicted result's request is rendered again";
+    EXPECT_FALSE(queue.in_flight.contains(page(kResultCountBudget)));
+
+    push_made_up_result(queue, made_up_error(page(99), "not wanted"));
+    EXPECT_NE(queue.results.front().result.error, "not wanted");
+}
+
+TEST(RenderQueue, RequeueKeepsWantedOrder) {
+    RenderQueue queue;
+    replace_wanted(queue, {page(0), page(1), page(2), page(3)});
+    drain(queue);
+    for (std::uint64_t n : {2, 0, 3, 1}) requeue_request(queue, page(n));
+    requeue_request(queue, page(2));
+    EXPECT_EQ(drain(queue), (std::vector<std::uint64_t>{0, 1, 2, 3}));
+}
+
+TEST(RenderQueue, EntrySizeCountsPixelsErrorAndText) {
+    RenderResult raster;
+    raster.pixels.resize(100);
+    EXPECT_EQ(result_entry_size(raster), sizeof(RenderResult) + 400);
+    RenderResult error;
+    error.error = "twelve bytes";
+    EXPECT_EQ(result_entry_size(error), sizeof(RenderResult) + 12);
+
+    std::vector<TextRun> runs(2);
+    runs[0].text = "ab";
+    runs[1].text = "c";
+    auto page_text = PageText::from_sequences(runs, {0, 0}, {false, false});
+    ASSERT_TRUE(page_text);
+    RenderResult text;
+    text.page_text = std::make_shared<const PageText>(std::move(*page_text));
+    EXPECT_EQ(result_entry_size(text),
+              sizeof(RenderResult) + sizeof(PageText) + 2 * sizeof(TextRun) + 8 + 2 + 3);
+}
+
+}  // namespace
+}  // namespace ts::renderpool

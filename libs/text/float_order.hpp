@@ -1,0 +1,31 @@
+#pragma once
+// Float helpers of text geometry: a minimum or maximum ignores an undefined
+// (NaN) operand, and float sort keys compare by the IEEE 754 total order, so
+// that damaged coordinates never break a sort.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace ts::text {
+
+inline float min_f(float a, float b) { return std::fmin(a, b); }
+inline float max_f(float a, float b) { return std::fmax(a, b); }
+
+// A signed integer that orders like the IEEE 754 total order of the value:
+// -NaN < -inf < ... < -0 < +0 < ... < +inf < +NaN.
+inline std::int32_t total_order_key(float v) {
+    const auto bits = std::bit_cast<std::int32_t>(v);
+    return bits < 0 ? bits ^ 0x7fffffff : bits;
+}
+
+inline std::int64_t total_order_key(double v) {
+    const auto bits = std::bit_cast<std::int64_t>(v);
+    return bits < 0 ? bits ^ 0x7fffffffffffffff : bits;
+}
+
+inline bool total_less(float a, float b) { return total_order_key(a) < total_order_key(b); }
+
+// The height of a glyph or fragment box as line assembly measures it.
+inline float box_height(float y0, float y1) { return max_f(y1 - y0, 0.1f); }
+
+}  // namespace ts::text

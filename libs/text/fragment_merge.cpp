@@ -1,0 +1,401 @@
+#include "text/fragment_merge.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "text/float_order.hpp"
+
+namespace ts::text {
+
+namespace {
+
+float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
+
+// A spatial index over the fragments that finds, for one fragment, every
+// fragment that could be mergeable with it in either direction. Fragments
+// live on levels by the binary order of their height; on the level with cell
+// size c (heights c to 2c) a fragment is entered in the cells of its midline
+// (height c) and of its horizontal extent (width 4c), or, when that extent
+// spans many cells, in the row's cell of wide fragments. A fragment that
+// moves to other cells gets a new version; its old entries, and those of
+// removed fragments, are dropped when a scan meets them. Each row keeps its
+// occupied cells in order, so that a query as wide as a whole merged line
+// visits only the cells that hold something.
+class FragmentIndex {
+  public:
+    explicit FragmentIndex(const std::vector<Fragment>& fragments)
+        : fragments_(fragments),
+          places_(fragments.size()),
+          alive_(fragments.size(), true),
+          seen_(fragments.size(), 0) {
+        for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
+    }
+
+    void remove(std::size_t id) { alive_[id] = false; }
+    bool alive(std::size_t id) const { return alive_[id]; }
+
+    // After fragment `id` grew: enters it where it now reaches.
+    void update(std::size_t id) {
+        const Place old = places_[id];
+        const Place now = place_of(fragments_[id]);
+        // A fragment that turns wide leaves its narrow cells, so that they
+        // can empty out.
+        if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
+            old.wide != now.wide) {
+            ++places_[id].version;
+            enter(id);
+            return;
+        }
+        const Entry entry{id, old.version};
+        if (!now.wide) {
+            for (std::int64_t x = now.x_first; x < old.x_first; ++x)
+                add(now.level, now.y, x, entry);
+            for (std::int64_t x = old.x_last + 1; x <= now.x_last; ++x)
+                add(now.level, now.y, x, entry);
+        }
+        places_[id] = now;
+        places_[id].version = old.version;
+    }
+
+    bool regular(std::size_t id) const { return places_[id].regular; }
+
+    // The x interval that holds every fragment that may be mergeable with
+    // `q`: heights within 35 % either way and gaps within 1.2 of the smaller
+    // height, a little wider here for rounding.
+    static std::pair<double, double> span_of(const Fragment& f) {
+        const double h = f.height;
+        return {std::fmin(f.box.x0, f.box.x1) - 1.25 * h, std::fmax(f.box.x0, f.box.x1) + 1.25 * h};
+    }
+
+    // Calls `visit(id)` once for every live fragment other than `q` that may
+    // be mergeable with `q` either way round.
+    template <typename Visit>
+    void for_each_near(std::size_t q, Visit visit) {
+        ++query_;
+        seen_[q] = query_;
+        const auto offer = [&](const Entry& e) {
+            if (!current(e) || seen_[e.id] == query_) return;
+            seen_[e.id] = query_;
+            visit(e.id);
+        };
+        for (const Entry& e : irregular_) offer(e);
+        if (!places_[q].regular) {
+            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, places_[id].version});
+            return;
+        }
+        const auto [left, right] = span_of(fragments_[q]);
+        scan_rows(q, left, right, true, offer);
+    }
+
+    // The same for a regular `q` whose height and midline are those of an
+    // earlier query that covered the x interval [done_left, done_right]:
+    // only fragments outside it are visited (and some inside it again).
+    template <typename Visit>
+    void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
+        ++query_;
+        seen_[q] = query_;
+        const auto offer = [&](const Entry& e) {
+            if (!current(e) || seen_[e.id] == query_) return;
+            seen_[e.id] = query_;
+            visit(e.id);
+        };
+        const auto [left, right] = span_of(fragments_[q]);
+        if (left < done_left) scan_rows(q, left, done_left, false, offer);
+        if (right > done_right) scan_rows(q, done_right, right, false, offer);
+    }
+
+  private:
+    static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kMaxCells = 64;
+    // Cell numbers stay far inside the 64-bit range.
+    static constexpr double kMaxCellNumber = 1e15;
+
+    struct Entry {
+        std::size_t id;
+        std::uint32_t version;
+    };
+    struct Place {
+        bool regular = false;
+        bool wide = false;
+        int level = 0;
+        std::int64_t y = 0;
+        std::int64_t x_first = 0;
+        std::int64_t x_last = 0;
+        std::uint32_t version = 0;
+    };
+    struct Key {
+        int level;
+        std::int64_t y;
+        std::int64_t x;
+        bool operator==(const Key&) const = default;
+    };
+    struct Row {
+        int level;
+        std::int64_t y;
+        bool operator==(const Row&) const = default;
+    };
+    struct RowHash {
+        std::size_t operator()(const Row& r) const { return KeyHash{}({r.level, r.y, 0}); }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = static_cast<std::uint64_t>(k.level) * 0x9E3779B97F4A7C15ull;
+            h ^= static_cast<std::uint64_t>(k.y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(k.x) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+
+    // Offers the entries of the cells, on the levels and rows near `q`, that
+    // reach into [left, right]; with `wide`, also the rows' wide fragments.
+    template <typename Offer>
+    void scan_rows(std::size_t q, double left, double right, bool wide, Offer& offer) {
+        const Fragment& f = fragments_[q];
+        // Midlines within 0.3 of the smaller height.
+        const double h = f.height;
+        const double mid = midline(f);
+        for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
+            const double c = std::ldexp(1.0, level);
+            const auto y_first = static_cast<std::int64_t>(std::floor((mid - 0.31 * h) / c));
+            const auto y_last = static_cast<std::int64_t>(std::floor((mid + 0.31 * h) / c));
+            const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
+            const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
+            for (std::int64_t y = y_first; y <= y_last; ++y) {
+                if (wide) scan({level, y, kWide}, offer);
+                if (x_last - x_first < kMaxCells) {
+                    for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
+                    continue;
+                }
+                const auto row = occupied_.find({level, y});
+                if (row == occupied_.end()) continue;
+                // Scans may empty cells and take them out of the row.
+                wide_cells_.assign(row->second.lower_bound(x_first),
+                                   row->second.upper_bound(x_last));
+                for (std::int64_t x : wide_cells_) scan({level, y, x}, offer);
+            }
+        }
+    }
+
+    static Place place_of(const Fragment& f) {
+        Place p;
+        const double h = f.height;
+        const double mid = midline(f);
+        const double x0 = std::fmin(f.box.x0, f.box.x1), x1 = std::fmax(f.box.x0, f.box.x1);
+        if (!std::isfinite(h) || !(h > 0) || !std::isfinite(mid) || !std::isfinite(x0) ||
+            !std::isfinite(x1))
+            return p;
+        p.level = std::ilogb(h);
+        const double c = std::ldexp(1.0, p.level);
+        const double y = std::floor(mid / c), first = std::floor(x0 / (4 * c)),
+                     last = std::floor(x1 / (4 * c));
+        if (std::fabs(y) > kMaxCellNumber || std::fabs(first) > kMaxCellNumber ||
+            std::fabs(last) > kMaxCellNumber)
+            return p;
+        p.regular = true;
+        p.y = static_cast<std::int64_t>(y);
+        p.x_first = static_cast<std::int64_t>(first);
+        p.x_last = static_cast<std::int64_t>(last);
+        p.wide = p.x_last - p.x_first >= kMaxCells;
+        return p;
+    }
+
+    void enter(std::size_t id) {
+        const std::uint32_t version = places_[id].version;
+        Place p = place_of(fragments_[id]);
+        p.version = version;
+        places_[id] = p;
+        const Entry entry{id, version};
+        if (!p.regular) {
+            irregular_.push_back(entry);
+            return;
+        }
+        if (p.wide) {
+            cells_[{p.level, p.y, kWide}].push_back(entry);
+            return;
+        }
+        for (std::int64_t x = p.x_first; x <= p.x_last; ++x) add(p.level, p.y, x, entry);
+    }
+
+    void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
+        std::vector<Entry>& cell = cells_[{level, y, x}];
+        if (cell.empty()) occupied_[{level, y}].insert(x);
+        cell.push_back(entry);
+    }
+
+    bool current(const Entry& e) const {
+        return alive_[e.id] && places_[e.id].version == e.version;
+    }
+
+    // Offers the cell's current entries and drops the others; an emptied
+    // cell leaves its row.
+    template <typename Offer>
+    void scan(const Key& key, Offer& offer) {
+        const auto it = cells_.find(key);
+        if (it == cells_.end()) return;
+        std::vector<Entry>& cell = it->second;
+        std::size_t kept = 0;
+        for (const Entry& e : cell) {
+            if (!current(e)) continue;
+            cell[kept++] = e;
+            offer(e);
+        }
+        cell.resize(kept);
+        if (kept > 0) return;
+        cells_.erase(it);
+        if (key.x == kWide) return;
+        const auto row = occupied_.find({key.level, key.y});
+        row->second.erase(key.x);
+        if (row->second.empty()) occupied_.erase(row);
+    }
+
+    const std::vector<Fragment>& fragments_;
+    std::vector<Place> places_;
+    std::vector<bool> alive_;
+    std::vector<std::uint64_t> seen_;
+    std::uint64_t query_ = 0;
+    std::unordered_map<Key, std::vector<Entry>, KeyHash> cells_;
+    std::unordered_map<Row, std::set<std::int64_t>, RowHash> occupied_;  // x cells holding entries
+    std::vector<std::int64_t> wide_cells_;
+    std::vector<Entry> irregular_;
+};
+
+// The fragments near the cursor's fragment, in index order. They are kept
+// while queries stay on one fragment whose height and midline do not change:
+// meanwhile other fragments only leave, and the fragment's growth adds only
+// those near its new ends. A line that grows one piece at a time then costs
+// a query per piece instead of a walk over every piece still inside it.
+class NearFragments {
+  public:
+    explicit NearFragments(FragmentIndex& index, const std::vector<Fragment>& fragments)
+        : index_(index), fragments_(fragments) {}
+
+    // The smallest live index below `limit` that `pick` accepts among the
+    // fragments near `q`.
+    template <typename Pick>
+    std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
+        if (!index_.regular(q)) return first_uncached(q, limit, pick);
+        refresh(q);
+        for (auto it = ids_.begin(); it != ids_.end() && *it < limit;) {
+            if (!index_.alive(*it)) {
+                it = ids_.erase(it);
+                continue;
+            }
+            if (pick(*it)) return *it;
+            ++it;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    template <typename Pick>
+    std::optional<std::size_t> first_uncached(std::size_t q, std::size_t limit, Pick pick) {
+        owner_.reset();
+        std::optional<std::size_t> best;
+        index_.for_each_near(q, [&](std::size_t id) {
+            if (id < limit && (!best || id < *best) && pick(id)) best = id;
+        });
+        return best;
+    }
+
+    void refresh(std::size_t q) {
+        const Fragment& f = fragments_[q];
+        const float mid = midline(f);
+        const auto [left, right] = FragmentIndex::span_of(f);
+        const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
+                          std::memcmp(&mid_, &mid, sizeof mid_) == 0;
+        const auto keep = [this](std::size_t id) { ids_.insert(id); };
+        if (!same) {
+            ids_.clear();
+            index_.for_each_near(q, keep);
+            owner_ = q;
+            height_ = f.height;
+            mid_ = mid;
+        } else if (left < left_ || right > right_) {
+            index_.for_each_near_beyond(q, left_, right_, keep);
+        }
+        left_ = same ? std::fmin(left_, left) : left;
+        right_ = same ? std::fmax(right_, right) : right;
+    }
+
+    FragmentIndex& index_;
+    const std::vector<Fragment>& fragments_;
+    std::optional<std::size_t> owner_;
+    float height_ = 0;
+    float mid_ = 0;
+    double left_ = 0;
+    double right_ = 0;
+    std::set<std::size_t> ids_;
+};
+
+}  // namespace
+
+bool fragments_mergeable(const Fragment& a, const Fragment& b) {
+    const float hmin = min_f(a.height, b.height);
+    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
+    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
+    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
+}
+
+void absorb_fragment(Fragment& a, const Fragment& b) {
+    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
+             max_f(a.box.y1, b.box.y1)};
+    a.height = max_f(a.height, b.height);
+    a.extra.push_back(b.own);
+    a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
+}
+
+// The pair search restarts from the front after every merge. Every fragment
+// before the cursor is known to have no partner; a merge changes only the
+// fragment that grew, so afterwards only the fragments before it that are
+// now mergeable with it need a look, and the first of them takes it in. Each
+// step is one index query, so the whole pass costs a query per fragment and
+// per merge instead of a full pair search per merge.
+void merge_fragments(std::vector<Fragment>& fragments) {
+    FragmentIndex index(fragments);
+    NearFragments near(index, fragments);
+    const auto merge = [&](std::size_t into, std::size_t from) {
+        absorb_fragment(fragments[into], fragments[from]);
+        index.remove(from);
+        index.update(into);
+    };
+    std::size_t cursor = 0;
+    while (cursor < fragments.size()) {
+        if (!index.alive(cursor)) {
+            ++cursor;
+            continue;
+        }
+        const auto partner = near.first(cursor, fragments.size(), [&](std::size_t b) {
+            return fragments_mergeable(fragments[cursor], fragments[b]);
+        });
+        if (!partner) {
+            ++cursor;
+            continue;
+        }
+        std::size_t grown = cursor;
+        merge(grown, *partner);
+        while (true) {
+            const auto earlier = near.first(grown, grown, [&](std::size_t j) {
+                return fragments_mergeable(fragments[j], fragments[grown]);
+            });
+            if (!earlier) break;
+            merge(*earlier, grown);
+            grown = *earlier;
+        }
+        cursor = grown;
+    }
+    std::size_t kept = 0;
+    for (std::size_t id = 0; id < fragments.size(); ++id) {
+        if (!index.alive(id)) continue;
+        if (kept != id) fragments[kept] = std::move(fragments[id]);
+        ++kept;
+    }
+    fragments.resize(kept);
+}
+
+}  // namespace ts::text

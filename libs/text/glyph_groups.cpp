@@ -1,0 +1,102 @@
+#include "text/glyph_groups.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ts::text {
+
+namespace {
+
+constexpr double kTilt = 0.15;
+
+double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// A glyph measured in direction d: its start and end edges along d and its
+// extent across d.
+struct Measure {
+    double lower;   // smaller of the two edge positions along d
+    double higher;  // larger one
+    double across_min;
+    double across_max;
+    double height() const { return across_max - across_min; }
+    double centre() const { return (across_min + across_max) / 2; }
+};
+
+Measure measure(const TextGlyph& g, Vec2 d) {
+    const auto along = [&](const TextPoint& p) { return d.x * p.x + d.y * p.y; };
+    const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
+    const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
+    const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
+    Measure m{std::fmin(start, end), std::fmax(start, end), across(g.quad[0]), across(g.quad[0])};
+    for (const TextPoint& p : g.quad) {
+        m.across_min = std::fmin(m.across_min, across(p));
+        m.across_max = std::fmax(m.across_max, across(p));
+    }
+    return m;
+}
+
+// Whether glyph `c` continues the run of glyph `p` drawn just before it.
+bool continues_run(const TextGlyph& p, const TextGlyph& c) {
+    const Vec2 d = p.direction;
+    if (!(std::fabs(cross(d, c.direction)) < dot(d, c.direction))) return false;
+    const Measure mp = measure(p, d), mc = measure(c, d);
+    const double h = std::fmax(std::fmin(mp.height(), measure(c, c.direction).height()), 0.1);
+    if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
+    return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
+}
+
+}  // namespace
+
+bool is_tilted(const TextGlyph& glyph) {
+    return std::fmin(std::fabs(glyph.direction.x), std::fabs(glyph.direction.y)) > kTilt;
+}
+
+bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)) <= kTilt; }
+
+GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
+    GlyphGroups groups;
+    std::vector<bool> marked(glyphs.size(), false);
+    for (std::size_t start = 0; start < glyphs.size();) {
+        std::size_t end = start + 1;
+        while (end < glyphs.size() && continues_run(glyphs[end - 1], glyphs[end])) ++end;
+        bool tilted = false, turning = false;
+        for (std::size_t g = start; g < end; ++g) {
+            tilted = tilted || is_tilted(glyphs[g]);
+            turning = turning || !is_parallel(glyphs[start].direction, glyphs[g].direction);
+        }
+        if (tilted && turning) {
+            std::vector<std::size_t> run;
+            for (std::size_t g = start; g < end; ++g) {
+                run.push_back(g);
+                marked[g] = true;
+            }
+            groups.curved_runs.push_back(std::move(run));
+        }
+        start = end;
+    }
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        if (marked[g]) continue;
+        if (!is_tilted(glyphs[g])) {
+            groups.buckets[glyphs[g].orientation & 3].push_back(g);
+            continue;
+        }
+        const auto group = std::find_if(
+            groups.direction_groups.begin(), groups.direction_groups.end(), [&](const auto& grp) {
+                return is_parallel(glyphs[grp.front()].direction, glyphs[g].direction);
+            });
+        if (group != groups.direction_groups.end())
+            group->push_back(g);
+        else
+            groups.direction_groups.push_back({g});
+    }
+    return groups;
+}
+
+std::array<std::vector<std::size_t>, 4> orientation_buckets(const std::vector<TextGlyph>& glyphs) {
+    std::array<std::vector<std::size_t>, 4> buckets;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) buckets[glyphs[g].orientation & 3].push_back(g);
+    return buckets;
+}
+
+}  // namespace ts::text

@@ -1,0 +1,265 @@
+#include "text/line_order.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "text/float_order.hpp"
+#include "text/line_bidi.hpp"
+#include "text/text_chars.hpp"
+
+namespace ts::text {
+
+namespace {
+
+// Overlap tests between glyphs of different ranges stop after this many
+// comparisons per glyph; the line then counts as one tangle of ranges.
+constexpr std::size_t kOverlapBudgetPerGlyph = 16;
+
+struct Placed {
+    std::size_t index;
+    bool is_break;  // a space is forced before it
+};
+
+float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
+float width_of(const FrameBox& b) { return b.x1 - b.x0; }
+
+// Sorts glyph indices by x0 (total order), ties by index.
+void sort_by_x0(std::span<const LineGlyph> glyphs, std::vector<std::size_t>& indices) {
+    std::sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
+        const auto ka = total_order_key(glyphs[a].box.x0), kb = total_order_key(glyphs[b].box.x0);
+        return ka != kb ? ka < kb : a < b;
+    });
+}
+
+std::vector<std::size_t> range_indices(GlyphRange r) {
+    std::vector<std::size_t> out(r.last - r.first);
+    std::iota(out.begin(), out.end(), r.first);
+    return out;
+}
+
+struct UnionFind {
+    std::vector<std::size_t> parent;
+    explicit UnionFind(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    std::size_t find(std::size_t x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    }
+};
+
+// One tangle of overlapping ranges: each range left to right, the ranges by
+// their left ends, and a forced space where a range starts well inside the
+// ones before it.
+struct ClusterItem {
+    float key;
+    std::size_t tie;
+    std::vector<Placed> glyphs;
+};
+
+ClusterItem tangle_item(std::span<const LineGlyph> glyphs, const std::vector<GlyphRange>& ranges,
+                        float line_height) {
+    struct SortedRange {
+        std::vector<std::size_t> glyphs;
+        float min_x0;
+        float max_x1;
+        std::size_t first;
+    };
+    std::vector<SortedRange> sorted;
+    for (const GlyphRange& r : ranges) {
+        SortedRange s{range_indices(r), 0, 0, r.first};
+        sort_by_x0(glyphs, s.glyphs);
+        s.min_x0 = glyphs[s.glyphs.front()].box.x0;
+        s.max_x1 = glyphs[s.glyphs.front()].box.x1;
+        for (std::size_t g : s.glyphs) {
+            s.min_x0 = min_f(s.min_x0, glyphs[g].box.x0);
+            s.max_x1 = max_f(s.max_x1, glyphs[g].box.x1);
+        }
+        sorted.push_back(std::move(s));
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const SortedRange& a, const SortedRange& b) {
+        const auto ka = total_order_key(a.min_x0), kb = total_order_key(b.min_x0);
+        return ka != kb ? ka < kb : a.first < b.first;
+    });
+    ClusterItem item{sorted.front().min_x0, sorted.front().first, {}};
+    float right = -std::numeric_limits<float>::infinity();
+    for (const SortedRange& s : sorted) {
+        const bool starts_inside = s.min_x0 < right - 0.5f * line_height;
+        for (std::size_t k = 0; k < s.glyphs.size(); ++k)
+            item.glyphs.push_back({s.glyphs[k], k == 0 && starts_inside});
+        right = max_f(right, s.max_x1);
+        item.key = min_f(item.key, s.min_x0);
+        item.tie = std::min(item.tie, s.first);
+    }
+    return item;
+}
+
+std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
+                                       const std::vector<GlyphRange>& solid, float line_height) {
+    std::vector<Placed> out;
+    if (solid.size() <= 1) {
+        if (solid.empty()) return out;
+        auto indices = range_indices(solid.front());
+        sort_by_x0(glyphs, indices);
+        for (std::size_t g : indices) out.push_back({g, false});
+        return out;
+    }
+
+    struct Listed {
+        std::size_t glyph;
+        std::size_t range;
+    };
+    std::vector<Listed> listed;
+    for (std::size_t r = 0; r < solid.size(); ++r)
+        for (std::size_t g = solid[r].first; g < solid[r].last; ++g) listed.push_back({g, r});
+    std::sort(listed.begin(), listed.end(), [&](const Listed& a, const Listed& b) {
+        const auto ka = total_order_key(glyphs[a.glyph].box.x0);
+        const auto kb = total_order_key(glyphs[b.glyph].box.x0);
+        return ka != kb ? ka < kb : a.glyph < b.glyph;
+    });
+
+    UnionFind sets(solid.size());
+    bool any_union = false;
+    bool budget_spent = false;
+    std::size_t budget = kOverlapBudgetPerGlyph * listed.size();
+    for (std::size_t i = 0; i < listed.size() && !budget_spent; ++i) {
+        const FrameBox& bi = glyphs[listed[i].glyph].box;
+        for (std::size_t j = i + 1; j < listed.size(); ++j) {
+            const FrameBox& bj = glyphs[listed[j].glyph].box;
+            if (!(bj.x0 < bi.x1)) break;
+            if (budget == 0) {
+                budget_spent = true;
+                break;
+            }
+            --budget;
+            const std::size_t ri = sets.find(listed[i].range), rj = sets.find(listed[j].range);
+            if (ri == rj) continue;
+            if (min_f(bi.x1, bj.x1) - bj.x0 > 0.25f * min_f(height_of(bi), height_of(bj))) {
+                sets.parent[ri] = rj;
+                any_union = true;
+            }
+        }
+    }
+    if (budget_spent) {
+        for (std::size_t r = 0; r < solid.size(); ++r) sets.parent[r] = 0;
+    } else if (!any_union) {
+        for (const Listed& l : listed) out.push_back({l.glyph, false});
+        return out;
+    }
+
+    std::vector<std::vector<GlyphRange>> clusters(solid.size());
+    for (std::size_t r = 0; r < solid.size(); ++r) clusters[sets.find(r)].push_back(solid[r]);
+    std::vector<ClusterItem> items;
+    for (const auto& cluster : clusters) {
+        if (cluster.size() == 1) {
+            for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g)
+                items.push_back({glyphs[g].box.x0, g, {{g, false}}});
+        } else if (cluster.size() > 1) {
+            items.push_back(tangle_item(glyphs, cluster, line_height));
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const ClusterItem& a, const ClusterItem& b) {
+        const auto ka = total_order_key(a.key), kb = total_order_key(b.key);
+        return ka != kb ? ka < kb : a.tie < b.tie;
+    });
+    for (const ClusterItem& item : items)
+        out.insert(out.end(), item.glyphs.begin(), item.glyphs.end());
+    return out;
+}
+
+// Accents and other glyphs without width go after the solid glyphs that
+// start at or before them.
+std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
+                                     const std::vector<Placed>& solid,
+                                     std::vector<std::size_t> zero_width) {
+    std::stable_sort(zero_width.begin(), zero_width.end(), [&](std::size_t a, std::size_t b) {
+        return total_less(glyphs[a].box.x0, glyphs[b].box.x0);
+    });
+    std::vector<Placed> out;
+    out.reserve(solid.size() + zero_width.size());
+    std::size_t next = 0;
+    for (std::size_t z : zero_width) {
+        while (next < solid.size() && !(glyphs[solid[next].index].box.x0 > glyphs[z].box.x0))
+            out.push_back(solid[next++]);
+        out.push_back({z, false});
+    }
+    out.insert(out.end(), solid.begin() + static_cast<std::ptrdiff_t>(next), solid.end());
+    return out;
+}
+
+struct GlyphTraits {
+    bool cjk = false;
+    bool complex = false;
+    bool blank = true;
+};
+
+GlyphTraits traits_of(std::string_view text) {
+    GlyphTraits t;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = base::next_code_point(text, pos);
+        t.cjk = t.cjk || is_cjk_char(c);
+        t.complex = t.complex || is_complex_script_char(c);
+        t.blank = t.blank && is_white_space(c);
+    }
+    return t;
+}
+
+std::vector<OrderedGlyph> set_spaces(std::span<const LineGlyph> glyphs,
+                                     const std::vector<Placed>& order, float line_height) {
+    std::vector<OrderedGlyph> out;
+    out.reserve(order.size());
+    if (order.empty()) return out;
+    std::vector<float> gaps;
+    gaps.reserve(order.size());
+    for (std::size_t k = 1; k < order.size(); ++k)
+        gaps.push_back(glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1);
+    std::vector<float> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end(), total_less);
+    float lower_third = sorted.empty() ? 0.0f : sorted[(order.size() - 1) / 3];
+    lower_third = max_f(lower_third, 0.0f);  // an undefined gap counts as 0
+    const float threshold = 0.15f * line_height + lower_third;
+
+    GlyphTraits prev = traits_of(glyphs[order[0].index].text);
+    out.push_back({order[0].index, false});
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const GlyphTraits cur = traits_of(glyphs[order[k].index].text);
+        const float gap = gaps[k - 1];
+        bool space = true;
+        if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
+        if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
+        if (!(gap > threshold || order[k].is_break)) space = false;
+        if (prev.blank || cur.blank) space = false;
+        out.push_back({order[k].index, space});
+        prev = cur;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
+                                            std::span<const GlyphRange> ranges, float line_height) {
+    std::vector<GlyphRange> solid;
+    std::vector<std::size_t> zero_width;
+    for (const GlyphRange& r : ranges) {
+        bool is_solid = false;
+        for (std::size_t g = r.first; g < r.last && !is_solid; ++g)
+            is_solid = width_of(glyphs[g].box) > 0.05f * height_of(glyphs[g].box);
+        if (is_solid) {
+            solid.push_back(r);
+        } else {
+            for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
+        }
+    }
+    const auto placed = merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height),
+                                         std::move(zero_width));
+    auto ordered = set_spaces(glyphs, placed, line_height);
+    const bool has_rtl = std::any_of(ordered.begin(), ordered.end(), [&](const OrderedGlyph& g) {
+        return any_char(glyphs[g.index].text, is_rtl_char);
+    });
+    return has_rtl ? reorder_bidi_line(glyphs, ordered) : ordered;
+}
+
+}  // namespace ts::text

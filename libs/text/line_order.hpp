@@ -1,0 +1,43 @@
+#pragma once
+// The order of the glyphs inside one line and the spaces between them: a line
+// drawn in several passes or out of order is put left to right, spaces go
+// where the gaps are wide, and lines of right-to-left script are reordered
+// into reading order.
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace ts::text {
+
+// A glyph's box in the frame of its group: x along the writing direction, y
+// across it towards the following lines.
+struct FrameBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    friend bool operator==(const FrameBox&, const FrameBox&) = default;
+};
+
+struct LineGlyph {
+    std::string_view text;
+    FrameBox box;
+};
+
+// Glyph indices [first, last).
+struct GlyphRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    friend bool operator==(const GlyphRange&, const GlyphRange&) = default;
+};
+
+struct OrderedGlyph {
+    std::size_t index = 0;
+    bool space_before = false;
+    friend bool operator==(const OrderedGlyph&, const OrderedGlyph&) = default;
+};
+
+// Every glyph of `ranges` exactly once, in reading order, with its space flag.
+// `line_height` is the line's tallest glyph height.
+std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
+                                            std::span<const GlyphRange> ranges, float line_height);
+
+}  // namespace ts::text

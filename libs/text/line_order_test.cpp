@@ -1,0 +1,154 @@
+#include "text/line_order.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ts::text {
+namespace {
+
+struct Line {
+    std::vector<std::string> texts;  // owns the glyph texts
+    std::vector<LineGlyph> glyphs;
+
+    // A glyph 10 units tall from x0 to x1.
+    void add(std::string text, float x0, float x1) {
+        texts.push_back(std::move(text));
+        glyphs.push_back({{}, {x0, 0, x1, 10}});
+    }
+    std::string read(const std::vector<GlyphRange>& ranges, float height = 10) {
+        for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i].text = texts[i];
+        std::string out;
+        for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, height)) {
+            if (g.space_before) out += ' ';
+            out += texts[g.index];
+        }
+        return out;
+    }
+};
+
+TEST(LineOrder, OneRangeIsSortedByPosition) {
+    Line line;
+    line.add("c", 20, 28);
+    line.add("a", 0, 8);
+    line.add("b", 10, 18);
+    EXPECT_EQ(line.read({{0, 3}}), "abc");
+}
+
+TEST(LineOrder, InterleavedPassesThatBarelyOverlapComeOutByPosition) {
+    Line line;
+    line.add("a", 0, 10);
+    line.add("c", 20, 30);
+    line.add("b", 8, 20);  // overlaps a by 2, less than a quarter height
+    line.add("d", 30, 40);
+    EXPECT_EQ(line.read({{0, 2}, {2, 4}}), "abcd");
+}
+
+TEST(LineOrder, OverlappingPassesStayTogetherWithAForcedSpace) {
+    Line line;
+    line.add("a", 0, 10);
+    line.add("b", 10, 20);
+    line.add("c", 20, 30);
+    line.add("x", 12, 22);  // starts well inside the first pass
+    line.add("y", 22, 32);
+    line.add("z", 32, 42);
+    EXPECT_EQ(line.read({{3, 6}, {0, 3}}), "abc xyz");
+}
+
+TEST(LineOrder, ZeroWidthGlyphsFollowTheGlyphsStartingBeforeThem) {
+    Line line;
+    line.add("a", 0, 10);
+    line.add("b", 10, 20);
+    line.add("c", 20, 30);
+    line.add("^", 12, 12);
+    line.add("'", 3, 3);
+    std::string order = line.read({{0, 3}, {3, 5}});
+    std::erase(order, ' ');
+    EXPECT_EQ(order, "a'b^c");
+}
+
+TEST(LineOrder, SpacesGoWhereGapsExceedTheLowerThirdPlusAThreshold) {
+    Line line;
+    const char* letters[] = {"H", "e", "l", "l", "o", "w", "o", "r", "l", "d"};
+    float x = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 5) x += 3;  // wider than 0.15 heights
+        line.add(letters[i], x, x + 5);
+        x += 5;
+    }
+    EXPECT_EQ(line.read({{0, 10}}), "Hello world");
+}
+
+TEST(LineOrder, CjkAndComplexScriptsNeedWiderGaps) {
+    struct Case {
+        const char* glyph;
+        float gap;
+        bool space;
+    };
+    const Case cases[] = {
+        {"\u4e2d", 7, true},  {"\u4e2d", 4, false},  // CJK: half a height
+        {"\u0e01", 5, false}, {"\u0e01", 7, true},   // Thai: 0.6 heights
+        {"a", 4, true},
+    };
+    for (const Case& c : cases) {
+        Line line;
+        float x = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (i == 3) x += c.gap;
+            line.add(c.glyph, x, x + 10);
+            x += 10;
+        }
+        const std::string g = c.glyph;
+        EXPECT_EQ(line.read({{0, 6}}),
+                  c.space ? g + g + g + " " + g + g + g : g + g + g + g + g + g)
+            << c.glyph << " " << c.gap;
+    }
+}
+
+TEST(LineOrder, BlankGlyphsNeverTakeSpaces) {
+    Line line;
+    line.add(" ", 0, 5);
+    line.add("a", 20, 25);
+    line.add("\u00a0", 40, 45);
+    line.add("b", 60, 65);
+    EXPECT_EQ(line.read({{0, 4}}), " a\u00a0b");
+}
+
+TEST(LineOrder, RightToLeftLineReadsFromTheRightWithNumbersLeftToRight) {
+    Line line;
+    line.add("\u0628", 0, 8);  // the left word, read last
+    line.add("\u0627", 8, 16);
+    line.add("1", 30, 36);
+    line.add("2", 36, 42);
+    line.add("3", 42, 48);
+    line.add("\u062a", 62, 70);  // the right word, read first
+    line.add("\u062b", 70, 78);
+    EXPECT_EQ(line.read({{0, 7}}), "\u062b\u062a 123 \u0627\u0628");
+}
+
+TEST(LineOrder, LeftToRightTextInsideARightToLeftLineKeepsItsOrder) {
+    Line line;
+    line.add("P", 0, 6);
+    line.add("D", 6, 12);
+    line.add("F", 12, 18);
+    line.add("\u0627", 30, 38);
+    line.add("\u0628", 38, 46);
+    line.add("\u062a", 46, 54);
+    line.add("\u062b", 54, 62);  // more right-to-left letters than Latin ones
+    EXPECT_EQ(line.read({{0, 7}}), "\u062b\u062a\u0628\u0627 PDF");
+}
+
+TEST(LineOrder, NumberWithSeparatorAndPercentStaysOneNumber) {
+    Line line;
+    line.add("\u0627", 40, 48);
+    line.add("\u0628", 48, 56);
+    line.add("1", 0, 6);
+    line.add(".", 6, 8);
+    line.add("5", 8, 14);
+    line.add("%", 14, 20);
+    EXPECT_EQ(line.read({{0, 6}}), "\u0628\u0627 1.5%");
+}
+
+}  // namespace
+}  // namespace ts::text

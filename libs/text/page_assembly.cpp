@@ -1,0 +1,243 @@
+#include "text/page_assembly.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "text/float_order.hpp"
+#include "text/glyph_groups.hpp"
+
+namespace ts::text {
+
+namespace {
+
+constexpr std::uint64_t kNoRank = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint32_t kLastLineId = std::numeric_limits<std::uint32_t>::max();
+
+// A glyph's start and end edges along d and its extent across d.
+struct DirectionalBox {
+    double start_min;  // smaller of the start and end edge positions
+    double start_max;  // larger one
+    double across_min;
+    double across_max;
+};
+
+DirectionalBox measure(const TextGlyph& g, Vec2 d) {
+    const auto along = [&](const TextPoint& p) { return d.x * p.x + d.y * p.y; };
+    const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
+    const double a = (along(g.quad[0]) + along(g.quad[3])) / 2;
+    const double b = (along(g.quad[1]) + along(g.quad[2])) / 2;
+    DirectionalBox m{std::fmin(a, b), std::fmax(a, b), across(g.quad[0]), across(g.quad[0])};
+    for (const TextPoint& p : g.quad) {
+        m.across_min = std::fmin(m.across_min, across(p));
+        m.across_max = std::fmax(m.across_max, across(p));
+    }
+    return m;
+}
+
+FrameBox frame_box(double x0, double y0, double x1, double y1) {
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+            static_cast<float>(y1)};
+}
+
+FrameBox upright_box(const std::array<float, 4>& b, std::size_t orientation, PageSize size) {
+    const float w = size.width, h = size.height;
+    switch (orientation) {
+        case 1:
+            return {b[1], w - b[2], b[3], w - b[0]};
+        case 2:
+            return {w - b[2], h - b[3], w - b[0], h - b[1]};
+        case 3:
+            return {h - b[3], b[0], h - b[1], b[2]};
+        default:
+            return {b[0], b[1], b[2], b[3]};
+    }
+}
+
+std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint64_t>& ranks) {
+    std::uint64_t r = kNoRank;
+    for (std::size_t g : group.lines.order) r = std::min(r, ranks[g]);
+    return r;
+}
+
+// Builds the page's three sequences, taking each glyph's run at most once.
+class PageTextBuilder {
+  public:
+    explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
+        : glyphs_(glyphs), taken_(glyphs.size(), false) {}
+
+    // Appends the entries [from, to) of `group`; `same_line` gives them all
+    // one new line id instead of their own line numbers.
+    void append(const LineAssembly& lines, std::size_t from, std::size_t to, bool same_line) {
+        const std::uint32_t base =
+            line_ids_.empty()
+                ? 0
+                : (line_ids_.back() == kLastLineId ? kLastLineId : line_ids_.back() + 1);
+        for (std::size_t k = from; k < to; ++k) {
+            const std::size_t g = lines.order[k];
+            if (g >= glyphs_.size() || taken_[g]) continue;
+            taken_[g] = true;
+            const std::uint64_t id =
+                static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
+            push(g, static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId)),
+                 lines.space_before[k]);
+        }
+    }
+
+    std::expected<PageText, std::string> finish() {
+        return PageText::from_sequences(std::move(runs_), std::move(line_ids_),
+                                        std::move(space_before_));
+    }
+
+  private:
+    void push(std::size_t g, std::uint32_t line_id, bool space) {
+        const TextGlyph& glyph = glyphs_[g];
+        // A space never starts a line nor touches a blank run, whatever the
+        // reordering of a line did.
+        const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
+        if (line_start || is_blank_text(glyph.text) || is_blank_text(runs_.back().text))
+            space = false;
+        runs_.push_back({glyph.text, glyph.bbox, glyph.quad, glyph.direction32});
+        line_ids_.push_back(line_id);
+        space_before_.push_back(space);
+    }
+
+    const std::vector<TextGlyph>& glyphs_;
+    std::vector<bool> taken_;
+    std::vector<TextRun> runs_;
+    std::vector<std::uint32_t> line_ids_;
+    std::vector<bool> space_before_;
+};
+
+}  // namespace
+
+GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
+                             std::span<const std::size_t> indices,
+                             std::span<const FrameBox> frame_boxes) {
+    std::vector<AssemblyItem> items;
+    items.reserve(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        items.push_back({glyphs[indices[k]].text, frame_boxes[k]});
+    const LineAssembly assembled = assemble_text_lines(items);
+
+    GroupOrder group;
+    for (std::size_t k = 0; k < assembled.order.size(); ++k) {
+        if (assembled.order[k] >= indices.size()) continue;
+        group.lines.order.push_back(indices[assembled.order[k]]);
+        group.lines.line_ids.push_back(assembled.line_ids[k]);
+        group.lines.space_before.push_back(assembled.space_before[k]);
+    }
+    group.top = std::numeric_limits<float>::infinity();
+    for (std::size_t g : indices) group.top = min_f(group.top, glyphs[g].bbox[1]);
+    return group;
+}
+
+std::vector<GroupOrder> order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
+                                      const std::array<std::vector<std::size_t>, 4>& buckets) {
+    std::vector<GroupOrder> groups;
+    std::vector<FrameBox> boxes;
+    for (std::size_t orientation = 0; orientation < buckets.size(); ++orientation) {
+        const auto& bucket = buckets[orientation];
+        if (bucket.empty()) continue;
+        boxes.clear();
+        for (std::size_t g : bucket)
+            boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
+        groups.push_back(order_glyph_group(glyphs, bucket, boxes));
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const GroupOrder& a, const GroupOrder& b) {
+        return total_less(a.top, b.top);
+    });
+    return groups;
+}
+
+GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
+                                    std::span<const std::size_t> indices) {
+    std::vector<FrameBox> boxes;
+    boxes.reserve(indices.size());
+    for (std::size_t g : indices) {
+        const DirectionalBox m = measure(glyphs[g], direction);
+        boxes.push_back(frame_box(m.start_min, m.across_min, m.start_max, m.across_max));
+    }
+    return order_glyph_group(glyphs, indices, boxes);
+}
+
+GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
+                               std::span<const std::size_t> indices) {
+    std::vector<FrameBox> boxes;
+    boxes.reserve(indices.size());
+    double x = 0, y = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const TextGlyph& g = glyphs[indices[k]];
+        if (k > 0) {
+            const TextGlyph& prev = glyphs[indices[k - 1]];
+            const DirectionalBox here = measure(g, prev.direction);
+            const DirectionalBox before = measure(prev, prev.direction);
+            x += here.start_min - before.start_min;
+            y += (here.across_min + here.across_max) / 2 -
+                 (before.across_min + before.across_max) / 2;
+        }
+        const DirectionalBox own = measure(g, g.direction);
+        const double width = own.start_max - own.start_min;
+        const double half_height = (own.across_max - own.across_min) / 2;
+        boxes.push_back(frame_box(x, y - half_height, x + width, y + half_height));
+    }
+    return order_glyph_group(glyphs, indices, boxes);
+}
+
+std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
+                                                        PageSize size) {
+    const GlyphGroups groups = split_glyph_groups(glyphs);
+    const std::vector<GroupOrder> buckets = order_buckets(glyphs, size, groups.buckets);
+    std::vector<GroupOrder> specials;
+    for (const auto& run : groups.curved_runs) specials.push_back(assemble_curved_run(glyphs, run));
+    for (const auto& group : groups.direction_groups)
+        specials.push_back(
+            assemble_direction_group(glyphs, glyphs[group.front()].direction, group));
+
+    // Tilted and curved text goes where the same glyphs would stand if they
+    // were read with the upright text around them.
+    std::vector<std::uint64_t> ranks(glyphs.size(), kNoRank);
+    std::vector<std::uint64_t> special_ranks;
+    if (!specials.empty()) {
+        std::uint64_t next = 0;
+        for (const GroupOrder& group : order_buckets(glyphs, size, orientation_buckets(glyphs)))
+            for (std::size_t g : group.lines.order) ranks[g] = next++;
+        std::vector<std::size_t> by_rank(specials.size());
+        for (std::size_t i = 0; i < by_rank.size(); ++i) by_rank[i] = i;
+        std::vector<std::uint64_t> smallest(specials.size());
+        for (std::size_t i = 0; i < specials.size(); ++i)
+            smallest[i] = smallest_rank(specials[i], ranks);
+        std::stable_sort(by_rank.begin(), by_rank.end(),
+                         [&](std::size_t a, std::size_t b) { return smallest[a] < smallest[b]; });
+        std::vector<GroupOrder> sorted;
+        for (std::size_t i : by_rank) {
+            sorted.push_back(std::move(specials[i]));
+            special_ranks.push_back(smallest[i]);
+        }
+        specials = std::move(sorted);
+    }
+
+    PageTextBuilder builder(glyphs);
+    std::size_t pending = 0;
+    for (const GroupOrder& group : buckets) {
+        const LineAssembly& lines = group.lines;
+        for (std::size_t start = 0; start < lines.order.size();) {
+            std::size_t end = start + 1;
+            while (end < lines.order.size() && lines.line_ids[end] == lines.line_ids[start]) ++end;
+            std::uint64_t line_rank = kNoRank;
+            for (std::size_t k = start; k < end; ++k)
+                line_rank = std::min(line_rank, ranks[lines.order[k]]);
+            for (; pending < specials.size() && special_ranks[pending] < line_rank; ++pending)
+                builder.append(specials[pending].lines, 0, specials[pending].lines.order.size(),
+                               false);
+            builder.append(lines, start, end, true);
+            start = end;
+        }
+    }
+    for (; pending < specials.size(); ++pending)
+        builder.append(specials[pending].lines, 0, specials[pending].lines.order.size(), false);
+    return builder.finish();
+}
+
+}  // namespace ts::text

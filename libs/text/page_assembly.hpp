@@ -1,0 +1,54 @@
+#pragma once
+// From a page's captured glyphs to its text in reading order: groups that
+// read in one direction are assembled into lines, and the lines of all groups
+// are joined into one reading order.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "text/page_text.hpp"
+#include "text/text_glyph.hpp"
+#include "text/text_lines.hpp"
+
+namespace ts::text {
+
+struct PageSize {
+    float width = 0;
+    float height = 0;
+};
+
+// The reading order of one group: its line assembly with the order given as
+// glyph indices, and the top of its glyphs' boxes (+infinity for none).
+struct GroupOrder {
+    LineAssembly lines;
+    float top = 0;
+};
+
+// Orders the glyphs `indices` whose boxes in the group's reading frame are
+// `frame_boxes` (one per index).
+GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
+                             std::span<const std::size_t> indices,
+                             std::span<const FrameBox> frame_boxes);
+
+// The non-empty orientation buckets, each turned upright, sorted by top.
+std::vector<GroupOrder> order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
+                                      const std::array<std::vector<std::size_t>, 4>& buckets);
+
+// A group of tilted glyphs read in the direction `direction`.
+GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
+                                    std::span<const std::size_t> indices);
+
+// A run of glyphs set along a curve, straightened glyph by glyph.
+GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
+                               std::span<const std::size_t> indices);
+
+// The page's text in reading order. Fails only if the joined sequences broke
+// the page text's invariants, which the joining rules out.
+std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
+                                                        PageSize size);
+
+}  // namespace ts::text

@@ -1,0 +1,151 @@
+#include "text/page_assembly.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "text/glyph_groups.hpp"
+#include "text/testing/glyph_fixtures.hpp"
+#include "text/text_extract.hpp"
+#include "text/text_queries.hpp"
+
+namespace ts::text {
+namespace {
+
+using fixtures::placed_glyph;
+
+constexpr PageSize kPage{400, 400};
+const Vec2 kRight{1, 0};
+
+void add_word(std::vector<TextGlyph>& glyphs, const std::string& word, Vec2 origin,
+              Vec2 d = kRight) {
+    for (char c : word) {
+        glyphs.push_back(placed_glyph(std::string(1, c), origin, d));
+        origin = {origin.x + 6 * d.x, origin.y + 6 * d.y};
+    }
+}
+
+std::string read(const std::vector<TextGlyph>& glyphs) {
+    auto text = assemble_page_text(glyphs, kPage);
+    EXPECT_TRUE(text.has_value()) << text.error();
+    return text ? join_text_runs(*text, 0, text->size()) : "";
+}
+
+// Glyphs along the top of a circle, each turned a little further.
+std::vector<TextGlyph> arc(const std::string& word, Vec2 centre, double radius,
+                           double from_degrees) {
+    std::vector<TextGlyph> glyphs;
+    double phi = from_degrees * std::numbers::pi / 180;
+    for (char c : word) {
+        const Vec2 at{centre.x + radius * std::cos(phi), centre.y - radius * std::sin(phi)};
+        glyphs.push_back(placed_glyph(std::string(1, c), at, {std::sin(phi), std::cos(phi)}));
+        phi -= 6.5 / radius;
+    }
+    return glyphs;
+}
+
+TEST(PageAssembly, TextOnACircleIsOneCurvedRun) {
+    const auto glyphs = arc("circular", {200, 200}, 50, 125);
+    const GlyphGroups groups = split_glyph_groups(glyphs);
+    ASSERT_EQ(groups.curved_runs.size(), 1u);
+    EXPECT_EQ(groups.curved_runs[0].size(), glyphs.size());
+    EXPECT_EQ(read(glyphs), "circular");
+}
+
+TEST(PageAssembly, TextTurnedAsAWholeIsOneDirectionGroup) {
+    std::vector<TextGlyph> glyphs;
+    const double a = 30 * std::numbers::pi / 180;
+    add_word(glyphs, "turned", {100, 200}, {std::cos(a), -std::sin(a)});
+    const GlyphGroups groups = split_glyph_groups(glyphs);
+    EXPECT_TRUE(groups.curved_runs.empty());
+    ASSERT_EQ(groups.direction_groups.size(), 1u);
+    EXPECT_EQ(read(glyphs), "turned");
+}
+
+TEST(PageAssembly, TiltedStampStandsWhereItLiesAmongTheLines) {
+    std::vector<TextGlyph> glyphs;
+    add_word(glyphs, "first", {20, 100});
+    add_word(glyphs, "last", {20, 300});
+    const double a = 30 * std::numbers::pi / 180;
+    add_word(glyphs, "stamp", {20, 200}, {std::cos(a), -std::sin(a)});
+    EXPECT_EQ(read(glyphs), "first\nstamp\nlast");
+}
+
+TEST(PageAssembly, MarginNoteComesBeforeOrAfterTheBodyByItsTop) {
+    for (double note_bottom : {110.0, 390.0}) {
+        std::vector<TextGlyph> glyphs;
+        add_word(glyphs, "body", {100, 120});
+        add_word(glyphs, "text", {100, 134});
+        add_word(glyphs, "note", {30, note_bottom}, {0, -1});  // reading upward
+        EXPECT_EQ(read(glyphs), note_bottom < 200 ? "note\nbody\ntext" : "body\ntext\nnote");
+    }
+}
+
+TEST(PageAssembly, LinesGetIncreasingIdsAndNoSpaceAtTheirStart) {
+    std::vector<TextGlyph> glyphs;
+    add_word(glyphs, "one", {20, 100});
+    add_word(glyphs, "two", {60, 100});
+    add_word(glyphs, "three", {20, 114});
+    auto text = assemble_page_text(glyphs, kPage);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(join_text_runs(*text, 0, text->size()), "one two\nthree");
+    EXPECT_EQ(text->line_ids().front(), 0u);
+    EXPECT_EQ(text->line_ids().back(), 1u);
+}
+
+TEST(PageAssembly, UpsideDownAndSidewaysPagesReadInTheirOwnFrame) {
+    std::vector<TextGlyph> glyphs;
+    add_word(glyphs, "down", {300, 300}, {-1, 0});   // upside down, starting at the right
+    add_word(glyphs, "under", {300, 314}, {-1, 0});  // the next line lies higher up
+    EXPECT_EQ(read(glyphs), "under\ndown");
+}
+
+TEST(PageAssembly, EmptyPageGivesEmptyText) {
+    auto text = assemble_page_text({}, kPage);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->empty());
+}
+
+// A span "ab" under the replacement text, then the same glyphs again outside
+// the span, then "c".
+CapturedText drawn_twice(const std::string& replacement) {
+    TextDevice device({});
+    const Matrix page{1, 0, 0, -1, 0, 400};
+    const auto show = [&](const char* text, double x) {
+        fixtures::FakeGlyph g;
+        g.text = text;
+        device.capture_glyph(g, page, {0.01, 0, 0, 0.01, x, 200}, DrawMode::Fill);
+    };
+    device.begin_marked_content("Span", std::nullopt);
+    device.begin_replacement_text(replacement);
+    show("a", 10);
+    show("b", 15);
+    device.end_marked_content();
+    show("a", 10);
+    show("b", 15);
+    show("c", 20);
+    return device.finish();
+}
+
+TEST(PageAssembly, CopyOfAReplacementSourceStandsForTheReplacementToo) {
+    auto text = page_text_from_capture(drawn_twice("X"), kPage);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(join_text_runs(*text, 0, text->size()), "Xc");
+    auto blank = page_text_from_capture(drawn_twice(""), kPage);
+    ASSERT_TRUE(blank.has_value());
+    EXPECT_EQ(join_text_runs(*blank, 0, blank->size()), "c");
+}
+
+TEST(PageAssembly, MixedSpanFailsTheExtraction) {
+    CapturedText captured;
+    captured.mixed_span = true;
+    auto text = page_text_from_capture(std::move(captured), kPage);
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error(),
+              "a replacement text span mixes included and excluded content; disable the "
+              "exclusions to count this page");
+}
+
+}  // namespace
+}  // namespace ts::text

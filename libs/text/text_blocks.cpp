@@ -1,0 +1,245 @@
+#include "text/text_blocks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "text/float_order.hpp"
+
+namespace ts::text {
+
+namespace {
+
+FrameBox unite(const FrameBox& a, const FrameBox& b) {
+    return {min_f(a.x0, b.x0), min_f(a.y0, b.y0), max_f(a.x1, b.x1), max_f(a.y1, b.y1)};
+}
+
+// Whether fragment `f` continues block `block` whose last fragment is `last`.
+bool continues_block(const Fragment& f, const Block& block, const Fragment& last) {
+    const float below = f.box.y0 - last.box.y1;
+    if (!(-0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height))) return false;
+    const float overlap = min_f(f.box.x1, block.box.x1) - max_f(f.box.x0, block.box.x0);
+    const float narrower = min_f(f.box.x1 - f.box.x0, block.box.x1 - block.box.x0);
+    if (!(overlap > 0.3f * max_f(narrower, 1.0f))) return false;
+    return std::fabs(last.height / f.height - 1.0f) < 0.6f;
+}
+
+bool is_finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+// A fragment can only continue a block whose last fragment ends between
+// 1.76 heights above the fragment's top and 0.8 heights below it (heights
+// within 60 % of each other), and whose box overlaps it horizontally. Four
+// walks find the candidates: the blocks by their last fragment's bottom
+// within that band, the blocks starting left of the fragment's right end,
+// the blocks ending right of its left end (from the far side), and the
+// blocks starting at most the widest block's width before the fragment's
+// left end and before its right end (on one long row of narrow blocks the
+// only short walk). The walks go side by side, and whichever ends first
+// holds every candidate. Blocks whose horizontal edges are not finite are
+// always looked at.
+std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
+    std::vector<std::size_t> by_top(fragments.size());
+    std::iota(by_top.begin(), by_top.end(), 0);
+    std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) {
+        return total_less(fragments[a].box.y0, fragments[b].box.y0);
+    });
+
+    using Entry = std::pair<double, std::size_t>;
+    std::vector<Block> blocks;
+    std::set<Entry> by_last_bottom;  // only finite bottoms and heights
+    std::set<Entry> by_left;         // finite left edges
+    std::set<Entry> by_right;        // finite right edges
+    std::multiset<double> widths;    // of the blocks with finite edges
+    std::set<std::size_t> odd_edges;
+    // Enters block b in the walks (`add`), or takes it out before it changes.
+    const auto index = [&](std::size_t b, bool add) {
+        const Fragment& last = fragments[blocks[b].fragments.back()];
+        const FrameBox& box = blocks[b].box;
+        const auto update = [add](auto& set, const auto& key) {
+            if (add)
+                set.insert(key);
+            else
+                set.erase(key);
+        };
+        if (is_finite(last.box.y1) && is_finite(last.height))
+            update(by_last_bottom, Entry{last.box.y1, b});
+        if (!is_finite(box.x0) || !is_finite(box.x1)) {
+            update(odd_edges, b);
+            return;
+        }
+        update(by_left, Entry{box.x0, b});
+        update(by_right, Entry{box.x1, b});
+        const double width = std::max(0.0, static_cast<double>(box.x1) - box.x0);
+        if (add)
+            widths.insert(width);
+        else
+            widths.erase(widths.find(width));
+    };
+
+    std::vector<std::size_t> in_band, from_left, from_right, reaching;
+    for (std::size_t fi : by_top) {
+        const Fragment& f = fragments[fi];
+        std::optional<std::size_t> chosen;
+        const auto consider = [&](std::size_t b) {
+            if (chosen && *chosen < b) return;
+            if (continues_block(f, blocks[b], fragments[blocks[b].fragments.back()])) chosen = b;
+        };
+        if (is_finite(f.box.y0) && is_finite(f.height)) {
+            const double top = f.box.y0, h = f.height;
+            const bool x_walks = is_finite(f.box.x0) && is_finite(f.box.x1);
+            in_band.clear();
+            from_left.clear();
+            from_right.clear();
+            reaching.clear();
+            auto band = by_last_bottom.lower_bound({top - 1.8 * h, 0});
+            auto left = by_left.begin();
+            auto right = by_right.rbegin();
+            const double widest = widths.empty() ? 0.0 : *widths.rbegin();
+            auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
+            const std::vector<std::size_t>* complete = nullptr;
+            while (!complete) {
+                if (band == by_last_bottom.end() || band->first > top + 0.85 * h)
+                    complete = &in_band;
+                else
+                    in_band.push_back((band++)->second);
+                if (complete || !x_walks) continue;
+                if (left == by_left.end() || !(left->first < f.box.x1))
+                    complete = &from_left;
+                else
+                    from_left.push_back((left++)->second);
+                if (complete) continue;
+                if (right == by_right.rend() || !(right->first > f.box.x0))
+                    complete = &from_right;
+                else
+                    from_right.push_back((right++)->second);
+                if (complete) continue;
+                if (reach == by_left.end() || !(reach->first < f.box.x1))
+                    complete = &reaching;
+                else
+                    reaching.push_back((reach++)->second);
+            }
+            for (std::size_t b : *complete) consider(b);
+            for (std::size_t b : odd_edges) consider(b);
+        }
+        if (chosen) {
+            Block& block = blocks[*chosen];
+            index(*chosen, false);
+            block.fragments.push_back(fi);
+            block.box = unite(block.box, f.box);
+            index(*chosen, true);
+        } else {
+            blocks.push_back({{fi}, f.box});
+            index(blocks.size() - 1, true);
+        }
+    }
+    return blocks;
+}
+
+// The topmost remaining block T is found in a set ordered by top edge. A
+// block beside T to its left must overlap T's rows by more than half the
+// smaller height, so it starts above T's bottom, and it ends left of T's
+// left edge: the blocks that start between T's top and bottom and the
+// blocks that end left of T are walked side by side, and whichever walk
+// ends first holds every candidate. Blocks whose vertical edges are not
+// finite or upside down are always looked at. T stays the topmost block
+// until it is taken itself, and its candidates only leave meanwhile, so they
+// are found once per T and then taken in order: each block is walked over
+// about once, not once per block taken before it.
+std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
+    const auto regular = [&](std::size_t b) {
+        const FrameBox& box = blocks[b].box;
+        return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
+    };
+    std::set<std::pair<std::int32_t, std::size_t>> by_top;
+    std::set<std::pair<std::int32_t, std::size_t>> by_right;  // regular, x1 not undefined
+    std::set<std::size_t> irregular;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        by_top.emplace(total_order_key(blocks[b].box.y0), b);
+        if (!regular(b))
+            irregular.insert(b);
+        else if (!std::isnan(blocks[b].box.x1))
+            by_right.emplace(total_order_key(blocks[b].box.x1), b);
+    }
+
+    // Whether block b stands beside block t, to its left.
+    const auto beside_left = [&](std::size_t b, std::size_t t) {
+        const FrameBox& bb = blocks[b].box;
+        const FrameBox& tb = blocks[t].box;
+        if (!(bb.x1 <= tb.x0 + 1)) return false;
+        const float overlap = min_f(bb.y1, tb.y1) - max_f(bb.y0, tb.y0);
+        return overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0);
+    };
+    // The blocks beside t on its left, leftmost first.
+    std::vector<std::size_t> walked;
+    const auto candidates_of = [&](std::size_t t) {
+        const FrameBox& tb = blocks[t].box;
+        std::vector<std::size_t> starting_within, ending_left;
+        const std::vector<std::size_t>* complete = nullptr;
+        if (regular(t)) {
+            auto by_y = by_top.begin();
+            auto by_x = by_right.begin();
+            while (!complete) {
+                if (by_y == by_top.end() || !(blocks[by_y->second].box.y0 < tb.y1)) {
+                    complete = &starting_within;
+                } else {
+                    if (regular(by_y->second)) starting_within.push_back(by_y->second);
+                    ++by_y;
+                }
+                if (complete) break;
+                if (by_x == by_right.end() || !(blocks[by_x->second].box.x1 <= tb.x0 + 1)) {
+                    complete = &ending_left;
+                } else {
+                    ending_left.push_back(by_x->second);
+                    ++by_x;
+                }
+            }
+        } else {
+            for (const auto& entry : by_top) starting_within.push_back(entry.second);
+            complete = &starting_within;
+        }
+        walked.clear();
+        for (std::size_t b : *complete)
+            if (beside_left(b, t)) walked.push_back(b);
+        if (regular(t))
+            for (std::size_t b : irregular)
+                if (beside_left(b, t)) walked.push_back(b);
+        std::sort(walked.begin(), walked.end(), [&](std::size_t a, std::size_t b) {
+            const auto ka = total_order_key(blocks[a].box.x0),
+                       kb = total_order_key(blocks[b].box.x0);
+            return ka != kb ? ka < kb : a < b;
+        });
+        walked.erase(std::unique(walked.begin(), walked.end()), walked.end());
+        return walked;
+    };
+
+    std::vector<std::size_t> order;
+    order.reserve(blocks.size());
+    std::vector<bool> taken(blocks.size(), false);
+    std::optional<std::size_t> current;  // the topmost block whose candidates are known
+    std::vector<std::size_t> candidates;
+    std::size_t next = 0;
+    while (!by_top.empty()) {
+        const std::size_t t = by_top.begin()->second;
+        if (current != t) {
+            current = t;
+            candidates = candidates_of(t);
+            next = 0;
+        }
+        while (next < candidates.size() && taken[candidates[next]]) ++next;
+        const std::size_t emit = next < candidates.size() ? candidates[next] : t;
+        order.push_back(emit);
+        taken[emit] = true;
+        by_top.erase({total_order_key(blocks[emit].box.y0), emit});
+        by_right.erase({total_order_key(blocks[emit].box.x1), emit});
+        irregular.erase(emit);
+    }
+    return order;
+}
+
+}  // namespace ts::text

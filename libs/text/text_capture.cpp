@@ -1,0 +1,438 @@
+#include "text/text_capture.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "base/utf8.hpp"
+#include "render/annotation_drawing.hpp"
+#include "render/engine_document.hpp"
+#include "render/image_quarantine.hpp"
+
+namespace ts::text::mupdf {
+
+namespace {
+
+using render::mupdf::draw_annotations;
+using render::mupdf::quarantine_undecodable_images;
+using render::mupdf::restore_quarantined_images;
+
+// MuPDF's answer for a glyph without a Unicode mapping.
+constexpr int kNoUnicode = 0xFFFD;
+
+using BmcOp = void (*)(fz_context*, pdf_processor*, const char*);
+using BdcOp = void (*)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*);
+using PlainOp = void (*)(fz_context*, pdf_processor*);
+using TrOp = void (*)(fz_context*, pdf_processor*, int);
+using DoFormOp = void (*)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*);
+
+// Text rendering modes kept per saved graphics state; deeper nesting than
+// this keeps the innermost mode known.
+constexpr int kModeDepth = 64;
+
+// The text rendering mode in force, followed through Tr, q, Q and forms. A
+// device sees text painted with a pattern as a clip followed by the paint,
+// just like clip-only text (mode 7); the mode tells them apart.
+struct RenderModes {
+    int current = 0;
+    int saved[kModeDepth] = {};
+    int depth = 0;
+
+    void save() {
+        if (depth < kModeDepth) saved[depth] = current;
+        ++depth;
+    }
+    void restore() {
+        if (depth == 0) return;
+        --depth;
+        if (depth < kModeDepth) current = saved[depth];
+    }
+    // Modes 0 and 2 fill without clipping: a text clip then is the shape of
+    // a pattern fill. Modes 1 and 2 stroke without clipping.
+    bool fills_through_clip() const { return current == 0 || current == 2; }
+    bool strokes_through_clip() const { return current == 1 || current == 2; }
+};
+
+// The capture under way on this thread. MuPDF hands the processor hooks only
+// its processor, so they find their TextDevice here.
+struct CaptureState {
+    TextDevice* device = nullptr;
+    BmcOp run_bmc = nullptr;
+    BdcOp run_bdc = nullptr;
+    PlainOp run_emc = nullptr;
+    PlainOp run_q = nullptr;
+    PlainOp run_Q = nullptr;
+    TrOp run_Tr = nullptr;
+    DoFormOp run_Do_form = nullptr;
+    RenderModes modes;
+};
+
+thread_local CaptureState* current_capture = nullptr;
+
+void copy_message(ErrorText* error, const char* message) {
+    std::snprintf(error->text, kErrorCapacity, "%s", message ? message : "");
+}
+
+// Runs `work`; a C++ exception becomes a MuPDF error once nothing with a
+// destructor is left on this frame, because MuPDF unwinds with longjmp.
+template <typename Work>
+void guarded(fz_context* ctx, Work work) {
+    ErrorText failure;
+    bool failed = false;
+    try {
+        work();
+    } catch (const std::exception& e) {
+        copy_message(&failure, e.what());
+        failed = true;
+    } catch (...) {
+        copy_message(&failure, "unknown panic");
+        failed = true;
+    }
+    if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "%s", failure.text);
+}
+
+float glyph_advance_or_zero(fz_context* ctx, fz_font* font, int gid) {
+    float advance = 0;
+    fz_var(advance);
+    fz_try(ctx) { advance = fz_advance_glyph(ctx, font, gid, 0); }
+    fz_catch(ctx) { advance = 0; }
+    return advance;
+}
+
+float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
+    float width = 0;
+    fz_var(width);
+    fz_try(ctx) {
+        const fz_rect box = fz_bound_glyph(ctx, font, gid, fz_identity);
+        width = box.x1 - box.x0;
+    }
+    fz_catch(ctx) { width = 0; }
+    return width;
+}
+
+class MupdfGlyph final : public ShownGlyph {
+  public:
+    MupdfGlyph(fz_context* ctx, const fz_text_span* span, int gid, std::optional<std::string> text)
+        : ctx_(ctx), span_(span), gid_(gid), text_(std::move(text)) {}
+
+    GlyphKind kind() const override {
+        return fz_font_t3_procs(ctx_, span_->font) ? GlyphKind::Type3 : GlyphKind::Outline;
+    }
+    std::optional<std::string> unicode() const override { return text_; }
+    bool vertical() const override { return span_->wmode != 0; }
+
+    // In glyph units of 1000 per em.
+    double advance() const override {
+        fz_font* font = span_->font;
+        if (kind() == GlyphKind::Type3) {
+            const bool known = font->t3widths && gid_ >= 0 && gid_ < 256;
+            return type3_advance(static_cast<std::uint32_t>(gid_),
+                                 known ? font->t3widths[gid_] : 0.0f);
+        }
+        const double reported = glyph_advance_or_zero(ctx_, font, gid_) * 1000.0;
+        if (reported > 0) return reported;
+        return outline_advance_fallback(outline_width_or_zero(ctx_, font, gid_) * 1000.0);
+    }
+
+  private:
+    fz_context* ctx_;
+    const fz_text_span* span_;
+    int gid_;
+    std::optional<std::string> text_;
+};
+
+Matrix to_matrix(fz_matrix m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
+
+// Every glyph of the text object, with the characters of a one-to-many
+// Unicode mapping (MuPDF's filler items without a glyph) folded into the
+// glyph before them.
+void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matrix ctm,
+               DrawMode mode) {
+    const Matrix transform = to_matrix(ctm);
+    for (const fz_text_span* span = text->head; span; span = span->next) {
+        for (int i = 0; i < span->len;) {
+            const fz_text_item& item = span->items[i++];
+            if (item.gid < 0) continue;  // a filler without a glyph before it
+            std::optional<std::string> unicode;
+            if (item.ucs >= 0 && item.ucs != kNoUnicode) {
+                unicode.emplace();
+                base::append_utf8(*unicode, static_cast<char32_t>(item.ucs));
+            }
+            for (; i < span->len && span->items[i].gid < 0; ++i) {
+                if (unicode && span->items[i].ucs >= 0)
+                    base::append_utf8(*unicode, static_cast<char32_t>(span->items[i].ucs));
+            }
+            // Glyph space has 1000 units per em; MuPDF's text matrix maps the em.
+            const Matrix glyph_transform{span->trm.a / 1000.0,
+                                         span->trm.b / 1000.0,
+                                         span->trm.c / 1000.0,
+                                         span->trm.d / 1000.0,
+                                         item.x,
+                                         item.y};
+            const MupdfGlyph glyph(ctx, span, item.gid, std::move(unicode));
+            // MuPDF draws a Type3 glyph that sets its own colours directly and
+            // then passes it on as invisible text; it is visible on the page.
+            const bool drawn_directly = mode == DrawMode::Invisible &&
+                                        glyph.kind() == GlyphKind::Type3 &&
+                                        !fz_glyph_cacheable(ctx, span->font, item.gid);
+            device.capture_glyph(glyph, transform, glyph_transform,
+                                 drawn_directly ? DrawMode::Fill : mode);
+        }
+    }
+}
+
+struct SinkDevice {
+    fz_device super;
+    TextDevice* target;
+    // The text object last captured as filled, kept alive so that its
+    // address names it alone. Fill-then-stroke text (modes 2 and 6) reaches
+    // the device as a fill and then a stroke of this same object.
+    fz_text* filled;
+    fz_matrix filled_ctm;
+};
+
+SinkDevice& sink_of(fz_device* dev) { return *reinterpret_cast<SinkDevice*>(dev); }
+TextDevice& target_of(fz_device* dev) { return *sink_of(dev).target; }
+
+void capture_fill(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    SinkDevice& sink = sink_of(dev);
+    fz_drop_text(ctx, sink.filled);
+    sink.filled = fz_keep_text(ctx, text);
+    sink.filled_ctm = ctm;
+    guarded(ctx, [&] { feed_text(ctx, *sink.target, text, ctm, DrawMode::Fill); });
+}
+
+void capture_stroke(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    SinkDevice& sink = sink_of(dev);
+    const bool second_pass =
+        text == sink.filled && std::memcmp(&ctm, &sink.filled_ctm, sizeof ctm) == 0;
+    if (second_pass) return;
+    guarded(ctx, [&] { feed_text(ctx, *sink.target, text, ctm, DrawMode::Stroke); });
+}
+
+void sink_fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+                    fz_colorspace*, const float*, float, fz_color_params) {
+    capture_fill(ctx, dev, text, ctm);
+}
+
+void sink_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                      fz_matrix ctm, fz_colorspace*, const float*, float, fz_color_params) {
+    capture_stroke(ctx, dev, text, ctm);
+}
+
+void sink_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Invisible); });
+}
+
+// Text filled or stroked with a pattern or shading arrives as a clip; clip
+// text of the clipping modes (4 to 7) is not shown by the clip itself.
+void sink_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+    const CaptureState* state = current_capture;
+    if (state && state->modes.fills_through_clip()) capture_fill(ctx, dev, text, ctm);
+}
+
+void sink_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text,
+                           const fz_stroke_state*, fz_matrix ctm, fz_rect) {
+    const CaptureState* state = current_capture;
+    if (state && state->modes.strokes_through_clip()) capture_stroke(ctx, dev, text, ctm);
+}
+
+void sink_drop(fz_context* ctx, fz_device* dev) { fz_drop_text(ctx, sink_of(dev).filled); }
+
+fz_device* new_sink_device(fz_context* ctx, TextDevice* target) {
+    auto* dev = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
+    dev->target = target;
+    dev->filled = nullptr;
+    dev->super.fill_text = sink_fill_text;
+    dev->super.stroke_text = sink_stroke_text;
+    dev->super.ignore_text = sink_ignore_text;
+    dev->super.clip_text = sink_clip_text;
+    dev->super.clip_stroke_text = sink_clip_stroke_text;
+    dev->super.drop_device = sink_drop;
+    return &dev->super;
+}
+
+// The run processor buffers glyphs until the text object ends or the state
+// changes; a save and restore flushes them, so that glyphs drawn before a
+// marked-content operator reach the device before it.
+void flush_glyphs(fz_context* ctx, pdf_processor* proc) {
+    proc->op_q(ctx, proc);
+    proc->op_Q(ctx, proc);
+}
+
+std::optional<std::uint32_t> mcid_of(fz_context* ctx, pdf_obj* properties) {
+    pdf_obj* mcid = pdf_dict_get(ctx, properties, PDF_NAME(MCID));
+    if (!pdf_is_int(ctx, mcid)) return std::nullopt;
+    const std::int64_t value = pdf_to_int64(ctx, mcid);
+    if (value < 0 || value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
+    CaptureState* state = current_capture;
+    flush_glyphs(ctx, proc);
+    guarded(ctx, [&] { state->device->begin_marked_content(tag ? tag : "", std::nullopt); });
+    if (state->run_bmc) state->run_bmc(ctx, proc, tag);
+}
+
+void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw,
+              pdf_obj* cooked) {
+    CaptureState* state = current_capture;
+    flush_glyphs(ctx, proc);
+    const std::optional<std::uint32_t> mcid = mcid_of(ctx, cooked);
+    pdf_obj* actual = pdf_dict_get(ctx, cooked, PDF_NAME(ActualText));
+    const bool has_actual = pdf_is_string(ctx, actual);
+    const char* actual_bytes = has_actual ? pdf_to_str_buf(ctx, actual) : nullptr;
+    const std::size_t actual_length = has_actual ? pdf_to_str_len(ctx, actual) : 0;
+    guarded(ctx, [&] {
+        state->device->begin_marked_content(tag ? tag : "", mcid);
+        if (has_actual) state->device->begin_replacement_text({actual_bytes, actual_length});
+    });
+    if (state->run_bdc) state->run_bdc(ctx, proc, tag, raw, cooked);
+}
+
+void text_emc(fz_context* ctx, pdf_processor* proc) {
+    CaptureState* state = current_capture;
+    flush_glyphs(ctx, proc);
+    guarded(ctx, [&] { state->device->end_marked_content(); });
+    if (state->run_emc) state->run_emc(ctx, proc);
+}
+
+void text_q(fz_context* ctx, pdf_processor* proc) {
+    CaptureState* state = current_capture;
+    state->run_q(ctx, proc);
+    state->modes.save();
+}
+
+// The restore draws the glyphs still buffered, in the mode they were shown in.
+void text_Q(fz_context* ctx, pdf_processor* proc) {
+    CaptureState* state = current_capture;
+    state->run_Q(ctx, proc);
+    state->modes.restore();
+}
+
+void text_Tr(fz_context* ctx, pdf_processor* proc, int render) {
+    CaptureState* state = current_capture;
+    flush_glyphs(ctx, proc);
+    state->modes.current = render;
+    state->run_Tr(ctx, proc, render);
+}
+
+// A form runs in a graphics state of its own.
+void text_Do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form,
+                  pdf_obj* resources) {
+    CaptureState* state = current_capture;
+    state->modes.save();
+    fz_try(ctx) { state->run_Do_form(ctx, proc, name, form, resources); }
+    fz_always(ctx) { state->modes.restore(); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+}  // namespace
+
+void hook_marked_content(fz_context*, pdf_processor* proc) {
+    CaptureState* state = current_capture;
+    if (!state || proc->op_BDC == text_bdc) return;
+    state->modes = RenderModes{};  // a new processor starts from the initial state
+    state->run_bmc = proc->op_BMC;
+    state->run_bdc = proc->op_BDC;
+    state->run_emc = proc->op_EMC;
+    state->run_q = proc->op_q;
+    state->run_Q = proc->op_Q;
+    state->run_Tr = proc->op_Tr;
+    state->run_Do_form = proc->op_Do_form;
+    proc->op_BMC = text_bmc;
+    proc->op_BDC = text_bdc;
+    proc->op_EMC = text_emc;
+    proc->op_q = text_q;
+    proc->op_Q = text_Q;
+    proc->op_Tr = text_Tr;
+    proc->op_Do_form = text_Do_form;
+}
+
+namespace {
+
+void run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
+                   const TextCaptureSettings* s, fz_cookie* cookie) {
+    pdf_processor* proc =
+        pdf_new_run_processor(ctx, dev, s->page_ctm, "View", nullptr, nullptr, cookie);
+    fz_try(ctx) {
+        hook_marked_content(ctx, proc);
+        pdf_process_contents(ctx, proc, doc, pdf_page_resources(ctx, page),
+                             pdf_page_contents(ctx, page), cookie);
+        pdf_close_processor(ctx, proc);
+    }
+    fz_always(ctx) { pdf_drop_processor(ctx, proc); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    if (s->draw_annotations)
+        draw_annotations(ctx, doc, page, dev, s->page_ctm, s->hide_comments, cookie,
+                         hook_marked_content);
+}
+
+// Captures the page again with the images that cannot be loaded set aside
+// for this run only, when there are any.
+void rerun_without_undecodable_images(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                                      fz_device* dev, const TextCaptureSettings* settings,
+                                      TextDevice* device) {
+    pdf_obj* set_aside = quarantine_undecodable_images(ctx, page->obj);
+    fz_try(ctx) {
+        if (pdf_array_len(ctx, set_aside) > 0) {
+            device->restart();
+            fz_cookie cookie{};
+            run_page_text(ctx, doc, page, dev, settings, &cookie);
+        }
+    }
+    fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+}  // namespace
+
+bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSettings* settings,
+                       TextDevice* device, ErrorText* error) {
+    CaptureState state;
+    state.device = device;
+    CaptureState* outer = current_capture;
+    current_capture = &state;
+    pdf_page* page = nullptr;
+    fz_device* dev = nullptr;
+    bool ok = false;
+    fz_var(page);
+    fz_var(dev);
+    fz_var(ok);
+    fz_try(ctx) {
+        page = pdf_load_page(ctx, doc, settings->page_index);
+        dev = new_sink_device(ctx, device);
+        fz_cookie cookie{};
+        run_page_text(ctx, doc, page, dev, settings, &cookie);
+        // An image that cannot be loaded stops the content around it; set
+        // such images aside and capture the page again.
+        if (cookie.errors > 0)
+            rerun_without_undecodable_images(ctx, doc, page, dev, settings, device);
+        fz_close_device(ctx, dev);
+        ok = true;
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, dev);
+        fz_drop_page(ctx, page ? &page->super : nullptr);
+        current_capture = outer;
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    return ok;
+}
+
+bool capture_text(render::mupdf::Engine* engine, const render::mupdf::DrawSettings* s,
+                  TextDevice* device, ErrorText* error) {
+    render::mupdf::PageRun run;
+    if (!render::mupdf::open_page_run(engine, s, &run, error)) return false;
+    TextCaptureSettings text;
+    text.page_index = s->page_index;
+    text.page_ctm = run.page_ctm;
+    text.draw_annotations = s->draw_annotations;
+    text.hide_comments = s->hide_comments;
+    return capture_page_text(run.ctx, run.doc, &text, device, error);
+}
+
+}  // namespace ts::text::mupdf

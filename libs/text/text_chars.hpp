@@ -1,0 +1,40 @@
+#pragma once
+// Character classes that text capture, line assembly and the page text
+// queries decide by.
+#include <string>
+#include <string_view>
+
+namespace ts::text {
+
+bool is_white_space(char32_t c);          // Unicode White_Space
+bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
+bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
+bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks
+bool is_rtl_char(char32_t c);             // Hebrew, Arabic and the other right-to-left blocks
+bool is_numeric_char(char32_t c);         // any Unicode Numeric_Type
+bool is_alphabetic_char(char32_t c);      // Unicode Alphabetic
+// ASCII digits and letters, alphabetic characters above U+00A9 and numeric
+// ones above U+00B1: what a whole-word search must not touch.
+bool is_word_char(char32_t c);
+
+// True when some character of the UTF-8 text satisfies the test.
+template <typename Pred>
+bool any_char(std::string_view text, Pred pred);
+
+// True when the text holds a character that is not a control character.
+bool has_non_control_char(std::string_view text);
+
+std::u32string to_code_points(std::string_view utf8);
+
+}  // namespace ts::text
+
+#include "base/utf8.hpp"
+
+template <typename Pred>
+bool ts::text::any_char(std::string_view text, Pred pred) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (pred(base::next_code_point(text, pos))) return true;
+    }
+    return false;
+}

@@ -1,0 +1,249 @@
+#include "text/text_device.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "cos/object.hpp"
+#include "text/text_chars.hpp"
+#include "text/text_debug.hpp"
+
+namespace ts::text {
+
+namespace {
+
+// Boxes of this size or more in page units are not glyphs anybody reads.
+constexpr double kMaxGlyphExtent = 10000;
+// About 8.6 degrees: glyphs turned further apart than this do not share a line.
+constexpr double kParallelCross = static_cast<double>(0.15f);
+
+bool text_debug_enabled() { return std::getenv("TESSOLAN_TEXT_DEBUG") != nullptr; }
+
+std::uint64_t orientation_of(Vec2 d) {
+    if (std::fabs(d.x) >= std::fabs(d.y)) return d.x < 0 ? 2 : 0;
+    return d.y > 0 ? 1 : 3;
+}
+
+Vec2 unit_or_default(Vec2 d) {
+    const double len = std::hypot(d.x, d.y);
+    if (!std::isfinite(len) || len <= 0) return {1, 0};
+    return {d.x / len, d.y / len};
+}
+
+TextPoint to_point(Vec2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+struct Bounds {
+    double x0, y0, x1, y1;
+};
+
+Bounds bounds_of(const std::array<Vec2, 4>& corners) {
+    Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vec2& p : corners) {
+        b.x0 = std::fmin(b.x0, p.x);
+        b.y0 = std::fmin(b.y0, p.y);
+        b.x1 = std::fmax(b.x1, p.x);
+        b.y1 = std::fmax(b.y1, p.y);
+    }
+    return b;
+}
+
+// Stores the corners and their box, both computed in doubles.
+void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners) {
+    const Bounds b = bounds_of(corners);
+    glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                  static_cast<float>(b.y1)};
+    for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
+}
+
+bool is_table_tag(std::string_view tag) {
+    return tag == "TD" || tag == "TH" || tag == "TR" || tag == "THead" || tag == "TBody" ||
+           tag == "TFoot" || tag == "Table";
+}
+
+}  // namespace
+
+double type3_advance(std::uint32_t code, float matrix_a_times_width) {
+    if (code >= 256) return 600;
+    const float a = matrix_a_times_width * 1000.0f;
+    return std::isfinite(a) && a > 0 ? a : 600;
+}
+
+double outline_advance_fallback(double outline_width) {
+    return outline_width > 500 ? outline_width : 500;
+}
+
+std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& glyphs,
+                                                  std::string replacement_text) {
+    if (glyphs.empty()) return std::nullopt;
+    const Vec2 d = glyphs.front().direction;
+    const auto along = [&](TextPoint p) { return d.x * p.x + d.y * p.y; };
+    const auto across = [&](TextPoint p) { return d.x * p.y - d.y * p.x; };
+
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double along_min = inf, along_max = -inf, across_min = inf, across_max = -inf;
+    for (const TextGlyph& g : glyphs) {
+        for (const TextPoint& p : g.quad) {
+            along_min = std::fmin(along_min, along(p));
+            along_max = std::fmax(along_max, along(p));
+            across_min = std::fmin(across_min, across(p));
+            across_max = std::fmax(across_max, across(p));
+        }
+    }
+    const TextGlyph& first = glyphs.front();
+    const double h = across(first.quad[0]) - across(first.quad[3]);
+    for (const TextGlyph& g : glyphs) {
+        const Vec2 e = g.direction;
+        const double dot = d.x * e.x + d.y * e.y;
+        if (!(dot > 0) || !(std::fabs(d.x * e.y - d.y * e.x) <= kParallelCross))
+            return std::nullopt;
+    }
+    if (across_max - across_min > 2 * std::fabs(h)) return std::nullopt;
+    for (double v : {along_min, along_max, across_min, across_max})
+        if (!std::isfinite(v)) return std::nullopt;
+
+    const double b = h >= 0 ? across_max : across_min;
+    const double t = h >= 0 ? across_min : across_max;
+    const Vec2 n{-d.y, d.x};
+    const auto point = [&](double s, double c) {
+        return Vec2{s * d.x + c * n.x, s * d.y + c * n.y};
+    };
+
+    TextGlyph merged;
+    merged.direction = first.direction;
+    merged.orientation = first.orientation;
+    merged.direction32 = first.direction32;
+    merged.text = std::move(replacement_text);
+    set_geometry(merged, {point(along_min, b), point(along_max, b), point(along_max, t),
+                          point(along_min, t)});
+    return merged;
+}
+
+TextDevice::TextDevice(TextExclusions exclusions) : exclusions_(std::move(exclusions)) {}
+
+void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
+                               const Matrix& glyph_transform, DrawMode mode) {
+    const bool span_open = replacement_text_.has_value();
+    if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
+        if (span_open) span_saw_excluded_ = true;
+        return;
+    }
+    const bool debug = text_debug_enabled();
+    const char* kind = glyph.kind() == GlyphKind::Type3 ? "t3" : "ol";
+    const Matrix m = concat(glyph_transform, transform);
+
+    std::optional<std::string> unicode = glyph.unicode();
+    if (!unicode) {
+        if (!span_open) {
+            if (debug) fmt::print(stderr, "NOUNICODE {} {}\n", kind, format_debug_matrix(m));
+            return;
+        }
+        unicode.emplace();
+    } else if (!span_open && !has_non_control_char(*unicode)) {
+        return;
+    }
+    if (debug) {
+        fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", kind,
+                   quote_debug_text(*unicode), format_debug_matrix(transform),
+                   format_debug_matrix(glyph_transform));
+    }
+
+    const double a = glyph.advance();
+    const bool vertical = glyph.vertical();
+    const Vec2 d = vertical ? Vec2{-m.c, -m.d} : Vec2{m.a, m.b};
+    std::array<Vec2, 4> corners;
+    if (vertical) {
+        corners = {apply(m, 0, 800), apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800)};
+    } else {
+        corners = {apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800), apply(m, 0, 800)};
+    }
+    for (const Vec2& p : corners)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    const Bounds b = bounds_of(corners);
+    if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
+
+    TextGlyph captured;
+    captured.text = std::move(*unicode);
+    captured.orientation = orientation_of(d);
+    captured.direction = unit_or_default(d);
+    captured.direction32 = to_point(captured.direction);
+    set_geometry(captured, corners);
+    (span_open ? span_glyphs_ : captured_.glyphs).push_back(std::move(captured));
+}
+
+bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const {
+    if (exclusions_.exclude_tables && is_table_tag(tag)) return true;
+    if (exclusions_.exclude_code && tag == "Code") return true;
+    if (exclusions_.exclude_image_text && tag == "Figure") return true;
+    return mcid && !exclusions_.excluded_mcids.empty() &&
+           exclusions_.excluded_mcids.contains(*mcid);
+}
+
+void TextDevice::begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid) {
+    if (depth_ < std::numeric_limits<std::uint64_t>::max()) ++depth_;
+    if (exclusion_depth_) return;
+    if (starts_exclusion(tag, mcid)) exclusion_depth_ = depth_;
+}
+
+void TextDevice::begin_replacement_text(std::string_view bytes) {
+    if (replacement_text_ || exclusion_depth_) return;
+    replacement_text_ = cos::decode_text_string(bytes);
+    replacement_depth_ = depth_;
+    span_glyphs_.clear();
+}
+
+void TextDevice::end_marked_content() {
+    if (replacement_text_ && depth_ == replacement_depth_) finish_replacement_span();
+    if (exclusion_depth_ && depth_ == *exclusion_depth_) exclusion_depth_.reset();
+    if (depth_ > 0) --depth_;
+}
+
+void TextDevice::finish_replacement_span() {
+    if (!replacement_text_) return;
+    std::string text = std::move(*replacement_text_);
+    replacement_text_.reset();
+    std::vector<TextGlyph> span = std::move(span_glyphs_);
+    span_glyphs_.clear();
+
+    if (span_saw_excluded_) {
+        span_saw_excluded_ = false;
+        if (!span.empty()) captured_.mixed_span = true;
+        return;
+    }
+    auto merged = merge_replacement_glyphs(span, text);
+    if (!merged) {
+        for (TextGlyph& g : span)
+            if (has_non_control_char(g.text)) captured_.glyphs.push_back(std::move(g));
+        return;
+    }
+    TextReplacement record;
+    for (const TextGlyph& g : span)
+        if (has_non_control_char(g.text)) record.source_glyphs.push_back({g.text, g.bbox});
+    if (has_non_control_char(text)) {
+        record.included = true;
+        record.glyph_index = captured_.glyphs.size();
+        captured_.glyphs.push_back(std::move(*merged));
+    }
+    record.text = std::move(text);
+    captured_.replacements.push_back(std::move(record));
+}
+
+void TextDevice::restart() noexcept {
+    exclusion_depth_.reset();
+    depth_ = 0;
+    replacement_text_.reset();
+    replacement_depth_ = 0;
+    span_glyphs_.clear();
+    span_saw_excluded_ = false;
+    captured_.glyphs.clear();
+    captured_.replacements.clear();
+    captured_.mixed_span = false;
+}
+
+CapturedText TextDevice::finish() {
+    finish_replacement_span();
+    return std::move(captured_);
+}
+
+}  // namespace ts::text

@@ -1,0 +1,86 @@
+#pragma once
+// The text device: the sink that a page's content runs against during text
+// extraction. It records every shown glyph with its text and geometry, leaves
+// out the content a caller excludes, and folds the glyphs of a replacement
+// text (ActualText) span into one glyph that carries the replacement.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/text_glyph.hpp"
+
+namespace ts::text {
+
+enum class GlyphKind { Outline, Type3 };
+enum class DrawMode { Fill, Stroke, Invisible };
+
+// What the page interpreter knows of one shown glyph. Glyph space has 1000
+// units per em: the glyph box spans 0 to the advance along x and -200 to 800
+// along y.
+class ShownGlyph {
+  public:
+    virtual ~ShownGlyph() = default;
+    virtual GlyphKind kind() const = 0;
+    // The glyph's Unicode text; none when the interpreter knows none.
+    virtual std::optional<std::string> unicode() const = 0;
+    virtual double advance() const = 0;
+    virtual bool vertical() const = 0;
+};
+
+// The advance of a Type3 glyph: the font matrix's first element times the
+// width for the code, times 1000; 600 for codes from 256 or a width that is
+// not a positive number.
+double type3_advance(std::uint32_t code, float matrix_a_times_width);
+
+// The advance of an outline glyph whose font reports none (or 0 or less):
+// the outline box's width when above 500, else 500.
+double outline_advance_fallback(double outline_width);
+
+// One glyph for a whole replacement span, or none when the span's glyphs do
+// not lie along one line in one direction.
+std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& glyphs,
+                                                  std::string replacement_text);
+
+struct CapturedText {
+    std::vector<TextGlyph> glyphs;
+    std::vector<TextReplacement> replacements;
+    bool mixed_span = false;  // a span held both excluded and captured glyphs
+};
+
+class TextDevice {
+  public:
+    explicit TextDevice(TextExclusions exclusions);
+
+    // `glyph_transform` maps glyph space into text space and `transform` text
+    // space into page space.
+    void capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
+                       const Matrix& glyph_transform, DrawMode mode);
+    void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid);
+    // The raw bytes of the ActualText string of the operator just begun.
+    void begin_replacement_text(std::string_view bytes);
+    void end_marked_content();
+    void finish_replacement_span();
+
+    // Forgets everything captured so far, keeping the exclusions, for a page
+    // that is run again.
+    void restart() noexcept;
+
+    // Closes any open span and hands over what was captured.
+    CapturedText finish();
+
+  private:
+    bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const;
+
+    TextExclusions exclusions_;
+    std::optional<std::uint64_t> exclusion_depth_;
+    std::uint64_t depth_ = 0;
+    std::optional<std::string> replacement_text_;
+    std::uint64_t replacement_depth_ = 0;
+    std::vector<TextGlyph> span_glyphs_;
+    bool span_saw_excluded_ = false;
+    CapturedText captured_;
+};
+
+}  // namespace ts::text

@@ -1,0 +1,222 @@
+#include "text/text_lines.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+#include "text/float_order.hpp"
+#include "text/fragment_merge.hpp"
+#include "text/text_blocks.hpp"
+
+namespace ts::text {
+
+namespace {
+
+// Duplicate glyphs are looked for among this many glyphs before each one.
+constexpr std::size_t kDuplicateLookBack = 4;
+// Candidate comparisons allowed per fragment when looking for a repeat.
+constexpr int kFragmentCompareBudget = 32;
+
+float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
+float middle_of(const FrameBox& b) { return (b.y0 + b.y1) / 2; }
+
+// Text drawn twice at the same spot (fill then stroke, or a fake bold) is
+// read once.
+std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> items) {
+    std::vector<bool> dropped(items.size(), false);
+    std::vector<std::size_t> kept;
+    kept.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FrameBox& b = items[i].box;
+        const float h = height_of(b), w = b.x1 - b.x0;
+        const float across = 0.2f * h;
+        const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
+        for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
+            const std::size_t j = i - back;
+            if (dropped[j]) continue;
+            if (items[j].text == items[i].text && std::fabs(items[j].box.x0 - b.x0) < along &&
+                std::fabs(items[j].box.y0 - b.y0) < across) {
+                dropped[i] = true;
+                break;
+            }
+        }
+        if (!dropped[i]) kept.push_back(i);
+    }
+    return kept;
+}
+
+// Same text at nearly the same place, measured against `later`'s height.
+bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
+    const float tolerance = 0.2f * height_of(later.box);
+    return earlier.text == later.text && std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
+           std::fabs(later.box.y0 - earlier.box.y0) < tolerance;
+}
+
+std::vector<Fragment> find_fragments(const std::vector<LineGlyph>& glyphs) {
+    std::vector<Fragment> fragments;
+    float extent = 0;  // of the last fragment, from its first glyph's x0
+    const auto repeats_at = [&](const Fragment& frag, std::size_t g) {
+        const std::size_t f = frag.own.first;
+        if (!same_glyph_place(glyphs[f], glyphs[g])) return false;
+        if (!std::isfinite(extent) || !(extent > height_of(glyphs[f].box))) return false;
+        if (g + 2 >= glyphs.size() || f + 2 >= glyphs.size()) return false;
+        return same_glyph_place(glyphs[f + 1], glyphs[g + 1]) &&
+               same_glyph_place(glyphs[f + 2], glyphs[g + 2]);
+    };
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        const FrameBox& gb = glyphs[g].box;
+        if (!fragments.empty()) {
+            Fragment& last = fragments.back();
+            const FrameBox& pb = glyphs[last.own.last - 1].box;
+            const float hp = height_of(pb), hg = height_of(gb);
+            const float hmin = min_f(hp, hg), hmax = max_f(hp, hg);
+            const float gap = gb.x0 - pb.x1;
+            const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
+            if (gap < 3 * hmin && std::fabs(middle_of(gb) - middle_of(pb)) < offset_limit &&
+                gb.x0 > pb.x0 - 2 * hmin && !repeats_at(last, g)) {
+                last.own.last = g + 1;
+                last.box = {min_f(last.box.x0, gb.x0), min_f(last.box.y0, gb.y0),
+                            max_f(last.box.x1, gb.x1), max_f(last.box.y1, gb.y1)};
+                last.height = max_f(last.height, hg);
+                const float fx0 = glyphs[last.own.first].box.x0;
+                extent = max_f(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
+                continue;
+            }
+        }
+        fragments.push_back({{g, g + 1}, {}, gb, height_of(gb)});
+        extent = 0;
+    }
+    return fragments;
+}
+
+std::int32_t saturate_i32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t add_saturating(std::int32_t a, int b) {
+    return saturate_i32(static_cast<double>(a) + b);
+}
+
+struct FragmentKey {
+    std::uint64_t hash;
+    std::int32_t qx;
+    std::int32_t qy;
+    bool operator==(const FragmentKey&) const = default;
+};
+
+struct FragmentKeyHash {
+    std::size_t operator()(const FragmentKey& k) const {
+        return static_cast<std::size_t>(
+            k.hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32) ^
+            static_cast<std::uint32_t>(k.qy) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+FragmentKey key_of(const Fragment& frag, const std::vector<LineGlyph>& glyphs) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto feed = [&](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (std::size_t g = frag.own.first; g < frag.own.last; ++g) {
+        const std::string_view text = glyphs[g].text;
+        const std::uint64_t len = text.size();
+        for (int i = 0; i < 8; ++i) feed(static_cast<unsigned char>(len >> (8 * i)));
+        for (char c : text) feed(static_cast<unsigned char>(c));
+    }
+    const FrameBox& f = glyphs[frag.own.first].box;
+    const float cell = 0.2f * frag.height;
+    return {hash, saturate_i32(std::floor(f.x0 / cell)), saturate_i32(std::floor(f.y0 / cell))};
+}
+
+bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
+                      const std::vector<LineGlyph>& glyphs) {
+    const std::size_t n = frag.own.last - frag.own.first;
+    if (earlier.own.last - earlier.own.first != n) return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!same_glyph_place(glyphs[earlier.own.first + k], glyphs[frag.own.first + k]))
+            return false;
+    return true;
+}
+
+// A line drawn twice in full (a shadow, a fake bold) is read once.
+void drop_repeated_fragments(std::vector<Fragment>& fragments,
+                             const std::vector<LineGlyph>& glyphs) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::unordered_map<FragmentKey, std::size_t, FragmentKeyHash> latest;
+    std::vector<std::size_t> previous_same_key;  // per kept fragment
+    std::vector<Fragment> kept;
+    kept.reserve(fragments.size());
+    for (Fragment& frag : fragments) {
+        if (frag.own.last - frag.own.first < 2) {
+            kept.push_back(std::move(frag));
+            previous_same_key.push_back(kNone);
+            continue;
+        }
+        const FragmentKey key = key_of(frag, glyphs);
+        bool duplicate = false;
+        int budget = kFragmentCompareBudget;
+        for (int a = -1; a <= 1 && !duplicate && budget > 0; ++a) {
+            for (int b = -1; b <= 1 && !duplicate && budget > 0; ++b) {
+                const auto it =
+                    latest.find({key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
+                for (std::size_t c = it == latest.end() ? kNone : it->second;
+                     c != kNone && budget > 0; c = previous_same_key[c]) {
+                    --budget;
+                    if (repeats_fragment(kept[c], frag, glyphs)) {
+                        duplicate = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (duplicate) continue;
+        const auto found = latest.find(key);
+        previous_same_key.push_back(found == latest.end() ? kNone : found->second);
+        latest[key] = kept.size();
+        kept.push_back(std::move(frag));
+    }
+    fragments = std::move(kept);
+}
+
+}  // namespace
+
+LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
+    LineAssembly out;
+    const std::vector<std::size_t> kept = drop_repeated_glyphs(items);
+    std::vector<LineGlyph> glyphs;
+    glyphs.reserve(kept.size());
+    for (std::size_t pos : kept) glyphs.push_back({items[pos].text, items[pos].box});
+
+    std::vector<Fragment> fragments = find_fragments(glyphs);
+    drop_repeated_fragments(fragments, glyphs);
+    merge_fragments(fragments);
+    const std::vector<Block> blocks = build_blocks(fragments);
+
+    out.order.reserve(glyphs.size());
+    out.line_ids.reserve(glyphs.size());
+    out.space_before.reserve(glyphs.size());
+    std::uint32_t line = 0;
+    std::vector<GlyphRange> ranges;
+    for (std::size_t b : order_blocks(blocks)) {
+        for (std::size_t fi : blocks[b].fragments) {
+            const Fragment& frag = fragments[fi];
+            ranges.assign(1, frag.own);
+            ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
+            for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, frag.height)) {
+                out.order.push_back(kept[g.index]);
+                out.line_ids.push_back(line);
+                out.space_before.push_back(g.space_before);
+            }
+            if (line < std::numeric_limits<std::uint32_t>::max()) ++line;
+        }
+    }
+    return out;
+}
+
+}  // namespace ts::text

@@ -1,0 +1,31 @@
+#pragma once
+// Line assembly: the glyphs of one group of a page, in drawing order, become
+// lines in reading order. Glyphs and whole lines drawn twice are dropped,
+// lines are found and ordered by columns from top to bottom, and the glyphs
+// of each line are ordered with their spaces.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "text/line_order.hpp"
+
+namespace ts::text {
+
+struct AssemblyItem {
+    std::string_view text;
+    FrameBox box;  // in the group's frame
+};
+
+// Equal-length sequences: item positions in reading order (dropped
+// duplicates absent), their line numbers counted from 0, and their space flags.
+struct LineAssembly {
+    std::vector<std::size_t> order;
+    std::vector<std::uint32_t> line_ids;
+    std::vector<bool> space_before;
+};
+
+LineAssembly assemble_text_lines(std::span<const AssemblyItem> items);
+
+}  // namespace ts::text

@@ -1,0 +1,349 @@
+#include "text/text_lines.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/float_order.hpp"
+#include "text/fragment_merge.hpp"
+#include "text/text_blocks.hpp"
+
+namespace ts::text {
+namespace {
+
+struct Page {
+    std::vector<std::string> texts;
+    std::vector<FrameBox> boxes;
+
+    void add(std::string text, float x0, float y0, float w = 6, float h = 10) {
+        texts.push_back(std::move(text));
+        boxes.push_back({x0, y0, x0 + w, y0 + h});
+    }
+    // Each character of `word` one glyph, 6 wide, from x on the line at y.
+    void word(const std::string& word, float x, float y, float h = 10) {
+        for (char c : word) {
+            add(std::string(1, c), x, y, 0.6f * h, h);
+            x += 0.6f * h;
+        }
+    }
+    std::vector<AssemblyItem> items() const {
+        std::vector<AssemblyItem> out;
+        for (std::size_t i = 0; i < texts.size(); ++i) out.push_back({texts[i], boxes[i]});
+        return out;
+    }
+    // The assembled text: a line feed between lines, a space where flagged.
+    std::string read() const {
+        const auto items_ = items();
+        const LineAssembly a = assemble_text_lines(items_);
+        EXPECT_EQ(a.order.size(), a.line_ids.size());
+        EXPECT_EQ(a.order.size(), a.space_before.size());
+        std::string out;
+        for (std::size_t k = 0; k < a.order.size(); ++k) {
+            if (k > 0 && a.line_ids[k] != a.line_ids[k - 1]) {
+                EXPECT_EQ(a.line_ids[k], a.line_ids[k - 1] + 1);
+                out += '\n';
+            } else if (a.space_before[k]) {
+                out += ' ';
+            }
+            out += texts[a.order[k]];
+        }
+        return out;
+    }
+};
+
+TEST(TextLines, EmptyInputGivesEmptySequences) {
+    const LineAssembly a = assemble_text_lines({});
+    EXPECT_TRUE(a.order.empty() && a.line_ids.empty() && a.space_before.empty());
+}
+
+TEST(TextLines, GlyphDrawnTwiceInPlaceIsReadOnce) {
+    Page page;
+    page.add("a", 0, 0);
+    page.add("a", 0.5f, 0.5f);  // the stroke pass of the same glyph
+    page.add("b", 6, 0);
+    page.add("c", 12, 0);
+    EXPECT_EQ(page.read(), "abc");
+}
+
+TEST(TextLines, HeadingDrawnTwiceInFullIsReadOnce) {
+    Page page;
+    page.word("Heading", 0, 0, 20);
+    page.word("Heading", 1, 1, 20);  // a shadow less than 0.2 heights off
+    page.word("Body", 0, 40);
+    EXPECT_EQ(page.read(), "Heading\nBody");
+}
+
+TEST(TextLines, WideGapSplitsALine) {
+    Page page;
+    page.word("left", 0, 0);
+    page.word("right", 24 + 31, 0);  // more than 3 heights after "left"
+    EXPECT_EQ(page.read(), "left\nright");
+}
+
+TEST(TextLines, SuperscriptJoinsOnlyWhenItTouches) {
+    for (float gap : {0.0f, 7.0f}) {
+        Page page;
+        page.add("x", 0, 0, 6, 10);
+        page.add("2", 6 + gap, -2, 3.6f, 6);  // middle 0.4 body heights higher
+        EXPECT_EQ(page.read(), gap == 0 ? "x2" : "x\n2") << gap;
+    }
+}
+
+TEST(TextLines, LeftColumnComesBeforeARightColumnThatStartsHigher) {
+    Page page;
+    for (int i = 0; i < 3; ++i) page.word("left" + std::to_string(i), 0, 100 + 12.0f * i);
+    for (int i = 0; i < 4; ++i) page.word("right" + std::to_string(i), 120, 90 + 12.0f * i);
+    EXPECT_EQ(page.read(), "left0\nleft1\nleft2\nright0\nright1\nright2\nright3");
+}
+
+TEST(TextLines, SmallPrintBelowAParagraphIsABlockOfItsOwn) {
+    Page page;
+    for (int i = 0; i < 3; ++i) page.word("line" + std::to_string(i), 0, 12.0f * i);
+    page.word("small", 0, 36, 5);
+    page.word("print", 0, 42, 5);
+    const auto items = page.items();
+    const LineAssembly a = assemble_text_lines(items);
+    EXPECT_EQ(page.read(), "line0\nline1\nline2\nsmall\nprint");
+}
+
+TEST(TextLines, LineDrawnInShuffledPiecesIsReassembled) {
+    Page page;
+    std::vector<int> order(20);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    const std::string letters = "abcdefghijklmnopqrst";
+    for (int i : order) page.add(std::string(1, letters[i]), 6.0f * i, 0);
+    EXPECT_EQ(page.read(), letters);
+}
+
+// The fragment merge as first stated: the whole pair search starts again
+// from the front after every merge.
+void merge_fragments_by_restart(std::vector<Fragment>& fragments) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < fragments.size() && !merged; ++a) {
+            for (std::size_t b = 0; b < fragments.size() && !merged; ++b) {
+                if (a == b || !fragments_mergeable(fragments[a], fragments[b])) continue;
+                absorb_fragment(fragments[a], fragments[b]);
+                fragments.erase(fragments.begin() + static_cast<std::ptrdiff_t>(b));
+                merged = true;
+            }
+        }
+    }
+}
+
+std::vector<Fragment> random_fragments(std::mt19937& rng, std::size_t n, bool hostile) {
+    std::uniform_real_distribution<float> x(0, 400), width(1, 40), jitter(-1.5f, 1.5f),
+        height(6, 16);
+    std::uniform_int_distribution<int> baseline(0, 12);
+    std::vector<Fragment> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float h = height(rng);
+        const float y = 14.0f * static_cast<float>(baseline(rng)) + jitter(rng);
+        const float x0 = x(rng);
+        Fragment f{{i, i + 1}, {}, {x0, y, x0 + width(rng), y + h}, h};
+        if (hostile && i % 17 == 0) f.box.y1 = std::nanf("");
+        if (hostile && i % 23 == 0) f.box.x1 = std::numeric_limits<float>::infinity();
+        if (hostile && i % 29 == 0) f.height = 0.1f;
+        out.push_back(f);
+    }
+    return out;
+}
+
+// Glyph-sized fragments on one row, `pitch` apart, in a scrambled order:
+// they join (pitch 6) or stay apart (pitch 30).
+std::vector<Fragment> scrambled_row(std::mt19937& rng, std::size_t n, float pitch) {
+    std::vector<std::size_t> slots(n);
+    std::iota(slots.begin(), slots.end(), 0);
+    std::shuffle(slots.begin(), slots.end(), rng);
+    std::vector<Fragment> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float x0 = pitch * static_cast<float>(slots[i]);
+        out.push_back({{i, i + 1}, {}, {x0, 40, x0 + 6, 50}, 10});
+    }
+    return out;
+}
+
+bool same_fragments(const std::vector<Fragment>& a, const std::vector<Fragment>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!(a[i].own == b[i].own) || a[i].extra != b[i].extra ||
+            std::memcmp(&a[i].box, &b[i].box, sizeof(FrameBox)) != 0 ||
+            std::memcmp(&a[i].height, &b[i].height, sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
+TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        auto fragments = random_fragments(rng, 5 + round % 60, round % 3 == 0);
+        auto expected = fragments;
+        merge_fragments_by_restart(expected);
+        merge_fragments(fragments);
+        ASSERT_TRUE(same_fragments(fragments, expected)) << "round " << round;
+    }
+    for (float pitch : {6.0f, 30.0f}) {
+        auto fragments = scrambled_row(rng, 300, pitch);
+        auto expected = fragments;
+        merge_fragments_by_restart(expected);
+        merge_fragments(fragments);
+        ASSERT_TRUE(same_fragments(fragments, expected)) << "pitch " << pitch;
+    }
+}
+
+// Steps of block building and block order as first stated: every block is
+// looked at for every fragment and for every choice.
+std::vector<Block> build_blocks_by_scan(const std::vector<Fragment>& fragments) {
+    std::vector<std::size_t> by_top(fragments.size());
+    std::iota(by_top.begin(), by_top.end(), 0);
+    std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) {
+        return total_less(fragments[a].box.y0, fragments[b].box.y0);
+    });
+    std::vector<Block> blocks;
+    for (std::size_t fi : by_top) {
+        const Fragment& f = fragments[fi];
+        bool placed = false;
+        for (Block& block : blocks) {
+            const Fragment& last = fragments[block.fragments.back()];
+            const float below = f.box.y0 - last.box.y1;
+            const bool near =
+                -0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height);
+            const float overlap = min_f(f.box.x1, block.box.x1) - max_f(f.box.x0, block.box.x0);
+            const float narrower = min_f(f.box.x1 - f.box.x0, block.box.x1 - block.box.x0);
+            if (near && overlap > 0.3f * max_f(narrower, 1.0f) &&
+                std::fabs(last.height / f.height - 1.0f) < 0.6f) {
+                block.fragments.push_back(fi);
+                block.box = {min_f(block.box.x0, f.box.x0), min_f(block.box.y0, f.box.y0),
+                             max_f(block.box.x1, f.box.x1), max_f(block.box.y1, f.box.y1)};
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) blocks.push_back({{fi}, f.box});
+    }
+    return blocks;
+}
+
+std::vector<std::size_t> order_blocks_by_scan(const std::vector<Block>& blocks) {
+    std::vector<std::size_t> remaining(blocks.size());
+    std::iota(remaining.begin(), remaining.end(), 0);
+    std::vector<std::size_t> order;
+    while (!remaining.empty()) {
+        std::size_t t = remaining.front();
+        for (std::size_t b : remaining)
+            if (total_less(blocks[b].box.y0, blocks[t].box.y0)) t = b;
+        const FrameBox& tb = blocks[t].box;
+        std::optional<std::size_t> chosen;
+        for (std::size_t b : remaining) {
+            const FrameBox& bb = blocks[b].box;
+            const float overlap = min_f(bb.y1, tb.y1) - max_f(bb.y0, tb.y0);
+            if (bb.x1 <= tb.x0 + 1 && overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0) &&
+                (!chosen || total_less(bb.x0, blocks[*chosen].box.x0)))
+                chosen = b;
+        }
+        const std::size_t emit = chosen.value_or(t);
+        order.push_back(emit);
+        std::erase(remaining, emit);
+    }
+    return order;
+}
+
+TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 200; ++round) {
+        const auto fragments = random_fragments(rng, 5 + round % 80, round % 4 == 0);
+        const auto blocks = build_blocks(fragments);
+        const auto expected = build_blocks_by_scan(fragments);
+        ASSERT_EQ(blocks.size(), expected.size()) << "round " << round;
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            ASSERT_EQ(blocks[i].fragments, expected[i].fragments) << "round " << round;
+        ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << "round " << round;
+    }
+    for (std::size_t n : {2u, 50u, 400u}) {
+        const auto blocks = build_blocks(scrambled_row(rng, n, 30));
+        ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << n << " lone glyphs";
+    }
+}
+
+// Glyphs of 100 lines drawn in a random order, so that every glyph starts a
+// fragment of its own and the lines come together only in the fragment
+// merge, next to glyphs scattered over the whole page.
+Page scattered_page(std::size_t lines, std::size_t per_line, std::size_t scattered) {
+    struct Glyph {
+        std::string text;
+        FrameBox box;
+    };
+    std::vector<Glyph> glyphs;
+    for (std::size_t l = 0; l < lines; ++l)
+        for (std::size_t i = 0; i < per_line; ++i) {
+            const float x = 6.0f * static_cast<float>(i), y = 14.0f * static_cast<float>(l);
+            glyphs.push_back(
+                {std::string(1, static_cast<char>('a' + i % 26)), {x, y, x + 6, y + 10}});
+        }
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> x(1000, 9000), y(0, 8000);
+    for (std::size_t i = 0; i < scattered; ++i) {
+        const float gx = x(rng), gy = y(rng);
+        glyphs.push_back({"*", {gx, gy, gx + 6, gy + 10}});
+    }
+    std::shuffle(glyphs.begin(), glyphs.end(), rng);
+    Page page;
+    for (const Glyph& g : glyphs) {
+        page.texts.push_back(g.text);
+        page.boxes.push_back(g.box);
+    }
+    return page;
+}
+
+TEST(TextLines, ManyScatteredGlyphsAreAssembledQuickly) {
+    const Page page = scattered_page(100, 60, 4000);
+    const auto items = page.items();
+    const auto start = std::chrono::steady_clock::now();
+    const LineAssembly a = assemble_text_lines(items);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_EQ(a.order.size(), items.size());
+    // Every page line came out whole and in order.
+    std::string expected_line;
+    for (std::size_t i = 0; i < 60; ++i) expected_line += static_cast<char>('a' + i % 26);
+    std::size_t whole_lines = 0;
+    for (std::size_t k = 0; k < a.order.size();) {
+        std::string line;
+        std::size_t end = k;
+        while (end < a.order.size() && a.line_ids[end] == a.line_ids[k])
+            line += page.texts[a.order[end++]];
+        if (line == expected_line) ++whole_lines;
+        k = end;
+    }
+    EXPECT_EQ(whole_lines, 100u);
+}
+
+TEST(TextLines, LongRowsOfLoneGlyphsAreAssembledQuickly) {
+    // One flat row and one slowly falling row of glyphs too far apart to join.
+    for (const float fall : {0.0f, 0.001f}) {
+        Page page;
+        for (int i = 0; i < 20000; ++i)
+            page.add("x", 40.0f * static_cast<float>(i), fall * static_cast<float>(i));
+        const auto items = page.items();
+        const auto start = std::chrono::steady_clock::now();
+        const LineAssembly a = assemble_text_lines(items);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(a.order.size(), items.size());
+        EXPECT_EQ(a.order.front(), 0u);
+        EXPECT_EQ(a.order.back(), items.size() - 1);
+    }
+}
+
+}  // namespace
+}  // namespace ts::text

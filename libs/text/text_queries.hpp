@@ -1,0 +1,63 @@
+#pragma once
+// Every reading of a page's text: texts of run ranges and lists, rectangles
+// for highlighting, hit tests, the word around a run, runs inside a dragged
+// rectangle, the copied text of a selection, and search. Run indices are
+// positions in the page text's runs; indices beyond them are skipped.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "text/page_text.hpp"
+
+namespace ts::text {
+
+using TextRect = std::array<float, 4>;  // x0, y0, x1, y1 in page space
+
+// The runs [start, end): a line feed between lines, a space where a run's
+// flag is set.
+std::string join_text_runs(const PageText& text, std::size_t start, std::size_t end);
+
+// The listed runs in list order: a space where a flag is set or where a run
+// does not directly follow the one listed before it.
+std::string run_list_text(const PageText& text, std::span<const std::size_t> runs);
+
+// One rectangle per stretch of [start, end) on one line.
+std::vector<TextRect> text_range_rects(const PageText& text, std::size_t start, std::size_t end);
+
+// One rectangle per stretch of listed, consecutive runs on one line.
+std::vector<TextRect> run_list_rects(const PageText& text, std::span<const std::size_t> runs);
+
+// The runs whose box centre lies in the rectangle spanned by p and q, edges
+// included, ascending.
+std::vector<std::size_t> runs_in_rect(const PageText& text, TextPoint p, TextPoint q);
+
+// The run nearest to the point, vertical distance counting three times.
+std::optional<std::size_t> nearest_text_run(const PageText& text, TextPoint point);
+
+// The first and last run (inclusive) of the word around run i.
+std::optional<std::pair<std::size_t, std::size_t>> word_run_range(const PageText& text,
+                                                                  std::size_t i);
+
+// The copied text of a selection: lines of one row joined by tabs, rows by
+// line feeds.
+std::string copy_selection_text(const PageText& text, std::span<const std::size_t> runs);
+
+// Matches of the query as run ranges [start, end), at most `max_count`. White
+// space in the query matches any run of spaces, line changes and space flags.
+std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText& text,
+                                                                  std::string_view query,
+                                                                  bool case_sensitive,
+                                                                  bool whole_word,
+                                                                  std::size_t max_count);
+
+// The case-folded text that case-insensitive search compares: the sigma forms
+// become U+03C3, I, i, U+0130 and U+0131 become i, everything else its full
+// lower-case mapping.
+std::string fold_case(std::string_view text);
+
+}  // namespace ts::text
