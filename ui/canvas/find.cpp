@@ -5,7 +5,7 @@
 #include <limits>
 #include <tuple>
 
-#include "render/text_queries.hpp"
+#include "text/text_queries.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/text_trim.hpp"
 
@@ -21,7 +21,7 @@ std::vector<FindMatch> search_page(const FindState& find, const render::PageText
                                    std::uint64_t page) {
     std::vector<FindMatch> found;
     for (const auto& [first, end] :
-         render::search_page_text(text, find.query, find.case_sensitive, find.whole_words,
+         text::search_page_text(text, find.query, find.case_sensitive, find.whole_words,
                                   std::numeric_limits<std::size_t>::max()))
         found.push_back({page, first, end});
     return found;

@@ -1,6 +1,6 @@
 #include "ui/canvas/page_rendering.hpp"
 
-#include "render/poll_render_pool.hpp"
+#include "renderpool/poll_render_pool.hpp"
 #include "ui/canvas/find.hpp"
 
 namespace ts::ui {
@@ -74,11 +74,11 @@ void take_result(ViewState& view, PageCaches& caches, TextureStore& textures,
 }  // namespace
 
 void RenderPoolQueue::queue(std::vector<render::RenderRequest> wanted) {
-    render::queue_render_requests(pool_, std::move(wanted));
+    renderpool::queue_render_requests(pool_, std::move(wanted));
 }
 
 std::optional<render::RenderResult> RenderPoolQueue::poll() {
-    return render::poll_render_pool(pool_);
+    return renderpool::poll_render_pool(pool_);
 }
 
 std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> to_render,

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "render/render_pool.hpp"
+#include "renderpool/render_pool.hpp"
 #include "render/render_request.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
@@ -31,12 +31,12 @@ class PageRenderQueue {
 // A document's render pool as the queue.
 class RenderPoolQueue final : public PageRenderQueue {
   public:
-    explicit RenderPoolQueue(render::RenderPool& pool) : pool_(pool) {}
+    explicit RenderPoolQueue(renderpool::RenderPool& pool) : pool_(pool) {}
     void queue(std::vector<render::RenderRequest> wanted) override;
     std::optional<render::RenderResult> poll() override;
 
   private:
-    render::RenderPool& pool_;
+    renderpool::RenderPool& pool_;
 };
 
 // Turns RGBA pixels into textures of the GPU renderer and back.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "render/render_pool.hpp"
+#include "renderpool/render_pool.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_rendering.hpp"
@@ -41,7 +41,7 @@ struct RecordingQueue final : PageRenderQueue {
     RenderPoolQueue pool;
     std::vector<std::vector<render::RenderRequest>> queued;
 
-    explicit RecordingQueue(render::RenderPool& p) : pool(p) {}
+    explicit RecordingQueue(renderpool::RenderPool& p) : pool(p) {}
     void queue(std::vector<render::RenderRequest> wanted) override {
         queued.push_back(wanted);
         pool.queue(std::move(wanted));
@@ -70,7 +70,7 @@ struct SizedTextures final : TextureStore {
 TEST(PageRenderingWithAPool, VisiblePagesArriveAndTheDamagedOneFails) {
     const auto bytes =
         std::make_shared<const std::vector<std::uint8_t>>(document_missing_its_last_page());
-    render::RenderPool pool = render::start_render_pool(bytes, 2, {}, false);
+    renderpool::RenderPool pool = renderpool::start_render_pool(bytes, 2, {}, false);
     RecordingQueue queue(pool);
     SizedTextures textures;
     testing::HeadlessFrame frame;

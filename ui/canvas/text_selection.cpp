@@ -22,20 +22,20 @@ RunRange selected_runs(const RunSelection& runs) {
 }
 
 std::vector<std::size_t> runs_inside(const RectSelection& rect, const render::PageText& text) {
-    return render::runs_in_rect(text, rect.first, rect.second);
+    return text::runs_in_rect(text, rect.first, rect.second);
 }
 
 }  // namespace
 
-std::vector<render::TextRect> selection_rects(const TextSelection& selection,
+std::vector<text::TextRect> selection_rects(const TextSelection& selection,
                                               const render::PageText& text) {
     if (const auto* runs = std::get_if<RunSelection>(&selection.shape)) {
         const RunRange range = selected_runs(*runs);
-        return render::text_range_rects(text, range.first, range.end);
+        return text::text_range_rects(text, range.first, range.end);
     }
     // The runs of one line are consecutive, so the ascending list changes
     // line only once per line.
-    std::vector<render::TextRect> rects;
+    std::vector<text::TextRect> rects;
     std::uint32_t line = 0;
     for (std::size_t i : runs_inside(std::get<RectSelection>(selection.shape), text)) {
         const auto& box = text.runs()[i].bbox;
@@ -56,9 +56,9 @@ std::optional<std::string> selection_text(const TextSelection& selection,
     std::string out;
     if (const auto* runs = std::get_if<RunSelection>(&selection.shape)) {
         const RunRange range = selected_runs(*runs);
-        out = render::join_text_runs(text, range.first, range.end);
+        out = text::join_text_runs(text, range.first, range.end);
     } else {
-        out = render::copy_selection_text(
+        out = text::copy_selection_text(
             text, runs_inside(std::get<RectSelection>(selection.shape), text));
     }
     if (out.empty()) return std::nullopt;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "render/page_text.hpp"
-#include "render/text_queries.hpp"
+#include "text/text_queries.hpp"
 #include "ui/canvas/view_state.hpp"
 
 namespace ts::ui {
 
 // Page-unit rectangles: one per line stretch of the selected runs, or one per
 // line of the runs whose centre lies inside a selected rectangle.
-std::vector<render::TextRect> selection_rects(const TextSelection& selection,
+std::vector<text::TextRect> selection_rects(const TextSelection& selection,
                                               const render::PageText& text);
 
 // The selected text; none when it is empty.

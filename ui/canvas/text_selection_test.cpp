@@ -31,7 +31,7 @@ TextSelection rect(float x0, float y0, float x1, float y1) {
 
 TEST(SelectionRects, RunsGiveOneRectanglePerLineEitherWay) {
     const auto text = two_lines();
-    const std::vector<render::TextRect> expected = {{20, 10, 60, 20}, {10, 40, 20, 52}};
+    const std::vector<text::TextRect> expected = {{20, 10, 60, 20}, {10, 40, 20, 52}};
     EXPECT_EQ(selection_rects(runs(1, 4), *text), expected);
     EXPECT_EQ(selection_rects(runs(4, 1), *text), expected);
     const auto top = std::numeric_limits<std::uint64_t>::max();
@@ -43,7 +43,7 @@ TEST(SelectionRects, RectangleTakesRunsCentredInsideOneBoxPerLine) {
     const auto text = two_lines();
     // From right-bottom to left-top: corners are put in order first.
     EXPECT_EQ(selection_rects(rect(52, 50, 18, 12), *text),
-              (std::vector<render::TextRect>{{20, 10, 50, 20}, {20, 40, 30, 52}}));
+              (std::vector<text::TextRect>{{20, 10, 50, 20}, {20, 40, 30, 52}}));
     EXPECT_TRUE(selection_rects(rect(100, 100, 200, 200), *text).empty());
 }
 

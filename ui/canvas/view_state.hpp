@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/page_text.hpp"
+#include "text/text_queries.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -84,8 +85,8 @@ struct RunSelection {
 // A dragged rectangle in page units from the page's top-left corner; the
 // corners are not put in order.
 struct RectSelection {
-    render::TextPoint first;
-    render::TextPoint second;
+    text::TextPoint first;
+    text::TextPoint second;
     friend bool operator==(const RectSelection&, const RectSelection&) = default;
 };
 
