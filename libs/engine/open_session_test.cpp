@@ -1,0 +1,186 @@
+#include "engine/open_session.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "cos/testing/qpdf_tool.hpp"
+#include "render/page_renderer.hpp"
+#include "render/poll_render_pool.hpp"
+#include "render/testing/mupdf_reference.hpp"
+#include "render/testing/pdf_builder.hpp"
+
+namespace ts::engine {
+namespace {
+
+using render::fixtures::make_pdf;
+using render::fixtures::TestPage;
+
+std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+cos::SharedBytes shared(const std::string& text) {
+    return cos::share_bytes(cos::Bytes(text.begin(), text.end()));
+}
+
+// Three pages of different sizes, each with a coloured square.
+std::string three_page_source() {
+    std::vector<TestPage> pages;
+    const char* colours[] = {"1 0 0", "0 0.6 0", "0 0 1"};
+    for (int i = 0; i < 3; ++i) {
+        TestPage page;
+        page.entries = "/MediaBox [0 0 " + std::to_string(200 + 40 * i) + " 150]";
+        page.content = std::string(colours[i]) + " rg 20 20 80 80 re f";
+        pages.push_back(page);
+    }
+    return as_text(make_pdf(pages));
+}
+
+// MuPDF's own page count of the bytes, -1 when it cannot open them.
+int mupdf_page_count(const std::string& bytes, const char* password) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    int count = -1;
+    pdf_document* doc = nullptr;
+    fz_var(doc);
+    fz_try(ctx) {
+        fz_buffer* buffer = fz_new_buffer_from_copied_data(
+            ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        fz_stream* stream = fz_open_buffer(ctx, buffer);
+        fz_drop_buffer(ctx, buffer);
+        doc = pdf_open_document_with_stream(ctx, stream);
+        fz_drop_stream(ctx, stream);
+        if (!pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, password)) {
+            count = pdf_count_pages(ctx, doc);
+        }
+    }
+    fz_always(ctx) { pdf_drop_document(ctx, doc); }
+    fz_catch(ctx) { count = -1; }
+    fz_drop_context(ctx);
+    return count;
+}
+
+std::optional<render::RenderResult> first_result(render::RenderPool& pool) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::optional<render::RenderResult> result = render::poll_render_pool(pool)) {
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
+
+render::RenderRequest page_one_request() {
+    render::RenderRequest request;
+    request.page = 0;
+    request.tag = 7;
+    request.scale = 1.5f;
+    return request;
+}
+
+// The session's pool draws page 1 exactly as a page renderer of its render
+// source does.
+void expect_pool_renders_like_renderer(Session& session) {
+    ASSERT_TRUE(session.render_pool.has_value());
+    render::queue_render_requests(*session.render_pool, {page_one_request()});
+    std::optional<render::RenderResult> pooled = first_result(*session.render_pool);
+    ASSERT_TRUE(pooled.has_value()) << "no result from the pool";
+    ASSERT_FALSE(pooled->error.has_value()) << *pooled->error;
+
+    render::PageRenderer renderer =
+        render::new_page_renderer(session.render_source, session.render_options);
+    const render::RenderResult direct = render::run_render_request(renderer, page_one_request());
+    ASSERT_FALSE(direct.error.has_value()) << *direct.error;
+    EXPECT_EQ(pooled->width, direct.width);
+    EXPECT_EQ(pooled->height, direct.height);
+    EXPECT_TRUE(pooled->pixels == direct.pixels);
+    EXPECT_GT(pooled->width, 0u);
+}
+
+struct RealFileCase {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> password;
+    bool editable;
+};
+
+class RealFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        cos::testing::QpdfTool qpdf;
+        const std::string source = three_page_source();
+        const auto make = [&](const std::string& options) {
+            std::optional<std::string> out = qpdf.transform(source, options);
+            EXPECT_TRUE(out.has_value()) << options;
+            return out.value_or("");
+        };
+        const std::string plain = make("--object-streams=disable");
+        cases_ = new std::vector<RealFileCase>{
+            {"plain", plain, std::nullopt, true},
+            {"object streams", make("--object-streams=generate"), std::nullopt, true},
+            {"linearized", make("--linearize"), std::nullopt, true},
+            {"aes-256 user password", make("--encrypt user owner 256 --"), "user", true},
+            {"aes-256 owner password", make("--encrypt user owner 256 --"), "owner", true},
+            {"rc4-128 user password", make("--allow-weak-crypto --encrypt user owner 128 --use-aes=n --"), "user", true},
+            {"aes-128 empty user password", make("--encrypt '' owner 128 --use-aes=y --"),
+             std::nullopt, true},
+            {"cross-reference offsets wrong", shift_xref_offsets(plain), std::nullopt, true},
+            {"no cross-reference table", cut_at(plain, "xref"), std::nullopt, true},
+            {"no header", without_header(plain), std::nullopt, true},
+            {"aes-256 revision 5", make("--encrypt user owner 256 --force-R5 --"), "user", true},
+            // The object layer looks for the header and objects near the start only.
+            {"5000 bytes of junk first", std::string(5000, '#') + plain, std::nullopt, false},
+        };
+    }
+    static void TearDownTestSuite() {
+        delete cases_;
+        cases_ = nullptr;
+    }
+
+    static std::string shift_xref_offsets(std::string bytes) {
+        // Every in-use entry points 3 bytes early; readers must rebuild.
+        const std::size_t table = bytes.rfind("xref\n");
+        for (std::size_t at = bytes.find(" 00000 n", table); at != std::string::npos;
+             at = bytes.find(" 00000 n", at + 1)) {
+            bytes[at - 1] = static_cast<char>(bytes[at - 1] == '0' ? '7' : bytes[at - 1] - 1);
+        }
+        return bytes;
+    }
+    static std::string without_header(std::string bytes) {
+        bytes.replace(0, 5, "%XYZ-");
+        return bytes;
+    }
+    static std::string cut_at(const std::string& bytes, const std::string& marker) {
+        return bytes.substr(0, bytes.rfind(marker));
+    }
+
+    static std::vector<RealFileCase>* cases_;
+};
+
+std::vector<RealFileCase>* RealFiles::cases_ = nullptr;
+
+TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
+    for (const RealFileCase& c : *cases_) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const int expected_pages = mupdf_page_count(c.bytes, c.password.value_or("").c_str());
+        ASSERT_EQ(expected_pages, 3);
+        std::expected<Session, render::PdfOpenError> session =
+            open_session(OpenContext{}, c.name, std::nullopt, shared(c.bytes), c.password);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_EQ(session->structure.inspected.pages.size(), 3u);
+        EXPECT_EQ(session->document.has_value(), c.editable)
+            << session->edit_error.value_or("editable");
+        EXPECT_EQ(session->structure.inspected.byte_length, c.bytes.size());
+        EXPECT_EQ(session->structure.inspected.encrypted, c.name[0] == 'a' || c.name[0] == 'r');
+        EXPECT_EQ(session->password, c.password);
+        EXPECT_EQ(session->file_bytes, session->saved_bytes);
+        EXPECT_FALSE(session->dirty);
+        expect_pool_renders_like_renderer(*session);
+    }
+}
+
+}  // namespace
+}  // namespace ts::engine
