@@ -184,3 +184,186 @@ TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
 
 }  // namespace
 }  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+std::string one_page(const std::string& catalog_entries = "", const std::string& page_entries = "") {
+    TestPage page;
+    page.entries = "/MediaBox [0 0 200 100] " + page_entries;
+    page.content = "1 0 0 rg 20 20 40 40 re f";
+    return as_text(make_pdf({page}, catalog_entries));
+}
+
+// The same file padded to `size` bytes with white space, the final
+// startxref repeated so that readers still find the table.
+std::string padded_to(const std::string& file, std::size_t size) {
+    const std::size_t at = file.rfind("startxref");
+    const std::string tail = file.substr(at);
+    std::string padded = file;
+    padded.append(size - file.size() - tail.size(), ' ');
+    padded += tail;
+    EXPECT_EQ(padded.size(), size);
+    return padded;
+}
+
+TEST(OpenSession, SizeLimitIsInclusive) {
+    Engine engine;
+    const std::string file = one_page();
+    std::expected<DocumentId, render::PdfOpenError> at_limit =
+        open_session_guarded(engine, "big.pdf", std::nullopt, shared(padded_to(file, 134'217'728)),
+                             std::nullopt);
+    ASSERT_TRUE(at_limit.has_value()) << at_limit.error().message();
+    Session* session = find_session(engine, *at_limit);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->structure.inspected.pages.size(), 1u);
+    expect_pool_renders_like_renderer(*session);
+
+    std::expected<DocumentId, render::PdfOpenError> over = open_session_guarded(
+        engine, "big.pdf", std::nullopt, shared(padded_to(file, 134'217'729)), std::nullopt);
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error().message(), "Tessolan Local opens files up to 128 MiB");
+    EXPECT_EQ(engine.last_id, 1u);
+    EXPECT_EQ(engine.sessions.size(), 1u);
+}
+
+TEST(OpenSession, FatalFailuresAddNothingAndUseNoId) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> path;
+        std::string bytes;
+        std::optional<std::string> password;
+        std::string text;
+    };
+    cos::testing::QpdfTool qpdf;
+    const std::string locked = qpdf.transform(one_page(), "--encrypt user owner 256 --").value();
+    const Case cases[] = {
+        {"device name", "C:/docs/con.pdf", one_page(), std::nullopt,
+         "Reserved device names are disabled in Tessolan Local"},
+        {"network path", "//server/share/a.pdf", one_page(), std::nullopt,
+         "Network, device and URL paths are disabled in Tessolan Local"},
+        {"password needed", std::nullopt, locked, std::nullopt,
+         "the document is protected by a password"},
+        {"wrong password", std::nullopt, locked, "guess", "the password is incorrect"},
+    };
+    Engine engine;
+    for (const Case& c : cases) {
+        std::expected<DocumentId, render::PdfOpenError> opened =
+            open_session_guarded(engine, "a.pdf", c.path, shared(c.bytes), c.password);
+        ASSERT_FALSE(opened.has_value()) << c.name;
+        EXPECT_EQ(opened.error().message(), c.text) << c.name;
+    }
+    for (const std::string& junk : {std::string(), std::string("hello"),
+                                    std::string("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n")}) {
+        std::expected<DocumentId, render::PdfOpenError> opened =
+            open_session_guarded(engine, "junk.pdf", std::nullopt, shared(junk), std::nullopt);
+        ASSERT_FALSE(opened.has_value()) << junk;
+        EXPECT_EQ(opened.error().kind(), render::PdfOpenError::Kind::NotReadable) << junk;
+    }
+    EXPECT_EQ(engine.last_id, 0u);
+    EXPECT_TRUE(engine.sessions.empty());
+
+    // A path that passes is kept; the same file twice gives two sessions.
+    const auto first = open_session_guarded(engine, "a.pdf", "/tmp/a.pdf", shared(one_page()),
+                                            std::nullopt);
+    const auto second = open_session_guarded(engine, "a.pdf", std::nullopt, shared(one_page()),
+                                             std::nullopt);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, 1u);
+    EXPECT_EQ(*second, 2u);
+    EXPECT_EQ(find_session(engine, 1)->file_path, "/tmp/a.pdf");
+    EXPECT_NE(find_session(engine, 1)->document->identity, find_session(engine, 2)->document->identity);
+}
+
+TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
+    const std::string signed_form = one_page(
+        "/AcroForm << /Fields [<< /FT /Sig /T (approval) /V << /Type /Sig >> >> "
+        "<< /FT /Sig /T (empty) >>] >>");
+    const auto editable = open_session(OpenContext{}, "s.pdf", std::nullopt, shared(signed_form),
+                                       std::nullopt);
+    ASSERT_TRUE(editable.has_value());
+    ASSERT_EQ(editable->signatures->size(), 2u);
+    EXPECT_EQ((*editable->signatures)[0].field_name, "approval");
+    EXPECT_TRUE((*editable->signatures)[0].is_signed);
+    EXPECT_FALSE((*editable->signatures)[1].is_signed);
+
+    const auto view_only = open_session(OpenContext{}, "s.pdf", std::nullopt,
+                                        shared(std::string(5000, '#') + signed_form), std::nullopt);
+    ASSERT_TRUE(view_only.has_value()) << view_only.error().message();
+    EXPECT_FALSE(view_only->document.has_value());
+    EXPECT_EQ(view_only->edit_error, "not a PDF file (no %PDF- header)");
+    EXPECT_TRUE(view_only->signatures->empty());
+    EXPECT_TRUE(view_only->form_fields->empty());
+    EXPECT_EQ(view_only->structure.inspected.fields.size(), 2u);
+    EXPECT_EQ(view_only->render_source, view_only->file_bytes);
+}
+
+TEST(OpenSession, XfaFormsGetTheirNotes) {
+    struct Case {
+        const char* name;
+        std::string catalog;
+        std::vector<std::string> notes;
+        bool layout;
+    };
+    const std::string xfa = "/AcroForm << /Fields [] /XFA [(template) 9 0 R] ";
+    const Case cases[] = {
+        {"static", xfa + ">>",
+         {"The values in this form's XFA data could not be applied: not available yet"}, false},
+        {"dynamic", xfa + ">> /NeedsRendering true",
+         {"This dynamic XFA form could not be laid out: not available yet"}, false},
+        {"dynamic with a stored layout",
+         xfa + "/TSXfaLayout << /Warnings [(page overflow)] >> >> /NeedsRendering true",
+         {"The values in this form's XFA data could not be applied: not available yet"}, true},
+        {"no form", "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto session =
+            open_session(OpenContext{}, "x.pdf", std::nullopt, shared(one_page(c.catalog)), std::nullopt);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_EQ(session->xfa_notes, c.notes);
+        EXPECT_EQ(session->structure.xfa_notes, c.notes);
+        EXPECT_EQ(session->xfa_layout.has_value(), c.layout);
+        if (c.layout) {
+            EXPECT_EQ(session->xfa_layout->warnings, std::vector<std::string>{"page overflow"});
+        }
+        EXPECT_EQ(session->script_session, nullptr);
+    }
+}
+
+TEST(OpenSession, SummaryRecordsPagesCommentsLayersAndInfo) {
+    TestPage turned;
+    turned.entries = "/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /Rotate 450 "
+                     "/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >> "
+                     "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] >>]";
+    const std::string file = as_text(make_pdf(
+        {turned},
+        "/OCProperties << /OCGs [<< /Type /OCG /Name (Ink) >>] /D << /OFF [] >> >> "
+        "/Outlines << /First << /Title (Intro) /First << /Title (Part) >> >> >>"));
+    const std::string with_info =
+        file.substr(0, file.rfind(">>\nstartxref")) + "/Info << /Title (Report) /Author (Ann) >> " +
+        file.substr(file.rfind(">>\nstartxref"));
+    const auto session =
+        open_session(OpenContext{}, "t.pdf", std::nullopt, shared(with_info), std::nullopt);
+    ASSERT_TRUE(session.has_value()) << session.error().message();
+    const StructureSummary& summary = session->structure.inspected;
+    ASSERT_EQ(summary.pages.size(), 1u);
+    EXPECT_EQ(summary.pages[0].rotation, 90);
+    EXPECT_FLOAT_EQ(summary.pages[0].box_x0, 10);
+    EXPECT_FLOAT_EQ(summary.pages[0].width, 770);
+    EXPECT_FLOAT_EQ(summary.pages[0].height, 590);
+    ASSERT_EQ(summary.comments.size(), 1u);
+    EXPECT_EQ(summary.comments[0].subtype, "Text");
+    ASSERT_EQ(summary.layers.size(), 1u);
+    EXPECT_EQ(summary.layers[0].name, "Ink");
+    EXPECT_TRUE(summary.layers[0].visible);
+    EXPECT_EQ(summary.title, "Report");
+    EXPECT_EQ(summary.author, "Ann");
+    ASSERT_EQ(summary.bookmarks.size(), 2u);
+    EXPECT_EQ(summary.bookmarks[1].title, "Part");
+    EXPECT_EQ(summary.bookmarks[1].level, 1u);
+    EXPECT_FALSE(summary.xfa_needs_rendering.has_value());
+}
+
+}  // namespace
+}  // namespace ts::engine
