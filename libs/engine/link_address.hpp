@@ -56,8 +56,4 @@ std::optional<std::string> http_host(std::string_view address);
 // after up to eight rounds of percent-decoding.
 std::expected<void, LinkAddressError> check_mailto_body(std::string_view body);
 
-// U+0000-U+001F, U+007F-U+009F, white space other than U+0020, the
-// zero-width and direction marks, and U+FEFF.
-bool is_hidden_character(char32_t c);
-
 }  // namespace ts::engine
