@@ -154,19 +154,25 @@ std::expected<std::vector<std::uint8_t>, std::string> open_local_file_checked(
     if (::lstat(canonical.c_str(), &info) != 0) return std::unexpected(system_error_text(errno));
     if (!acceptable_file(info)) return std::unexpected(std::string(kPathKindText));
 
-    // O_NOFOLLOW and O_NONBLOCK: a link or FIFO swapped in since the check can
-    // neither redirect nor block the open; fstat then judges what was opened.
-    const FileDescriptor file(
-        ::open(canonical.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (file.get() < 0) return std::unexpected(system_error_text(errno));
-    if (::fstat(file.get(), &info) != 0) return std::unexpected(system_error_text(errno));
-    if (!acceptable_file(info)) return std::unexpected(std::string(kOpenedKindText));
-
-    auto bytes = read_up_to(file.get(), static_cast<std::uint64_t>(info.st_size),
-                            kLocalFileLimit + 1);
+    auto bytes = read_regular_file(canonical, kLocalFileLimit, kOpenedKindText);
     if (!bytes) return bytes;
     if (bytes->size() > kLocalFileLimit) return std::unexpected(std::string(kGrewText));
     return bytes;
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> read_regular_file(
+    const std::string& path, std::uint64_t size_limit, std::string_view refusal) {
+    // O_NOFOLLOW and O_NONBLOCK: a link or FIFO swapped in since the caller's
+    // check can neither redirect nor block the open; fstat then judges what
+    // was opened.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0) return std::unexpected(system_error_text(errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return std::unexpected(system_error_text(errno));
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > size_limit) {
+        return std::unexpected(std::string(refusal));
+    }
+    return read_up_to(file.get(), static_cast<std::uint64_t>(info.st_size), size_limit + 1);
 }
 
 std::optional<std::filesystem::path> profile_folder_from(const ProfileSources& sources) {
