@@ -367,3 +367,18 @@ TEST(OpenSession, SummaryRecordsPagesCommentsLayersAndInfo) {
 
 }  // namespace
 }  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+TEST(OpenPdfGuarded, PageCountAndUnreadableBytes) {
+    const cos::SharedBytes bytes = shared(one_page());
+    EXPECT_TRUE(open_pdf_guarded(bytes, std::nullopt, 1).has_value());
+    EXPECT_EQ(open_pdf_guarded(bytes, std::nullopt, 2).error().message(),
+              "the file is not a readable PDF: the edit changed the page count from 2 to 1");
+    EXPECT_EQ(open_pdf_guarded(shared("junk"), std::nullopt, 1).error().message(),
+              "no readable page tree or cross-reference data was found");
+}
+
+}  // namespace
+}  // namespace ts::engine
