@@ -75,7 +75,8 @@ int mupdf_open_page_count(const cos::Bytes& bytes) {
 void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
     const cos::SharedBytes& bytes = large_file();
     for (auto _ : state) {
-        auto document = cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+        auto document =
+            cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
         if (!document || mupdf_open_page_count(*bytes) != kPages) {
             state.SkipWithError("the file did not open");
         }

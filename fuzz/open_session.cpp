@@ -1,10 +1,10 @@
 // Random bytes opened as a document and the session dropped, its render pool
 // with it.
+#include "engine/open_session.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-
-#include "engine/open_session.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ts::engine::Engine engine;

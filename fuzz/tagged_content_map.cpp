@@ -1,9 +1,9 @@
 // Random PDF bytes through the tagged-content map with every type chosen.
+#include "engine/tagged_content_map.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-
-#include "engine/tagged_content_map.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bytes = ts::cos::share_bytes(ts::cos::Bytes(data, data + size));

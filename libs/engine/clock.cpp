@@ -1,12 +1,11 @@
 #include "engine/clock.hpp"
 
+#include <fmt/format.h>
 #include <time.h>
 
 #include <charconv>
 #include <limits>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "cos/writer.hpp"
 
@@ -17,7 +16,8 @@ namespace {
 std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
 }
 
 // Now and offset as the hooks and the system give them; nothing when the

@@ -6,7 +6,7 @@
 namespace ts::engine {
 
 class EngineError {
-public:
+  public:
     // Variants that wrap another library's error keep that error's text.
     enum class Kind {
         NoSuchDocument,
@@ -56,7 +56,7 @@ public:
 
     friend bool operator==(const EngineError&, const EngineError&) = default;
 
-private:
+  private:
     EngineError(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
 
     Kind kind_;

@@ -62,7 +62,8 @@ TEST(EngineError, Texts) {
         {EngineError::of(Kind::WrongPassword), "the password is incorrect"},
         {EngineError::other("saving", "disk full"), "saving: disk full"},
         {EngineError::other(std::nullopt, "disk full"), "disk full"},
-        {EngineError::with_text(Kind::WriteFailed, "x"), "the edited document could not be written: x"},
+        {EngineError::with_text(Kind::WriteFailed, "x"),
+         "the edited document could not be written: x"},
         {EngineError::with_text(Kind::ReopenFailed, "y"),
          "the edited document could not be reopened: y"},
         {EngineError::with_text(Kind::CouldNotUse, "that file"), "couldn't use that file"},
@@ -107,11 +108,14 @@ TEST(DecodePdfText, Utf8OrPdfDocEncoding) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},         // valid UTF-8 stays
+        {"gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},              // valid UTF-8 stays
         {"\x80\x9F\xA0", "\xE2\x80\xA2\xEF\xBF\xBD\xE2\x82\xAC"},  // bullet, U+FFFD, euro
-        {"\x18z", "\x18z"},                                   // valid UTF-8: as it is
-        {"\x18\xFF", "\xCB\x98\xC3\xBF"},                       // breve, y with diaeresis
-        {"\xFE\xFF" "A", "\xC3\xBE\xC3\xBF" "A"},                // no byte-order mark meaning
+        {"\x18z", "\x18z"},                                        // valid UTF-8: as it is
+        {"\x18\xFF", "\xCB\x98\xC3\xBF"},                          // breve, y with diaeresis
+        {"\xFE\xFF"
+         "A",
+         "\xC3\xBE\xC3\xBF"
+         "A"},  // no byte-order mark meaning
         {"\x7F\xAD\xE9", "\x7F\xC2\xAD\xC3\xA9"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_pdf_text(c.bytes), c.text) << c.bytes;

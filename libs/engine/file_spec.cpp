@@ -20,14 +20,15 @@ bool is_scheme_char(char c) {
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 // A scheme: two or more characters before the first ":", a letter first.
 std::optional<std::string_view> scheme_of(std::string_view text) {
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !is_ascii_alpha(text[0])) return std::nullopt;
+    if (colon == std::string_view::npos || colon < 2 || !is_ascii_alpha(text[0]))
+        return std::nullopt;
     const std::string_view scheme = text.substr(0, colon);
     if (!std::all_of(scheme.begin(), scheme.end(), is_scheme_char)) return std::nullopt;
     return scheme;
@@ -85,7 +86,8 @@ std::string percent_decoded(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
             hex_value(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+            bytes.push_back(
+                static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
             i += 2;
         } else {
             bytes.push_back(text[i]);
@@ -157,7 +159,8 @@ std::expected<ParsedPath, NotLocalReason> parse_path(std::string_view text) {
             const std::string_view next =
                 end < text.size() ? text.substr(end + 1, next_end - end - 1) : std::string_view();
             if (equals_ignoring_case(next, "UNC")) {
-                return network(next_end < text.size() ? text.substr(next_end + 1) : std::string_view());
+                return network(next_end < text.size() ? text.substr(next_end + 1)
+                                                      : std::string_view());
             }
             return std::unexpected(NotLocalReason::Device);
         }
@@ -272,7 +275,8 @@ std::expected<std::string, NotLocalReason> convert_file_spec(std::string_view sp
     if (parsed->prefix == Prefix::None && !source_path.empty()) {
         const std::expected<ParsedPath, NotLocalReason> source = parse_path(source_path);
         if (!source) return std::unexpected(source.error());
-        if (source->prefix == Prefix::Network) return std::unexpected(NotLocalReason::OtherComputer);
+        if (source->prefix == Prefix::Network)
+            return std::unexpected(NotLocalReason::OtherComputer);
         if (source->prefix == Prefix::Drive) return std::unexpected(NotLocalReason::Invalid);
         absolute = source->prefix == Prefix::Root;
         joined.assign(source->components.begin(), source->components.end());
@@ -314,7 +318,8 @@ std::expected<std::string, FileSpecError> resolve_file_spec(std::string_view sou
     if (blank) return std::unexpected(FileSpecError::of(Kind::Empty));
     if (spec.size() > kMaxFileSpecBytes) return std::unexpected(FileSpecError::of(Kind::TooLong));
     if (hidden) return std::unexpected(FileSpecError::of(Kind::HiddenCharacters));
-    if (scheme_of(spec)) return std::unexpected(FileSpecError::not_local(NotLocalReason::NotFilePath));
+    if (scheme_of(spec))
+        return std::unexpected(FileSpecError::not_local(NotLocalReason::NotFilePath));
     std::expected<std::string, NotLocalReason> path = convert_file_spec(spec, source_path);
     if (!path) return std::unexpected(FileSpecError::not_local(path.error()));
     if (!path->starts_with('/')) return std::unexpected(FileSpecError::of(Kind::NeedsSourcePath));

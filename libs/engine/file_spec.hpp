@@ -22,7 +22,7 @@ enum class NotLocalReason : std::uint8_t {
 std::string not_local_reason_text(NotLocalReason reason);
 
 class FileSpecError {
-public:
+  public:
     enum class Kind {
         Empty,
         TooLong,
@@ -46,7 +46,7 @@ public:
     std::string message() const;
     friend bool operator==(const FileSpecError&, const FileSpecError&) = default;
 
-private:
+  private:
     FileSpecError(Kind kind, NotLocalReason reason, std::string text)
         : kind_(kind), reason_(reason), text_(std::move(text)) {}
 

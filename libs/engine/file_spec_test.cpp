@@ -1,11 +1,10 @@
 #include "engine/file_spec.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 namespace ts::engine {
 namespace {
@@ -20,8 +19,10 @@ TEST(ResolveFileSpec, LinuxPathsTable) {
     const std::string source = "/home/ann/docs/report.pdf";
     const std::string other_computer =
         "only local document paths are supported: the path is on another computer";
-    const std::string device = "only local document paths are supported: the path names a device, not a file";
-    const std::string not_path = "only local document paths are supported: the link is not a file path";
+    const std::string device =
+        "only local document paths are supported: the path names a device, not a file";
+    const std::string not_path =
+        "only local document paths are supported: the link is not a file path";
     const std::string invalid = "only local document paths are supported: the path is not valid";
     struct Case {
         std::string source;
@@ -48,7 +49,10 @@ TEST(ResolveFileSpec, LinuxPathsTable) {
         {source, "\\\\?\\GLOBALROOT\\x", device},
         {source, "\\\\?\\C:\\a.pdf", invalid},
         {source, "\\\\?\\UNC\\server\\share\\a.pdf", other_computer},
-        {source, "/?" "?/C:/a.pdf", device},
+        {source,
+         "/?"
+         "?/C:/a.pdf",
+         device},
         {source, "C:\\docs\\a.pdf", invalid},
         {source, "C:a.pdf", invalid},
         {source, "con", device},
@@ -60,14 +64,21 @@ TEST(ResolveFileSpec, LinuxPathsTable) {
         {source, "sub/a:b.pdf", invalid},
         {source, "sub/.../a.pdf", invalid},
         {source, "sub/. ./a.pdf", invalid},
-        {source, "sub\xE2\x88\x95" "a.pdf", invalid},
-        {source, "sub\xEF\xBC\x8F" "a.pdf", invalid},
+        {source,
+         "sub\xE2\x88\x95"
+         "a.pdf",
+         invalid},
+        {source,
+         "sub\xEF\xBC\x8F"
+         "a.pdf",
+         invalid},
         {source, "http://example.com/a.pdf", not_path},
         {source, "file:///home/a.pdf", not_path},
         {source, "", "the file specification is empty"},
         {source, " \t ", "the file specification is empty"},
         {source, "a\x01.pdf", "the file specification contains hidden or control characters"},
-        {source, "a\xE2\x80\x8B.pdf", "the file specification contains hidden or control characters"},
+        {source, "a\xE2\x80\x8B.pdf",
+         "the file specification contains hidden or control characters"},
         {"/home/ann/r\xFF.pdf", "x\xFE.pdf", "/home/ann/x\xFE.pdf"},
     };
     for (const Case& c : cases) {

@@ -101,13 +101,16 @@ std::vector<FontFileEntry> scan_font_folders(const std::vector<std::filesystem::
         } else if (S_ISREG(info.st_mode) &&
                    static_cast<std::uint64_t>(info.st_size) <= limits.max_file_size &&
                    has_font_extension(item.path)) {
-            examine_font(item.path, static_cast<std::uint64_t>(info.st_size), budget, limits, found);
+            examine_font(item.path, static_cast<std::uint64_t>(info.st_size), budget, limits,
+                         found);
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const FontFileEntry& a, const FontFileEntry& b) {
-        if (a.postscript_name != b.postscript_name) return a.postscript_name < b.postscript_name;
-        return a.path < b.path;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FontFileEntry& a, const FontFileEntry& b) {
+                         if (a.postscript_name != b.postscript_name)
+                             return a.postscript_name < b.postscript_name;
+                         return a.path < b.path;
+                     });
     return found;
 }
 

@@ -1,11 +1,10 @@
 #include "engine/font_folders.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "fonts/font_asset.hpp"
 
@@ -23,7 +22,7 @@ std::string read_all(const fs::path& path) {
 }
 
 class FontWalk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!fs::exists(kSans) || !fs::exists(kMono)) GTEST_SKIP() << "DejaVu fonts missing";
         root_ = fs::temp_directory_path() /
@@ -57,8 +56,8 @@ TEST_F(FontWalk, ExtensionsDepthAndLinks) {
     put("a/Sans.woff", kSans);
     put("a/ttf", kSans);
     put("a/.ttf", kSans);
-    put("1/2/3/deep3.ttf", kSans);      // in a folder of depth 3: found
-    put("1/2/3/4/deep4.ttf", kSans);    // in a folder of depth 4: never listed
+    put("1/2/3/deep3.ttf", kSans);    // in a folder of depth 3: found
+    put("1/2/3/4/deep4.ttf", kSans);  // in a folder of depth 4: never listed
     fs::create_directory_symlink(root_ / "1", root_ / "a" / "loop");
     fs::create_symlink(root_ / "a" / "Sans.TTF", root_ / "a" / "link.ttf");
     const auto found = scan_font_folders({root_, root_ / ".", root_ / "a" / ".."});
@@ -102,7 +101,8 @@ TEST_F(FontWalk, EntryLimitEndsTheWalk) {
 TEST(FontFolders, InstalledFontsAllPassTheFontLayer) {
     const std::vector<fs::path> folders = font_folders();
     ASSERT_FALSE(folders.empty());
-    EXPECT_NE(std::find(folders.begin(), folders.end(), fs::path("/usr/share/fonts")), folders.end());
+    EXPECT_NE(std::find(folders.begin(), folders.end(), fs::path("/usr/share/fonts")),
+              folders.end());
     const std::vector<FontFileEntry> found = scan_font_folders(folders);
     EXPECT_FALSE(found.empty());
     for (const FontFileEntry& entry : found) {

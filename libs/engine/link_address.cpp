@@ -1,12 +1,11 @@
 #include "engine/link_address.hpp"
 
+#include <fmt/format.h>
 #include <unicode/uscript.h>
 
 #include <algorithm>
 #include <bitset>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/utf8.hpp"
 #include "engine/text_checks.hpp"
@@ -21,7 +20,8 @@ constexpr int kMaxMailtoDecodings = 8;
 
 std::vector<char32_t> code_points(std::string_view text) {
     std::vector<char32_t> points;
-    for (std::size_t pos = 0; pos < text.size();) points.push_back(base::next_code_point(text, pos));
+    for (std::size_t pos = 0; pos < text.size();)
+        points.push_back(base::next_code_point(text, pos));
     return points;
 }
 
@@ -80,7 +80,8 @@ std::expected<void, LinkAddressError> mailto_round(std::string_view text) {
         const std::string_view word = std::string_view(low).substr(i, end - i);
         if (word.size() > 5 && (word.starts_with("attach") || word.starts_with("insert"))) {
             std::size_t next = end;
-            while (next < low.size() && std::string_view(" \t\"'+").find(low[next]) != std::string_view::npos) {
+            while (next < low.size() &&
+                   std::string_view(" \t\"'+").find(low[next]) != std::string_view::npos) {
                 ++next;
             }
             if (next < low.size() && low[next] == '=') {
@@ -104,7 +105,8 @@ std::string percent_decoded_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
             hex_value(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+            bytes.push_back(
+                static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
             i += 2;
         } else {
             bytes.push_back(text[i]);
@@ -163,8 +165,8 @@ bool label_mixes_scripts(std::string_view label) {
         any_left = true;
     }
     if (!any_left || without_latin.none()) return true;
-    return !without_latin.test(USCRIPT_HAN_WITH_BOPOMOFO) && !without_latin.test(USCRIPT_JAPANESE) &&
-           !without_latin.test(USCRIPT_KOREAN);
+    return !without_latin.test(USCRIPT_HAN_WITH_BOPOMOFO) &&
+           !without_latin.test(USCRIPT_JAPANESE) && !without_latin.test(USCRIPT_KOREAN);
 }
 
 std::vector<std::string_view> labels_of(std::string_view host) {
@@ -215,7 +217,8 @@ std::optional<std::string> http_host(std::string_view address) {
     const std::optional<std::string> authority = http_authority(address);
     if (!authority) return std::nullopt;
     std::string_view host = *authority;
-    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
     if (host.starts_with('[')) {
         const std::size_t close = host.find(']');
         if (close == std::string_view::npos) return std::nullopt;
@@ -270,7 +273,8 @@ std::expected<std::string, LinkAddressError> check_web_link_address(std::string_
         return std::unexpected(LinkAddressError::too_long(points.size()));
     }
     for (char32_t c : points) {
-        if (is_hidden_character(c)) return std::unexpected(LinkAddressError::of(Kind::HiddenCharacters));
+        if (is_hidden_character(c))
+            return std::unexpected(LinkAddressError::of(Kind::HiddenCharacters));
     }
     const std::size_t colon = text.find(':');
     const std::string_view scheme_text = text.substr(0, colon);
@@ -283,7 +287,8 @@ std::expected<std::string, LinkAddressError> check_web_link_address(std::string_
         return std::unexpected(LinkAddressError::other_scheme(scheme));
     }
     if (scheme == "mailto") {
-        if (text.size() == colon + 1) return std::unexpected(LinkAddressError::of(Kind::Incomplete));
+        if (text.size() == colon + 1)
+            return std::unexpected(LinkAddressError::of(Kind::Incomplete));
     } else {
         const std::optional<std::string> authority = http_authority(text);
         if (!authority || authority->find(' ') != std::string::npos || !web_address_info(text)) {
@@ -291,7 +296,8 @@ std::expected<std::string, LinkAddressError> check_web_link_address(std::string_
         }
     }
     const std::optional<ParsedUrl> url = parse_url(text);
-    if (!url || url->scheme != scheme) return std::unexpected(LinkAddressError::of(Kind::Incomplete));
+    if (!url || url->scheme != scheme)
+        return std::unexpected(LinkAddressError::of(Kind::Incomplete));
     if (scheme == "mailto") {
         if (auto body = check_mailto_body(text.substr(colon + 1)); !body) {
             return std::unexpected(body.error());

@@ -9,8 +9,16 @@
 namespace ts::engine {
 
 class LinkAddressError {
-public:
-    enum class Kind { Empty, TooLong, HiddenCharacters, Incomplete, OtherScheme, AttachFile, EncodedText };
+  public:
+    enum class Kind {
+        Empty,
+        TooLong,
+        HiddenCharacters,
+        Incomplete,
+        OtherScheme,
+        AttachFile,
+        EncodedText
+    };
 
     static LinkAddressError of(Kind kind) { return {kind, 0, {}}; }
     static LinkAddressError too_long(std::uint64_t characters) {
@@ -24,7 +32,7 @@ public:
     std::string message() const;
     friend bool operator==(const LinkAddressError&, const LinkAddressError&) = default;
 
-private:
+  private:
     LinkAddressError(Kind kind, std::uint64_t count, std::string scheme)
         : kind_(kind), count_(count), scheme_(std::move(scheme)) {}
 

@@ -114,7 +114,9 @@ TEST(WebAddressInfo, HostsAndScripts) {
         {"https://Example.COM/", WebAddressInfo{"example.com", false, false}},
         {"https://xn--pypal-4ve.com/", WebAddressInfo{"xn--pypal-4ve.com", true, true}},
         {"https://xn--fiq228c.com/", WebAddressInfo{"xn--fiq228c.com", true, false}},
-        {"https://b\xC3\xBC" "cher.de/", WebAddressInfo{"xn--bcher-kva.de", true, false}},
+        {"https://b\xC3\xBC"
+         "cher.de/",
+         WebAddressInfo{"xn--bcher-kva.de", true, false}},
         // Latin with Japanese kana passes; Latin with Greek does not.
         {"https://abc\xE3\x81\x82.jp/", WebAddressInfo{"xn--abc-m63b.jp", true, false}},
         {"https://ab\xCE\xB1.com/", WebAddressInfo{"xn--ab-d9b.com", true, true}},

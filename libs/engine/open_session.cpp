@@ -101,9 +101,9 @@ void apply_stored_xfa(OpenState& state, const SaveContext& save) {
         failure = adopt(state, save, applied->document);
     }
     if (failure) {
-        add_notes(state.xfa_notes,
-                  {fmt::format("The values in this form's XFA data could not be applied: {}",
-                               *failure)});
+        add_notes(
+            state.xfa_notes,
+            {fmt::format("The values in this form's XFA data could not be applied: {}", *failure)});
         return;
     }
     add_notes(state.xfa_notes, {filled_fields_note(applied->filled_fields)});
@@ -131,10 +131,11 @@ void run_opening_scripts(OpenState& state, const OpenContext& context, const Sav
     if (!state.xfa_layout || !state.document) return;
     state.script_session = xfa_template_with_scripts(*state.document);
     if (!state.script_session || context.scripts_disabled) return;
-    std::expected<ScriptRun, std::string> run = guarded("its scripts failed unexpectedly ({})", [&] {
-        return run_scripts_on_open(cos::copy_document(*state.document), *state.script_session,
-                                   state.bytes);
-    });
+    std::expected<ScriptRun, std::string> run =
+        guarded("its scripts failed unexpectedly ({})", [&] {
+            return run_scripts_on_open(cos::copy_document(*state.document), *state.script_session,
+                                       state.bytes);
+        });
     if (!run) {
         state.requests.notices.push_back(
             fmt::format("The form's scripts could not run: {}", run.error()));
@@ -182,7 +183,8 @@ void check_page_tree(OpenState& state, const SaveContext& save) {
     std::vector<std::string> warnings = *earlier;
     warnings.insert(warnings.end(), state.document->warnings->begin(),
                     state.document->warnings->end());
-    state.document->warnings = std::make_shared<const std::vector<std::string>>(std::move(warnings));
+    state.document->warnings =
+        std::make_shared<const std::vector<std::string>>(std::move(warnings));
     cos::push_warning(*state.document,
                       fmt::format("the page tree is missing; its {} pages were found by scanning "
                                   "the file",
@@ -197,9 +199,10 @@ std::vector<FormField> read_fields_with_warnings(cos::Document& document) {
                           "the form's /Fields list omits 1 field; it was read from the page "
                           "annotations");
     } else if (read.omitted_from_fields_list > 1) {
-        cos::push_warning(document, fmt::format("the form's /Fields list omits {} fields; they were "
-                                                "read from the page annotations",
-                                                read.omitted_from_fields_list));
+        cos::push_warning(document,
+                          fmt::format("the form's /Fields list omits {} fields; they were "
+                                      "read from the page annotations",
+                                      read.omitted_from_fields_list));
     }
     return std::move(read.fields);
 }
@@ -278,8 +281,8 @@ std::shared_ptr<const XfaTemplate> xfa_template_with_scripts(const cos::Document
     return *form_template;
 }
 
-cos::SharedBytes make_render_source(std::optional<cos::Document>& document,
-                                    AppearanceCache& cache, const cos::SharedBytes& file_bytes) {
+cos::SharedBytes make_render_source(std::optional<cos::Document>& document, AppearanceCache& cache,
+                                    const cos::SharedBytes& file_bytes) {
     if (!document) return file_bytes;
     std::optional<cos::Document> drawn = draw_missing_appearances(*document, cache);
     if (!drawn) return file_bytes;
@@ -296,8 +299,7 @@ cos::SharedBytes make_render_source(std::optional<cos::Document>& document,
     return cos::share_bytes(std::move(*written));
 }
 
-std::expected<Session, PdfOpenError> open_session(const OpenContext& context,
-                                                  std::string file_name,
+std::expected<Session, PdfOpenError> open_session(const OpenContext& context, std::string file_name,
                                                   std::optional<std::string> file_path,
                                                   cos::SharedBytes bytes,
                                                   std::optional<std::string> password) {
@@ -357,8 +359,9 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context,
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
     if (session.document) {
-        session.signatures = std::make_shared<const std::vector<SignatureInfo>>(verify_signatures(
-            *session.document, state.bytes, context.trusted_certificates, *session.signature_cache));
+        session.signatures = std::make_shared<const std::vector<SignatureInfo>>(
+            verify_signatures(*session.document, state.bytes, context.trusted_certificates,
+                              *session.signature_cache));
     }
     session.trusted_certificates = context.trusted_certificates;
 

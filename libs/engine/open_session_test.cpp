@@ -1,9 +1,9 @@
 #include "engine/open_session.hpp"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "cos/testing/qpdf_tool.hpp"
 #include "render/page_renderer.hpp"
@@ -39,8 +39,10 @@ std::string three_page_source() {
 // MuPDF's own page count of the bytes, -1 when it cannot open them.
 int mupdf_page_count(const std::string& bytes, const char* password) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     int count = -1;
     pdf_document* doc = nullptr;
     fz_var(doc);
@@ -107,7 +109,7 @@ struct RealFileCase {
 };
 
 class RealFiles : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         cos::testing::QpdfTool qpdf;
         const std::string source = three_page_source();
@@ -123,7 +125,8 @@ protected:
             {"linearized", make("--linearize"), std::nullopt, true},
             {"aes-256 user password", make("--encrypt user owner 256 --"), "user", true},
             {"aes-256 owner password", make("--encrypt user owner 256 --"), "owner", true},
-            {"rc4-128 user password", make("--allow-weak-crypto --encrypt user owner 128 --use-aes=n --"), "user", true},
+            {"rc4-128 user password",
+             make("--allow-weak-crypto --encrypt user owner 128 --use-aes=n --"), "user", true},
             {"aes-128 empty user password", make("--encrypt '' owner 128 --use-aes=y --"),
              std::nullopt, true},
             {"cross-reference offsets wrong", shift_xref_offsets(plain), std::nullopt, true},
@@ -188,7 +191,8 @@ TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
 namespace ts::engine {
 namespace {
 
-std::string one_page(const std::string& catalog_entries = "", const std::string& page_entries = "") {
+std::string one_page(const std::string& catalog_entries = "",
+                     const std::string& page_entries = "") {
     TestPage page;
     page.entries = "/MediaBox [0 0 200 100] " + page_entries;
     page.content = "1 0 0 rg 20 20 40 40 re f";
@@ -210,9 +214,8 @@ std::string padded_to(const std::string& file, std::size_t size) {
 TEST(OpenSession, SizeLimitIsInclusive) {
     Engine engine;
     const std::string file = one_page();
-    std::expected<DocumentId, render::PdfOpenError> at_limit =
-        open_session_guarded(engine, "big.pdf", std::nullopt, shared(padded_to(file, 134'217'728)),
-                             std::nullopt);
+    std::expected<DocumentId, render::PdfOpenError> at_limit = open_session_guarded(
+        engine, "big.pdf", std::nullopt, shared(padded_to(file, 134'217'728)), std::nullopt);
     ASSERT_TRUE(at_limit.has_value()) << at_limit.error().message();
     Session* session = find_session(engine, *at_limit);
     ASSERT_NE(session, nullptr);
@@ -253,8 +256,8 @@ TEST(OpenSession, FatalFailuresAddNothingAndUseNoId) {
         ASSERT_FALSE(opened.has_value()) << c.name;
         EXPECT_EQ(opened.error().message(), c.text) << c.name;
     }
-    for (const std::string& junk : {std::string(), std::string("hello"),
-                                    std::string("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n")}) {
+    for (const std::string& junk :
+         {std::string(), std::string("hello"), std::string("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n")}) {
         std::expected<DocumentId, render::PdfOpenError> opened =
             open_session_guarded(engine, "junk.pdf", std::nullopt, shared(junk), std::nullopt);
         ASSERT_FALSE(opened.has_value()) << junk;
@@ -264,23 +267,24 @@ TEST(OpenSession, FatalFailuresAddNothingAndUseNoId) {
     EXPECT_TRUE(engine.sessions.empty());
 
     // A path that passes is kept; the same file twice gives two sessions.
-    const auto first = open_session_guarded(engine, "a.pdf", "/tmp/a.pdf", shared(one_page()),
-                                            std::nullopt);
-    const auto second = open_session_guarded(engine, "a.pdf", std::nullopt, shared(one_page()),
-                                             std::nullopt);
+    const auto first =
+        open_session_guarded(engine, "a.pdf", "/tmp/a.pdf", shared(one_page()), std::nullopt);
+    const auto second =
+        open_session_guarded(engine, "a.pdf", std::nullopt, shared(one_page()), std::nullopt);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, 1u);
     EXPECT_EQ(*second, 2u);
     EXPECT_EQ(find_session(engine, 1)->file_path, "/tmp/a.pdf");
-    EXPECT_NE(find_session(engine, 1)->document->identity, find_session(engine, 2)->document->identity);
+    EXPECT_NE(find_session(engine, 1)->document->identity,
+              find_session(engine, 2)->document->identity);
 }
 
 TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
     const std::string signed_form = one_page(
         "/AcroForm << /Fields [<< /FT /Sig /T (approval) /V << /Type /Sig >> >> "
         "<< /FT /Sig /T (empty) >>] >>");
-    const auto editable = open_session(OpenContext{}, "s.pdf", std::nullopt, shared(signed_form),
-                                       std::nullopt);
+    const auto editable =
+        open_session(OpenContext{}, "s.pdf", std::nullopt, shared(signed_form), std::nullopt);
     ASSERT_TRUE(editable.has_value());
     ASSERT_EQ(editable->signatures->size(), 2u);
     EXPECT_EQ((*editable->signatures)[0].field_name, "approval");
@@ -307,19 +311,24 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
     };
     const std::string xfa = "/AcroForm << /Fields [] /XFA [(template) 9 0 R] ";
     const Case cases[] = {
-        {"static", xfa + ">>",
-         {"The values in this form's XFA data could not be applied: not available yet"}, false},
-        {"dynamic", xfa + ">> /NeedsRendering true",
-         {"This dynamic XFA form could not be laid out: not available yet"}, false},
+        {"static",
+         xfa + ">>",
+         {"The values in this form's XFA data could not be applied: not available yet"},
+         false},
+        {"dynamic",
+         xfa + ">> /NeedsRendering true",
+         {"This dynamic XFA form could not be laid out: not available yet"},
+         false},
         {"dynamic with a stored layout",
          xfa + "/TSXfaLayout << /Warnings [(page overflow)] >> >> /NeedsRendering true",
-         {"The values in this form's XFA data could not be applied: not available yet"}, true},
+         {"The values in this form's XFA data could not be applied: not available yet"},
+         true},
         {"no form", "", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto session =
-            open_session(OpenContext{}, "x.pdf", std::nullopt, shared(one_page(c.catalog)), std::nullopt);
+        const auto session = open_session(OpenContext{}, "x.pdf", std::nullopt,
+                                          shared(one_page(c.catalog)), std::nullopt);
         ASSERT_TRUE(session.has_value()) << session.error().message();
         EXPECT_EQ(session->xfa_notes, c.notes);
         EXPECT_EQ(session->structure.xfa_notes, c.notes);
@@ -333,16 +342,17 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
 
 TEST(OpenSession, SummaryRecordsPagesCommentsLayersAndInfo) {
     TestPage turned;
-    turned.entries = "/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /Rotate 450 "
-                     "/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >> "
-                     "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] >>]";
-    const std::string file = as_text(make_pdf(
-        {turned},
-        "/OCProperties << /OCGs [<< /Type /OCG /Name (Ink) >>] /D << /OFF [] >> >> "
-        "/Outlines << /First << /Title (Intro) /First << /Title (Part) >> >> >>"));
-    const std::string with_info =
-        file.substr(0, file.rfind(">>\nstartxref")) + "/Info << /Title (Report) /Author (Ann) >> " +
-        file.substr(file.rfind(">>\nstartxref"));
+    turned.entries =
+        "/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /Rotate 450 "
+        "/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >> "
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] >>]";
+    const std::string file = as_text(
+        make_pdf({turned},
+                 "/OCProperties << /OCGs [<< /Type /OCG /Name (Ink) >>] /D << /OFF [] >> >> "
+                 "/Outlines << /First << /Title (Intro) /First << /Title (Part) >> >> >>"));
+    const std::string with_info = file.substr(0, file.rfind(">>\nstartxref")) +
+                                  "/Info << /Title (Report) /Author (Ann) >> " +
+                                  file.substr(file.rfind(">>\nstartxref"));
     const auto session =
         open_session(OpenContext{}, "t.pdf", std::nullopt, shared(with_info), std::nullopt);
     ASSERT_TRUE(session.has_value()) << session.error().message();

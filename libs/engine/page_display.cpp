@@ -24,10 +24,20 @@ std::optional<DisplayRect> page_rect_to_display(const PageGeometry& page,
         const float v = (page.box_y1 - static_cast<float>(corner.y)) / h;
         float tu = u, tv = v;
         switch (page.rotation) {
-            case 90: tu = 1 - v; tv = u; break;
-            case 180: tu = 1 - u; tv = 1 - v; break;
-            case 270: tu = v; tv = 1 - u; break;
-            default: break;
+            case 90:
+                tu = 1 - v;
+                tv = u;
+                break;
+            case 180:
+                tu = 1 - u;
+                tv = 1 - v;
+                break;
+            case 270:
+                tu = v;
+                tv = 1 - u;
+                break;
+            default:
+                break;
         }
         const double x = static_cast<double>(page.width * tu);
         const double y = static_cast<double>(page.height) - static_cast<double>(page.height * tv);

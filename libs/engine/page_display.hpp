@@ -1,8 +1,8 @@
 #pragma once
 // Where a point of a page lies on the page as shown (turned by its rotation),
 // and the choice of pages by parity and orientation.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

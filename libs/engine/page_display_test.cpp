@@ -1,15 +1,15 @@
 #include "engine/page_display.hpp"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace ts::engine {
 namespace {
 
 PageGeometry page(float x0, float y0, float x1, float y1, std::uint16_t rotation) {
     const bool turned = rotation == 90 || rotation == 270;
-    return PageGeometry{x0, y0, x1, y1, turned ? y1 - y0 : x1 - x0, turned ? x1 - x0 : y1 - y0,
+    return PageGeometry{x0,      y0, x1, y1, turned ? y1 - y0 : x1 - x0, turned ? x1 - x0 : y1 - y0,
                         rotation};
 }
 
@@ -66,16 +66,16 @@ TEST(DisplayedTextItems, DropsPiecesUnderFourPointsAndWithoutText) {
 }
 
 TEST(FilterPages, ParityAndOrientation) {
-    const std::vector<PageGeometry> pages = {
-        page(0, 0, 100, 200, 0), page(0, 0, 200, 100, 0), page(0, 0, 100, 100, 0),
-        page(0, 0, 100, 200, 90), page(0, 0, 100, 200, 0)};
+    const std::vector<PageGeometry> pages = {page(0, 0, 100, 200, 0), page(0, 0, 200, 100, 0),
+                                             page(0, 0, 100, 100, 0), page(0, 0, 100, 200, 90),
+                                             page(0, 0, 100, 200, 0)};
     const std::vector<std::uint64_t> all = {0, 1, 2, 3, 4, 5};
     struct Case {
         std::uint8_t parity, orientation;
         std::vector<std::uint64_t> kept;
     };
     const Case cases[] = {
-        {0, 0, {0, 1, 2, 3, 4}}, {1, 0, {1, 3}}, {2, 0, {0, 2, 4}},
+        {0, 0, {0, 1, 2, 3, 4}}, {1, 0, {1, 3}},    {2, 0, {0, 2, 4}},
         {0, 1, {1, 3}},          {0, 2, {0, 2, 4}}, {1, 2, {}},
     };
     for (const Case& c : cases) {

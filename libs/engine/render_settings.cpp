@@ -6,14 +6,13 @@ namespace ts::engine {
 
 namespace {
 
-std::vector<LayerRecord>& layers_of(Session& session) {
-    return session.structure.inspected.layers;
-}
+std::vector<LayerRecord>& layers_of(Session& session) { return session.structure.inspected.layers; }
 
 // Every other member of each radio group holding `changed` is hidden.
-void hide_radio_partners(Session& session, const LayerRef& changed,
-                         const std::map<std::pair<std::uint32_t, std::uint16_t>, std::size_t>& index,
-                         std::vector<bool>& visible) {
+void hide_radio_partners(
+    Session& session, const LayerRef& changed,
+    const std::map<std::pair<std::uint32_t, std::uint16_t>, std::size_t>& index,
+    std::vector<bool>& visible) {
     for (const std::vector<LayerRef>& group : session.structure.inspected.radio_groups) {
         if (std::find(group.begin(), group.end(), changed) == group.end()) continue;
         for (const LayerRef& member : group) {

@@ -1,9 +1,9 @@
 #include "engine/render_settings.hpp"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "engine/open_session.hpp"
 #include "render/poll_render_pool.hpp"
@@ -22,12 +22,14 @@ std::string radio_layers_file() {
     const int blue = pdf.add("<< /Type /OCG /Name (Blue) >>");
     const int content = pdf.add_stream(
         "", "/OC /L1 BDC 1 0 0 rg 20 20 40 40 re f EMC /OC /L2 BDC 0 0 1 rg 120 20 40 40 re f EMC");
-    const int page = pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources "
-                             "<< /Properties << /L1 3 0 R /L2 4 0 R >> >> /Contents " +
-                             std::to_string(content) + " 0 R >>");
+    const int page = pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources "
+        "<< /Properties << /L1 3 0 R /L2 4 0 R >> >> /Contents " +
+        std::to_string(content) + " 0 R >>");
     pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
-    pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [3 0 R 4 0 R] /D "
-                     "<< /OFF [4 0 R] /RBGroups [[3 0 R 4 0 R]] >> >> >>");
+    pdf.set(catalog,
+            "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [3 0 R 4 0 R] /D "
+            "<< /OFF [4 0 R] /RBGroups [[3 0 R 4 0 R]] >> >> >>");
     EXPECT_EQ(red, 3);
     EXPECT_EQ(blue, 4);
     const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
@@ -35,7 +37,7 @@ std::string radio_layers_file() {
 }
 
 class LayerSettings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const std::string file = radio_layers_file();
         auto opened = open_session_guarded(engine_, "layers.pdf", std::nullopt,
@@ -112,12 +114,20 @@ TEST_F(LayerSettings, ChangeRulesTable) {
     };
     const Case cases[] = {
         {"empty list", {}, true, false, {true, false}},
-        {"unknown reference", {{LayerOp::On, 9, 0}, {LayerOp::Off, 3, 1}}, true, false, {true, false}},
+        {"unknown reference",
+         {{LayerOp::On, 9, 0}, {LayerOp::Off, 3, 1}},
+         true,
+         false,
+         {true, false}},
         {"on without preserving", {{LayerOp::On, 4, 0}}, false, true, {true, true}},
         {"off never shows another", {{LayerOp::Off, 3, 0}}, true, true, {false, false}},
         {"toggle a visible layer", {{LayerOp::Toggle, 3, 0}}, true, true, {false, false}},
         {"toggle on preserves the group", {{LayerOp::Toggle, 4, 0}}, true, true, {false, true}},
-        {"on then off again", {{LayerOp::Off, 3, 0}, {LayerOp::On, 3, 0}}, true, false, {true, false}},
+        {"on then off again",
+         {{LayerOp::Off, 3, 0}, {LayerOp::On, 3, 0}},
+         true,
+         false,
+         {true, false}},
     };
     for (const Case& c : cases) {
         SetUp();

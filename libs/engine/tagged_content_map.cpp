@@ -29,7 +29,7 @@ struct Entry {
 
 bool is_chosen_type(std::string_view type, TaggedTypes types) {
     static constexpr std::array<std::string_view, 7> kTable = {"TD",    "TH",    "TR",   "THead",
-                                                                "TBody", "TFoot", "Table"};
+                                                               "TBody", "TFoot", "Table"};
     if (types.tables && std::find(kTable.begin(), kTable.end(), type) != kTable.end()) return true;
     if (types.code && type == "Code") return true;
     return types.figures && type == "Figure";
@@ -76,10 +76,14 @@ bool has_form_xobject(const cos::Document& document, const cos::Dictionary& page
 }
 
 class Walk {
-public:
+  public:
     Walk(const cos::Document& document, const cos::Dictionary& role_map, TaggedTypes types,
          const std::map<PageRef, std::uint64_t>& page_index, TaggedContentMap& map)
-        : document_(document), role_map_(role_map), types_(types), page_index_(page_index), map_(map) {}
+        : document_(document),
+          role_map_(role_map),
+          types_(types),
+          page_index_(page_index),
+          map_(map) {}
 
     void run(const cos::Object& start) {
         stack_.push_back(Entry{start, std::nullopt, false, 0});
@@ -95,7 +99,7 @@ public:
         }
     }
 
-private:
+  private:
     // False ends the walk.
     bool take(Entry entry) {
         if (const cos::Reference* ref = entry.object.as_ref()) {
@@ -141,7 +145,8 @@ private:
         bool excluded = entry.excluded;
         if (!excluded) {
             if (const std::optional<std::string_view> type = cos::dict_get_name(dict, "S")) {
-                excluded = is_chosen_type(mapped_role(document_, role_map_, std::string(*type)), types_);
+                excluded =
+                    is_chosen_type(mapped_role(document_, role_map_, std::string(*type)), types_);
             }
         }
         stack_.push_back(Entry{*kids, page, excluded, entry.depth + 1});
@@ -183,7 +188,8 @@ std::expected<TaggedContentMap, std::string> tagged_content_map(
     TaggedContentMap map;
     std::optional<cos::Dictionary> tree;
     if (const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer)) {
-        if (const auto catalog = cos::resolve_dict(document, *cos::get_object(document, root->number))) {
+        if (const auto catalog =
+                cos::resolve_dict(document, *cos::get_object(document, root->number))) {
             if (const cos::Object* entry = cos::dict_get(*catalog, "StructTreeRoot")) {
                 tree = cos::resolve_dict(document, *entry);
             }

@@ -1,5 +1,6 @@
 #include "engine/url_parser.hpp"
 
+#include <fmt/format.h>
 #include <unicode/uidna.h>
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/utf8.hpp"
 
@@ -33,7 +32,8 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) :
 std::string percent_decode(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && is_ascii_hex(text[i + 1]) && is_ascii_hex(text[i + 2])) {
+        if (text[i] == '%' && i + 2 < text.size() && is_ascii_hex(text[i + 1]) &&
+            is_ascii_hex(text[i + 2])) {
             out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
             i += 2;
         } else {
@@ -51,10 +51,10 @@ struct IdnaDeleter {
 const UIDNA* uts46() {
     static const std::unique_ptr<UIDNA, IdnaDeleter> idna = [] {
         UErrorCode status = U_ZERO_ERROR;
-        UIDNA* made = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
-                                          UIDNA_NONTRANSITIONAL_TO_ASCII |
-                                          UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                                      &status);
+        UIDNA* made =
+            uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
+                                UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                            &status);
         return std::unique_ptr<UIDNA, IdnaDeleter>(U_SUCCESS(status) ? made : nullptr);
     }();
     return idna.get();
@@ -72,8 +72,8 @@ std::optional<std::string> run_idna(std::string_view input, Convert convert) {
     std::string out(input.size() * 4 + 64, '\0');
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = convert(idna, input.data(), static_cast<int32_t>(input.size()), out.data(),
-                                   static_cast<int32_t>(out.size()), &info, &status);
+    const int32_t length = convert(idna, input.data(), static_cast<int32_t>(input.size()),
+                                   out.data(), static_cast<int32_t>(out.size()), &info, &status);
     if (U_FAILURE(status) || (info.errors & ~kIgnoredIdnaErrors) != 0) return std::nullopt;
     out.resize(static_cast<std::size_t>(length));
     return out;
@@ -114,7 +114,7 @@ std::optional<std::uint64_t> ipv4_number(std::string_view part) {
 bool ends_in_a_number(std::string_view host) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
-    for (std::size_t dot = host.find('.'); ; dot = host.find('.', start)) {
+    for (std::size_t dot = host.find('.');; dot = host.find('.', start)) {
         parts.push_back(host.substr(start, dot == std::string_view::npos ? dot : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
@@ -132,7 +132,7 @@ bool ends_in_a_number(std::string_view host) {
 std::optional<std::string> parse_ipv4(std::string_view host) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
-    for (std::size_t dot = host.find('.'); ; dot = host.find('.', start)) {
+    for (std::size_t dot = host.find('.');; dot = host.find('.', start)) {
         parts.push_back(host.substr(start, dot == std::string_view::npos ? dot : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
@@ -279,7 +279,8 @@ std::optional<std::string> parse_special_host(std::string_view input) {
     const std::string domain = base::utf8_lossy(percent_decode(input));
     std::optional<std::string> ascii = run_idna(domain, uidna_nameToASCII_UTF8);
     if (!ascii || ascii->empty()) return std::nullopt;
-    if (std::any_of(ascii->begin(), ascii->end(), is_forbidden_domain_code_point)) return std::nullopt;
+    if (std::any_of(ascii->begin(), ascii->end(), is_forbidden_domain_code_point))
+        return std::nullopt;
     if (ends_in_a_number(*ascii)) return parse_ipv4(*ascii);
     return ascii;
 }

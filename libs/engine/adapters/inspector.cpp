@@ -87,8 +87,8 @@ void read_fields(Reader& r, pdf_obj* kids, std::size_t parent, int depth) {
         pdf_obj* field = pdf_array_get(ctx, kids, i);
         const char* partial = text_of(ctx, pdf_dict_get(ctx, field, PDF_NAME(T)));
         pdf_obj* value = pdf_dict_get(ctx, field, PDF_NAME(V));
-        const char* value_text = pdf_is_name(ctx, value) ? pdf_to_name(ctx, value)
-                                                         : text_of(ctx, value);
+        const char* value_text =
+            pdf_is_name(ctx, value) ? pdf_to_name(ctx, value) : text_of(ctx, value);
         {
             // Strings live only in this block, where MuPDF is not called.
             std::string full = parent == kNoParent ? std::string() : r.summary->fields[parent].name;
@@ -134,8 +134,8 @@ void read_layers(Reader& r, pdf_obj* root) {
     pdf_obj* properties = pdf_dict_get(ctx, root, PDF_NAME(OCProperties));
     pdf_obj* groups = pdf_dict_get(ctx, properties, PDF_NAME(OCGs));
     pdf_obj* config = pdf_dict_get(ctx, properties, PDF_NAME(D));
-    const bool base_off = pdf_name_eq(ctx, pdf_dict_get(ctx, config, PDF_NAME(BaseState)),
-                                      PDF_NAME(OFF));
+    const bool base_off =
+        pdf_name_eq(ctx, pdf_dict_get(ctx, config, PDF_NAME(BaseState)), PDF_NAME(OFF));
     pdf_obj* on = pdf_dict_get(ctx, config, PDF_NAME(ON));
     pdf_obj* off = pdf_dict_get(ctx, config, PDF_NAME(OFF));
     const int count = pdf_array_len(ctx, groups);
@@ -143,8 +143,9 @@ void read_layers(Reader& r, pdf_obj* root) {
         pdf_obj* group = pdf_array_get(ctx, groups, i);
         const LayerRef ref = ref_of(ctx, group);
         const bool visible = base_off ? array_holds(ctx, on, group) : !array_holds(ctx, off, group);
-        r.summary->layers.push_back(LayerRecord{text_of(ctx, pdf_dict_get(ctx, group, PDF_NAME(Name))),
-                                                ref.object_number, ref.generation, visible});
+        r.summary->layers.push_back(
+            LayerRecord{text_of(ctx, pdf_dict_get(ctx, group, PDF_NAME(Name))), ref.object_number,
+                        ref.generation, visible});
     }
     pdf_obj* radio = pdf_dict_gets(ctx, config, "RBGroups");
     const int group_count = pdf_array_len(ctx, radio);
@@ -190,8 +191,8 @@ void read_document(Reader& r) {
     }
     read_layers(r, root);
     read_info(r, pdf_dict_get(ctx, trailer, PDF_NAME(Info)));
-    read_bookmarks(r, pdf_dict_get(ctx, pdf_dict_get(ctx, root, PDF_NAME(Outlines)),
-                                   PDF_NAME(First)), 0);
+    read_bookmarks(
+        r, pdf_dict_get(ctx, pdf_dict_get(ctx, root, PDF_NAME(Outlines)), PDF_NAME(First)), 0);
 }
 
 enum class Outcome { Read, NotReadable, PasswordNeeded, WrongPassword };
@@ -204,8 +205,10 @@ Outcome read_with_mupdf(const cos::Bytes& bytes, const char* password, Structure
         std::snprintf(message, sizeof message, "out of memory");
         return Outcome::NotReadable;
     }
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     fz_stream* stream = nullptr;
     pdf_document* doc = nullptr;
     bool tree_loaded = false;
@@ -268,9 +271,9 @@ std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     }
 }
 
-std::expected<void, render::PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes,
-                                                           const std::optional<std::string>& password,
-                                                           std::uint64_t expected_pages) {
+std::expected<void, render::PdfOpenError> open_pdf_guarded(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    std::uint64_t expected_pages) {
     std::unique_ptr<render::RenderDocument> document =
         render::open_render_document(bytes, password ? &*password : nullptr);
     if (!document) {

@@ -73,8 +73,8 @@ std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password);
 
 // Succeeds when the renderer opens the bytes with `expected_pages` pages.
-std::expected<void, render::PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes,
-                                                           const std::optional<std::string>& password,
-                                                           std::uint64_t expected_pages);
+std::expected<void, render::PdfOpenError> open_pdf_guarded(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    std::uint64_t expected_pages);
 
 }  // namespace ts::engine

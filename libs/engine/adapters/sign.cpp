@@ -30,8 +30,9 @@ void walk_fields(FieldWalk& walk, const cos::Object* kids, const std::string& pa
         if (!field) continue;
         const std::string partial =
             cos::decode_text_string(cos::dict_string_bytes(walk.document, *field, "T"));
-        const std::string name =
-            parent_name.empty() ? partial : partial.empty() ? parent_name : parent_name + "." + partial;
+        const std::string name = parent_name.empty() ? partial
+                                 : partial.empty()   ? parent_name
+                                                     : parent_name + "." + partial;
         const std::optional<std::string_view> type = cos::dict_get_name(*field, "FT");
         const bool is_signature = type ? *type == "Sig" : parent_is_signature;
         const cos::Object* children = cos::dict_get(*field, "Kids");
@@ -62,9 +63,8 @@ std::vector<SignatureInfo> signature_fields(const cos::Document& document) {
 
 }  // namespace
 
-std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
-                                             const cos::SharedBytes&, const SharedCertificates&,
-                                             SignatureCache&) {
+std::vector<SignatureInfo> verify_signatures(const cos::Document& document, const cos::SharedBytes&,
+                                             const SharedCertificates&, SignatureCache&) {
     return signature_fields(document);
 }
 
