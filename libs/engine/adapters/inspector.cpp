@@ -8,6 +8,8 @@ extern "C" {
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 #include "render/render_document.hpp"
 
@@ -19,14 +21,28 @@ namespace {
 // this depth, so hostile trees (cycles included) end quickly.
 constexpr std::uint64_t kNodeBudget = 200'000;
 constexpr int kMaxDepth = 64;
+// The page walk takes at most this many nodes of the page tree.
+constexpr std::uint64_t kMaxPageNodes = 1'000'000;
 
 // MuPDF unwinds its errors with longjmp: the readers below keep no object
 // with a destructor alive across a MuPDF call; they only append to records
 // owned by the frame that holds the fz_try.
+struct PageNode {
+    pdf_obj* object = nullptr;
+    int depth = 0;
+};
+
+// Containers the page walk fills; they live outside the fz_try.
+struct PageWalkState {
+    std::vector<PageNode> stack;
+    std::unordered_set<int> seen;
+};
+
 struct Reader {
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     StructureSummary* summary = nullptr;
+    PageWalkState* walk = nullptr;
     std::uint64_t budget = kNodeBudget;
 
     bool spend() {
@@ -41,9 +57,8 @@ const char* text_of(fz_context* ctx, pdf_obj* obj) {
     return text ? text : "";
 }
 
-void read_page(Reader& r, int index) {
+void read_page(Reader& r, pdf_obj* page, std::uint64_t index) {
     fz_context* ctx = r.ctx;
-    pdf_obj* page = pdf_lookup_page_obj(ctx, r.doc, index);
     fz_rect media = pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)));
     if (fz_is_empty_rect(media)) media = fz_make_rect(0, 0, 612, 792);
     pdf_obj* crop_obj = pdf_dict_get_inheritable(ctx, page, PDF_NAME(CropBox));
@@ -72,7 +87,37 @@ void read_page(Reader& r, int index) {
         pdf_obj* subtype = pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(Subtype));
         const char* name = pdf_to_name(ctx, subtype);
         if (std::string_view(name) == "Widget" || std::string_view(name) == "Link") continue;
-        r.summary->comments.push_back(CommentRecord{static_cast<std::uint64_t>(index), name});
+        r.summary->comments.push_back(CommentRecord{index, name});
+    }
+}
+
+// The page tree in document order, each node once. MuPDF's own page map
+// (pdf_load_page_tree) is not used: version 1.19 leaks it, and looking pages
+// up one by one without it is quadratic in a flat tree.
+void read_pages(Reader& r) {
+    fz_context* ctx = r.ctx;
+    std::vector<PageNode>& stack = r.walk->stack;
+    stack.push_back({pdf_dict_getp(ctx, pdf_trailer(ctx, r.doc), "Root/Pages"), 0});
+    std::uint64_t index = 0;
+    std::uint64_t nodes = 0;
+    while (!stack.empty() && nodes < kMaxPageNodes) {
+        const PageNode node = stack.back();
+        stack.pop_back();
+        ++nodes;
+        const int number = pdf_to_num(ctx, node.object);
+        if (number > 0 && !r.walk->seen.insert(number).second) continue;
+        pdf_obj* kids = pdf_dict_get(ctx, node.object, PDF_NAME(Kids));
+        if (pdf_is_array(ctx, kids)) {
+            const int count = pdf_array_len(ctx, kids);
+            if (node.depth >= kMaxDepth || stack.size() + count > kMaxPageNodes) continue;
+            for (int i = count - 1; i >= 0; --i) {
+                stack.push_back({pdf_array_get(ctx, kids, i), node.depth + 1});
+            }
+        } else if (pdf_is_dict(ctx, node.object) &&
+                   !pdf_name_eq(ctx, pdf_dict_get(ctx, node.object, PDF_NAME(Type)),
+                                PDF_NAME(Pages))) {
+            read_page(r, node.object, index++);
+        }
     }
 }
 
@@ -181,8 +226,7 @@ void read_document(Reader& r) {
     pdf_obj* trailer = pdf_trailer(ctx, r.doc);
     pdf_obj* root = pdf_dict_get(ctx, trailer, PDF_NAME(Root));
     r.summary->encrypted = pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)) != nullptr;
-    const int pages = pdf_count_pages(ctx, r.doc);
-    for (int i = 0; i < pages; ++i) read_page(r, i);
+    read_pages(r);
     pdf_obj* form = pdf_dict_get(ctx, root, PDF_NAME(AcroForm));
     read_fields(r, pdf_dict_get(ctx, form, PDF_NAME(Fields)), kNoParent, 0);
     if (pdf_dict_get(ctx, form, PDF_NAME(XFA))) {
@@ -211,11 +255,10 @@ Outcome read_with_mupdf(const cos::Bytes& bytes, const char* password, Structure
         ctx, [](void*, const char*) {}, nullptr);
     fz_stream* stream = nullptr;
     pdf_document* doc = nullptr;
-    bool tree_loaded = false;
+    PageWalkState walk;
     Outcome outcome = Outcome::Read;
     fz_var(stream);
     fz_var(doc);
-    fz_var(tree_loaded);
     fz_var(outcome);
     fz_try(ctx) {
         stream = fz_open_memory(ctx, bytes.data(), bytes.size());
@@ -224,14 +267,11 @@ Outcome read_with_mupdf(const cos::Bytes& bytes, const char* password, Structure
             !pdf_authenticate_password(ctx, doc, password ? password : "")) {
             outcome = password ? Outcome::WrongPassword : Outcome::PasswordNeeded;
         } else {
-            pdf_load_page_tree(ctx, doc);
-            tree_loaded = true;
-            Reader reader{ctx, doc, &summary};
+            Reader reader{ctx, doc, &summary, &walk};
             read_document(reader);
         }
     }
     fz_always(ctx) {
-        if (tree_loaded) pdf_drop_page_tree(ctx, doc);
         pdf_drop_document(ctx, doc);
         fz_drop_stream(ctx, stream);
     }
