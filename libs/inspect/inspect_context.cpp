@@ -19,12 +19,17 @@ const PageIndex& InspectContext::widget_page_index() {
     return *widget_page_index_;
 }
 
+PageIndex index_pages(const std::vector<ObjectId>& page_ids) {
+    PageIndex index;
+    index.reserve(page_ids.size());
+    for (std::size_t i = 0; i < page_ids.size(); ++i) index.insert_or_assign(page_ids[i], i);
+    return index;
+}
+
 InspectContext build_inspect_context(InspectSource& source, InspectLimits limits) {
     InspectContext context(source, limits);
     context.page_ids = source.page_ids();
-    context.page_index.reserve(context.page_ids.size());
-    for (std::size_t i = 0; i < context.page_ids.size(); ++i)
-        context.page_index.insert_or_assign(context.page_ids[i], i);
+    context.page_index = index_pages(context.page_ids);
 
     const SourceResult<ObjectView> catalog = source.catalog();
     if (!catalog) return context;

@@ -73,6 +73,9 @@ class InspectContext {
     std::optional<PageIndex> widget_page_index_;
 };
 
+// Each id to its position; a later position overwrites an earlier one.
+PageIndex index_pages(const std::vector<ObjectId>& page_ids);
+
 InspectContext build_inspect_context(InspectSource& source, InspectLimits limits = {});
 
 // Every page's /Annots references mapped to the first page listing them.
