@@ -1,0 +1,42 @@
+// Opens arbitrary bytes through both inspection sources and reads what the
+// inspector reads first: the context (page tree, named destinations), every
+// page's fonts, every named destination and the widget page index.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "cos/open.hpp"
+#include "inspect/destinations.hpp"
+#include "inspect/inspect_context.hpp"
+#include "inspect/layer_source.hpp"
+#include "inspect/object_readers.hpp"
+#include "inspect/reader_source.hpp"
+
+namespace {
+
+using namespace ts::inspect;
+
+void inspect(InspectSource& source) {
+    InspectContext context = build_inspect_context(source);
+    (void)source.is_encrypted();
+    for (const ObjectId& page : context.page_ids) {
+        const SourceResult<FontMap> fonts = source.page_font_dictionaries(page);
+        if (!fonts) continue;
+        for (const auto& [name, font] : *fonts) (void)dict_text(context, font, "BaseFont");
+    }
+    for (const auto& [key, value] : context.named_destinations)
+        (void)resolve_destination(context, value);
+    (void)context.widget_page_index();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ts::cos::SharedBytes bytes = ts::cos::share_bytes(ts::cos::Bytes(data, data + size));
+    if (auto document = ts::cos::load_document(bytes, ts::cos::OpenCredentials::password(),
+                                               268'435'456)) {
+        if (auto source = LayerSource::make(std::move(*document))) inspect(**source);
+    }
+    if (auto source = ReaderSource::load(bytes, std::nullopt)) inspect(**source);
+    return 0;
+}
