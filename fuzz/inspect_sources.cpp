@@ -1,6 +1,7 @@
 // Opens arbitrary bytes through both inspection sources and reads what the
 // inspector reads first: the context (page tree, named destinations), every
-// page's fonts, every named destination and the widget page index.
+// page's fonts, every named destination, the widget page index and the page
+// labels.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "inspect/inspect_context.hpp"
 #include "inspect/layer_source.hpp"
 #include "inspect/object_readers.hpp"
+#include "inspect/page_labels.hpp"
 #include "inspect/reader_source.hpp"
 
 namespace {
@@ -27,6 +29,11 @@ void inspect(InspectSource& source) {
     for (const auto& [key, value] : context.named_destinations)
         (void)resolve_destination(context, value);
     (void)context.widget_page_index();
+
+    StructureSummary summary;
+    summary.pages.resize(context.page_ids.size(), SummaryPage{"1"});
+    if (const SourceResult<ObjectView> catalog = source.catalog())
+        read_page_labels(context, *catalog, summary);
 }
 
 }  // namespace
