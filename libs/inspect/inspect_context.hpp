@@ -26,20 +26,6 @@ struct InspectLimits {
     std::uint64_t text_bytes = 268'435'456;
 };
 
-class WalkBudget {
-  public:
-    explicit WalkBudget(std::uint64_t elements) : left_(elements) {}
-    // Takes one element; false once the budget is spent.
-    bool take() {
-        if (left_ == 0) return false;
-        --left_;
-        return true;
-    }
-
-  private:
-    std::uint64_t left_;
-};
-
 using PageIndex = std::unordered_map<ObjectId, std::size_t, ObjectIdHash>;
 
 class InspectContext {

@@ -63,7 +63,7 @@ std::vector<ObjectId> InspectSource::page_ids() {
     return pages;
 }
 
-SourceResult<FontMap> InspectSource::page_font_dictionaries(ObjectId page) {
+SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId page) {
     fz_context* ctx = context();
     std::unordered_set<ObjectId, ObjectIdHash> visited;
     std::vector<ObjectView> resources;
@@ -86,21 +86,43 @@ SourceResult<FontMap> InspectSource::page_font_dictionaries(ObjectId page) {
             parent && parent->kind == ObjectKind::Reference)
             node = reference_id(ctx, *parent);
     }
+    return resources;
+}
 
-    FontMap fonts;
+std::vector<ObjectView> InspectSource::font_dictionaries(const std::vector<ObjectView>& resources) {
+    std::vector<ObjectView> fonts;
     for (const ObjectView& resource : resources) {
-        const std::optional<ObjectView> entry = dict_get(ctx, resource, "Font");
+        const std::optional<ObjectView> entry = dict_get(context(), resource, "Font");
         if (!entry) continue;
         const SourceResult<Dereferenced> font_dict = dereference(*entry);
-        if (!font_dict || font_dict->object.kind != ObjectKind::Dictionary) continue;
-        const ObjectView dict = font_dict->object;
+        if (font_dict && font_dict->object.kind == ObjectKind::Dictionary)
+            fonts.push_back(font_dict->object);
+    }
+    return fonts;
+}
+
+FontMap InspectSource::font_map(const std::vector<ObjectView>& font_dictionaries,
+                                WalkBudget* budget) {
+    fz_context* ctx = context();
+    FontMap fonts;
+    for (const ObjectView& dict : font_dictionaries) {
         for (std::size_t i = 0, n = dict_length(ctx, dict); i < n; ++i) {
+            if (budget && !budget->take()) return fonts;
+            // A nearer definition of the name has already won.
+            std::string name(dict_key(ctx, dict, i));
+            if (fonts.contains(name)) continue;
             const SourceResult<Dereferenced> font = dereference(dict_value(ctx, dict, i));
             if (!font || font->object.kind != ObjectKind::Dictionary) continue;
-            fonts.try_emplace(std::string(dict_key(ctx, dict, i)), font->object);
+            fonts.emplace(std::move(name), font->object);
         }
     }
     return fonts;
+}
+
+SourceResult<FontMap> InspectSource::page_font_dictionaries(ObjectId page, WalkBudget* budget) {
+    const SourceResult<std::vector<ObjectView>> resources = page_resources(page);
+    if (!resources) return std::unexpected(resources.error());
+    return font_map(font_dictionaries(*resources), budget);
 }
 
 }  // namespace ts::inspect

@@ -15,6 +15,7 @@
 #include "inspect/object_id.hpp"
 #include "inspect/object_view.hpp"
 #include "inspect/source_error.hpp"
+#include "inspect/walk_budget.hpp"
 
 namespace ts::inspect {
 
@@ -53,8 +54,16 @@ class InspectSource {
     // Every page object in page order; empty when nothing can be read.
     std::vector<ObjectId> page_ids();
     // The page's fonts, its own /Resources and those inherited along /Parent;
-    // a name defined nearer the page wins.
-    SourceResult<FontMap> page_font_dictionaries(ObjectId page);
+    // a name defined nearer the page wins. With a budget, each font entry
+    // examined takes one unit, and the fonts end when it is spent.
+    SourceResult<FontMap> page_font_dictionaries(ObjectId page, WalkBudget* budget = nullptr);
+
+    // The three steps of page_font_dictionaries: the resource dictionaries
+    // from the page up its /Parent chain (nearest first), their /Font
+    // dictionaries, and the map of those fonts.
+    SourceResult<std::vector<ObjectView>> page_resources(ObjectId page);
+    std::vector<ObjectView> font_dictionaries(const std::vector<ObjectView>& resources);
+    FontMap font_map(const std::vector<ObjectView>& font_dictionaries, WalkBudget* budget);
 
     // The dictionary of a Stream view (a Dictionary is given as it is);
     // none for other kinds or when the stream's object cannot be read.
