@@ -15,8 +15,9 @@ bool is_white_space(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-// NULs first, then white space, from both ends.
-std::string trimmed(std::string_view text) {
+}  // namespace
+
+std::string trim_text(std::string_view text) {
     while (!text.empty() && text.front() == '\0') text.remove_prefix(1);
     while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
     std::size_t begin = 0;
@@ -30,6 +31,8 @@ std::string trimmed(std::string_view text) {
     }
     return std::string(text.substr(begin, end - begin));
 }
+
+namespace {
 
 // The entry under `key`, resolved.
 std::optional<ObjectView> resolved_entry(InspectContext& context, ObjectView dict,
@@ -114,7 +117,7 @@ std::optional<std::string> dict_text(InspectContext& context, ObjectView dict,
         if (context.take_text(bytes.size())) text = cos::decode_text_string(bytes);
     }
     if (!text) return std::nullopt;
-    std::string result = trimmed(*text);
+    std::string result = trim_text(*text);
     if (result.empty()) return std::nullopt;
     return result;
 }

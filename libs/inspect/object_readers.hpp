@@ -13,6 +13,9 @@
 
 namespace ts::inspect {
 
+// NULs removed from both ends, then Unicode white space.
+std::string trim_text(std::string_view text);
+
 ObjectView resolve_or_self(InspectContext& context, ObjectView object);
 // The entry under `key`, unresolved.
 std::optional<ObjectView> dict_entry(InspectContext& context, ObjectView dict,

@@ -68,9 +68,12 @@ struct Destination {
 
 // Where a file specification lives, for reading the attachment.
 struct AttachmentLocator {
-    // A key of the catalog's /Names /EmbeddedFiles tree.
+    // A key of the catalog's /Names /EmbeddedFiles tree, and the pair's
+    // position in the flattened tree: keys may repeat (Name keys all read
+    // as ""), so the position tells equal keys apart.
     struct Named {
         std::string key;
+        std::size_t position = 0;
         friend bool operator==(const Named&, const Named&) = default;
     };
     struct Annotation {
