@@ -1,15 +1,21 @@
 // Opens arbitrary bytes through both inspection sources and reads what the
 // inspector reads first: the context (page tree, named destinations), every
-// page's fonts, every named destination, the widget page index and the page
-// labels.
+// page's fonts, every named destination, the widget page index, and the
+// readers of the properties pass: page labels, bookmarks, layers, the font
+// report, attachment entries and custom information entries.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "cos/open.hpp"
+#include "inspect/attachments.hpp"
+#include "inspect/bookmark_outline.hpp"
 #include "inspect/destinations.hpp"
+#include "inspect/font_report.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/layer_source.hpp"
+#include "inspect/layers.hpp"
+#include "inspect/name_trees.hpp"
 #include "inspect/object_readers.hpp"
 #include "inspect/page_labels.hpp"
 #include "inspect/reader_source.hpp"
@@ -32,8 +38,28 @@ void inspect(InspectSource& source) {
 
     StructureSummary summary;
     summary.pages.resize(context.page_ids.size(), SummaryPage{"1"});
-    if (const SourceResult<ObjectView> catalog = source.catalog())
-        read_page_labels(context, *catalog, summary);
+    const SourceResult<ObjectView> catalog = source.catalog();
+    if (!catalog) return;
+    read_page_labels(context, *catalog, summary);
+    read_bookmark_outline(context, *catalog, summary);
+    read_layers(context, *catalog, summary);
+    collect_font_report(context, summary);
+    if (const auto names = dict_entry(context, *catalog, "Names")) {
+        if (const auto names_dict = object_dictionary(context, *names)) {
+            if (const auto files = dict_entry(context, *names_dict, "EmbeddedFiles")) {
+                if (const auto tree = object_dictionary(context, *files)) {
+                    const std::vector<NameTreePair> pairs = flatten_name_tree(context, *tree);
+                    for (std::size_t i = 0; i < pairs.size(); ++i)
+                        summary.attachments.push_back(attachment_entry(
+                            context, pairs[i].key, pairs[i].value,
+                            {AttachmentLocator::Named{pairs[i].key, i}}));
+                }
+            }
+        }
+    }
+    if (const auto info = dict_get(source.context(), source.trailer(), "Info"))
+        if (const auto info_dict = object_dictionary(context, *info))
+            summary.custom_info = custom_info_entries(context, *info_dict, 256);
 }
 
 }  // namespace
