@@ -178,6 +178,7 @@ std::expected<PageLabelRanges, LabelError> read_page_label_ranges(InspectContext
 std::expected<std::vector<std::pair<std::size_t, std::string>>, LabelError> apply_page_labels(
     const PageLabelRanges& ranges, std::size_t page_count, std::vector<std::string>& notes) {
     std::vector<std::pair<std::size_t, std::string>> labels;
+    if (!ranges.empty()) labels.reserve(page_count - std::min<std::size_t>(page_count, ranges.begin()->first));
     std::uint64_t all_labels = 0;
     // Pages go in ascending order, so a range's pages come one after another
     // and a range that reported is the last one that did.
@@ -200,8 +201,10 @@ std::expected<std::vector<std::pair<std::size_t, std::string>>, LabelError> appl
             }
             continue;
         }
-        std::string label = range.prefix + *number;
-        if (label.empty()) continue;
+        if (range.prefix.empty() && number->empty()) continue;
+        std::string label;
+        label.reserve(range.prefix.size() + number->size());
+        label.append(range.prefix).append(*number);
         all_labels = saturating_add(all_labels, label.size());
         if (all_labels > kAllLabels) return std::unexpected("custom labels exceed 4 MiB in total");
         labels.emplace_back(i, std::move(label));
@@ -222,10 +225,10 @@ void read_page_labels(InspectContext& context, ObjectView catalog, StructureSumm
         if (!tree) return std::unexpected(tree.error());
         const auto ranges = read_page_label_ranges(context, *tree);
         if (!ranges) return std::unexpected(ranges.error());
-        const auto labels = apply_page_labels(*ranges, summary.pages.size(), notes);
+        auto labels = apply_page_labels(*ranges, summary.pages.size(), notes);
         if (!labels) return std::unexpected(labels.error());
-        for (const auto& [index, label] : *labels) {
-            if (index < summary.pages.size()) summary.pages[index].label = label;
+        for (auto& [index, label] : *labels) {
+            if (index < summary.pages.size()) summary.pages[index].label = std::move(label);
         }
         return {};
     }();
