@@ -60,8 +60,8 @@ const std::string& outline_file() {
                                               c + 1, s, n, sibling, 10 + s % 10));
             }
         }
-        pdf.startxref(pdf.table(pdf.all_objects(),
-                                fmt::format("/Size {} /Root 1 0 R", chapter(kChapters))));
+        pdf.startxref(
+            pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", chapter(kChapters))));
         return pdf.str();
     }();
     return file;
@@ -100,11 +100,12 @@ BENCHMARK(BM_OutlineReaderSource)->Unit(benchmark::kMillisecond);
 
 void BM_OutlineMupdf(benchmark::State& state) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     const std::string& file = outline_file();
     for (auto _ : state) {
-        fz_stream* stream = fz_open_memory(
-            ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        fz_stream* stream =
+            fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
         pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
         fz_outline* outline = fz_load_outline(ctx, &doc->super);
         benchmark::DoNotOptimize(outline);

@@ -43,9 +43,10 @@ const std::string& ten_thousand_pages() {
             for (std::uint32_t p = 0; p < kPagesPerGroup; ++p) {
                 const std::uint32_t page = next++;
                 kids += fmt::format("{} 0 R ", page);
-                pdf.object(page, fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 612 792] "
-                                             "/Resources << /Font << /F3 6 0 R >> >> >>",
-                                             group));
+                pdf.object(page,
+                           fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 612 792] "
+                                       "/Resources << /Font << /F3 6 0 R >> >> >>",
+                                       group));
             }
             pdf.object(group, fmt::format("<< /Type /Pages /Parent 2 0 R /Kids [{}] /Count {} "
                                           "/Resources 3 0 R >>",
@@ -60,8 +61,8 @@ const std::string& ten_thousand_pages() {
 }
 
 cos::SharedBytes file_bytes() {
-    static const cos::SharedBytes bytes = cos::share_bytes(
-        cos::Bytes(ten_thousand_pages().begin(), ten_thousand_pages().end()));
+    static const cos::SharedBytes bytes =
+        cos::share_bytes(cos::Bytes(ten_thousand_pages().begin(), ten_thousand_pages().end()));
     return bytes;
 }
 
@@ -75,8 +76,8 @@ std::size_t fonts_of_every_page(inspect::InspectSource& source) {
 
 void BM_LayerSource(benchmark::State& state) {
     for (auto _ : state) {
-        auto document = cos::load_document(file_bytes(), cos::OpenCredentials::password(),
-                                           268'435'456);
+        auto document =
+            cos::load_document(file_bytes(), cos::OpenCredentials::password(), 268'435'456);
         auto source = inspect::LayerSource::make(std::move(*document));
         const std::size_t fonts = fonts_of_every_page(**source);
         if (fonts != 3 * kGroups * kPagesPerGroup) state.SkipWithError("wrong font count");
@@ -101,8 +102,8 @@ void BM_MupdfPageTree(benchmark::State& state) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     const std::string& file = ten_thousand_pages();
     for (auto _ : state) {
-        fz_stream* stream = fz_open_memory(
-            ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        fz_stream* stream =
+            fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
         pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
         fz_drop_stream(ctx, stream);
         pdf_load_page_tree(ctx, doc);

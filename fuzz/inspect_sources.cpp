@@ -50,9 +50,9 @@ void inspect(InspectSource& source) {
                 if (const auto tree = object_dictionary(context, *files)) {
                     const std::vector<NameTreePair> pairs = flatten_name_tree(context, *tree);
                     for (std::size_t i = 0; i < pairs.size(); ++i)
-                        summary.attachments.push_back(attachment_entry(
-                            context, pairs[i].key, pairs[i].value,
-                            {AttachmentLocator::Named{pairs[i].key, i}}));
+                        summary.attachments.push_back(
+                            attachment_entry(context, pairs[i].key, pairs[i].value,
+                                             {AttachmentLocator::Named{pairs[i].key, i}}));
                 }
             }
         }
@@ -66,8 +66,8 @@ void inspect(InspectSource& source) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ts::cos::SharedBytes bytes = ts::cos::share_bytes(ts::cos::Bytes(data, data + size));
-    if (auto document = ts::cos::load_document(bytes, ts::cos::OpenCredentials::password(),
-                                               268'435'456)) {
+    if (auto document =
+            ts::cos::load_document(bytes, ts::cos::OpenCredentials::password(), 268'435'456)) {
         if (auto source = LayerSource::make(std::move(*document))) inspect(**source);
     }
     if (auto source = ReaderSource::load(bytes, std::nullopt)) inspect(**source);

@@ -8,10 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ts::inspect;
     const ts::cos::SharedBytes bytes = ts::cos::share_bytes(ts::cos::Bytes(data, data + size));
-    const AttachmentEntry named{std::nullopt, "", std::nullopt,
-                                {AttachmentLocator::Named{"a.txt", 0}}};
-    const AttachmentEntry annotation{std::nullopt, "", std::nullopt,
-                                     {AttachmentLocator::Annotation{0, 0}}};
+    const AttachmentEntry named{
+        std::nullopt, "", std::nullopt, {AttachmentLocator::Named{"a.txt", 0}}};
+    const AttachmentEntry annotation{
+        std::nullopt, "", std::nullopt, {AttachmentLocator::Annotation{0, 0}}};
     (void)read_attachment(bytes, std::nullopt, named);
     (void)read_attachment(bytes, std::nullopt, annotation);
     return 0;

@@ -104,7 +104,7 @@ Read read_guarded(const cos::SharedBytes& bytes, const std::optional<std::string
 }
 
 constexpr std::array<std::string_view, 9> kStandardInfoKeys = {
-    "Title",   "Author",   "Subject",      "Keywords", "Creator",
+    "Title",    "Author",       "Subject", "Keywords", "Creator",
     "Producer", "CreationDate", "ModDate", "Trapped"};
 
 }  // namespace

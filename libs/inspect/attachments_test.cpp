@@ -1,10 +1,7 @@
 #include "inspect/attachments.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
-
-
+#include <gtest/gtest.h>
 
 #include "cos/testing/qpdf_tool.hpp"
 #include "inspect/name_trees.hpp"
@@ -26,14 +23,17 @@ std::string attachments_file() {
     return testing::pdf_of({
         {1, "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles 9 0 R >> >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [<< /Subtype "
-            "/FileAttachment /FS 30 0 R >> << /Subtype /Text >>] >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [<< /Subtype "
+         "/FileAttachment /FS 30 0 R >> << /Subtype /Text >>] >>"},
         {9, "<< /Kids [10 0 R] >>"},
-        {10, "<< /Names [(two.txt) 11 0 R (plain.bin) 12 0 R (hex.txt) 13 0 R (external) 14 0 R "
-             "/n1 15 0 R /n2 16 0 R (nostream) << /EF << >> >> (bad) 7] >>"},
+        {10,
+         "<< /Names [(two.txt) 11 0 R (plain.bin) 12 0 R (hex.txt) 13 0 R (external) 14 0 R "
+         "/n1 15 0 R /n2 16 0 R (nostream) << /EF << >> >> (bad) 7] >>"},
         // /F and /UF lead to different streams.
-        {11, "<< /Type /Filespec /F (short.txt) /UF <FEFF0074007700F6> /Desc ( Two streams ) "
-             "/EF << /F 20 0 R /UF 21 0 R >> >>"},
+        {11,
+         "<< /Type /Filespec /F (short.txt) /UF <FEFF0074007700F6> /Desc ( Two streams ) "
+         "/EF << /F 20 0 R /UF 21 0 R >> >>"},
         {12, "<< /Type /Filespec /F (plain.bin) /EF << /F 22 0 R >> >>"},
         {13, "<< /Type /Filespec /F (hex.txt) /EF << /F 23 0 R >> >>"},
         {14, "<< /Type /Filespec /F (elsewhere.pdf) >>"},
@@ -41,9 +41,12 @@ std::string attachments_file() {
         {16, "<< /Type /Filespec /F (second) /EF << /F 25 0 R >> >>"},
         {20, "<< /Type /EmbeddedFile /Length 3 >>\nstream\nabc\nendstream"},
         {21, "<< /Type /EmbeddedFile /Length 7 >>\nstream\nunicode\nendstream"},
-        {22, "<< /Type /EmbeddedFile /Params << /Size (99) >> /Length 6 >>\nstream\n\x01\x02\x03\x04\r\n\nendstream"},
-        {23, "<< /Type /EmbeddedFile /Filter /ASCIIHexDecode /Params << /Size 11 >> /Length 23 >>"
-             "\nstream\n68656c6c6f20776f726c64>\nendstream"},
+        {22,
+         "<< /Type /EmbeddedFile /Params << /Size (99) >> /Length 6 "
+         ">>\nstream\n\x01\x02\x03\x04\r\n\nendstream"},
+        {23,
+         "<< /Type /EmbeddedFile /Filter /ASCIIHexDecode /Params << /Size 11 >> /Length 23 >>"
+         "\nstream\n68656c6c6f20776f726c64>\nendstream"},
         {24, "<< /Length 5 >>\nstream\nfirst\nendstream"},
         {25, "<< /Length 6 >>\nstream\nsecond\nendstream"},
         {30, "<< /Type /Filespec /F (note.txt) /EF << /F 31 0 R >> >>"},
@@ -54,8 +57,10 @@ std::string attachments_file() {
 // The entries of the /EmbeddedFiles tree, as the properties pass makes them.
 std::vector<AttachmentEntry> embedded_entries(InspectSource& source) {
     InspectContext context = build_inspect_context(source);
-    const ObjectView names = *object_dictionary(context, *dict_entry(context, *source.catalog(), "Names"));
-    const ObjectView tree = *object_dictionary(context, *dict_entry(context, names, "EmbeddedFiles"));
+    const ObjectView names =
+        *object_dictionary(context, *dict_entry(context, *source.catalog(), "Names"));
+    const ObjectView tree =
+        *object_dictionary(context, *dict_entry(context, names, "EmbeddedFiles"));
     std::vector<AttachmentEntry> entries;
     const std::vector<NameTreePair> pairs = flatten_name_tree(context, tree);
     for (std::size_t i = 0; i < pairs.size(); ++i)
@@ -80,7 +85,8 @@ TEST(AttachmentEntry, SizesNamesAndDescriptions) {
         ASSERT_NE(source, nullptr);
         const std::vector<AttachmentEntry> entries = embedded_entries(*source);
         ASSERT_EQ(entries.size(), 8u);
-        EXPECT_EQ(entries[0], (AttachmentEntry{3, "tw\xC3\xB6", "Two streams", named("two.txt", 0).locator}));
+        EXPECT_EQ(entries[0],
+                  (AttachmentEntry{3, "tw\xC3\xB6", "Two streams", named("two.txt", 0).locator}));
         EXPECT_EQ(entries[1].size, 6u);  // /Params /Size is a String: the stored length
         EXPECT_EQ(entries[1].name, "plain.bin");
         EXPECT_EQ(entries[2].size, 11u);
@@ -89,8 +95,8 @@ TEST(AttachmentEntry, SizesNamesAndDescriptions) {
         EXPECT_EQ(entries[4].name, "first");
         EXPECT_EQ(entries[5].name, "second");
         EXPECT_EQ(entries[6].size, std::nullopt);
-        EXPECT_EQ(entries[7], (AttachmentEntry{std::nullopt, "bad", std::nullopt,
-                                               named("bad", 7).locator}));
+        EXPECT_EQ(entries[7],
+                  (AttachmentEntry{std::nullopt, "bad", std::nullopt, named("bad", 7).locator}));
     }
 }
 
@@ -124,10 +130,10 @@ TEST(ReadAttachment, BytesAndMessages) {
 
 TEST(ReadAttachment, ReaderErrorsPassThrough) {
     EXPECT_FALSE(read_attachment(testing::bytes_of("no pdf"), std::nullopt, named("a", 0)));
-    const cos::SharedBytes no_names = testing::bytes_of(testing::pdf_of(
-        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [3 0 R] >>"},
-         {3, "<< /Type /Page /Parent 2 0 R >>"}}));
+    const cos::SharedBytes no_names =
+        testing::bytes_of(testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                           {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+                                           {3, "<< /Type /Page /Parent 2 0 R >>"}}));
     EXPECT_EQ(read_attachment(no_names, std::nullopt, named("a", 0)),
               std::unexpected(std::string("no /Names")));
     EXPECT_EQ(read_attachment(no_names, std::nullopt, annotation(0, 0)),
@@ -180,16 +186,20 @@ TEST(CustomInfoEntries, NonStandardStringsTrimmed) {
     auto source = testing::open_reader(testing::pdf_of(
         {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
          {2, "<< /Type /Pages /Kids [] >>"},
-         {3, "<< /Title (t) /Company (  ACME \\000) /Count 5 /Blank (  ) /ModDate (D:2024) "
-             "/Dept 4 0 R /Bad#FF (x) /Trapped /False /Last (z) >>"},
+         {3,
+          "<< /Title (t) /Company (  ACME \\000) /Count 5 /Blank (  ) /ModDate (D:2024) "
+          "/Dept 4 0 R /Bad#FF (x) /Trapped /False /Last (z) >>"},
          {4, "(Sales)"}},
         "/Root 1 0 R /Info 3 0 R"));
     InspectContext context = build_inspect_context(*source);
-    const ObjectView info = *object_dictionary(context, *dict_get(context.fz(), source->trailer(), "Info"));
+    const ObjectView info =
+        *object_dictionary(context, *dict_get(context.fz(), source->trailer(), "Info"));
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(custom_info_entries(context, info, 256),
-              (Pairs{{"Company", "ACME"}, {"Dept", "Sales"}, {"Bad\xEF\xBF\xBD", "x"}, {"Last", "z"}}));
-    EXPECT_EQ(custom_info_entries(context, info, 2), (Pairs{{"Company", "ACME"}, {"Dept", "Sales"}}));
+    EXPECT_EQ(
+        custom_info_entries(context, info, 256),
+        (Pairs{{"Company", "ACME"}, {"Dept", "Sales"}, {"Bad\xEF\xBF\xBD", "x"}, {"Last", "z"}}));
+    EXPECT_EQ(custom_info_entries(context, info, 2),
+              (Pairs{{"Company", "ACME"}, {"Dept", "Sales"}}));
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ std::vector<OutlineNode> nest(std::vector<FlatNode> flat) {
     const auto finish_one = [&] {
         OutlineNode done = std::move(open.back().node);
         open.pop_back();
-        if (open.empty()) roots.push_back(std::move(done));
-        else open.back().node.children.push_back(std::move(done));
+        if (open.empty())
+            roots.push_back(std::move(done));
+        else
+            open.back().node.children.push_back(std::move(done));
     };
     for (FlatNode& item : flat) {
         while (!open.empty() && open.back().level >= item.level) finish_one();
@@ -85,8 +87,10 @@ void read_bookmark_outline(InspectContext& context, ObjectView catalog, Structur
         OutlineNode node;
         node.destination = bookmark_destination(context, *bookmark);
         if (const std::optional<ObjectView> child = dict_entry(context, *bookmark, "First")) {
-            if (level_count >= kOutlineLevels) truncated = true;
-            else cursors.push_back(*child);
+            if (level_count >= kOutlineLevels)
+                truncated = true;
+            else
+                cursors.push_back(*child);
         }
         const std::optional<ObjectView> count = dict_entry(context, *bookmark, "Count");
         node.open = count && count->kind == ObjectKind::Integer && integer_value(ctx, *count) >= 1;

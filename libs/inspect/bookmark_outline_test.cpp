@@ -108,11 +108,13 @@ TEST_P(OutlineTest, AtMost33Levels) {
 }
 
 TEST_P(OutlineTest, FieldsOfOneBookmark) {
-    Objects objects = document("/Outlines << /First 10 0 R >> /Names << /Dests << /Names [(n) [5 0 R /Fit]] >> >>");
+    Objects objects = document(
+        "/Outlines << /First 10 0 R >> /Names << /Dests << /Names [(n) [5 0 R /Fit]] >> >>");
     objects[10] = "<< /Title (count -3) /Count -3 /Next 11 0 R /Dest [4 0 R /Fit] >>";
     objects[11] = "<< /Title (count 0) /Count 0 /Next 12 0 R /A << /S /URI /URI (http://x) >> >>";
-    objects[12] = "<< /Title (indirect count) /Count 20 0 R /Next 13 0 R "
-                  "/A << /S /GoTo /D (n) >> >>";
+    objects[12] =
+        "<< /Title (indirect count) /Count 20 0 R /Next 13 0 R "
+        "/A << /S /GoTo /D (n) >> >>";
     objects[13] = "<< /Count 1 /Next 14 0 R /Dest (missing) /A 21 0 R >>";
     objects[14] = "<< /Title <FEFF00480069> /Dest /nowhere >>";
     objects[20] = "5";
@@ -149,7 +151,8 @@ struct Row {
 
 void mupdf_rows(fz_context* ctx, fz_outline* node, std::size_t level, std::vector<Row>& rows) {
     for (; node; node = node->next) {
-        rows.push_back({level, node->title ? node->title : "", node->page.page, node->is_open != 0});
+        rows.push_back(
+            {level, node->title ? node->title : "", node->page.page, node->is_open != 0});
         mupdf_rows(ctx, node->down, level + 1, rows);
     }
 }
@@ -163,16 +166,19 @@ void our_rows(const std::vector<OutlineNode>& nodes, std::size_t level, std::vec
 }
 
 TEST(OutlineAgainstMupdf, TitlesNestingAndPages) {
-    Objects objects = document(
-        "/Outlines 9 0 R /Names << /Dests << /Names [(third) [5 0 R /Fit]] >> >>");
+    Objects objects =
+        document("/Outlines 9 0 R /Names << /Dests << /Names [(third) [5 0 R /Fit]] >> >>");
     objects[9] = "<< /Type /Outlines /First 10 0 R /Last 13 0 R /Count 5 >>";
-    objects[10] = "<< /Title (Chapter 1) /Parent 9 0 R /Next 13 0 R /First 11 0 R /Last 12 0 R "
-                  "/Count 2 /Dest [3 0 R /XYZ 0 200 0] >>";
+    objects[10] =
+        "<< /Title (Chapter 1) /Parent 9 0 R /Next 13 0 R /First 11 0 R /Last 12 0 R "
+        "/Count 2 /Dest [3 0 R /XYZ 0 200 0] >>";
     objects[11] = "<< /Title (Section 1.1) /Parent 10 0 R /Next 12 0 R /Dest [4 0 R /Fit] >>";
-    objects[12] = "<< /Title (Section 1.2) /Parent 10 0 R /Prev 11 0 R "
-                  "/A << /S /GoTo /D (third) >> >>";
-    objects[13] = "<< /Title (Chapter 2) /Parent 9 0 R /Prev 10 0 R /First 14 0 R /Last 14 0 R "
-                  "/Count -1 /Dest (third) >>";
+    objects[12] =
+        "<< /Title (Section 1.2) /Parent 10 0 R /Prev 11 0 R "
+        "/A << /S /GoTo /D (third) >> >>";
+    objects[13] =
+        "<< /Title (Chapter 2) /Parent 9 0 R /Prev 10 0 R /First 14 0 R /Last 14 0 R "
+        "/Count -1 /Dest (third) >>";
     objects[14] = "<< /Title (Caf\\351) /Parent 13 0 R /Dest [3 0 R /FitH 10] >>";
     const std::string file = testing::pdf_of(objects);
 

@@ -111,13 +111,14 @@ FontReportEntry font_entry(InspectContext& context, ObjectView font) {
     const std::optional<ObjectView> descendant = descendant_font(context, font);
     std::optional<ObjectView> descriptor = font_descriptor(context, font);
     if (!descriptor && descendant) descriptor = font_descriptor(context, *descendant);
-    entry.embedded = entry.subtype == "Type3" ||
-                     (descriptor && (dict_entry(context, *descriptor, "FontFile") ||
-                                     dict_entry(context, *descriptor, "FontFile2") ||
-                                     dict_entry(context, *descriptor, "FontFile3")));
+    entry.embedded =
+        entry.subtype == "Type3" || (descriptor && (dict_entry(context, *descriptor, "FontFile") ||
+                                                    dict_entry(context, *descriptor, "FontFile2") ||
+                                                    dict_entry(context, *descriptor, "FontFile3")));
     std::optional<std::string> ordering;
     if (descendant) {
-        if (const std::optional<ObjectView> info = dict_entry(context, *descendant, "CIDSystemInfo"))
+        if (const std::optional<ObjectView> info =
+                dict_entry(context, *descendant, "CIDSystemInfo"))
             if (const std::optional<ObjectView> dict = object_dictionary(context, *info))
                 ordering = dict_text(context, *dict, "Ordering");
     }
@@ -162,8 +163,9 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
     }
     summary.fonts.insert(summary.fonts.end(), std::make_move_iterator(found.begin()),
                          std::make_move_iterator(found.end()));
-    std::stable_sort(summary.fonts.begin(), summary.fonts.end(),
-                     [](const FontReportEntry& a, const FontReportEntry& b) { return a.name < b.name; });
+    std::stable_sort(
+        summary.fonts.begin(), summary.fonts.end(),
+        [](const FontReportEntry& a, const FontReportEntry& b) { return a.name < b.name; });
 }
 
 }  // namespace ts::inspect

@@ -1,8 +1,7 @@
 #include "inspect/font_report.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -54,7 +53,8 @@ Objects pages(const std::vector<std::string>& fonts, Objects more) {
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         const auto n = static_cast<std::uint32_t>(10 + i);
         kids += fmt::format("{} 0 R ", n);
-        more[n] = fmt::format("<< /Type /Page /Parent 2 0 R /Resources << /Font {} >> >>", fonts[i]);
+        more[n] =
+            fmt::format("<< /Type /Page /Parent 2 0 R /Resources << /Font {} >> >>", fonts[i]);
     }
     more[1] = "<< /Type /Catalog /Pages 2 0 R >>";
     more[2] = fmt::format("<< /Type /Pages /Kids [{}] >>", kids);
@@ -73,18 +73,26 @@ TEST_P(FontReportTest, Table) {
          "/F7 111 0 R /F8 100 0 R >>"},
         {
             {100, "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Arial /Encoding 200 0 R >>"},
-            {101, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding /WinAnsiEncoding "
-                  "/FontDescriptor << /Flags 32 /FontFile2 201 0 R >> >>"},
-            {102, "<< /Type /Font /Subtype /Type0 /BaseFont /MSGothic /Encoding 202 0 R "
-                  "/DescendantFonts [<< /Subtype /CIDFontType2 /CIDSystemInfo "
-                  "<< /Registry (Adobe) /Ordering (Japan1) /Supplement 4 >> >>] >>"},
-            {103, "<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Meiryo /DescendantFonts 203 0 R >>"},
+            {101,
+             "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding /WinAnsiEncoding "
+             "/FontDescriptor << /Flags 32 /FontFile2 201 0 R >> >>"},
+            {102,
+             "<< /Type /Font /Subtype /Type0 /BaseFont /MSGothic /Encoding 202 0 R "
+             "/DescendantFonts [<< /Subtype /CIDFontType2 /CIDSystemInfo "
+             "<< /Registry (Adobe) /Ordering (Japan1) /Supplement 4 >> >>] >>"},
+            {103,
+             "<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Meiryo /DescendantFonts 203 0 R >>"},
             {104, "<< /Type /Font /Subtype /Type3 >>"},
             {105, "<< /Type /Font /Subtype /Type1 /BaseFont /MyMonoFace >>"},
-            {106, "<< /Type /Font /Subtype /Type1 /BaseFont /Unknown1 "
-                  "/FontDescriptor << /Flags 262211 >> >>"},
-            {107, "<< /Type /Font /Subtype /Type1 /BaseFont /Unknown2 /FontDescriptor << /Flags -1 >> >>"},
-            {108, "<< /Type /Font /Subtype /Type1 /BaseFont /Unknown3 /FontDescriptor << /Flags 2.0 >> >>"},
+            {106,
+             "<< /Type /Font /Subtype /Type1 /BaseFont /Unknown1 "
+             "/FontDescriptor << /Flags 262211 >> >>"},
+            {107,
+             "<< /Type /Font /Subtype /Type1 /BaseFont /Unknown2 /FontDescriptor << /Flags -1 >> "
+             ">>"},
+            {108,
+             "<< /Type /Font /Subtype /Type1 /BaseFont /Unknown3 /FontDescriptor << /Flags 2.0 >> "
+             ">>"},
             {109, "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+ >>"},
             {110, "<< /Type /Font /Subtype /Type1 /BaseFont /abcdef+Arial >>"},
             {111, "<< /Type /Font /Subtype /Type1 /BaseFont (Helvetica) >>"},
@@ -93,11 +101,17 @@ TEST_P(FontReportTest, Table) {
             {202, "<< /Type /CMap /Length 0 >>\nstream\n\nendstream"},
             {203, "[<< /Subtype /CIDFontType2 /FontDescriptor << /FontFile2 201 0 R >> >>]"},
         });
-    const auto entry = [](std::string name, std::string subtype, std::optional<std::string> encoding,
+    const auto entry = [](std::string name, std::string subtype,
+                          std::optional<std::string> encoding,
                           std::optional<std::string> substitute,
                           std::optional<std::string> explanation, bool embedded, bool subset) {
-        return FontReportEntry{std::move(name),       std::move(subtype),    std::move(encoding),
-                               std::move(substitute), std::move(explanation), embedded, subset};
+        return FontReportEntry{std::move(name),
+                               std::move(subtype),
+                               std::move(encoding),
+                               std::move(substitute),
+                               std::move(explanation),
+                               embedded,
+                               subset};
     };
     const std::vector<FontReportEntry> expected = {
         entry("(unnamed)", "Type3", {}, {}, {}, true, false),
@@ -118,9 +132,9 @@ TEST_P(FontReportTest, Table) {
 
 TEST_P(FontReportTest, OneEntryForAFontOnManyPages) {
     std::vector<std::string> fonts(40, "<< /F1 100 0 R /F2 101 0 R >>");
-    const StructureSummary summary = report(pages(
-        fonts, {{100, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
-                {101, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}));
+    const StructureSummary summary =
+        report(pages(fonts, {{100, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                             {101, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}));
     ASSERT_EQ(summary.fonts.size(), 1u);
     EXPECT_EQ(summary.fonts[0].substitute, "Helvetica");
     EXPECT_EQ(summary.fonts[0].explanation, kReason1);

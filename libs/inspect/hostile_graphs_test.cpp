@@ -1,9 +1,8 @@
 // Graphs that share arrays and strings by reference, which multiply work by
 // the nodes sharing them: every walk stays bounded.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-
-#include <fmt/format.h>
 
 #include <chrono>
 

@@ -38,7 +38,8 @@ InspectContext build_inspect_context(InspectSource& source, InspectLimits limits
         names ? object_dictionary(context, *names) : std::nullopt;
     if (!names_dict) return context;
     const std::optional<ObjectView> dests = dict_entry(context, *names_dict, "Dests");
-    const std::optional<ObjectView> root = dests ? object_dictionary(context, *dests) : std::nullopt;
+    const std::optional<ObjectView> root =
+        dests ? object_dictionary(context, *dests) : std::nullopt;
     if (!root) return context;
     VisitedNodes visited;
     WalkBudget budget = context.new_walk();
@@ -51,7 +52,8 @@ PageIndex build_widget_page_index(InspectContext& context) {
     PageIndex index;
     WalkBudget budget = context.new_walk();
     for (std::size_t i = 0; i < context.page_ids.size(); ++i) {
-        const SourceResult<ObjectView> page = context.source().dictionary_by_id(context.page_ids[i]);
+        const SourceResult<ObjectView> page =
+            context.source().dictionary_by_id(context.page_ids[i]);
         if (!page) continue;
         const std::optional<ObjectView> annots = dict_entry(context, *page, "Annots");
         if (!annots) continue;

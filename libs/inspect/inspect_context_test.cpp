@@ -1,8 +1,7 @@
 #include "inspect/inspect_context.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "inspect/destinations.hpp"
 #include "inspect/name_trees.hpp"
@@ -63,10 +62,10 @@ TEST_P(ContextTest, PagesAndTheirIndex) {
 
 TEST_P(ContextTest, NamedDestinationsFirstKeyWinsDepthFirst) {
     // The root's own String key "A" comes before the kid's Name key /A.
-    InspectContext& context = build(three_pages(
-        "/Names << /Dests 10 0 R >>",
-        {{10, "<< /Names [(A) [4 0 R /Fit] (B) [5 0 R /Fit]] /Kids [11 0 R 10 0 R] >>"},
-         {11, "<< /Names [/A [3 0 R /Fit] /C [3 0 R /Fit] (odd)] >>"}}));
+    InspectContext& context = build(
+        three_pages("/Names << /Dests 10 0 R >>",
+                    {{10, "<< /Names [(A) [4 0 R /Fit] (B) [5 0 R /Fit]] /Kids [11 0 R 10 0 R] >>"},
+                     {11, "<< /Names [/A [3 0 R /Fit] /C [3 0 R /Fit] (odd)] >>"}}));
     EXPECT_EQ(context.named_destinations.size(), 3u);
     const auto page = [&](std::string_view name) {
         auto d = resolve_destination(context, context.named_destinations.at(std::string(name)));
@@ -107,14 +106,14 @@ TEST_P(ContextTest, FlattenKeepsNameKeysAsEmptyTextAndWalksLoopsOnce) {
 }
 
 TEST_P(ContextTest, DestinationsTable) {
-    build(three_pages(
-        "/Names << /Dests << /Names [(self) (self) (ok) [4 0 R /XYZ null 700 0]] >> >> "
-        "/Dests << /old [5 0 R /FitH 10] >> "
-        "/Int [5 /Fit] /Neg [-1 /Fit] /One [4 0 R] /FitR [3 0 R /FitR 1 2 3] /Empty [] "
-        "/Action << /S /GoTo /D (ok) >> /Self (self) /Old /old /Missing (none) "
-        "/Indirect 20 0 R /Stream 21 0 R /NotPage [2 0 R /Fit]",
-        {{20, "[3 0 R /FitR 500 700 100 50]"},
-         {21, "<< /D [3 0 R] /Length 0 >>\nstream\n\nendstream"}}));
+    build(
+        three_pages("/Names << /Dests << /Names [(self) (self) (ok) [4 0 R /XYZ null 700 0]] >> >> "
+                    "/Dests << /old [5 0 R /FitH 10] >> "
+                    "/Int [5 /Fit] /Neg [-1 /Fit] /One [4 0 R] /FitR [3 0 R /FitR 1 2 3] /Empty [] "
+                    "/Action << /S /GoTo /D (ok) >> /Self (self) /Old /old /Missing (none) "
+                    "/Indirect 20 0 R /Stream 21 0 R /NotPage [2 0 R /Fit]",
+                    {{20, "[3 0 R /FitR 500 700 100 50]"},
+                     {21, "<< /D [3 0 R] /Length 0 >>\nstream\n\nendstream"}}));
     EXPECT_EQ(page_of("Int"), 5u);
     EXPECT_EQ(page_of("Neg"), std::nullopt);
     EXPECT_EQ(page_of("Self"), std::nullopt);
@@ -132,7 +131,8 @@ TEST_P(ContextTest, DestinationsTable) {
     EXPECT_EQ(view("FitR"), View{View::Other{}});
     EXPECT_EQ(view("Indirect"), (View{View::FitR{100, 50, 500, 700}}));
     EXPECT_EQ(view("Old"), View{View::FitH{10.0f}});
-    const std::optional<Destination> action = resolve_destination(*context_, catalog_entry("Action"));
+    const std::optional<Destination> action =
+        resolve_destination(*context_, catalog_entry("Action"));
     ASSERT_TRUE(action);
     EXPECT_EQ(*action, (Destination{1, {View::Xyz{std::nullopt, 700.0f, std::nullopt}}}));
 }
@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(BothSources, ContextTest,
                          testing::source_name);
 
 TEST(ContextWithoutCatalog, NoNamedDestinationResolves) {
-    auto source = testing::open_reader(testing::pdf_of(
-        {{1, "<< /Type /Pages /Kids [] >>"}, {2, "[1 0 R /Fit]"}},
-        "/Root << /Type /Catalog /Pages 1 0 R >>"));
+    auto source = testing::open_reader(
+        testing::pdf_of({{1, "<< /Type /Pages /Kids [] >>"}, {2, "[1 0 R /Fit]"}},
+                        "/Root << /Type /Catalog /Pages 1 0 R >>"));
     ASSERT_NE(source, nullptr);
     InspectContext context = build_inspect_context(*source);
     // The map holds the name, but a catalog that cannot be read stops it.
@@ -204,10 +204,10 @@ TEST(ContextWithoutCatalog, NoNamedDestinationResolves) {
     context.named_destinations.emplace("A", target);
     context.page_index.emplace(ObjectId{1, 0}, 0);
     ASSERT_TRUE(resolve_destination(context, target));
-    const ObjectView name = *dict_get(source->context(), source->trailer(), "Root")
-                                 .and_then([&](ObjectView root) {
-                                     return dict_get(source->context(), root, "Type");
-                                 });
+    const ObjectView name =
+        *dict_get(source->context(), source->trailer(), "Root").and_then([&](ObjectView root) {
+            return dict_get(source->context(), root, "Type");
+        });
     ASSERT_EQ(name.kind, ObjectKind::Name);
     context.named_destinations.emplace("Catalog", target);
     EXPECT_EQ(resolve_destination(context, name), std::nullopt);

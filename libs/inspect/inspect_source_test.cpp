@@ -1,8 +1,7 @@
 #include "inspect/inspect_source.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "inspect/testing/sources.hpp"
 
@@ -75,9 +74,11 @@ TEST_P(SourceTest, PageTreeWalk) {
     const std::string page = "<< /Type /Page >>";
     const TreeCase cases[] = {
         {"plain, in document order",
-         tree("3 0 R 4 0 R 5 0 R",
-              {{3, page}, {4, "<< /Type /Pages /Kids [6 0 R 7 0 R] >>"}, {5, page}, {6, page},
-               {7, page}}),
+         tree("3 0 R 4 0 R 5 0 R", {{3, page},
+                                    {4, "<< /Type /Pages /Kids [6 0 R 7 0 R] >>"},
+                                    {5, page},
+                                    {6, page},
+                                    {7, page}}),
          ids({3, 6, 7, 5})},
         {"a /Pages node without /Type loses its subtree",
          tree("3 0 R 4 0 R", {{3, page}, {4, "<< /Kids [5 0 R] >>"}, {5, page}}), ids({3})},
@@ -125,13 +126,15 @@ TEST_P(SourceTest, CatalogNeedsARootReference) {
                                        {"Pages", cos::Reference{1, 0}}}});
         inline_root = std::move(*LayerSource::make(std::move(document)));
     }
-    EXPECT_EQ(inline_root->catalog().error(), SourceError::kind_mismatch("Reference", "Dictionary"));
+    EXPECT_EQ(inline_root->catalog().error(),
+              SourceError::kind_mismatch("Reference", "Dictionary"));
     EXPECT_TRUE(inline_root->page_ids().empty());
 
     auto source = open(tree("", {}));
     ASSERT_TRUE(source->catalog());
-    EXPECT_EQ(name_bytes(source->context(), *dict_get(source->context(), *source->catalog(), "Type")),
-              "Catalog");
+    EXPECT_EQ(
+        name_bytes(source->context(), *dict_get(source->context(), *source->catalog(), "Type")),
+        "Catalog");
 }
 
 // Objects 10..: each a reference to the next, the last the integer 42;

@@ -25,7 +25,8 @@ Objects with_properties(std::string_view properties) {
         {13, "<< /Type /OCG >>"},
         {14, "<< /Type /OCG /Name () >>"},
     };
-    for (std::uint32_t n : {10, 11, 12}) objects[n] = fmt::format("<< /Type /OCG /Name (L{}) >>", n);
+    for (std::uint32_t n : {10, 11, 12})
+        objects[n] = fmt::format("<< /Type /OCG /Name (L{}) >>", n);
     return objects;
 }
 
@@ -86,16 +87,16 @@ TEST_P(LayerTest, VisibilityTable) {
 }
 
 TEST_P(LayerTest, RadioGroups) {
-    const StructureSummary summary = read(with_properties(
-        "<< /D << /RBGroups [[10 0 R] [11 0 R 12 0 R] 7 [13 0 R 5 14 0 R]] >> >>"));
+    const StructureSummary summary = read(
+        with_properties("<< /D << /RBGroups [[10 0 R] [11 0 R 12 0 R] 7 [13 0 R 5 14 0 R]] >> >>"));
     EXPECT_TRUE(summary.layers.empty());
     EXPECT_EQ(summary.radio_groups,
               (std::vector<std::vector<ObjectId>>{{{11, 0}, {12, 0}}, {{13, 0}, {14, 0}}}));
 
     std::string big;
     for (int i = 0; i < 5000; ++i) big += fmt::format("{} 0 R ", 100 + i);
-    const StructureSummary capped = read(with_properties(
-        fmt::format("<< /D << /RBGroups [[{}] [10 0 R 11 0 R]] >> >>", big)));
+    const StructureSummary capped =
+        read(with_properties(fmt::format("<< /D << /RBGroups [[{}] [10 0 R 11 0 R]] >> >>", big)));
     ASSERT_EQ(capped.radio_groups.size(), 1u);
     EXPECT_EQ(capped.radio_groups[0].size(), 4096u);
     EXPECT_EQ(capped.radio_groups[0].back(), (ObjectId{100 + 4095, 0}));

@@ -12,7 +12,7 @@
 namespace ts::inspect {
 
 struct NameTreePair {
-    std::string key;  // the String key as text; empty for other keys
+    std::string key;   // the String key as text; empty for other keys
     ObjectView value;  // unresolved
 };
 

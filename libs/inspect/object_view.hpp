@@ -45,9 +45,9 @@ struct ObjectView {
 ObjectView view_of(fz_context* ctx, pdf_obj* obj);
 
 // Readers of one value; a view of another kind gives the stated default.
-bool bool_value(fz_context* ctx, ObjectView object);            // false
-std::int64_t integer_value(fz_context* ctx, ObjectView object); // 0
-float real_value(fz_context* ctx, ObjectView object);           // Integer or Real; else 0
+bool bool_value(fz_context* ctx, ObjectView object);                // false
+std::int64_t integer_value(fz_context* ctx, ObjectView object);     // 0
+float real_value(fz_context* ctx, ObjectView object);               // Integer or Real; else 0
 std::string_view name_bytes(fz_context* ctx, ObjectView object);    // empty
 std::string_view string_bytes(fz_context* ctx, ObjectView object);  // empty
 // Reference or Stream: the id it points to; else 0 0.

@@ -61,7 +61,8 @@ std::expected<std::string, LabelError> range_prefix(InspectContext& context, Obj
         if (raw.size() > kRawPrefix) return std::unexpected("a raw prefix exceeds 2050 bytes");
         prefix = base::utf8_lossy(raw);
     }
-    if (prefix.size() > kPrefix) return std::unexpected("a decoded prefix exceeds 1024 UTF-8 bytes");
+    if (prefix.size() > kPrefix)
+        return std::unexpected("a decoded prefix exceeds 1024 UTF-8 bytes");
     return prefix;
 }
 
@@ -75,9 +76,12 @@ std::optional<std::string> number_part(const PageLabelRange& range, std::uint64_
         return std::string();
     const std::uint64_t number = (index - key) + static_cast<std::uint64_t>(range.start);
     std::optional<std::string> text;
-    if (style == 'a' || style == 'A') text = cos::letter_label(number, room);
-    else if (style == 'r' || style == 'R') text = cos::roman_numeral(number, room);
-    else text = fmt::format("{}", number);
+    if (style == 'a' || style == 'A')
+        text = cos::letter_label(number, room);
+    else if (style == 'r' || style == 'R')
+        text = cos::roman_numeral(number, room);
+    else
+        text = fmt::format("{}", number);
     if (!text || text->size() > room) return std::nullopt;
     if (style == 'A' || style == 'R') {
         for (char& c : *text) {
@@ -132,7 +136,8 @@ std::expected<NumberTree, LabelError> walk_number_tree(InspectContext& context, 
             const std::size_t k = array_length(ctx, *kids);
             if (budget < k) return std::unexpected(kTooManyEntries);
             budget -= k;
-            const std::size_t room = stack.size() > kPendingNodes ? 0 : kPendingNodes - stack.size();
+            const std::size_t room =
+                stack.size() > kPendingNodes ? 0 : kPendingNodes - stack.size();
             if (k > room) return std::unexpected(kTooManyPending);
             if (depth == kTreeDepth && k != 0) return std::unexpected(kTooDeep);
             for (std::size_t i = 0; i < k; ++i) {
@@ -178,7 +183,8 @@ std::expected<PageLabelRanges, LabelError> read_page_label_ranges(InspectContext
 std::expected<std::vector<std::pair<std::size_t, std::string>>, LabelError> apply_page_labels(
     const PageLabelRanges& ranges, std::size_t page_count, std::vector<std::string>& notes) {
     std::vector<std::pair<std::size_t, std::string>> labels;
-    if (!ranges.empty()) labels.reserve(page_count - std::min<std::size_t>(page_count, ranges.begin()->first));
+    if (!ranges.empty())
+        labels.reserve(page_count - std::min<std::size_t>(page_count, ranges.begin()->first));
     std::uint64_t all_labels = 0;
     // Pages go in ascending order, so a range's pages come one after another
     // and a range that reported is the last one that did.

@@ -1,12 +1,10 @@
 #include "inspect/page_labels.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
-#include <nlohmann/json.hpp>
-
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "cos/testing/qpdf_tool.hpp"
 #include "inspect/object_readers.hpp"
@@ -82,17 +80,27 @@ TEST_P(PageLabelTest, NothingOrEverything) {
     deep_objects[10 + 34] = "<< /Nums [0 << /S /D >>] >>";
     const Case cases[] = {
         {"a missing root", "9 0 R", {}, "a number tree reference is missing or cyclic"},
-        {"a kid back to the root", "10 0 R", {{10, "<< /Kids [11 0 R] >>"}, {11, "<< /Kids [10 0 R] >>"}},
+        {"a kid back to the root",
+         "10 0 R",
+         {{10, "<< /Kids [11 0 R] >>"}, {11, "<< /Kids [10 0 R] >>"}},
          "the number tree repeats a node or contains a cycle"},
-        {"200,001 pairs", "10 0 R", {{10, big_nums}, {5, "<< /S /D >>"}},
+        {"200,001 pairs",
+         "10 0 R",
+         {{10, big_nums}, {5, "<< /S /D >>"}},
          "the number tree has too many entries"},
         {"33 nested levels", "10 0 R", deep_objects, "the number tree is too deep"},
-        {"a missing kid", "<< /Kids [9 0 R] >>", {}, "a number tree reference is missing or cyclic"},
-        {"a raw prefix of 2051 bytes", fmt::format("<< /Nums [0 << /P ({}) >>] >>", std::string(2051, 'p')),
-         {}, "a raw prefix exceeds 2050 bytes"},
+        {"a missing kid",
+         "<< /Kids [9 0 R] >>",
+         {},
+         "a number tree reference is missing or cyclic"},
+        {"a raw prefix of 2051 bytes",
+         fmt::format("<< /Nums [0 << /P ({}) >>] >>", std::string(2051, 'p')),
+         {},
+         "a raw prefix exceeds 2050 bytes"},
         {"2050 raw bytes decoding to more than 1024",
          fmt::format("<< /Nums [0 << /P <FEFF{}> >>] >>", std::string(2048 * 2, 'F')),
-         {}, "a decoded prefix exceeds 1024 UTF-8 bytes"},
+         {},
+         "a decoded prefix exceeds 1024 UTF-8 bytes"},
     };
     for (const Case& c : cases) {
         const StructureSummary summary = read(c.labels, 3, c.more);
@@ -110,20 +118,31 @@ TEST_P(PageLabelTest, RangesAndStyles) {
     };
     const Case cases[] = {
         {"/St below 1 or not an integer counts as 1",
-         "<< /Nums [0 << /S /D /St 0 >> 1 << /S /D /St -5 >> 2 << /S /D /St 2.5 >>] >>", 3,
+         "<< /Nums [0 << /S /D /St 0 >> 1 << /S /D /St -5 >> 2 << /S /D /St 2.5 >>] >>",
+         3,
          {"1", "1", "1"}},
         {"an unknown style shows only the prefix",
-         "<< /Nums [0 << /S /d /P (x) >> 1 << /S /Roman >>] >>", 3, {"x", "2", "3"}},
+         "<< /Nums [0 << /S /d /P (x) >> 1 << /S /Roman >>] >>",
+         3,
+         {"x", "2", "3"}},
         {"letters", "<< /Nums [0 << /S /a >>] >>", 28, {}},
         {"upper-case roman", "<< /Nums [0 << /S /R /St 14 >>] >>", 1, {"XIV"}},
-        {"upper-case letters keep the prefix", "<< /Nums [0 << /S /A /P (p-) /St 27 >>] >>", 1,
+        {"upper-case letters keep the prefix",
+         "<< /Nums [0 << /S /A /P (p-) /St 27 >>] >>",
+         1,
          {"p-AA"}},
         {"a range past the last page labels nothing",
-         "<< /Nums [0 << /S /D /St 5 >> 50 << /P (never) >>] >>", 2, {"5", "6"}},
+         "<< /Nums [0 << /S /D /St 5 >> 50 << /P (never) >>] >>",
+         2,
+         {"5", "6"}},
         {"a name prefix, a lone last key and a negative key",
-         "<< /Nums [-1 << /P (neg) >> 0 << /P /N#c3#a9 >> 1] >>", 2, {"N\xC3\xA9", "N\xC3\xA9"}},
-        {"ranges in kids", "<< /Kids [<< /Nums [1 << /S /D /St 10 >>] >> << /Nums [0 << /S /r >>] >>] >>",
-         3, {"i", "10", "11"}},
+         "<< /Nums [-1 << /P (neg) >> 0 << /P /N#c3#a9 >> 1] >>",
+         2,
+         {"N\xC3\xA9", "N\xC3\xA9"}},
+        {"ranges in kids",
+         "<< /Kids [<< /Nums [1 << /S /D /St 10 >>] >> << /Nums [0 << /S /r >>] >>] >>",
+         3,
+         {"i", "10", "11"}},
     };
     for (const Case& c : cases) {
         const StructureSummary summary = read(c.labels, c.pages);
@@ -138,8 +157,8 @@ TEST_P(PageLabelTest, RangesAndStyles) {
 
 TEST_P(PageLabelTest, RangeNotes) {
     // Two ranges under key 3: the earlier kid is visited later and wins.
-    const StructureSummary twice = read(
-        "<< /Kids [<< /Nums [3 << /P (first) >>] >> << /Nums [3 << /P (second) >>] >>] >>", 4);
+    const StructureSummary twice =
+        read("<< /Kids [<< /Nums [3 << /P (first) >>] >> << /Nums [3 << /P (second) >>] >>] >>", 4);
     EXPECT_EQ(twice.pages[3].label, "first");
     EXPECT_EQ(twice.warnings,
               std::vector<std::string>{
@@ -181,8 +200,9 @@ TEST(PageLabels, ManyFailingRangesStayLinear) {
 TEST(PageLabels, RangesMatchQpdfsReading) {
     // The worked example on 12 pages.
     std::string kids;
-    Objects objects{{1, "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /S /r >> "
-                        "4 << /S /D /St 1 >> 10 << /P (A-) /S /D /St 8 >>] >> >>"}};
+    Objects objects{{1,
+                     "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /S /r >> "
+                     "4 << /S /D /St 1 >> 10 << /P (A-) /S /D /St 8 >>] >> >>"}};
     for (std::uint32_t n = 3; n < 15; ++n) {
         kids += fmt::format("{} 0 R ", n);
         objects[n] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
@@ -209,8 +229,8 @@ TEST(PageLabels, RangesMatchQpdfsReading) {
     auto source = testing::open_reader(file);
     InspectContext context = build_inspect_context(*source);
     std::vector<std::string> notes;
-    const ObjectView root = *object_dictionary(
-        context, *dict_entry(context, *source->catalog(), "PageLabels"));
+    const ObjectView root =
+        *object_dictionary(context, *dict_entry(context, *source->catalog(), "PageLabels"));
     const auto tree = walk_number_tree(context, root, notes);
     ASSERT_TRUE(tree);
     EXPECT_EQ(read_page_label_ranges(context, *tree), expected);

@@ -26,23 +26,28 @@ namespace {
 // references), named destinations in a /Names tree and an old /Dests.
 std::string original() {
     return testing::pdf_of({
-        {1, "<< /Type /Catalog /Pages 2 0 R /Names << /Dests 20 0 R >> /Dests 22 0 R "
-            "/Lang (en-GB) /PageLayout /OneColumn >>"},
+        {1,
+         "<< /Type /Catalog /Pages 2 0 R /Names << /Dests 20 0 R >> /Dests 22 0 R "
+         "/Lang (en-GB) /PageLayout /OneColumn >>"},
         {2, "<< /Type /Pages /Kids [3 0 R 10 0 R] /Count 4 /Resources 15 0 R >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-            "/Resources << /Font << /F1 32 0 R >> >> /Contents 4 0 R >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+         "/Resources << /Font << /F1 32 0 R >> >> /Contents 4 0 R >>"},
         {4, "<< /Length 44 >>\nstream\nBT /F1 12 Tf 72 720 Td (Hello, world) Tj ET\nendstream"},
-        {10, "<< /Type /Pages /Parent 2 0 R /Kids [11 0 R 12 0 R 13 0 R] /Count 3 "
-             "/Resources 14 0 R >>"},
+        {10,
+         "<< /Type /Pages /Parent 2 0 R /Kids [11 0 R 12 0 R 13 0 R] /Count 3 "
+         "/Resources 14 0 R >>"},
         {11, "<< /Type /Page /Parent 10 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>"},
-        {12, "<< /Type /Page /Parent 10 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
-             "/Resources << /Font << /F3 33 0 R >> >> >>"},
+        {12,
+         "<< /Type /Page /Parent 10 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
+         "/Resources << /Font << /F3 33 0 R >> >> >>"},
         {13, "<< /Type /Page /Parent 10 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>"},
         {14, "<< /Font << /F4 34 0 R >> >>"},
         {15, "<< /Font << /F1 30 0 R /F2 31 0 R >> >>"},
         {20, "<< /Kids [21 0 R] >>"},
-        {21, "<< /Limits [(a) (c)] /Names [(a) [3 0 R /Fit] (b) [11 0 R /XYZ 10 20 0] "
-             "(c) [13 0 R /FitH 100]] >>"},
+        {21,
+         "<< /Limits [(a) (c)] /Names [(a) [3 0 R /Fit] (b) [11 0 R /XYZ 10 20 0] "
+         "(c) [13 0 R /FitH 100]] >>"},
         {22, "<< /old [12 0 R /Fit] >>"},
         {30, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
         {31, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"},
@@ -55,11 +60,13 @@ std::string original() {
 // The object ids of MuPDF's own page list.
 std::vector<ObjectId> mupdf_pages(const std::string& file, const std::string& password) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     std::vector<ObjectId> pages;
-    fz_stream* stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()),
-                                       file.size());
+    fz_stream* stream =
+        fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
     fz_drop_stream(ctx, stream);
     if (pdf_needs_password(ctx, doc)) pdf_authenticate_password(ctx, doc, password.c_str());
@@ -186,8 +193,7 @@ TEST(QpdfSources, BothSourcesReadWhatMupdfReads) {
 
 TEST(QpdfSources, ObjectStreamEntriesCountAsGenerationZero) {
     cos::testing::QpdfTool qpdf;
-    const std::optional<std::string> file =
-        qpdf.transform(original(), "--object-streams=generate");
+    const std::optional<std::string> file = qpdf.transform(original(), "--object-streams=generate");
     ASSERT_TRUE(file);
     auto reader = testing::open_reader(*file);
     ASSERT_NE(reader, nullptr);

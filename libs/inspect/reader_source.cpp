@@ -20,8 +20,7 @@ void silence(void*, const char*) {}
 
 }  // namespace
 
-ReaderSource::ReaderSource(cos::SharedBytes bytes,
-                           std::unique_ptr<render::mupdf::CappedHeap> heap)
+ReaderSource::ReaderSource(cos::SharedBytes bytes, std::unique_ptr<render::mupdf::CappedHeap> heap)
     : bytes_(std::move(bytes)), heap_(std::move(heap)) {}
 
 ReaderSource::~ReaderSource() {
@@ -111,9 +110,7 @@ SourceResult<ObjectView> ReaderSource::lookup(ObjectId id) {
         loaded = pdf_load_object(ctx_, doc_, number);
         stream = pdf_obj_num_is_stream(ctx_, doc_, number);
     }
-    fz_catch(ctx_) {
-        std::snprintf(message, sizeof message, "%s", fz_caught_message(ctx_));
-    }
+    fz_catch(ctx_) { std::snprintf(message, sizeof message, "%s", fz_caught_message(ctx_)); }
     if (!loaded) return std::unexpected(SourceError::reader(message));
     hold(loaded);
     if (!stream) return view_of(ctx_, loaded);

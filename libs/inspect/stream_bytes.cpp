@@ -5,8 +5,9 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
-#include <cstdio>
 #include <fmt/format.h>
+
+#include <cstdio>
 
 #include "inspect/source_error.hpp"
 
@@ -93,11 +94,11 @@ std::expected<std::vector<std::uint8_t>, std::string> read_stream_bytes(fz_conte
 
 std::optional<std::uint64_t> stored_stream_length(fz_context* ctx, ObjectView stream) {
     std::uint64_t length = 0;
-    auto read = each_chunk(ctx, stream, StreamForm::Stored,
-                           [&](const unsigned char*, std::size_t size) {
-                               length += size;
-                               return true;
-                           });
+    auto read =
+        each_chunk(ctx, stream, StreamForm::Stored, [&](const unsigned char*, std::size_t size) {
+            length += size;
+            return true;
+        });
     if (!read) return std::nullopt;
     return length;
 }

@@ -20,8 +20,8 @@ using Rect = std::array<float, 4>;
 using Quad = std::array<double, 8>;
 
 struct SummaryPage {
-    std::string label;  // decimal page number until page labels replace it
-    Rect box{};         // the crop box cut to the media box, default user space
+    std::string label;            // decimal page number until page labels replace it
+    Rect box{};                   // the crop box cut to the media box, default user space
     std::array<float, 2> size{};  // displayed width and height in points
     std::uint16_t rotation = 0;   // 0, 90, 180 or 270
 

@@ -23,7 +23,8 @@ TEST(FormatPdfDate, Table) {
         {"D:202401020304\xC3\xA9", "2024-01-02 03:04"},
         {"", ""},
     };
-    for (const auto& [input, expected] : cases) EXPECT_EQ(format_pdf_date(input), expected) << input;
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(format_pdf_date(input), expected) << input;
 }
 
 using View = DestinationView;
@@ -67,11 +68,9 @@ TEST(TransitionStyleReader, ExactNamesOnly) {
 
 TEST(ViewRectToQuad, Rotations) {
     const SummaryPage upright{"1", {0, 0, 612, 792}, {612, 792}, 0};
-    EXPECT_EQ(view_rect_to_quad(upright, {0, 0, 612, 792}),
-              (Quad{0, 792, 612, 792, 0, 0, 612, 0}));
+    EXPECT_EQ(view_rect_to_quad(upright, {0, 0, 612, 792}), (Quad{0, 792, 612, 792, 0, 0, 612, 0}));
     const SummaryPage turned{"1", {0, 0, 612, 792}, {792, 612}, 90};
-    EXPECT_EQ(view_rect_to_quad(turned, {0, 0, 792, 612}),
-              (Quad{0, 0, 0, 792, 612, 0, 612, 792}));
+    EXPECT_EQ(view_rect_to_quad(turned, {0, 0, 792, 612}), (Quad{0, 0, 0, 792, 612, 0, 612, 792}));
     const SummaryPage upside_down{"1", {10, 20, 110, 220}, {100, 200}, 180};
     EXPECT_EQ(view_rect_to_quad(upside_down, {0, 0, 50, 100}),
               (Quad{110, 20, 60, 20, 110, 120, 60, 120}));
@@ -98,8 +97,9 @@ class ObjectValueTest : public ::testing::Test {
   protected:
     void SetUp() override {
         source_ = testing::open_reader(testing::pdf_of(
-            {{1, "<< /Type /Catalog /Pages 2 0 R /R1 [10 20 5 (x)] /R2 3 0 R /R3 [1 2 3] "
-                 "/R4 [0.5 -2 1000.5 4] >>"},
+            {{1,
+              "<< /Type /Catalog /Pages 2 0 R /R1 [10 20 5 (x)] /R2 3 0 R /R3 [1 2 3] "
+              "/R4 [0.5 -2 1000.5 4] >>"},
              {2, "<< /Type /Pages /Kids [] >>"},
              {3, "[1 2 3 4]"}}));
         ASSERT_NE(source_, nullptr);
