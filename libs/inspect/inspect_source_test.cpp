@@ -244,5 +244,23 @@ TEST(ReaderSourceTest, BytesThatAreNoPdfFailWithTheReadersText) {
     EXPECT_FALSE(source.error().message().empty());
 }
 
+TEST(ReaderSourceTest, ItsHeapStopsAtTheLimit) {
+    const std::string file = pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                     {2, "<< /Type /Pages /Kids [] >>"},
+                                     {3, "(" + std::string(8 << 20, 'x') + ")"}});
+    auto capped = ReaderSource::load(testing::bytes_of(file), std::nullopt, 4 << 20);
+    ASSERT_TRUE(capped) << capped.error().message();
+    EXPECT_TRUE((*capped)->catalog());
+    const SourceResult<ObjectView> big = (*capped)->object_by_id({3, 0});
+    ASSERT_FALSE(big);
+    EXPECT_EQ(big.error().kind(), SourceError::Kind::Reader);
+
+    auto roomy = ReaderSource::load(testing::bytes_of(file), std::nullopt);
+    ASSERT_TRUE(roomy);
+    const SourceResult<ObjectView> read = (*roomy)->object_by_id({3, 0});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(string_bytes((*roomy)->context(), *read).size(), std::size_t{8 << 20});
+}
+
 }  // namespace
 }  // namespace ts::inspect
