@@ -14,6 +14,7 @@ extern "C" {
 #include <thread>
 
 #include "render/annotation_drawing.hpp"
+#include "render/capped_heap.hpp"
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
 #include "render/page_device.hpp"
@@ -22,65 +23,9 @@ namespace ts::render::mupdf {
 
 namespace {
 
-// MuPDF's heap for one engine stops at this many bytes, so that hostile
-// files fail with an error instead of exhausting memory. The raster itself
+// MuPDF's heap for one engine stops at this many bytes. The raster itself
 // is the caller's and not counted.
 constexpr std::size_t kHeapLimit = std::size_t{1} << 30;
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-// Shared by the engine's context and its clones on other threads; MuPDF
-// calls some of these outside its allocation lock.
-struct Heap {
-    std::atomic<std::size_t> used{0};
-
-    bool reserve(std::size_t size) {
-        std::size_t now = used.load();
-        do {
-            if (size > kHeapLimit - now) return false;
-        } while (!used.compare_exchange_weak(now, now + size));
-        return true;
-    }
-    void give_back(std::size_t size) { used.fetch_sub(size); }
-};
-
-void* heap_malloc(void* user, std::size_t size) {
-    Heap* heap = static_cast<Heap*>(user);
-    if (!heap->reserve(size)) return nullptr;
-    unsigned char* base = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (!base) {
-        heap->give_back(size);
-        return nullptr;
-    }
-    std::memcpy(base, &size, sizeof size);
-    return base + kHeader;
-}
-
-void heap_free(void* user, void* ptr) {
-    if (!ptr) return;
-    unsigned char* base = static_cast<unsigned char*>(ptr) - kHeader;
-    std::size_t size;
-    std::memcpy(&size, base, sizeof size);
-    std::free(base);
-    static_cast<Heap*>(user)->give_back(size);
-}
-
-void* heap_realloc(void* user, void* ptr, std::size_t size) {
-    if (!ptr) return heap_malloc(user, size);
-    Heap* heap = static_cast<Heap*>(user);
-    unsigned char* base = static_cast<unsigned char*>(ptr) - kHeader;
-    std::size_t old_size;
-    std::memcpy(&old_size, base, sizeof old_size);
-    const std::size_t growth = size > old_size ? size - old_size : 0;
-    if (!heap->reserve(growth)) return nullptr;
-    unsigned char* grown = static_cast<unsigned char*>(std::realloc(base, size + kHeader));
-    if (!grown) {
-        heap->give_back(growth);
-        return nullptr;
-    }
-    std::memcpy(grown, &size, sizeof size);
-    heap->give_back(old_size - (size - growth));
-    return grown + kHeader;
-}
 
 // The locks MuPDF takes around what a context shares with its clones. The
 // allocation lock also guards every reference count, so it is taken very
@@ -139,9 +84,8 @@ void copy_message(ErrorText* error, const char* message) {
 }  // namespace
 
 struct Engine {
-    Heap heap;
+    CappedHeap heap{kHeapLimit};
     Locks locks;
-    fz_alloc_context alloc{};
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
@@ -248,9 +192,8 @@ Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* pa
         copy_message(error, "out of memory");
         return nullptr;
     }
-    engine->alloc = fz_alloc_context{&engine->heap, heap_malloc, heap_realloc, heap_free};
     const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
-    engine->ctx = fz_new_context(&engine->alloc, &locks, FZ_STORE_DEFAULT);
+    engine->ctx = fz_new_context(engine->heap.allocator(), &locks, FZ_STORE_DEFAULT);
     if (!engine->ctx) {
         copy_message(error, "cannot create the renderer context");
         delete engine;

@@ -1,0 +1,71 @@
+#include "inspect/inspect_context.hpp"
+
+#include "inspect/name_trees.hpp"
+#include "inspect/object_readers.hpp"
+
+namespace ts::inspect {
+
+InspectContext::InspectContext(InspectSource& source, InspectLimits limits)
+    : source_(&source), limits_(limits), text_left_(limits.text_bytes) {}
+
+bool InspectContext::take_text(std::size_t bytes) {
+    if (bytes > text_left_) return false;
+    text_left_ -= bytes;
+    return true;
+}
+
+const PageIndex& InspectContext::widget_page_index() {
+    if (!widget_page_index_) widget_page_index_ = build_widget_page_index(*this);
+    return *widget_page_index_;
+}
+
+PageIndex index_pages(const std::vector<ObjectId>& page_ids) {
+    PageIndex index;
+    index.reserve(page_ids.size());
+    for (std::size_t i = 0; i < page_ids.size(); ++i) index.insert_or_assign(page_ids[i], i);
+    return index;
+}
+
+InspectContext build_inspect_context(InspectSource& source, InspectLimits limits) {
+    InspectContext context(source, limits);
+    context.page_ids = source.page_ids();
+    context.page_index = index_pages(context.page_ids);
+
+    const SourceResult<ObjectView> catalog = source.catalog();
+    if (!catalog) return context;
+    const std::optional<ObjectView> names = dict_entry(context, *catalog, "Names");
+    const std::optional<ObjectView> names_dict =
+        names ? object_dictionary(context, *names) : std::nullopt;
+    if (!names_dict) return context;
+    const std::optional<ObjectView> dests = dict_entry(context, *names_dict, "Dests");
+    const std::optional<ObjectView> root =
+        dests ? object_dictionary(context, *dests) : std::nullopt;
+    if (!root) return context;
+    VisitedNodes visited;
+    WalkBudget budget = context.new_walk();
+    collect_named_destinations(context, *root, visited, 0, context.named_destinations, budget);
+    return context;
+}
+
+PageIndex build_widget_page_index(InspectContext& context) {
+    fz_context* ctx = context.fz();
+    PageIndex index;
+    WalkBudget budget = context.new_walk();
+    for (std::size_t i = 0; i < context.page_ids.size(); ++i) {
+        const SourceResult<ObjectView> page =
+            context.source().dictionary_by_id(context.page_ids[i]);
+        if (!page) continue;
+        const std::optional<ObjectView> annots = dict_entry(context, *page, "Annots");
+        if (!annots) continue;
+        const ObjectView array = resolve_or_self(context, *annots);
+        for (std::size_t j = 0, n = array_length(ctx, array); j < n; ++j) {
+            if (!budget.take()) return index;
+            const ObjectView element = array_element(ctx, array, j);
+            if (element.kind == ObjectKind::Reference)
+                index.try_emplace(reference_id(ctx, element), i);
+        }
+    }
+    return index;
+}
+
+}  // namespace ts::inspect

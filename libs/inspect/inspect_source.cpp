@@ -1,0 +1,128 @@
+#include "inspect/inspect_source.hpp"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+namespace ts::inspect {
+
+namespace {
+
+constexpr int kPageTreeDepth = 256;
+constexpr std::uint64_t kMostPages = 4'294'967'294;
+constexpr std::size_t kParentChain = 100;
+
+}  // namespace
+
+SourceResult<ObjectView> InspectSource::catalog() {
+    fz_context* ctx = context();
+    const std::optional<ObjectView> root = dict_get(ctx, trailer(), "Root");
+    if (!root) return std::unexpected(SourceError::missing_key("Root"));
+    if (root->kind != ObjectKind::Reference)
+        return std::unexpected(
+            SourceError::kind_mismatch("Reference", std::string(kind_name(root->kind))));
+    return dictionary_by_id(reference_id(ctx, *root));
+}
+
+std::vector<ObjectId> InspectSource::page_ids() {
+    fz_context* ctx = context();
+    std::vector<ObjectId> pages;
+    const SourceResult<ObjectView> root = catalog();
+    if (!root) return pages;
+    const std::optional<ObjectView> tree = dict_get(ctx, *root, "Pages");
+    if (!tree || tree->kind != ObjectKind::Reference) return pages;
+
+    std::vector<std::pair<ObjectId, int>> stack{{reference_id(ctx, *tree), 0}};
+    std::unordered_set<ObjectId, ObjectIdHash> visited;
+    std::uint64_t pushes = 1;
+    while (!stack.empty()) {
+        const auto [id, depth] = stack.back();
+        stack.pop_back();
+        if (depth > kPageTreeDepth || !visited.insert(id).second) continue;
+        const SourceResult<ObjectView> node = dictionary_by_id(id);
+        if (!node) continue;
+        const std::optional<ObjectView> type = dict_get(ctx, *node, "Type");
+        if (!type || type->kind != ObjectKind::Name) continue;
+        const std::string_view type_name = name_bytes(ctx, *type);
+        if (type_name == "Page") {
+            if (pages.size() > kMostPages) return pages;
+            pages.push_back(id);
+        } else if (type_name == "Pages") {
+            const std::optional<ObjectView> kids_entry = dict_get(ctx, *node, "Kids");
+            if (!kids_entry) continue;
+            const SourceResult<Dereferenced> kids = dereference(*kids_entry);
+            if (!kids || kids->object.kind != ObjectKind::Array) continue;
+            for (std::size_t i = array_length(ctx, kids->object); i-- > 0;) {
+                const ObjectView kid = array_element(ctx, kids->object, i);
+                if (kid.kind != ObjectKind::Reference) continue;
+                if (pushes++ == kPageTreePushes) return pages;
+                stack.emplace_back(reference_id(ctx, kid), depth + 1);
+            }
+        }
+    }
+    return pages;
+}
+
+SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId page) {
+    fz_context* ctx = context();
+    std::unordered_set<ObjectId, ObjectIdHash> visited;
+    std::vector<ObjectView> resources;
+    for (std::optional<ObjectId> node = page; node;) {
+        const ObjectId id = *node;
+        node.reset();
+        if (!visited.insert(id).second) return std::unexpected(SourceError::reference_cycle(id));
+        if (visited.size() > kParentChain) return std::unexpected(SourceError::nesting_limit());
+        const SourceResult<ObjectView> dict = dictionary_by_id(id);
+        if (!dict) return std::unexpected(dict.error());
+        if (const std::optional<ObjectView> entry = dict_get(ctx, *dict, "Resources")) {
+            if (entry->kind == ObjectKind::Reference) {
+                if (SourceResult<ObjectView> found = dictionary_by_id(reference_id(ctx, *entry)))
+                    resources.push_back(*found);
+            } else if (entry->kind == ObjectKind::Dictionary && id == page) {
+                resources.push_back(*entry);
+            }
+        }
+        if (const std::optional<ObjectView> parent = dict_get(ctx, *dict, "Parent");
+            parent && parent->kind == ObjectKind::Reference)
+            node = reference_id(ctx, *parent);
+    }
+    return resources;
+}
+
+std::vector<ObjectView> InspectSource::font_dictionaries(const std::vector<ObjectView>& resources) {
+    std::vector<ObjectView> fonts;
+    for (const ObjectView& resource : resources) {
+        const std::optional<ObjectView> entry = dict_get(context(), resource, "Font");
+        if (!entry) continue;
+        const SourceResult<Dereferenced> font_dict = dereference(*entry);
+        if (font_dict && font_dict->object.kind == ObjectKind::Dictionary)
+            fonts.push_back(font_dict->object);
+    }
+    return fonts;
+}
+
+FontMap InspectSource::font_map(const std::vector<ObjectView>& font_dictionaries,
+                                WalkBudget* budget) {
+    fz_context* ctx = context();
+    FontMap fonts;
+    for (const ObjectView& dict : font_dictionaries) {
+        for (std::size_t i = 0, n = dict_length(ctx, dict); i < n; ++i) {
+            if (budget && !budget->take()) return fonts;
+            // A nearer definition of the name has already won.
+            std::string name(dict_key(ctx, dict, i));
+            if (fonts.contains(name)) continue;
+            const SourceResult<Dereferenced> font = dereference(dict_value(ctx, dict, i));
+            if (!font || font->object.kind != ObjectKind::Dictionary) continue;
+            fonts.emplace(std::move(name), font->object);
+        }
+    }
+    return fonts;
+}
+
+SourceResult<FontMap> InspectSource::page_font_dictionaries(ObjectId page, WalkBudget* budget) {
+    const SourceResult<std::vector<ObjectView>> resources = page_resources(page);
+    if (!resources) return std::unexpected(resources.error());
+    return font_map(font_dictionaries(*resources), budget);
+}
+
+}  // namespace ts::inspect

@@ -1,0 +1,56 @@
+#pragma once
+// An inspection source over the object layer's document: its objects are
+// converted into MuPDF objects (render's ObjectSpace) one by one, on first
+// use, and kept for the source's life.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "inspect/inspect_source.hpp"
+#include "render/object_conversion.hpp"
+
+namespace ts::inspect {
+
+class LayerSource final : public InspectSource {
+  public:
+    // Converts the trailer; its conversion error is the only failure.
+    static SourceResult<std::unique_ptr<LayerSource>> make(cos::Document document);
+
+    fz_context* context() const override;
+    ObjectView trailer() override;
+    SourceResult<ObjectView> object_by_id(ObjectId id) override;
+    bool is_encrypted() override;
+    SourceResult<Dereferenced> dereference(ObjectView object) override;
+    SourceResult<ObjectView> dictionary_by_id(ObjectId id) override;
+    std::optional<ObjectView> stream_dictionary(ObjectView stream) override;
+
+    // Set the first time an object could not be loaded or converted.
+    bool incomplete() const { return incomplete_; }
+    const cos::Document& document() const { return document_; }
+
+  private:
+    // One live object number: converted at most once, then the object or,
+    // when that failed, nothing.
+    struct Cell {
+        std::once_flag once;
+        std::unique_ptr<render::ConvertedObject> object;
+    };
+
+    LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space);
+
+    Cell* find_cell(std::uint32_t number);
+    SourceResult<ObjectView> target_of(ObjectId id);
+
+    cos::Document document_;
+    // Declared before the objects converted into it, so it outlives them.
+    std::unique_ptr<render::ObjectSpace> space_;
+    std::optional<render::ConvertedObject> trailer_;
+    std::vector<std::uint32_t> numbers_;  // ascending
+    std::unique_ptr<Cell[]> cells_;       // one per number
+    bool incomplete_ = false;
+};
+
+}  // namespace ts::inspect

@@ -1,0 +1,130 @@
+#include "inspect/object_view.hpp"
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <cstring>
+#include <string>
+
+namespace ts::inspect {
+
+std::string_view kind_name(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Null:
+            return "Null";
+        case ObjectKind::Boolean:
+            return "Boolean";
+        case ObjectKind::Integer:
+            return "Integer";
+        case ObjectKind::Real:
+            return "Real";
+        case ObjectKind::Name:
+            return "Name";
+        case ObjectKind::String:
+            return "String";
+        case ObjectKind::Array:
+            return "Array";
+        case ObjectKind::Dictionary:
+            return "Dictionary";
+        case ObjectKind::Stream:
+            return "Stream";
+        case ObjectKind::Reference:
+            return "Reference";
+    }
+    return "Null";
+}
+
+ObjectView view_of(fz_context* ctx, pdf_obj* obj) {
+    if (!obj) return {};
+    // The indirect test comes first: MuPDF's other kind tests follow references.
+    if (pdf_is_indirect(ctx, obj)) {
+        // MuPDF loads the target to read its stream flag; a target that
+        // cannot be loaded is no stream (it catches that failure itself).
+        const bool stream = pdf_get_indirect_document(ctx, obj) && pdf_is_stream(ctx, obj);
+        return {obj, stream ? ObjectKind::Stream : ObjectKind::Reference};
+    }
+    if (pdf_is_bool(ctx, obj)) return {obj, ObjectKind::Boolean};
+    if (pdf_is_int(ctx, obj)) return {obj, ObjectKind::Integer};
+    if (pdf_is_real(ctx, obj)) return {obj, ObjectKind::Real};
+    if (pdf_is_name(ctx, obj)) return {obj, ObjectKind::Name};
+    if (pdf_is_string(ctx, obj)) return {obj, ObjectKind::String};
+    if (pdf_is_array(ctx, obj)) return {obj, ObjectKind::Array};
+    if (pdf_is_dict(ctx, obj)) return {obj, ObjectKind::Dictionary};
+    return {obj, ObjectKind::Null};
+}
+
+bool bool_value(fz_context* ctx, ObjectView object) {
+    return object.kind == ObjectKind::Boolean && pdf_to_bool(ctx, object.raw);
+}
+
+std::int64_t integer_value(fz_context* ctx, ObjectView object) {
+    return object.kind == ObjectKind::Integer ? pdf_to_int64(ctx, object.raw) : 0;
+}
+
+float real_value(fz_context* ctx, ObjectView object) {
+    if (object.kind == ObjectKind::Integer)
+        return static_cast<float>(pdf_to_int64(ctx, object.raw));
+    if (object.kind == ObjectKind::Real) return pdf_to_real(ctx, object.raw);
+    return 0.0f;
+}
+
+std::string_view name_bytes(fz_context* ctx, ObjectView object) {
+    if (object.kind != ObjectKind::Name) return {};
+    return pdf_to_name(ctx, object.raw);
+}
+
+std::string_view string_bytes(fz_context* ctx, ObjectView object) {
+    if (object.kind != ObjectKind::String) return {};
+    return {pdf_to_str_buf(ctx, object.raw), pdf_to_str_len(ctx, object.raw)};
+}
+
+ObjectId reference_id(fz_context* ctx, ObjectView object) {
+    if (object.kind != ObjectKind::Reference && object.kind != ObjectKind::Stream) return {};
+    return {static_cast<std::uint32_t>(pdf_to_num(ctx, object.raw)),
+            static_cast<std::uint16_t>(pdf_to_gen(ctx, object.raw))};
+}
+
+ObjectView indirect_target(fz_context* ctx, ObjectView object) {
+    if (object.kind != ObjectKind::Reference && object.kind != ObjectKind::Stream) return object;
+    // MuPDF catches a failed load itself and gives null.
+    return view_of(ctx, pdf_resolve_indirect(ctx, object.raw));
+}
+
+std::size_t array_length(fz_context* ctx, ObjectView array) {
+    if (array.kind != ObjectKind::Array) return 0;
+    return static_cast<std::size_t>(pdf_array_len(ctx, array.raw));
+}
+
+ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index) {
+    if (index >= array_length(ctx, array)) return {};
+    return view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(index)));
+}
+
+std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key) {
+    if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
+    // MuPDF compares keys as C strings.
+    const std::string terminated(key);
+    if (terminated.find('\0') != std::string::npos) return std::nullopt;
+    pdf_obj* value = pdf_dict_gets(ctx, dict.raw, terminated.c_str());
+    if (!value) return std::nullopt;
+    return view_of(ctx, value);
+}
+
+std::size_t dict_length(fz_context* ctx, ObjectView dict) {
+    if (dict.kind != ObjectKind::Dictionary) return 0;
+    return static_cast<std::size_t>(pdf_dict_len(ctx, dict.raw));
+}
+
+std::string_view dict_key(fz_context* ctx, ObjectView dict, std::size_t index) {
+    if (index >= dict_length(ctx, dict)) return {};
+    return pdf_to_name(ctx, pdf_dict_get_key(ctx, dict.raw, static_cast<int>(index)));
+}
+
+ObjectView dict_value(fz_context* ctx, ObjectView dict, std::size_t index) {
+    if (index >= dict_length(ctx, dict)) return {};
+    return view_of(ctx, pdf_dict_get_val(ctx, dict.raw, static_cast<int>(index)));
+}
+
+}  // namespace ts::inspect

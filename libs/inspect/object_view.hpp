@@ -1,0 +1,71 @@
+#pragma once
+// How every inspector reader sees an object: a MuPDF object borrowed from an
+// inspection source, with its kind among the ten of the PDF object model.
+//
+// MuPDF has no stream kind of its own: a stream is an indirect object whose
+// target carries stream data. So an indirect object is a Stream when its
+// target is a stream of a document (in a LayerSource, a converted stream is
+// an object of render's ObjectSpace document), and a Reference otherwise (a
+// converted reference belongs to no document). Values are read without
+// following references; following them is the source's job.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "inspect/object_id.hpp"
+
+typedef struct fz_context fz_context;
+typedef struct pdf_obj pdf_obj;
+
+namespace ts::inspect {
+
+enum class ObjectKind {
+    Null,
+    Boolean,
+    Integer,
+    Real,
+    Name,
+    String,
+    Array,
+    Dictionary,
+    Stream,
+    Reference
+};
+
+// "Null", "Boolean", ... "Reference".
+std::string_view kind_name(ObjectKind kind);
+
+struct ObjectView {
+    pdf_obj* raw = nullptr;
+    ObjectKind kind = ObjectKind::Null;
+};
+
+// The view of a MuPDF object; null gives Null.
+ObjectView view_of(fz_context* ctx, pdf_obj* obj);
+
+// Readers of one value; a view of another kind gives the stated default.
+bool bool_value(fz_context* ctx, ObjectView object);                // false
+std::int64_t integer_value(fz_context* ctx, ObjectView object);     // 0
+float real_value(fz_context* ctx, ObjectView object);               // Integer or Real; else 0
+std::string_view name_bytes(fz_context* ctx, ObjectView object);    // empty
+std::string_view string_bytes(fz_context* ctx, ObjectView object);  // empty
+// Reference or Stream: the id it points to; else 0 0.
+ObjectId reference_id(fz_context* ctx, ObjectView object);
+
+// The object an indirect object stands for in its document, unresolved
+// further; Null when it cannot be loaded. Other views are given as they are.
+ObjectView indirect_target(fz_context* ctx, ObjectView object);
+
+// Arrays.
+std::size_t array_length(fz_context* ctx, ObjectView array);  // 0 for other kinds
+ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index);
+
+// Dictionaries (kind Dictionary only; a stream's dictionary comes from the
+// source). Keys are name bytes without "/".
+std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key);
+std::size_t dict_length(fz_context* ctx, ObjectView dict);
+std::string_view dict_key(fz_context* ctx, ObjectView dict, std::size_t index);
+ObjectView dict_value(fz_context* ctx, ObjectView dict, std::size_t index);
+
+}  // namespace ts::inspect

@@ -1,0 +1,24 @@
+#pragma once
+// A count of array or dictionary elements a walk may still examine; once it
+// is spent the walk ends as if its arrays ended.
+#include <cstdint>
+
+namespace ts::inspect {
+
+class WalkBudget {
+  public:
+    explicit WalkBudget(std::uint64_t elements) : left_(elements) {}
+    // Takes one element; false once the budget is spent.
+    bool take() {
+        if (left_ == 0) return false;
+        --left_;
+        return true;
+    }
+
+    bool spent() const { return left_ == 0; }
+
+  private:
+    std::uint64_t left_;
+};
+
+}  // namespace ts::inspect
