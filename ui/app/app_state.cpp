@@ -11,7 +11,7 @@ namespace ts::ui {
 
 namespace {
 
-constexpr ImVec2 kDefaultInnerSize{1440.0f, 920.0f};
+const ImVec2 kDefaultInnerSize{1440.0f, 920.0f};
 constexpr float kTinyWindowPoints = 64.5f;
 constexpr float kCtrlWheelPointsPerLine = 40.0f;
 
@@ -89,7 +89,7 @@ void fit_initial_window_size(App& app, ShellContext& context) {
             size = {std::min(wanted.x, kDefaultInnerSize.x), std::min(wanted.y, kDefaultInnerSize.y)};
         }
     }
-    context.send(command::SetInnerSize{size});
+    context.send(ViewportCommand{std::in_place_type<command::SetInnerSize>, size});
 }
 
 double input_time(const ShellContext& context) { return context.input_time(); }

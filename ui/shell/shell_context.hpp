@@ -113,6 +113,13 @@ enum class SystemTheme : std::uint8_t { Unknown, Light, Dark };
 
 using TextureId = std::uint64_t;
 
+// The window's pixels read back after a Screenshot command.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
+};
+
 // The toolkit's temporary memory: values kept between frames by id, never
 // saved.
 using MemoryValue = std::variant<float, std::uint64_t, std::string, ViewportRect>;
@@ -155,6 +162,8 @@ public:
     SystemTheme system_theme() const { return system_theme_; }
     void set_system_theme(SystemTheme theme) { system_theme_ = theme; }
     TempMemory& memory() { return memory_; }
+    // The latest screenshot, delivered in the frame after the command.
+    std::optional<Screenshot>& screenshot() { return screenshot_; }
     KvStore* storage() const { return storage_; }
     void set_storage(KvStore* storage) { storage_ = storage; }
     // The toolkit's input time in seconds.
@@ -180,6 +189,7 @@ private:
     SystemTheme system_theme_ = SystemTheme::Unknown;
     KvStore* storage_ = nullptr;
     TempMemory memory_;
+    std::optional<Screenshot> screenshot_;
     std::vector<std::pair<TextureId, std::uint64_t>> texture_sizes_;
     std::uint64_t texture_bytes_ = 0;
 };
