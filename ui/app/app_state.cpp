@@ -89,7 +89,7 @@ void fit_initial_window_size(App& app, ShellContext& context) {
             size = {std::min(wanted.x, kDefaultInnerSize.x), std::min(wanted.y, kDefaultInnerSize.y)};
         }
     }
-    context.send(ViewportCommand{std::in_place_type<command::SetInnerSize>, size});
+    context.send(command::SetInnerSize{size});
 }
 
 double input_time(const ShellContext& context) { return context.input_time(); }

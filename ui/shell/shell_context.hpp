@@ -148,7 +148,10 @@ public:
     // Interface thread only.
     ViewportInfo& viewport() { return viewport_; }
     const ViewportInfo& viewport() const { return viewport_; }
-    void send(ViewportCommand command) { commands_.push_back(std::move(command)); }
+    template <typename Command>
+    void send(Command&& command) {
+        commands_.emplace_back(std::forward<Command>(command));
+    }
     std::vector<ViewportCommand>& commands() { return commands_; }
     std::vector<OpenUrlRequest>& output_urls() { return output_urls_; }
     RawInput& frame_input() { return frame_input_; }
