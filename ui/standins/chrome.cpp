@@ -17,6 +17,7 @@ constexpr std::array<Language, 23> kLanguages{{
 }};
 
 thread_local const Language* current = nullptr;
+std::uint64_t fonts_given = 0;
 
 constexpr ImU32 rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
     return IM_COL32(r, g, b, a);
@@ -90,9 +91,12 @@ void apply_theme(ShellContext&, bool dark) {
 FontDefinitions install_fonts(std::uint8_t variant) { return {variant}; }
 
 void set_font_definitions(ShellContext&, const FontDefinitions&) {
+    ++fonts_given;
     ImGuiIO& io = ImGui::GetIO();
     if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
 }
+
+std::uint64_t font_definitions_given() { return fonts_given; }
 
 void apply_motion_setting(MotionState, ShellContext&, bool) {}
 

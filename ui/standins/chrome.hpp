@@ -53,6 +53,8 @@ struct FontDefinitions {
 };
 FontDefinitions install_fonts(std::uint8_t variant);
 void set_font_definitions(ShellContext& context, const FontDefinitions& fonts);
+// How many times font definitions were given to a context (tests).
+std::uint64_t font_definitions_given();
 
 enum class MotionState : std::uint8_t { On, Reduced };
 void apply_motion_setting(MotionState state, ShellContext& context, bool motion_on);
