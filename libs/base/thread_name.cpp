@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kSystemNameBytes = 15;
 
 thread_local std::string current_name;
+thread_local std::string unnamed_answer;
 
 bool on_main_thread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
 
@@ -24,7 +25,9 @@ void set_thread_name(std::string_view name) {
 
 std::string thread_name() {
     if (!current_name.empty()) return current_name;
-    return on_main_thread() ? "main" : "?";
+    // An unnamed thread's answer never changes: ask the system once.
+    if (unnamed_answer.empty()) unnamed_answer = on_main_thread() ? "main" : "?";
+    return unnamed_answer;
 }
 
 }  // namespace ts::base

@@ -129,7 +129,7 @@ TEST(FrameSettings, MotionProbeEveryTwoSeconds) {
     frames.app.motion_probe = MotionProbe{[&](std::optional<bool>&) {
         ++asked;
         return MotionAnswer::Reduced;
-    }};
+    }, std::nullopt};
     frames.shell.set_time_step(0.5);
     for (int i = 0; i < 9; ++i) frames.frame();  // input time 0.5 .. 4.5
     EXPECT_EQ(asked, 3) << "the first frame always asks, then every 2 s";

@@ -71,7 +71,7 @@ TEST(FrameUi, OneTitleCommandPerTabSwitch) {
 
 TEST(FrameUi, TabWhoseDocumentIsGoneGetsThePlainTitle) {
     AppFrames frames;
-    frames.app.tabs.push_back(DocumentTab{99});
+    frames.app.tabs.emplace_back().document_id = 99;
     frames.app.active_tab = 0;
     frames.start();
     EXPECT_EQ(frames.titles_sent(), std::vector<std::string>{"Tessolan Local"});

@@ -9,8 +9,8 @@ namespace {
 
 App app_with_tab() {
     App app = default_app();
-    app.engine.sessions.push_back(Session{1, "a.pdf"});
-    app.tabs.push_back(DocumentTab{1});
+    app.engine.sessions.emplace_back().id = 1;
+    app.tabs.emplace_back().document_id = 1;
     app.active_tab = 0;
     return app;
 }

@@ -34,8 +34,13 @@ struct AppFrames {
     // Adds an open document with its tab.
     std::size_t add_document(const std::string& name) {
         const DocumentId id = app.engine.sessions.size() + 1;
-        app.engine.sessions.push_back(Session{id, name});
-        app.tabs.push_back(DocumentTab{id});
+        Session session;
+        session.id = id;
+        session.file_name = name;
+        app.engine.sessions.push_back(std::move(session));
+        DocumentTab tab;
+        tab.document_id = id;
+        app.tabs.push_back(std::move(tab));
         return app.tabs.size() - 1;
     }
 };
