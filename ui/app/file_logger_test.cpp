@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ui/testing/test_folder.hpp"
 
@@ -129,6 +130,27 @@ TEST(FileLogger, RecordsAreFilteredByTarget) {
     const std::string text = read_file(folder.path() / "tessolan.log");
     EXPECT_NE(text.find("INFO  [main] tessolan::motion: kept\n"), std::string::npos);
     EXPECT_EQ(text.find("dropped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+TEST(PanicReport, AnEscapingExceptionIsReportedBeforeTheProcessEnds) {
+    EXPECT_DEATH(
+        {
+            install_panic_report();
+            std::thread([] { throw std::runtime_error("boom in a worker"); }).join();
+        },
+        "internal error: boom in a worker");
+}
+
+TEST(PanicReport, WithoutALoggerTheReportGoesToStandardError) {
+    testing::internal::CaptureStderr();
+    report_panic("lost thread");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tessolan: internal error: lost thread\n");
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ void set_notice(App& app, std::string_view english) { set_notice_text(app, tr(en
 void notice_toast(App& app, ShellContext& context) {
     const auto text = advance_notice(app, context.input_time());
     if (!text) return;
+    // Frames keep coming while it shows, so it also goes away without input.
+    context.request_repaint();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(
         ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y - 48),
