@@ -57,6 +57,23 @@ TEST(MainArea, RailAndInspectorInReadMode) {
         EXPECT_FLOAT_EQ(window_width("read_right_panel"), kept);
     }
 
+    // The width returns with the toolkit's saved memory in the next run.
+    frames.frame();
+    const std::string ini = ImGui::SaveIniSettingsToMemory();
+    EXPECT_NE(ini.find("[Window][read_right_panel]\nPos=992,86\nSize=400,834"), std::string::npos)
+        << ini;
+    {
+        AppFrames next_run;
+        ImGui::LoadIniSettingsFromMemory(ini.data(), ini.size());
+        next_run.add_document("a.pdf");
+        next_run.app.active_tab = 0;
+        next_run.app.mode = WorkspaceMode::Read;
+        next_run.app.side_panel = 1;
+        next_run.start();
+        EXPECT_FLOAT_EQ(window_width("read_right_panel"), 400.0f);
+    }
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+
     frames.app.mode = WorkspaceMode::Edit;
     frames.frame();
     EXPECT_FALSE(window_drawn("read_right_panel")) << "Read mode only";
