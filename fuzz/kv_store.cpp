@@ -1,10 +1,10 @@
 // The window shell's store reader: any bytes give values or an error, within
 // the size cap, never a crash or deep recursion.
+#include "ui/shell/kv_store.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "ui/shell/kv_store.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,12 +8,18 @@ namespace {
 
 std::string_view level_name(LogLevel level) {
     switch (level) {
-        case LogLevel::error: return "ERROR";
-        case LogLevel::warn: return "WARN";
-        case LogLevel::info: return "INFO";
-        case LogLevel::debug: return "DEBUG";
-        case LogLevel::trace: return "TRACE";
-        case LogLevel::off: break;
+        case LogLevel::error:
+            return "ERROR";
+        case LogLevel::warn:
+            return "WARN";
+        case LogLevel::info:
+            return "INFO";
+        case LogLevel::debug:
+            return "DEBUG";
+        case LogLevel::trace:
+            return "TRACE";
+        case LogLevel::off:
+            break;
     }
     return "OFF";
 }

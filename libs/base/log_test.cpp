@@ -17,12 +17,12 @@ std::vector<std::string>& seen() {
 }
 
 void recording_sink(const LogRecord& record) {
-    seen().push_back(fmt::format("{}|{}|{}", static_cast<int>(record.level), record.target,
-                                 record.message));
+    seen().push_back(
+        fmt::format("{}|{}|{}", static_cast<int>(record.level), record.target, record.message));
 }
 
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { seen().clear(); }
     void TearDown() override { set_log_sink(nullptr, LogLevel::warn); }
 };

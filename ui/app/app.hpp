@@ -2,8 +2,8 @@
 // The one application object: everything the interface shows and the
 // handles to background work; used only on the interface thread.
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>

@@ -37,9 +37,12 @@ void save_app_state(App& app, KvStore& storage) {
 
 float scroll_speed_points(std::uint8_t scroll_speed) {
     switch (scroll_speed) {
-        case 0: return 50.0f;
-        case 2: return 200.0f;
-        default: return 100.0f;
+        case 0:
+            return 50.0f;
+        case 2:
+            return 200.0f;
+        default:
+            return 100.0f;
     }
 }
 
@@ -86,7 +89,8 @@ void fit_initial_window_size(App& app, ShellContext& context) {
     if (viewport.monitor_size) {
         const ImVec2 wanted{viewport.monitor_size->x * 0.9f, viewport.monitor_size->y * 0.9f};
         if (!std::isnan(wanted.x * wanted.y)) {
-            size = {std::min(wanted.x, kDefaultInnerSize.x), std::min(wanted.y, kDefaultInnerSize.y)};
+            size = {std::min(wanted.x, kDefaultInnerSize.x),
+                    std::min(wanted.y, kDefaultInnerSize.y)};
         }
     }
     context.send(command::SetInnerSize{size});

@@ -82,7 +82,8 @@ TEST(FitInitialWindowSize, WindowsRestoredTiny) {
     for (const SizingCase& c : cases) {
         FakeShell shell;
         ViewportInfo& viewport = shell.context().viewport();
-        viewport.inner_rect = ViewportRect{ImVec2(10, 10), ImVec2(10 + c.restored.x, 10 + c.restored.y)};
+        viewport.inner_rect =
+            ViewportRect{ImVec2(10, 10), ImVec2(10 + c.restored.x, 10 + c.restored.y)};
         viewport.monitor_size = c.monitor;
         App app = default_app();
         app.held_window_state = "tiny";
@@ -122,11 +123,12 @@ TEST(ScaleWheelInput, CtrlWheelStepsAreFortyPointsPerLine) {
     App app = default_app();
     app.scroll_speed = 2;
     RawInput input;
-    input.events = {WheelEvent{WheelUnit::Line, ImVec2(0, 1), WheelPhase::Move, {}},
-                    WheelEvent{WheelUnit::Line, ImVec2(0, 1), WheelPhase::Move,
-                               {false, true, false, false, true}},
-                    WheelEvent{WheelUnit::Point, ImVec2(0, 1), WheelPhase::Move,
-                               {false, true, false, false, true}}};
+    input.events = {
+        WheelEvent{WheelUnit::Line, ImVec2(0, 1), WheelPhase::Move, {}},
+        WheelEvent{
+            WheelUnit::Line, ImVec2(0, 1), WheelPhase::Move, {false, true, false, false, true}},
+        WheelEvent{
+            WheelUnit::Point, ImVec2(0, 1), WheelPhase::Move, {false, true, false, false, true}}};
     scale_wheel_input(app, shell.context(), input);
     EXPECT_FLOAT_EQ(shell.context().input_options().line_scroll_speed, 200.0f);
     EXPECT_FLOAT_EQ(std::get<WheelEvent>(input.events[0]).delta.y, 1.0f);

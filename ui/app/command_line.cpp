@@ -62,7 +62,8 @@ std::variant<CommandLine, EarlyExit> read_command_line(const std::vector<std::st
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") return EarlyExit{0, std::string(kUsage), {}};
-        if (arg == "--version") return EarlyExit{0, fmt::format("Tessolan Local {}\n", version), {}};
+        if (arg == "--version")
+            return EarlyExit{0, fmt::format("Tessolan Local {}\n", version), {}};
         if (arg == "--control") {
             return EarlyExit{2, {}, "Automation listeners are disabled in Tessolan Local\n"};
         }
@@ -126,12 +127,13 @@ std::vector<std::string> rejoin_split_paths(const std::vector<std::string>& args
 }
 
 bool is_existing_regular_file(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     // lstat: a symbolic link is not taken as the file it points to here.
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string make_absolute(const std::string& argument, const std::filesystem::path& current_folder) {
+std::string make_absolute(const std::string& argument,
+                          const std::filesystem::path& current_folder) {
     if (argument.empty()) return argument;
     const std::filesystem::path path(argument);
     if (path.is_absolute()) return base::utf8_lossy(argument);

@@ -89,7 +89,8 @@ TEST(CommandLineRead, EarlyExitsInOrder) {
         ASSERT_TRUE(std::holds_alternative<EarlyExit>(result));
         const EarlyExit& exit = std::get<EarlyExit>(result);
         EXPECT_EQ(exit.code, c.code);
-        EXPECT_EQ(exit.out.starts_with("Tessolan Local\nUsage: TessolanLocal [FILE.pdf]\n"), c.usage);
+        EXPECT_EQ(exit.out.starts_with("Tessolan Local\nUsage: TessolanLocal [FILE.pdf]\n"),
+                  c.usage);
     }
     const auto version = std::get<EarlyExit>(read_command_line({"--version"}, "1.2.3"));
     EXPECT_EQ(version.out, "Tessolan Local 1.2.3\n");
@@ -113,9 +114,9 @@ TEST(RejoinSplitPaths, RealFilesWithSpaces) {
     EXPECT_EQ(rejoin_split_paths({root + "/My", "Documents/report.pdf"}, is_existing_regular_file),
               std::vector<std::string>{(docs / "report.pdf").string()});
     // The longest join wins; a regular file alone is taken alone.
-    EXPECT_EQ(rejoin_split_paths({root + "/a", "b", "c.pdf", root + "/a.pdf"},
-                                 is_existing_regular_file),
-              (std::vector<std::string>{root + "/a b c.pdf", root + "/a.pdf"}));
+    EXPECT_EQ(
+        rejoin_split_paths({root + "/a", "b", "c.pdf", root + "/a.pdf"}, is_existing_regular_file),
+        (std::vector<std::string>{root + "/a b c.pdf", root + "/a.pdf"}));
     // Nothing joins into a file: every argument passes alone, a folder too.
     EXPECT_EQ(rejoin_split_paths({root + "/My", "Missing.pdf"}, is_existing_regular_file),
               (std::vector<std::string>{root + "/My", "Missing.pdf"}));

@@ -45,14 +45,16 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 
     init_portable_mode();
     if (const auto failure = portable_failure()) {
-        set_notice_text(*app, fill_placeholders(
-                                  tr("Portable mode is off: {folder} can't be written ({error}). "
-                                     "Settings are kept in your user folder instead."),
-                                  {{"folder", failure->folder.string()}, {"error", failure->error}}));
+        set_notice_text(
+            *app,
+            fill_placeholders(tr("Portable mode is off: {folder} can't be written ({error}). "
+                                 "Settings are kept in your user folder instead."),
+                              {{"folder", failure->folder.string()}, {"error", failure->error}}));
     }
 
     if (request.create_images) {
-        if (auto message = convert_launch_inputs(*app, request.files)) set_notice_text(*app, *message);
+        if (auto message = convert_launch_inputs(*app, request.files))
+            set_notice_text(*app, *message);
     } else {
         open_startup_files(*app, request.files);
         for (const std::string& file : request.files) open_paths(*app, {file});

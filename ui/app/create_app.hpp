@@ -25,7 +25,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 
 // The App's slots for the window shell.
 class AppSlots : public ShellApp {
-public:
+  public:
     explicit AppSlots(std::unique_ptr<App> app) : app_(std::move(app)) {}
     App& app() { return *app_; }
 
@@ -34,7 +34,7 @@ public:
     void save(KvStore* storage) override;
     void raw_input_hook(ShellContext& context, RawInput& input) override;
 
-private:
+  private:
     std::unique_ptr<App> app_;
 };
 

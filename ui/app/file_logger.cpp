@@ -21,12 +21,18 @@ namespace {
 
 std::string_view padded_level(base::LogLevel level) {
     switch (level) {
-        case base::LogLevel::error: return "ERROR";
-        case base::LogLevel::warn: return "WARN ";
-        case base::LogLevel::info: return "INFO ";
-        case base::LogLevel::debug: return "DEBUG";
-        case base::LogLevel::trace: return "TRACE";
-        case base::LogLevel::off: break;
+        case base::LogLevel::error:
+            return "ERROR";
+        case base::LogLevel::warn:
+            return "WARN ";
+        case base::LogLevel::info:
+            return "INFO ";
+        case base::LogLevel::debug:
+            return "DEBUG";
+        case base::LogLevel::trace:
+            return "TRACE";
+        case base::LogLevel::off:
+            break;
     }
     return "OFF  ";
 }
@@ -108,8 +114,8 @@ FileLogger::~FileLogger() {
 
 void FileLogger::write_log_record(const base::LogRecord& record) {
     if (!filter_.keeps(record.level, record.target)) return;
-    write_line(format_log_line(std::chrono::system_clock::now(), record.level,
-                               base::thread_name(), record.target, record.message));
+    write_line(format_log_line(std::chrono::system_clock::now(), record.level, base::thread_name(),
+                               record.target, record.message));
 }
 
 void FileLogger::write_line(std::string_view line) {
@@ -212,8 +218,8 @@ void open_log_file(const std::filesystem::path& profile_folder) {
         base::logf(base::LogLevel::warn, "tessolan", "no log file: {}: {}", logs.string(), error);
         return;
     }
-    base::logf(base::LogLevel::info, "tessolan", "Tessolan {}, log file {}",
-               engine::version_text(), path.string());
+    base::logf(base::LogLevel::info, "tessolan", "Tessolan {}, log file {}", engine::version_text(),
+               path.string());
 }
 
 void report_panic(std::string_view info) {

@@ -27,7 +27,7 @@ std::string format_log_line(std::chrono::system_clock::time_point time, base::Lo
                             std::string_view message);
 
 class FileLogger {
-public:
+  public:
     explicit FileLogger(LogFilter filter, std::uint64_t cap = kLogFileCap,
                         bool echo_to_stderr = true);
     ~FileLogger();
@@ -52,7 +52,7 @@ public:
     std::uint64_t written() const;
     bool disabled() const;
 
-private:
+  private:
     void write_to_log_file(std::string_view line);  // state lock held
 
     const LogFilter filter_;

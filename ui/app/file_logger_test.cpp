@@ -28,8 +28,8 @@ FileLogger quiet_logger(std::uint64_t cap = kLogFileCap) {
 
 TEST(LogLine, Format) {
     using namespace std::chrono;
-    const auto time = sys_days{year{2026} / 3 / 7} + hours{9} + minutes{5} + seconds{3} +
-                      milliseconds{42};
+    const auto time =
+        sys_days{year{2026} / 3 / 7} + hours{9} + minutes{5} + seconds{3} + milliseconds{42};
     EXPECT_EQ(format_log_line(time, LogLevel::info, "main", "tessolan", "hello"),
               "2026-03-07T09:05:03.042Z INFO  [main] tessolan: hello\n");
     EXPECT_EQ(format_log_line(time, LogLevel::error, "?", "t", "two\n\n"),
@@ -78,12 +78,14 @@ TEST(FileLogger, CapAtExactlySixteenMebibytes) {
     EXPECT_TRUE(logger.disabled());
     logger.write_line("later\n");
     const std::string text = read_file(folder.path() / "tessolan.log");
-    EXPECT_EQ(text.size(), kLogFileCap +
-                               std::string_view("log file reached 16777216 bytes; later records go "
-                                                "to standard error only\n")
-                                   .size());
-    EXPECT_TRUE(text.ends_with("z" "log file reached 16777216 bytes; later records go to "
-                               "standard error only\n"));
+    EXPECT_EQ(text.size(),
+              kLogFileCap + std::string_view("log file reached 16777216 bytes; later records go "
+                                             "to standard error only\n")
+                                .size());
+    EXPECT_TRUE(
+        text.ends_with("z"
+                       "log file reached 16777216 bytes; later records go to "
+                       "standard error only\n"));
 }
 
 TEST(FileLogger, ThreeStartsKeepThreeLogsAndTheFourthReplacesTheOldest) {

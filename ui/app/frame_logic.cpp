@@ -61,7 +61,9 @@ void step_updates_and_printing(App& app, ShellContext&) { poll_updates_and_print
 
 void step_keyboard(App& app, ShellContext& context) { handle_keyboard(app, context); }
 
-void step_tab_interactions(App& app, ShellContext&) { run_tab_interactions_and_queued_commands(app); }
+void step_tab_interactions(App& app, ShellContext&) {
+    run_tab_interactions_and_queued_commands(app);
+}
 
 void step_tool_polls(App& app, ShellContext&) {
     poll_export_progress(app);

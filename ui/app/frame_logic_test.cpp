@@ -17,13 +17,24 @@ TEST(FrameLogic, StepsRunInTheirOrder) {
     frames.shell.frame([&](ShellContext& context) {
         frame_logic(frames.app, context, [&](std::string_view step) { seen.emplace_back(step); });
     });
-    const std::vector<std::string> expected = {
-        "context",        "dialog counter",          "language",
-        "open worker context", "open results",       "settings",
-        "page insertion", "dropped files",           "open requests",
-        "script requests", "automation",             "quit and close",
-        "autosave and file watch", "updates and printing", "keyboard",
-        "tab interactions", "tool polls",            "picks"};
+    const std::vector<std::string> expected = {"context",
+                                               "dialog counter",
+                                               "language",
+                                               "open worker context",
+                                               "open results",
+                                               "settings",
+                                               "page insertion",
+                                               "dropped files",
+                                               "open requests",
+                                               "script requests",
+                                               "automation",
+                                               "quit and close",
+                                               "autosave and file watch",
+                                               "updates and printing",
+                                               "keyboard",
+                                               "tab interactions",
+                                               "tool polls",
+                                               "picks"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(frames.app.gui_context.get(), &frames.shell.context()) << "step 1 keeps the context";
 }
@@ -127,9 +138,10 @@ TEST(FrameSettings, MotionProbeEveryTwoSeconds) {
     AppFrames frames;
     int asked = 0;
     frames.app.motion_probe = MotionProbe{[&](std::optional<bool>&) {
-        ++asked;
-        return MotionAnswer::Reduced;
-    }, std::nullopt};
+                                              ++asked;
+                                              return MotionAnswer::Reduced;
+                                          },
+                                          std::nullopt};
     frames.shell.set_time_step(0.5);
     for (int i = 0; i < 9; ++i) frames.frame();  // input time 0.5 .. 4.5
     EXPECT_EQ(asked, 3) << "the first frame always asks, then every 2 s";
@@ -183,7 +195,8 @@ TEST(FrameSettings, NonFiniteDeltasAndZoomsAreIgnored) {
     EXPECT_FLOAT_EQ(summary.scroll.y, 600.0f);
     EXPECT_FLOAT_EQ(summary.zoom, 1.0f);
     const WheelSummary swapped = sum_wheel_input(
-        {WheelEvent{WheelUnit::Point, ImVec2(0, 5), WheelPhase::Move, {false, false, true, false, false}}},
+        {WheelEvent{
+            WheelUnit::Point, ImVec2(0, 5), WheelPhase::Move, {false, false, true, false, false}}},
         InputOptions{}, 600.0f, latch);
     EXPECT_FLOAT_EQ(swapped.scroll.x, 5.0f) << "Shift scrolls sideways";
 }

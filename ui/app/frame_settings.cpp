@@ -17,7 +17,8 @@ enum class WheelUse { Scroll, ScrollSwapped, Zoom };
 bool any(const Modifiers& m) { return m.alt || m.ctrl || m.shift || m.mac_cmd || m.command; }
 
 WheelUse wheel_use(const Modifiers& modifiers, const InputOptions& options) {
-    if (any(options.zoom_modifier) && modifiers.contains(options.zoom_modifier)) return WheelUse::Zoom;
+    if (any(options.zoom_modifier) && modifiers.contains(options.zoom_modifier))
+        return WheelUse::Zoom;
     if (any(options.horizontal_scroll_modifier) &&
         modifiers.contains(options.horizontal_scroll_modifier)) {
         return WheelUse::ScrollSwapped;
@@ -42,8 +43,9 @@ void install_fonts_when_needed(App& app, ShellContext& context) {
 }
 
 void update_content_shown(App& app) {
-    if (!app.tabs.empty() || (!app.active_tab && app.combine_tab_open && app.combine_tab_selected) ||
-        app.dialog || app.pending_password_prompt) {
+    if (!app.tabs.empty() ||
+        (!app.active_tab && app.combine_tab_open && app.combine_tab_selected) || app.dialog ||
+        app.pending_password_prompt) {
         app.content_shown = true;
     }
 }
@@ -55,9 +57,14 @@ void probe_system_motion(App& app, ShellContext& context) {
     app.motion_probe_time = now;
     MotionProbe& probe = *app.motion_probe;
     switch (probe.ask(probe.last_known_reduced)) {
-        case MotionAnswer::Reduced: app.system_reduced_motion = true; break;
-        case MotionAnswer::NotReduced: app.system_reduced_motion = false; break;
-        case MotionAnswer::Unknown: break;
+        case MotionAnswer::Reduced:
+            app.system_reduced_motion = true;
+            break;
+        case MotionAnswer::NotReduced:
+            app.system_reduced_motion = false;
+            break;
+        case MotionAnswer::Unknown:
+            break;
     }
 }
 
@@ -69,7 +76,9 @@ bool motion_on(const App& app) {
 
 }  // namespace
 
-void apply_interface_language(const App& app) { make_catalog_current(language_for_code(app.language)); }
+void apply_interface_language(const App& app) {
+    make_catalog_current(language_for_code(app.language));
+}
 
 std::uint8_t font_variant_for(std::string_view language_code) {
     if (language_code == "zh-hans") return 1;
@@ -124,7 +133,8 @@ WheelSummary sum_wheel_input(const std::vector<InputEvent>& events, const InputO
                 final_modifiers.reset();
                 summary.scroll = {0, 0};
                 continue;
-            case WheelPhase::Move: break;
+            case WheelPhase::Move:
+                break;
         }
         Modifiers modifiers = wheel->modifiers;
         if (latch) {
@@ -171,9 +181,8 @@ void apply_frame_settings(App& app, ShellContext& context) {
     }
     const float screen_height =
         context.viewport().inner_rect ? context.viewport().inner_rect->height() : 0.0f;
-    const WheelSummary summary = sum_wheel_input(context.frame_input().events,
-                                                 context.input_options(), screen_height,
-                                                 app.wheel_latch);
+    const WheelSummary summary = sum_wheel_input(
+        context.frame_input().events, context.input_options(), screen_height, app.wheel_latch);
     context.smooth_scroll_delta() = summary.scroll;
     context.memory().insert_or_assign(std::string(kWheelZoomMemoryId), summary.zoom);
 }

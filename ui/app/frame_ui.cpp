@@ -110,9 +110,9 @@ void show_palette(App& app, ShellContext& context) {
     }
 
     const ViewportRect screen = screen_rect(context);
-    ImGui::SetNextWindowPos(ImVec2((screen.min.x + screen.max.x) * 0.5f,
-                                   screen.min.y + kPaletteTopOffset),
-                            ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    ImGui::SetNextWindowPos(
+        ImVec2((screen.min.x + screen.max.x) * 0.5f, screen.min.y + kPaletteTopOffset),
+        ImGuiCond_Always, ImVec2(0.5f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 10));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 12.0f);
     ImGui::Begin("palette", nullptr,
@@ -124,8 +124,8 @@ void show_palette(App& app, ShellContext& context) {
     show_palette_list(app, entries, index, pick);
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
-    context.memory().insert_or_assign(
-        "palette_rect", ViewportRect{pos, ImVec2(pos.x + size.x, pos.y + size.y)});
+    context.memory().insert_or_assign("palette_rect",
+                                      ViewportRect{pos, ImVec2(pos.x + size.x, pos.y + size.y)});
     ImGui::End();
 
     if (!pick) return;

@@ -15,7 +15,9 @@ bool window_drawn(const char* name) {
 }
 
 // Corners as {x0, y0, x1, y1}.
-std::vector<float> corners(const ImRect& rect) { return {rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y}; }
+std::vector<float> corners(const ImRect& rect) {
+    return {rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y};
+}
 
 ImRect window_rect(const char* name) {
     const ImGuiWindow* window = ImGui::FindWindowByName(name);

@@ -38,12 +38,23 @@ MainChoice comparison_or_document(const App& app, std::size_t active) {
 
 void show_choice(App& app, const MainChoice& choice) {
     switch (choice.content) {
-        case MainContent::DockLayout: show_dock_layout(app); break;
-        case MainContent::CombinePanel: show_combine_panel(app); break;
-        case MainContent::HomePage: view_scroll_area(app); break;
-        case MainContent::Comparison: show_compare_view(app, choice.older_tab, choice.newer_tab); break;
-        case MainContent::Document: document_view(app, choice.tab); break;
-        case MainContent::Nothing: break;
+        case MainContent::DockLayout:
+            show_dock_layout(app);
+            break;
+        case MainContent::CombinePanel:
+            show_combine_panel(app);
+            break;
+        case MainContent::HomePage:
+            view_scroll_area(app);
+            break;
+        case MainContent::Comparison:
+            show_compare_view(app, choice.older_tab, choice.newer_tab);
+            break;
+        case MainContent::Document:
+            document_view(app, choice.tab);
+            break;
+        case MainContent::Nothing:
+            break;
     }
 }
 
@@ -91,8 +102,7 @@ MainChoice choose_full_screen_content(const App& app) {
 
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
     if (auto facts = rail_facts(app, palette)) {
-        layout.begin_right("rail", kRailWidth,
-                           {6, 6, 8, 8, palette.colors[1], palette.colors[6]});
+        layout.begin_right("rail", kRailWidth, {6, 6, 8, 8, palette.colors[1], palette.colors[6]});
         show_tool_rail(*facts);
         layout.end();
     }
@@ -113,7 +123,8 @@ void show_full_screen_content(App& app) { show_choice(app, choose_full_screen_co
 void show_read_mode_content(App& app) { show_choice(app, choose_read_mode_content(app)); }
 
 void view_scroll_area(App& app) {
-    const ThemePalette palette = app.gui_context ? theme_palette(*app.gui_context) : light_palette();
+    const ThemePalette palette =
+        app.gui_context ? theme_palette(*app.gui_context) : light_palette();
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kHomeMarginX, kHomeMarginY));
     ImGui::BeginChild("home-scroll", ImGui::GetContentRegionAvail(), false,
                       ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoBackground);

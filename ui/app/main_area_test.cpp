@@ -26,7 +26,8 @@ TEST(MainArea, ReadModeWithoutADocumentShowsTheHomePage) {
     EXPECT_TRUE(window_drawn("central"));
     const ImGuiWindow* home = nullptr;
     for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (std::string_view(window->Name).find("home-scroll") != std::string_view::npos) home = window;
+        if (std::string_view(window->Name).find("home-scroll") != std::string_view::npos)
+            home = window;
     }
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->WindowPadding.x, 36.0f);
@@ -51,7 +52,8 @@ TEST(MainArea, RailAndInspectorInReadMode) {
     const ImGuiWindow* panel = ImGui::FindWindowByName("read_right_panel");
     EXPECT_FLOAT_EQ(panel->Pos.x + panel->Size.x, 1440.0f - 48.0f) << "left of the rail";
 
-    for (const auto& [dragged, kept] : {std::pair{100.0f, 260.0f}, {900.0f, 520.0f}, {400.0f, 400.0f}}) {
+    for (const auto& [dragged, kept] :
+         {std::pair{100.0f, 260.0f}, {900.0f, 520.0f}, {400.0f, 400.0f}}) {
         ImGui::SetWindowSize("read_right_panel", ImVec2(dragged, 500));
         frames.frame();
         EXPECT_FLOAT_EQ(window_width("read_right_panel"), kept);

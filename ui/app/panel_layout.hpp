@@ -23,7 +23,7 @@ struct WidthRange {
 };
 
 class PanelLayout {
-public:
+  public:
     explicit PanelLayout(ViewportRect area) : left_(area) {}
 
     // Each begin_* opens the panel's window; call end() after its content.
@@ -37,7 +37,7 @@ public:
 
     const ViewportRect& remaining() const { return left_; }
 
-private:
+  private:
     void begin_window(const char* id, ViewportRect rect, const PanelFrame& frame, bool resizable);
 
     ViewportRect left_;

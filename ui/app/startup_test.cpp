@@ -17,9 +17,10 @@ struct ScriptedShell {
         bool fail_after_create = false;
         bool gpu_failure = true;
     };
+    explicit ScriptedShell(std::vector<Run> runs = {}) : script(std::move(runs)) {}
+
     std::vector<Run> script;
     std::vector<Renderer> renderers;
-    std::vector<std::string> files_seen;
 
     ShellRunner runner() {
         return [this](std::string_view app_name, const NativeOptions& options,
@@ -27,7 +28,8 @@ struct ScriptedShell {
             EXPECT_EQ(app_name, "Tessolan Local");
             const Run run = script.at(renderers.size());
             renderers.push_back(options.renderer);
-            if (run.fail_before_create) return std::unexpected(ShellError{run.gpu_failure, "no GPU"});
+            if (run.fail_before_create)
+                return std::unexpected(ShellError{run.gpu_failure, "no GPU"});
             FakeShell shell;
             CreationContext context{std::shared_ptr<ShellContext>(&shell.context(), [](auto*) {}),
                                     nullptr, false, "fake"};
@@ -55,14 +57,14 @@ Outcome start(ScriptedShell& shell, std::optional<std::string> renderer,
 }
 
 TEST(OpenGlRetry, AutomaticRetriesOnceWithOpenGl) {
-    ScriptedShell shell{{{true}, {}}};
+    ScriptedShell shell({{true}, {}});
     const Outcome outcome = start(shell, std::nullopt);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(shell.renderers, (std::vector<Renderer>{Renderer::Gpu, Renderer::OpenGl}));
 }
 
 TEST(OpenGlRetry, NeverAThirdAttempt) {
-    ScriptedShell shell{{{true}, {true}}};
+    ScriptedShell shell({{true}, {true}});
     const Outcome outcome = start(shell, "");
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.err, "Error: no GPU\n");
@@ -70,7 +72,7 @@ TEST(OpenGlRetry, NeverAThirdAttempt) {
 }
 
 TEST(OpenGlRetry, ForcedGpuFailsWithoutRetry) {
-    ScriptedShell shell{{{true}}};
+    ScriptedShell shell(std::vector<ScriptedShell::Run>{{true}});
     const Outcome outcome = start(shell, "gpu");
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.err, "Error: no GPU\n");
@@ -78,7 +80,7 @@ TEST(OpenGlRetry, ForcedGpuFailsWithoutRetry) {
 }
 
 TEST(OpenGlRetry, FailureAfterCreateAppIsNotRetried) {
-    ScriptedShell shell{{{false, true}}};
+    ScriptedShell shell({{false, true}});
     const Outcome outcome = start(shell, std::nullopt);
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.err, "Error: lost\n");
@@ -86,13 +88,13 @@ TEST(OpenGlRetry, FailureAfterCreateAppIsNotRetried) {
 }
 
 TEST(OpenGlRetry, OtherFailuresAreNotRetried) {
-    ScriptedShell shell{{{true, false, false}}};
+    ScriptedShell shell({{true, false, false}});
     EXPECT_EQ(start(shell, std::nullopt).code, 1);
     EXPECT_EQ(shell.renderers.size(), 1u);
 }
 
 TEST(OpenGlRetry, ChosenOpenGlStartsWithOpenGl) {
-    ScriptedShell shell{{{}}};
+    ScriptedShell shell(std::vector<ScriptedShell::Run>(1));
     EXPECT_EQ(start(shell, "gl").code, 0);
     EXPECT_EQ(shell.renderers, std::vector<Renderer>{Renderer::OpenGl});
 }

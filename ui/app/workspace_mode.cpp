@@ -22,11 +22,16 @@ void reveal_tools_panel(App& app) {
 
 std::string_view workspace_mode_name(WorkspaceMode mode) {
     switch (mode) {
-        case WorkspaceMode::All: return "all";
-        case WorkspaceMode::Read: return "read";
-        case WorkspaceMode::Edit: return "edit";
-        case WorkspaceMode::Convert: return "convert";
-        case WorkspaceMode::Sign: return "sign";
+        case WorkspaceMode::All:
+            return "all";
+        case WorkspaceMode::Read:
+            return "read";
+        case WorkspaceMode::Edit:
+            return "edit";
+        case WorkspaceMode::Convert:
+            return "convert";
+        case WorkspaceMode::Sign:
+            return "sign";
     }
     return "all";
 }

@@ -15,7 +15,7 @@ void on_signal(int) { close_signal.store(true, std::memory_order_relaxed); }
 }  // namespace
 
 void install_close_signals() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;

@@ -11,7 +11,7 @@
 namespace ts::ui {
 
 class FakeShell {
-public:
+  public:
     explicit FakeShell(ImVec2 display_size = ImVec2(1440, 920));
     ~FakeShell();
     FakeShell(const FakeShell&) = delete;
@@ -36,7 +36,7 @@ public:
     std::size_t uploads() const { return textures_.uploads; }
     std::size_t releases() const { return textures_.releases; }
 
-private:
+  private:
     struct CountingTextures : TextureBackend {
         std::size_t uploads = 0;
         std::size_t releases = 0;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "base/log.hpp"
 #include "ui/shell/close_signals.hpp"
@@ -26,7 +26,7 @@ constexpr double kSystemThemeSeconds = 2.0;
 constexpr int kFramesAfterInput = 2;  // the toolkit settles hover and focus a frame late
 
 class GlTextures : public TextureBackend {
-public:
+  public:
     std::optional<TextureId> upload(const std::uint8_t* rgba, int width, int height) override {
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -151,13 +151,13 @@ void update_viewport(GLFWwindow* window, ShellContext& context) {
 }
 
 class GlfwShell {
-public:
+  public:
     GlfwShell(GLFWwindow* window, const NativeOptions& options)
         : window_(window), options_(options) {}
 
     std::expected<void, ShellError> run(const CreateApp& create);
 
-private:
+  private:
     void frame();
     void apply_commands();
     void save();
@@ -209,8 +209,8 @@ void GlfwShell::frame() {
     int window_x = 0, window_y = 0;
     glfwGetCursorPos(window_, &cursor_x, &cursor_y);
     glfwGetWindowPos(window_, &window_x, &window_y);
-    raw.cursor_screen_pixels = ImVec2(static_cast<float>(window_x + cursor_x),
-                                      static_cast<float>(window_y + cursor_y));
+    raw.cursor_screen_pixels =
+        ImVec2(static_cast<float>(window_x + cursor_x), static_cast<float>(window_y + cursor_y));
     app_->raw_input_hook(*context_, raw);
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -221,7 +221,8 @@ void GlfwShell::frame() {
         ImVec2(io.DisplayFramebufferScale.x * zoom, io.DisplayFramebufferScale.y * zoom);
     if (ImGui::IsMousePosValid()) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
     for (const InputEvent& event : raw.events) {
-        if (const auto* moved = std::get_if<PointerMovedEvent>(&event)) io.MousePos = moved->position;
+        if (const auto* moved = std::get_if<PointerMovedEvent>(&event))
+            io.MousePos = moved->position;
     }
     feed_wheel(raw);
     context_->frame_input() = std::move(raw);
@@ -240,7 +241,8 @@ void GlfwShell::frame() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (screenshot_requested_ && fb_width > 0 && fb_height > 0) {
         screenshot_requested_ = false;
-        Screenshot shot{fb_width, fb_height, std::vector<std::uint8_t>(std::size_t(fb_width) * fb_height * 4)};
+        Screenshot shot{fb_width, fb_height,
+                        std::vector<std::uint8_t>(std::size_t(fb_width) * fb_height * 4)};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, fb_width, fb_height, GL_RGBA, GL_UNSIGNED_BYTE, shot.rgba.data());
         // OpenGL's rows run bottom up.
@@ -316,7 +318,8 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the toolkit's memory lives in the store
     if (store_) {
-        if (auto ini = store_->get("imgui")) ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
+        if (auto ini = store_->get("imgui"))
+            ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
         restore_geometry(window_, store_->get("window"));
     }
     install_activity_callbacks(window_);
@@ -324,7 +327,8 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     install_input_callbacks(window_, options_.drag_and_drop);
     ImGui_ImplOpenGL3_Init("#version 130");
 
-    context_ = std::make_shared<ShellContext>(imgui, [] { glfwPostEmptyEvent(); }, &textures_);
+    context_ = std::make_shared<ShellContext>(
+        imgui, [] { glfwPostEmptyEvent(); }, &textures_);
     context_->set_storage(store_ ? &*store_ : nullptr);
     context_->set_system_theme(read_system_theme());
     update_viewport(window_, *context_);
@@ -391,9 +395,9 @@ std::expected<void, ShellError> run_window_shell(std::string_view app_name,
     if (!glfwInit()) {
         const char* description = nullptr;
         glfwGetError(&description);
-        return std::unexpected(ShellError{
-            false, fmt::format("the window system can't be used: {}",
-                               description ? description : "unknown error")});
+        return std::unexpected(
+            ShellError{false, fmt::format("the window system can't be used: {}",
+                                          description ? description : "unknown error")});
     }
     install_close_signals();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -402,16 +406,16 @@ std::expected<void, ShellError> run_window_shell(std::string_view app_name,
     const std::string instance(app_name);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, instance.c_str());
-    GLFWwindow* window =
-        glfwCreateWindow(static_cast<int>(options.inner_size.x), static_cast<int>(options.inner_size.y),
-                         options.title.c_str(), nullptr, nullptr);
+    GLFWwindow* window = glfwCreateWindow(static_cast<int>(options.inner_size.x),
+                                          static_cast<int>(options.inner_size.y),
+                                          options.title.c_str(), nullptr, nullptr);
     if (!window) {
         const char* description = nullptr;
         glfwGetError(&description);
         glfwTerminate();
-        return std::unexpected(ShellError{
-            false, fmt::format("the window can't be opened with OpenGL: {}",
-                               description ? description : "unknown error")});
+        return std::unexpected(
+            ShellError{false, fmt::format("the window can't be opened with OpenGL: {}",
+                                          description ? description : "unknown error")});
     }
     glfwSetWindowSizeLimits(window, static_cast<int>(options.min_inner_size.x),
                             static_cast<int>(options.min_inner_size.y), GLFW_DONT_CARE,

@@ -19,7 +19,7 @@ constexpr std::string_view kLogTarget = "tessolan::storage";
 // Accepts only a flat object; every nested value is refused at once, so
 // hostile nesting costs nothing.
 class FlatObjectReader : public nlohmann::json_sax<nlohmann::json> {
-public:
+  public:
     KvValues values;
     std::string error;
 
@@ -48,14 +48,16 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
-        return fail(depth_ == 0 ? "the store is not a JSON object" : "a stored value is not a text");
+        return fail(depth_ == 0 ? "the store is not a JSON object"
+                                : "a stored value is not a text");
     }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
         return fail(e.what());
     }
 
-private:
+  private:
     bool skip_value() {
         if (depth_ != 1) return fail("the store is not a JSON object");
         return true;

@@ -22,7 +22,7 @@ using KvValues = std::map<std::string, std::string, std::less<>>;
 std::expected<KvValues, std::string> parse_kv_text(std::string_view text);
 
 class KvStore {
-public:
+  public:
     // No file: nothing is read or written (tests, no profile folder).
     KvStore() = default;
     // Reads `file` once. A missing file gives an empty store; a file that
@@ -39,7 +39,7 @@ public:
     std::expected<void, std::string> flush() const;
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     KvValues values_;
     std::filesystem::path file_;
 };

@@ -20,15 +20,17 @@ std::string read_file(const fs::path& path) {
 }
 
 TEST(KvText, AcceptsAFlatObjectOfTexts) {
-    const auto values = parse_kv_text(R"({"tessolan":"{}","window":"w","n":3,"b":null,"k":"1","k":"2"})");
+    const auto values =
+        parse_kv_text(R"({"tessolan":"{}","window":"w","n":3,"b":null,"k":"1","k":"2"})");
     ASSERT_TRUE(values);
     EXPECT_EQ(values->size(), 3u) << "non-text values are skipped";
     EXPECT_EQ(values->at("k"), "2") << "a repeated key keeps the last value";
 }
 
 TEST(KvText, RefusesEverythingElse) {
-    for (const std::string& text : std::vector<std::string>{"", "[]", "\"x\"", "{\"a\":{}}", "{\"a\":[1]}", "{\"a\":\"x\"", "{\"a\":\"x\"} trailing",
-          std::string(100000, '[')}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "[]", "\"x\"", "{\"a\":{}}", "{\"a\":[1]}", "{\"a\":\"x\"",
+                                  "{\"a\":\"x\"} trailing", std::string(100000, '[')}) {
         EXPECT_FALSE(parse_kv_text(text)) << text.substr(0, 40);
     }
 }

@@ -13,10 +13,11 @@ extern const std::size_t app_icon_size;
 }  // namespace embedded
 
 std::expected<Icon, std::string> decode_png(const std::uint8_t* bytes, std::size_t size) {
-    if (size > static_cast<std::size_t>(INT32_MAX)) return std::unexpected(std::string("too large"));
+    if (size > static_cast<std::size_t>(INT32_MAX))
+        return std::unexpected(std::string("too large"));
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height,
-                                            &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pixels) return std::unexpected(std::string(stbi_failure_reason()));
     Icon icon{width, height, {}};
     icon.rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);

@@ -33,7 +33,8 @@ std::optional<TextureId> ShellContext::upload_texture(const std::uint8_t* rgba, 
 }
 
 void ShellContext::release_texture(TextureId id) {
-    const auto it = std::ranges::find(texture_sizes_, id, &std::pair<TextureId, std::uint64_t>::first);
+    const auto it =
+        std::ranges::find(texture_sizes_, id, &std::pair<TextureId, std::uint64_t>::first);
     if (it == texture_sizes_.end()) return;
     texture_bytes_ -= it->second;
     texture_sizes_.erase(it);

@@ -24,7 +24,9 @@ struct ViewportRect {
     ImVec2 max;
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
-    bool contains(ImVec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool contains(ImVec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 struct ViewportInfo {
@@ -50,9 +52,9 @@ struct SetInnerSize {
     ImVec2 size;  // points
 };
 }  // namespace command
-using ViewportCommand = std::variant<command::SetTitle, command::Close, command::CancelClose,
-                                     command::SetFullscreen, command::Screenshot,
-                                     command::SetInnerSize>;
+using ViewportCommand =
+    std::variant<command::SetTitle, command::Close, command::CancelClose, command::SetFullscreen,
+                 command::Screenshot, command::SetInnerSize>;
 
 // Requests to the platform that leave the window (only web links so far).
 struct OpenUrlRequest {
@@ -127,14 +129,14 @@ using TempMemory = std::map<std::string, MemoryValue, std::less<>>;
 
 // Uploads and releases RGBA textures (the renderer's side).
 class TextureBackend {
-public:
+  public:
     virtual ~TextureBackend() = default;
     virtual std::optional<TextureId> upload(const std::uint8_t* rgba, int width, int height) = 0;
     virtual void release(TextureId id) = 0;
 };
 
 class ShellContext : public std::enable_shared_from_this<ShellContext> {
-public:
+  public:
     ShellContext(ImGuiContext* imgui, std::function<void()> waker, TextureBackend* textures);
     ShellContext(const ShellContext&) = delete;
     ShellContext& operator=(const ShellContext&) = delete;
@@ -177,7 +179,7 @@ public:
     // Bytes of the textures alive now.
     std::uint64_t texture_bytes() const { return texture_bytes_; }
 
-private:
+  private:
     ImGuiContext* imgui_;
     std::function<void()> waker_;
     TextureBackend* textures_;
@@ -199,7 +201,7 @@ private:
 
 // The application object as the window shell sees it: its slots.
 class ShellApp {
-public:
+  public:
     virtual ~ShellApp() = default;
     virtual void frame_logic(ShellContext& context) = 0;
     virtual void frame_ui(ShellContext& context) = 0;
@@ -208,7 +210,9 @@ public:
     virtual void save(KvStore* storage) = 0;
     virtual void raw_input_hook(ShellContext& context, RawInput& input) = 0;
     virtual double autosave_interval_seconds() const { return 30.0; }
-    virtual ImVec4 clear_color() const { return {8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f}; }
+    virtual ImVec4 clear_color() const {
+        return {8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f};
+    }
 };
 
 // What the creation callback receives.

@@ -1,8 +1,7 @@
 #include "ui/shell/system_settings.hpp"
 
-#include <gio/gio.h>
-
 #include <fmt/format.h>
+#include <gio/gio.h>
 
 namespace ts::ui {
 
@@ -33,7 +32,8 @@ std::expected<bool, std::string> read_system_bool(std::string_view schema, std::
     if (!settings) return std::unexpected(settings.error());
     const std::string key_name(key);
     GVariant* value = g_settings_get_value(*settings, key_name.c_str());
-    std::expected<bool, std::string> result = std::unexpected(fmt::format("{} is not a boolean", key));
+    std::expected<bool, std::string> result =
+        std::unexpected(fmt::format("{} is not a boolean", key));
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) result = g_variant_get_boolean(value);
     g_variant_unref(value);
     g_object_unref(*settings);
@@ -46,7 +46,8 @@ std::expected<std::string, std::string> read_system_string(std::string_view sche
     if (!settings) return std::unexpected(settings.error());
     const std::string key_name(key);
     GVariant* value = g_settings_get_value(*settings, key_name.c_str());
-    std::expected<std::string, std::string> result = std::unexpected(fmt::format("{} is not a text", key));
+    std::expected<std::string, std::string> result =
+        std::unexpected(fmt::format("{} is not a text", key));
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
         result = std::string(g_variant_get_string(value, nullptr));
     }

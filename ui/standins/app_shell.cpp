@@ -73,7 +73,8 @@ void explain_command(App&, std::string_view item_id) {
 std::string fold_case(std::string_view text) { return ascii_lower(text); }
 
 void select_current_page(App& app) {
-    if (app.active_tab && *app.active_tab < app.tabs.size()) app.tabs[*app.active_tab].page_grid = true;
+    if (app.active_tab && *app.active_tab < app.tabs.size())
+        app.tabs[*app.active_tab].page_grid = true;
 }
 
 }  // namespace ts::ui

@@ -10,9 +10,7 @@ namespace ts::ui {
 Layout default_dock_layout() { return {}; }
 
 // Read mode's choice, so documents show in every mode until docking lands.
-void show_dock_layout(App& app) {
-    show_read_mode_content(app);
-}
+void show_dock_layout(App& app) { show_read_mode_content(app); }
 
 void draw_canvas_body() { ImGui::Dummy(ImGui::GetContentRegionAvail()); }
 

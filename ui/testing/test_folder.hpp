@@ -8,7 +8,7 @@
 namespace ts::ui {
 
 class TestFolder {
-public:
+  public:
     TestFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tessolan-test-XXXXXX").string();
@@ -22,7 +22,7 @@ public:
     TestFolder& operator=(const TestFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
