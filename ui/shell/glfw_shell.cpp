@@ -94,19 +94,28 @@ void install_input_callbacks(GLFWwindow* window, bool drops) {
     }
 }
 
-std::string window_geometry(GLFWwindow* window, float zoom) {
+// Window coordinates are physical pixels on X11; a point is the system's
+// content scale times the interface zoom in pixels.
+float pixels_per_point(GLFWwindow* window, const ShellContext& context) {
+    float scale_x = 1.0f, scale_y = 1.0f;
+    glfwGetWindowContentScale(window, &scale_x, &scale_y);
+    if (!std::isfinite(scale_x) || scale_x <= 0.0f) scale_x = 1.0f;
+    return scale_x * context.zoom_factor();
+}
+
+std::string window_geometry(GLFWwindow* window, float scale) {
     int x = 0, y = 0, width = 0, height = 0;
     glfwGetWindowPos(window, &x, &y);
     glfwGetWindowSize(window, &width, &height);
     nlohmann::json geometry{{"x", x},
                             {"y", y},
-                            {"width", width / zoom},
-                            {"height", height / zoom},
+                            {"width", width / scale},
+                            {"height", height / scale},
                             {"maximized", glfwGetWindowAttrib(window, GLFW_MAXIMIZED) != 0}};
     return geometry.dump();
 }
 
-void restore_geometry(GLFWwindow* window, const std::optional<std::string>& text) {
+void restore_geometry(GLFWwindow* window, const std::optional<std::string>& text, float scale) {
     if (!text) return;
     const nlohmann::json geometry = nlohmann::json::parse(*text, nullptr, false);
     if (!geometry.is_object()) return;
@@ -118,7 +127,8 @@ void restore_geometry(GLFWwindow* window, const std::optional<std::string>& text
     };
     const auto width = number("width"), height = number("height");
     if (width && height && *width >= 1 && *height >= 1) {
-        glfwSetWindowSize(window, static_cast<int>(*width), static_cast<int>(*height));
+        glfwSetWindowSize(window, static_cast<int>(*width * scale),
+                          static_cast<int>(*height * scale));
     }
     const auto x = number("x"), y = number("y");
     if (x && y) glfwSetWindowPos(window, static_cast<int>(*x), static_cast<int>(*y));
@@ -130,21 +140,21 @@ void restore_geometry(GLFWwindow* window, const std::optional<std::string>& text
 
 void update_viewport(GLFWwindow* window, ShellContext& context) {
     ViewportInfo& viewport = context.viewport();
-    const float zoom = context.zoom_factor();
+    const float scale = pixels_per_point(window, context);
     int x = 0, y = 0, width = 0, height = 0;
     glfwGetWindowPos(window, &x, &y);
     glfwGetWindowSize(window, &width, &height);
     viewport.minimized = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
     if (width > 0 && height > 0) {
-        viewport.inner_rect = ViewportRect{ImVec2(x / zoom, y / zoom),
-                                           ImVec2((x + width) / zoom, (y + height) / zoom)};
+        viewport.inner_rect = ViewportRect{ImVec2(x / scale, y / scale),
+                                           ImVec2((x + width) / scale, (y + height) / scale)};
     }
     float scale_x = 1.0f, scale_y = 1.0f;
     glfwGetWindowContentScale(window, &scale_x, &scale_y);
     viewport.native_pixels_per_point = scale_x;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
         if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
-            viewport.monitor_size = ImVec2(mode->width / zoom, mode->height / zoom);
+            viewport.monitor_size = ImVec2(mode->width / scale, mode->height / scale);
         }
     }
     viewport.fullscreen = glfwGetWindowMonitor(window) != nullptr;
@@ -215,11 +225,12 @@ void GlfwShell::frame() {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
-    const float zoom = context_->zoom_factor();
-    io.DisplaySize = ImVec2(io.DisplaySize.x / zoom, io.DisplaySize.y / zoom);
+    const float scale = pixels_per_point(window_, *context_);
+    io.DisplaySize = ImVec2(io.DisplaySize.x / scale, io.DisplaySize.y / scale);
     io.DisplayFramebufferScale =
-        ImVec2(io.DisplayFramebufferScale.x * zoom, io.DisplayFramebufferScale.y * zoom);
-    if (ImGui::IsMousePosValid()) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
+        ImVec2(io.DisplayFramebufferScale.x * scale, io.DisplayFramebufferScale.y * scale);
+    if (ImGui::IsMousePosValid())
+        io.MousePos = ImVec2(io.MousePos.x / scale, io.MousePos.y / scale);
     for (const InputEvent& event : raw.events) {
         if (const auto* moved = std::get_if<PointerMovedEvent>(&event))
             io.MousePos = moved->position;
@@ -275,7 +286,7 @@ void GlfwShell::set_fullscreen(bool on) {
 }
 
 void GlfwShell::apply_commands() {
-    const float zoom = context_->zoom_factor();
+    const float scale = pixels_per_point(window_, *context_);
     for (const ViewportCommand& command : std::exchange(context_->commands(), {})) {
         if (const auto* title = std::get_if<command::SetTitle>(&command)) {
             glfwSetWindowTitle(window_, title->title.c_str());
@@ -290,15 +301,15 @@ void GlfwShell::apply_commands() {
             screenshot_requested_ = true;
             context_->request_repaint();
         } else if (const auto* size = std::get_if<command::SetInnerSize>(&command)) {
-            glfwSetWindowSize(window_, static_cast<int>(size->size.x * zoom),
-                              static_cast<int>(size->size.y * zoom));
+            glfwSetWindowSize(window_, static_cast<int>(size->size.x * scale),
+                              static_cast<int>(size->size.y * scale));
         }
     }
 }
 
 void GlfwShell::save() {
     if (!store_) return;
-    store_->set("window", window_geometry(window_, context_->zoom_factor()));
+    store_->set("window", window_geometry(window_, pixels_per_point(window_, *context_)));
     std::size_t ini_size = 0;
     const char* ini = ImGui::SaveIniSettingsToMemory(&ini_size);
     store_->set("imgui", std::string(ini, ini_size));
@@ -320,7 +331,9 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     if (store_) {
         if (auto ini = store_->get("imgui"))
             ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
-        restore_geometry(window_, store_->get("window"));
+        float scale_x = 1.0f, scale_y = 1.0f;
+        glfwGetWindowContentScale(window_, &scale_x, &scale_y);
+        restore_geometry(window_, store_->get("window"), scale_x);
     }
     install_activity_callbacks(window_);
     ImGui_ImplGlfw_InitForOpenGL(window_, true);
