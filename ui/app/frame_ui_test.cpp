@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
+
 #include "ui/app/main_area.hpp"
 #include "ui/testing/app_frames.hpp"
 
@@ -168,6 +170,10 @@ TEST(Palette, WithoutAStoredRectangleThereIsNoClickOutsideTest) {
     frames.shell.click(ImVec2(5, 900));
     frames.frame();
     EXPECT_TRUE(frames.app.palette_open) << "the first showing has no rectangle yet";
+    frames.frame();
+    frames.shell.click(ImVec2(-FLT_MAX, -FLT_MAX));
+    frames.frame();
+    EXPECT_TRUE(frames.app.palette_open) << "no known pointer position, no click-outside test";
 }
 
 }  // namespace
