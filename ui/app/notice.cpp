@@ -13,6 +13,10 @@ void set_status_message(App& app, std::string_view english_template, const Place
 
 void set_notice_text(App& app, std::string text) { app.notice = Notice{std::move(text), 0.0}; }
 
+void set_notice_display(App& app, const engine::EngineError& error) {
+    app.notice = Notice{engine::engine_error_text(error), 0.0};
+}
+
 std::optional<std::string> advance_notice(App& app, double input_time) {
     if (!app.notice) return std::nullopt;
     if (app.notice->shown_at == 0.0) app.notice->shown_at = input_time;

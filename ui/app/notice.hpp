@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine_error.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -23,6 +25,8 @@ using Placeholders = std::vector<std::pair<std::string, std::string>>;
 void set_status_message(App& app, std::string_view english_template, const Placeholders& values);
 // Makes a finished text the notice.
 void set_notice_text(App& app, std::string text);
+// Makes an engine error's display text the notice (already in its words).
+void set_notice_display(App& app, const engine::EngineError& error);
 
 // The display rule of the toast: stamps the first showing and removes the
 // notice once more than 3.5 s have passed; returns the text to show now.

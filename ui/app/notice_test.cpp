@@ -30,5 +30,16 @@ TEST(Notice, ANewNoticeGetsItsFullTime) {
     EXPECT_EQ(advance_notice(app, 7.5), "Saved a.pdf (2 KB)");
 }
 
+TEST(Notice, EngineErrorsShowTheirDisplayText) {
+    App app = default_app();
+    set_notice_text(app, "old");
+    advance_notice(app, 2.0);
+    const auto error = engine::EngineError::of(engine::EngineError::Kind::NoSuchDocument);
+    set_notice_display(app, error);
+    EXPECT_EQ(app.notice->text, engine::engine_error_text(error));
+    EXPECT_FALSE(app.notice->text.empty());
+    EXPECT_EQ(app.notice->shown_at, 0.0);
+}
+
 }  // namespace
 }  // namespace ts::ui
