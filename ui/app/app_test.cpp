@@ -1,0 +1,44 @@
+#include "ui/app/app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ts::ui {
+namespace {
+
+TEST(ModalState, EachConditionMakesTheAppModal) {
+    const std::vector<void (*)(App&)> conditions = {
+        [](App& app) { app.dialog = DialogKind{4, 0}; },
+        [](App& app) { app.pending_close = true; },
+        [](App& app) { app.pending_password_prompt = true; },
+        [](App& app) { app.pending_permissions_prompt = true; },
+        [](App& app) { app.external_link_prompt = true; },
+        [](App& app) { app.linked_pdf_prompt = true; },
+        [](App& app) { app.update_window_open = true; },
+        [](App& app) { app.file_dialog_open = true; },
+    };
+    EXPECT_FALSE(in_modal_state(default_app()));
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        App app = default_app();
+        conditions[i](app);
+        EXPECT_TRUE(in_modal_state(app)) << "condition " << i;
+        EXPECT_EQ(dialog_open(app), i == 0);
+    }
+}
+
+TEST(DefaultApp, Defaults) {
+    const App app = default_app();
+    EXPECT_EQ(app.theme, 1) << "light";
+    EXPECT_EQ(app.scroll_speed, 1);
+    EXPECT_EQ(app.animation_effects, 0);
+    EXPECT_EQ(app.language, "auto");
+    EXPECT_FALSE(app.active_tab);
+    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(app.mode, WorkspaceMode::All);
+    EXPECT_EQ(app.side_panel, kNoSidePanel);
+    EXPECT_TRUE(std::isinf(app.motion_probe_time) && app.motion_probe_time < 0);
+}
+
+}  // namespace
+}  // namespace ts::ui
