@@ -38,11 +38,11 @@ std::uint64_t render_worker_count() {
 }
 
 void restart_render_pool(Session& session) {
-    std::optional<render::RenderPool> old = std::move(session.render_pool);
-    session.render_pool = render::start_render_pool(session.render_source, render_worker_count(),
+    std::optional<renderpool::RenderPool> old = std::move(session.render_pool);
+    session.render_pool = renderpool::start_render_pool(session.render_source, render_worker_count(),
                                                     session.render_options, false);
     // Dropping the handed-over workers never waits for a busy one.
-    if (old) render::shutdown_render_pool(std::move(*old));
+    if (old) renderpool::shutdown_render_pool(std::move(*old));
 }
 
 }  // namespace ts::engine

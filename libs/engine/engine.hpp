@@ -14,7 +14,7 @@
 #include "engine/adapters/sign.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/session_records.hpp"
-#include "render/render_pool.hpp"
+#include "renderpool/render_pool.hpp"
 
 namespace ts::engine {
 
@@ -70,7 +70,7 @@ struct Session {
     // Rendering.
     cos::SharedBytes render_source = std::make_shared<const cos::Bytes>();
     render::RenderOptions render_options;
-    std::optional<render::RenderPool> render_pool;
+    std::optional<renderpool::RenderPool> render_pool;
 };
 
 struct Engine {

@@ -367,7 +367,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     session.render_source =
         make_render_source(session.document, session.appearance_cache, state.bytes);
-    session.render_pool = render::start_render_pool(session.render_source, render_worker_count(),
+    session.render_pool = renderpool::start_render_pool(session.render_source, render_worker_count(),
                                                     session.render_options, false);
 
     if (session.document) {

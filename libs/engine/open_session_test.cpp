@@ -7,7 +7,7 @@
 
 #include "cos/testing/qpdf_tool.hpp"
 #include "render/page_renderer.hpp"
-#include "render/poll_render_pool.hpp"
+#include "renderpool/poll_render_pool.hpp"
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
 
@@ -63,10 +63,10 @@ int mupdf_page_count(const std::string& bytes, const char* password) {
     return count;
 }
 
-std::optional<render::RenderResult> first_result(render::RenderPool& pool) {
+std::optional<render::RenderResult> first_result(renderpool::RenderPool& pool) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (std::optional<render::RenderResult> result = render::poll_render_pool(pool)) {
+        if (std::optional<render::RenderResult> result = renderpool::poll_render_pool(pool)) {
             return result;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -86,7 +86,7 @@ render::RenderRequest page_one_request() {
 // source does.
 void expect_pool_renders_like_renderer(Session& session) {
     ASSERT_TRUE(session.render_pool.has_value());
-    render::queue_render_requests(*session.render_pool, {page_one_request()});
+    renderpool::queue_render_requests(*session.render_pool, {page_one_request()});
     std::optional<render::RenderResult> pooled = first_result(*session.render_pool);
     ASSERT_TRUE(pooled.has_value()) << "no result from the pool";
     ASSERT_FALSE(pooled->error.has_value()) << *pooled->error;

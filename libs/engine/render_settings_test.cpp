@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/open_session.hpp"
-#include "render/poll_render_pool.hpp"
+#include "renderpool/poll_render_pool.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace ts::engine {
@@ -61,10 +61,10 @@ class LayerSettings : public ::testing::Test {
         render::RenderRequest request;
         request.tag = 1;
         request.scale = 1.0f;
-        render::queue_render_requests(*session().render_pool, {request});
+        renderpool::queue_render_requests(*session().render_pool, {request});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (auto result = render::poll_render_pool(*session().render_pool)) {
+            if (auto result = renderpool::poll_render_pool(*session().render_pool)) {
                 EXPECT_FALSE(result->error.has_value()) << result->error.value_or("");
                 if (result->width != 200 || result->height != 100) break;
                 return {result->pixels[60 * 200 + 40], result->pixels[60 * 200 + 140]};

@@ -4,7 +4,7 @@
 
 #include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "render/word_count.hpp"
+#include "text/word_count.hpp"
 
 namespace ts::engine {
 namespace {
@@ -175,10 +175,10 @@ TEST(TaggedContentMap, WithoutTreeOrReadableBytes) {
 
 std::string page_words(const cos::SharedBytes& bytes, const std::set<std::uint32_t>& excluded) {
     render::PageRenderer renderer = render::new_page_renderer(bytes, render::RenderOptions{});
-    render::TextExclusions exclusions;
+    text::TextExclusions exclusions;
     exclusions.excluded_mcids.insert(excluded.begin(), excluded.end());
     exclusions.exclude_tables = true;
-    const auto text = render::extract_word_count_page(renderer, 0, exclusions);
+    const auto text = text::extract_word_count_page(renderer, 0, exclusions);
     EXPECT_TRUE(text.has_value());
     std::string joined;
     if (text) {
