@@ -96,8 +96,8 @@ BENCHMARK(BM_InspectStructure)->Unit(benchmark::kMillisecond);
 
 void BM_StartRenderPool(benchmark::State& state) {
     for (auto _ : state) {
-        render::RenderPool pool =
-            render::start_render_pool(large_file(), engine::render_worker_count(), {}, false);
+        renderpool::RenderPool pool =
+            renderpool::start_render_pool(large_file(), engine::render_worker_count(), {}, false);
         benchmark::DoNotOptimize(pool);
     }
 }
