@@ -103,7 +103,7 @@ std::vector<PageEntry> collect_pages(const Document& document) {
             // A page written straight into /Kids has no object number (0).
             const Dictionary* direct = kid.as_dict();
             if (direct && dict_get_name(*direct, "Type") == "Page") {
-                pages.push_back(PageEntry{completed_page(*direct, top.holders), 0, 0});
+                pages.push_back(PageEntry{completed_page(*direct, stack[top].holders), 0, 0});
             }
             continue;
         }
