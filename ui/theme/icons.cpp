@@ -18,10 +18,9 @@ namespace {
 
 constexpr float kMaxButtonSize = 4096.0f;
 
-// A widget id from the icon name without building a C string.
-ImGuiID icon_id(std::string_view name) {
-    return ImGui::GetCurrentWindow()->GetID(name.data(), name.data() + name.size());
-}
+// The widget id of an icon button: its name, with a suffix so that an
+// empty name cannot take the window's own id.
+std::string icon_id_text(std::string_view name) { return std::string(name) + "##icon"; }
 
 }  // namespace
 
@@ -76,15 +75,14 @@ Response icon_button(std::string_view name, float size, bool selected,
     const ThemePalette palette = theme_palette(context);
     if (!(std::isfinite(size) && size > 0.0f && size <= kMaxButtonSize)) {
         Response empty;
-        empty.id = icon_id(name);
+        empty.id = ImGui::GetID(icon_id_text(name).c_str());
         const ImVec2 at = ImGui::GetCursorScreenPos();
         empty.rect = ImRect(at, at);
         ImGui::ItemSize(ImVec2(0.0f, 0.0f));
         if (ImGui::ItemAdd(empty.rect, empty.id)) empty.hovered = ImGui::IsItemHovered();
         return empty;
     }
-    const std::string id(name);
-    const Response r = interact(id.c_str(), ImVec2(size, size));
+    const Response r = interact(icon_id_text(name).c_str(), ImVec2(size, size));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
 
@@ -92,9 +90,9 @@ Response icon_button(std::string_view name, float size, bool selected,
     const Color32 fill = button_background(palette, anim.hover, anim.down, selected);
     if (fill.a != 0) list->AddRectFilled(r.rect.Min, r.rect.Max, styled(fill), palette.radius);
     if (selected) {
-        list->AddRect(ImVec2(r.rect.Min.x + 0.5f, r.rect.Min.y + 0.5f),
-                      ImVec2(r.rect.Max.x - 0.5f, r.rect.Max.y - 0.5f),
-                      styled(scale(palette.accent, 0.45f)), palette.radius, 0, 1.0f);
+        // ImGui strokes half a point inside the given corners.
+        list->AddRect(r.rect.Min, r.rect.Max, styled(scale(palette.accent, 0.45f)),
+                      palette.radius, 0, 1.0f);
     }
     if (r.has_focus && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
         ImRect ring = r.rect;

@@ -68,7 +68,7 @@ TEST(IconImage, SnapsToThePixelGridAndRasterisesAtThatSize) {
         {1.5f, {100.0f, 100.0f}, 13.0f, 20},  // round(13 * 1.5)
         {1.0f, {100.0f, 100.0f}, 13.0f, 13},
         {2.0f, {50.25f, 60.75f}, 16.0f, 32},
-        {1.25f, {40.0f, 40.0f}, 15.0f, 19},
+        {1.25f, {40.0f, 40.0f}, 15.0f, 18},  // corners 32.8 and 47.2
     };
     for (const Case& c : cases) {
         WidgetFrame ui;
@@ -105,21 +105,24 @@ TEST(IconImage, UnknownNameDrawsTheSquareAndTexturesAreCached) {
 
 TEST(IconImage, RedTintColoursOnlyTheStroke) {
     WidgetFrame ui;
-    ui.frame([&] { icon_image(ImRect(0, 0, 48, 48), "x", 48, Color32{255, 0, 0, 255}); });
+    // Away from the window's border, at one pixel per point.
+    ui.frame([&] { icon_image(ImRect(20, 20, 68, 68), "x", 48, Color32{255, 0, 0, 255}); });
     const testing::Image picture = ui.picture();
     const testing::Image* texture = ui.uploader().find(ui.textured_quads().at(0).texture);
+    const Color32 back = theme_palette(ui.context()).window_bg;
     int red = 0;
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 48; ++x) {
-            const std::uint8_t* px = picture.at(x, y);
+            const std::uint8_t* px = picture.at(20 + x, 20 + y);
             const std::uint8_t alpha = texture->at(x, y)[3];
             if (alpha == 0) {
-                EXPECT_TRUE(near_color(px, {255, 255, 255, 255}, 0)) << x << "," << y;
+                EXPECT_TRUE(near_color(px, back, 0)) << x << "," << y;
             } else {
-                // Red over white: red stays full, green and blue fall with coverage.
-                EXPECT_EQ(px[0], 255);
-                EXPECT_EQ(px[1], px[2]);
-                EXPECT_NEAR(px[1], 255 - alpha, 2);
+                // Red over the background: green and blue fall with coverage.
+                const float a = alpha / 255.0f;
+                EXPECT_NEAR(px[0], 255 * a + back.r * (1 - a), 2);
+                EXPECT_NEAR(px[1], back.g * (1 - a), 2);
+                EXPECT_NEAR(px[2], back.b * (1 - a), 2);
                 if (alpha == 255) ++red;
             }
         }
@@ -157,10 +160,8 @@ TEST(IconButton, SelectedIdleShowsAccentFillOutlineAndTint) {
     const int cy = static_cast<int>(r.rect.GetCenter().y);
     EXPECT_TRUE(near_color(picture.at(static_cast<int>(r.rect.Min.x) + 4, cy), p.accent_bg, 0));
     // The outline: 45 % accent over the fill, on the outermost pixels.
-    const Color32 outline = scale(p.accent, 0.45f);
-    const std::uint8_t* edge = picture.at(static_cast<int>(r.rect.Min.x) + 1, cy);
-    EXPECT_FALSE(near_color(edge, p.accent_bg, 3));
-    EXPECT_LT(std::abs(edge[2] - p.accent.b), std::abs(edge[2] - 255) + outline.a);
+    const std::uint8_t* edge = picture.at(static_cast<int>(r.rect.Min.x), cy);
+    EXPECT_TRUE(near_color(edge, mix(p.accent_bg, p.accent, 0.45f), 3));
     const auto quads = ui.textured_quads();
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].color, to_imgui(p.accent_text));
@@ -200,7 +201,7 @@ TEST(IconButton, FocusedButtonGetsAOnePointRingTwoInside) {
             if (focus) {
                 ImGuiWindow* window = ImGui::GetCurrentWindow();
                 ImGui::FocusWindow(window);
-                ImGui::SetFocusID(window->GetID("open"), window);
+                ImGui::SetFocusID(window->GetID("open##icon"), window);
             }
             r = icon_button("open", 26, false);
         });

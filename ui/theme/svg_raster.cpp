@@ -2,6 +2,9 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+// MuPDF's SVG handler; registering it alone keeps the other document
+// formats (and their dependencies) out of the program.
+extern fz_document_handler svg_document_handler;
 }
 
 #include <cstring>
@@ -23,8 +26,13 @@ fz_context* thread_context() {
         std::unique_ptr<fz_context, ContextDeleter> made(
             fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED / 64));
         if (made) {
-            fz_try(made.get()) { fz_register_document_handlers(made.get()); }
+            fz_try(made.get()) { fz_register_document_handler(made.get(), &svg_document_handler); }
             fz_catch(made.get()) { made.reset(); }
+        }
+        // Failures come back as values; MuPDF's own printing stays quiet.
+        if (made) {
+            fz_set_error_callback(made.get(), [](void*, const char*) {}, nullptr);
+            fz_set_warning_callback(made.get(), [](void*, const char*) {}, nullptr);
         }
         return made;
     }();

@@ -18,10 +18,11 @@ constexpr FontId kDialogFont{12.5f, FontFamily::Medium};
 constexpr FontId kIconTextFont{13.0f, FontFamily::Medium};
 constexpr Color32 kWhite{255, 255, 255, 255};
 
-// The label is the widget id, as with ImGui's own buttons: callers push an
-// id scope around buttons that share a label.
+// The label makes the widget id, as with ImGui's own buttons (callers push
+// an id scope around buttons that share a label); the suffix keeps an empty
+// label from taking the window's own id.
 Response claim(std::string_view label, ImVec2 size) {
-    return interact(std::string(label).c_str(), size);
+    return interact((std::string(label) + "##button").c_str(), size);
 }
 
 void pointing_hand_when_hovered(const Response& r) {
@@ -53,9 +54,8 @@ RoundButton round_button(std::string_view label, bool primary, float extra_width
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(r.rect.Min, r.rect.Max, styled(colors.fill), radius);
     if (colors.border) {
-        list->AddRect(ImVec2(r.rect.Min.x + 0.5f, r.rect.Min.y + 0.5f),
-                      ImVec2(r.rect.Max.x - 0.5f, r.rect.Max.y - 0.5f), styled(palette.border),
-                      radius, 0, 1.0f);
+        // ImGui strokes half a point inside the given corners.
+        list->AddRect(r.rect.Min, r.rect.Max, styled(palette.border), radius, 0, 1.0f);
     }
     pointing_hand_when_hovered(r);
     return {r, colors, anim.down};

@@ -43,9 +43,8 @@ bool theme_choice_card(const ThemePalette& palette, std::string_view label, bool
 
     layers.SetCurrentChannel(list, 0);
     list->AddRectFilled(card.Min, card.Max, styled(palette.surface_bg), kRadius);
-    list->AddRect(ImVec2(card.Min.x + 0.5f, card.Min.y + 0.5f),
-                  ImVec2(card.Max.x - 0.5f, card.Max.y - 0.5f),
-                  styled(selected ? palette.accent : palette.border), kRadius, 0, 1.0f);
+    list->AddRect(card.Min, card.Max, styled(selected ? palette.accent : palette.border), kRadius,
+                  0, 1.0f);
     layers.Merge(list);
 
     if (hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
