@@ -15,7 +15,8 @@ const std::vector<IconSvg> kTable = {
 
 TEST(IconSet, RecoloursEveryCurrentColorAndOnlyWidthTwo) {
     const IconSet set = build_icon_set(kTable, "#ffffff", "1.75", "bytes://icons/", "square");
-    EXPECT_EQ(*set.icons.at("both"), R"(<svg fill="#ffffff" stroke="#ffffff" stroke-width="1.75"/>)");
+    EXPECT_EQ(*set.icons.at("both"),
+              R"(<svg fill="#ffffff" stroke="#ffffff" stroke-width="1.75"/>)");
     EXPECT_EQ(*set.icons.at("thin"), R"(<svg stroke="#ffffff" stroke-width="1.5"/>)");
 }
 

@@ -26,7 +26,8 @@ class IconTextures {
 
     ImTextureID get(const dock::IconSource& source, int width, int height) {
         // Heterogeneous lookup: a hit builds no key.
-        const auto it = textures_.find(std::make_tuple(std::string_view(source.uri), width, height));
+        const auto it =
+            textures_.find(std::make_tuple(std::string_view(source.uri), width, height));
         if (it != textures_.end()) return it->second;
         if (textures_.size() >= kMaxIconTextures) clear();
         ImTextureID texture = nullptr;

@@ -91,8 +91,8 @@ Response icon_button(std::string_view name, float size, bool selected,
     if (fill.a != 0) list->AddRectFilled(r.rect.Min, r.rect.Max, styled(fill), palette.radius);
     if (selected) {
         // ImGui strokes half a point inside the given corners.
-        list->AddRect(r.rect.Min, r.rect.Max, styled(scale(palette.accent, 0.45f)),
-                      palette.radius, 0, 1.0f);
+        list->AddRect(r.rect.Min, r.rect.Max, styled(scale(palette.accent, 0.45f)), palette.radius,
+                      0, 1.0f);
     }
     if (r.has_focus && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
         ImRect ring = r.rect;

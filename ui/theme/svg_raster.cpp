@@ -31,8 +31,10 @@ fz_context* thread_context() {
         }
         // Failures come back as values; MuPDF's own printing stays quiet.
         if (made) {
-            fz_set_error_callback(made.get(), [](void*, const char*) {}, nullptr);
-            fz_set_warning_callback(made.get(), [](void*, const char*) {}, nullptr);
+            fz_set_error_callback(
+                made.get(), [](void*, const char*) {}, nullptr);
+            fz_set_warning_callback(
+                made.get(), [](void*, const char*) {}, nullptr);
         }
         return made;
     }();
@@ -49,10 +51,10 @@ bool draw_svg(fz_context* ctx, const char* svg, std::size_t size, int width, int
     fz_page* volatile page = nullptr;
     fz_pixmap* volatile pixmap = nullptr;
     fz_device* volatile device = nullptr;
-    bool ok = false;
+    volatile bool ok = false;
     fz_try(ctx) {
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(svg),
-                                                size);
+        buffer =
+            fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(svg), size);
         stream = fz_open_buffer(ctx, buffer);
         doc = fz_open_document_with_stream(ctx, "image/svg+xml", stream);
         page = fz_load_page(ctx, doc, 0);
@@ -60,8 +62,8 @@ bool draw_svg(fz_context* ctx, const char* svg, std::size_t size, int width, int
         const float bw = bounds.x1 - bounds.x0;
         const float bh = bounds.y1 - bounds.y0;
         if (!(bw > 0.0f) || !(bh > 0.0f)) fz_throw(ctx, FZ_ERROR_GENERIC, "empty SVG bounds");
-        const fz_matrix ctm = fz_concat(fz_translate(-bounds.x0, -bounds.y0),
-                                        fz_scale(width / bw, height / bh));
+        const fz_matrix ctm =
+            fz_concat(fz_translate(-bounds.x0, -bounds.y0), fz_scale(width / bw, height / bh));
         pixmap = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width, height, nullptr, 1,
                                          width * 4, out);
         fz_clear_pixmap(ctx, pixmap);
@@ -87,8 +89,8 @@ bool draw_svg(fz_context* ctx, const char* svg, std::size_t size, int width, int
 
 }  // namespace
 
-std::expected<std::vector<std::uint8_t>, std::string> rasterize_svg(std::string_view svg,
-                                                                    int width, int height) {
+std::expected<std::vector<std::uint8_t>, std::string> rasterize_svg(std::string_view svg, int width,
+                                                                    int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         return std::unexpected(std::string("icon size out of range"));
     }
@@ -96,16 +98,16 @@ std::expected<std::vector<std::uint8_t>, std::string> rasterize_svg(std::string_
     if (ctx == nullptr) return std::unexpected(std::string("MuPDF could not start"));
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     char error[256] = {};
-    if (!draw_svg(ctx, svg.data(), svg.size(), width, height, pixels.data(), error,
-                  sizeof error)) {
+    if (!draw_svg(ctx, svg.data(), svg.size(), width, height, pixels.data(), error, sizeof error)) {
         return std::unexpected(std::string(error));
     }
     // MuPDF keeps premultiplied alpha; the texture upload wants it straight.
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
         const unsigned a = pixels[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>(
-            std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
+        for (int c = 0; c < 3; ++c)
+            pixels[i + c] =
+                static_cast<std::uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
     }
     return pixels;
 }

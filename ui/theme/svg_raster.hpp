@@ -10,7 +10,7 @@ namespace ts::ui {
 
 // Straight-alpha RGBA, rows top to bottom, the SVG's view stretched to
 // width x height. Sizes outside 1..4096 and unreadable SVG are errors.
-std::expected<std::vector<std::uint8_t>, std::string> rasterize_svg(std::string_view svg,
-                                                                    int width, int height);
+std::expected<std::vector<std::uint8_t>, std::string> rasterize_svg(std::string_view svg, int width,
+                                                                    int height);
 
 }  // namespace ts::ui

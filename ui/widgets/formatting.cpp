@@ -26,14 +26,13 @@ constexpr LengthUnit kUnits[] = {
 
 std::string format_length(std::uint8_t unit, double width, double height) {
     const LengthUnit& u = kUnits[unit < std::size(kUnits) ? unit : 3];
-    return fmt::format("{:.{}f} \u00d7 {:.{}f} {}", width * u.factor, u.decimals,
-                       height * u.factor, u.decimals, u.text);
+    return fmt::format("{:.{}f} \u00d7 {:.{}f} {}", width * u.factor, u.decimals, height * u.factor,
+                       u.decimals, u.text);
 }
 
 std::string date_format_preview(std::optional<std::string_view> date_language,
                                 std::string_view pattern) {
-    const std::string_view language =
-        date_language ? *date_language : current_language().code;
+    const std::string_view language = date_language ? *date_language : current_language().code;
     const auto date = format_current_date(pattern, language);
     return date.value_or(std::string()) + "   " + std::string(pattern);
 }

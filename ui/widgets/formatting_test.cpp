@@ -26,7 +26,8 @@ TEST(FormatLength, UnitsAndDecimals) {
 
 TEST(DateFormatPreview, EndsWithThreeSpacesAndThePatternAsPassed) {
     for (const char* pattern : {"dd.mm.yyyy", "", "  odd {pattern} "}) {
-        for (const auto language : {std::optional<std::string_view>(), std::optional<std::string_view>("de")}) {
+        for (const auto language :
+             {std::optional<std::string_view>(), std::optional<std::string_view>("de")}) {
             const std::string preview = date_format_preview(language, pattern);
             EXPECT_TRUE(preview.ends_with(std::string("   ") + pattern)) << preview;
         }

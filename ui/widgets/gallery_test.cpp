@@ -66,9 +66,10 @@ void gallery(ImGuiContext* context) {
                     palette.text_secondary, 160);
     ImGui::Dummy(ImVec2(160, 16));
     ImGui::BeginChild("rtl", ImVec2(260, 60));
-    wrapped_rtl_label("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d6\u05d4 "
-                      "\u05d8\u05e7\u05e1\u05d8 \u05d0\u05e8\u05d5\u05da \u05de\u05d0\u05d5\u05d3",
-                      {13.0f}, palette.text_primary, false);
+    wrapped_rtl_label(
+        "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d6\u05d4 "
+        "\u05d8\u05e7\u05e1\u05d8 \u05d0\u05e8\u05d5\u05da \u05de\u05d0\u05d5\u05d3",
+        {13.0f}, palette.text_primary, false);
     wrapped_rtl_label("A plain label", {13.0f}, palette.text_primary, false);
     ImGui::EndChild();
     section_heading("Cards");

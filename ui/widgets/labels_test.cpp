@@ -127,9 +127,9 @@ TEST(ThemeChoiceCard, ClickInsideTheMarginCountsAndOutlineFollowsSelection) {
         const std::uint8_t* px = picture.at(x, y);
         return Color32{px[0], px[1], px[2], 255};
     };
-    EXPECT_EQ(at(60, 20), p.accent);        // top edge of the selected card
-    EXPECT_EQ(at(240, 20), p.border);       // top edge of the other
-    EXPECT_EQ(at(60, 24), p.surface_bg);    // inside the margin: the card fill
+    EXPECT_EQ(at(60, 20), p.accent);           // top edge of the selected card
+    EXPECT_EQ(at(240, 20), p.border);          // top edge of the other
+    EXPECT_EQ(at(60, 24), p.surface_bg);       // inside the margin: the card fill
     ImGui::GetIO().MousePos = ImVec2(23, 23);  // in the 8-point margin
     draw();
     ImGui::GetIO().MouseDown[0] = true;

@@ -7,8 +7,8 @@
 
 namespace ts::ui {
 
-bool organize_gap_button(std::uint64_t gap, ImVec2 c, float line_height,
-                         std::string_view tooltip, const ThemePalette& palette) {
+bool organize_gap_button(std::uint64_t gap, ImVec2 c, float line_height, std::string_view tooltip,
+                         const ThemePalette& palette) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiID id = ImHashData(&gap, sizeof gap, ImGui::GetID("org-gap"));
     ImRect area(c.x - 11.0f, c.y - 11.0f, c.x + 11.0f, c.y + 11.0f);

@@ -95,8 +95,7 @@ std::size_t content_end(std::string_view paragraph) {
 }
 
 // Greedy lines of one paragraph as byte ranges of `text`.
-std::vector<std::pair<std::size_t, std::size_t>> break_lines(std::string_view text,
-                                                             float limit,
+std::vector<std::pair<std::size_t, std::size_t>> break_lines(std::string_view text, float limit,
                                                              const MeasureText& measure) {
     std::vector<std::pair<std::size_t, std::size_t>> lines;
     const auto words = split_at_whitespace(text, 0, text.size());
@@ -160,8 +159,8 @@ Response hover_item(ImVec2 size, std::string_view text) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     Response r;
     r.id = window->GetID(text.data(), text.data() + text.size());
-    r.rect = ImRect(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x,
-                                                 window->DC.CursorPos.y + size.y));
+    r.rect = ImRect(window->DC.CursorPos,
+                    ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
     ImGui::ItemSize(size);
     if (ImGui::ItemAdd(r.rect, r.id)) r.hovered = ImGui::IsItemHovered();
     return r;
@@ -184,8 +183,8 @@ Response plain_label(std::string_view text, FontId font, Color32 color, bool tru
     const char* end = shown.data() + shown.size();
     const ImVec2 size = ref.font->CalcTextSizeA(ref.size, FLT_MAX, available, shown.data(), end);
     const Response r = hover_item(size, text);
-    ImGui::GetWindowDrawList()->AddText(ref.font, ref.size, r.rect.Min, styled(color),
-                                        shown.data(), end, available);
+    ImGui::GetWindowDrawList()->AddText(ref.font, ref.size, r.rect.Min, styled(color), shown.data(),
+                                        end, available);
     return r;
 }
 
@@ -193,8 +192,7 @@ const std::vector<RtlWrapLine>& cached_lines(std::string_view text, FontId font,
                                              bool truncate) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     WrapCache& cache = memory_get_or_insert<WrapCache>(context, wrap_cache_id());
-    const std::uint64_t key =
-        cache_key(text, font, width, display_pixels_per_point(), truncate);
+    const std::uint64_t key = cache_key(text, font, width, display_pixels_per_point(), truncate);
     if (const auto hit = cache.find(key); hit != cache.end()) return *hit->second.lines;
     auto lines = std::make_shared<const std::vector<RtlWrapLine>>(wrap_rtl_lines(
         text, width, truncate, [font](std::string_view s) { return text_width(s, font); }));
@@ -234,7 +232,8 @@ std::vector<RtlWrapLine> wrap_rtl_lines(std::string_view text, float width, bool
     if (truncate && (lines.size() >= 2 || cut)) {
         lines.resize(1);
         RtlWrapLine& first = lines.front();
-        first.text = first.rtl ? std::string(kEllipsis) + first.text : first.text + std::string(kEllipsis);
+        first.text =
+            first.rtl ? std::string(kEllipsis) + first.text : first.text + std::string(kEllipsis);
     }
     return lines;
 }

@@ -1,8 +1,7 @@
 #include "ui/widgets/rtl_label.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/core.h>
+#include <gtest/gtest.h>
 
 #include "base/utf8.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
@@ -33,11 +32,8 @@ TEST(WrappedRtlLabel, ParagraphBreaks) {
         int empty_line;  // index of the empty line, -1 for none
     };
     const Case cases[] = {
-        {kA + "\r\n" + kB, 2, -1},
-        {kA + "\n\n" + kB, 3, 1},
-        {kA + "\r\r" + kB, 3, 1},
-        {kA + "\u2029" + kB, 2, -1},
-        {kA + "\n", 1, -1},
+        {kA + "\r\n" + kB, 2, -1},   {kA + "\n\n" + kB, 3, 1}, {kA + "\r\r" + kB, 3, 1},
+        {kA + "\u2029" + kB, 2, -1}, {kA + "\n", 1, -1},
     };
     for (const Case& c : cases) {
         const auto lines = wrap(c.text, 500);

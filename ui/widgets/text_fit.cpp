@@ -65,8 +65,8 @@ std::string elide_to_width(std::string_view text, FontId font, float max_width,
     return fit_with_ellipsis(text, font, max_width, max_chars, false);
 }
 
-ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font,
-                  Color32 color, float max_width) {
+ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font, Color32 color,
+                  float max_width) {
     const std::string shown = elide_to_width(text, font, max_width);
     const ImVec2 size = text_size(font, shown);
     const ImVec2 top_left(pos.x, pos.y - size.y * 0.5f);
@@ -85,8 +85,8 @@ void elided_label_at(ImVec2 pos, std::string_view text, FontId font, Color32 col
         fit_with_ellipsis(text, font, std::max(max_width, 0.0f), text.size(), true);
     if (shown.empty()) return;
     const float height = text_size(font, shown).y;
-    draw_text(ImGui::GetWindowDrawList(), font, ImVec2(pos.x, pos.y - height * 0.5f),
-              styled(color), shown);
+    draw_text(ImGui::GetWindowDrawList(), font, ImVec2(pos.x, pos.y - height * 0.5f), styled(color),
+              shown);
 }
 
 }  // namespace ts::ui

@@ -27,8 +27,8 @@ std::string elide_to_width(std::string_view text, FontId font, float max_width,
 // Draws the shortened text with its left edge at pos.x and its vertical
 // centre at pos.y, clipped to 14 points above and below; the drawn text's
 // rectangle.
-ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font,
-                  Color32 color, float max_width);
+ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font, Color32 color,
+                  float max_width);
 
 // One row of text at `pos` (left edge, vertical centre) ending in "…" when
 // wider than `max_width` (a negative width counts as 0).

@@ -55,7 +55,7 @@ TEST(ElideText, ShortensByWholeCharactersToFit) {
 TEST(ElideText, MultiByteTextIsCutBetweenCharacters) {
     WidgetFrame ui;
     for (const std::string& text : {std::string("Écrire àéîõü très élégamment"),
-                                   std::string("日本語のファイル名はとても長いです")}) {
+                                    std::string("日本語のファイル名はとても長いです")}) {
         add_glyphs(ui.context(), text);
         ui.frame([] {});
         ui.frame([&] {
@@ -99,8 +99,8 @@ TEST(ElidedLabelAt, LongTextEndsInEllipsisAndNegativeWidthPaintsNothing) {
     ui.frame([&] {
         ImDrawList* list = ImGui::GetWindowDrawList();
         int before = list->VtxBuffer.Size;
-        elided_label_at({10, 50}, "A fairly long card title\nsecond row", kFont,
-                        {0, 0, 0, 255}, 60);
+        elided_label_at({10, 50}, "A fairly long card title\nsecond row", kFont, {0, 0, 0, 255},
+                        60);
         painted_long = list->VtxBuffer.Size - before;
         before = list->VtxBuffer.Size;
         elided_label_at({10, 80}, "Title", kFont, {0, 0, 0, 255}, -4);

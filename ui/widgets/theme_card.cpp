@@ -38,8 +38,8 @@ bool theme_choice_card(const ThemePalette& palette, std::string_view label, bool
     bool hovered = false;
     bool held = false;
     const bool card_clicked =
-        ImGui::ItemAdd(card, id) && ImGui::ButtonBehavior(card, id, &hovered, &held,
-                                                          ImGuiButtonFlags_AllowItemOverlap);
+        ImGui::ItemAdd(card, id) &&
+        ImGui::ButtonBehavior(card, id, &hovered, &held, ImGuiButtonFlags_AllowItemOverlap);
 
     layers.SetCurrentChannel(list, 0);
     list->AddRectFilled(card.Min, card.Max, styled(palette.surface_bg), kRadius);

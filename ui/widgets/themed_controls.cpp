@@ -28,7 +28,8 @@ enum class ControlKind { CheckBox, Radio };
 // ImGui has no style entry for.
 Response draw_control(ControlKind kind, std::string_view label, bool& value,
                       const ControlVisuals& visuals) {
-    const bool disabled = (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+    const bool disabled =
+        (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
     const ControlStroke& rest = disabled ? visuals.noninteractive : visuals.inactive;
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, visuals.radius);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, rest.missing() ? 0.0f : rest.width);
@@ -102,8 +103,8 @@ Response add_themed_checkbox(std::string_view label, bool& value,
 
 Response themed_radio_button(std::string_view label, bool checked,
                              std::optional<std::uint8_t> radius) {
-    const ControlVisuals visuals = radio_visuals(
-        current_control_visuals(), theme_palette(ImGui::GetCurrentContext()), radius);
+    const ControlVisuals visuals =
+        radio_visuals(current_control_visuals(), theme_palette(ImGui::GetCurrentContext()), radius);
     return draw_control(ControlKind::Radio, label, checked, visuals);
 }
 

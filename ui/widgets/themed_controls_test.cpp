@@ -104,8 +104,8 @@ TEST(ThemedCheckbox, LightRestFillIsHoverBackground) {
     });
     const ThemePalette p = theme_palette(ui.context());
     const testing::Image picture = ui.picture();
-    const std::uint8_t* inside = picture.at(static_cast<int>(box.rect.Min.x) + 8,
-                                            static_cast<int>(box.rect.Min.y) + 8);
+    const std::uint8_t* inside =
+        picture.at(static_cast<int>(box.rect.Min.x) + 8, static_cast<int>(box.rect.Min.y) + 8);
     EXPECT_EQ((Color32{inside[0], inside[1], inside[2], 255}), p.hover_bg);
 }
 

@@ -32,8 +32,8 @@ class KeepingUploader : public TextureUploader {
   public:
     ImTextureID upload_rgba(const std::uint8_t* pixels, int width, int height) override {
         const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(next_++));
-        textures_[id] = Image{width, height,
-                              std::vector<std::uint8_t>(pixels, pixels + width * height * 4)};
+        textures_[id] =
+            Image{width, height, std::vector<std::uint8_t>(pixels, pixels + width * height * 4)};
         ++uploads;
         return id;
     }
@@ -92,10 +92,16 @@ inline Image rasterize_draw_data(const ImDrawData& data, const KeepingUploader& 
                 const float area = (v[1]->pos.x - v[0]->pos.x) * (v[2]->pos.y - v[0]->pos.y) -
                                    (v[2]->pos.x - v[0]->pos.x) * (v[1]->pos.y - v[0]->pos.y);
                 if (std::fabs(area) < 1e-6f) continue;
-                const int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}))));
-                const int x1 = std::min(cx1, static_cast<int>(std::ceil(std::max({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}))));
-                const int y0 = std::max(cy0, static_cast<int>(std::floor(std::min({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}))));
-                const int y1 = std::min(cy1, static_cast<int>(std::ceil(std::max({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}))));
+                const int x0 = std::max(cx0, static_cast<int>(std::floor(std::min(
+                                                 {v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}))));
+                const int x1 = std::min(
+                    cx1,
+                    static_cast<int>(std::ceil(std::max({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}))));
+                const int y0 = std::max(cy0, static_cast<int>(std::floor(std::min(
+                                                 {v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}))));
+                const int y1 = std::min(
+                    cy1,
+                    static_cast<int>(std::ceil(std::max({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}))));
                 for (int y = y0; y < y1; ++y) {
                     for (int x = x0; x < x1; ++x) {
                         const float px = x + 0.5f;
@@ -105,7 +111,8 @@ inline Image rasterize_draw_data(const ImDrawData& data, const KeepingUploader& 
                             const ImDrawVert* a = v[(k + 1) % 3];
                             const ImDrawVert* b = v[(k + 2) % 3];
                             w[k] = ((b->pos.x - a->pos.x) * (py - a->pos.y) -
-                                    (b->pos.y - a->pos.y) * (px - a->pos.x)) / area;
+                                    (b->pos.y - a->pos.y) * (px - a->pos.x)) /
+                                   area;
                         }
                         if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
                         float colour[4];
@@ -116,14 +123,19 @@ inline Image rasterize_draw_data(const ImDrawData& data, const KeepingUploader& 
                             }
                         }
                         if (texture != nullptr) {
-                            const float u = w[0] * v[0]->uv.x + w[1] * v[1]->uv.x + w[2] * v[2]->uv.x;
-                            const float t = w[0] * v[0]->uv.y + w[1] * v[1]->uv.y + w[2] * v[2]->uv.y;
-                            const int tx = std::clamp(static_cast<int>(u * texture->width), 0, texture->width - 1);
-                            const int ty = std::clamp(static_cast<int>(t * texture->height), 0, texture->height - 1);
+                            const float u =
+                                w[0] * v[0]->uv.x + w[1] * v[1]->uv.x + w[2] * v[2]->uv.x;
+                            const float t =
+                                w[0] * v[0]->uv.y + w[1] * v[1]->uv.y + w[2] * v[2]->uv.y;
+                            const int tx = std::clamp(static_cast<int>(u * texture->width), 0,
+                                                      texture->width - 1);
+                            const int ty = std::clamp(static_cast<int>(t * texture->height), 0,
+                                                      texture->height - 1);
                             const std::uint8_t* texel = texture->at(tx, ty);
                             for (int c = 0; c < 4; ++c) colour[c] *= texel[c] / 255.0f;
                         }
-                        std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+                        std::uint8_t* dst =
+                            &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
                         for (int c = 0; c < 3; ++c) {
                             dst[c] = static_cast<std::uint8_t>(std::lround(
                                 colour[c] * 255.0f * colour[3] + dst[c] * (1.0f - colour[3])));

@@ -63,12 +63,13 @@ class WidgetFrame {
                 for (unsigned e = 0; e + 6 <= cmd.ElemCount; e += 6) {
                     ImRect rect(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
                     for (int k = 0; k < 6; ++k) {
-                        rect.Add(list->VtxBuffer[cmd.VtxOffset +
-                                                 list->IdxBuffer[cmd.IdxOffset + e + k]]
-                                     .pos);
+                        rect.Add(
+                            list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e + k]]
+                                .pos);
                     }
-                    out.push_back({cmd.TextureId, rect,
-                                   list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e]].col});
+                    out.push_back(
+                        {cmd.TextureId, rect,
+                         list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e]].col});
                 }
             }
         }
