@@ -10,11 +10,14 @@ namespace ts::ui {
 
 namespace {
 
+// The addresses are the program's settings, held here as fixed texts (the
+// reserved .example names until the real ones are chosen).
 constexpr HelpLink kLinks[] = {
-    {"help.discord", "Join the Brimwick Discord", "https://discord.gg/brimwick", "messages-square"},
-    {"help.app_page", "Tessolan web page", "https://brimwick.com/tessolan", "globe"},
-    {"help.github", "Tessolan on GitHub", "https://github.com/brimwick/tessolan", "code-xml"},
-    {"help.website", "Brimwick website", "https://brimwick.com", "external-link"},
+    {"help.discord", "Join the Brimwick Discord", "https://brimwick.example/discord",
+     "messages-square"},
+    {"help.app_page", "Tessolan web page", "https://brimwick.example/tessolan", "globe"},
+    {"help.github", "Tessolan on GitHub", "https://github.example/brimwick/tessolan", "code-xml"},
+    {"help.website", "Brimwick website", "https://brimwick.example", "external-link"},
 };
 
 }  // namespace
