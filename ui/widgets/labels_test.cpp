@@ -75,6 +75,25 @@ TEST(HelpLinkRow, ReportsTheCommandOfTheClickedButton) {
     EXPECT_EQ(help_links()[3].icon, "external-link");
 }
 
+TEST(HelpLinkRow, TooltipShowsAfterTheDelay) {
+    WidgetFrame ui;
+    const auto tooltip_shown = [&](float seconds) {
+        ui.frame(
+            [&] {
+                ImGui::SetCursorScreenPos(ImVec2(10, 10));
+                help_link_row();
+            },
+            seconds);
+        const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+        return tooltip != nullptr && tooltip->Active;
+    };
+    ImGui::GetIO().MousePos = ImVec2(30, 25);
+    EXPECT_FALSE(tooltip_shown(0.1f));
+    EXPECT_FALSE(tooltip_shown(0.1f));
+    tooltip_shown(0.2f);
+    EXPECT_TRUE(tooltip_shown(0.1f));
+}
+
 TEST(OrganizeGapButton, MarkersKeepSeparateState) {
     WidgetFrame ui;
     bool first = false, second = false;
