@@ -38,13 +38,14 @@ void BM_IconImageCacheHit(benchmark::State& state) {
 BENCHMARK(BM_IconImageCacheHit)->Unit(benchmark::kMicrosecond);
 
 // The rasterisation behind a cache miss: an icon at 26 points (1 and 1.5
-// pixels per point).
-void BM_IconFirstRaster(benchmark::State& state) {
-    const std::string& svg = *load_icon_set().icons.at("settings");
-    const int pixels = static_cast<int>(state.range(0));
+// pixels per point), a simple one and a detailed one.
+void BM_IconFirstRaster(benchmark::State& state, const char* name, int pixels) {
+    const std::string& svg = *load_icon_set().icons.at(name);
     for (auto _ : state) benchmark::DoNotOptimize(rasterize_svg(svg, pixels, pixels));
 }
-BENCHMARK(BM_IconFirstRaster)->Arg(26)->Arg(39)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_IconFirstRaster, x_26px, "x", 26)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_IconFirstRaster, settings_26px, "settings", 26)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_IconFirstRaster, settings_39px, "settings", 39)->Unit(benchmark::kMicrosecond);
 
 std::string long_path() {
     std::string path = "/home/user";
