@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "ui/bidi/bidi.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -44,13 +45,30 @@ std::string fit_with_ellipsis(std::string_view text, FontId font, float max_widt
         }
     }
     if (whole && text_width(s, font) <= max_width) return std::string(s);
+    // Left-to-right text is drawn as written: its glyphs are registered
+    // once and each candidate measured straight from the font, as
+    // text_width would, without registering them again.
+    const FontRef ref = font_for(ImGui::GetCurrentContext(), font);
+    const bool direct = ref.font != nullptr && !has_rtl_chars(s);
+    if (direct) {
+        add_glyphs(ImGui::GetCurrentContext(), s);
+        add_glyphs(ImGui::GetCurrentContext(), kEllipsis);
+    }
+    const auto width = [&](const std::string& candidate) {
+        if (!direct) return text_width(candidate, font);
+        return ref.font
+            ->CalcTextSizeA(ref.size, FLT_MAX, 0.0f, candidate.data(),
+                            candidate.data() + candidate.size())
+            .x;
+    };
     std::string candidate;
+    candidate.reserve(s.size() + kEllipsis.size());
     std::size_t end = s.size();
     while (end > 0) {
         end = previous_char(s, end);
         if (end == 0) break;
         candidate.assign(s.substr(0, end)).append(kEllipsis);
-        if (text_width(candidate, font) <= max_width) return candidate;
+        if (width(candidate) <= max_width) return candidate;
     }
     if (text_width(kEllipsis, font) <= max_width) return std::string(kEllipsis);
     return {};
