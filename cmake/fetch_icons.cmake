@@ -1,0 +1,30 @@
+# cmake -DDEST=<folder> -P fetch_icons.cmake
+# Fetches the interface icons (the npm package lucide-static, pinned) into
+# DEST once: the tarball is kept there and unpacked to DEST/package/icons.
+# Once fetched nothing touches the network again.
+set(version 1.48.0)
+set(sha256 3c2ecda3d25f6a9692d83f8036d9a526f7da584a51af74cd16eda4498c5c33d8)
+set(tarball ${DEST}/lucide-static-${version}.tgz)
+if(EXISTS ${DEST}/package/icons/square.svg AND EXISTS ${DEST}/version-${version})
+  return()
+endif()
+file(MAKE_DIRECTORY ${DEST})
+if(NOT EXISTS ${tarball})
+  find_program(NPM npm)
+  if(NOT NPM)
+    message(FATAL_ERROR "npm is missing; run scripts/setup")
+  endif()
+  execute_process(COMMAND ${NPM} pack lucide-static@${version} --pack-destination ${DEST}
+                  RESULT_VARIABLE result OUTPUT_QUIET)
+  if(NOT result EQUAL 0 OR NOT EXISTS ${tarball})
+    message(FATAL_ERROR "could not fetch lucide-static@${version} with npm")
+  endif()
+endif()
+file(SHA256 ${tarball} actual)
+if(NOT actual STREQUAL sha256)
+  file(REMOVE ${tarball})
+  message(FATAL_ERROR "lucide-static-${version}.tgz has an unexpected checksum ${actual}")
+endif()
+file(REMOVE_RECURSE ${DEST}/package)
+file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${DEST} PATTERNS package/icons/*.svg)
+file(TOUCH ${DEST}/version-${version})

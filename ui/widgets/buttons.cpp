@@ -1,0 +1,153 @@
+#include "ui/widgets/buttons.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/theme/chrome_button.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/text_fit.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr FontId kDialogFont{12.5f, FontFamily::Medium};
+constexpr FontId kIconTextFont{13.0f, FontFamily::Medium};
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+// The label makes the widget id, as with ImGui's own buttons (callers push
+// an id scope around buttons that share a label); the suffix keeps an empty
+// label from taking the window's own id.
+Response claim(std::string_view label, ImVec2 size) {
+    return interact((std::string(label) + "##button").c_str(), size);
+}
+
+void pointing_hand_when_hovered(const Response& r) {
+    if (r.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
+}
+
+// The unselected background of both flat buttons (alpha 0 paints nothing).
+void flat_background(ImDrawList* list, const ThemePalette& palette, const ButtonAnim& anim,
+                     const ImRect& rect) {
+    const Color32 fill = button_background(palette, anim.hover, anim.down, false);
+    if (fill.a != 0) list->AddRectFilled(rect.Min, rect.Max, styled(fill), 6.0f);
+}
+
+struct RoundButton {
+    Response response;
+    ButtonColors colors;
+    float down = 0.0f;
+};
+
+// Claims and paints the rounded body shared by the dialog and wide buttons.
+RoundButton round_button(std::string_view label, bool primary, float extra_width, float height,
+                         float radius) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ThemePalette palette = theme_palette(context);
+    const float width = text_width(label, kDialogFont) + extra_width;
+    const Response r = claim(label, ImVec2(width, height));
+    const ButtonAnim anim = chrome_button_anim(context, r);
+    const ButtonColors colors = dialog_button_colors(palette, primary, anim.hover, anim.down);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilled(r.rect.Min, r.rect.Max, styled(colors.fill), radius);
+    if (colors.border) {
+        // ImGui strokes half a point inside the given corners.
+        list->AddRect(r.rect.Min, r.rect.Max, styled(palette.border), radius, 0, 1.0f);
+    }
+    pointing_hand_when_hovered(r);
+    return {r, colors, anim.down};
+}
+
+}  // namespace
+
+Color32 pressed_accent(Color32 accent) {
+    const auto channel = [](float v) {
+        return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+    };
+    return {channel(accent.r * 0.78f), channel(accent.g * 0.78f), channel(accent.b * 0.78f),
+            channel(accent.a * 0.78f + 56.1f)};
+}
+
+ButtonColors dialog_button_colors(const ThemePalette& p, bool primary, float hover, float down) {
+    if (primary) {
+        const Color32 base = mix(p.accent, p.accent_text, hover);
+        return {mix(base, pressed_accent(p.accent), down), kWhite, false};
+    }
+    const Color32 base = mix(p.window_bg, p.hover_bg, hover);
+    return {mix(base, p.active_bg, down), p.text_primary, true};
+}
+
+Response dialog_button(std::string_view label, bool primary) {
+    const RoundButton b = round_button(label, primary, 26.0f, 28.0f, 14.0f);
+    const ImVec2 size = text_size(kDialogFont, label);
+    const ImVec2 centre = b.response.rect.GetCenter();
+    draw_text(ImGui::GetWindowDrawList(), kDialogFont,
+              ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f + b.down),
+              styled(b.colors.label), label);
+    return b.response;
+}
+
+Response wide_icon_button(std::string_view icon, std::string_view label, bool primary) {
+    const RoundButton b = round_button(label, primary, 46.0f, 30.0f, 15.0f);
+    const ImRect& rect = b.response.rect;
+    const ImVec2 icon_min(rect.Min.x + 12.0f, rect.Min.y + 7.0f + b.down);
+    icon_image(ImRect(icon_min, ImVec2(icon_min.x + 16.0f, icon_min.y + 16.0f)), icon, 15.0f,
+               b.colors.label);
+    const float label_height = text_size(kDialogFont, label).y;
+    draw_text(ImGui::GetWindowDrawList(), kDialogFont,
+              ImVec2(rect.Min.x + 34.0f, rect.GetCenter().y - label_height * 0.5f + b.down),
+              styled(b.colors.label), label);
+    return b.response;
+}
+
+Response icon_text_button(std::string_view icon, std::string_view label, float height) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ThemePalette palette = theme_palette(context);
+    const ImVec2 label_size = text_size(kIconTextFont, label);
+    const Response r = claim(label, ImVec2(label_size.x + 38.0f, height));
+    const ButtonAnim anim = chrome_button_anim(context, r);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    flat_background(list, palette, anim, r.rect);
+    const ImVec2 square(r.rect.Min.x + 6.0f, r.rect.Min.y + (height - 18.0f) * 0.5f);
+    icon_image(ImRect(square, ImVec2(square.x + 18.0f, square.y + 18.0f)), icon, 17.0f,
+               palette.icon);
+    draw_text(list, kIconTextFont,
+              ImVec2(r.rect.Min.x + 30.0f, r.rect.GetCenter().y - label_size.y * 0.5f),
+              styled(palette.text_primary), label);
+    pointing_hand_when_hovered(r);
+    return r;
+}
+
+Response toggle_text_button(std::string_view label, bool selected) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ThemePalette palette = theme_palette(context);
+    const FontId font{13.5f, selected ? FontFamily::SemiBold : FontFamily::Medium};
+    const ImVec2 label_size = text_size(font, label);
+    const Response r = claim(label, ImVec2(label_size.x + 22.0f, 48.0f));
+    const ButtonAnim anim = chrome_button_anim(context, r);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImRect background(r.rect.Min.x + 2.0f, r.rect.Min.y + 9.0f, r.rect.Max.x - 2.0f,
+                            r.rect.Max.y - 9.0f);
+    if (!selected) {
+        flat_background(list, palette, anim, background);
+    } else if (anim.down > 0.01f) {
+        list->AddRectFilled(background.Min, background.Max,
+                            styled(scale(palette.active_bg, anim.down)), 6.0f);
+    }
+    const ImVec2 centre = r.rect.GetCenter();
+    draw_text(list, font,
+              ImVec2(centre.x - label_size.x * 0.5f, centre.y - label_size.y * 0.5f + anim.down),
+              styled(selected ? palette.text_primary : palette.text_secondary), label);
+    if (selected) {
+        list->AddRectFilled(ImVec2(r.rect.Min.x + 10.0f, r.rect.Max.y - 2.0f),
+                            ImVec2(r.rect.Max.x - 10.0f, r.rect.Max.y), styled(palette.accent),
+                            1.0f, ImDrawFlags_RoundCornersTop);
+    }
+    pointing_hand_when_hovered(r);
+    return r;
+}
+
+}  // namespace ts::ui

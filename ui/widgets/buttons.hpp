@@ -1,0 +1,34 @@
+#pragma once
+// The shared buttons of dialogs, panels and prompts: the rounded dialog
+// button, the wide button with an icon, the flat icon-and-label button and
+// the text tab button with its underline.
+#include <string_view>
+
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/response.hpp"
+
+namespace ts::ui {
+
+struct ButtonColors {
+    Color32 fill;
+    Color32 label;
+    bool border = false;  // 1 point of `border`, inside the rectangle
+};
+
+// Colours of a dialog (or wide icon) button for its animation values.
+ButtonColors dialog_button_colors(const ThemePalette& palette, bool primary, float hover,
+                                  float down);
+
+// The accent darkened by 22 %, keeping an opaque colour opaque.
+Color32 pressed_accent(Color32 accent);
+
+// (label width + 26) x 28, radius 14, "medium" 12.5.
+Response dialog_button(std::string_view label, bool primary);
+// (label width + 46) x 30, radius 15, a 15-point icon at (12, 7).
+Response wide_icon_button(std::string_view icon, std::string_view label, bool primary);
+// (label width + 38) x height, a 17-point icon, the label at 30.
+Response icon_text_button(std::string_view icon, std::string_view label, float height);
+// (label width + 22) x 48; selected: semibold label and an accent underline.
+Response toggle_text_button(std::string_view label, bool selected);
+
+}  // namespace ts::ui

@@ -1,0 +1,98 @@
+#include "ui/widgets/buttons.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/widgets/text_fit.hpp"
+
+namespace ts::ui {
+namespace {
+
+using testing::WidgetFrame;
+
+TEST(DialogButton, SizesFollowTheLabel) {
+    WidgetFrame ui;
+    Response empty, ok, wide, flat, flat_empty;
+    float ok_width = 0;
+    ui.frame([&] {
+        empty = dialog_button("", false);
+        ok = dialog_button("Cancel", true);
+        ok_width = text_width("Cancel", {12.5f, FontFamily::Medium});
+        wide = wide_icon_button("globe", "Cancel", false);
+        flat = icon_text_button("folder", "Browse\u2026", 30);
+        flat_empty = icon_text_button("plus", "", 30);
+    });
+    EXPECT_EQ(empty.rect.GetWidth(), 26.0f);
+    EXPECT_EQ(empty.rect.GetHeight(), 28.0f);
+    EXPECT_FLOAT_EQ(ok.rect.GetWidth(), ok_width + 26.0f);
+    EXPECT_FLOAT_EQ(wide.rect.GetWidth(), ok_width + 46.0f);
+    EXPECT_EQ(wide.rect.GetHeight(), 30.0f);
+    EXPECT_EQ(flat.rect.GetHeight(), 30.0f);
+    EXPECT_EQ(flat_empty.rect.GetWidth(), 38.0f);
+    // The icon square of the empty icon-text button still sits 6 in.
+    bool found = false;
+    for (const auto& quad : ui.textured_quads()) {
+        if (quad.rect.Overlaps(flat_empty.rect)) {
+            EXPECT_NEAR(quad.rect.GetCenter().x, flat_empty.rect.Min.x + 6 + 9, 0.6f);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(DialogButton, Colours) {
+    const ThemePalette& p = light_palette();
+    struct Case {
+        bool primary;
+        float hover, down;
+        ButtonColors expected;
+    };
+    const Case cases[] = {
+        {true, 0, 0, {p.accent, {255, 255, 255, 255}, false}},
+        {true, 1, 0, {p.accent_text, {255, 255, 255, 255}, false}},
+        {true, 0, 1, {pressed_accent(p.accent), {255, 255, 255, 255}, false}},
+        {false, 0, 0, {p.window_bg, p.text_primary, true}},
+        {false, 1, 0, {p.hover_bg, p.text_primary, true}},
+        {false, 1, 1, {p.active_bg, p.text_primary, true}},
+    };
+    for (const Case& c : cases) {
+        const ButtonColors got = dialog_button_colors(p, c.primary, c.hover, c.down);
+        EXPECT_EQ(got.fill, c.expected.fill) << c.primary << c.hover << c.down;
+        EXPECT_EQ(got.label, c.expected.label);
+        EXPECT_EQ(got.border, c.expected.border);
+    }
+    // 78 % of each channel; alpha 255 stays 255 (255 * 0.78 + 56.1 = 255).
+    EXPECT_EQ(pressed_accent({100, 200, 50, 255}), (Color32{78, 156, 39, 255}));
+}
+
+TEST(ToggleTextButton, SelectingWidensForTheSemiboldLabel) {
+    WidgetFrame ui;
+    Response plain, selected;
+    ui.frame([&] {
+        plain = toggle_text_button("Appearance", false);
+        ImGui::PushID(2);
+        selected = toggle_text_button("Appearance", true);
+        ImGui::PopID();
+    });
+    EXPECT_EQ(plain.rect.GetHeight(), 48.0f);
+    EXPECT_GT(selected.rect.GetWidth(), plain.rect.GetWidth());
+}
+
+TEST(ToggleTextButton, SelectedShowsUnderlineButNoBackgroundAtRest) {
+    WidgetFrame ui;
+    Response r;
+    ui.frame([&] {
+        ImGui::SetCursorScreenPos(ImVec2(20, 20));
+        r = toggle_text_button("General", true);
+    });
+    const ThemePalette p = theme_palette(ui.context());
+    const testing::Image picture = ui.picture();
+    const int x = static_cast<int>(r.rect.Min.x) + 12;
+    const std::uint8_t* underline = picture.at(x, static_cast<int>(r.rect.Max.y) - 1);
+    EXPECT_EQ((Color32{underline[0], underline[1], underline[2], 255}), p.accent);
+    const std::uint8_t* background = picture.at(x, static_cast<int>(r.rect.Min.y) + 12);
+    EXPECT_EQ((Color32{background[0], background[1], background[2], 255}), p.window_bg);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,19 @@
+#pragma once
+// Page sizes in a length unit and the preview of a date pattern.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ts::ui {
+
+// Unit codes: 0 "in", 1 "mm", 2 "cm", 3 "pt"; another code is "pt".
+std::string format_length(std::uint8_t unit, double width, double height);
+
+// Today's date written with `pattern` (in the Fill & Sign date language
+// when set, else the interface language), three spaces and the pattern.
+// A pattern that cannot be formatted leaves the date part empty.
+std::string date_format_preview(std::optional<std::string_view> date_language,
+                                std::string_view pattern);
+
+}  // namespace ts::ui

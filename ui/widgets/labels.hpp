@@ -1,0 +1,39 @@
+#pragma once
+// Small shared labels and decorations: the section heading, the "PDF"
+// badge, the hovered card's shadow and shortcut-filled texts.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/standins/command_table.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/style.hpp"
+
+namespace ts::ui {
+
+// 10 points of space, tr_upper(source) in "semibold" 10.5 with letter
+// spacing 0.6 in `text_muted`, 2 points of space.
+void section_heading(std::string_view source);
+
+// "PDF" at half of `size` in the default font.
+void file_type_badge(float size);
+
+// The shadow under a hovered card: nothing while (1 − down) · hover ≤ 0.04.
+// Painted only when the window shell has handed over a texture uploader.
+struct CardShadow {
+    bool visible = false;
+    Shadow shadow;
+};
+CardShadow card_shadow(const ThemePalette& palette, float hover, float down);
+void paint_card_shadow(const ThemePalette& palette, const ImRect& card, float hover, float down);
+
+// `text_template` with "{key}" replaced by the command's shortcut, or by
+// nothing when the row is missing or has no shortcut.
+std::string label_with_shortcut(ImGuiContext* context, std::string_view text_template,
+                                std::string_view command_id);
+std::string fill_shortcut(ImGuiContext* context, std::string_view text_template,
+                          const CommandEntry* entry);
+
+}  // namespace ts::ui

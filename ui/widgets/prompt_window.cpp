@@ -1,0 +1,72 @@
+#include "ui/widgets/prompt_window.hpp"
+
+#include <imgui_internal.h>
+
+#include "ui/theme/icon_textures.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/shadow.hpp"
+#include "ui/toolkit/style.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr ImGuiWindowFlags kBackdropFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing;
+
+constexpr ImGuiWindowFlags kPromptFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                          ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                          ImGuiWindowFlags_NoSavedSettings |
+                                          ImGuiWindowFlags_AlwaysAutoResize;
+
+void backdrop(const std::string& id) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->Pos);
+    ImGui::SetNextWindowSize(viewport->Size);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, kPromptBackdrop);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    const std::string name = "##backdrop-" + id;
+    ImGui::Begin(name.c_str(), nullptr, kBackdropFlags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // The prompt's shadow, under the prompt where it stood last frame.
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    TextureUploader* uploader = texture_uploader(context);
+    if (const ImGuiWindow* prompt = ImGui::FindWindowByName(id.c_str()); prompt && uploader) {
+        paint_shadow(context, *uploader, ImGui::GetWindowDrawList(), prompt->Rect(), 10.0f,
+                     toolkit_style(context).window_shadow);
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+bool PromptWindow::begin() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ThemePalette palette = theme_palette(context);
+    backdrop(id_);
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(palette.window_bg));
+    ImGui::PushStyleColor(ImGuiCol_Border, to_imgui(palette.border));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(20.0f, 16.0f));
+    const bool open = ImGui::Begin(id_.c_str(), nullptr, kPromptFlags);
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::BringWindowToDisplayFront(window);
+    // Keyboard input belongs to the prompt while it is shown.
+    if (ImGui::GetCurrentContext()->NavWindow != window) ImGui::FocusWindow(window);
+    return open;
+}
+
+void PromptWindow::end() { ImGui::End(); }
+
+PromptWindow prompt_window(ImGuiContext*, std::string_view id) { return PromptWindow(id); }
+
+}  // namespace ts::ui

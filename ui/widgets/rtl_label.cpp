@@ -1,0 +1,271 @@
+#include "ui/widgets/rtl_label.hpp"
+
+#include <imgui_internal.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "base/utf8.hpp"
+#include "ui/bidi/bidi.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/text_fit.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+struct CachedLines {
+    std::shared_ptr<const std::vector<RtlWrapLine>> lines;
+    std::size_t count = 0;
+};
+using WrapCache = std::unordered_map<std::uint64_t, CachedLines>;
+
+ImGuiID wrap_cache_id() {
+    static const ImGuiID id = memory_id("tessolan-rtl-wrap-cache");
+    return id;
+}
+
+bool is_paragraph_separator(char32_t c) {
+    return c == U'\n' || c == U'\r' || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2029;
+}
+
+// Rules P2 and P3: the first strong character outside isolates decides;
+// left to right when there is none.
+std::uint8_t detected_level(std::string_view text) {
+    int isolates = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = base::next_code_point(text, at);
+        switch (u_charDirection(static_cast<UChar32>(c))) {
+            case U_LEFT_TO_RIGHT_ISOLATE:
+            case U_RIGHT_TO_LEFT_ISOLATE:
+            case U_FIRST_STRONG_ISOLATE:
+                ++isolates;
+                break;
+            case U_POP_DIRECTIONAL_ISOLATE:
+                if (isolates > 0) --isolates;
+                break;
+            case U_LEFT_TO_RIGHT:
+                if (isolates == 0) return 0;
+                break;
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+                if (isolates == 0) return 1;
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+// Byte ranges of the paragraphs, each ending after one separator.
+std::vector<std::pair<std::size_t, std::size_t>> split_paragraphs(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (is_paragraph_separator(base::next_code_point(text, at))) {
+            out.emplace_back(begin, at);
+            begin = at;
+        }
+    }
+    if (begin < text.size() || out.empty()) out.emplace_back(begin, text.size());
+    return out;
+}
+
+// The end of the trailing separators' removal.
+std::size_t content_end(std::string_view paragraph) {
+    std::size_t end = paragraph.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(paragraph[start]) & 0xC0) == 0x80) --start;
+        std::size_t at = start;
+        if (!is_paragraph_separator(base::next_code_point(paragraph, at))) break;
+        end = start;
+    }
+    return end;
+}
+
+// Greedy lines of one paragraph as byte ranges of `text`.
+std::vector<std::pair<std::size_t, std::size_t>> break_lines(std::string_view text, float limit,
+                                                             const MeasureText& measure) {
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    const auto words = split_at_whitespace(text, 0, text.size());
+    if (words.empty()) {
+        lines.emplace_back(0, 0);
+        return lines;
+    }
+    const auto fits = [&](std::size_t begin, std::size_t end) {
+        return measure(text.substr(begin, end - begin)) <= limit;
+    };
+    bool open = false;
+    std::size_t line_begin = 0;
+    std::size_t line_end = 0;
+    for (auto [word_begin, word_end] : words) {
+        if (open && fits(line_begin, word_end)) {
+            line_end = word_end;
+            continue;
+        }
+        if (open) lines.emplace_back(line_begin, line_end);
+        // The word starts a line: character by character, at least one each.
+        line_begin = word_begin;
+        std::size_t at = word_begin;
+        base::next_code_point(text, at);
+        line_end = at;
+        while (at < word_end) {
+            std::size_t next = at;
+            base::next_code_point(text, next);
+            if (fits(line_begin, next)) {
+                line_end = next;
+                at = next;
+                continue;
+            }
+            lines.emplace_back(line_begin, line_end);
+            line_begin = at;
+            line_end = next;
+            at = next;
+        }
+        open = true;
+    }
+    lines.emplace_back(line_begin, line_end);
+    return lines;
+}
+
+std::uint64_t mix_hash(std::uint64_t h, std::uint64_t value) {
+    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    return h ^ (h >> 31);
+}
+
+std::uint64_t cache_key(std::string_view text, FontId font, float width, float scale,
+                        bool truncate) {
+    std::uint64_t h = std::hash<std::string_view>{}(text);
+    h = mix_hash(h, std::bit_cast<std::uint32_t>(font.size));
+    h = mix_hash(h, static_cast<std::uint64_t>(font.family));
+    h = mix_hash(h, std::bit_cast<std::uint32_t>(width));
+    h = mix_hash(h, std::bit_cast<std::uint32_t>(scale));
+    return mix_hash(h, truncate ? 1 : 0);
+}
+
+Response hover_item(ImVec2 size, std::string_view text) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    Response r;
+    r.id = window->GetID(text.data(), text.data() + text.size());
+    r.rect = ImRect(window->DC.CursorPos,
+                    ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
+    ImGui::ItemSize(size);
+    if (ImGui::ItemAdd(r.rect, r.id)) r.hovered = ImGui::IsItemHovered();
+    return r;
+}
+
+// Text without right-to-left characters: wrapped at the available width,
+// or one line ending in "…".
+Response plain_label(std::string_view text, FontId font, Color32 color, bool truncate) {
+    const FontRef ref = font_for(ImGui::GetCurrentContext(), font);
+    const float available = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    if (truncate) {
+        const std::string shown = elide_to_width(text, font, available, text.size());
+        const Response r = hover_item(text_size(font, shown), text);
+        draw_text(ImGui::GetWindowDrawList(), font, r.rect.Min, styled(color), shown);
+        return r;
+    }
+    if (ref.font == nullptr) return hover_item(ImVec2(0, 0), text);
+    std::string storage;
+    const std::string_view shown = text_for_imgui(text, storage);
+    const char* end = shown.data() + shown.size();
+    const ImVec2 size = ref.font->CalcTextSizeA(ref.size, FLT_MAX, available, shown.data(), end);
+    const Response r = hover_item(size, text);
+    ImGui::GetWindowDrawList()->AddText(ref.font, ref.size, r.rect.Min, styled(color), shown.data(),
+                                        end, available);
+    return r;
+}
+
+const std::vector<RtlWrapLine>& cached_lines(std::string_view text, FontId font, float width,
+                                             bool truncate) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    WrapCache& cache = memory_get_or_insert<WrapCache>(context, wrap_cache_id());
+    const std::uint64_t key = cache_key(text, font, width, display_pixels_per_point(), truncate);
+    if (const auto hit = cache.find(key); hit != cache.end()) return *hit->second.lines;
+    auto lines = std::make_shared<const std::vector<RtlWrapLine>>(wrap_rtl_lines(
+        text, width, truncate, [font](std::string_view s) { return text_width(s, font); }));
+    if (cache.size() >= kRtlWrapCacheLimit) cache.clear();
+    const std::size_t count = lines->size();
+    return *cache.insert_or_assign(key, CachedLines{std::move(lines), count}).first->second.lines;
+}
+
+}  // namespace
+
+std::vector<RtlWrapLine> wrap_rtl_lines(std::string_view text, float width, bool truncate,
+                                        const MeasureText& measure) {
+    bool cut = false;
+    if (truncate) {
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < kRtlTruncateChars && at < text.size(); ++n) {
+            base::next_code_point(text, at);
+        }
+        cut = at < text.size();
+        text = text.substr(0, at);
+    }
+    const float limit = truncate ? width - measure(kEllipsis) : width;
+
+    std::vector<RtlWrapLine> lines;
+    for (auto [begin, end] : split_paragraphs(text)) {
+        const std::string_view whole = text.substr(begin, end - begin);
+        if (whole == "\n" && begin > 0 && text[begin - 1] == '\r') continue;
+        const std::string_view paragraph = whole.substr(0, content_end(whole));
+        const std::uint8_t level = detected_level(paragraph);
+        const BidiAnalysis analysis(paragraph, level);
+        for (auto [line_begin, line_end] : break_lines(paragraph, limit, measure)) {
+            RtlWrapLine line{{}, level % 2 == 1};
+            reorder_bidi_line(line.text, paragraph, analysis, 0, line_begin, line_end);
+            lines.push_back(std::move(line));
+        }
+    }
+    if (truncate && (lines.size() >= 2 || cut)) {
+        lines.resize(1);
+        RtlWrapLine& first = lines.front();
+        first.text =
+            first.rtl ? std::string(kEllipsis) + first.text : first.text + std::string(kEllipsis);
+    }
+    return lines;
+}
+
+Response wrapped_rtl_label(std::string_view text, FontId font, Color32 color, bool truncate) {
+    if (!has_rtl_chars(text)) return plain_label(text, font, color, truncate);
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const std::vector<RtlWrapLine>& lines = cached_lines(text, font, width, truncate);
+
+    std::vector<ImVec2> sizes;
+    sizes.reserve(lines.size());
+    float height = 0.0f;
+    for (const RtlWrapLine& line : lines) {
+        sizes.push_back(text_size(font, line.text));
+        height += sizes.back().y;
+    }
+    const Response r = hover_item(ImVec2(width, height), text);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    float y = r.rect.Min.y;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].text.empty()) {
+            const float x = lines[i].rtl ? r.rect.Max.x - sizes[i].x : r.rect.Min.x;
+            draw_text(list, font, ImVec2(x, y), styled(color), lines[i].text);
+        }
+        y += sizes[i].y;
+    }
+    return r;
+}
+
+std::size_t rtl_wrap_cache_size(ImGuiContext* context) {
+    const WrapCache* cache = memory_get<WrapCache>(context, wrap_cache_id());
+    return cache != nullptr ? cache->size() : 0;
+}
+
+}  // namespace ts::ui

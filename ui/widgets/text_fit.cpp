@@ -1,0 +1,110 @@
+#include "ui/widgets/text_fit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/utf8.hpp"
+#include "ui/bidi/bidi.hpp"
+#include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/text.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+constexpr float kClipHalfHeight = 14.0f;
+
+// Byte length of the first `count` characters.
+std::size_t prefix_bytes(std::string_view text, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < count && at < text.size(); ++n) base::next_code_point(text, at);
+    return at;
+}
+
+// Start of the character before byte `end` (a UTF-8 lead byte).
+std::size_t previous_char(std::string_view text, std::size_t end) {
+    std::size_t at = end;
+    while (at > 0) {
+        --at;
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
+    }
+    return at;
+}
+
+std::string fit_with_ellipsis(std::string_view text, FontId font, float max_width,
+                              std::size_t max_chars, bool cut_at_line_break) {
+    if (!std::isfinite(max_width) || max_width <= 0.0f) return {};
+    std::string_view s = text.substr(0, prefix_bytes(text, max_chars));
+    bool whole = s.size() == text.size();
+    if (cut_at_line_break) {
+        const std::size_t line_end = s.find('\n');
+        if (line_end != std::string_view::npos) {
+            s = s.substr(0, line_end);
+            whole = false;
+        }
+    }
+    if (whole && text_width(s, font) <= max_width) return std::string(s);
+    // Left-to-right text is drawn as written: its glyphs are registered
+    // once and each candidate measured straight from the font, as
+    // text_width would, without registering them again.
+    const FontRef ref = font_for(ImGui::GetCurrentContext(), font);
+    const bool direct = ref.font != nullptr && !has_rtl_chars(s);
+    if (direct) {
+        add_glyphs(ImGui::GetCurrentContext(), s);
+        add_glyphs(ImGui::GetCurrentContext(), kEllipsis);
+    }
+    const auto width = [&](const std::string& candidate) {
+        if (!direct) return text_width(candidate, font);
+        return ref.font
+            ->CalcTextSizeA(ref.size, FLT_MAX, 0.0f, candidate.data(),
+                            candidate.data() + candidate.size())
+            .x;
+    };
+    std::string candidate;
+    candidate.reserve(s.size() + kEllipsis.size());
+    std::size_t end = s.size();
+    while (end > 0) {
+        end = previous_char(s, end);
+        if (end == 0) break;
+        candidate.assign(s.substr(0, end)).append(kEllipsis);
+        if (width(candidate) <= max_width) return candidate;
+    }
+    if (text_width(kEllipsis, font) <= max_width) return std::string(kEllipsis);
+    return {};
+}
+
+}  // namespace
+
+float text_width(std::string_view text, FontId font) { return text_size(font, text).x; }
+
+std::string elide_to_width(std::string_view text, FontId font, float max_width,
+                           std::size_t max_chars) {
+    return fit_with_ellipsis(text, font, max_width, max_chars, false);
+}
+
+ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font, Color32 color,
+                  float max_width) {
+    const std::string shown = elide_to_width(text, font, max_width);
+    const ImVec2 size = text_size(font, shown);
+    const ImVec2 top_left(pos.x, pos.y - size.y * 0.5f);
+    if (!shown.empty()) {
+        list->PushClipRect(ImVec2(pos.x, pos.y - kClipHalfHeight),
+                           ImVec2(pos.x + max_width, pos.y + kClipHalfHeight), true);
+        draw_text(list, font, top_left, styled(color), shown);
+        list->PopClipRect();
+    }
+    return ImRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));
+}
+
+void elided_label_at(ImVec2 pos, std::string_view text, FontId font, Color32 color,
+                     float max_width) {
+    const std::string shown =
+        fit_with_ellipsis(text, font, std::max(max_width, 0.0f), text.size(), true);
+    if (shown.empty()) return;
+    const float height = text_size(font, shown).y;
+    draw_text(ImGui::GetWindowDrawList(), font, ImVec2(pos.x, pos.y - height * 0.5f), styled(color),
+              shown);
+}
+
+}  // namespace ts::ui

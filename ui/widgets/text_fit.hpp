@@ -1,0 +1,38 @@
+#pragma once
+// Measuring one line of text and shortening it with an ellipsis to a width.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ui/toolkit/color.hpp"
+#include "ui/toolkit/font_id.hpp"
+
+namespace ts::ui {
+
+// Width in points of the text laid out on one line in `font`.
+float text_width(std::string_view text, FontId font);
+
+inline constexpr std::size_t kElideMaxChars = 160;
+
+// The longest start of the text (at most `max_chars` characters, cut at
+// whole characters) that fits `max_width` with "…" after it; the text itself
+// when it fits whole and was not cut; "…" alone, or empty, when nothing
+// fits. A width that is not a positive finite number gives empty text.
+std::string elide_to_width(std::string_view text, FontId font, float max_width,
+                           std::size_t max_chars = kElideMaxChars);
+
+// Draws the shortened text with its left edge at pos.x and its vertical
+// centre at pos.y, clipped to 14 points above and below; the drawn text's
+// rectangle.
+ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font, Color32 color,
+                  float max_width);
+
+// One row of text at `pos` (left edge, vertical centre) ending in "…" when
+// wider than `max_width` (a negative width counts as 0).
+void elided_label_at(ImVec2 pos, std::string_view text, FontId font, Color32 color,
+                     float max_width);
+
+}  // namespace ts::ui

@@ -1,0 +1,118 @@
+#include "ui/widgets/themed_controls.hpp"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/text.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// ImGui's straight-alpha colour as the interface's premultiplied one.
+Color32 from_imgui(const ImVec4& c) {
+    const auto channel = [](float v) {
+        return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
+    };
+    return {channel(c.x * c.w), channel(c.y * c.w), channel(c.z * c.w), channel(c.w)};
+}
+
+ImVec4 to_vec4(Color32 c) { return ImGui::ColorConvertU32ToFloat4(to_imgui(c)); }
+
+enum class ControlKind { CheckBox, Radio };
+
+// Draws ImGui's control with the visuals pushed, then the hover outline
+// ImGui has no style entry for.
+Response draw_control(ControlKind kind, std::string_view label, bool& value,
+                      const ControlVisuals& visuals) {
+    const bool disabled =
+        (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+    const ControlStroke& rest = disabled ? visuals.noninteractive : visuals.inactive;
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, visuals.radius);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, rest.missing() ? 0.0f : rest.width);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, to_vec4(visuals.inactive_fill));
+    ImGui::PushStyleColor(ImGuiCol_Border, to_vec4(rest.color));
+    std::string storage;
+    const std::string text(text_for_imgui(label, storage));
+    Response r;
+    if (kind == ControlKind::CheckBox) {
+        r.clicked = ImGui::Checkbox(text.c_str(), &value);
+    } else {
+        r.clicked = ImGui::RadioButton(text.c_str(), value);
+    }
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+    r.id = ImGui::GetItemID();
+    r.rect = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    r.hovered = ImGui::IsItemHovered();
+    r.pointer_down_on = ImGui::IsItemActive();
+    r.has_focus = ImGui::IsItemFocused();
+    const ControlStroke& hover = visuals.hovered;
+    if (r.hovered && !disabled && !hover.missing()) {
+        const float side = ImGui::GetFrameHeight();
+        const ImVec2 min = r.rect.Min;
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        if (kind == ControlKind::CheckBox) {
+            list->AddRect(min, ImVec2(min.x + side, min.y + side), styled(hover.color),
+                          visuals.radius, 0, hover.width);
+        } else {
+            const float radius = (side - 1.0f) * 0.5f;
+            list->AddCircle(ImVec2(min.x + radius + 0.5f, min.y + radius + 0.5f), radius,
+                            styled(hover.color), 16, hover.width);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+ControlVisuals current_control_visuals() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ControlStroke border{style.FrameBorderSize, from_imgui(style.Colors[ImGuiCol_Border])};
+    return {style.FrameRounding, from_imgui(style.Colors[ImGuiCol_FrameBg]), border, border,
+            border};
+}
+
+ControlVisuals checkbox_visuals(ControlVisuals v, const ThemePalette& p,
+                                std::optional<std::uint8_t> radius) {
+    if (radius) v.radius = *radius;
+    if (!p.dark && v.inactive_fill == p.field_bg) v.inactive_fill = p.hover_bg;
+    if (v.inactive.missing()) v.inactive = {1.0f, p.border};
+    if (v.hovered.missing()) v.hovered = {1.0f, p.text_secondary};
+    return v;
+}
+
+ControlVisuals radio_visuals(ControlVisuals v, const ThemePalette& p,
+                             std::optional<std::uint8_t> radius) {
+    if (radius) v.radius = *radius;
+    if (!p.dark && v.inactive_fill == p.field_bg) v.inactive_fill = p.panel_bg;
+    if (v.noninteractive.missing()) v.noninteractive = {1.0f, p.border};
+    if (v.inactive.missing()) v.inactive = {1.0f, p.text_muted};
+    return v;
+}
+
+Response add_themed_checkbox(std::string_view label, bool& value,
+                             std::optional<std::uint8_t> radius) {
+    const ControlVisuals visuals = checkbox_visuals(
+        current_control_visuals(), theme_palette(ImGui::GetCurrentContext()), radius);
+    return draw_control(ControlKind::CheckBox, label, value, visuals);
+}
+
+Response themed_radio_button(std::string_view label, bool checked,
+                             std::optional<std::uint8_t> radius) {
+    const ControlVisuals visuals =
+        radio_visuals(current_control_visuals(), theme_palette(ImGui::GetCurrentContext()), radius);
+    return draw_control(ControlKind::Radio, label, checked, visuals);
+}
+
+Response scope_enabled_if(bool enabled, std::string_view label, bool& value) {
+    ImGui::BeginDisabled(!enabled);
+    const Response r = add_themed_checkbox(label, value);
+    ImGui::EndDisabled();
+    return r;
+}
+
+}  // namespace ts::ui
