@@ -3,8 +3,6 @@
 // handles to background work; used only on the interface thread.
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,27 +11,22 @@
 #include "ui/app/command_line.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/motion/motion.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/dialogs.hpp"
 #include "ui/standins/docking.hpp"
 #include "ui/standins/document_view.hpp"
 #include "ui/standins/engine.hpp"
+#include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
 
 class ShellContext;
+struct Language;
 
 // The interface scale: automatic, or a fixed factor from 0.5 to 3.0.
 struct UiScale {
     std::optional<float> factor;  // none: automatic
-};
-
-enum class MotionAnswer : std::uint8_t { Unknown, Reduced, NotReduced };
-
-// Asks the system whether the user wants reduced motion.
-struct MotionProbe {
-    std::function<MotionAnswer(std::optional<bool>& last_known_reduced)> ask;
-    std::optional<bool> last_known_reduced;
 };
 
 // The side panel of Read mode; none is 11.
@@ -59,13 +52,13 @@ struct App {
 
     // Interface state.
     std::shared_ptr<ShellContext> gui_context;
-    std::optional<Notice> notice;
+    NoticeState notice;
+    std::optional<ProgressNotice> progress_notice;
     std::optional<DialogKind> dialog;
     std::optional<DialogKind> last_dialog;
     std::uint64_t dialog_changes = 0;
     std::optional<std::string> held_window_state;
     bool window_sized = false;
-    std::optional<MotionProbe> motion_probe;
     bool list_store_ids = false;
     std::string language = "auto";
     std::string comment_author;
@@ -85,10 +78,11 @@ struct App {
     bool fonts_installed = false;
     bool fonts_ready = false;
     std::uint8_t font_variant = 0;
+    const Language* glyphs_added_for = nullptr;  // the catalog baked into the atlas
     bool dark_applied = false;
     std::optional<float> last_ui_scale;
-    double motion_probe_time = -std::numeric_limits<double>::infinity();
-    bool system_reduced_motion = false;
+    // The system's motion preference and the toolkit style it put aside.
+    MotionState motion;
     std::optional<Modifiers> wheel_latch;
     bool content_shown = false;
 

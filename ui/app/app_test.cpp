@@ -9,7 +9,9 @@ namespace {
 
 TEST(ModalState, EachConditionMakesTheAppModal) {
     const std::vector<void (*)(App&)> conditions = {
-        [](App& app) { app.dialog = DialogKind{4, 0}; },
+        [](App& app) {
+            app.dialog = DialogKind{4, 0};
+        },
         [](App& app) { app.pending_close = true; },
         [](App& app) { app.pending_password_prompt = true; },
         [](App& app) { app.pending_permissions_prompt = true; },
@@ -37,7 +39,7 @@ TEST(DefaultApp, Defaults) {
     EXPECT_FALSE(app.dialog);
     EXPECT_EQ(app.mode, WorkspaceMode::All);
     EXPECT_EQ(app.side_panel, kNoSidePanel);
-    EXPECT_TRUE(std::isinf(app.motion_probe_time) && app.motion_probe_time < 0);
+    EXPECT_TRUE(std::isinf(app.motion.last_poll_time) && app.motion.last_poll_time < 0);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "ui/app/motion.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/chrome.hpp"
 #include "ui/standins/comments.hpp"
 #include "ui/standins/settings.hpp"
 
@@ -32,7 +31,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     auto app = std::make_unique<App>(default_app());
     app->measurement_system = detect_measurement_system();
     if (context.storage) restore_stored_state(*app, *context.storage);
-    app->motion_probe = system_motion_probe();
+    app->motion.system_reader = system_motion_reader();
     app->list_store_ids = true;
 
     if (const auto folder = recovery_folder_path()) load_recovery_candidates(*app, *folder);
@@ -45,11 +44,11 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 
     init_portable_mode();
     if (const auto failure = portable_failure()) {
-        set_notice_text(
-            *app,
-            fill_placeholders(tr("Portable mode is off: {folder} can't be written ({error}). "
-                                 "Settings are kept in your user folder instead."),
-                              {{"folder", failure->folder.string()}, {"error", failure->error}}));
+        const std::string folder = failure->folder.string();
+        set_status_message(*app,
+                           "Portable mode is off: {folder} can't be written ({error}). "
+                           "Settings are kept in your user folder instead.",
+                           {{"folder", folder}, {"error", failure->error}});
     }
 
     if (request.create_images) {

@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "ui/app/frame_settings.hpp"
-#include "ui/standins/chrome.hpp"
+#include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/theme/fonts.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
 namespace {
@@ -69,21 +72,24 @@ TEST(FrameLogic, DialogChangeCounter) {
 
 TEST(FrameSettings, FontsAreReinstalledOnlyWhenTheVariantChanges) {
     AppFrames frames;
-    const std::uint64_t before = font_definitions_given();
     frames.app.language = "en";
     frames.frame();
     EXPECT_FALSE(frames.app.fonts_ready) << "the first frame installs, the second draws";
+    EXPECT_EQ(frames.shell.font_uploads(), 0u) << "the atlas is baked between frames";
     frames.frame();
     EXPECT_TRUE(frames.app.fonts_ready);
-    EXPECT_EQ(font_definitions_given(), before + 1);
-    for (const char* language : {"zh-hant", "zh-hant", "en", "fr", "de", "zh-Hans"}) {
+    EXPECT_EQ(frames.shell.font_uploads(), 1u);
+    const ImFont* font = ImGui::GetIO().FontDefault;
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(std::string_view(font->GetDebugName()).substr(0, 5), "Inter");
+    for (const char* language : {"zh-hant", "zh-hant", "en", "fr", "de", "zh-Hans", "en"}) {
         frames.app.language = language;
         frames.frame();
     }
-    EXPECT_EQ(font_definitions_given(), before + 3) << "en -> zh-hant -> en: twice";
+    EXPECT_EQ(frames.shell.font_uploads(), 3u) << "en -> zh-hant -> en: twice more";
     EXPECT_EQ(frames.app.font_variant, 0) << "zh-Hans with a capital H is the default variant";
-    EXPECT_EQ(font_variant_for("zh-hans"), 1);
-    EXPECT_EQ(font_variant_for("zh-hant"), 2);
+    EXPECT_EQ(chinese_variant("zh-hans"), 1);
+    EXPECT_EQ(chinese_variant("zh-hant"), 2);
 }
 
 TEST(FrameSettings, ThemeTable) {
@@ -104,6 +110,8 @@ TEST(FrameSettings, ThemeTable) {
         frames.frame();
         EXPECT_EQ(frames.app.dark_applied, c.dark) << int(c.setting);
         EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].x < 0.5f, c.dark);
+        EXPECT_EQ(theme_palette(frames.shell.context().imgui()),
+                  c.dark ? dark_palette() : light_palette());
     }
 }
 
@@ -137,26 +145,24 @@ TEST(FrameSettings, ScaleTable) {
 TEST(FrameSettings, MotionProbeEveryTwoSeconds) {
     AppFrames frames;
     int asked = 0;
-    frames.app.motion_probe = MotionProbe{[&](std::optional<bool>&) {
-                                              ++asked;
-                                              return MotionAnswer::Reduced;
-                                          },
-                                          std::nullopt};
+    frames.app.motion.system_reader = [&]() -> std::optional<bool> {
+        ++asked;
+        return true;
+    };
     frames.shell.set_time_step(0.5);
     for (int i = 0; i < 9; ++i) frames.frame();  // input time 0.5 .. 4.5
     EXPECT_EQ(asked, 3) << "the first frame always asks, then every 2 s";
-    EXPECT_TRUE(frames.app.system_reduced_motion);
+    EXPECT_TRUE(frames.app.motion.system_reduced);
+    EXPECT_EQ(toolkit_style(frames.shell.context().imgui()).animation_time, 0.0f)
+        << "reduced: the toolkit animates nothing";
 }
 
 WheelEvent wheel(WheelPhase phase, float dy, bool ctrl) {
     return WheelEvent{WheelUnit::Line, ImVec2(0, dy), phase, {false, ctrl, false, false, ctrl}};
 }
 
-float wheel_zoom(AppFrames& frames) {
-    const auto& memory = frames.shell.context().memory();
-    const auto it = memory.find(kWheelZoomMemoryId);
-    return it == memory.end() ? -1.0f : std::get<float>(it->second);
-}
+// What the document view reads for the frame just drawn.
+float wheel_zoom(AppFrames& frames) { return wheel_zoom_motion(frames.shell.context().imgui()); }
 
 TEST(FrameSettings, ReducedMotionLatchesAWheelGesture) {
     AppFrames frames;
@@ -207,7 +213,8 @@ TEST(FrameSettings, MotionFollowsTheSystemWithoutAProbeAsOn) {
     frames.shell.add_input_event(wheel(WheelPhase::Move, 1, true));
     frames.frame();
     EXPECT_FALSE(frames.app.wheel_latch);
-    EXPECT_EQ(wheel_zoom(frames), -1.0f) << "motion on: the view's own smoothing applies";
+    EXPECT_EQ(wheel_zoom(frames), 1.0f)
+        << "motion on: the toolkit's own wheel zoom applies (the fake shell feeds it none)";
 }
 
 TEST(FrameSettings, ContentShownStaysOnce) {
@@ -221,12 +228,15 @@ TEST(FrameSettings, ContentShownStaysOnce) {
     EXPECT_TRUE(frames.app.content_shown);
 }
 
-TEST(FrameLogic, UnknownLanguageUsesTheDefaultCatalog) {
+TEST(FrameLogic, LanguageByCodeElseTheDetectedOne) {
     AppFrames frames;
     frames.app.language = "xx-unknown";
     frames.frame();
-    ASSERT_NE(current_language(), nullptr);
-    EXPECT_EQ(current_language(), &detect_ui_language());
+    EXPECT_EQ(&current_language(), &language_or_detected("auto"));
+    frames.app.language = "DE";
+    frames.frame();
+    EXPECT_EQ(current_language().code, "de") << "codes match in any ASCII case";
+    set_current_language(LANGUAGES[0]);
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/standins/chrome.hpp"
+#include "ui/i18n/languages.hpp"
+#include "ui/theme/apply_theme.hpp"
+#include "ui/theme/fonts.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
 namespace {
-
-constexpr double kMotionProbeSeconds = 2.0;
 
 enum class WheelUse { Scroll, ScrollSwapped, Zoom };
 
@@ -27,18 +28,25 @@ WheelUse wheel_use(const Modifiers& modifiers, const InputOptions& options) {
 }
 
 void install_fonts_when_needed(App& app, ShellContext& context) {
-    const std::uint8_t variant = font_variant_for(app.language);
+    ImGuiContext* imgui = context.imgui();
+    const std::uint8_t variant = chinese_variant(app.language);
     if (!app.fonts_installed) {
-        set_font_definitions(context, install_fonts(variant));
+        set_font_definitions(imgui, install_fonts(variant));
         app.font_variant = variant;
-        apply_theme(context, app.dark_applied);
+        apply_theme(imgui, app.dark_applied);
         app.fonts_installed = true;
-        return;
+    } else {
+        app.fonts_ready = true;
+        if (variant != app.font_variant) {
+            set_font_definitions(imgui, install_fonts(variant));
+            app.font_variant = variant;
+        }
     }
-    app.fonts_ready = true;
-    if (variant != app.font_variant) {
-        set_font_definitions(context, install_fonts(variant));
-        app.font_variant = variant;
+    // The language's own letters are baked before its first text is drawn.
+    const Language& language = current_language();
+    if (app.glyphs_added_for != &language) {
+        add_catalog_glyphs(imgui, language_catalog(language));
+        app.glyphs_added_for = &language;
     }
 }
 
@@ -50,46 +58,10 @@ void update_content_shown(App& app) {
     }
 }
 
-void probe_system_motion(App& app, ShellContext& context) {
-    if (!app.motion_probe) return;
-    const double now = context.input_time();
-    if (now - app.motion_probe_time < kMotionProbeSeconds) return;
-    app.motion_probe_time = now;
-    MotionProbe& probe = *app.motion_probe;
-    switch (probe.ask(probe.last_known_reduced)) {
-        case MotionAnswer::Reduced:
-            app.system_reduced_motion = true;
-            break;
-        case MotionAnswer::NotReduced:
-            app.system_reduced_motion = false;
-            break;
-        case MotionAnswer::Unknown:
-            break;
-    }
-}
-
-bool motion_on(const App& app) {
-    if (app.animation_effects == 1) return true;
-    if (app.animation_effects == 2) return false;
-    return !app.system_reduced_motion;
-}
-
 }  // namespace
 
 void apply_interface_language(const App& app) {
-    make_catalog_current(language_for_code(app.language));
-}
-
-std::uint8_t font_variant_for(std::string_view language_code) {
-    if (language_code == "zh-hans") return 1;
-    if (language_code == "zh-hant") return 2;
-    return 0;
-}
-
-bool wanted_dark_theme(std::uint8_t theme_setting, SystemTheme system_theme) {
-    if (theme_setting == 2) return true;
-    if (theme_setting == 1) return false;
-    return system_theme == SystemTheme::Dark;
+    set_current_language(language_or_detected(app.language));
 }
 
 float wanted_ui_scale(const App& app, const ShellContext& context) {
@@ -162,19 +134,19 @@ WheelSummary sum_wheel_input(const std::vector<InputEvent>& events, const InputO
 void apply_frame_settings(App& app, ShellContext& context) {
     install_fonts_when_needed(app, context);
 
-    const bool dark = wanted_dark_theme(app.theme, context.system_theme());
+    const bool dark = resolve_dark(static_cast<ThemeSetting>(app.theme), context.system_theme());
     if (dark != app.dark_applied) {
         app.dark_applied = dark;
-        apply_theme(context, dark);
+        apply_theme(context.imgui(), dark);
     }
 
     apply_ui_scale(context, wanted_ui_scale(app, context), app.last_ui_scale);
     update_content_shown(app);
     apply_scroll_speed(app.scroll_speed, context);
-    probe_system_motion(app, context);
 
-    const bool on = motion_on(app);
-    apply_motion_setting(on ? MotionState::On : MotionState::Reduced, context, on);
+    const bool on = motion_on_for_frame(
+        app.motion, static_cast<AnimationEffects>(app.animation_effects), context.input_time());
+    apply_motion_setting(app.motion, context.imgui(), on);
     if (on) {
         app.wheel_latch.reset();
         return;
@@ -184,7 +156,7 @@ void apply_frame_settings(App& app, ShellContext& context) {
     const WheelSummary summary = sum_wheel_input(
         context.frame_input().events, context.input_options(), screen_height, app.wheel_latch);
     context.smooth_scroll_delta() = summary.scroll;
-    context.memory().insert_or_assign(std::string(kWheelZoomMemoryId), summary.zoom);
+    store_wheel_zoom(context.imgui(), summary.zoom);
 }
 
 }  // namespace ts::ui

@@ -1,9 +1,7 @@
 #pragma once
 // Settings brought into the GUI toolkit every frame: language, fonts, theme,
 // interface scale, scroll speed, motion and immediate wheel scrolling.
-#include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "ui/shell/shell_context.hpp"
@@ -12,17 +10,9 @@ namespace ts::ui {
 
 struct App;
 
-// Where the document view finds this frame's wheel zoom factor.
-inline constexpr std::string_view kWheelZoomMemoryId = "tessolan-wheel-zoom";
-
-// Makes the catalog of `app.language` current (the default one when the
-// code is unknown).
+// Makes the catalog of `app.language` current (the detected language's
+// when no row has that code).
 void apply_interface_language(const App& app);
-
-// 1 for exactly "zh-hans", 2 for exactly "zh-hant", else 0.
-std::uint8_t font_variant_for(std::string_view language_code);
-
-bool wanted_dark_theme(std::uint8_t theme_setting, SystemTheme system_theme);
 
 // The scale handed to apply_ui_scale.
 float wanted_ui_scale(const App& app, const ShellContext& context);

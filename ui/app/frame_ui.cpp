@@ -10,11 +10,15 @@
 #include "ui/app/main_area.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/text_util.hpp"
+#include "ui/i18n/languages.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/chrome.hpp"
 #include "ui/standins/dialogs.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/panels.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
 
@@ -66,8 +70,12 @@ void send_title(App& app, ShellContext& context) {
 
 void draw_overlays(App& app, ShellContext& context) {
     show_permissions_password_prompt(app, context);
-    progress_notice_bar(app, context);
-    notice_toast(app, context);
+    // The boxes ask for frames while they show, so they change and go away
+    // without input.
+    const RepaintAfter repaint = [&context](double) { context.request_repaint(); };
+    // No optimization worker runs yet, so nothing takes a Cancel.
+    progress_notice_bar(app.progress_notice, nullptr, repaint);
+    notice_toast(app.notice, app.progress_notice.has_value(), repaint);
     drive_page_rendering(app, context);
 }
 
@@ -136,9 +144,9 @@ void show_palette(App& app, ShellContext& context) {
 }
 
 void draw_full_screen(App& app, ShellContext& context) {
-    const ThemePalette palette = theme_palette(context);
+    const ThemePalette palette = theme_palette(context.imgui());
     PanelLayout layout(screen_rect(context));
-    const ImU32 fill = palette.dark ? palette.colors[3] : IM_COL32(32, 32, 32, 255);
+    const ImU32 fill = palette.dark ? to_imgui(palette.subtle_bg) : IM_COL32(32, 32, 32, 255);
     layout.begin_central("central", {0, 0, 0, 0, fill, std::nullopt});
     show_full_screen_content(app);
     layout.end();
@@ -152,7 +160,7 @@ std::string window_title(const App& app) {
         return std::string(kPlainTitle);
     }
     if (app.combine_tab_open && app.combine_tab_selected) {
-        return tr("Combine files") + std::string(kTitleSuffix);
+        return std::string(tr("Combine files")) + std::string(kTitleSuffix);
     }
     return std::string(kPlainTitle);
 }
@@ -163,7 +171,7 @@ void request_open_url(ShellContext&, std::string_view url) {
 
 void frame_ui(App& app, ShellContext& context) {
     drop_web_links(context);
-    make_catalog_current(find_language(app.language));
+    set_current_language(language_or_detected(app.language));
     if (!app.fonts_ready) {
         context.request_repaint();
         return;
@@ -178,14 +186,16 @@ void frame_ui(App& app, ShellContext& context) {
         return;
     }
 
-    const ThemePalette palette = theme_palette(context);
+    const ThemePalette palette = theme_palette(context.imgui());
     PanelLayout layout(screen_rect(context));
-    layout.begin_top("tab_strip", kTabStripHeight, {8, 10, 0, 0, palette.colors[0], std::nullopt});
+    layout.begin_top("tab_strip", kTabStripHeight,
+                     {8, 10, 0, 0, to_imgui(palette.chrome_bg), std::nullopt});
     show_tab_strip(app, 28.0f, palette, 30.0f);
     layout.end();
+    const ImU32 separator = to_imgui(palette.separator);
     layout.begin_top("mode_bar", kModeBarHeight,
-                     {10, 10, 0, 0, palette.colors[1], palette.colors[6]});
-    show_mode_bar(app, palette.colors[6]);
+                     {10, 10, 0, 0, to_imgui(palette.panel_bg), separator});
+    show_mode_bar(app, separator);
     layout.end();
     show_main_area(app, palette, layout);
     run_pending_tab_action(app);

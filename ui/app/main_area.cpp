@@ -5,6 +5,7 @@
 #include "ui/standins/chrome.hpp"
 #include "ui/standins/docking.hpp"
 #include "ui/standins/panels.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
@@ -67,7 +68,7 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     if (!session) return std::nullopt;
     RailFacts facts;
     facts.app = &app;
-    facts.colours = {palette.colors[5], palette.colors[8], palette.colors[14], palette.colors[17]};
+    facts.colours = {palette.border, palette.text_secondary, palette.accent, palette.field_bg};
     facts.has_comments = session->annotation_count > 0;
     facts.has_bookmarks = session->bookmark_count > 0;
     facts.has_form_fields = session->form_field_count > 0;
@@ -102,7 +103,8 @@ MainChoice choose_full_screen_content(const App& app) {
 
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
     if (auto facts = rail_facts(app, palette)) {
-        layout.begin_right("rail", kRailWidth, {6, 6, 8, 8, palette.colors[1], palette.colors[6]});
+        layout.begin_right("rail", kRailWidth,
+                           {6, 6, 8, 8, to_imgui(palette.panel_bg), to_imgui(palette.separator)});
         show_tool_rail(*facts);
         layout.end();
     }
@@ -111,7 +113,7 @@ void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) 
         show_inspector_panel(app);
         layout.end();
     }
-    layout.begin_central("central", {0, 0, 0, 0, palette.colors[3], std::nullopt});
+    layout.begin_central("central", {0, 0, 0, 0, to_imgui(palette.subtle_bg), std::nullopt});
     show_main_content(app);
     layout.end();
 }
@@ -123,8 +125,7 @@ void show_full_screen_content(App& app) { show_choice(app, choose_full_screen_co
 void show_read_mode_content(App& app) { show_choice(app, choose_read_mode_content(app)); }
 
 void view_scroll_area(App& app) {
-    const ThemePalette palette =
-        app.gui_context ? theme_palette(*app.gui_context) : light_palette();
+    const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kHomeMarginX, kHomeMarginY));
     ImGui::BeginChild("home-scroll", ImGui::GetContentRegionAvail(), false,
                       ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoBackground);

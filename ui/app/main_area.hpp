@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/color.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -17,7 +19,8 @@ class PanelLayout;
 // What the tool rail shows, from the active tab and its session.
 struct RailFacts {
     App* app = nullptr;
-    std::array<ImU32, 4> colours{};  // palette colours 5, 8, 14 and 17
+    // Border, secondary text, accent and field background.
+    std::array<Color32, 4> colours{};
     bool has_comments = false;
     bool has_bookmarks = false;
     bool has_form_fields = false;

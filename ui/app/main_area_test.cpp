@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "ui/standins/chrome.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 namespace {
@@ -138,7 +138,7 @@ TEST(MainArea, RailFacts) {
     session.page_labels = {"i", "ii", "1"};
     frames.app.active_tab = tab;
     frames.app.accessibility_report = {true, frames.app.engine.sessions[0].id};
-    const ThemePalette palette = light_palette();
+    const ThemePalette& palette = light_palette();
     auto facts = rail_facts(frames.app, palette);
     ASSERT_TRUE(facts);
     EXPECT_TRUE(facts->has_comments);
@@ -147,8 +147,8 @@ TEST(MainArea, RailFacts) {
     EXPECT_FALSE(facts->has_form_fields);
     EXPECT_FALSE(facts->has_accessibility_report) << "the report belongs to another document";
     EXPECT_EQ(facts->page_count, 3u);
-    EXPECT_EQ(facts->colours[0], palette.colors[5]);
-    EXPECT_EQ(facts->colours[3], palette.colors[17]);
+    EXPECT_EQ(facts->colours[0], palette.border);
+    EXPECT_EQ(facts->colours[3], palette.field_bg);
 
     frames.app.accessibility_report.document = session.id;
     EXPECT_TRUE(rail_facts(frames.app, palette)->has_accessibility_report);

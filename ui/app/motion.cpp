@@ -9,11 +9,11 @@ namespace {
 constexpr std::string_view kTarget = "tessolan::motion";
 }
 
-MotionAnswer read_system_reduced_motion(std::optional<bool>& last_known_reduced) {
+std::optional<bool> read_system_reduced_motion(std::optional<bool>& last_known_reduced) {
     const auto enabled = read_system_bool("org.gnome.desktop.interface", "enable-animations");
     if (!enabled) {
         base::logf(base::LogLevel::debug, kTarget, "system animation effects: {}", enabled.error());
-        return MotionAnswer::Unknown;
+        return std::nullopt;
     }
     const bool reduced = !*enabled;
     if (last_known_reduced != reduced) {
@@ -21,9 +21,13 @@ MotionAnswer read_system_reduced_motion(std::optional<bool>& last_known_reduced)
                    reduced ? "off" : "on");
     }
     last_known_reduced = reduced;
-    return reduced ? MotionAnswer::Reduced : MotionAnswer::NotReduced;
+    return reduced;
 }
 
-MotionProbe system_motion_probe() { return MotionProbe{read_system_reduced_motion, std::nullopt}; }
+SystemMotionReader system_motion_reader() {
+    return [last_known = std::optional<bool>()]() mutable {
+        return read_system_reduced_motion(last_known);
+    };
+}
 
 }  // namespace ts::ui

@@ -1,30 +1,22 @@
 #include "ui/app/notice.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/standins/chrome.hpp"
+#include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
 
-void set_status_message(App& app, std::string_view english_template, const Placeholders& values) {
-    const std::string translated =
-        catalog_lookup(english_template).value_or(std::string(english_template));
-    app.notice = Notice{fill_placeholders(translated, values), 0.0};
+void set_status_message(App& app, std::string_view english_template,
+                        const std::vector<PlaceholderValue>& values) {
+    set_notice_text(app, fill_placeholders(tr(english_template), values));
 }
 
-void set_notice_text(App& app, std::string text) { app.notice = Notice{std::move(text), 0.0}; }
+void set_notice_text(App& app, std::string text) {
+    app.notice.notice = std::move(text);
+    app.notice.notice_shown_at = 0.0;
+}
 
 void set_notice_display(App& app, const engine::EngineError& error) {
-    app.notice = Notice{engine::engine_error_text(error), 0.0};
-}
-
-std::optional<std::string> advance_notice(App& app, double input_time) {
-    if (!app.notice) return std::nullopt;
-    if (app.notice->shown_at == 0.0) app.notice->shown_at = input_time;
-    if (input_time - app.notice->shown_at > kNoticeSeconds) {
-        app.notice.reset();
-        return std::nullopt;
-    }
-    return app.notice->text;
+    set_notice_text(app, engine::engine_error_text(error));
 }
 
 }  // namespace ts::ui

@@ -2,43 +2,47 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/app/app.hpp"
+#include "ui/testing/app_frames.hpp"
 
 namespace ts::ui {
 namespace {
 
-TEST(Notice, ShownForThreeAndAHalfSecondsFromItsFirstShowing) {
-    App app = default_app();
-    set_notice_text(app, "first");
-    set_notice_text(app, "second");
-    // Not drawn for a while: the time starts at the first frame that shows it.
-    EXPECT_EQ(advance_notice(app, 10.0), "second");
-    EXPECT_EQ(app.notice->shown_at, 10.0);
-    EXPECT_EQ(advance_notice(app, 13.5), "second");
-    EXPECT_FALSE(advance_notice(app, 13.5001));
-    EXPECT_FALSE(app.notice);
-}
-
-TEST(Notice, ANewNoticeGetsItsFullTime) {
+TEST(Notice, ANewNoticeReplacesTheOldOneWithItsFullTime) {
     App app = default_app();
     set_notice_text(app, "old");
-    advance_notice(app, 1.0);
+    app.notice.notice_shown_at = 1.0;
     set_status_message(app, "Saved {name} ({size})", {{"name", "a.pdf"}, {"size", "2 KB"}});
-    EXPECT_EQ(app.notice->shown_at, 0.0);
-    EXPECT_EQ(advance_notice(app, 4.0), "Saved a.pdf (2 KB)")
+    EXPECT_EQ(app.notice.notice, "Saved a.pdf (2 KB)")
         << "a template without a translation is shown in English, filled";
-    EXPECT_EQ(advance_notice(app, 7.5), "Saved a.pdf (2 KB)");
+    EXPECT_EQ(app.notice.notice_shown_at, 0.0);
 }
 
 TEST(Notice, EngineErrorsShowTheirDisplayText) {
     App app = default_app();
     set_notice_text(app, "old");
-    advance_notice(app, 2.0);
+    app.notice.notice_shown_at = 2.0;
     const auto error = engine::EngineError::of(engine::EngineError::Kind::NoSuchDocument);
     set_notice_display(app, error);
-    EXPECT_EQ(app.notice->text, engine::engine_error_text(error));
-    EXPECT_FALSE(app.notice->text.empty());
-    EXPECT_EQ(app.notice->shown_at, 0.0);
+    EXPECT_EQ(app.notice.notice, engine::engine_error_text(error));
+    EXPECT_FALSE(app.notice.notice->empty());
+    EXPECT_EQ(app.notice.notice_shown_at, 0.0);
+}
+
+TEST(Notice, TheFramesShowItForThreeAndAHalfSecondsAndKeepRepainting) {
+    AppFrames frames;
+    frames.start();
+    frames.shell.set_time_step(0.5);
+    set_notice_text(frames.app, "Saved");
+    const std::uint64_t repaints = frames.shell.context().repaint_requests();
+    frames.frame();
+    const double first_shown = frames.app.notice.notice_shown_at;
+    EXPECT_GT(first_shown, 0.0) << "stamped by the first frame that draws it";
+    EXPECT_GT(frames.shell.context().repaint_requests(), repaints)
+        << "frames keep coming, so it goes away without input";
+    for (int i = 0; i < 7; ++i) frames.frame();  // 3.5 s later
+    EXPECT_EQ(frames.app.notice.notice, "Saved");
+    frames.frame();
+    EXPECT_FALSE(frames.app.notice.notice);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "ui/i18n/languages.hpp"
 
-#include <fmt/core.h>
-
 #include <cstdlib>
 
+#include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "ui/i18n/embedded_catalogs.hpp"
-#include "ui/i18n/warnings.hpp"
 
 namespace ts::ui {
 
@@ -139,9 +137,9 @@ const Catalog& language_catalog(const Language& language) {
         ParsedCatalog parsed =
             parse_catalog(language.catalog_text, language.plural_rule, language.right_to_left);
         for (const std::string& message : parsed.messages) {
-            log_warning(kLogTarget,
-                        fmt::format("{} interface catalog: {}; that entry shows in English",
-                                    language.code, message));
+            base::logf(base::LogLevel::warn, kLogTarget,
+                       "{} interface catalog: {}; that entry shows in English", language.code,
+                       message);
         }
         language.catalog.store(new Catalog(std::move(parsed.catalog)), std::memory_order_release);
     });

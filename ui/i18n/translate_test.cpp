@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "base/log.hpp"
 #include "ui/i18n/languages.hpp"
-#include "ui/i18n/warnings.hpp"
 
 namespace ts::ui {
 namespace {
@@ -93,9 +93,9 @@ TEST(Translate, PluralForms) {
 }
 
 std::atomic<int> g_warnings{0};
-void count_warning(std::string_view target, std::string_view text) {
-    if (target == "tessolan_workbench_ui::i18n" &&
-        text ==
+void count_warning(const base::LogRecord& record) {
+    if (record.level == base::LogLevel::warn && record.target == "tessolan_workbench_ui::i18n" &&
+        record.message ==
             "it interface catalog: line 2: expected `context<TAB>source<TAB>translation`; "
             "that entry shows in English") {
         ++g_warnings;
@@ -107,7 +107,7 @@ const Language kItalian{"it", "Italiano", "\tFile\tFile IT\nbad line\n", plural_
 const Language kPolish{"pl", "Polski", "\tFile\tPlik\n", plural_pl, false, {}, {}};
 
 TEST(Translate, ThreadsShareCatalogsParsedOnce) {
-    const WarningSink previous = set_warning_sink(count_warning);
+    base::set_log_sink(count_warning, base::LogLevel::warn);
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
     std::vector<std::jthread> workers;
@@ -129,7 +129,7 @@ TEST(Translate, ThreadsShareCatalogsParsedOnce) {
     stop = true;
     workers.clear();
     set_current_language(LANGUAGES[0]);
-    set_warning_sink(previous);
+    base::set_log_sink(nullptr, base::LogLevel::warn);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(g_warnings, 1);
 }

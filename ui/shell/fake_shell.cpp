@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/toolkit/text.hpp"
+
 namespace ts::ui {
 
 FakeShell::FakeShell(ImVec2 display_size) : imgui_(ImGui::CreateContext()) {
@@ -36,11 +38,14 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = static_cast<float>(time_step_);
-    if (!io.Fonts->IsBuilt()) {
+    // As the window shell does between frames: bake what changed, upload.
+    const bool rebuilt = rebuild_fonts_if_needed(imgui_);
+    if (rebuilt || !io.Fonts->IsBuilt()) {
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     }
+    if (rebuilt) ++font_uploads_;
     for (bool& down : io.KeysDown) down = false;
     for (ImGuiKey key : keys_) io.KeysDown[key] = true;
     keys_.clear();

@@ -35,6 +35,8 @@ class FakeShell {
     std::vector<ViewportCommand>& sent() { return sent_; }
     std::size_t uploads() const { return textures_.uploads; }
     std::size_t releases() const { return textures_.releases; }
+    // Font atlases baked again and uploaded before a frame.
+    std::size_t font_uploads() const { return font_uploads_; }
 
   private:
     struct CountingTextures : TextureBackend {
@@ -57,6 +59,7 @@ class FakeShell {
     std::vector<InputEvent> events_;
     double time_step_ = 1.0 / 60.0;
     std::vector<ViewportCommand> sent_;
+    std::size_t font_uploads_ = 0;
 };
 
 }  // namespace ts::ui

@@ -15,6 +15,7 @@
 #include "ui/shell/kv_store.hpp"
 #include "ui/shell/native_options.hpp"
 #include "ui/shell/system_settings.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -138,6 +139,24 @@ void restore_geometry(GLFWwindow* window, const std::optional<std::string>& text
     }
 }
 
+// Physical pixels per interface point: what the fonts are baked for.
+float framebuffer_pixels_per_point(GLFWwindow* window, const ShellContext& context) {
+    int width = 0, height = 0, fb_width = 0, fb_height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    glfwGetFramebufferSize(window, &fb_width, &fb_height);
+    const float framebuffer_scale = width > 0 && fb_width > 0 ? float(fb_width) / width : 1.0f;
+    return framebuffer_scale * pixels_per_point(window, context);
+}
+
+// ImGui keeps its font atlas fixed inside a frame, so new fonts, glyphs and
+// pixel densities are baked here, between frames, and uploaded again.
+void rebuild_fonts(GLFWwindow* window, const ShellContext& context) {
+    set_font_pixels_per_point(context.imgui(), framebuffer_pixels_per_point(window, context));
+    if (!rebuild_fonts_if_needed(context.imgui())) return;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
 void update_viewport(GLFWwindow* window, ShellContext& context) {
     ViewportInfo& viewport = context.viewport();
     const float scale = pixels_per_point(window, context);
@@ -223,6 +242,7 @@ void GlfwShell::frame() {
         ImVec2(static_cast<float>(window_x + cursor_x), static_cast<float>(window_y + cursor_y));
     app_->raw_input_hook(*context_, raw);
 
+    rebuild_fonts(window_, *context_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     const float scale = pixels_per_point(window_, *context_);

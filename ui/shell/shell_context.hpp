@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "ui/theme/system_theme.hpp"
+
 namespace ts::ui {
 
 class KvStore;
@@ -110,8 +112,6 @@ struct InputOptions {
     Modifiers horizontal_scroll_modifier{false, false, true, false, false};
     Modifiers vertical_scroll_modifier{};
 };
-
-enum class SystemTheme : std::uint8_t { Unknown, Light, Dark };
 
 using TextureId = std::uint64_t;
 

@@ -6,7 +6,8 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/text_util.hpp"
-#include "ui/standins/chrome.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -51,7 +52,9 @@ void show_palette_list(App& app, const std::vector<PaletteEntry>& entries, std::
     const bool submitted = ImGui::InputText("##palette-search", &app.palette_query,
                                             ImGuiInputTextFlags_EnterReturnsTrue);
     if (entries.empty()) {
-        ImGui::TextUnformatted(tr("No matching tools").c_str());
+        std::string storage;
+        const std::string_view text = text_for_imgui(tr("No matching tools"), storage);
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
         return;
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ui/theme/system_theme.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
@@ -40,7 +41,6 @@ const ThemePalette& dark_palette();
 
 // Stored as "System", "Light", "Dark".
 enum class ThemeSetting : std::uint8_t { System = 0, Light = 1, Dark = 2 };
-enum class SystemTheme : std::uint8_t { Unknown, Light, Dark };
 
 bool resolve_dark(ThemeSetting setting, SystemTheme system);
 
