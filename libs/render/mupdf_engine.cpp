@@ -12,12 +12,14 @@ extern "C" {
 #include <mutex>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "render/annotation_drawing.hpp"
 #include "render/capped_heap.hpp"
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
 #include "render/page_device.hpp"
+#include "render/recorded_page.hpp"
 
 namespace ts::render::mupdf {
 
@@ -163,26 +165,6 @@ fz_matrix after_own_page_transform(fz_context* ctx, pdf_page* page, const DrawSe
     return fz_concat(fz_concat(fz_invert_matrix(own), ours), zoom_matrix(s));
 }
 
-// Tells the drawing's warning sink (`user`) that an annotation was left out.
-void report_skipped_annotation(void* user) {
-    const WarningSink* sink = static_cast<const WarningSink*>(user);
-    if (sink->report) sink->report(sink->user, RendererWarning::AnnotationNotDrawn);
-}
-
-void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
-              const DrawSettings* s, fz_cookie* cookie) {
-    page_device_set_recolour(dev, true);
-    pdf_run_page_contents_with_usage(ctx, page, dev, after_own_page_transform(ctx, page, s),
-                                     "View", cookie);
-    // Annotations keep their own colours.
-    page_device_set_recolour(dev, false);
-    if (s->draw_annotations) {
-        const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
-        draw_annotations(ctx, doc, page, dev, picture, s->hide_comments, cookie, nullptr,
-                         {report_skipped_annotation, const_cast<WarningSink*>(&s->warnings)});
-    }
-}
-
 }  // namespace
 
 Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
@@ -273,9 +255,11 @@ namespace {
 
 bool abandoned(const DrawSettings* s) { return s->abandon && s->abandon->load(); }
 
-// One recording of the page into a new display list.
-fz_display_list* record_once(fz_context* ctx, Engine* engine, pdf_page* page,
-                             const DrawSettings* s, fz_cookie* cookie) {
+// Records what `draw(device)` draws into a new display list, through a page
+// device that recolours when `recolour` is set.
+template <typename Draw>
+fz_display_list* record_list(fz_context* ctx, Engine* engine, const DrawSettings* s,
+                             fz_cookie* cookie, bool recolour, Draw draw) {
     fz_display_list* list = nullptr;
     fz_device* recorder = nullptr;
     fz_device* device = nullptr;
@@ -286,7 +270,8 @@ fz_display_list* record_once(fz_context* ctx, Engine* engine, pdf_page* page,
         list = fz_new_display_list(ctx, fz_infinite_rect);
         recorder = fz_new_list_device(ctx, list);
         device = new_page_device(ctx, recorder, s->reading, &engine->sink, s->abandon, cookie);
-        run_page(ctx, engine->doc, page, device, s, cookie);
+        page_device_set_recolour(device, recolour);
+        draw(device);
         fz_close_device(ctx, device);
         fz_close_device(ctx, recorder);
     }
@@ -301,22 +286,48 @@ fz_display_list* record_once(fz_context* ctx, Engine* engine, pdf_page* page,
     return list;
 }
 
-// The page's content and annotations as a display list, in picture space;
-// null with the message in `error` when MuPDF failed.
-fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* cookie,
-                             ErrorText* error) {
+// One recording of the page. Annotations keep their own colours.
+void record_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
+                 fz_cookie* cookie, RecordedPage& out) {
+    out.content = record_list(ctx, engine, s, cookie, true, [&](fz_device* device) {
+        pdf_run_page_contents_with_usage(ctx, page, device,
+                                         after_own_page_transform(ctx, page, s), "View", cookie);
+    });
+    if (!s->draw_annotations) return;
+    const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
+    PageAnnotations annotations = load_page_annotations(ctx, engine->doc, page);
+    fz_try(ctx) {
+        for (int i = 0; i < annotations.count && !cookie->abort; ++i) {
+            bool drawn = true;
+            fz_display_list* list =
+                record_list(ctx, engine, s, cookie, false, [&](fz_device* device) {
+                    drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device,
+                                            picture, s->hide_comments, cookie);
+                });
+            if (!drawn) report_skipped_annotation(s->warnings);
+            if (fz_display_list_is_empty(ctx, list)) fz_drop_display_list(ctx, list);
+            else out.annotations.push_back(list);
+        }
+    }
+    fz_always(ctx) { drop_page_annotations(ctx, annotations); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+// The recorded page; empty with the message in `error` when MuPDF failed.
+RecordedPage record_page(Engine* engine, const DrawSettings* s, fz_cookie* cookie,
+                         ErrorText* error) {
     fz_context* ctx = engine->ctx;
     fz_page* page = nullptr;
-    fz_display_list* list = nullptr;
+    RecordedPage recorded;
     fz_var(page);
-    fz_var(list);
     engine->sink = s->warnings;
     fz_try(ctx) {
         apply_layers(ctx, engine->doc, s->layers, s->layer_count);
         page = fz_load_page(ctx, &engine->doc->super, s->page_index);
         pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
-        fz_try(ctx) { list = record_once(ctx, engine, pdf, s, cookie); }
+        fz_try(ctx) { record_once(ctx, engine, pdf, s, cookie, recorded); }
         fz_catch(ctx) {
+            drop_recorded_page(ctx, recorded);
             // An image MuPDF cannot even load ends the page; set such images
             // aside and record the page again without them.
             fz_rethrow_if(ctx, FZ_ERROR_ABORT);
@@ -328,7 +339,7 @@ fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* c
             }
             if (engine->sink.report)
                 engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
-            fz_try(ctx) { list = record_once(ctx, engine, pdf, s, cookie); }
+            fz_try(ctx) { record_once(ctx, engine, pdf, s, cookie, recorded); }
             fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
             fz_catch(ctx) { fz_rethrow(ctx); }
         }
@@ -337,23 +348,21 @@ fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* c
         fz_drop_page(ctx, page);
         fz_flush_warnings(ctx);
     }
-    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    fz_catch(ctx) {
+        drop_recorded_page(ctx, recorded);
+        copy_message(error, fz_caught_message(ctx));
+    }
     engine->sink = WarningSink{};
-    return list;
+    return recorded;
 }
 
-// Plays the list into the pixels over the background. The page device in
-// between recolours nothing here; it keeps an image that fails to decode
-// from ending the page.
-bool rasterise(fz_context* ctx, fz_display_list* list, const DrawSettings* s, Rgba* pixels,
+// Plays the page into the pixels over the background: the content, then each
+// annotation; an annotation that fails is reported and the rest still drawn.
+bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s, Rgba* pixels,
                fz_cookie* cookie, ErrorText* error) {
     fz_pixmap* pixmap = nullptr;
-    fz_device* draw = nullptr;
-    fz_device* device = nullptr;
     bool ok = false;
     fz_var(pixmap);
-    fz_var(draw);
-    fz_var(device);
     fz_var(ok);
     fz_try(ctx) {
         fill_background(pixels, std::size_t{s->geometry.width} * s->geometry.height, s->background);
@@ -362,16 +371,10 @@ bool rasterise(fz_context* ctx, fz_display_list* list, const DrawSettings* s, Rg
                                          static_cast<int>(s->geometry.height), nullptr, 1,
                                          static_cast<int>(s->geometry.width) * 4,
                                          reinterpret_cast<unsigned char*>(pixels));
-        draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-        device = new_page_device(ctx, draw, nullptr, &s->warnings, s->abandon, cookie);
-        fz_run_display_list(ctx, list, device, fz_identity, fz_infinite_rect, cookie);
-        fz_close_device(ctx, device);
-        fz_close_device(ctx, draw);
+        play_recorded_page(ctx, page, pixmap, s->warnings, s->abandon, cookie);
         ok = true;
     }
     fz_always(ctx) {
-        fz_drop_device(ctx, device);
-        fz_drop_device(ctx, draw);
         fz_drop_pixmap(ctx, pixmap);
         fz_flush_warnings(ctx);
     }
@@ -396,18 +399,18 @@ DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorT
     // busy on another thread once it is released.
     fz_context* raster = clone_for_thread(engine, &s->warnings);
     fz_cookie cookie{};
-    fz_display_list* list = nullptr;
+    RecordedPage page;
     if (!raster) copy_message(error, "cannot create the renderer context");
-    else if (!abandoned(s)) list = record_page(engine, s, &cookie, error);
+    else if (!abandoned(s)) page = record_page(engine, s, &cookie, error);
     if (s->recorded.release) s->recorded.release(s->recorded.user);
     if (!raster) return DrawStatus::Failed;
 
     DrawStatus status = DrawStatus::Drawn;
     if (abandoned(s) || cookie.abort) status = DrawStatus::Abandoned;
-    else if (!list || !rasterise(raster, list, s, pixels, &cookie, error))
+    else if (!page.content || !rasterise(raster, page, s, pixels, &cookie, error))
         status = DrawStatus::Failed;
     else if (cookie.abort) status = DrawStatus::Abandoned;
-    fz_drop_display_list(raster, list);
+    drop_recorded_page(raster, page);
     fz_drop_context(raster);
     return status;
 }
