@@ -11,7 +11,6 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "render/annotation_drawing.hpp"
@@ -30,29 +29,37 @@ namespace {
 constexpr std::size_t kHeapLimit = std::size_t{1} << 30;
 
 // The locks MuPDF takes around what a context shares with its clones. The
-// allocation lock also guards every reference count, so it is taken very
-// often for a few instructions: it spins briefly and then yields instead of
-// sleeping in the kernel, where several rasterising threads would queue up.
-// FreeType's lock is held while a glyph is rendered, so it sleeps.
-class SpinLock {
+// allocation lock is held around every allocation and reference count, so it
+// is taken very often for a few instructions: a thread first tries it a few
+// times, as the holder is usually about to let go, and then sleeps. Pure
+// spinning wastes the processor a descheduled holder needs, which on a busy
+// machine made four workers slower than one.
+class BriefLock {
   public:
     void lock() {
-        for (int round = 0; flag_.exchange(true, std::memory_order_acquire); ++round) {
-            while (flag_.load(std::memory_order_relaxed)) {
-                if (round > 64) std::this_thread::yield();
-            }
+        for (int round = 0; round < kTries; ++round) {
+            if (mutex_.try_lock()) return;
+            pause();
         }
+        mutex_.lock();
     }
-    void unlock() { flag_.store(false, std::memory_order_release); }
+    void unlock() { mutex_.unlock(); }
 
   private:
-    std::atomic<bool> flag_{false};
+    static constexpr int kTries = 100;
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    std::mutex mutex_;
 };
 
+// FreeType's lock is held while a glyph is rendered.
 struct Locks {
-    SpinLock allocation;
+    BriefLock allocation;
     std::mutex freetype;
-    SpinLock glyph_cache;
+    BriefLock glyph_cache;
 };
 
 void lock_one(void* user, int lock) {
@@ -109,10 +116,6 @@ void on_warning(void* user, const char* message) {
 
 // MuPDF's errors are reported to the caller through ErrorText, not printed.
 void on_error(void*, const char*) {}
-
-void fill_background(Rgba* pixels, std::size_t count, Rgb background) {
-    std::fill_n(pixels, count, Rgba{background.r, background.g, background.b, 255});
-}
 
 // Sets the optional-content groups named in `layers` (sorted) to their
 // visibility; groups not named keep the document's default.
@@ -356,7 +359,7 @@ RecordedPage record_page(Engine* engine, const DrawSettings* s, fz_cookie* cooki
     return recorded;
 }
 
-// Plays the page into the pixels over the background: the content, then each
+// Plays the page into the pixels, over the background they hold: the content, then each
 // annotation; an annotation that fails is reported and the rest still drawn.
 bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s, Rgba* pixels,
                fz_cookie* cookie, ErrorText* error) {
@@ -365,7 +368,6 @@ bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s,
     fz_var(pixmap);
     fz_var(ok);
     fz_try(ctx) {
-        fill_background(pixels, std::size_t{s->geometry.width} * s->geometry.height, s->background);
         pixmap = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx),
                                          static_cast<int>(s->geometry.width),
                                          static_cast<int>(s->geometry.height), nullptr, 1,

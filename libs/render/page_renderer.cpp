@@ -72,7 +72,9 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         draw.abandon = settings.abandon.get();
         draw.recorded = {release_turn, &turn};
 
-        std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height);
+        const Rgb& bg = draw.background;
+        std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height,
+                                 Rgba{bg.r, bg.g, bg.b, 255});
         switch (mupdf::draw_page(pages.engine(), &draw, pixels.data(), &error)) {
             case mupdf::DrawStatus::Failed:
                 return crashed(error.text);
