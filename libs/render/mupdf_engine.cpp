@@ -64,16 +64,22 @@ struct Locks {
 
 void lock_one(void* user, int lock) {
     Locks* locks = static_cast<Locks*>(user);
-    if (lock == FZ_LOCK_FREETYPE) locks->freetype.lock();
-    else if (lock == FZ_LOCK_GLYPHCACHE) locks->glyph_cache.lock();
-    else locks->allocation.lock();
+    if (lock == FZ_LOCK_FREETYPE)
+        locks->freetype.lock();
+    else if (lock == FZ_LOCK_GLYPHCACHE)
+        locks->glyph_cache.lock();
+    else
+        locks->allocation.lock();
 }
 
 void unlock_one(void* user, int lock) {
     Locks* locks = static_cast<Locks*>(user);
-    if (lock == FZ_LOCK_FREETYPE) locks->freetype.unlock();
-    else if (lock == FZ_LOCK_GLYPHCACHE) locks->glyph_cache.unlock();
-    else locks->allocation.unlock();
+    if (lock == FZ_LOCK_FREETYPE)
+        locks->freetype.unlock();
+    else if (lock == FZ_LOCK_GLYPHCACHE)
+        locks->glyph_cache.unlock();
+    else
+        locks->allocation.unlock();
 }
 
 // The warnings MuPDF gives when the data of an image ends early or cannot be
@@ -142,10 +148,9 @@ void apply_layers(fz_context* ctx, pdf_document* doc, const LayerState* layers, 
 // points, built the way MuPDF builds its own so that equal boxes give equal
 // bits.
 fz_matrix page_matrix(const DrawSettings* s) {
-    const fz_rect box = fz_make_rect(static_cast<float>(s->frame.box[0]),
-                                     static_cast<float>(s->frame.box[1]),
-                                     static_cast<float>(s->frame.box[2]),
-                                     static_cast<float>(s->frame.box[3]));
+    const fz_rect box =
+        fz_make_rect(static_cast<float>(s->frame.box[0]), static_cast<float>(s->frame.box[1]),
+                     static_cast<float>(s->frame.box[2]), static_cast<float>(s->frame.box[3]));
     fz_matrix page = fz_scale(s->entry.user_unit, -s->entry.user_unit);
     page = fz_pre_rotate(page, static_cast<float>(-s->entry.rotation));
     const fz_rect turned = fz_transform_rect(box, page);
@@ -233,17 +238,22 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
                    std::max(r.y0, r.y1)};
         };
         pdf_obj* media = pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox));
-        if (pdf_is_array(ctx, media)) read_box(media, entry->media);
-        else entry->media = {0, 0, 0, 0};
+        if (pdf_is_array(ctx, media))
+            read_box(media, entry->media);
+        else
+            entry->media = {0, 0, 0, 0};
         pdf_obj* crop = pdf_dict_get_inheritable(ctx, page, PDF_NAME(CropBox));
-        if (pdf_is_array(ctx, crop)) read_box(crop, entry->crop);
-        else entry->crop = entry->media;
+        if (pdf_is_array(ctx, crop))
+            read_box(crop, entry->crop);
+        else
+            entry->crop = entry->media;
 
         pdf_obj* unit = pdf_dict_get(ctx, page, PDF_NAME(UserUnit));
         entry->user_unit = pdf_is_number(ctx, unit) ? pdf_to_real(ctx, unit) : 1.0f;
 
         // Snapped to a quarter turn as MuPDF does.
-        std::int64_t rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
+        std::int64_t rotate =
+            pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
         rotate %= 360;
         if (rotate < 0) rotate += 360;
         rotate = 90 * ((rotate + 45) / 90);
@@ -293,8 +303,8 @@ fz_display_list* record_list(fz_context* ctx, Engine* engine, const DrawSettings
 void record_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
                  fz_cookie* cookie, RecordedPage& out) {
     out.content = record_list(ctx, engine, s, cookie, true, [&](fz_device* device) {
-        pdf_run_page_contents_with_usage(ctx, page, device,
-                                         after_own_page_transform(ctx, page, s), "View", cookie);
+        pdf_run_page_contents_with_usage(ctx, page, device, after_own_page_transform(ctx, page, s),
+                                         "View", cookie);
     });
     if (!s->draw_annotations) return;
     const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
@@ -304,12 +314,14 @@ void record_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSett
             bool drawn = true;
             fz_display_list* list =
                 record_list(ctx, engine, s, cookie, false, [&](fz_device* device) {
-                    drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device,
-                                            picture, s->hide_comments, cookie);
+                    drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device, picture,
+                                            s->hide_comments, cookie);
                 });
             if (!drawn) report_skipped_annotation(s->warnings);
-            if (fz_display_list_is_empty(ctx, list)) fz_drop_display_list(ctx, list);
-            else out.annotations.push_back(list);
+            if (fz_display_list_is_empty(ctx, list))
+                fz_drop_display_list(ctx, list);
+            else
+                out.annotations.push_back(list);
         }
     }
     fz_always(ctx) { drop_page_annotations(ctx, annotations); }
@@ -368,11 +380,10 @@ bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s,
     fz_var(pixmap);
     fz_var(ok);
     fz_try(ctx) {
-        pixmap = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx),
-                                         static_cast<int>(s->geometry.width),
-                                         static_cast<int>(s->geometry.height), nullptr, 1,
-                                         static_cast<int>(s->geometry.width) * 4,
-                                         reinterpret_cast<unsigned char*>(pixels));
+        pixmap = fz_new_pixmap_with_data(
+            ctx, fz_device_rgb(ctx), static_cast<int>(s->geometry.width),
+            static_cast<int>(s->geometry.height), nullptr, 1,
+            static_cast<int>(s->geometry.width) * 4, reinterpret_cast<unsigned char*>(pixels));
         play_recorded_page(ctx, page, pixmap, s->warnings, s->abandon, cookie);
         ok = true;
     }
@@ -402,16 +413,20 @@ DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorT
     fz_context* raster = clone_for_thread(engine, &s->warnings);
     fz_cookie cookie{};
     RecordedPage page;
-    if (!raster) copy_message(error, "cannot create the renderer context");
-    else if (!abandoned(s)) page = record_page(engine, s, &cookie, error);
+    if (!raster)
+        copy_message(error, "cannot create the renderer context");
+    else if (!abandoned(s))
+        page = record_page(engine, s, &cookie, error);
     if (s->recorded.release) s->recorded.release(s->recorded.user);
     if (!raster) return DrawStatus::Failed;
 
     DrawStatus status = DrawStatus::Drawn;
-    if (abandoned(s) || cookie.abort) status = DrawStatus::Abandoned;
+    if (abandoned(s) || cookie.abort)
+        status = DrawStatus::Abandoned;
     else if (!page.content || !rasterise(raster, page, s, pixels, &cookie, error))
         status = DrawStatus::Failed;
-    else if (cookie.abort) status = DrawStatus::Abandoned;
+    else if (cookie.abort)
+        status = DrawStatus::Abandoned;
     drop_recorded_page(raster, page);
     fz_drop_context(raster);
     return status;

@@ -22,8 +22,8 @@ fz_display_list* square(fz_context* ctx, float x, const float rgb[3], fz_image* 
     fz_display_list* list = fz_new_display_list(ctx, fz_infinite_rect);
     fz_device* dev = fz_new_list_device(ctx, list);
     if (mask) {
-        fz_fill_image_mask(ctx, dev, mask, fz_make_matrix(10, 0, 0, 10, x, 0),
-                           fz_device_rgb(ctx), rgb, 1, fz_default_color_params);
+        fz_fill_image_mask(ctx, dev, mask, fz_make_matrix(10, 0, 0, 10, x, 0), fz_device_rgb(ctx),
+                           rgb, 1, fz_default_color_params);
     } else {
         fz_path* path = fz_new_path(ctx);
         fz_rectto(ctx, path, x, 0, x + 10, 10);
@@ -43,12 +43,14 @@ void count_warning(void* user, RendererWarning warning) {
 TEST(RecordedPage, AnAnnotationThatFailsWhenRasterisedIsLeftOutAlone) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     ASSERT_NE(ctx, nullptr);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     const float blue[3] = {0, 0, 1}, red[3] = {1, 0, 0}, green[3] = {0, 1, 0};
-    fz_image* failing = fz_new_image_of_size(ctx, 4, 4, 1, nullptr, 72, 72, 0, 1, nullptr,
-                                             nullptr, nullptr, sizeof(fz_image), failing_pixmap,
-                                             no_size, no_drop);
+    fz_image* failing =
+        fz_new_image_of_size(ctx, 4, 4, 1, nullptr, 72, 72, 0, 1, nullptr, nullptr, nullptr,
+                             sizeof(fz_image), failing_pixmap, no_size, no_drop);
     RecordedPage page;
     page.content = square(ctx, 0, blue);
     page.annotations = {square(ctx, 10, red), square(ctx, 20, red, failing),

@@ -26,7 +26,7 @@ class FlatMap {
   public:
     Value* find(const Key& key) {
         if (slots_.empty()) return nullptr;
-        for (std::size_t i = Hash{}(key) & mask();; i = (i + 1) & mask()) {
+        for (std::size_t i = Hash{}(key)&mask();; i = (i + 1) & mask()) {
             if (slots_[i].value == kEmpty) return nullptr;
             if (slots_[i].key == key) return &values_[slots_[i].value];
         }
@@ -34,7 +34,7 @@ class FlatMap {
 
     Value& operator[](const Key& key) {
         if (2 * (values_.size() + 1) > slots_.size()) grow();
-        std::size_t i = Hash{}(key) & mask();
+        std::size_t i = Hash{}(key)&mask();
         for (; slots_[i].value != kEmpty; i = (i + 1) & mask())
             if (slots_[i].key == key) return values_[slots_[i].value];
         slots_[i] = {key, values_.size()};
