@@ -1,9 +1,9 @@
 // Text extraction: glyph capture through MuPDF and page assembly, on a dense
 // page of 10,000 glyphs and on a page of 10,000 glyphs drawn in random order
 // and scattered about, and search over a page text of 10,000 runs. Line
-// assembly alone on one long row: 40,000 lone glyphs (too far apart to join)
-// and 16,000 glyphs that join into one line, each drawn in order and in a
-// scrambled order; the scrambled cases should stay within a small factor of
+// assembly alone on one long row: 10,000 to 80,000 lone glyphs (too far
+// apart to join) and 16,000 glyphs that join into one line, each drawn in
+// order and in a scrambled order; the scrambled cases should stay within a small factor of
 // the ordered ones.
 #include <benchmark/benchmark.h>
 
@@ -138,13 +138,14 @@ void assemble_row(benchmark::State& state, int count, float pitch) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
 }
 
-void BM_AssembleLoneGlyphRow(benchmark::State& state) { assemble_row(state, 40000, 30); }
+void BM_AssembleLoneGlyphRow(benchmark::State& state) {
+    assemble_row(state, static_cast<int>(state.range(1)), 30);
+}
 void BM_AssembleJoiningGlyphRow(benchmark::State& state) { assemble_row(state, 16000, 6); }
 
 BENCHMARK(BM_AssembleLoneGlyphRow)
-    ->ArgName("scrambled")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"scrambled", "glyphs"})
+    ->ArgsProduct({{0, 1}, {10000, 40000, 80000}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleJoiningGlyphRow)
     ->ArgName("scrambled")

@@ -59,20 +59,37 @@ void draw_appearance(fz_context* ctx, pdf_obj* page, fz_device* dev, fz_matrix c
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-// Draws annotation `index` of `annots`; false when its appearance failed.
-bool draw_one(fz_context* ctx, pdf_document* doc, pdf_page* page, pdf_obj* annots, int index,
-              fz_device* dev, fz_matrix ctm, bool hide_comments,
-              fz_default_colorspaces* colorspaces, fz_cookie* cookie, ProcessorHook prepare) {
+}  // namespace
+
+PageAnnotations load_page_annotations(fz_context* ctx, pdf_document* doc, pdf_page* page) {
+    PageAnnotations out;
+    out.annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
+    out.count = pdf_array_len(ctx, out.annots);
+    if (out.count > 0) out.colorspaces = pdf_load_default_colorspaces(ctx, doc, page);
+    return out;
+}
+
+void drop_page_annotations(fz_context* ctx, PageAnnotations& annotations) {
+    fz_drop_default_colorspaces(ctx, annotations.colorspaces);
+    annotations.colorspaces = nullptr;
+}
+
+bool draw_annotation(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                     const PageAnnotations& annotations, int index, fz_device* dev, fz_matrix ctm,
+                     bool hide_comments, fz_cookie* cookie, ProcessorHook prepare) {
     bool drawn = true;
     fz_var(drawn);
     fz_try(ctx) {
-        pdf_obj* annot = pdf_array_get(ctx, annots, index);
+        pdf_obj* annot = pdf_array_get(ctx, annotations.annots, index);
         pdf_obj* appearance = pdf_is_dict(ctx, annot) && is_shown(ctx, doc, annot, hide_comments)
                                   ? normal_appearance(ctx, annot)
                                   : nullptr;
-        if (appearance)
+        if (appearance) {
+            if (annotations.colorspaces)
+                fz_set_default_colorspaces(ctx, dev, annotations.colorspaces);
             draw_appearance(ctx, page->obj, dev, ctm, appearance_placement(ctx, annot, appearance),
-                            appearance, colorspaces, cookie, prepare);
+                            appearance, annotations.colorspaces, cookie, prepare);
+        }
     }
     fz_catch(ctx) {
         fz_rethrow_if(ctx, FZ_ERROR_ABORT);
@@ -81,25 +98,19 @@ bool draw_one(fz_context* ctx, pdf_document* doc, pdf_page* page, pdf_obj* annot
     return drawn;
 }
 
-}  // namespace
-
 void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
                       fz_matrix ctm, bool hide_comments, fz_cookie* cookie, ProcessorHook prepare,
                       SkippedAnnotation skipped) {
-    pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
-    const int n = pdf_array_len(ctx, annots);
-    if (n == 0) return;
-    fz_default_colorspaces* colorspaces = pdf_load_default_colorspaces(ctx, doc, page);
+    PageAnnotations annotations = load_page_annotations(ctx, doc, page);
     fz_try(ctx) {
-        if (colorspaces) fz_set_default_colorspaces(ctx, dev, colorspaces);
-        for (int i = 0; i < n && !(cookie && cookie->abort); ++i) {
-            if (!draw_one(ctx, doc, page, annots, i, dev, ctm, hide_comments, colorspaces, cookie,
-                          prepare) &&
+        for (int i = 0; i < annotations.count && !(cookie && cookie->abort); ++i) {
+            if (!draw_annotation(ctx, doc, page, annotations, i, dev, ctm, hide_comments, cookie,
+                                 prepare) &&
                 skipped.report)
                 skipped.report(skipped.user);
         }
     }
-    fz_always(ctx) { fz_drop_default_colorspaces(ctx, colorspaces); }
+    fz_always(ctx) { drop_page_annotations(ctx, annotations); }
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 

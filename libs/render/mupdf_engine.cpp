@@ -11,13 +11,14 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
+#include <vector>
 
 #include "render/annotation_drawing.hpp"
 #include "render/capped_heap.hpp"
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
 #include "render/page_device.hpp"
+#include "render/recorded_page.hpp"
 
 namespace ts::render::mupdf {
 
@@ -28,43 +29,57 @@ namespace {
 constexpr std::size_t kHeapLimit = std::size_t{1} << 30;
 
 // The locks MuPDF takes around what a context shares with its clones. The
-// allocation lock also guards every reference count, so it is taken very
-// often for a few instructions: it spins briefly and then yields instead of
-// sleeping in the kernel, where several rasterising threads would queue up.
-// FreeType's lock is held while a glyph is rendered, so it sleeps.
-class SpinLock {
+// allocation lock is held around every allocation and reference count, so it
+// is taken very often for a few instructions: a thread first tries it a few
+// times, as the holder is usually about to let go, and then sleeps. Pure
+// spinning wastes the processor a descheduled holder needs, which on a busy
+// machine made four workers slower than one.
+class BriefLock {
   public:
     void lock() {
-        for (int round = 0; flag_.exchange(true, std::memory_order_acquire); ++round) {
-            while (flag_.load(std::memory_order_relaxed)) {
-                if (round > 64) std::this_thread::yield();
-            }
+        for (int round = 0; round < kTries; ++round) {
+            if (mutex_.try_lock()) return;
+            pause();
         }
+        mutex_.lock();
     }
-    void unlock() { flag_.store(false, std::memory_order_release); }
+    void unlock() { mutex_.unlock(); }
 
   private:
-    std::atomic<bool> flag_{false};
+    static constexpr int kTries = 100;
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    std::mutex mutex_;
 };
 
+// FreeType's lock is held while a glyph is rendered.
 struct Locks {
-    SpinLock allocation;
+    BriefLock allocation;
     std::mutex freetype;
-    SpinLock glyph_cache;
+    BriefLock glyph_cache;
 };
 
 void lock_one(void* user, int lock) {
     Locks* locks = static_cast<Locks*>(user);
-    if (lock == FZ_LOCK_FREETYPE) locks->freetype.lock();
-    else if (lock == FZ_LOCK_GLYPHCACHE) locks->glyph_cache.lock();
-    else locks->allocation.lock();
+    if (lock == FZ_LOCK_FREETYPE)
+        locks->freetype.lock();
+    else if (lock == FZ_LOCK_GLYPHCACHE)
+        locks->glyph_cache.lock();
+    else
+        locks->allocation.lock();
 }
 
 void unlock_one(void* user, int lock) {
     Locks* locks = static_cast<Locks*>(user);
-    if (lock == FZ_LOCK_FREETYPE) locks->freetype.unlock();
-    else if (lock == FZ_LOCK_GLYPHCACHE) locks->glyph_cache.unlock();
-    else locks->allocation.unlock();
+    if (lock == FZ_LOCK_FREETYPE)
+        locks->freetype.unlock();
+    else if (lock == FZ_LOCK_GLYPHCACHE)
+        locks->glyph_cache.unlock();
+    else
+        locks->allocation.unlock();
 }
 
 // The warnings MuPDF gives when the data of an image ends early or cannot be
@@ -108,10 +123,6 @@ void on_warning(void* user, const char* message) {
 // MuPDF's errors are reported to the caller through ErrorText, not printed.
 void on_error(void*, const char*) {}
 
-void fill_background(Rgba* pixels, std::size_t count, Rgb background) {
-    std::fill_n(pixels, count, Rgba{background.r, background.g, background.b, 255});
-}
-
 // Sets the optional-content groups named in `layers` (sorted) to their
 // visibility; groups not named keep the document's default.
 void apply_layers(fz_context* ctx, pdf_document* doc, const LayerState* layers, std::size_t count) {
@@ -137,10 +148,9 @@ void apply_layers(fz_context* ctx, pdf_document* doc, const LayerState* layers, 
 // points, built the way MuPDF builds its own so that equal boxes give equal
 // bits.
 fz_matrix page_matrix(const DrawSettings* s) {
-    const fz_rect box = fz_make_rect(static_cast<float>(s->frame.box[0]),
-                                     static_cast<float>(s->frame.box[1]),
-                                     static_cast<float>(s->frame.box[2]),
-                                     static_cast<float>(s->frame.box[3]));
+    const fz_rect box =
+        fz_make_rect(static_cast<float>(s->frame.box[0]), static_cast<float>(s->frame.box[1]),
+                     static_cast<float>(s->frame.box[2]), static_cast<float>(s->frame.box[3]));
     fz_matrix page = fz_scale(s->entry.user_unit, -s->entry.user_unit);
     page = fz_pre_rotate(page, static_cast<float>(-s->entry.rotation));
     const fz_rect turned = fz_transform_rect(box, page);
@@ -161,26 +171,6 @@ fz_matrix after_own_page_transform(fz_context* ctx, pdf_page* page, const DrawSe
     const fz_matrix ours = page_matrix(s);
     if (std::memcmp(&own, &ours, sizeof own) == 0) return zoom_matrix(s);
     return fz_concat(fz_concat(fz_invert_matrix(own), ours), zoom_matrix(s));
-}
-
-// Tells the drawing's warning sink (`user`) that an annotation was left out.
-void report_skipped_annotation(void* user) {
-    const WarningSink* sink = static_cast<const WarningSink*>(user);
-    if (sink->report) sink->report(sink->user, RendererWarning::AnnotationNotDrawn);
-}
-
-void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
-              const DrawSettings* s, fz_cookie* cookie) {
-    page_device_set_recolour(dev, true);
-    pdf_run_page_contents_with_usage(ctx, page, dev, after_own_page_transform(ctx, page, s),
-                                     "View", cookie);
-    // Annotations keep their own colours.
-    page_device_set_recolour(dev, false);
-    if (s->draw_annotations) {
-        const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
-        draw_annotations(ctx, doc, page, dev, picture, s->hide_comments, cookie, nullptr,
-                         {report_skipped_annotation, const_cast<WarningSink*>(&s->warnings)});
-    }
 }
 
 }  // namespace
@@ -248,17 +238,22 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
                    std::max(r.y0, r.y1)};
         };
         pdf_obj* media = pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox));
-        if (pdf_is_array(ctx, media)) read_box(media, entry->media);
-        else entry->media = {0, 0, 0, 0};
+        if (pdf_is_array(ctx, media))
+            read_box(media, entry->media);
+        else
+            entry->media = {0, 0, 0, 0};
         pdf_obj* crop = pdf_dict_get_inheritable(ctx, page, PDF_NAME(CropBox));
-        if (pdf_is_array(ctx, crop)) read_box(crop, entry->crop);
-        else entry->crop = entry->media;
+        if (pdf_is_array(ctx, crop))
+            read_box(crop, entry->crop);
+        else
+            entry->crop = entry->media;
 
         pdf_obj* unit = pdf_dict_get(ctx, page, PDF_NAME(UserUnit));
         entry->user_unit = pdf_is_number(ctx, unit) ? pdf_to_real(ctx, unit) : 1.0f;
 
         // Snapped to a quarter turn as MuPDF does.
-        std::int64_t rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
+        std::int64_t rotate =
+            pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
         rotate %= 360;
         if (rotate < 0) rotate += 360;
         rotate = 90 * ((rotate + 45) / 90);
@@ -273,9 +268,11 @@ namespace {
 
 bool abandoned(const DrawSettings* s) { return s->abandon && s->abandon->load(); }
 
-// One recording of the page into a new display list.
-fz_display_list* record_once(fz_context* ctx, Engine* engine, pdf_page* page,
-                             const DrawSettings* s, fz_cookie* cookie) {
+// Records what `draw(device)` draws into a new display list, through a page
+// device that recolours when `recolour` is set.
+template <typename Draw>
+fz_display_list* record_list(fz_context* ctx, Engine* engine, const DrawSettings* s,
+                             fz_cookie* cookie, bool recolour, Draw draw) {
     fz_display_list* list = nullptr;
     fz_device* recorder = nullptr;
     fz_device* device = nullptr;
@@ -286,7 +283,8 @@ fz_display_list* record_once(fz_context* ctx, Engine* engine, pdf_page* page,
         list = fz_new_display_list(ctx, fz_infinite_rect);
         recorder = fz_new_list_device(ctx, list);
         device = new_page_device(ctx, recorder, s->reading, &engine->sink, s->abandon, cookie);
-        run_page(ctx, engine->doc, page, device, s, cookie);
+        page_device_set_recolour(device, recolour);
+        draw(device);
         fz_close_device(ctx, device);
         fz_close_device(ctx, recorder);
     }
@@ -301,22 +299,50 @@ fz_display_list* record_once(fz_context* ctx, Engine* engine, pdf_page* page,
     return list;
 }
 
-// The page's content and annotations as a display list, in picture space;
-// null with the message in `error` when MuPDF failed.
-fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* cookie,
-                             ErrorText* error) {
+// One recording of the page. Annotations keep their own colours.
+void record_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
+                 fz_cookie* cookie, RecordedPage& out) {
+    out.content = record_list(ctx, engine, s, cookie, true, [&](fz_device* device) {
+        pdf_run_page_contents_with_usage(ctx, page, device, after_own_page_transform(ctx, page, s),
+                                         "View", cookie);
+    });
+    if (!s->draw_annotations) return;
+    const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
+    PageAnnotations annotations = load_page_annotations(ctx, engine->doc, page);
+    fz_try(ctx) {
+        for (int i = 0; i < annotations.count && !cookie->abort; ++i) {
+            bool drawn = true;
+            fz_display_list* list =
+                record_list(ctx, engine, s, cookie, false, [&](fz_device* device) {
+                    drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device, picture,
+                                            s->hide_comments, cookie);
+                });
+            if (!drawn) report_skipped_annotation(s->warnings);
+            if (fz_display_list_is_empty(ctx, list))
+                fz_drop_display_list(ctx, list);
+            else
+                out.annotations.push_back(list);
+        }
+    }
+    fz_always(ctx) { drop_page_annotations(ctx, annotations); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+// The recorded page; empty with the message in `error` when MuPDF failed.
+RecordedPage record_page(Engine* engine, const DrawSettings* s, fz_cookie* cookie,
+                         ErrorText* error) {
     fz_context* ctx = engine->ctx;
     fz_page* page = nullptr;
-    fz_display_list* list = nullptr;
+    RecordedPage recorded;
     fz_var(page);
-    fz_var(list);
     engine->sink = s->warnings;
     fz_try(ctx) {
         apply_layers(ctx, engine->doc, s->layers, s->layer_count);
         page = fz_load_page(ctx, &engine->doc->super, s->page_index);
         pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
-        fz_try(ctx) { list = record_once(ctx, engine, pdf, s, cookie); }
+        fz_try(ctx) { record_once(ctx, engine, pdf, s, cookie, recorded); }
         fz_catch(ctx) {
+            drop_recorded_page(ctx, recorded);
             // An image MuPDF cannot even load ends the page; set such images
             // aside and record the page again without them.
             fz_rethrow_if(ctx, FZ_ERROR_ABORT);
@@ -328,7 +354,7 @@ fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* c
             }
             if (engine->sink.report)
                 engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
-            fz_try(ctx) { list = record_once(ctx, engine, pdf, s, cookie); }
+            fz_try(ctx) { record_once(ctx, engine, pdf, s, cookie, recorded); }
             fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
             fz_catch(ctx) { fz_rethrow(ctx); }
         }
@@ -337,41 +363,31 @@ fz_display_list* record_page(Engine* engine, const DrawSettings* s, fz_cookie* c
         fz_drop_page(ctx, page);
         fz_flush_warnings(ctx);
     }
-    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    fz_catch(ctx) {
+        drop_recorded_page(ctx, recorded);
+        copy_message(error, fz_caught_message(ctx));
+    }
     engine->sink = WarningSink{};
-    return list;
+    return recorded;
 }
 
-// Plays the list into the pixels over the background. The page device in
-// between recolours nothing here; it keeps an image that fails to decode
-// from ending the page.
-bool rasterise(fz_context* ctx, fz_display_list* list, const DrawSettings* s, Rgba* pixels,
+// Plays the page into the pixels, over the background they hold: the content, then each
+// annotation; an annotation that fails is reported and the rest still drawn.
+bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s, Rgba* pixels,
                fz_cookie* cookie, ErrorText* error) {
     fz_pixmap* pixmap = nullptr;
-    fz_device* draw = nullptr;
-    fz_device* device = nullptr;
     bool ok = false;
     fz_var(pixmap);
-    fz_var(draw);
-    fz_var(device);
     fz_var(ok);
     fz_try(ctx) {
-        fill_background(pixels, std::size_t{s->geometry.width} * s->geometry.height, s->background);
-        pixmap = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx),
-                                         static_cast<int>(s->geometry.width),
-                                         static_cast<int>(s->geometry.height), nullptr, 1,
-                                         static_cast<int>(s->geometry.width) * 4,
-                                         reinterpret_cast<unsigned char*>(pixels));
-        draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-        device = new_page_device(ctx, draw, nullptr, &s->warnings, s->abandon, cookie);
-        fz_run_display_list(ctx, list, device, fz_identity, fz_infinite_rect, cookie);
-        fz_close_device(ctx, device);
-        fz_close_device(ctx, draw);
+        pixmap = fz_new_pixmap_with_data(
+            ctx, fz_device_rgb(ctx), static_cast<int>(s->geometry.width),
+            static_cast<int>(s->geometry.height), nullptr, 1,
+            static_cast<int>(s->geometry.width) * 4, reinterpret_cast<unsigned char*>(pixels));
+        play_recorded_page(ctx, page, pixmap, s->warnings, s->abandon, cookie);
         ok = true;
     }
     fz_always(ctx) {
-        fz_drop_device(ctx, device);
-        fz_drop_device(ctx, draw);
         fz_drop_pixmap(ctx, pixmap);
         fz_flush_warnings(ctx);
     }
@@ -396,18 +412,22 @@ DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorT
     // busy on another thread once it is released.
     fz_context* raster = clone_for_thread(engine, &s->warnings);
     fz_cookie cookie{};
-    fz_display_list* list = nullptr;
-    if (!raster) copy_message(error, "cannot create the renderer context");
-    else if (!abandoned(s)) list = record_page(engine, s, &cookie, error);
+    RecordedPage page;
+    if (!raster)
+        copy_message(error, "cannot create the renderer context");
+    else if (!abandoned(s))
+        page = record_page(engine, s, &cookie, error);
     if (s->recorded.release) s->recorded.release(s->recorded.user);
     if (!raster) return DrawStatus::Failed;
 
     DrawStatus status = DrawStatus::Drawn;
-    if (abandoned(s) || cookie.abort) status = DrawStatus::Abandoned;
-    else if (!list || !rasterise(raster, list, s, pixels, &cookie, error))
+    if (abandoned(s) || cookie.abort)
+        status = DrawStatus::Abandoned;
+    else if (!page.content || !rasterise(raster, page, s, pixels, &cookie, error))
         status = DrawStatus::Failed;
-    else if (cookie.abort) status = DrawStatus::Abandoned;
-    fz_drop_display_list(raster, list);
+    else if (cookie.abort)
+        status = DrawStatus::Abandoned;
+    drop_recorded_page(raster, page);
     fz_drop_context(raster);
     return status;
 }

@@ -56,7 +56,7 @@ struct DrawSettings {
     PageEntry entry;
     PageFrame frame;
     RasterGeometry geometry;
-    Rgb background{255, 255, 255};
+    Rgb background{255, 255, 255};  // the pixels must hold it, opaque, on entry
     const ReadingParams* reading = nullptr;  // null: the page's own colours
     const LayerState* layers = nullptr;      // sorted by object number, then generation
     std::size_t layer_count = 0;
@@ -72,7 +72,8 @@ struct DrawSettings {
 enum class DrawStatus { Drawn, Failed, Abandoned };
 
 // Draws the page into `pixels` (geometry.width × geometry.height, rows top to
-// bottom) in two steps: the page's content and annotations are recorded into
+// bottom, already filled with the background: the caller's buffer is then
+// written once) in two steps: the page's content and annotations are recorded into
 // a display list on the engine's document, then `settings->recorded` is
 // called (whatever the outcome) and the list is rasterised on a context of
 // its own without touching the document. Failed carries MuPDF's message in

@@ -17,7 +17,8 @@ namespace {
 // unwind through MuPDF's C frames.
 void forward_warning(void* user, mupdf::RendererWarning warning) {
     try {
-        const auto& callback = *static_cast<const std::function<void(mupdf::RendererWarning)>*>(user);
+        const auto& callback =
+            *static_cast<const std::function<void(mupdf::RendererWarning)>*>(user);
         if (callback) callback(warning);
     } catch (...) {
     }
@@ -41,7 +42,8 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
                       const InterpreterSettings& settings,
                       const std::optional<ReadingParams>& reading, const RenderRequest& request) {
     const std::uint64_t n = request.page + 1;
-    if (request.page >= page_count) return JobFailure{fmt::format("page {} does not exist", n), false};
+    if (request.page >= page_count)
+        return JobFailure{fmt::format("page {} does not exist", n), false};
     const auto crashed = [n](const std::string& message) {
         return JobFailure{fmt::format("renderer crashed on page {}: {}", n, message), true};
     };
@@ -67,12 +69,15 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         }
         draw.draw_annotations = settings.draw_annotations;
         draw.hide_comments = settings.hide_comments;
-        draw.warnings = {forward_warning, const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
+        draw.warnings = {forward_warning,
+                         const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
 
         draw.abandon = settings.abandon.get();
         draw.recorded = {release_turn, &turn};
 
-        std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height);
+        const Rgb& bg = draw.background;
+        std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height,
+                                 Rgba{bg.r, bg.g, bg.b, 255});
         switch (mupdf::draw_page(pages.engine(), &draw, pixels.data(), &error)) {
             case mupdf::DrawStatus::Failed:
                 return crashed(error.text);
@@ -91,8 +96,8 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
 
 InterpreterSettings make_interpreter_settings(const RenderOptions& options,
                                               PageTextReader read_text) {
-    auto layers = options.layers ? std::vector<LayerState>(*options.layers)
-                                 : std::vector<LayerState>{};
+    auto layers =
+        options.layers ? std::vector<LayerState>(*options.layers) : std::vector<LayerState>{};
     std::stable_sort(layers.begin(), layers.end(), [](const LayerState& a, const LayerState& b) {
         return a.object_number != b.object_number ? a.object_number < b.object_number
                                                   : a.generation < b.generation;
@@ -153,7 +158,8 @@ RenderResult run_render_request(PageRenderer& renderer, const RenderRequest& req
     }
     if (const auto* failure = std::get_if<JobFailure>(&outcome); failure && failure->crashed) {
         renderer.document_.reset();
-        renderer.document_ = open_render_document(renderer.bytes_, renderer.options_.password.get());
+        renderer.document_ =
+            open_render_document(renderer.bytes_, renderer.options_.password.get());
         ++renderer.parse_count_;
     }
     return build_render_result(request, std::move(outcome), warnings.take(), start);

@@ -1,5 +1,6 @@
 #include "text/fragment_merge.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,53 @@ namespace ts::text {
 namespace {
 
 float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
+
+// Values by key in one open-addressed table: a look-up touches one slot
+// array instead of a bucket and a node, which matters when the look-ups jump
+// about a large index. Keys are never removed (a value may be emptied).
+template <typename Key, typename Value, typename Hash>
+class FlatMap {
+  public:
+    Value* find(const Key& key) {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = Hash{}(key)&mask();; i = (i + 1) & mask()) {
+            if (slots_[i].value == kEmpty) return nullptr;
+            if (slots_[i].key == key) return &values_[slots_[i].value];
+        }
+    }
+
+    Value& operator[](const Key& key) {
+        if (2 * (values_.size() + 1) > slots_.size()) grow();
+        std::size_t i = Hash{}(key)&mask();
+        for (; slots_[i].value != kEmpty; i = (i + 1) & mask())
+            if (slots_[i].key == key) return values_[slots_[i].value];
+        slots_[i] = {key, values_.size()};
+        return values_.emplace_back();
+    }
+
+  private:
+    static constexpr std::size_t kEmpty = std::numeric_limits<std::size_t>::max();
+    struct Slot {
+        Key key{};
+        std::size_t value = kEmpty;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+        for (const Slot& slot : old) {
+            if (slot.value == kEmpty) continue;
+            std::size_t i = Hash{}(slot.key) & mask();
+            while (slots_[i].value != kEmpty) i = (i + 1) & mask();
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    std::vector<Value> values_;
+};
 
 // A spatial index over the fragments that finds, for one fragment, every
 // fragment that could be mergeable with it in either direction. Fragments
@@ -144,10 +192,14 @@ class FragmentIndex {
         std::size_t operator()(const Row& r) const { return KeyHash{}({r.level, r.y, 0}); }
     };
     struct KeyHash {
+        // Mixed to the low bits, which pick a slot.
         std::size_t operator()(const Key& k) const {
-            std::uint64_t h = static_cast<std::uint64_t>(k.level) * 0x9E3779B97F4A7C15ull;
-            h ^= static_cast<std::uint64_t>(k.y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-            h ^= static_cast<std::uint64_t>(k.x) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+            std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+            h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
+            h ^= static_cast<std::uint64_t>(k.level) * 0x165667B19E3779F9ull;
+            h ^= h >> 31;
+            h *= 0x94D049BB133111EBull;
+            h ^= h >> 29;
             return static_cast<std::size_t>(h);
         }
     };
@@ -162,12 +214,16 @@ class FragmentIndex {
         const double mid = midline(f);
         for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
             const double c = std::ldexp(1.0, level);
-            const auto y_first = static_cast<std::int64_t>(std::floor((mid - 0.31 * h) / c));
-            const auto y_last = static_cast<std::int64_t>(std::floor((mid + 0.31 * h) / c));
+            // Fragments on this level are less than 2c tall.
+            const double reach = 0.31 * std::fmin(h, 2 * c);
+            const auto y_first = static_cast<std::int64_t>(std::floor((mid - reach) / c));
+            const auto y_last = static_cast<std::int64_t>(std::floor((mid + reach) / c));
+            const bool any_wide = wide && std::find(wide_levels_.begin(), wide_levels_.end(),
+                                                    level) != wide_levels_.end();
             const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
             const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
             for (std::int64_t y = y_first; y <= y_last; ++y) {
-                if (wide) scan({level, y, kWide}, offer);
+                if (any_wide) scan({level, y, kWide}, offer);
                 if (x_last - x_first < kMaxCells) {
                     for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
                     continue;
@@ -217,6 +273,8 @@ class FragmentIndex {
         }
         if (p.wide) {
             cells_[{p.level, p.y, kWide}].push_back(entry);
+            if (std::find(wide_levels_.begin(), wide_levels_.end(), p.level) == wide_levels_.end())
+                wide_levels_.push_back(p.level);
             return;
         }
         for (std::int64_t x = p.x_first; x <= p.x_last; ++x) add(p.level, p.y, x, entry);
@@ -236,9 +294,9 @@ class FragmentIndex {
     // cell leaves its row.
     template <typename Offer>
     void scan(const Key& key, Offer& offer) {
-        const auto it = cells_.find(key);
-        if (it == cells_.end()) return;
-        std::vector<Entry>& cell = it->second;
+        std::vector<Entry>* found = cells_.find(key);
+        if (!found || found->empty()) return;
+        std::vector<Entry>& cell = *found;
         std::size_t kept = 0;
         for (const Entry& e : cell) {
             if (!current(e)) continue;
@@ -247,7 +305,6 @@ class FragmentIndex {
         }
         cell.resize(kept);
         if (kept > 0) return;
-        cells_.erase(it);
         if (key.x == kWide) return;
         const auto row = occupied_.find({key.level, key.y});
         row->second.erase(key.x);
@@ -259,9 +316,10 @@ class FragmentIndex {
     std::vector<bool> alive_;
     std::vector<std::uint64_t> seen_;
     std::uint64_t query_ = 0;
-    std::unordered_map<Key, std::vector<Entry>, KeyHash> cells_;
+    FlatMap<Key, std::vector<Entry>, KeyHash> cells_;
     std::unordered_map<Row, std::set<std::int64_t>, RowHash> occupied_;  // x cells holding entries
     std::vector<std::int64_t> wide_cells_;
+    std::vector<int> wide_levels_;  // levels where a wide fragment was ever entered
     std::vector<Entry> irregular_;
 };
 

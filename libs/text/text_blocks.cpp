@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -29,6 +30,35 @@ bool continues_block(const Fragment& f, const Block& block, const Fragment& last
 }
 
 bool is_finite(float v) { return std::isfinite(v); }
+
+// Blocks sorted by a key, from which blocks are taken out: walks skip the
+// ones taken, each jump shortened for the next walk (path halving), so that
+// walking from the front stays cheap however many were taken before.
+class RemainingBlocks {
+  public:
+    // `order`: the blocks in key order.
+    explicit RemainingBlocks(std::vector<std::size_t> order)
+        : order_(std::move(order)), next_(order_.size() + 1) {
+        std::iota(next_.begin(), next_.end(), 0);
+    }
+
+    // The position of the first remaining block at or after `pos`
+    // (size() when none).
+    std::size_t first_from(std::size_t pos) {
+        while (next_[pos] != pos) {
+            next_[pos] = next_[next_[pos]];
+            pos = next_[pos];
+        }
+        return pos;
+    }
+    std::size_t size() const { return order_.size(); }
+    std::size_t at(std::size_t pos) const { return order_[pos]; }
+    void take(std::size_t pos) { next_[pos] = pos + 1; }
+
+  private:
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> next_;  // positions; a taken one points further on
+};
 
 }  // namespace
 
@@ -156,16 +186,31 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const FrameBox& box = blocks[b].box;
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
     };
-    std::set<std::pair<std::int32_t, std::size_t>> by_top;
-    std::set<std::pair<std::int32_t, std::size_t>> by_right;  // regular, x1 not undefined
+    const auto sorted_by = [&](auto key, auto keep) {
+        std::vector<std::size_t> order;
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            if (keep(b)) order.push_back(b);
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const auto ka = key(a), kb = key(b);
+            return ka != kb ? ka < kb : a < b;
+        });
+        return order;
+    };
+    std::vector<std::size_t> top_position(blocks.size()), right_position(blocks.size());
+    RemainingBlocks by_top(
+        sorted_by([&](std::size_t b) { return total_order_key(blocks[b].box.y0); },
+                  [](std::size_t) { return true; }));
+    // Regular blocks whose x1 is not undefined.
+    RemainingBlocks by_right(
+        sorted_by([&](std::size_t b) { return total_order_key(blocks[b].box.x1); },
+                  [&](std::size_t b) { return regular(b) && !std::isnan(blocks[b].box.x1); }));
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::fill(right_position.begin(), right_position.end(), kNone);
+    for (std::size_t pos = 0; pos < by_top.size(); ++pos) top_position[by_top.at(pos)] = pos;
+    for (std::size_t pos = 0; pos < by_right.size(); ++pos) right_position[by_right.at(pos)] = pos;
     std::set<std::size_t> irregular;
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        by_top.emplace(total_order_key(blocks[b].box.y0), b);
-        if (!regular(b))
-            irregular.insert(b);
-        else if (!std::isnan(blocks[b].box.x1))
-            by_right.emplace(total_order_key(blocks[b].box.x1), b);
-    }
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (!regular(b)) irregular.insert(b);
 
     // Whether block b stands beside block t, to its left.
     const auto beside_left = [&](std::size_t b, std::size_t t) {
@@ -181,26 +226,27 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const FrameBox& tb = blocks[t].box;
         std::vector<std::size_t> starting_within, ending_left;
         const std::vector<std::size_t>* complete = nullptr;
+        std::size_t by_y = by_top.first_from(0);
         if (regular(t)) {
-            auto by_y = by_top.begin();
-            auto by_x = by_right.begin();
+            std::size_t by_x = by_right.first_from(0);
             while (!complete) {
-                if (by_y == by_top.end() || !(blocks[by_y->second].box.y0 < tb.y1)) {
+                if (by_y == by_top.size() || !(blocks[by_top.at(by_y)].box.y0 < tb.y1)) {
                     complete = &starting_within;
                 } else {
-                    if (regular(by_y->second)) starting_within.push_back(by_y->second);
-                    ++by_y;
+                    if (regular(by_top.at(by_y))) starting_within.push_back(by_top.at(by_y));
+                    by_y = by_top.first_from(by_y + 1);
                 }
                 if (complete) break;
-                if (by_x == by_right.end() || !(blocks[by_x->second].box.x1 <= tb.x0 + 1)) {
+                if (by_x == by_right.size() || !(blocks[by_right.at(by_x)].box.x1 <= tb.x0 + 1)) {
                     complete = &ending_left;
                 } else {
-                    ending_left.push_back(by_x->second);
-                    ++by_x;
+                    ending_left.push_back(by_right.at(by_x));
+                    by_x = by_right.first_from(by_x + 1);
                 }
             }
         } else {
-            for (const auto& entry : by_top) starting_within.push_back(entry.second);
+            for (; by_y < by_top.size(); by_y = by_top.first_from(by_y + 1))
+                starting_within.push_back(by_top.at(by_y));
             complete = &starting_within;
         }
         walked.clear();
@@ -224,8 +270,9 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     std::optional<std::size_t> current;  // the topmost block whose candidates are known
     std::vector<std::size_t> candidates;
     std::size_t next = 0;
-    while (!by_top.empty()) {
-        const std::size_t t = by_top.begin()->second;
+    for (std::size_t top = by_top.first_from(0); top < by_top.size();
+         top = by_top.first_from(top)) {
+        const std::size_t t = by_top.at(top);
         if (current != t) {
             current = t;
             candidates = candidates_of(t);
@@ -235,8 +282,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const std::size_t emit = next < candidates.size() ? candidates[next] : t;
         order.push_back(emit);
         taken[emit] = true;
-        by_top.erase({total_order_key(blocks[emit].box.y0), emit});
-        by_right.erase({total_order_key(blocks[emit].box.x1), emit});
+        by_top.take(top_position[emit]);
+        if (right_position[emit] != kNone) by_right.take(right_position[emit]);
         irregular.erase(emit);
     }
     return order;
