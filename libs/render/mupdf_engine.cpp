@@ -89,6 +89,7 @@ struct Engine {
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
+    bool page_map = false;
     WarningSink sink;
 };
 
@@ -185,8 +186,53 @@ void run_page(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev
 
 }  // namespace
 
+namespace {
+
+bool starts_with(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The refusal a MuPDF open error stands for.
+OpenRefusal refusal_of(const char* message) {
+    if (starts_with(message, "unknown encryption") || starts_with(message, "unknown crypt"))
+        return OpenRefusal::UnsupportedAlgorithm;
+    if (starts_with(message, "encryption dictionary missing")) return OpenRefusal::InvalidEncryption;
+    return OpenRefusal::NoStructure;
+}
+
+// MuPDF reads a missing /ID as empty, so keys of revisions 2 to 4, which
+// hash the first /ID string in, can never match.
+bool lacks_needed_id(fz_context* ctx, pdf_document* doc) {
+    pdf_obj* trailer = pdf_trailer(ctx, doc);
+    pdf_obj* encrypt = pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt));
+    return encrypt && !pdf_is_array(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(ID))) &&
+           pdf_dict_get_int(ctx, encrypt, PDF_NAME(R)) < 5;
+}
+
+void read_catalog_version(fz_context* ctx, pdf_document* doc, OpenDetails* details) {
+    pdf_obj* version = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Version");
+    const char* name = pdf_to_name(ctx, version);
+    if (pdf_is_name(ctx, version) && std::strlen(name) < sizeof details->catalog_version)
+        std::strcpy(details->catalog_version, name);
+}
+
+// open_engine with `details` never null.
+Engine* open_into(const unsigned char* bytes, std::size_t size, const char* password,
+                  ErrorText* error, OpenDetails* details);
+
+}  // namespace
+
 Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
-                    ErrorText* error) {
+                    ErrorText* error, OpenDetails* details) {
+    OpenDetails ignored;
+    return open_into(bytes, size, password, error, details ? details : &ignored);
+}
+
+namespace {
+
+Engine* open_into(const unsigned char* bytes, std::size_t size, const char* password,
+                  ErrorText* error, OpenDetails* details) {
+    *details = OpenDetails{};
     Engine* engine = new (std::nothrow) Engine;
     if (!engine) {
         copy_message(error, "out of memory");
@@ -211,23 +257,35 @@ Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* pa
         stream = fz_open_memory(ctx, bytes, size);
         engine->doc = pdf_open_document_with_stream(ctx, stream);
         if (pdf_needs_password(ctx, engine->doc) &&
-            !pdf_authenticate_password(ctx, engine->doc, password))
+            !pdf_authenticate_password(ctx, engine->doc, password)) {
+            details->refusal = lacks_needed_id(ctx, engine->doc) ? OpenRefusal::MissingIdEntry
+                                                                 : OpenRefusal::PasswordRefused;
             fz_throw(ctx, FZ_ERROR_GENERIC, "the password is incorrect");
+        }
         engine->page_count = pdf_count_pages(ctx, engine->doc);
+        read_catalog_version(ctx, engine->doc, details);
         opened = engine->page_count >= 0;
     }
     fz_always(ctx) { fz_drop_stream(ctx, stream); }
-    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    fz_catch(ctx) {
+        copy_message(error, fz_caught_message(ctx));
+        if (details->refusal == OpenRefusal::None)
+            details->refusal = refusal_of(fz_caught_message(ctx));
+    }
     if (!opened) {
+        if (details->refusal == OpenRefusal::None) details->refusal = OpenRefusal::NoStructure;
         close_engine(engine);
         return nullptr;
     }
     return engine;
 }
 
+}  // namespace
+
 void close_engine(Engine* engine) {
     if (!engine) return;
     if (engine->ctx) {
+        drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
         fz_drop_context(engine->ctx);
     }
@@ -235,6 +293,23 @@ void close_engine(Engine* engine) {
 }
 
 int engine_page_count(const Engine* engine) { return engine->page_count; }
+
+bool load_page_map(Engine* engine, ErrorText* error) {
+    if (engine->page_map) return true;
+    fz_context* ctx = engine->ctx;
+    fz_try(ctx) {
+        pdf_load_page_tree(ctx, engine->doc);
+        engine->page_map = true;
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    return engine->page_map;
+}
+
+void drop_page_map(Engine* engine) {
+    if (!engine->page_map) return;
+    pdf_drop_page_tree(engine->ctx, engine->doc);
+    engine->page_map = false;
+}
 
 bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText* error) {
     fz_context* ctx = engine->ctx;
