@@ -118,6 +118,7 @@ void read_page_transitions(InspectContext& context, StructureSummary& summary) {
             transition.opaque = flag.kind == ObjectKind::Boolean && bool_value(context.fz(), flag);
         } else if (transition.duration) {
             transition.style = TransitionStyle::None;
+            transition.direction = 0;
         } else {
             continue;
         }
