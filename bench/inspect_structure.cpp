@@ -40,13 +40,15 @@ const cos::SharedBytes& rich_file() {
             for (std::uint32_t a = 0; a < 20; ++a) {
                 const std::uint32_t number = kAnnot0 + p * 20 + a;
                 annots += fmt::format("{} 0 R ", number);
-                objects[number] =
-                    a % 4 == 0 ? fmt::format("<< /Subtype /Link /Rect [0 {0} 50 {1}] /A << /S /URI "
-                                             "/URI (https://example.org/{2}) >> >>",
-                                             a * 30, a * 30 + 20, number)
-                               : fmt::format("<< /Subtype /Square /Rect [0 {} 50 {}] /C [1 0 0] "
-                                             "/T (Ann) /Contents (note {}) >>",
-                                             a * 30, a * 30 + 20, number);
+                objects[number] = a % 4 == 0
+                                      ? fmt::format(
+                                            "<< /Subtype /Link /Rect [0 {0} 50 {1}] /A << /S /URI "
+                                            "/URI (https://example.org/{2}) >> >>",
+                                            a * 30, a * 30 + 20, number)
+                                      : fmt::format(
+                                            "<< /Subtype /Square /Rect [0 {} 50 {}] /C [1 0 0] "
+                                            "/T (Ann) /Contents (note {}) >>",
+                                            a * 30, a * 30 + 20, number);
             }
             objects[kPage0 + p] = fmt::format(
                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [{}] >>", annots);
@@ -54,18 +56,22 @@ const cos::SharedBytes& rich_file() {
         }
         for (std::uint32_t f = 0; f < kFields; ++f) {
             objects[kField0 + f] = fmt::format(
-                "<< /T (field{}) /FT /Tx /V (value) /Subtype /Widget /Rect [0 0 10 10] /P {} 0 R >>",
+                "<< /T (field{}) /FT /Tx /V (value) /Subtype /Widget /Rect [0 0 10 10] /P {} 0 R "
+                ">>",
                 f, kPage0 + f);
             fields += fmt::format("{} 0 R ", kField0 + f);
         }
         for (std::uint32_t b = 0; b < kBookmarks; ++b) {
-            std::string links = b + 1 < kBookmarks ? fmt::format("/Next {} 0 R ", kMark0 + b + 1) : "";
+            std::string links =
+                b + 1 < kBookmarks ? fmt::format("/Next {} 0 R ", kMark0 + b + 1) : "";
             if (b > 0) links += fmt::format("/Prev {} 0 R ", kMark0 + b - 1);
-            objects[kMark0 + b] = fmt::format("<< /Title (Chapter {}) /Parent 3 0 R {} /Dest [{} 0 R /Fit] >>",
-                                              b, links, kPage0 + b % kPages);
+            objects[kMark0 + b] =
+                fmt::format("<< /Title (Chapter {}) /Parent 3 0 R {} /Dest [{} 0 R /Fit] >>", b,
+                            links, kPage0 + b % kPages);
         }
-        objects[1] = fmt::format("<< /Type /Catalog /Pages 2 0 R /Outlines 3 0 R /AcroForm << /Fields [{}] >> >>",
-                                 fields);
+        objects[1] = fmt::format(
+            "<< /Type /Catalog /Pages 2 0 R /Outlines 3 0 R /AcroForm << /Fields [{}] >> >>",
+            fields);
         objects[2] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, kPages);
         objects[3] = fmt::format("<< /First {} 0 R /Last {} 0 R /Count {} >>", kMark0,
                                  kMark0 + kBookmarks - 1, kBookmarks);
@@ -107,7 +113,8 @@ void BM_MupdfPeer(benchmark::State& state) {
     const cos::SharedBytes& bytes = rich_file();
     for (auto _ : state) {
         fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-        fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+        fz_set_warning_callback(
+            ctx, [](void*, const char*) {}, nullptr);
         fz_stream* stream = fz_open_memory(ctx, bytes->data(), bytes->size());
         pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
         pdf_load_page_tree(ctx, doc);
@@ -115,7 +122,8 @@ void BM_MupdfPeer(benchmark::State& state) {
         for (int i = 0, n = pdf_count_pages(ctx, doc); i < n; ++i) {
             pdf_page* page = pdf_load_page(ctx, doc, i);
             benchmark::DoNotOptimize(pdf_bound_page(ctx, page));
-            for (pdf_annot* a = pdf_first_annot(ctx, page); a; a = pdf_next_annot(ctx, a)) ++annotations;
+            for (pdf_annot* a = pdf_first_annot(ctx, page); a; a = pdf_next_annot(ctx, a))
+                ++annotations;
             fz_link* links = pdf_load_links(ctx, page);
             fz_drop_link(ctx, links);
             fz_drop_page(ctx, &page->super);

@@ -6,7 +6,9 @@ namespace ts::engine {
 
 namespace {
 
-std::vector<inspect::LayerEntry>& layers_of(Session& session) { return session.structure.inspected.layers; }
+std::vector<inspect::LayerEntry>& layers_of(Session& session) {
+    return session.structure.inspected.layers;
+}
 
 // Every other member of each radio group holding `changed` is hidden.
 void hide_radio_partners(
@@ -66,7 +68,8 @@ bool set_layer_visibility(Engine& engine, DocumentId id, const std::vector<Layer
         visible[at] = change.op == LayerOp::On ? true : change.op == LayerOp::Off ? false : !was;
         const bool shown_now = change.op == LayerOp::On || (change.op == LayerOp::Toggle && !was);
         if (shown_now && preserve_radio_groups) {
-            hide_radio_partners(*session, inspect::ObjectId{change.object_number, change.generation}, index,
+            hide_radio_partners(*session,
+                                inspect::ObjectId{change.object_number, change.generation}, index,
                                 visible);
         }
     }

@@ -32,9 +32,8 @@ bool is_reference(ObjectView object) {
 }
 
 // Subtypes that are neither comments nor links.
-constexpr std::string_view kIgnoredSubtypes[] = {"3D",      "Popup",   "Movie",
-                                                 "Widget",  "Screen",  "TrapNet",
-                                                 "RichMedia", "Watermark", "PrinterMark"};
+constexpr std::string_view kIgnoredSubtypes[] = {
+    "3D", "Popup", "Movie", "Widget", "Screen", "TrapNet", "RichMedia", "Watermark", "PrinterMark"};
 
 LinkTarget other(std::string action) { return LinkTarget{LinkTarget::Other{std::move(action)}}; }
 
@@ -109,7 +108,8 @@ LinkTarget remote_go_to(InspectContext& context, ObjectView action) {
     if (const std::optional<ObjectView> flag = resolved_entry(context, action, "NewWindow");
         flag && flag->kind == ObjectKind::Boolean)
         new_window = bool_value(context.fz(), *flag);
-    return LinkTarget{LinkTarget::RemoteGoTo{std::move(*file), std::move(*destination), new_window}};
+    return LinkTarget{
+        LinkTarget::RemoteGoTo{std::move(*file), std::move(*destination), new_window}};
 }
 
 LinkTarget layer_state(InspectContext& context, ObjectView action) {
@@ -126,18 +126,20 @@ LinkTarget layer_state(InspectContext& context, ObjectView action) {
             if (element.kind == ObjectKind::Name) {
                 const std::string_view name = name_bytes(ctx, element);
                 mode_set = name == "ON" || name == "OFF" || name == "Toggle";
-                if (name == "ON") mode = OcgStateMode::On;
-                else if (name == "OFF") mode = OcgStateMode::Off;
-                else mode = OcgStateMode::Toggle;
+                if (name == "ON")
+                    mode = OcgStateMode::On;
+                else if (name == "OFF")
+                    mode = OcgStateMode::Off;
+                else
+                    mode = OcgStateMode::Toggle;
             } else if (is_reference(element) && mode_set) {
                 result.states.emplace_back(mode, reference_id(ctx, element));
             }
         }
     }
     const std::optional<ObjectView> preserve = resolved_entry(context, action, "PreserveRB");
-    result.preserve_radio_groups = preserve && preserve->kind == ObjectKind::Boolean
-                                       ? bool_value(ctx, *preserve)
-                                       : true;
+    result.preserve_radio_groups =
+        preserve && preserve->kind == ObjectKind::Boolean ? bool_value(ctx, *preserve) : true;
     return LinkTarget{std::move(result)};
 }
 
@@ -189,8 +191,8 @@ std::optional<std::array<float, 3>> free_text_colour(std::string_view appearance
     for (std::size_t pos = 0; pos < appearance.size();) {
         const std::size_t begin = appearance.find_first_not_of(" \t\r\n\f\v", pos);
         if (begin == std::string_view::npos) break;
-        const std::size_t end = std::min(appearance.find_first_of(" \t\r\n\f\v", begin),
-                                         appearance.size());
+        const std::size_t end =
+            std::min(appearance.find_first_of(" \t\r\n\f\v", begin), appearance.size());
         tokens.push_back(appearance.substr(begin, end - begin));
         pos = end;
     }
@@ -253,7 +255,8 @@ InspectComment comment_of(InspectContext& context, ObjectView annot, std::string
     if (const std::optional<ObjectView> colour = resolved_entry(context, annot, "C");
         colour && colour->kind == ObjectKind::Array && array_length(ctx, *colour) == 3) {
         const std::vector<float> values = numbers_of(context, *colour, budget);
-        if (values.size() == 3) comment.colour = std::array<float, 3>{values[0], values[1], values[2]};
+        if (values.size() == 3)
+            comment.colour = std::array<float, 3>{values[0], values[1], values[2]};
     }
     if (subtype == "FreeText") {
         if (const std::optional<std::string> appearance = dict_text(context, annot, "DA")) {
@@ -283,8 +286,8 @@ InspectComment comment_of(InspectContext& context, ObjectView annot, std::string
     comment.state = dict_text(context, annot, "State");
     comment.intent = dict_name_text(context, annot, "IT");
     const std::optional<ObjectView> flags = resolved_entry(context, annot, "F");
-    comment.locked = flags && flags->kind == ObjectKind::Integer &&
-                     (integer_value(ctx, *flags) & 128) != 0;
+    comment.locked =
+        flags && flags->kind == ObjectKind::Integer && (integer_value(ctx, *flags) & 128) != 0;
     comment.subtype = std::move(subtype);
     return comment;
 }
@@ -310,8 +313,9 @@ void read_annotation(InspectContext& context, ObjectView element, std::size_t pa
         if (!rect || summary.links.size() >= cap) return;
         std::optional<LinkTarget> target = link_target(context, *annot, summary);
         if (!target) return;
-        summary.links.push_back(InspectLink{std::move(*target), page_index, annotation_index,
-                                            array_rect(context.fz(), resolve_or_self(context, *rect))});
+        summary.links.push_back(
+            InspectLink{std::move(*target), page_index, annotation_index,
+                        array_rect(context.fz(), resolve_or_self(context, *rect))});
         return;
     }
     if (*subtype == "FileAttachment" && summary.attachments.size() < cap) {
@@ -341,7 +345,8 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         if (!annots || annots->kind != ObjectKind::Array) continue;
         for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
             if (!budget.take()) break;
-            read_annotation(context, array_element(ctx, *annots, i), page_index, i, summary, budget);
+            read_annotation(context, array_element(ctx, *annots, i), page_index, i, summary,
+                            budget);
         }
         if (budget.spent()) break;
     }

@@ -15,7 +15,9 @@ class Annotations : public ::testing::TestWithParam<SourceKind> {
     // from 10 on.
     StructureSummary collect(const std::string& first, const std::string& second = "[]",
                              std::map<std::uint32_t, std::string> extra = {}) {
-        extra[1] = "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(here) [3 0 R /Fit]] >> >> >>";
+        extra[1] =
+            "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(here) [3 0 R /Fit]] >> >> "
+            ">>";
         extra[2] = "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>";
         extra[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots " + first + " >>";
         extra[4] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots " + second + " >>";
@@ -42,10 +44,12 @@ TEST_P(Annotations, LinksAreKeptOrDropped) {
         std::string annot;
         std::optional<LinkTarget> target;  // none: dropped
     };
-    const LinkTarget go_to{LinkTarget::GoTo{Destination{0, DestinationView{DestinationView::Fit{}}}}};
+    const LinkTarget go_to{
+        LinkTarget::GoTo{Destination{0, DestinationView{DestinationView::Fit{}}}}};
     const auto other = [](std::string s) { return LinkTarget{LinkTarget::Other{std::move(s)}}; };
     const Case cases[] = {
-        {"bad dest beside good action", "/Dest (nowhere) /A << /S /GoTo /D (here) >>", std::nullopt},
+        {"bad dest beside good action", "/Dest (nowhere) /A << /S /GoTo /D (here) >>",
+         std::nullopt},
         {"named dest", "/Dest (here)", go_to},
         {"no /S", "/A << /URI (x) >>", std::nullopt},
         {"URI not a string", "/A << /S /URI /URI /name >>", std::nullopt},
@@ -59,15 +63,15 @@ TEST_P(Annotations, LinksAreKeptOrDropped) {
          LinkTarget{LinkTarget::RemoteGoTo{"a.pdf", {}, std::nullopt}}},
         {"remote page -1", "/A << /S /GoToR /F (a.pdf) /D [-1 /Fit] >>", other("GoToR")},
         {"remote empty /UF", "/A << /S /GoToR /F << /UF () /F (a.pdf) >> >>", other("GoToR")},
-        {"remote /F without /UF", "/A << /S /GoToR /F << /F (b.pdf) >> /D (chap) /NewWindow true >>",
+        {"remote /F without /UF",
+         "/A << /S /GoToR /F << /F (b.pdf) >> /D (chap) /NewWindow true >>",
          LinkTarget{LinkTarget::RemoteGoTo{
              "b.pdf", RemoteDestination{RemoteDestination::Named{"chap"}}, true}}},
         {"remote page 2", "/A << /S /GoToR /F (a.pdf) /D [2 /FitH 100] >>",
-         LinkTarget{LinkTarget::RemoteGoTo{
-             "a.pdf",
-             RemoteDestination{RemoteDestination::Explicit{
-                 2, DestinationView{DestinationView::FitH{100.0f}}}},
-             std::nullopt}}},
+         LinkTarget{LinkTarget::RemoteGoTo{"a.pdf",
+                                           RemoteDestination{RemoteDestination::Explicit{
+                                               2, DestinationView{DestinationView::FitH{100.0f}}}},
+                                           std::nullopt}}},
         {"layer states",
          "/A << /S /SetOCGState /State [20 0 R /OFF 21 0 R /Toggle 22 0 R /Other 23 0 R] >>",
          LinkTarget{LinkTarget::SetOcgState{
@@ -94,9 +98,8 @@ TEST_P(Annotations, LinksAreKeptOrDropped) {
 TEST_P(Annotations, LayerStatesReadOnlyTheFirst1024Elements) {
     std::string state = "/ON";
     for (int i = 0; i < 2000; ++i) state += " 20 0 R";
-    const StructureSummary summary =
-        collect("[<< /Subtype /Link /Rect [0 0 1 1] /A << /S /SetOCGState /State [" + state +
-                "] >> >>]");
+    const StructureSummary summary = collect(
+        "[<< /Subtype /Link /Rect [0 0 1 1] /A << /S /SetOCGState /State [" + state + "] >> >>]");
     const auto& target = std::get<LinkTarget::SetOcgState>(only_link(summary).value);
     EXPECT_EQ(target.states.size(), 1023u);
     EXPECT_TRUE(target.preserve_radio_groups);

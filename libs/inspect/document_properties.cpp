@@ -27,7 +27,8 @@ std::optional<ObjectView> dictionary_entry(InspectContext& context, ObjectView d
 }
 
 void read_info(InspectContext& context, StructureSummary& summary) {
-    const std::optional<ObjectView> info = dictionary_entry(context, context.source().trailer(), "Info");
+    const std::optional<ObjectView> info =
+        dictionary_entry(context, context.source().trailer(), "Info");
     if (!info) return;
     summary.title = dict_text(context, *info, "Title");
     summary.author = dict_text(context, *info, "Author");
@@ -72,7 +73,8 @@ std::optional<std::uint16_t> transition_direction(InspectContext& context, Objec
 void read_embedded_files(InspectContext& context, ObjectView catalog, StructureSummary& summary) {
     const std::optional<ObjectView> names = dictionary_entry(context, catalog, "Names");
     if (!names) return;
-    if (const std::optional<ObjectView> files = dictionary_entry(context, *names, "EmbeddedFiles")) {
+    if (const std::optional<ObjectView> files =
+            dictionary_entry(context, *names, "EmbeddedFiles")) {
         const std::vector<NameTreePair> pairs = flatten_name_tree(context, *files);
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             if (summary.attachments.size() >= context.limits().list_cap) break;
@@ -98,7 +100,8 @@ bool opens_with_script(InspectContext& context, ObjectView catalog) {
 void read_page_transitions(InspectContext& context, StructureSummary& summary) {
     for (std::size_t index = 0; index < context.page_ids.size(); ++index) {
         if (summary.transitions.size() >= context.limits().list_cap) return;
-        const SourceResult<ObjectView> page = context.source().dictionary_by_id(context.page_ids[index]);
+        const SourceResult<ObjectView> page =
+            context.source().dictionary_by_id(context.page_ids[index]);
         if (!page) continue;
         PageTransition transition;
         transition.page_index = index;

@@ -31,12 +31,13 @@ class DocumentProperties : public ::testing::TestWithParam<SourceKind> {
 };
 
 TEST_P(DocumentProperties, InfoAndMarks) {
-    StructureSummary summary = read("/MarkInfo << /Marked 9 0 R >>", "",
-                                    "/Root 1 0 R /Info 8 0 R",
-                                    {{8, "<< /Title () /Author (Ann) /Shop (Corner) >>"}, {9, "true"}});
+    StructureSummary summary =
+        read("/MarkInfo << /Marked 9 0 R >>", "", "/Root 1 0 R /Info 8 0 R",
+             {{8, "<< /Title () /Author (Ann) /Shop (Corner) >>"}, {9, "true"}});
     EXPECT_FALSE(summary.title.has_value());
     EXPECT_EQ(summary.author, "Ann");
-    EXPECT_EQ(summary.custom_info, (std::vector<std::pair<std::string, std::string>>{{"Shop", "Corner"}}));
+    EXPECT_EQ(summary.custom_info,
+              (std::vector<std::pair<std::string, std::string>>{{"Shop", "Corner"}}));
     EXPECT_FALSE(summary.marked);
     EXPECT_TRUE(read("/MarkInfo << /Marked true >>").marked);
     EXPECT_FALSE(read("").author.has_value());
@@ -107,11 +108,13 @@ TEST_P(DocumentProperties, ScriptsAndEmbeddedFiles) {
     EXPECT_TRUE(read("/Names << /JavaScript << >> >>").has_javascript);
     EXPECT_FALSE(read("/OpenAction [3 0 R /Fit]").has_javascript);
     EXPECT_TRUE(read("/OpenAction << /S /JavaScript /JS (1) >>").has_javascript);
-    const StructureSummary summary =
-        read("/Names << /EmbeddedFiles << /Names [(b.txt) << /F (b.txt) >> (a.txt) << /UF (a.txt) >>] >> >>");
+    const StructureSummary summary = read(
+        "/Names << /EmbeddedFiles << /Names [(b.txt) << /F (b.txt) >> (a.txt) << /UF (a.txt) >>] "
+        ">> >>");
     ASSERT_EQ(summary.attachments.size(), 2u);
     EXPECT_EQ(summary.attachments[1].name, "a.txt");
-    EXPECT_EQ(summary.attachments[1].locator, (AttachmentLocator{AttachmentLocator::Named{"a.txt", 1}}));
+    EXPECT_EQ(summary.attachments[1].locator,
+              (AttachmentLocator{AttachmentLocator::Named{"a.txt", 1}}));
     EXPECT_FALSE(summary.has_javascript);
 }
 

@@ -34,7 +34,8 @@ InspectFieldKind field_kind(const std::optional<std::string>& type, std::int64_t
         if (flags & 65536) return InspectFieldKind::PushButton;
         return flags & 32768 ? InspectFieldKind::RadioButton : InspectFieldKind::CheckBox;
     }
-    if (type == "Ch") return flags & 131072 ? InspectFieldKind::ComboBox : InspectFieldKind::ListBox;
+    if (type == "Ch")
+        return flags & 131072 ? InspectFieldKind::ComboBox : InspectFieldKind::ListBox;
     if (type == "Sig") return InspectFieldKind::Signature;
     return InspectFieldKind::Other;
 }
@@ -105,22 +106,26 @@ std::optional<std::size_t> field_page(InspectContext& context, std::optional<Obj
 // One field, already resolved; `id` when it was reached by reference.
 void collect_resolved(InspectContext& context, std::optional<ObjectId> id,
                       std::optional<ObjectView> dict,
-                      const std::optional<InheritedField>& inherited, FieldWalk& walk,
-                      int depth) {
+                      const std::optional<InheritedField>& inherited, FieldWalk& walk, int depth) {
     fz_context* ctx = context.fz();
     if (!dict) return;
 
     InheritedField own;
     const std::string parent_name = inherited ? inherited->full_name : std::string();
     const std::optional<std::string> partial = dict_text(context, *dict, "T");
-    if (!partial) own.full_name = parent_name;
-    else if (parent_name.empty()) own.full_name = *partial;
-    else own.full_name = parent_name + "." + *partial;
+    if (!partial)
+        own.full_name = parent_name;
+    else if (parent_name.empty())
+        own.full_name = *partial;
+    else
+        own.full_name = parent_name + "." + *partial;
     own.field_type = dict_name_text(context, *dict, "FT");
     if (!own.field_type && inherited) own.field_type = inherited->field_type;
     const std::optional<ObjectView> flags = dict_entry(context, *dict, "Ff");
-    if (flags && flags->kind == ObjectKind::Integer) own.flags = integer_value(ctx, *flags);
-    else if (inherited) own.flags = inherited->flags;
+    if (flags && flags->kind == ObjectKind::Integer)
+        own.flags = integer_value(ctx, *flags);
+    else if (inherited)
+        own.flags = inherited->flags;
 
     std::vector<ObjectView> widget_kids;
     if (const std::optional<ObjectView> kids = resolved_entry(context, *dict, "Kids");
@@ -144,8 +149,10 @@ void collect_resolved(InspectContext& context, std::optional<ObjectId> id,
     record.kind = field_kind(own.field_type, own.flags.value_or(0));
     record.value = field_value(context, *dict, own.field_type, walk.budget);
     std::optional<ObjectView> widget;
-    if (has(context, *dict, "Rect")) widget = dict;
-    else if (!widget_kids.empty()) widget = object_dictionary(context, widget_kids.front());
+    if (has(context, *dict, "Rect"))
+        widget = dict;
+    else if (!widget_kids.empty())
+        widget = object_dictionary(context, widget_kids.front());
     record.page_index = field_page(context, id, widget, widget_kids);
     record.has_actions = has(context, *dict, "AA") ||
                          (widget && (has(context, *widget, "AA") || has(context, *widget, "A")));
@@ -225,12 +232,13 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
             const std::optional<ObjectId> root =
                 find_widget_root_field(context, reference_id(ctx, element), walk.visited);
             if (!root) continue;
-            if (walk.fields.size() >= context.limits().list_cap || !walk.visited.insert(*root).second)
+            if (walk.fields.size() >= context.limits().list_cap ||
+                !walk.visited.insert(*root).second)
                 continue;
             const SourceResult<ObjectView> field = context.source().dictionary_by_id(*root);
             collect_resolved(context, *root,
-                             field ? std::optional<ObjectView>(*field) : std::nullopt,
-                             std::nullopt, walk, 0);
+                             field ? std::optional<ObjectView>(*field) : std::nullopt, std::nullopt,
+                             walk, 0);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "inspect/form_fields.hpp"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "inspect/document_properties.hpp"
@@ -28,12 +29,15 @@ class FormFields : public ::testing::TestWithParam<SourceKind> {
         return summary;
     }
 
-    static std::string make(const std::string& catalog, std::map<std::uint32_t, std::string> objects,
+    static std::string make(const std::string& catalog,
+                            std::map<std::uint32_t, std::string> objects,
                             const std::string& annots3, const std::string& annots4) {
         objects[1] = "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>";
         objects[2] = "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>";
-        objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots " + annots3 + " >>";
-        objects[4] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots " + annots4 + " >>";
+        objects[3] =
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots " + annots3 + " >>";
+        objects[4] =
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots " + annots4 + " >>";
         return testing::pdf_of(objects);
     }
 
@@ -48,18 +52,18 @@ std::vector<std::string> names(const StructureSummary& summary) {
 }
 
 TEST_P(FormFields, NamesKindsAndValues) {
-    const StructureSummary summary = read(
-        "/AcroForm << /Fields [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>",
-        {{10, "<< /Kids [20 0 R] >>"},
-         {20, "<< /T (a) /FT /Btn /Ff 32768 /V /On /Kids [21 0 R 22 0 R] >>"},
-         {21, "<< /T (n) /V (x) >>"},
-         {22, "<< /Rect [0 0 1 1] >>"},
-         {11, "<< /T (choice) /FT /Ch /Ff 131072 /V [(one) 3 (two)] /TU (Pick) >>"},
-         {12, "<< /T (sig) /FT /Sig /V << /Type /Sig >> >>"},
-         {13, "<< /T (push) /FT /Btn /Ff 15 0 R /Kids [23 0 R] >>"},
-         {23, "<< /T (k) /Ff 98304 >>"},
-         {15, "65536"},
-         {14, "<< /T (list) /FT /Ch /V [] >>"}});
+    const StructureSummary summary =
+        read("/AcroForm << /Fields [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>",
+             {{10, "<< /Kids [20 0 R] >>"},
+              {20, "<< /T (a) /FT /Btn /Ff 32768 /V /On /Kids [21 0 R 22 0 R] >>"},
+              {21, "<< /T (n) /V (x) >>"},
+              {22, "<< /Rect [0 0 1 1] >>"},
+              {11, "<< /T (choice) /FT /Ch /Ff 131072 /V [(one) 3 (two)] /TU (Pick) >>"},
+              {12, "<< /T (sig) /FT /Sig /V << /Type /Sig >> >>"},
+              {13, "<< /T (push) /FT /Btn /Ff 15 0 R /Kids [23 0 R] >>"},
+              {23, "<< /T (k) /Ff 98304 >>"},
+              {15, "65536"},
+              {14, "<< /T (list) /FT /Ch /V [] >>"}});
     ASSERT_EQ(names(summary), (std::vector<std::string>{"a.n", "choice", "sig", "push.k", "list"}));
     const auto& f = summary.form_fields;
     EXPECT_EQ(f[0].kind, InspectFieldKind::RadioButton);  // FT and Ff inherited
@@ -97,16 +101,16 @@ TEST_P(FormFields, PagesWidgetsAndActions) {
 }
 
 TEST_P(FormFields, WidgetPassFindsFieldsMissingFromFields) {
-    const StructureSummary summary = read(
-        "/AcroForm << /Fields [10 0 R] >>",
-        {{10, "<< /T (listed) /Rect [0 0 1 1] >>"},
-         {11, "<< /T (top) /Kids [12 0 R] >>"},
-         {12, "<< /Subtype /Widget /Parent 11 0 R /Rect [0 0 1 1] >>"},
-         {13, "<< /Subtype /Widget /T (alone) /Rect [0 0 1 1] >>"},
-         {14, "<< /Subtype /Widget /Parent 15 0 R /Rect [0 0 1 1] >>"},
-         {15, "<< /T (loop) /Parent 14 0 R >>"},
-         {16, "<< /Subtype /Link /T (link) /Rect [0 0 1 1] >>"}},
-        "[10 0 R 12 0 R 13 0 R 14 0 R 16 0 R << /Subtype /Widget /T (inline) >>]");
+    const StructureSummary summary =
+        read("/AcroForm << /Fields [10 0 R] >>",
+             {{10, "<< /T (listed) /Rect [0 0 1 1] >>"},
+              {11, "<< /T (top) /Kids [12 0 R] >>"},
+              {12, "<< /Subtype /Widget /Parent 11 0 R /Rect [0 0 1 1] >>"},
+              {13, "<< /Subtype /Widget /T (alone) /Rect [0 0 1 1] >>"},
+              {14, "<< /Subtype /Widget /Parent 15 0 R /Rect [0 0 1 1] >>"},
+              {15, "<< /T (loop) /Parent 14 0 R >>"},
+              {16, "<< /Subtype /Link /T (link) /Rect [0 0 1 1] >>"}},
+             "[10 0 R 12 0 R 13 0 R 14 0 R 16 0 R << /Subtype /Widget /T (inline) >>]");
     EXPECT_EQ(names(summary), (std::vector<std::string>{"listed", "top", "alone"}));
 }
 
@@ -119,8 +123,10 @@ TEST_P(FormFields, XfaState) {
     const Case cases[] = {
         {"xfa, no fields", "/AcroForm << /XFA (x) >>", true},
         {"xfa with fields, not needed",
-         "/AcroForm << /XFA (x) /Fields [<< /T (a) >> << /T (b) >>] >> /NeedsRendering false", false},
-        {"xfa needed", "/AcroForm << /XFA (x) /Fields [<< /T (a) >>] >> /NeedsRendering true", true},
+         "/AcroForm << /XFA (x) /Fields [<< /T (a) >> << /T (b) >>] >> /NeedsRendering false",
+         false},
+        {"xfa needed", "/AcroForm << /XFA (x) /Fields [<< /T (a) >>] >> /NeedsRendering true",
+         true},
         {"no xfa", "/AcroForm << /Fields [] >>", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -135,10 +141,12 @@ TEST_P(FormFields, FieldsAgreeWithQpdf) {
         {{10, "<< /T (name) /FT /Tx /V (Ann) /TU (Your name) /Kids [12 0 R] >>"},
          {12, "<< /Type /Annot /Subtype /Widget /Parent 10 0 R /Rect [10 10 100 30] /P 4 0 R >>"},
          {11, "<< /T (group) /Kids [13 0 R] >>"},
-         {13, "<< /T (age) /FT /Tx /V (42) /Type /Annot /Subtype /Widget /Parent 11 0 R "
-              "/Rect [10 40 100 60] /P 3 0 R >>"}},
+         {13,
+          "<< /T (age) /FT /Tx /V (42) /Type /Annot /Subtype /Widget /Parent 11 0 R "
+          "/Rect [10 40 100 60] /P 3 0 R >>"}},
         "[13 0 R]", "[12 0 R]");
-    const std::optional<std::string> json = testing::qpdf_output(file_, "--json --json-key=acroform");
+    const std::optional<std::string> json =
+        testing::qpdf_output(file_, "--json --json-key=acroform");
     ASSERT_TRUE(json);
     const nlohmann::json fields = nlohmann::json::parse(*json)["acroform"]["fields"];
     ASSERT_EQ(fields.size(), summary.form_fields.size());
@@ -155,9 +163,8 @@ TEST_P(FormFields, FieldsAgreeWithQpdf) {
 TEST_P(FormFields, DoublingKidsEndAtTheListCap) {
     std::map<std::uint32_t, std::string> objects{{10, "<< /T (top) /FT /Tx /Kids 11 0 R >>"}};
     for (std::uint32_t level = 0; level < 20; ++level)
-        objects[11 + level] =
-            "[<< /T (a) /Kids " + std::to_string(12 + level) + " 0 R >> << /T (b) /Kids " +
-            std::to_string(12 + level) + " 0 R >>]";
+        objects[11 + level] = "[<< /T (a) /Kids " + std::to_string(12 + level) +
+                              " 0 R >> << /T (b) /Kids " + std::to_string(12 + level) + " 0 R >>]";
     objects[31] = "[<< /T (leaf) >>]";
     file_ = make("/AcroForm << /Fields [10 0 R] >>", objects, "[]", "[]");
     source_ = testing::open_source(GetParam(), file_);
@@ -171,9 +178,8 @@ TEST_P(FormFields, DoublingKidsEndAtTheListCap) {
 
     // Below level 32 nothing is listed, and the walk still ends.
     for (std::uint32_t level = 20; level < 40; ++level)
-        objects[11 + level] =
-            "[<< /T (a) /Kids " + std::to_string(12 + level) + " 0 R >> << /T (b) /Kids " +
-            std::to_string(12 + level) + " 0 R >>]";
+        objects[11 + level] = "[<< /T (a) /Kids " + std::to_string(12 + level) +
+                              " 0 R >> << /T (b) /Kids " + std::to_string(12 + level) + " 0 R >>]";
     objects[51] = "[<< /T (leaf) >>]";
     file_ = make("/AcroForm << /Fields [10 0 R] >>", objects, "[]", "[]");
     source_ = testing::open_source(GetParam(), file_);

@@ -22,11 +22,14 @@ bool known_version(std::string_view version) {
 // The smallest side a page may have: one point in default user space.
 float smallest_side(float user_unit) {
     float side = 1.0f / user_unit;
-    if (side * user_unit < 1.0f) side = std::nextafter(side, std::numeric_limits<float>::infinity());
+    if (side * user_unit < 1.0f)
+        side = std::nextafter(side, std::numeric_limits<float>::infinity());
     return side;
 }
 
-float at_least(float value, float floor) { return std::isnan(value) ? floor : std::max(value, floor); }
+float at_least(float value, float floor) {
+    return std::isnan(value) ? floor : std::max(value, floor);
+}
 
 }  // namespace
 

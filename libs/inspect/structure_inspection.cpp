@@ -56,13 +56,13 @@ std::expected<Opened, PdfOpenError> open_with_renderer(const cos::SharedBytes& b
     try {
         mupdf::ErrorText error;
         mupdf::OpenDetails details;
-        EngineHandle engine(mupdf::open_engine(bytes->data(), bytes->size(),
-                                               password ? password->c_str() : "", &error,
-                                               &details));
+        EngineHandle engine(mupdf::open_engine(
+            bytes->data(), bytes->size(), password ? password->c_str() : "", &error, &details));
         if (!engine) return std::unexpected(refusal_error(details.refusal, password.has_value()));
         return Opened{std::move(engine), details.catalog_version};
     } catch (...) {
-        return std::unexpected(PdfOpenError::not_readable("the parser crashed: " + current_panic()));
+        return std::unexpected(
+            PdfOpenError::not_readable("the parser crashed: " + current_panic()));
     }
 }
 
@@ -148,8 +148,8 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
         work->file_size = result.file_size;
         result = std::move(*work);
     } catch (...) {
-        result.warnings.push_back(
-            fmt::format("Document structure inspection crashed and was skipped: {}", current_panic()));
+        result.warnings.push_back(fmt::format(
+            "Document structure inspection crashed and was skipped: {}", current_panic()));
     }
 }
 
@@ -180,8 +180,8 @@ std::expected<void, PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes
     if (!opened) return std::unexpected(opened.error());
     const int actual = mupdf::engine_page_count(opened->engine.get());
     if (actual < 0 || static_cast<std::uint64_t>(actual) != expected_pages)
-        return std::unexpected(PdfOpenError::not_readable(fmt::format(
-            "the edit changed the page count from {} to {}", expected_pages, actual)));
+        return std::unexpected(PdfOpenError::not_readable(
+            fmt::format("the edit changed the page count from {} to {}", expected_pages, actual)));
     return {};
 }
 

@@ -48,10 +48,12 @@ struct MupdfPage {
 std::vector<MupdfPage> mupdf_pages(const std::string& file, const char* password = "") {
     std::vector<MupdfPage> pages;
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_stream* stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()),
-                                       file.size());
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_stream* stream =
+        fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
     pdf_authenticate_password(ctx, doc, password);
     for (int i = 0, n = pdf_count_pages(ctx, doc); i < n; ++i) {
@@ -61,10 +63,12 @@ std::vector<MupdfPage> mupdf_pages(const std::string& file, const char* password
         entry.width = bounds.x1 - bounds.x0;
         entry.height = bounds.y1 - bounds.y0;
         for (pdf_annot* a = pdf_first_annot(ctx, page); a; a = pdf_next_annot(ctx, a))
-            entry.annotations.emplace_back(pdf_string_from_annot_type(ctx, pdf_annot_type(ctx, a)),
-                                           pdf_dict_get_rect(ctx, pdf_annot_obj(ctx, a), PDF_NAME(Rect)));
+            entry.annotations.emplace_back(
+                pdf_string_from_annot_type(ctx, pdf_annot_type(ctx, a)),
+                pdf_dict_get_rect(ctx, pdf_annot_obj(ctx, a), PDF_NAME(Rect)));
         fz_link* links = pdf_load_links(ctx, page);
-        for (fz_link* l = links; l; l = l->next) entry.links.emplace_back(l->uri ? l->uri : "", l->rect);
+        for (fz_link* l = links; l; l = l->next)
+            entry.links.emplace_back(l->uri ? l->uri : "", l->rect);
         fz_drop_link(ctx, links);
         fz_drop_page(ctx, &page->super);
         pages.push_back(std::move(entry));
@@ -91,12 +95,23 @@ TEST(PageRecord, BoxesSizesAndRotations) {
         {"plain", {{0, 0, 612, 792}, {0, 0, 612, 792}, 1, 0}, {0, 0, 612, 792}, {612, 792}},
         {"turned", {{0, 0, 612, 792}, {0, 0, 612, 792}, 1, 90}, {0, 0, 612, 792}, {792, 612}},
         {"user unit 2", {{0, 0, 612, 792}, {0, 0, 612, 792}, 2, 0}, {0, 0, 612, 792}, {1224, 1584}},
-        {"crop inside", {{0, 0, 612, 792}, {10, 20, 300, 400}, 1, 0}, {10, 20, 300, 400}, {290, 380}},
-        {"crop outside", {{0, 0, 612, 792}, {700, 900, 800, 1000}, 1, 0}, {700, 900, 700, 900},
+        {"crop inside",
+         {{0, 0, 612, 792}, {10, 20, 300, 400}, 1, 0},
+         {10, 20, 300, 400},
+         {290, 380}},
+        {"crop outside",
+         {{0, 0, 612, 792}, {700, 900, 800, 1000}, 1, 0},
+         {700, 900, 700, 900},
          {595.27557f, 841.88977f}},
-        {"crop not a number", {{0, 0, 612, 792}, {NAN, 0, 300, 400}, 1, 0}, {0, 0, 300, 400}, {300, 400}},
+        {"crop not a number",
+         {{0, 0, 612, 792}, {NAN, 0, 300, 400}, 1, 0},
+         {0, 0, 300, 400},
+         {300, 400}},
         {"narrow", {{0, 0, 0.5, 792}, {0, 0, 0.5, 792}, 1, 0}, {0, 0, 0.5, 792}, {1, 792}},
-        {"narrow at unit 4", {{0, 0, 0.1f, 792}, {0, 0, 0.1f, 792}, 4, 0}, {0, 0, 0.1f, 792}, {1, 3168}},
+        {"narrow at unit 4",
+         {{0, 0, 0.1f, 792}, {0, 0, 0.1f, 792}, 4, 0},
+         {0, 0, 0.1f, 792},
+         {1, 3168}},
         {"user unit 0", {{0, 0, 50, 50}, {0, 0, 50, 50}, 0, 0}, {0, 0, 50, 50}, {612, 792}},
         {"huge unit", {{0, 0, 612, 792}, {0, 0, 612, 792}, 1e38f, 0}, {0, 0, 612, 792}, {612, 792}},
     };
@@ -139,9 +154,12 @@ TEST(InspectStructure, PagesMatchMupdfAcrossWriters) {
     };
     const Case cases[] = {
         {"classic", plain, std::nullopt},
-        {"object streams", qpdf.transform(plain, "--object-streams=generate").value(), std::nullopt},
+        {"object streams", qpdf.transform(plain, "--object-streams=generate").value(),
+         std::nullopt},
         {"linearized", qpdf.transform(plain, "--linearize").value(), std::nullopt},
-        {"RC4 128", qpdf.transform(plain, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value(), "u"},
+        {"RC4 128",
+         qpdf.transform(plain, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value(),
+         "u"},
         {"AES R4", qpdf.transform(plain, "--encrypt u o 128 --use-aes=y --").value(), "o"},
         {"AES R6", qpdf.transform(plain, "--encrypt u o 256 --").value(), "u"},
     };
@@ -167,7 +185,8 @@ TEST(InspectStructure, PagesMatchMupdfAcrossWriters) {
 TEST(InspectStructure, RefusalsGiveTheirTexts) {
     const std::string plain = pages_file({"/MediaBox [0 0 100 100]"});
     cos::testing::QpdfTool qpdf;
-    const std::string rc4 = qpdf.transform(plain, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value();
+    const std::string rc4 =
+        qpdf.transform(plain, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value();
     const std::string r6 = qpdf.transform(plain, "--encrypt u o 256 --").value();
     // The /ID array blanked to spaces of the same length.
     std::string no_id = rc4;
@@ -184,8 +203,8 @@ TEST(InspectStructure, RefusalsGiveTheirTexts) {
                       "/Root 1 0 R /Encrypt 4 0 R /ID [<00112233445566778899AABBCCDDEEFF> "
                       "<00112233445566778899AABBCCDDEEFF>]");
     };
-    const std::string no_pages = pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                         {2, "<< /Type /Pages /Kids [] /Count 0 >>"}});
+    const std::string no_pages = pdf_of(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, "<< /Type /Pages /Kids [] /Count 0 >>"}});
     struct Case {
         const char* name;
         std::string file;
@@ -206,7 +225,8 @@ TEST(InspectStructure, RefusalsGiveTheirTexts) {
          std::nullopt, "encryption not supported: InvalidEncryption"},
         {"junk", "hello", std::nullopt,
          "the file is not a readable PDF: no readable page tree or cross-reference data was found"},
-        {"no pages", no_pages, std::nullopt, "the file is not a readable PDF: the document has no pages"},
+        {"no pages", no_pages, std::nullopt,
+         "the file is not a readable PDF: the document has no pages"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +239,9 @@ TEST(InspectStructure, RefusalsGiveTheirTexts) {
 TEST(InspectStructure, TheObjectLayerFallsBackToTheSecondReader) {
     // A wrong /Length: the object layer warns and the second reader reads
     // the comments; the summary carries no warning about it.
-    std::string warned = pages_file({"/MediaBox [0 0 100 100] /Contents 5 0 R /Annots "
-                                     "[<< /Subtype /Text /Rect [1 2 3 4] /Contents (hi) >>]"});
+    std::string warned =
+        pages_file({"/MediaBox [0 0 100 100] /Contents 5 0 R /Annots "
+                    "[<< /Subtype /Text /Rect [1 2 3 4] /Contents (hi) >>]"});
     const std::string stream = "5 0 obj\n<< /Length 999 >>\nstream\nq Q\nendstream\nendobj\n";
     warned.insert(warned.find("1 0 obj"), stream);
     ASSERT_TRUE(testing::open_layer(warned) == nullptr ||
@@ -236,8 +257,9 @@ TEST(InspectStructure, TheObjectLayerFallsBackToTheSecondReader) {
     // page records are MuPDF's.
     const std::string repeated = pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
                                          {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>"},
-                                         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] "
-                                             "/Annots [<< /Subtype /Square /Rect [0 0 1 1] >>] >>"}});
+                                         {3,
+                                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] "
+                                          "/Annots [<< /Subtype /Square /Rect [0 0 1 1] >>] >>"}});
     summary = inspect_structure(bytes_of(repeated), std::nullopt);
     ASSERT_TRUE(summary) << summary.error().message();
     EXPECT_EQ(summary->pages.size(), mupdf_pages(repeated).size());
@@ -246,15 +268,20 @@ TEST(InspectStructure, TheObjectLayerFallsBackToTheSecondReader) {
 }
 
 TEST(InspectStructure, CommentsAndLinksMatchMupdf) {
-    const std::string file = pdf_of(
-        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>"},
-         {10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [3 0 R 4 0 R 5 0 R 6 0 R] >>"},
-         {3, "<< /Subtype /Link /Rect [10 10 100 30] /A << /S /URI /URI (https://example.org/a) >> >>"},
-         {4, "<< /Subtype /Highlight /Rect [10 700 200 720] "
-             "/QuadPoints [10 720 200 720 10 700 200 700] >>"},
-         {5, "<< /Subtype /Square /Rect [50 50 150 150] /C [1 0 0] >>"},
-         {6, "<< /Subtype /Link /Rect [300 300 400 320] /Dest [10 0 R /Fit] >>"}});
+    const std::string file =
+        pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                {2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>"},
+                {10,
+                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [3 0 R 4 0 R 5 0 R "
+                 "6 0 R] >>"},
+                {3,
+                 "<< /Subtype /Link /Rect [10 10 100 30] /A << /S /URI /URI "
+                 "(https://example.org/a) >> >>"},
+                {4,
+                 "<< /Subtype /Highlight /Rect [10 700 200 720] "
+                 "/QuadPoints [10 720 200 720 10 700 200 700] >>"},
+                {5, "<< /Subtype /Square /Rect [50 50 150 150] /C [1 0 0] >>"},
+                {6, "<< /Subtype /Link /Rect [300 300 400 320] /Dest [10 0 R /Fit] >>"}});
     auto summary = inspect_structure(bytes_of(file), std::nullopt);
     ASSERT_TRUE(summary) << summary.error().message();
     const auto reference = mupdf_pages(file);
@@ -269,8 +296,9 @@ TEST(InspectStructure, CommentsAndLinksMatchMupdf) {
               reference[0].links[0].first);
     for (const auto& [subtype, rect] : reference[0].annotations) {
         if (subtype == "Link") continue;
-        const auto found = std::find_if(summary->comments.begin(), summary->comments.end(),
-                                        [&](const InspectComment& c) { return c.subtype == subtype; });
+        const auto found =
+            std::find_if(summary->comments.begin(), summary->comments.end(),
+                         [&](const InspectComment& c) { return c.subtype == subtype; });
         ASSERT_NE(found, summary->comments.end()) << subtype;
         EXPECT_EQ(found->rect, (Rect{rect.x0, rect.y0, rect.x1, rect.y1})) << subtype;
     }
@@ -307,17 +335,15 @@ std::string hostile_file(std::string_view name) {
             {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
             {100, "<< /T (top) /FT /Tx /Kids 101 0 R >>"}};
         for (std::uint32_t level = 0; level < 20; ++level)
-            objects[101 + level] = fmt::format(
-                "[<< /T (a) /Kids {0} 0 R >> << /T (b) /Kids {0} 0 R >>]", 102 + level);
+            objects[101 + level] =
+                fmt::format("[<< /T (a) /Kids {0} 0 R >> << /T (b) /Kids {0} 0 R >>]", 102 + level);
         objects[121] = "[<< /T (leaf) >>]";
         return pdf_of(objects);
     }
     if (name == std::string_view("shared annots")) {
-        std::map<std::uint32_t, std::string> objects{
-            {1, "<< /Type /Catalog /Pages 2 0 R >>"}};
+        std::map<std::uint32_t, std::string> objects{{1, "<< /Type /Catalog /Pages 2 0 R >>"}};
         std::string annots, kids;
-        for (int i = 0; i < 10'000; ++i)
-            annots += "<< /Subtype /Square /Rect [0 0 1 1] >> ";
+        for (int i = 0; i < 10'000; ++i) annots += "<< /Subtype /Square /Rect [0 0 1 1] >> ";
         objects[3] = "[" + annots + "]";
         for (std::uint32_t i = 0; i < 10'000; ++i) {
             objects[10 + i] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Annots 3 0 R >>";

@@ -196,7 +196,8 @@ bool starts_with(const char* text, const char* prefix) {
 OpenRefusal refusal_of(const char* message) {
     if (starts_with(message, "unknown encryption") || starts_with(message, "unknown crypt"))
         return OpenRefusal::UnsupportedAlgorithm;
-    if (starts_with(message, "encryption dictionary missing")) return OpenRefusal::InvalidEncryption;
+    if (starts_with(message, "encryption dictionary missing"))
+        return OpenRefusal::InvalidEncryption;
     return OpenRefusal::NoStructure;
 }
 
