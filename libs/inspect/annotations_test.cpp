@@ -100,7 +100,8 @@ TEST_P(Annotations, LayerStatesReadOnlyTheFirst1024Elements) {
     for (int i = 0; i < 2000; ++i) state += " 20 0 R";
     const StructureSummary summary = collect(
         "[<< /Subtype /Link /Rect [0 0 1 1] /A << /S /SetOCGState /State [" + state + "] >> >>]");
-    const auto& target = std::get<LinkTarget::SetOcgState>(only_link(summary).value);
+    const LinkTarget link = only_link(summary);
+    const auto& target = std::get<LinkTarget::SetOcgState>(link.value);
     EXPECT_EQ(target.states.size(), 1023u);
     EXPECT_TRUE(target.preserve_radio_groups);
 }

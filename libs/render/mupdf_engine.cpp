@@ -12,6 +12,8 @@ extern "C" {
 #include <mutex>
 #include <new>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 #include "render/annotation_drawing.hpp"
 #include "render/capped_heap.hpp"
@@ -89,7 +91,9 @@ struct Engine {
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
-    bool page_map = false;
+    // Every page object in page order while the page map is loaded; the
+    // objects belong to the document.
+    std::vector<pdf_obj*> page_map;
     WarningSink sink;
 };
 
@@ -295,29 +299,79 @@ void close_engine(Engine* engine) {
 
 int engine_page_count(const Engine* engine) { return engine->page_count; }
 
-bool load_page_map(Engine* engine, ErrorText* error) {
-    if (engine->page_map) return true;
-    fz_context* ctx = engine->ctx;
-    fz_try(ctx) {
-        pdf_load_page_tree(ctx, engine->doc);
-        engine->page_map = true;
+namespace {
+
+struct PageNode {
+    pdf_obj* object;
+    int depth;
+};
+
+constexpr int kPageTreeDepth = 64;
+
+// The leaves of the page tree in order, each node object once. The pages
+// vector is left empty when the walk runs past its bounds.
+void walk_page_tree(fz_context* ctx, pdf_document* doc, std::size_t expected,
+                    std::vector<PageNode>& stack, std::unordered_set<int>& seen,
+                    std::vector<pdf_obj*>& pages) {
+    // An honest tree pushes each node once; past this the walk gives up.
+    const std::size_t push_limit = 4 * expected + 1024;
+    std::size_t pushes = 1;
+    stack.push_back({pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0});
+    while (!stack.empty()) {
+        const PageNode node = stack.back();
+        stack.pop_back();
+        const int number = pdf_to_num(ctx, node.object);
+        if (number > 0 && !seen.insert(number).second) continue;
+        pdf_obj* kids = pdf_dict_get(ctx, node.object, PDF_NAME(Kids));
+        if (!pdf_is_array(ctx, kids)) {
+            if (!pdf_is_dict(ctx, node.object)) continue;
+            pages.push_back(node.object);
+            if (pages.size() > expected) break;
+            continue;
+        }
+        const int count = pdf_array_len(ctx, kids);
+        pushes += static_cast<std::size_t>(count);
+        if (node.depth >= kPageTreeDepth || pushes > push_limit) {
+            pages.clear();
+            return;
+        }
+        for (int i = count - 1; i >= 0; --i) stack.push_back({pdf_array_get(ctx, kids, i), node.depth + 1});
     }
-    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
-    return engine->page_map;
 }
 
-void drop_page_map(Engine* engine) {
-    if (!engine->page_map) return;
-    pdf_drop_page_tree(engine->ctx, engine->doc);
-    engine->page_map = false;
+}  // namespace
+
+// MuPDF's own page map (pdf_load_page_tree) keeps every page object when it
+// is dropped (1.21), so the map is built here.
+bool load_page_map(Engine* engine, ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    std::vector<PageNode> stack;
+    std::unordered_set<int> seen;
+    std::vector<pdf_obj*> pages;
+    bool ok = false;
+    fz_var(ok);
+    fz_try(ctx) {
+        walk_page_tree(ctx, engine->doc, static_cast<std::size_t>(engine->page_count), stack, seen,
+                       pages);
+        ok = true;
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    // A tree MuPDF counts differently is looked up page by page instead.
+    if (ok && pages.size() == static_cast<std::size_t>(engine->page_count))
+        engine->page_map = std::move(pages);
+    return ok;
 }
+
+void drop_page_map(Engine* engine) { engine->page_map.clear(); }
 
 bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText* error) {
     fz_context* ctx = engine->ctx;
     bool ok = false;
     fz_var(ok);
     fz_try(ctx) {
-        pdf_obj* page = pdf_lookup_page_obj(ctx, engine->doc, page_index);
+        pdf_obj* page = engine->page_map.empty()
+                            ? pdf_lookup_page_obj(ctx, engine->doc, page_index)
+                            : engine->page_map[static_cast<std::size_t>(page_index)];
         const auto read_box = [ctx](pdf_obj* array, std::array<double, 4>& box) {
             const fz_rect r = pdf_to_rect(ctx, array);
             box = {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1),

@@ -66,8 +66,9 @@ void close_engine(Engine* engine);
 
 int engine_page_count(const Engine* engine);
 
-// MuPDF's map of every page: while it is loaded, read_page_entry finds a
-// page without walking the page tree from its root. close_engine drops it.
+// A map of every page: while it is loaded, read_page_entry finds a page
+// without walking the page tree from its root. A tree whose pages do not
+// come to MuPDF's count gets no map; false only when MuPDF failed.
 bool load_page_map(Engine* engine, ErrorText* error);
 void drop_page_map(Engine* engine);
 
