@@ -12,6 +12,7 @@ extern "C" {
 
 #include "cos/open.hpp"
 #include "engine/open_session.hpp"
+#include "inspect/structure_inspection.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace {
@@ -89,7 +90,7 @@ BENCHMARK(BM_LoadDocumentAndMupdfOpen)->Unit(benchmark::kMillisecond);
 // The two largest parts of an open: the structure summary and the pool start.
 void BM_InspectStructure(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::inspect_structure(large_file(), std::nullopt));
+        benchmark::DoNotOptimize(inspect::inspect_structure(large_file(), std::nullopt));
     }
 }
 BENCHMARK(BM_InspectStructure)->Unit(benchmark::kMillisecond);

@@ -10,10 +10,10 @@
 #include "cos/document.hpp"
 #include "engine/adapters/annot.hpp"
 #include "engine/adapters/forms.hpp"
-#include "engine/adapters/inspector.hpp"
 #include "engine/adapters/sign.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/session_records.hpp"
+#include "inspect/summary.hpp"
 #include "renderpool/render_pool.hpp"
 
 namespace ts::engine {
@@ -23,7 +23,7 @@ using DocumentId = std::uint64_t;
 // The engine's summary of a document: the inspector's record and the notes
 // about its XFA form, which the inspector does not keep.
 struct DocumentSummary {
-    StructureSummary inspected;
+    inspect::StructureSummary inspected;
     std::vector<std::string> xfa_notes;
 };
 

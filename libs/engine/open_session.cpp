@@ -12,6 +12,7 @@
 #include "engine/adapters/organize.hpp"
 #include "engine/clock.hpp"
 #include "engine/local_path.hpp"
+#include "inspect/structure_inspection.hpp"
 
 namespace ts::engine {
 
@@ -50,7 +51,7 @@ cos::PdfResult<cos::Document> load_editable(const cos::SharedBytes& bytes,
 
 // The open's working state between the steps.
 struct OpenState {
-    StructureSummary summary;
+    inspect::StructureSummary summary;
     std::vector<std::string> xfa_notes;  // the summary's XFA note list
     cos::SharedBytes bytes;
     std::optional<cos::Document> document;
@@ -267,8 +268,8 @@ std::expected<AdoptedDocument, std::string> adopt_changed_document(const SaveCon
     cos::PdfResult<cos::Bytes> written = cos::save_update(changed, context.options);
     if (!written) return std::unexpected(written.error().message());
     cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
-    std::expected<StructureSummary, PdfOpenError> summary =
-        inspect_structure(bytes, context.password);
+    std::expected<inspect::StructureSummary, PdfOpenError> summary =
+        inspect::inspect_structure(bytes, context.password);
     if (!summary) return std::unexpected(summary.error().message());
     cos::PdfResult<cos::Document> document = load_editable(bytes, context.given_password);
     if (!document) return std::unexpected(document.error().message());
@@ -324,7 +325,8 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     // The object layer keeps no copy of the password it accepted, so a
     // password the inspector rejects is not retried in another form.
-    std::expected<StructureSummary, PdfOpenError> summary = inspect_structure(bytes, password);
+    std::expected<inspect::StructureSummary, PdfOpenError> summary =
+        inspect::inspect_structure(bytes, password);
     if (!summary) return std::unexpected(std::move(summary.error()));
     state.summary = std::move(*summary);
 

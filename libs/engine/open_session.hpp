@@ -66,7 +66,7 @@ struct SaveContext {
 };
 
 struct AdoptedDocument {
-    StructureSummary summary;
+    inspect::StructureSummary summary;
     cos::SharedBytes bytes;
     cos::Document document;
 };

@@ -1,5 +1,7 @@
 #include "engine/open_session.hpp"
+#include "inspect/structure_inspection.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -176,7 +178,7 @@ TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
         EXPECT_EQ(session->structure.inspected.pages.size(), 3u);
         EXPECT_EQ(session->document.has_value(), c.editable)
             << session->edit_error.value_or("editable");
-        EXPECT_EQ(session->structure.inspected.byte_length, c.bytes.size());
+        EXPECT_EQ(session->structure.inspected.file_size, c.bytes.size());
         EXPECT_EQ(session->structure.inspected.encrypted, c.name[0] == 'a' || c.name[0] == 'r');
         EXPECT_EQ(session->password, c.password);
         EXPECT_EQ(session->file_bytes, session->saved_bytes);
@@ -298,7 +300,7 @@ TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
     EXPECT_EQ(view_only->edit_error, "not a PDF file (no %PDF- header)");
     EXPECT_TRUE(view_only->signatures->empty());
     EXPECT_TRUE(view_only->form_fields->empty());
-    EXPECT_EQ(view_only->structure.inspected.fields.size(), 2u);
+    EXPECT_EQ(view_only->structure.inspected.form_fields.size(), 2u);
     EXPECT_EQ(view_only->render_source, view_only->file_bytes);
 }
 
@@ -312,7 +314,8 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
     const std::string xfa = "/AcroForm << /Fields [] /XFA [(template) 9 0 R] ";
     const Case cases[] = {
         {"static",
-         xfa + ">>",
+         xfa.substr(0, xfa.find("[]")) + "[<< /T (name) /FT /Tx >>]" +
+             xfa.substr(xfa.find("[]") + 2) + ">>",
          {"The values in this form's XFA data could not be applied: not available yet"},
          false},
         {"dynamic",
@@ -341,27 +344,33 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
 }
 
 TEST(OpenSession, SummaryRecordsPagesCommentsLayersAndInfo) {
-    TestPage turned;
-    turned.entries =
-        "/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /Rotate 450 "
-        "/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >> "
-        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] >>]";
-    const std::string file = as_text(
-        make_pdf({turned},
-                 "/OCProperties << /OCGs [<< /Type /OCG /Name (Ink) >>] /D << /OFF [] >> >> "
-                 "/Outlines << /First << /Title (Intro) /First << /Title (Part) >> >> >>"));
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int layer = pdf.add("<< /Type /OCG /Name (Ink) >>");
+    const int page = pdf.add(fmt::format(
+        "<< /Type /Page /Parent {} 0 R /MediaBox [0 0 612 792] /CropBox [10 10 600 780] "
+        "/Rotate 450 /Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >> "
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] >>] >>",
+        tree));
+    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{} 0 R] /Count 1 >>", page));
+    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R /OCProperties << /OCGs [{} 0 R] "
+                                 "/D << /OFF [] >> >> /Outlines << /First << /Title (Intro) "
+                                 "/First << /Title (Part) >> >> >> >>",
+                                 tree, layer));
+    const std::string file = as_text(pdf.finish(catalog));
     const std::string with_info = file.substr(0, file.rfind(">>\nstartxref")) +
                                   "/Info << /Title (Report) /Author (Ann) >> " +
                                   file.substr(file.rfind(">>\nstartxref"));
     const auto session =
         open_session(OpenContext{}, "t.pdf", std::nullopt, shared(with_info), std::nullopt);
     ASSERT_TRUE(session.has_value()) << session.error().message();
-    const StructureSummary& summary = session->structure.inspected;
+    const inspect::StructureSummary& summary = session->structure.inspected;
     ASSERT_EQ(summary.pages.size(), 1u);
     EXPECT_EQ(summary.pages[0].rotation, 90);
-    EXPECT_FLOAT_EQ(summary.pages[0].box_x0, 10);
-    EXPECT_FLOAT_EQ(summary.pages[0].width, 770);
-    EXPECT_FLOAT_EQ(summary.pages[0].height, 590);
+    EXPECT_FLOAT_EQ(summary.pages[0].box[0], 10);
+    EXPECT_FLOAT_EQ(summary.pages[0].size[0], 770);
+    EXPECT_FLOAT_EQ(summary.pages[0].size[1], 590);
     ASSERT_EQ(summary.comments.size(), 1u);
     EXPECT_EQ(summary.comments[0].subtype, "Text");
     ASSERT_EQ(summary.layers.size(), 1u);
@@ -369,9 +378,9 @@ TEST(OpenSession, SummaryRecordsPagesCommentsLayersAndInfo) {
     EXPECT_TRUE(summary.layers[0].visible);
     EXPECT_EQ(summary.title, "Report");
     EXPECT_EQ(summary.author, "Ann");
-    ASSERT_EQ(summary.bookmarks.size(), 2u);
-    EXPECT_EQ(summary.bookmarks[1].title, "Part");
-    EXPECT_EQ(summary.bookmarks[1].level, 1u);
+    ASSERT_EQ(summary.outline.size(), 1u);
+    ASSERT_EQ(summary.outline[0].children.size(), 1u);
+    EXPECT_EQ(summary.outline[0].children[0].title, "Part");
     EXPECT_FALSE(summary.xfa_needs_rendering.has_value());
 }
 
@@ -383,11 +392,12 @@ namespace {
 
 TEST(OpenPdfGuarded, PageCountAndUnreadableBytes) {
     const cos::SharedBytes bytes = shared(one_page());
-    EXPECT_TRUE(open_pdf_guarded(bytes, std::nullopt, 1).has_value());
-    EXPECT_EQ(open_pdf_guarded(bytes, std::nullopt, 2).error().message(),
+    EXPECT_TRUE(inspect::open_pdf_guarded(bytes, std::nullopt, 1).has_value());
+    EXPECT_EQ(inspect::open_pdf_guarded(bytes, std::nullopt, 2).error().message(),
               "the file is not a readable PDF: the edit changed the page count from 2 to 1");
-    EXPECT_EQ(open_pdf_guarded(shared("junk"), std::nullopt, 1).error().message(),
-              "no readable page tree or cross-reference data was found");
+    EXPECT_EQ(inspect::open_pdf_guarded(shared("junk"), std::nullopt, 1).error().message(),
+              "the file is not a readable PDF: no readable page tree or cross-reference data was "
+              "found");
 }
 
 }  // namespace

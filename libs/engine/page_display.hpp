@@ -7,9 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/adapters/inspector.hpp"
-
 namespace ts::engine {
+
+// One page as stored and as shown.
+struct PageGeometry {
+    float box_x0 = 0;
+    float box_y0 = 0;
+    float box_x1 = 0;
+    float box_y1 = 0;
+    float width = 0;  // as shown, after rotation, in points
+    float height = 0;
+    std::uint16_t rotation = 0;  // 0, 90, 180 or 270
+};
 
 struct DisplayRect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

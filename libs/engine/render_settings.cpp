@@ -6,18 +6,20 @@ namespace ts::engine {
 
 namespace {
 
-std::vector<LayerRecord>& layers_of(Session& session) { return session.structure.inspected.layers; }
+std::vector<inspect::LayerEntry>& layers_of(Session& session) {
+    return session.structure.inspected.layers;
+}
 
 // Every other member of each radio group holding `changed` is hidden.
 void hide_radio_partners(
-    Session& session, const LayerRef& changed,
+    Session& session, const inspect::ObjectId& changed,
     const std::map<std::pair<std::uint32_t, std::uint16_t>, std::size_t>& index,
     std::vector<bool>& visible) {
-    for (const std::vector<LayerRef>& group : session.structure.inspected.radio_groups) {
+    for (const std::vector<inspect::ObjectId>& group : session.structure.inspected.radio_groups) {
         if (std::find(group.begin(), group.end(), changed) == group.end()) continue;
-        for (const LayerRef& member : group) {
+        for (const inspect::ObjectId& member : group) {
             if (member == changed) continue;
-            const auto found = index.find({member.object_number, member.generation});
+            const auto found = index.find({member.number, member.generation});
             if (found != index.end()) visible[found->second] = false;
         }
     }
@@ -28,7 +30,7 @@ void hide_radio_partners(
 void apply_layer_visibility(Session& session) {
     std::vector<render::LayerState> states;
     states.reserve(layers_of(session).size());
-    for (const LayerRecord& layer : layers_of(session)) {
+    for (const inspect::LayerEntry& layer : layers_of(session)) {
         states.push_back({layer.object_number, layer.generation, layer.visible});
     }
     session.render_options.layers =
@@ -39,7 +41,7 @@ void apply_layer_visibility(Session& session) {
 bool set_layer_visible(Engine& engine, DocumentId id, std::uint64_t index, bool visible) {
     Session* session = find_session(engine, id);
     if (!session || index >= layers_of(*session).size()) return false;
-    LayerRecord& layer = layers_of(*session)[index];
+    inspect::LayerEntry& layer = layers_of(*session)[index];
     if (layer.visible == visible) return false;
     layer.visible = visible;
     apply_layer_visibility(*session);
@@ -50,7 +52,7 @@ bool set_layer_visibility(Engine& engine, DocumentId id, const std::vector<Layer
                           bool preserve_radio_groups) {
     Session* session = find_session(engine, id);
     if (!session) return false;
-    std::vector<LayerRecord>& layers = layers_of(*session);
+    std::vector<inspect::LayerEntry>& layers = layers_of(*session);
     std::vector<bool> visible;
     visible.reserve(layers.size());
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::size_t> index;
@@ -66,7 +68,8 @@ bool set_layer_visibility(Engine& engine, DocumentId id, const std::vector<Layer
         visible[at] = change.op == LayerOp::On ? true : change.op == LayerOp::Off ? false : !was;
         const bool shown_now = change.op == LayerOp::On || (change.op == LayerOp::Toggle && !was);
         if (shown_now && preserve_radio_groups) {
-            hide_radio_partners(*session, LayerRef{change.object_number, change.generation}, index,
+            hide_radio_partners(*session,
+                                inspect::ObjectId{change.object_number, change.generation}, index,
                                 visible);
         }
     }

@@ -50,7 +50,7 @@ class LayerSettings : public ::testing::Test {
     const void* pool_identity() { return &session().render_pool->core(); }
     std::vector<bool> visibility() {
         std::vector<bool> flags;
-        for (const LayerRecord& layer : session().structure.inspected.layers) {
+        for (const inspect::LayerEntry& layer : session().structure.inspected.layers) {
             flags.push_back(layer.visible);
         }
         return flags;

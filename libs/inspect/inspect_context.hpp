@@ -19,9 +19,9 @@ namespace ts::inspect {
 // read into every record.
 struct InspectLimits {
     // Array elements one walk examines; then it ends as if its arrays ended.
-    std::uint64_t walk_elements = 16'777'216;
+    std::uint64_t walk_elements = 2'097'152;
     // Records one summary list grows to.
-    std::size_t list_cap = 1'048'576;
+    std::size_t list_cap = 131'072;
     // Bytes of text read per inspection; past them text readers give none.
     std::uint64_t text_bytes = 268'435'456;
 };

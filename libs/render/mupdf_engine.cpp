@@ -11,6 +11,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "render/annotation_drawing.hpp"
@@ -104,6 +105,9 @@ struct Engine {
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
+    // Every page object in page order while the page map is loaded; the
+    // objects belong to the document.
+    std::vector<pdf_obj*> page_map;
     WarningSink sink;
 };
 
@@ -175,8 +179,54 @@ fz_matrix after_own_page_transform(fz_context* ctx, pdf_page* page, const DrawSe
 
 }  // namespace
 
+namespace {
+
+bool starts_with(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The refusal a MuPDF open error stands for.
+OpenRefusal refusal_of(const char* message) {
+    if (starts_with(message, "unknown encryption") || starts_with(message, "unknown crypt"))
+        return OpenRefusal::UnsupportedAlgorithm;
+    if (starts_with(message, "encryption dictionary missing"))
+        return OpenRefusal::InvalidEncryption;
+    return OpenRefusal::NoStructure;
+}
+
+// MuPDF reads a missing /ID as empty, so keys of revisions 2 to 4, which
+// hash the first /ID string in, can never match.
+bool lacks_needed_id(fz_context* ctx, pdf_document* doc) {
+    pdf_obj* trailer = pdf_trailer(ctx, doc);
+    pdf_obj* encrypt = pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt));
+    return encrypt && !pdf_is_array(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(ID))) &&
+           pdf_dict_get_int(ctx, encrypt, PDF_NAME(R)) < 5;
+}
+
+void read_catalog_version(fz_context* ctx, pdf_document* doc, OpenDetails* details) {
+    pdf_obj* version = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Version");
+    const char* name = pdf_to_name(ctx, version);
+    if (pdf_is_name(ctx, version) && std::strlen(name) < sizeof details->catalog_version)
+        std::strcpy(details->catalog_version, name);
+}
+
+// open_engine with `details` never null.
+Engine* open_into(const unsigned char* bytes, std::size_t size, const char* password,
+                  ErrorText* error, OpenDetails* details);
+
+}  // namespace
+
 Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
-                    ErrorText* error) {
+                    ErrorText* error, OpenDetails* details) {
+    OpenDetails ignored;
+    return open_into(bytes, size, password, error, details ? details : &ignored);
+}
+
+namespace {
+
+Engine* open_into(const unsigned char* bytes, std::size_t size, const char* password,
+                  ErrorText* error, OpenDetails* details) {
+    *details = OpenDetails{};
     Engine* engine = new (std::nothrow) Engine;
     if (!engine) {
         copy_message(error, "out of memory");
@@ -201,23 +251,35 @@ Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* pa
         stream = fz_open_memory(ctx, bytes, size);
         engine->doc = pdf_open_document_with_stream(ctx, stream);
         if (pdf_needs_password(ctx, engine->doc) &&
-            !pdf_authenticate_password(ctx, engine->doc, password))
+            !pdf_authenticate_password(ctx, engine->doc, password)) {
+            details->refusal = lacks_needed_id(ctx, engine->doc) ? OpenRefusal::MissingIdEntry
+                                                                 : OpenRefusal::PasswordRefused;
             fz_throw(ctx, FZ_ERROR_GENERIC, "the password is incorrect");
+        }
         engine->page_count = pdf_count_pages(ctx, engine->doc);
+        read_catalog_version(ctx, engine->doc, details);
         opened = engine->page_count >= 0;
     }
     fz_always(ctx) { fz_drop_stream(ctx, stream); }
-    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    fz_catch(ctx) {
+        copy_message(error, fz_caught_message(ctx));
+        if (details->refusal == OpenRefusal::None)
+            details->refusal = refusal_of(fz_caught_message(ctx));
+    }
     if (!opened) {
+        if (details->refusal == OpenRefusal::None) details->refusal = OpenRefusal::NoStructure;
         close_engine(engine);
         return nullptr;
     }
     return engine;
 }
 
+}  // namespace
+
 void close_engine(Engine* engine) {
     if (!engine) return;
     if (engine->ctx) {
+        drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
         fz_drop_context(engine->ctx);
     }
@@ -226,12 +288,79 @@ void close_engine(Engine* engine) {
 
 int engine_page_count(const Engine* engine) { return engine->page_count; }
 
+namespace {
+
+struct PageNode {
+    pdf_obj* object;
+    int depth;
+};
+
+constexpr int kPageTreeDepth = 64;
+
+// The leaves of the page tree in order, each node object once. The pages
+// vector is left empty when the walk runs past its bounds.
+void walk_page_tree(fz_context* ctx, pdf_document* doc, std::size_t expected,
+                    std::vector<PageNode>& stack, std::unordered_set<int>& seen,
+                    std::vector<pdf_obj*>& pages) {
+    // An honest tree pushes each node once; past this the walk gives up.
+    const std::size_t push_limit = 4 * expected + 1024;
+    std::size_t pushes = 1;
+    stack.push_back({pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0});
+    while (!stack.empty()) {
+        const PageNode node = stack.back();
+        stack.pop_back();
+        const int number = pdf_to_num(ctx, node.object);
+        if (number > 0 && !seen.insert(number).second) continue;
+        pdf_obj* kids = pdf_dict_get(ctx, node.object, PDF_NAME(Kids));
+        if (!pdf_is_array(ctx, kids)) {
+            if (!pdf_is_dict(ctx, node.object)) continue;
+            pages.push_back(node.object);
+            if (pages.size() > expected) break;
+            continue;
+        }
+        const int count = pdf_array_len(ctx, kids);
+        pushes += static_cast<std::size_t>(count);
+        if (node.depth >= kPageTreeDepth || pushes > push_limit) {
+            pages.clear();
+            return;
+        }
+        for (int i = count - 1; i >= 0; --i) stack.push_back({pdf_array_get(ctx, kids, i), node.depth + 1});
+    }
+}
+
+}  // namespace
+
+// MuPDF's own page map (pdf_load_page_tree) keeps every page object when it
+// is dropped (1.21), so the map is built here.
+bool load_page_map(Engine* engine, ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    std::vector<PageNode> stack;
+    std::unordered_set<int> seen;
+    std::vector<pdf_obj*> pages;
+    bool ok = false;
+    fz_var(ok);
+    fz_try(ctx) {
+        walk_page_tree(ctx, engine->doc, static_cast<std::size_t>(engine->page_count), stack, seen,
+                       pages);
+        ok = true;
+    }
+    fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
+    // A tree MuPDF counts differently is looked up page by page instead.
+    if (ok && pages.size() == static_cast<std::size_t>(engine->page_count))
+        engine->page_map = std::move(pages);
+    return ok;
+}
+
+void drop_page_map(Engine* engine) { engine->page_map.clear(); }
+
 bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText* error) {
     fz_context* ctx = engine->ctx;
     bool ok = false;
     fz_var(ok);
     fz_try(ctx) {
-        pdf_obj* page = pdf_lookup_page_obj(ctx, engine->doc, page_index);
+        pdf_obj* page = engine->page_map.empty()
+                            ? pdf_lookup_page_obj(ctx, engine->doc, page_index)
+                            : engine->page_map[static_cast<std::size_t>(page_index)];
         const auto read_box = [ctx](pdf_obj* array, std::array<double, 4>& box) {
             const fz_rect r = pdf_to_rect(ctx, array);
             box = {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1),

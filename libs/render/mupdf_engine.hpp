@@ -39,14 +39,38 @@ struct DocumentRelease {
 // shares the engine's caches, so several pages rasterise at once.
 struct Engine;
 
+// Why open_engine refused the bytes.
+enum class OpenRefusal {
+    None,
+    PasswordRefused,
+    NoStructure,
+    // An encrypted file whose key needs the trailer's /ID, which is missing.
+    MissingIdEntry,
+    InvalidEncryption,
+    UnsupportedAlgorithm,
+};
+
+struct OpenDetails {
+    OpenRefusal refusal = OpenRefusal::None;
+    // The catalog's /Version name, when it is a name of at most 15 bytes.
+    char catalog_version[16] = {};
+};
+
 // Opens PDF bytes, which must outlive the engine. A document that needs a
 // password is opened only when `password` (never null) unlocks it. Null on
-// failure, with the reason in `error`.
+// failure, with the reason in `error` and, when `details` is given, the kind
+// of refusal there.
 Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
-                    ErrorText* error);
+                    ErrorText* error, OpenDetails* details = nullptr);
 void close_engine(Engine* engine);
 
 int engine_page_count(const Engine* engine);
+
+// A map of every page: while it is loaded, read_page_entry finds a page
+// without walking the page tree from its root. A tree whose pages do not
+// come to MuPDF's count gets no map; false only when MuPDF failed.
+bool load_page_map(Engine* engine, ErrorText* error);
+void drop_page_map(Engine* engine);
 
 // The page list entry of one page.
 bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText* error);

@@ -1,0 +1,18 @@
+#pragma once
+// The properties pass: everything the inspector shows about a document as a
+// whole, read in a fixed order into a summary whose page records are set.
+// It never fails; what cannot be read keeps its default.
+#include "inspect/inspect_context.hpp"
+#include "inspect/summary.hpp"
+
+namespace ts::inspect {
+
+// Custom information entries kept.
+inline constexpr std::size_t kCustomInfoEntries = 256;
+
+void read_document_properties(InspectContext& context, StructureSummary& summary);
+
+// One record per page with a /Trans dictionary or a usable /Dur.
+void read_page_transitions(InspectContext& context, StructureSummary& summary);
+
+}  // namespace ts::inspect

@@ -1,0 +1,188 @@
+#include "inspect/structure_inspection.hpp"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <memory>
+
+#include "cos/open.hpp"
+#include "inspect/document_properties.hpp"
+#include "inspect/inspect_context.hpp"
+#include "inspect/layer_source.hpp"
+#include "inspect/page_records.hpp"
+#include "inspect/reader_source.hpp"
+#include "render/mupdf_engine.hpp"
+#include "render/page_renderer.hpp"
+
+namespace ts::inspect {
+
+namespace {
+
+using render::PdfOpenError;
+namespace mupdf = render::mupdf;
+
+struct EngineCloser {
+    void operator()(mupdf::Engine* engine) const { mupdf::close_engine(engine); }
+};
+using EngineHandle = std::unique_ptr<mupdf::Engine, EngineCloser>;
+
+struct Opened {
+    EngineHandle engine;
+    std::string catalog_version;
+};
+
+std::string current_panic() { return render::panic_message(std::current_exception()); }
+
+PdfOpenError refusal_error(mupdf::OpenRefusal refusal, bool password_given) {
+    switch (refusal) {
+        case mupdf::OpenRefusal::PasswordRefused:
+            return password_given ? PdfOpenError::wrong_password()
+                                  : PdfOpenError::password_needed();
+        case mupdf::OpenRefusal::MissingIdEntry:
+            return PdfOpenError::other("encryption not supported: MissingIDEntry");
+        case mupdf::OpenRefusal::InvalidEncryption:
+            return PdfOpenError::other("encryption not supported: InvalidEncryption");
+        case mupdf::OpenRefusal::UnsupportedAlgorithm:
+            return PdfOpenError::other("encryption not supported: UnsupportedAlgorithm");
+        case mupdf::OpenRefusal::None:
+        case mupdf::OpenRefusal::NoStructure:
+            break;
+    }
+    return PdfOpenError::not_readable("no readable page tree or cross-reference data was found");
+}
+
+std::expected<Opened, PdfOpenError> open_with_renderer(const cos::SharedBytes& bytes,
+                                                       const std::optional<std::string>& password) {
+    try {
+        mupdf::ErrorText error;
+        mupdf::OpenDetails details;
+        EngineHandle engine(mupdf::open_engine(
+            bytes->data(), bytes->size(), password ? password->c_str() : "", &error, &details));
+        if (!engine) return std::unexpected(refusal_error(details.refusal, password.has_value()));
+        return Opened{std::move(engine), details.catalog_version};
+    } catch (...) {
+        return std::unexpected(
+            PdfOpenError::not_readable("the parser crashed: " + current_panic()));
+    }
+}
+
+std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine* engine) {
+    const auto unreadable = [](std::string_view why) {
+        return std::unexpected(
+            PdfOpenError::not_readable(fmt::format("the page tree could not be read: {}", why)));
+    };
+    try {
+        mupdf::ErrorText error;
+        // Without MuPDF's page map each page is looked up from the root,
+        // which is quadratic in a flat page tree.
+        if (!mupdf::load_page_map(engine, &error)) return unreadable(error.text);
+        std::vector<SummaryPage> pages;
+        const int count = mupdf::engine_page_count(engine);
+        pages.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            render::PageEntry entry;
+            if (!mupdf::read_page_entry(engine, i, &entry, &error)) return unreadable(error.text);
+            pages.push_back(page_record(entry, static_cast<std::size_t>(i)));
+        }
+        mupdf::drop_page_map(engine);
+        return pages;
+    } catch (...) {
+        return unreadable(current_panic());
+    }
+}
+
+StructureSummary with_pages(const std::vector<SummaryPage>& pages) {
+    StructureSummary summary;
+    summary.pages = pages;
+    return summary;
+}
+
+// The properties read through the object layer, when that path is clean.
+std::optional<StructureSummary> read_through_object_layer(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const std::vector<SummaryPage>& pages) {
+    try {
+        auto document = cos::load_document(bytes, cos::OpenCredentials::password(password),
+                                           kInspectDecodeLimit);
+        if (!document || !document->warnings->empty()) return std::nullopt;
+        auto source = LayerSource::make(std::move(*document));
+        if (!source) return std::nullopt;
+        InspectContext context = build_inspect_context(**source);
+        if (context.page_ids.size() != pages.size()) return std::nullopt;
+        StructureSummary summary = with_pages(pages);
+        read_document_properties(context, summary);
+        if ((*source)->incomplete()) return std::nullopt;
+        return summary;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// The properties through MuPDF's object layer; else the reader's error.
+std::expected<StructureSummary, std::string> read_through_reader(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    StructureSummary work) {
+    auto source = ReaderSource::load(bytes, password, kInspectDecodeLimit);
+    if (!source) return std::unexpected(source.error().message());
+    InspectContext context = build_inspect_context(**source);
+    read_document_properties(context, work);
+    return work;
+}
+
+void read_structure(const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+                    StructureSummary& result) {
+    try {
+        std::optional<StructureSummary> work =
+            read_through_object_layer(bytes, password, result.pages);
+        if (!work) {
+            auto read = read_through_reader(bytes, password, with_pages(result.pages));
+            if (!read) {
+                result.warnings.push_back(fmt::format(
+                    "Some document structure (bookmarks, comments, fields) could not be read: {}",
+                    read.error()));
+                return;
+            }
+            work = std::move(*read);
+        }
+        work->version = std::move(result.version);
+        work->file_size = result.file_size;
+        result = std::move(*work);
+    } catch (...) {
+        result.warnings.push_back(fmt::format(
+            "Document structure inspection crashed and was skipped: {}", current_panic()));
+    }
+}
+
+}  // namespace
+
+std::expected<StructureSummary, PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+    std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
+    if (!opened) return std::unexpected(opened.error());
+    StructureSummary result;
+    result.version = document_version(*bytes, opened->catalog_version);
+    result.file_size = bytes->size();
+    std::expected<std::vector<SummaryPage>, PdfOpenError> pages =
+        page_records(opened->engine.get());
+    if (!pages) return std::unexpected(pages.error());
+    opened->engine.reset();
+    if (pages->empty())
+        return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
+    result.pages = std::move(*pages);
+    read_structure(bytes, password, result);
+    return result;
+}
+
+std::expected<void, PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes,
+                                                   const std::optional<std::string>& password,
+                                                   std::uint64_t expected_pages) {
+    std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
+    if (!opened) return std::unexpected(opened.error());
+    const int actual = mupdf::engine_page_count(opened->engine.get());
+    if (actual < 0 || static_cast<std::uint64_t>(actual) != expected_pages)
+        return std::unexpected(PdfOpenError::not_readable(
+            fmt::format("the edit changed the page count from {} to {}", expected_pages, actual)));
+    return {};
+}
+
+}  // namespace ts::inspect

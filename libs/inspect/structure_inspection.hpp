@@ -1,0 +1,30 @@
+#pragma once
+// The structure inspection: the rendering parser decides whether the bytes
+// open and gives the version and page records; the object layer, or MuPDF's
+// object layer when that path is not clean, gives everything else. Runs on
+// the caller's thread; every step that parses runs under a crash guard.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "cos/object.hpp"
+#include "inspect/summary.hpp"
+#include "render/pdf_open_error.hpp"
+
+namespace ts::inspect {
+
+// The decode limit of the object layer and the heap of MuPDF's object
+// layer during an inspection.
+inline constexpr std::uint64_t kInspectDecodeLimit = 268'435'456;
+
+std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password);
+
+// Succeeds when the rendering parser opens the bytes with `expected_pages`
+// pages.
+std::expected<void, render::PdfOpenError> open_pdf_guarded(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    std::uint64_t expected_pages);
+
+}  // namespace ts::inspect
