@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/geometry.hpp"
 
 namespace ts::engine {
 
@@ -18,13 +19,7 @@ struct Point {
     double y = 0;
     friend bool operator==(const Point&, const Point&) = default;
 };
-struct Rect {
-    double x0 = 0;
-    double y0 = 0;
-    double x1 = 0;
-    double y1 = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = cos::Rect;
 
 // Page organisation.
 struct BoxChange {
