@@ -1,11 +1,11 @@
 // Random bytes through the form-data file checks: classification, the XML
 // declaration and the XFA root test each end in an answer, never a crash.
+#include "engine/data_file.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <variant>
-
-#include "engine/data_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

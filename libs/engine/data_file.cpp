@@ -1,10 +1,10 @@
 #include "engine/data_file.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <span>
-
-#include <fmt/format.h>
 
 #include "base/utf8.hpp"
 

@@ -42,7 +42,8 @@ TEST(DataFile, LooksLikeXfaData) {
         {"<>", false},
         {"<ns:>", false},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(looks_like_xfa_data(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(looks_like_xfa_data(text), expected) << text;
     std::string many;
     for (int i = 0; i < 100; ++i) many += "<?p?>";
     EXPECT_TRUE(looks_like_xfa_data(many + "<data>"));
@@ -71,8 +72,14 @@ TEST(DataFile, Classify) {
          "refused:the data file's encoding shift_jis is not supported (UTF-8, UTF-16 and "
          "ISO-8859-1 are)"},
         {"<d>\xFF\xFE\xFD</d>", "refused:the data file is not UTF-8, UTF-16 or ISO-8859-1 text"},
-        {std::string("\xFE\xFF\x00<\x00" "d\x00>", 8), "text:<d>"},
-        {std::string("\xFF\xFE<\x00" "d\x00>\x00", 8), "text:<d>"},
+        {std::string("\xFE\xFF\x00<\x00"
+                     "d\x00>",
+                     8),
+         "text:<d>"},
+        {std::string("\xFF\xFE<\x00"
+                     "d\x00>\x00",
+                     8),
+         "text:<d>"},
         {std::string("\xFE\xFF\xD8\x00", 4),
          "refused:the data file is not UTF-8, UTF-16 or ISO-8859-1 text"},
     };

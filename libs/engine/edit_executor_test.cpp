@@ -46,8 +46,9 @@ std::string saved(const cos::Document& document) {
 // qpdf reports an error.
 class QpdfOracle {
   public:
-    QpdfOracle() : dir_(std::filesystem::temp_directory_path() /
-                        ("ts-edits-" + std::to_string(::getpid()))) {
+    QpdfOracle()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("ts-edits-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
     }
     ~QpdfOracle() {
@@ -89,8 +90,8 @@ TEST(EditExecutor, ProtectWithPasswordAtEveryLevel) {
             SCOPED_TRACE(testing::Message() << "level " << int(level) << " owner " << with_owner);
             cos::Document document = load(two_pages());
             EditContext context;
-            DocumentEdit edit = edits::ProtectWithPassword{
-                protection(level, with_owner ? std::optional<std::string>("owner pw") : std::nullopt)};
+            DocumentEdit edit = edits::ProtectWithPassword{protection(
+                level, with_owner ? std::optional<std::string>("owner pw") : std::nullopt)};
             ASSERT_TRUE(execute_edit(document, edit, context));
             EXPECT_EQ(context.counter, 2u);
             const std::string file = saved(document);
@@ -104,8 +105,7 @@ TEST(EditExecutor, ProtectWithPasswordAtEveryLevel) {
                 EXPECT_NE(shown->find("P = -2876"), std::string::npos) << *shown;
                 auto as_owner = qpdf.run(file, "--show-encryption --password='owner pw'");
                 ASSERT_TRUE(as_owner);
-                EXPECT_NE(as_owner->find("Supplied password is owner password"),
-                          std::string::npos);
+                EXPECT_NE(as_owner->find("Supplied password is owner password"), std::string::npos);
             } else {
                 // Everything allowed; the standard keeps bits 1 and 2 clear.
                 EXPECT_NE(shown->find("P = -4"), std::string::npos) << *shown;
@@ -119,8 +119,8 @@ TEST(EditExecutor, ProtectWithPasswordAtEveryLevel) {
 TEST(EditExecutor, ProtectWithPasswordRefusesBadPasswordsUnchanged) {
     cos::Document document = load(two_pages());
     EditContext context;
-    auto result = execute_edit(document, edits::ProtectWithPassword{protection(3, "user pw")},
-                               context);
+    auto result =
+        execute_edit(document, edits::ProtectWithPassword{protection(3, "user pw")}, context);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message(),
               "the open password and the permissions password must be different");
@@ -131,9 +131,9 @@ TEST(EditExecutor, ProtectWithPasswordRefusesBadPasswordsUnchanged) {
 TEST(EditExecutor, RemoveSecurity) {
     cos::testing::QpdfTool tool;
     QpdfOracle qpdf;
-    const std::vector<std::string> encryptions = {
-        "--encrypt u o 256 --", "--encrypt u o 128 --use-aes=y --",
-        "--allow-weak-crypto --encrypt u o 40 --"};
+    const std::vector<std::string> encryptions = {"--encrypt u o 256 --",
+                                                  "--encrypt u o 128 --use-aes=y --",
+                                                  "--allow-weak-crypto --encrypt u o 40 --"};
     for (const std::string& options : encryptions) {
         SCOPED_TRACE(options);
         auto locked = tool.transform(two_pages(), options);
@@ -164,9 +164,9 @@ TEST(EditExecutor, BatchStopsAtTheFirstFailure) {
     QpdfOracle qpdf;
     cos::Document document = load(two_pages());
     EditContext context;
-    DocumentEdit batch = edits::Batch{
-        "three", {edits::SetInfo{"Title", "Caf\xC3\xA9"}, edits::RemoveSecurity{},
-                  edits::RotatePages{{0}, 90}}};
+    DocumentEdit batch = edits::Batch{"three",
+                                      {edits::SetInfo{"Title", "Caf\xC3\xA9"},
+                                       edits::RemoveSecurity{}, edits::RotatePages{{0}, 90}}};
     auto result = execute_edit(document, batch, context);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message(), "the document isn't protected");
@@ -210,11 +210,13 @@ TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {
     cos::Document document = load(two_pages());
     EditContext context;
     auto bytes = shared("not a picture");
-    auto refused = execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 2}, context);
+    auto refused =
+        execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 2}, context);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind(), EngineError::Kind::Invalid);
     EXPECT_EQ(refused.error().message(), "page 3 does not exist");
-    auto on_page = execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 1}, context);
+    auto on_page =
+        execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 1}, context);
     ASSERT_FALSE(on_page);
     EXPECT_EQ(on_page.error().kind(), EngineError::Kind::Other);
     EXPECT_EQ(on_page.error().message(), "a.png: reading pictures is not available yet");
@@ -236,9 +238,8 @@ TEST(EditExecutor, UnbuiltKindsChangeNothing) {
         EXPECT_EQ(result.error().message(), message);
     }
     EXPECT_TRUE(document.changed_objects.empty());
-    auto bad_source =
-        execute_edit(document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false},
-                     context);
+    auto bad_source = execute_edit(
+        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false}, context);
     ASSERT_FALSE(bad_source);
     EXPECT_EQ(bad_source.error().kind(), EngineError::Kind::CouldNotUse);
     EXPECT_TRUE(bad_source.error().message().starts_with("couldn't use scan.pdf: "));

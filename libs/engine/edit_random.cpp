@@ -22,19 +22,19 @@ InstanceId new_instance_id(EditContext& context) {
     std::uint64_t high = splitmix64(state);
     std::uint64_t low = splitmix64(state);
     context.counter += 2;
-    high = (high & ~0xF000ULL) | 0x4000ULL;                         // version 4
+    high = (high & ~0xF000ULL) | 0x4000ULL;                       // version 4
     low = (low & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;  // RFC 4122 variant
-    std::string id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32,
-                                 (high >> 16) & 0xFFFF, high & 0xFFFF, low >> 48,
-                                 low & 0xFFFFFFFFFFFFULL);
+    std::string id =
+        fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF,
+                    high & 0xFFFF, low >> 48, low & 0xFFFFFFFFFFFFULL);
     return {std::move(id), context.now_pdf_date};
 }
 
 std::expected<std::array<std::uint8_t, 32>, EngineError> random_bytes_32(EditContext& context) {
     std::optional<crypt::ProtectionSeed> secret = crypt::draw_protection_seed();
     if (!secret) {
-        return std::unexpected(EngineError::with_text(
-            EngineError::Kind::Failed, "the system's random number source failed"));
+        return std::unexpected(EngineError::with_text(EngineError::Kind::Failed,
+                                                      "the system's random number source failed"));
     }
     std::uint64_t state = context.seed ^ (context.counter * 0xD1B54A32D192ED03ULL);
     context.counter += 1;

@@ -50,27 +50,43 @@ std::string_view annotation_history_label(const NewCommentSpec& comment) {
     static constexpr std::array<std::string_view, 4> kMarks = {"Add checkmark", "Add cross",
                                                                "Add dot", "Add line"};
     switch (comment.kind) {
-        case 0: return "Add sticky note";
-        case 1: return pick(kMarkup, comment.sub_kind[0], "Add highlight");
-        case 2: return "Add rectangle";
-        case 3: return "Add oval";
+        case 0:
+            return "Add sticky note";
+        case 1:
+            return pick(kMarkup, comment.sub_kind[0], "Add highlight");
+        case 2:
+            return "Add rectangle";
+        case 3:
+            return "Add oval";
         case 4:
             return comment.line_start_ending == 0 && comment.line_end_ending == 4 ? "Add arrow"
                                                                                   : "Add line";
-        case 5: return "Add drawing";
-        case 6: return "Add text box";
-        case 7: return "Add text";
-        case 8: return pick(kMarks, comment.sub_kind[0], "Add checkmark");
+        case 5:
+            return "Add drawing";
+        case 6:
+            return "Add text box";
+        case 7:
+            return "Add text";
+        case 8:
+            return pick(kMarks, comment.sub_kind[0], "Add checkmark");
         case 9:
-        case 11: return "Add signature";
+        case 11:
+            return "Add signature";
         case 10:
-        case 12: return "Add stamp";
-        case 13: return "Add redaction mark";
-        case 14: return comment.cloud ? "Add cloud" : "Add polygon";
-        case 15: return "Add connected lines";
-        case 16: return "Add callout";
-        case 17: return "Add inserted text";
-        default: return "Add file attachment";
+        case 12:
+            return "Add stamp";
+        case 13:
+            return "Add redaction mark";
+        case 14:
+            return comment.cloud ? "Add cloud" : "Add polygon";
+        case 15:
+            return "Add connected lines";
+        case 16:
+            return "Add callout";
+        case 17:
+            return "Add inserted text";
+        default:
+            return "Add file attachment";
     }
 }
 
@@ -85,8 +101,12 @@ HistoryLabel history_label(const DocumentEdit& edit) {
         "Move image", "Rotate image", "Flip image", "Crop image", "Replace image", "Delete image"};
     return std::visit(
         Overloaded{
-            [](const RotatePages& e) { return by_count(e.pages.size(), "Rotate page", "Rotate pages"); },
-            [](const DeletePages& e) { return by_count(e.pages.size(), "Delete page", "Delete pages"); },
+            [](const RotatePages& e) {
+                return by_count(e.pages.size(), "Rotate page", "Rotate pages");
+            },
+            [](const DeletePages& e) {
+                return by_count(e.pages.size(), "Delete page", "Delete pages");
+            },
             [](const MovePages& e) { return by_count(e.pages.size(), "Move page", "Move pages"); },
             [](const ReversePages&) { return plain("Reverse pages"); },
             [](const InsertBlankPage&) { return plain("Insert blank page"); },

@@ -1,8 +1,8 @@
 #include "engine/picture_sources.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "cos/open.hpp"
 #include "engine/adapters/create.hpp"
@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t kPdfHeaderWindow = 1024;
 constexpr std::string_view kRemovedNote = "XFA removed: ";
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
@@ -40,9 +42,9 @@ std::expected<PlacedPicture, EngineError> picture_file_as_xobject(cos::Document&
         cos::PdfResult<cos::Document> pdf =
             cos::load_document(source.bytes, cos::OpenCredentials::password(), kSourceDecodeLimit);
         if (!pdf) {
-            return std::unexpected(EngineError::with_text(
-                EngineError::Kind::CouldNotUse,
-                fmt::format("{}: {}", source.name, pdf.error().message())));
+            return std::unexpected(
+                EngineError::with_text(EngineError::Kind::CouldNotUse,
+                                       fmt::format("{}: {}", source.name, pdf.error().message())));
         }
         auto page = pages_as_form_xobjects(document, *pdf, source.page);
         if (!page) {
@@ -81,7 +83,8 @@ void update_xfa_state(Session& session) {
     if (!layout) {
         session.xfa_layout.reset();
         session.script_session.reset();
-        std::erase_if(session.xfa_notes, [&](const std::string& note) { return !is_removed_note(note); });
+        std::erase_if(session.xfa_notes,
+                      [&](const std::string& note) { return !is_removed_note(note); });
         return;
     }
     if (!session.xfa_layout) {

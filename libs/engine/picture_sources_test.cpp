@@ -27,10 +27,12 @@ TEST(PictureSources, PdfHeaderWithinTheFirst1024Bytes) {
     EXPECT_FALSE(looks_like_pdf_file(*shared("%PDF")));
 
     cos::Document document = cos::new_document();
-    auto junk_first = picture_file_as_xobject(document, {"late.pdf", shared(std::string(1100, 'j') + pdf), 0});
+    auto junk_first =
+        picture_file_as_xobject(document, {"late.pdf", shared(std::string(1100, 'j') + pdf), 0});
     ASSERT_FALSE(junk_first);
     EXPECT_EQ(junk_first.error().message(), "late.pdf: reading pictures is not available yet");
-    auto early = picture_file_as_xobject(document, {"early.pdf", shared(std::string(200, 'j') + pdf), 0});
+    auto early =
+        picture_file_as_xobject(document, {"early.pdf", shared(std::string(200, 'j') + pdf), 0});
     ASSERT_FALSE(early);
     EXPECT_EQ(early.error().kind(), EngineError::Kind::Organize);
 }
@@ -54,10 +56,7 @@ TEST(PictureSources, OptionLines) {
         std::vector<std::string> values;
     };
     const std::vector<Case> cases = {
-        {"Red\n\n  g  \n", {"r", "g"}},
-        {"Red\r\nBlue", {"r", "Blue"}},
-        {" \n\t\n", {}},
-        {"", {}},
+        {"Red\n\n  g  \n", {"r", "g"}}, {"Red\r\nBlue", {"r", "Blue"}}, {" \n\t\n", {}}, {"", {}},
         {"green", {"green"}},
     };
     for (const Case& c : cases) {
@@ -80,8 +79,9 @@ TEST(PictureSources, XfaStateFollowsTheDocument) {
     EXPECT_EQ(session.xfa_notes, std::vector<std::string>{"XFA removed: form1"});
 
     // An undo that brings the form back drops the removal notes again.
-    auto with_layout = render::fixtures::make_pdf(
-        std::vector<render::fixtures::TestPage>(1), "/AcroForm << /TSXfaLayout << /Warnings [(w)] >> >>");
+    auto with_layout =
+        render::fixtures::make_pdf(std::vector<render::fixtures::TestPage>(1),
+                                   "/AcroForm << /TSXfaLayout << /Warnings [(w)] >> >>");
     auto reloaded = cos::load_document(cos::share_bytes(std::move(with_layout)),
                                        cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     ASSERT_TRUE(reloaded);

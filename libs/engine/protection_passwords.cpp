@@ -63,16 +63,30 @@ std::int32_t permission_value(const PasswordProtection& protection) {
     // parts are combined bit by bit, never added.
     std::int32_t value = 0;
     switch (protection.printing) {
-        case 1: value |= 4; break;
-        case 2: value |= 2052; break;
-        default: break;
+        case 1:
+            value |= 4;
+            break;
+        case 2:
+            value |= 2052;
+            break;
+        default:
+            break;
     }
     switch (protection.changes) {
-        case 1: value |= 1024; break;
-        case 2: value |= 256; break;
-        case 3: value |= 288; break;
-        case 4: value |= 296; break;
-        default: break;
+        case 1:
+            value |= 1024;
+            break;
+        case 2:
+            value |= 256;
+            break;
+        case 3:
+            value |= 288;
+            break;
+        case 4:
+            value |= 296;
+            break;
+        default:
+            break;
     }
     if (protection.allow_copy) value |= 528;
     if (protection.allow_screen_readers) value |= 512;
@@ -93,9 +107,8 @@ std::string lower_hex(std::span<const std::uint8_t> bytes) {
 std::optional<ProtectionPasswords> passwords_after_edit(const DocumentEdit& edit) {
     if (const auto* protect = edit.as<edits::ProtectWithPassword>()) {
         const PasswordProtection& p = protect->protection;
-        return ProtectionPasswords{p.open_password,
-                                   p.permissions_password ? p.permissions_password
-                                                          : p.open_password};
+        return ProtectionPasswords{
+            p.open_password, p.permissions_password ? p.permissions_password : p.open_password};
     }
     if (edit.as<edits::RemoveSecurity>()) return ProtectionPasswords{};
     if (const auto* batch = edit.as<edits::Batch>()) {

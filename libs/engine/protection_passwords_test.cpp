@@ -14,7 +14,8 @@ PasswordProtection with(std::optional<std::string> open, std::optional<std::stri
     return p;
 }
 
-constexpr const char* kNone = "enter a password to open the document, a permissions password, or both";
+constexpr const char* kNone =
+    "enter a password to open the document, a permissions password, or both";
 constexpr const char* kSame = "the open password and the permissions password must be different";
 constexpr const char* kEmpty = "passwords can't be empty";
 constexpr const char* kAscii =
@@ -73,11 +74,18 @@ TEST(ProtectionPasswords, PermissionValue) {
         std::int32_t value;
     };
     const std::vector<Case> cases = {
-        {1, 0, false, false, 4},      {1, 0, true, false, 532},   {2, 0, false, false, 2052},
-        {0, 1, false, false, 1024},   {0, 2, false, false, 256},  {0, 3, false, false, 288},
-        {0, 4, false, false, 296},    {0, 0, false, true, 512},   {0, 0, true, false, 528},
+        {1, 0, false, false, 4},
+        {1, 0, true, false, 532},
+        {2, 0, false, false, 2052},
+        {0, 1, false, false, 1024},
+        {0, 2, false, false, 256},
+        {0, 3, false, false, 288},
+        {0, 4, false, false, 296},
+        {0, 0, false, true, 512},
+        {0, 0, true, false, 528},
         // Both name the accessibility bit: combined, never added twice.
-        {0, 0, true, true, 528},      {2, 4, true, true, 2052 | 296 | 528},
+        {0, 0, true, true, 528},
+        {2, 4, true, true, 2052 | 296 | 528},
     };
     for (const Case& c : cases) {
         PasswordProtection p = with(std::nullopt, "owner");

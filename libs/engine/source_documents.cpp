@@ -17,8 +17,8 @@ constexpr std::int32_t kModifyOrAssemble = crypt::kPermModify | crypt::kPermAsse
 std::expected<cos::Document, SourceOpenError> parse_source(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
     try {
-        cos::PdfResult<cos::Document> loaded = cos::load_document(
-            bytes, cos::OpenCredentials::password(password), kSourceDecodeLimit);
+        cos::PdfResult<cos::Document> loaded =
+            cos::load_document(bytes, cos::OpenCredentials::password(password), kSourceDecodeLimit);
         if (loaded) return std::move(*loaded);
         switch (loaded.error().kind) {
             case cos::PdfError::Kind::PasswordRequired:
@@ -37,10 +37,14 @@ std::expected<cos::Document, SourceOpenError> parse_source(
 
 std::string SourceOpenError::message() const {
     switch (kind_) {
-        case Kind::NeedsPassword: return "it is password-protected";
-        case Kind::BadPassword: return "the password is wrong";
-        case Kind::CopyingRefused: return "its security settings don't allow copying pages";
-        case Kind::Unreadable: break;
+        case Kind::NeedsPassword:
+            return "it is password-protected";
+        case Kind::BadPassword:
+            return "the password is wrong";
+        case Kind::CopyingRefused:
+            return "its security settings don't allow copying pages";
+        case Kind::Unreadable:
+            break;
     }
     return text_;
 }

@@ -22,7 +22,9 @@ class SourceOpenError {
   public:
     enum class Kind { NeedsPassword, BadPassword, CopyingRefused, Unreadable };
     static SourceOpenError of(Kind kind) { return {kind, {}}; }
-    static SourceOpenError unreadable(std::string text) { return {Kind::Unreadable, std::move(text)}; }
+    static SourceOpenError unreadable(std::string text) {
+        return {Kind::Unreadable, std::move(text)};
+    }
 
     Kind kind() const { return kind_; }
     std::string message() const;

@@ -80,9 +80,9 @@ TEST_F(SourceDocuments, CountsPages) {
     EXPECT_EQ(count_pages_in_bytes(user, std::nullopt), std::nullopt);
     EXPECT_EQ(count_pages_in_bytes(user, "user"), 3u);
     // Counting makes no permission check.
-    EXPECT_EQ(count_pages_in_bytes(encrypted("--encrypt '' owner 256 --modify=none --"),
-                                   std::nullopt),
-              3u);
+    EXPECT_EQ(
+        count_pages_in_bytes(encrypted("--encrypt '' owner 256 --modify=none --"), std::nullopt),
+        3u);
     EXPECT_EQ(count_pages_in_bytes(shared("%PDF-1.7 junk"), std::nullopt), std::nullopt);
 }
 

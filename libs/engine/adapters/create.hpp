@@ -16,7 +16,7 @@ struct ImportedImage {
 };
 
 std::expected<ImportedImage, std::string> image_file_to_pdf(cos::Document& document,
-                                                             std::string_view name,
-                                                             const cos::Bytes& bytes);
+                                                            std::string_view name,
+                                                            const cos::Bytes& bytes);
 
 }  // namespace ts::engine

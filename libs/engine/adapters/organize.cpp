@@ -38,9 +38,8 @@ std::expected<void, OrganizeError> rotate_pages(cos::Document& document,
     for (std::uint64_t page : pages) {
         if (page >= entries.size()) return std::unexpected(no_page(page));
         if (entries[page].number == 0) {
-            return std::unexpected(
-                OrganizeError{fmt::format("page {} cannot be turned: it has no object of its own",
-                                          page + 1)});
+            return std::unexpected(OrganizeError{
+                fmt::format("page {} cannot be turned: it has no object of its own", page + 1)});
         }
     }
     const std::int64_t turn = degrees % 360;
@@ -51,7 +50,8 @@ std::expected<void, OrganizeError> rotate_pages(cos::Document& document,
         if (!own) return std::unexpected(no_page(page));
         cos::Dictionary changed = *own;
         const std::int64_t current = cos::page_rotation(entry.dict, document);
-        cos::dict_set(changed, "Rotate", cos::Object::integer(((current + turn) % 360 + 360) % 360));
+        cos::dict_set(changed, "Rotate",
+                      cos::Object::integer(((current + turn) % 360 + 360) % 360));
         cos::set_object(document, entry.number, entry.generation, std::move(changed));
     }
     return {};
