@@ -1,1 +1,2 @@
 ts_add_benchmark(engine_open ${CMAKE_CURRENT_SOURCE_DIR}/engine_open.cpp LIBS ts_engine)
+ts_add_benchmark(engine_queries ${CMAKE_CURRENT_SOURCE_DIR}/engine_queries.cpp LIBS ts_engine)

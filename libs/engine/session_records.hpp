@@ -5,26 +5,32 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cos/document.hpp"
 
 namespace ts::engine {
 
-// What the interface calls an undo or redo step.
+// What the interface calls an undo or redo step: the shown text, the value
+// put into its placeholder, and the English template it was made from (so the
+// interface can translate the template and fill in the value itself).
 struct HistoryLabel {
     std::string text;
+    std::optional<std::string> value;
+    std::string_view template_text;
+    friend bool operator==(const HistoryLabel&, const HistoryLabel&) = default;
 };
 
-// How much of a session's derived views an edit made stale.
-enum class RefreshKind { None, Comments, Fields, Structure, Everything };
+// What the session refreshes after an edit, undo or redo.
+enum class RefreshKind { Full, Info, Comments, Forms, Links, Content };
 
 // One state of the history: the document and bytes before (or after) an edit.
 struct HistoryStep {
     HistoryLabel label;
     std::optional<cos::Document> document;
     cos::SharedBytes bytes;
-    RefreshKind refresh = RefreshKind::Everything;
+    RefreshKind refresh = RefreshKind::Full;
 };
 
 // A widget whose appearance the last edit left undrawn.
@@ -45,6 +51,7 @@ struct ScriptRequests {
 struct ProtectionPasswords {
     std::optional<std::string> open;
     std::optional<std::string> permissions;
+    friend bool operator==(const ProtectionPasswords&, const ProtectionPasswords&) = default;
 };
 
 // The text regions of at most one page, with the state they were read from.

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the comment services the engine calls at opening: nothing is
-// drawn yet.
+// Stand-in for the comment services the engine calls: nothing is drawn yet,
+// and the comment record holds the fields the engine reads.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +16,19 @@ struct AppearanceCache {
     std::uint64_t hits = 0;
     std::uint64_t misses = 0;
     std::uint64_t evictions = 0;
+};
+
+// One comment as the annotation layer reads it.
+struct CommentInfo {
+    std::string subtype;
+    std::optional<std::string> author;
+    std::optional<std::string> contents;
+    std::optional<std::string> date;
+    std::optional<std::string> id;
+    std::optional<std::string> in_reply_to;
+    std::optional<std::string> state;
+    std::optional<std::string> intent;
+    std::uint64_t page = 0;
 };
 
 // A changed document when any comment appearance was drawn; none yet.

@@ -1,8 +1,17 @@
 #include "engine/adapters/organize.hpp"
 
+#include <fmt/format.h>
+
 #include "cos/page_tree.hpp"
 
 namespace ts::engine {
+namespace {
+
+OrganizeError no_page(std::uint64_t page) {
+    return {fmt::format("page {} does not exist", page + 1)};
+}
+
+}  // namespace
 
 std::expected<std::uint64_t, OrganizeError> count_pages(const cos::Document& document) {
     return cos::collect_pages(document).size();
@@ -10,6 +19,72 @@ std::expected<std::uint64_t, OrganizeError> count_pages(const cos::Document& doc
 
 std::expected<cos::Document, OrganizeError> rebuild_page_tree(const cos::Document&) {
     return std::unexpected(OrganizeError{"rebuilding the page tree is not available yet"});
+}
+
+std::expected<int, OrganizeError> read_page_rotate(const cos::Document& document,
+                                                   std::uint64_t page) {
+    std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    if (page >= pages.size()) return std::unexpected(no_page(page));
+    return cos::page_rotation(pages[page].dict, document);
+}
+
+std::expected<void, OrganizeError> rotate_pages(cos::Document& document,
+                                                const std::vector<std::uint64_t>& pages,
+                                                std::int64_t degrees) {
+    if (degrees % 90 != 0) {
+        return std::unexpected(OrganizeError{"pages turn only by multiples of 90 degrees"});
+    }
+    const std::vector<cos::PageEntry> entries = cos::collect_pages(document);
+    for (std::uint64_t page : pages) {
+        if (page >= entries.size()) return std::unexpected(no_page(page));
+        if (entries[page].number == 0) {
+            return std::unexpected(OrganizeError{
+                fmt::format("page {} cannot be turned: it has no object of its own", page + 1)});
+        }
+    }
+    const std::int64_t turn = degrees % 360;
+    for (std::uint64_t page : pages) {
+        const cos::PageEntry& entry = entries[page];
+        cos::SharedObject object = cos::get_object(document, entry.number);
+        const cos::Dictionary* own = object->as_dict();
+        if (!own) return std::unexpected(no_page(page));
+        cos::Dictionary changed = *own;
+        const std::int64_t current = cos::page_rotation(entry.dict, document);
+        cos::dict_set(changed, "Rotate",
+                      cos::Object::integer(((current + turn) % 360 + 360) % 360));
+        cos::set_object(document, entry.number, entry.generation, std::move(changed));
+    }
+    return {};
+}
+
+std::expected<void, OrganizeError> set_document_info_fields(cos::Document& document,
+                                                            std::string_view key,
+                                                            std::string_view value) {
+    if (key.empty()) return std::unexpected(OrganizeError{"the information key is empty"});
+    cos::Object text(cos::text_string_object(value));
+    if (auto info = cos::dict_get_ref(document.trailer, "Info")) {
+        cos::SharedObject object = cos::get_object(document, info->number);
+        if (const cos::Dictionary* dict = object->as_dict()) {
+            cos::Dictionary changed = *dict;
+            cos::dict_set(changed, key, std::move(text));
+            cos::set_object(document, info->number, info->generation, std::move(changed));
+            return {};
+        }
+    }
+    cos::Dictionary info;
+    if (const cos::Object* direct = cos::dict_get(document.trailer, "Info")) {
+        if (const cos::Dictionary* dict = direct->as_dict()) info = *dict;
+    }
+    cos::dict_set(info, key, std::move(text));
+    const std::uint32_t number = cos::add_object(document, std::move(info));
+    cos::dict_set(document.trailer, "Info", cos::Object(cos::Reference{number, 0}));
+    return {};
+}
+
+std::expected<PageXObject, OrganizeError> pages_as_form_xobjects(cos::Document&,
+                                                                 const cos::Document&,
+                                                                 std::uint64_t) {
+    return std::unexpected(OrganizeError{"turning a page into an XObject is not available yet"});
 }
 
 }  // namespace ts::engine

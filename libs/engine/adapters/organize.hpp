@@ -1,9 +1,13 @@
 #pragma once
-// Stand-in for page organisation: counting pages; rebuilding a page tree is
-// not available yet.
+// Stand-in for page organisation: counting pages, reading a page's rotation,
+// and the two small writes edits need now (rotating pages, setting one
+// document-information entry); rebuilding a page tree and turning pages into
+// XObjects are not available yet.
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cos/document.hpp"
 
@@ -18,5 +22,30 @@ std::expected<std::uint64_t, OrganizeError> count_pages(const cos::Document& doc
 
 // Refuses for now, so a document with a broken page tree is kept as it is.
 std::expected<cos::Document, OrganizeError> rebuild_page_tree(const cos::Document& document);
+
+// 0, 90, 180 or 270 (inherited values count).
+std::expected<int, OrganizeError> read_page_rotate(const cos::Document& document,
+                                                   std::uint64_t page);
+
+// Turns each listed page by `degrees` (a multiple of 90).
+std::expected<void, OrganizeError> rotate_pages(cos::Document& document,
+                                                const std::vector<std::uint64_t>& pages,
+                                                std::int64_t degrees);
+
+// Sets one entry of the document information dictionary to a text string.
+std::expected<void, OrganizeError> set_document_info_fields(cos::Document& document,
+                                                            std::string_view key,
+                                                            std::string_view value);
+
+// A page of `source` as a Form XObject of `document`: number, generation,
+// width and height.
+struct PageXObject {
+    cos::Reference reference;
+    double width = 0;
+    double height = 0;
+};
+std::expected<PageXObject, OrganizeError> pages_as_form_xobjects(cos::Document& document,
+                                                                 const cos::Document& source,
+                                                                 std::uint64_t page);
 
 }  // namespace ts::engine

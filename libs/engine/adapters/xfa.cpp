@@ -9,6 +9,11 @@ constexpr const char* kNotAvailable = "not available yet";
 constexpr std::size_t kMaxWarnings = 1000;
 }  // namespace
 
+bool has_xfa_form(const cos::Document& document) {
+    const std::optional<cos::Dictionary> form = acro_form_dict(document);
+    return form && cos::dict_get(*form, "XFA") != nullptr;
+}
+
 std::optional<XfaLayout> read_xfa_layout_warnings(const cos::Document& document) {
     const std::optional<cos::Dictionary> form = acro_form_dict(document);
     if (!form) return std::nullopt;

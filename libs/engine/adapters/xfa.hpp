@@ -11,6 +11,9 @@
 
 namespace ts::engine {
 
+// The catalog's AcroForm carries an /XFA entry.
+bool has_xfa_form(const cos::Document& document);
+
 struct XfaLayout {
     std::vector<std::string> warnings;
 };

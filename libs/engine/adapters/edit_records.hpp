@@ -1,0 +1,159 @@
+#pragma once
+// Records that edits carry unchanged to the layer-4 operation consuming them.
+// Each owning library replaces its group with its own types; until then they
+// hold the fields the engine itself reads or passes on.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/geometry.hpp"
+
+namespace ts::engine {
+
+using Rgb = std::array<double, 3>;
+struct Point {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+using Rect = cos::Rect;
+
+// Page organisation.
+struct BoxChange {
+    std::uint8_t mode = 0;  // 0 remove, 1 rectangle, 2 margins
+    std::array<double, 4> values{};
+};
+struct PageTransition {
+    std::string style;
+    double duration = 1.0;
+};
+struct InitialView {
+    std::optional<std::string> page_layout;
+    std::optional<std::string> page_mode;
+    std::optional<std::uint64_t> open_page;
+};
+
+// Comments, links and measurements.
+struct CommentStyle {
+    Rgb colour{1, 1, 0};
+    double opacity = 1.0;
+    double border_width = 1.0;
+};
+struct NewCommentSpec {
+    CommentStyle style;
+    std::string contents;
+    std::string author;
+    std::uint8_t kind = 0;  // 0 sticky note ... 18 file attachment
+    std::array<std::uint8_t, 2> sub_kind{};
+    std::uint8_t line_start_ending = 0;  // lines: 0 none
+    std::uint8_t line_end_ending = 0;    // lines: 4 makes an arrow
+    bool cloud = false;                  // polygons
+    std::vector<Point> points;
+    Rect rectangle;
+    std::uint32_t xobject_number = 0;  // picture stamps
+    std::uint16_t xobject_generation = 0;
+    double picture_width = 0;
+    double picture_height = 0;
+    bool from_pdf = false;
+    std::string extra_text;
+    std::uint64_t page = 0;
+};
+struct MeasureScale {
+    double ratio = 1.0;
+    std::string unit = "pt";
+};
+struct LinkTarget {
+    std::optional<std::uint64_t> page;  // a page destination, else the address
+    std::string address;
+};
+struct LinkAppearance {
+    double border_width = 0;
+    Rgb colour{0, 0, 1};
+    std::uint8_t highlight = 0;
+};
+
+// Form fields.
+struct FieldValue {
+    std::string text;
+    std::vector<std::string> choices;
+    std::optional<bool> checked;
+};
+struct NewFieldSpec {
+    std::string name;
+    std::uint8_t kind = 0;
+};
+struct FieldPropertyChange {
+    std::optional<std::string> tooltip;
+    std::optional<bool> read_only;
+    std::optional<bool> required;
+};
+
+// Object editing, decorations and added items.
+struct ObjectSelection {
+    std::uint64_t index = 0;  // position in the page's object list
+};
+struct AddedTextItem {
+    std::string text;
+    Rect box;
+    double font_size = 12;
+    Rgb colour{0, 0, 0};
+};
+struct HeaderFooterSettings {
+    std::array<std::string, 6> texts;  // header left, centre, right; footer left, centre, right
+    double font_size = 10;
+    Rgb colour{0, 0, 0};
+    double top = 36, bottom = 36, left = 72, right = 72;
+    std::uint32_t first_number = 1;
+    bool underline = false;
+};
+struct WatermarkSettings {
+    std::string text;
+    std::uint8_t source_kind = 2;  // 2 = text
+    double font_size = 0;
+    double picture_scale = 0.5;
+    Rgb fill{0.5, 0.5, 0.5};
+    double opacity = 0.5;
+    double rotation = 45;
+    bool placement = false;
+    std::optional<cos::Reference> picture;
+    double picture_width = 0;
+    double picture_height = 0;
+};
+struct BackgroundSettings {
+    Rgb colour{1, 1, 1};
+    double opacity = 1.0;
+    std::optional<cos::Reference> picture;
+    double picture_width = 0;
+    double picture_height = 0;
+};
+
+// Text editing.
+struct ParagraphEdit {
+    std::uint64_t first_run = 0;
+    std::uint64_t run_count = 0;
+};
+
+// Text recognition.
+struct RecognizedWord {
+    std::string text;
+    Rect box;
+};
+
+// Redaction and sanitizing.
+enum class HiddenInformationKind : std::uint8_t {
+    Metadata,
+    AttachedFiles,
+    Bookmarks,
+    Comments,
+    FormFields,
+    HiddenText,
+    Layers,
+    Scripts,
+    Links,
+    OverlappingObjects,
+};
+
+}  // namespace ts::engine

@@ -1,0 +1,15 @@
+#include "engine/adapters/object_edit.hpp"
+
+namespace ts::engine {
+
+std::expected<std::vector<ImagePlacement>, std::string> find_page_images(const cos::Document&,
+                                                                         std::uint64_t) {
+    return std::vector<ImagePlacement>{};
+}
+
+std::expected<void, std::string> add_image_item(cos::Document&, std::uint64_t, const cos::Rect&,
+                                                cos::Reference) {
+    return std::unexpected("adding images is not available yet");
+}
+
+}  // namespace ts::engine

@@ -1,0 +1,47 @@
+#pragma once
+// What the apply step hands the edit executor beside the document, and reads
+// back after it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/adapters/xfa.hpp"
+#include "engine/session_records.hpp"
+
+namespace ts::engine {
+
+// The state form scripts carry between runs.
+struct ScriptFocus {
+    std::uint64_t node = 0;
+    std::uint32_t field = 0;
+};
+
+struct CalendarDate {
+    std::int64_t year = 1970;
+    std::uint32_t month = 1;
+    std::uint32_t day = 1;
+};
+
+// Answers the host requests of field scripts; opaque until scripting exists.
+struct ScriptHost {};
+
+struct EditContext {
+    ScriptRequests script_requests;
+    std::vector<std::string> xfa_removed;
+    std::vector<std::pair<std::string, std::string>> renamed_fields;
+    std::optional<ScriptHost> script_host;
+    std::optional<std::string> now_pdf_date;
+    std::shared_ptr<const XfaTemplate> script_session;
+    std::uint64_t page_count = 0;
+    CalendarDate today;
+    std::uint64_t seed = 0;
+    std::uint64_t counter = 0;
+    ScriptFocus focus;
+    bool scripts_abandoned = false;
+};
+
+}  // namespace ts::engine

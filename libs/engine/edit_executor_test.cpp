@@ -1,0 +1,292 @@
+#include "engine/edit_executor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cos/full_save.hpp"
+#include "cos/open.hpp"
+#include "cos/page_tree.hpp"
+#include "cos/testing/qpdf_tool.hpp"
+#include "engine/edit_geometry.hpp"
+#include "engine/edit_random.hpp"
+#include "render/testing/pdf_builder.hpp"
+
+namespace ts::engine {
+namespace {
+
+std::string two_pages() {
+    std::vector<render::fixtures::TestPage> pages(2);
+    pages[0].content = "0 0 1 rg 10 10 50 50 re f";
+    pages[1].entries = "/MediaBox [0 0 612 792]";
+    auto bytes = render::fixtures::make_pdf(pages);
+    return {bytes.begin(), bytes.end()};
+}
+
+cos::SharedBytes shared(const std::string& text) {
+    return cos::share_bytes(cos::Bytes(text.begin(), text.end()));
+}
+
+cos::Document load(const std::string& bytes, std::optional<std::string> password = {}) {
+    auto document = cos::load_document(shared(bytes), cos::OpenCredentials::password(password),
+                                       cos::kFullDecodeLimit);
+    EXPECT_TRUE(document) << (document ? "" : document.error().message());
+    return std::move(*document);
+}
+
+std::string saved(const cos::Document& document) {
+    auto bytes = cos::save_document(document, cos::SaveOptions{});
+    EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error().message());
+    return {bytes->begin(), bytes->end()};
+}
+
+// Runs a qpdf command over the bytes; its standard output, or nothing when
+// qpdf reports an error.
+class QpdfOracle {
+  public:
+    QpdfOracle()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("ts-edits-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~QpdfOracle() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::optional<std::string> run(const std::string& bytes, const std::string& options) {
+        std::ofstream(dir_ / "in.pdf", std::ios::binary) << bytes;
+        const std::string command = "qpdf " + options + " '" + (dir_ / "in.pdf").string() +
+                                    "' > '" + (dir_ / "out.txt").string() + "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+            return std::nullopt;
+        }
+        std::ifstream in(dir_ / "out.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+PasswordProtection protection(std::uint8_t level, std::optional<std::string> owner) {
+    PasswordProtection p;
+    p.open_password = "user pw";
+    p.permissions_password = std::move(owner);
+    p.compatibility = level;
+    p.printing = 1;
+    p.changes = 1;
+    return p;
+}
+
+TEST(EditExecutor, ProtectWithPasswordAtEveryLevel) {
+    QpdfOracle qpdf;
+    const std::vector<std::pair<std::uint8_t, std::string>> levels = {
+        {0, "R = 2"}, {1, "R = 3"}, {2, "R = 4"}, {3, "R = 6"}};
+    for (const auto& [level, revision] : levels) {
+        for (bool with_owner : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "level " << int(level) << " owner " << with_owner);
+            cos::Document document = load(two_pages());
+            EditContext context;
+            DocumentEdit edit = edits::ProtectWithPassword{protection(
+                level, with_owner ? std::optional<std::string>("owner pw") : std::nullopt)};
+            ASSERT_TRUE(execute_edit(document, edit, context));
+            EXPECT_EQ(context.counter, 2u);
+            const std::string file = saved(document);
+            EXPECT_TRUE(qpdf.run(file, "--check --password='user pw'"));
+            EXPECT_FALSE(qpdf.run(file, "--check --password=wrong"));
+            auto shown = qpdf.run(file, "--show-encryption --password='user pw'");
+            ASSERT_TRUE(shown);
+            EXPECT_NE(shown->find(revision), std::string::npos) << *shown;
+            if (with_owner) {
+                // Print and assemble (4 | 1024) with the reserved bits 7, 8 and 13-32 set.
+                EXPECT_NE(shown->find("P = -2876"), std::string::npos) << *shown;
+                auto as_owner = qpdf.run(file, "--show-encryption --password='owner pw'");
+                ASSERT_TRUE(as_owner);
+                EXPECT_NE(as_owner->find("Supplied password is owner password"), std::string::npos);
+            } else {
+                // Everything allowed; the standard keeps bits 1 and 2 clear.
+                EXPECT_NE(shown->find("P = -4"), std::string::npos) << *shown;
+            }
+            // Our own reader opens it too.
+            EXPECT_EQ(cos::collect_pages(load(file, "user pw")).size(), 2u);
+        }
+    }
+}
+
+TEST(EditExecutor, ProtectWithPasswordRefusesBadPasswordsUnchanged) {
+    cos::Document document = load(two_pages());
+    EditContext context;
+    auto result =
+        execute_edit(document, edits::ProtectWithPassword{protection(3, "user pw")}, context);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message(),
+              "the open password and the permissions password must be different");
+    EXPECT_FALSE(document.security_changed);
+    EXPECT_EQ(context.counter, 0u);
+}
+
+TEST(EditExecutor, RemoveSecurity) {
+    cos::testing::QpdfTool tool;
+    QpdfOracle qpdf;
+    const std::vector<std::string> encryptions = {"--encrypt u o 256 --",
+                                                  "--encrypt u o 128 --use-aes=y --",
+                                                  "--allow-weak-crypto --encrypt u o 40 --"};
+    for (const std::string& options : encryptions) {
+        SCOPED_TRACE(options);
+        auto locked = tool.transform(two_pages(), options);
+        ASSERT_TRUE(locked);
+        cos::Document document = load(*locked, "o");
+        EditContext context;
+        ASSERT_TRUE(execute_edit(document, edits::RemoveSecurity{}, context));
+        const std::string file = saved(document);
+        auto shown = qpdf.run(file, "--show-encryption");
+        ASSERT_TRUE(shown);
+        EXPECT_NE(shown->find("File is not encrypted"), std::string::npos) << *shown;
+        EXPECT_TRUE(qpdf.run(file, "--check"));
+    }
+    cos::Document plain = load(two_pages());
+    EditContext context;
+    auto refused = execute_edit(plain, edits::RemoveSecurity{}, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), EngineError::Kind::Invalid);
+    EXPECT_EQ(refused.error().message(), "the document isn't protected");
+
+    // Protection added in this session is pending: removing it is allowed.
+    ASSERT_TRUE(execute_edit(plain, edits::ProtectWithPassword{protection(3, "x")}, context));
+    EXPECT_TRUE(execute_edit(plain, edits::RemoveSecurity{}, context));
+    EXPECT_FALSE(execute_edit(plain, edits::RemoveSecurity{}, context));
+}
+
+TEST(EditExecutor, BatchStopsAtTheFirstFailure) {
+    QpdfOracle qpdf;
+    cos::Document document = load(two_pages());
+    EditContext context;
+    DocumentEdit batch = edits::Batch{"three",
+                                      {edits::SetInfo{"Title", "Caf\xC3\xA9"},
+                                       edits::RemoveSecurity{}, edits::RotatePages{{0}, 90}}};
+    auto result = execute_edit(document, batch, context);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message(), "the document isn't protected");
+    const std::string file = saved(document);
+    cos::testing::QpdfTool tool;
+    auto expanded = tool.transform(file, "--qdf --object-streams=disable");
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(expanded->find("/Rotate"), std::string::npos);
+    EXPECT_NE(expanded->find("/Title"), std::string::npos);
+    EXPECT_EQ(cos::page_rotation(cos::collect_pages(load(file))[0].dict, document), 0);
+    EXPECT_TRUE(execute_edit(document, edits::Batch{"empty", {}}, context));
+}
+
+TEST(EditExecutor, SetInfoAndRotateWrite) {
+    QpdfOracle qpdf;
+    cos::Document document = load(two_pages());
+    EditContext context;
+    ASSERT_TRUE(execute_edit(document, edits::SetInfo{"Title", "Report"}, context));
+    ASSERT_TRUE(execute_edit(document, edits::RotatePages{{1}, -90}, context));
+    ASSERT_TRUE(execute_edit(document, edits::RotatePages{{1}, 540}, context));
+    const std::string file = saved(document);
+    EXPECT_TRUE(qpdf.run(file, "--check"));
+    cos::Document reread = load(file);
+    auto pages = cos::collect_pages(reread);
+    EXPECT_EQ(cos::page_rotation(pages[0].dict, reread), 0);
+    EXPECT_EQ(cos::page_rotation(pages[1].dict, reread), 90);
+    cos::testing::QpdfTool tool;
+    auto expanded = tool.transform(file, "--qdf --object-streams=disable");
+    ASSERT_TRUE(expanded);
+    EXPECT_NE(expanded->find("/Title (Report)"), std::string::npos);
+
+    auto odd = execute_edit(document, edits::RotatePages{{0}, 45}, context);
+    ASSERT_FALSE(odd);
+    EXPECT_EQ(odd.error().kind(), EngineError::Kind::Organize);
+    auto missing = execute_edit(document, edits::RotatePages{{7}, 90}, context);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "page 8 does not exist");
+}
+
+TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {
+    cos::Document document = load(two_pages());
+    EditContext context;
+    auto bytes = shared("not a picture");
+    auto refused =
+        execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 2}, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), EngineError::Kind::Invalid);
+    EXPECT_EQ(refused.error().message(), "page 3 does not exist");
+    auto on_page =
+        execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 1}, context);
+    ASSERT_FALSE(on_page);
+    EXPECT_EQ(on_page.error().kind(), EngineError::Kind::Other);
+    EXPECT_EQ(on_page.error().message(), "a.png: reading pictures is not available yet");
+}
+
+TEST(EditExecutor, UnbuiltKindsChangeNothing) {
+    cos::Document document = load(two_pages());
+    EditContext context;
+    const std::vector<std::pair<DocumentEdit, std::string>> cases = {
+        {edits::DeletePages{{0}}, "Delete page is not available yet"},
+        {edits::FillField{"a.b", {}}, "Fill in a.b is not available yet"},
+        {edits::Flatten{}, "Flatten is not available yet"},
+        {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
+        {edits::ImportData{"d.xml", shared("<d/>")}, "importing comments is not available yet"},
+    };
+    for (const auto& [edit, message] : cases) {
+        auto result = execute_edit(document, edit, context);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message(), message);
+    }
+    EXPECT_TRUE(document.changed_objects.empty());
+    auto bad_source = execute_edit(
+        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false}, context);
+    ASSERT_FALSE(bad_source);
+    EXPECT_EQ(bad_source.error().kind(), EngineError::Kind::CouldNotUse);
+    EXPECT_TRUE(bad_source.error().message().starts_with("couldn't use scan.pdf: "));
+}
+
+TEST(EditGeometry, Cases) {
+    auto near = [](const Rect& a, const Rect& b) {
+        return std::abs(a.x0 - b.x0) < 1e-9 && std::abs(a.y0 - b.y0) < 1e-9 &&
+               std::abs(a.x1 - b.x1) < 1e-9 && std::abs(a.y1 - b.y1) < 1e-9;
+    };
+    EXPECT_TRUE(near(stamp_rect_at_point({300, 400}, 600, 300, 0), {200, 350, 400, 450}));
+    EXPECT_TRUE(near(stamp_rect_at_point({300, 400}, 600, 300, 90), {250, 300, 350, 500}));
+    EXPECT_TRUE(near(stamp_rect_at_point({0, 0}, 0.5, 50, 0), {-0.5, -25, 0.5, 25}));
+    EXPECT_TRUE(near(centred_image_rect(612, 792, 1000, 500), {61.2, 273.6, 550.8, 518.4}));
+    EXPECT_TRUE(near(centred_image_rect(612, 792, 100, 50), {256, 371, 356, 421}));
+
+    const cos::Matrix move = image_move_matrix({10, 10, 10, 20}, {0, 0, 5, 40});
+    EXPECT_DOUBLE_EQ(move.a, 5 / 0.000001);
+    EXPECT_DOUBLE_EQ(move.d, 4);
+    EXPECT_DOUBLE_EQ(move.f, -40);
+    const cos::Matrix flip_v = image_flip_matrix({0, 0, 100, 50}, true);
+    EXPECT_EQ(flip_v, (cos::Matrix{1, 0, 0, -1, 0, 50}));
+    const cos::Matrix flip_h = image_flip_matrix({0, 0, 100, 50}, false);
+    EXPECT_EQ(flip_h, (cos::Matrix{-1, 0, 0, 1, 100, 0}));
+}
+
+TEST(EditRandom, IdentifiersAndSecretBytes) {
+    EditContext context;
+    context.seed = 42;
+    context.now_pdf_date = "D:20261216000000Z";
+    InstanceId first = new_instance_id(context);
+    InstanceId second = new_instance_id(context);
+    EXPECT_EQ(context.counter, 4u);
+    EXPECT_NE(first.id, second.id);
+    EXPECT_EQ(first.id.size(), 36u);
+    EXPECT_EQ(first.id[14], '4');
+    EXPECT_EQ(first.date, context.now_pdf_date);
+    EditContext again;
+    again.seed = 42;
+    EXPECT_EQ(new_instance_id(again).id, first.id);
+
+    // Equal seeds never give equal secret bytes.
+    EditContext a, b;
+    a.seed = b.seed = 7;
+    EXPECT_NE(*random_bytes_32(a), *random_bytes_32(b));
+    EXPECT_EQ(a.counter, 1u);
+}
+
+}  // namespace
+}  // namespace ts::engine

@@ -1,0 +1,95 @@
+#include "engine/source_documents.hpp"
+
+#include <fmt/format.h>
+
+#include "cos/open.hpp"
+#include "crypt/security_handler.hpp"
+#include "engine/adapters/data_exchange.hpp"
+#include "engine/adapters/organize.hpp"
+
+namespace ts::engine {
+namespace {
+
+constexpr std::int32_t kModifyOrAssemble = crypt::kPermModify | crypt::kPermAssemble;
+
+// The reader's own failures are values; anything thrown inside it is caught
+// here so a damaged source never ends the program.
+std::expected<cos::Document, SourceOpenError> parse_source(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+    try {
+        cos::PdfResult<cos::Document> loaded =
+            cos::load_document(bytes, cos::OpenCredentials::password(password), kSourceDecodeLimit);
+        if (loaded) return std::move(*loaded);
+        switch (loaded.error().kind) {
+            case cos::PdfError::Kind::PasswordRequired:
+                return std::unexpected(SourceOpenError::of(SourceOpenError::Kind::NeedsPassword));
+            case cos::PdfError::Kind::WrongPassword:
+                return std::unexpected(SourceOpenError::of(SourceOpenError::Kind::BadPassword));
+            default:
+                return std::unexpected(SourceOpenError::unreadable(loaded.error().message()));
+        }
+    } catch (...) {
+        return std::unexpected(SourceOpenError::unreadable("the file could not be read"));
+    }
+}
+
+}  // namespace
+
+std::string SourceOpenError::message() const {
+    switch (kind_) {
+        case Kind::NeedsPassword:
+            return "it is password-protected";
+        case Kind::BadPassword:
+            return "the password is wrong";
+        case Kind::CopyingRefused:
+            return "its security settings don't allow copying pages";
+        case Kind::Unreadable:
+            break;
+    }
+    return text_;
+}
+
+std::expected<cos::Document, SourceOpenError> open_and_check_permissions(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+    auto document = parse_source(bytes, password);
+    if (!document || !document->security) return document;
+    const crypt::Permissions permissions = crypt::permission_bits(*document->security);
+    if (permissions.full_access || (permissions.bits & kModifyOrAssemble) != 0) return document;
+    return std::unexpected(SourceOpenError::of(SourceOpenError::Kind::CopyingRefused));
+}
+
+std::expected<cos::Document, EngineError> open_source_bytes(
+    std::string_view name, const cos::SharedBytes& bytes,
+    const std::optional<std::string>& password) {
+    auto document = open_and_check_permissions(bytes, password);
+    if (document) return std::move(*document);
+    return std::unexpected(EngineError::with_text(
+        EngineError::Kind::CouldNotUse, fmt::format("{}: {}", name, document.error().message())));
+}
+
+std::optional<std::uint64_t> count_pages_in_bytes(const cos::SharedBytes& bytes,
+                                                  const std::optional<std::string>& password) {
+    auto document = parse_source(bytes, password);
+    if (!document) return std::nullopt;
+    try {
+        auto count = count_pages(*document);
+        if (!count) return std::nullopt;
+        return *count;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::expected<std::string, std::string> form_data_to_csv(
+    const std::vector<std::pair<std::string, cos::SharedBytes>>& files) {
+    std::vector<FormDataSet> sets;
+    sets.reserve(files.size());
+    for (const auto& [name, bytes] : files) {
+        auto set = import_field_values(*bytes);
+        if (!set) return std::unexpected(fmt::format("{}: {}", name, set.error()));
+        sets.push_back(std::move(*set));
+    }
+    return export_form_data_csv(sets);
+}
+
+}  // namespace ts::engine
