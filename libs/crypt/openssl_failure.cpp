@@ -2,14 +2,15 @@
 
 #include <openssl/err.h>
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "base/log.hpp"
 
 namespace ts::crypt {
 
 void openssl_failure(const char* what) {
-    std::fprintf(stderr, "libcrypto failed in %s: %s\n", what,
-                 ERR_error_string(ERR_get_error(), nullptr));
+    base::logf(base::LogLevel::error, "tessolan_crypt", "libcrypto failed in {}: {}", what,
+               ERR_error_string(ERR_get_error(), nullptr));
     std::abort();
 }
 

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
-
+#include "base/log.hpp"
 #include "render/pool_core.hpp"
 #include "render/pool_worker.hpp"
 
@@ -13,15 +12,14 @@ namespace {
 
 constexpr std::string_view kLogTarget = "tessolan_render::raster";
 
-void log_to_stderr(std::string_view target, std::string_view message) {
-    std::fprintf(stderr, "[ERROR] %.*s: %.*s\n", static_cast<int>(target.size()), target.data(),
-                 static_cast<int>(message.size()), message.data());
+void log_through_base(std::string_view target, std::string_view message) {
+    base::log(base::LogLevel::error, target, message);
 }
 
 RenderPoolHooks with_defaults(RenderPoolHooks hooks) {
     if (!hooks.open_document) hooks.open_document = open_render_document;
     if (!hooks.page_job) hooks.page_job = render_page_job;
-    if (!hooks.log_error) hooks.log_error = log_to_stderr;
+    if (!hooks.log_error) hooks.log_error = log_through_base;
     return hooks;
 }
 

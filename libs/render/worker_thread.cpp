@@ -1,7 +1,6 @@
 #include "render/worker_thread.hpp"
 
 #include <fmt/format.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +9,12 @@
 #include <system_error>
 #include <utility>
 
+#include "base/thread_name.hpp"
+
 namespace ts::render {
 
 namespace {
 
-constexpr std::size_t kSystemNameBytes = 15;
 // How long process exit waits for handed-off workers to finish their job.
 constexpr auto kExitGrace = std::chrono::seconds(2);
 
@@ -112,7 +112,7 @@ std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
     try {
         handle.thread_ =
             std::jthread([name = std::move(name), body = std::move(body), finished]() mutable {
-                pthread_setname_np(pthread_self(), name.substr(0, kSystemNameBytes).c_str());
+                base::set_thread_name(name);
                 body();
                 // Release what the work captured before telling that it is over.
                 body = nullptr;

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real program: run_e2e.sh <tessolan binary> <check>
+#   cli       --version, --help and --control texts and exit codes
+#   window    a plain start under its own Xvfb: the window, its title and
+#             class, the bands of the first frame, and SIGTERM ending with 0
+#             with the window state, the settings and the log left behind
+#   file      a start with a file named as a URL and split at a space; SIGINT
+#             ends it with 0
+# Every process started here is ended by its id on exit.
+set -uo pipefail
+
+binary=$1
+check=$2
+work=$(mktemp -d /tmp/tessolan-e2e-XXXXXX)
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+expect_eq() {  # expect_eq <what> <actual> <expected>
+  [[ "$2" == "$3" ]] || fail "$1: got '$2', want '$3'"
+}
+
+check_cli() {
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile
+  local out code
+  out=$("$binary" --version 2>/dev/null); code=$?
+  expect_eq "--version exit" "$code" 0
+  [[ "$out" =~ ^Tessolan\ Local\ [0-9]+\.[0-9]+ ]] || fail "--version printed '$out'"
+
+  out=$("$binary" some.pdf --help 2>/dev/null); code=$?
+  expect_eq "--help exit" "$code" 0
+  expect_eq "--help text" "$out" $'Tessolan Local\nUsage: TessolanLocal [FILE.pdf]\nPDF scripts, external links, updates and automation listeners are disabled.'
+
+  out=$("$binary" --control 2>&1 >/dev/null); code=$?
+  expect_eq "--control exit" "$code" 2
+  expect_eq "--control text" "$out" "Automation listeners are disabled in Tessolan Local"
+  [[ ! -e $work/profile/tessolan-store.json ]] || fail "an early exit wrote the store"
+}
+
+start_xvfb() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  exec 3>&-
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$work/display")
+}
+
+# Exactly one colour in a rectangle of the screenshot: unique_colour <x> <y> <w> <h>
+unique_colour() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -unique-colors -depth 8 txt:- |
+    tail -n +2 | grep -o '#[0-9A-F]\{6\}' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
+check_window() {
+  start_xvfb
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
+  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  "$binary" >"$work/out.txt" 2>"$work/err.txt" &
+  local app=$!
+  pids+=("$app")
+
+  wait_for_window "$app"
+  expect_eq "title" "$(xdotool getwindowname "$window")" "Tessolan Local"
+  xprop -id "$window" WM_CLASS | grep -q '"local.community.tessolan"' || fail "window class: $(xprop -id "$window" WM_CLASS)"
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  expect_eq "window size" "${WIDTH}x${HEIGHT}" "1440x920"
+  expect_eq "tab strip rows 0-37" "$(unique_colour "$X" "$Y" "$WIDTH" 38)" "#E9E9EB"
+  expect_eq "mode bar fill" "$(unique_colour $((X + 1)) $((Y + 39)) $((WIDTH - 2)) 46)" "#FFFFFF"
+  expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
+  expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#F1F1F3"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
+
+  kill -TERM "$app"
+  local code=0
+  wait "$app" || code=$?
+  expect_eq "exit code after SIGTERM" "$code" 0
+  local store=$work/profile/tessolan-store.json
+  [[ -f $store ]] || fail "no store written"
+  grep -q '"window"' "$store" || fail "no window state in the store"
+  grep -q '"tessolan"' "$store" || fail "no settings in the store"
+  grep -q 'Tessolan .*, log file .*/logs/tessolan.log' "$work/profile/logs/tessolan.log" ||
+    fail "no start line in the log"
+}
+
+wait_for_window() {  # wait_for_window <pid>: sets window
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^Tessolan' 2>/dev/null | head -n1)
+    [[ -n $window ]] && [[ $(xdotool getwindowname "$window" 2>/dev/null) == "Tessolan Local" ]] && return
+    kill -0 "$1" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    sleep 0.1
+  done
+  fail "no window named Tessolan"
+}
+
+check_file() {
+  start_xvfb
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
+  mkdir -p "$work/My Files"
+  printf '%%PDF-1.4\n%%%%EOF\n' >"$work/My Files/a b.pdf"
+  "$binary" "file://$work/My%20Files/a" "b.pdf" --zoom 150 >"$work/out.txt" 2>"$work/err.txt" &
+  local app=$!
+  pids+=("$app")
+  wait_for_window "$app"
+  kill -INT "$app"
+  local code=0
+  wait "$app" || code=$?
+  expect_eq "exit code after SIGINT" "$code" 0
+  grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
+}
+
+case $check in
+  cli) check_cli ;;
+  window) check_window ;;
+  file) check_file ;;
+  *) fail "unknown check $check" ;;
+esac
+echo "ok: $check"

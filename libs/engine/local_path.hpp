@@ -1,0 +1,46 @@
+#pragma once
+// This edition reads and writes only ordinary local files: the path policy,
+// the checked file reader and the folder where the program keeps its data.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ts::engine {
+
+// Largest file the program reads: 128 MiB.
+inline constexpr std::uint64_t kLocalFileLimit = 134'217'728;
+
+// Nothing when the path shape is allowed, else the refusal text. Windows
+// shapes (backslashes, "\\server", "//?/", drive colons, device names) are
+// refused on every system, so a path written in them never reaches a device.
+std::optional<std::string> check_local_path(std::string_view path);
+
+// The bytes of a regular local file of at most 128 MiB, or a refusal or the
+// system's error text. The file is opened without following a final link and
+// without blocking, and checked again once open, so a FIFO or device never
+// blocks or streams forever.
+std::expected<std::vector<std::uint8_t>, std::string> open_local_file_checked(
+    std::string_view path);
+
+// The profile folder: TESSOLAN_LOCAL_PROFILE_DIR; else "Data" beside the
+// executable when a regular file "TessolanLocal.portable" lies there; else
+// "TessolanLocal" under LOCALAPPDATA, $XDG_DATA_HOME or ~/.local/share.
+// Neither created nor tested for writing.
+std::optional<std::filesystem::path> profile_folder();
+
+// What profile_folder reads of the system, so tests can supply their own.
+struct ProfileSources {
+    // Value of an environment variable, nothing when unset.
+    std::function<std::optional<std::string>(const char*)> variable;
+    // Folder of the running executable, nothing when it cannot be found.
+    std::optional<std::filesystem::path> executable_folder;
+};
+
+std::optional<std::filesystem::path> profile_folder_from(const ProfileSources& sources);
+
+}  // namespace ts::engine

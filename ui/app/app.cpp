@@ -1,0 +1,22 @@
+#include "ui/app/app.hpp"
+
+#include "ui/standins/comments.hpp"
+
+namespace ts::ui {
+
+App default_app() {
+    App app;
+    app.comment_author = default_author_name();
+    app.docking = default_dock_layout();
+    return app;
+}
+
+bool dialog_open(const App& app) { return app.dialog.has_value(); }
+
+bool in_modal_state(const App& app) {
+    return dialog_open(app) || app.pending_close || app.pending_password_prompt ||
+           app.pending_permissions_prompt || app.external_link_prompt || app.linked_pdf_prompt ||
+           app.update_window_open || app.file_dialog_open;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,133 @@
+#pragma once
+// The one application object: everything the interface shows and the
+// handles to background work; used only on the interface thread.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/app/command_line.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/workspace_mode.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/standins/dialogs.hpp"
+#include "ui/standins/docking.hpp"
+#include "ui/standins/document_view.hpp"
+#include "ui/standins/engine.hpp"
+
+namespace ts::ui {
+
+class ShellContext;
+
+// The interface scale: automatic, or a fixed factor from 0.5 to 3.0.
+struct UiScale {
+    std::optional<float> factor;  // none: automatic
+};
+
+enum class MotionAnswer : std::uint8_t { Unknown, Reduced, NotReduced };
+
+// Asks the system whether the user wants reduced motion.
+struct MotionProbe {
+    std::function<MotionAnswer(std::optional<bool>& last_known_reduced)> ask;
+    std::optional<bool> last_known_reduced;
+};
+
+// The side panel of Read mode; none is 11.
+inline constexpr std::uint8_t kNoSidePanel = 11;
+
+struct CompareState {
+    bool has_result = false;
+    bool show = false;
+    DocumentId older = 0;
+    DocumentId newer = 0;
+};
+
+struct AccessibilityReport {
+    bool exists = false;
+    DocumentId document = 0;
+};
+
+struct App {
+    // Documents and tabs.
+    Engine engine;
+    std::vector<DocumentTab> tabs;
+    std::optional<std::size_t> active_tab;
+
+    // Interface state.
+    std::shared_ptr<ShellContext> gui_context;
+    std::optional<Notice> notice;
+    std::optional<DialogKind> dialog;
+    std::optional<DialogKind> last_dialog;
+    std::uint64_t dialog_changes = 0;
+    std::optional<std::string> held_window_state;
+    bool window_sized = false;
+    std::optional<MotionProbe> motion_probe;
+    bool list_store_ids = false;
+    std::string language = "auto";
+    std::string comment_author;
+    Layout docking;
+    std::string settings_text;  // kept until the settings record lands
+
+    // Settings held as bytes.
+    std::uint8_t theme = 1;              // 0 system, 1 light, 2 dark
+    std::uint8_t scroll_speed = 1;       // 0 slow, 1 normal, 2 fast
+    std::uint8_t animation_effects = 0;  // 0 system, 1 on, 2 reduced
+    bool reopen_last_session = false;
+    std::uint8_t measurement_system = 0;
+    float ui_zoom = 1.0f;
+    UiScale ui_scale;
+
+    // Applied state of the per-frame settings.
+    bool fonts_installed = false;
+    bool fonts_ready = false;
+    std::uint8_t font_variant = 0;
+    bool dark_applied = false;
+    std::optional<float> last_ui_scale;
+    double motion_probe_time = -std::numeric_limits<double>::infinity();
+    bool system_reduced_motion = false;
+    std::optional<Modifiers> wheel_latch;
+    bool content_shown = false;
+
+    // Modal state besides the dialog (owned by later features).
+    bool pending_close = false;
+    bool pending_password_prompt = false;
+    bool pending_permissions_prompt = false;
+    bool external_link_prompt = false;
+    bool linked_pdf_prompt = false;
+    bool update_window_open = false;
+    bool file_dialog_open = false;
+
+    // Drawing.
+    bool combine_tab_open = false;
+    bool combine_tab_selected = false;
+    std::string last_window_title;
+    bool full_screen = false;
+    bool palette_open = false;
+    std::string palette_query;
+
+    // Main area and workspace modes.
+    WorkspaceMode mode = WorkspaceMode::All;
+    WorkspaceMode default_mode = WorkspaceMode::All;
+    std::optional<WorkspaceMode> forced_mode;
+    std::optional<std::string> tools_pane;
+    bool tools_panel_open = false;
+    std::vector<PanelId> panel_reveal_queue;
+    PageTool page_tool = PageTool::Select;
+    bool form_preview = false;
+    std::uint8_t side_panel = kNoSidePanel;
+    CompareState compare;
+    AccessibilityReport accessibility_report;
+};
+
+// The App with its defaults.
+App default_app();
+
+// The modal tests of the per-frame steps (each step tests its own set).
+bool dialog_open(const App& app);
+bool in_modal_state(const App& app);
+
+}  // namespace ts::ui

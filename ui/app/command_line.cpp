@@ -1,0 +1,152 @@
+#include "ui/app/command_line.hpp"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "base/utf8.hpp"
+#include "ui/app/text_util.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Tessolan Local\n"
+    "Usage: TessolanLocal [FILE.pdf]\n"
+    "PDF scripts, external links, updates and automation listeners are disabled.\n";
+constexpr std::size_t kMaxJoinedArguments = 32;
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percent_decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = hex_value(text[i + 1]);
+            const int low = hex_value(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::string strip_option_dashes(std::string_view argument) {
+    while (argument.starts_with("--")) argument.remove_prefix(2);
+    return std::string(argument);
+}
+
+std::string join(const std::vector<std::string>& args, std::size_t from, std::size_t to) {
+    std::string joined = args[from];
+    for (std::size_t k = from + 1; k < to; ++k) joined += ' ' + args[k];
+    return joined;
+}
+
+}  // namespace
+
+std::variant<CommandLine, EarlyExit> read_command_line(const std::vector<std::string>& args,
+                                                       std::string_view version) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") return EarlyExit{0, std::string(kUsage), {}};
+        if (arg == "--version")
+            return EarlyExit{0, fmt::format("Tessolan Local {}\n", version), {}};
+        if (arg == "--control") {
+            return EarlyExit{2, {}, "Automation listeners are disabled in Tessolan Local\n"};
+        }
+        if (arg == "--new-window") continue;
+        if (arg == "--create-images") {
+            line.create_images = true;
+            continue;
+        }
+        if (arg.size() >= 2 && arg.starts_with("--")) {
+            LaunchOption option{strip_option_dashes(arg), {}};
+            if (i + 1 < args.size()) option.value = args[++i];
+            line.launch_options.push_back(std::move(option));
+            continue;
+        }
+        line.files.push_back(file_url_to_path(arg));
+    }
+    return line;
+}
+
+std::string file_url_to_path(std::string_view argument) {
+    const std::string unchanged(argument);
+    if (!argument.starts_with("file://")) return unchanged;
+    std::string_view rest = argument.substr(7);
+    if (rest.starts_with("localhost")) {
+        rest.remove_prefix(9);
+        if (rest.empty()) return unchanged;
+    }
+    if (rest.empty() || rest.front() != '/') return unchanged;
+    if (rest.size() > 2 && rest[2] == ':') rest.remove_prefix(1);
+    const std::string decoded = percent_decode(rest);
+    // A NUL would cut the path short in every C call and open another file.
+    if (!base::is_valid_utf8(decoded) || decoded.find('\0') != std::string::npos) return unchanged;
+    return decoded;
+}
+
+std::vector<std::string> rejoin_split_paths(const std::vector<std::string>& args,
+                                            const RegularFileTest& is_regular_file) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < args.size()) {
+        if (is_regular_file(args[i])) {
+            out.push_back(args[i++]);
+            continue;
+        }
+        std::size_t taken = 0;
+        for (std::size_t j = std::min(i + kMaxJoinedArguments, args.size()); j >= i + 2; --j) {
+            std::string joined = join(args, i, j);
+            if (is_regular_file(joined)) {
+                out.push_back(std::move(joined));
+                taken = j;
+                break;
+            }
+        }
+        if (taken != 0) {
+            i = taken;
+        } else {
+            out.push_back(args[i++]);
+        }
+    }
+    return out;
+}
+
+bool is_existing_regular_file(const std::string& path) {
+    struct stat info {};
+    // lstat: a symbolic link is not taken as the file it points to here.
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string make_absolute(const std::string& argument,
+                          const std::filesystem::path& current_folder) {
+    if (argument.empty()) return argument;
+    const std::filesystem::path path(argument);
+    if (path.is_absolute()) return base::utf8_lossy(argument);
+    if (current_folder.empty()) return argument;
+    return base::utf8_lossy((current_folder / path).string());
+}
+
+RendererChoice renderer_choice(std::optional<std::string_view> value) {
+    if (!value || !base::is_valid_utf8(*value)) return RendererChoice::Automatic;
+    const std::string name = ascii_lower(trim(*value));
+    if (name == "gl" || name == "opengl" || name == "opengl3") return RendererChoice::OpenGl;
+    if (name == "gpu" || name == "vulkan") return RendererChoice::Gpu;
+    return RendererChoice::Automatic;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,84 @@
+#include "ui/app/create_app.hpp"
+
+#include "base/log.hpp"
+#include "ui/app/app_state.hpp"
+#include "ui/app/frame_logic.hpp"
+#include "ui/app/frame_ui.hpp"
+#include "ui/app/motion.hpp"
+#include "ui/shell/kv_store.hpp"
+#include "ui/standins/app_shell.hpp"
+#include "ui/standins/chrome.hpp"
+#include "ui/standins/comments.hpp"
+#include "ui/standins/settings.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kTarget = "tessolan";
+
+void restore_stored_state(App& app, const KvStore& storage) {
+    std::optional<std::string> settings = storage.get("tessolan");
+    if (!settings) settings = storage.get("quillmarsh");
+    if (settings) restore_settings(app, *settings);
+    app.held_window_state = storage.get("window");
+    app.window_sized = false;
+}
+
+}  // namespace
+
+std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& request) {
+    request.app_started->store(true);
+    auto app = std::make_unique<App>(default_app());
+    app->measurement_system = detect_measurement_system();
+    if (context.storage) restore_stored_state(*app, *context.storage);
+    app->motion_probe = system_motion_probe();
+    app->list_store_ids = true;
+
+    if (const auto folder = recovery_folder_path()) load_recovery_candidates(*app, *folder);
+
+    if (context.gpu_renderer) {
+        base::logf(base::LogLevel::info, kTarget, "renderer: GPU on {}", context.renderer_name);
+    } else {
+        base::log(base::LogLevel::info, kTarget, "renderer: OpenGL");
+    }
+
+    init_portable_mode();
+    if (const auto failure = portable_failure()) {
+        set_notice_text(
+            *app,
+            fill_placeholders(tr("Portable mode is off: {folder} can't be written ({error}). "
+                                 "Settings are kept in your user folder instead."),
+                              {{"folder", failure->folder.string()}, {"error", failure->error}}));
+    }
+
+    if (request.create_images) {
+        if (auto message = convert_launch_inputs(*app, request.files))
+            set_notice_text(*app, *message);
+    } else {
+        open_startup_files(*app, request.files);
+        for (const std::string& file : request.files) open_paths(*app, {file});
+    }
+
+    for (const LaunchOption& option : request.launch_options) {
+        if (auto error = apply_launch_option(*app, option.name, option.value)) {
+            base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
+                       *error);
+        }
+    }
+    return app;
+}
+
+void AppSlots::frame_logic(ShellContext& context) { ui::frame_logic(*app_, context); }
+
+void AppSlots::frame_ui(ShellContext& context) { ui::frame_ui(*app_, context); }
+
+void AppSlots::save(KvStore* storage) {
+    if (storage) save_app_state(*app_, *storage);
+}
+
+void AppSlots::raw_input_hook(ShellContext& context, RawInput& input) {
+    scale_wheel_input(*app_, context, input);
+}
+
+}  // namespace ts::ui

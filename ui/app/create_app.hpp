@@ -1,0 +1,41 @@
+#pragma once
+// Building the App once the window and its renderer exist, and the App as
+// the window shell's application object.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/app/app.hpp"
+#include "ui/app/command_line.hpp"
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+// What main hands to create_app.
+struct StartupRequest {
+    std::vector<std::string> files;
+    std::vector<LaunchOption> launch_options;
+    bool create_images = false;
+    // False until create_app is first entered; main reads it after a run.
+    std::shared_ptr<std::atomic<bool>> app_started = std::make_shared<std::atomic<bool>>(false);
+};
+
+std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& request);
+
+// The App's slots for the window shell.
+class AppSlots : public ShellApp {
+  public:
+    explicit AppSlots(std::unique_ptr<App> app) : app_(std::move(app)) {}
+    App& app() { return *app_; }
+
+    void frame_logic(ShellContext& context) override;
+    void frame_ui(ShellContext& context) override;
+    void save(KvStore* storage) override;
+    void raw_input_hook(ShellContext& context, RawInput& input) override;
+
+  private:
+    std::unique_ptr<App> app_;
+};
+
+}  // namespace ts::ui

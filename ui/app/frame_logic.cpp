@@ -1,0 +1,116 @@
+#include "ui/app/frame_logic.hpp"
+
+#include <array>
+
+#include "ui/app/app.hpp"
+#include "ui/app/app_state.hpp"
+#include "ui/app/frame_settings.hpp"
+#include "ui/standins/app_shell.hpp"
+#include "ui/standins/panels.hpp"
+#include "ui/standins/settings.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool carries_payload(std::uint8_t kind) {
+    return kind == DialogKind::kProperties || kind == DialogKind::kMarks ||
+           kind == DialogKind::kExport;
+}
+
+bool has_valid_active_tab(const App& app) {
+    return app.active_tab && *app.active_tab < app.tabs.size();
+}
+
+void step_context(App& app, ShellContext& context) {
+    app.gui_context = context.shared_from_this();
+    fit_initial_window_size(app, context);
+}
+
+void step_dialog_counter(App& app, ShellContext&) {
+    if (same_dialog(app.dialog, app.last_dialog)) return;
+    app.last_dialog = app.dialog;
+    ++app.dialog_changes;
+}
+
+void step_language(App& app, ShellContext&) { apply_interface_language(app); }
+
+void step_open_worker(App& app, ShellContext& context) { set_open_worker_context(app, context); }
+
+void step_open_results(App& app, ShellContext&) { take_open_results(app); }
+
+void step_settings(App& app, ShellContext& context) { apply_frame_settings(app, context); }
+
+void step_page_insertion(App& app, ShellContext&) { take_pending_page_insertion(app); }
+
+void step_dropped_files(App& app, ShellContext& context) { take_dropped_files(app, context); }
+
+void step_open_requests(App& app, ShellContext&) { take_open_requests(app); }
+
+void step_script_requests(App& app, ShellContext&) {
+    if (has_valid_active_tab(app)) handle_document_script_requests(app);
+}
+
+void step_automation(App& app, ShellContext& context) { run_automation_requests(app, context); }
+
+void step_quit_and_close(App& app, ShellContext& context) { handle_quit_and_close(app, context); }
+
+void step_timers(App& app, ShellContext&) { run_timers_and_autosave(app); }
+
+void step_updates_and_printing(App& app, ShellContext&) { poll_updates_and_printing(app); }
+
+void step_keyboard(App& app, ShellContext& context) { handle_keyboard(app, context); }
+
+void step_tab_interactions(App& app, ShellContext&) {
+    run_tab_interactions_and_queued_commands(app);
+}
+
+void step_tool_polls(App& app, ShellContext&) {
+    poll_export_progress(app);
+    poll_text_recognition(app);
+    poll_optimization(app);
+    poll_action_run(app);
+}
+
+void step_picks(App& app, ShellContext&) { take_creation_and_file_picks(app); }
+
+constexpr std::array<FrameStep, 18> kSteps{{
+    {"context", step_context},
+    {"dialog counter", step_dialog_counter},
+    {"language", step_language},
+    {"open worker context", step_open_worker},
+    {"open results", step_open_results},
+    {"settings", step_settings},
+    {"page insertion", step_page_insertion},
+    {"dropped files", step_dropped_files},
+    {"open requests", step_open_requests},
+    {"script requests", step_script_requests},
+    {"automation", step_automation},
+    {"quit and close", step_quit_and_close},
+    {"autosave and file watch", step_timers},
+    {"updates and printing", step_updates_and_printing},
+    {"keyboard", step_keyboard},
+    {"tab interactions", step_tab_interactions},
+    {"tool polls", step_tool_polls},
+    {"picks", step_picks},
+}};
+
+}  // namespace
+
+std::span<const FrameStep> frame_logic_steps() { return kSteps; }
+
+void frame_logic(App& app, ShellContext& context,
+                 const std::function<void(std::string_view step)>& observer) {
+    for (const FrameStep& step : kSteps) {
+        if (observer) observer(step.name);
+        step.run(app, context);
+    }
+}
+
+bool same_dialog(const std::optional<DialogKind>& a, const std::optional<DialogKind>& b) {
+    if (!a || !b) return !a && !b;
+    if (a->kind != b->kind) return false;
+    return !carries_payload(a->kind) || a->payload == b->payload;
+}
+
+}  // namespace ts::ui

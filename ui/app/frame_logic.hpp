@@ -1,0 +1,31 @@
+#pragma once
+// The per-frame logic: everything of a frame that is not drawing, in a fixed
+// order of steps.
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace ts::ui {
+
+struct App;
+struct DialogKind;
+class ShellContext;
+
+struct FrameStep {
+    std::string_view name;
+    void (*run)(App& app, ShellContext& context);
+};
+
+// The steps in the order they run.
+std::span<const FrameStep> frame_logic_steps();
+
+// Runs every step; the observer (tests) hears each step's name before it runs.
+void frame_logic(App& app, ShellContext& context,
+                 const std::function<void(std::string_view step)>& observer = {});
+
+// Equal when both are none, or the same kind with equal payloads for the
+// three kinds that carry one.
+bool same_dialog(const std::optional<DialogKind>& a, const std::optional<DialogKind>& b);
+
+}  // namespace ts::ui

@@ -1,0 +1,233 @@
+#include "ui/app/frame_logic.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ui/app/frame_settings.hpp"
+#include "ui/standins/chrome.hpp"
+#include "ui/testing/app_frames.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(FrameLogic, StepsRunInTheirOrder) {
+    AppFrames frames;
+    std::vector<std::string> seen;
+    frames.shell.frame([&](ShellContext& context) {
+        frame_logic(frames.app, context, [&](std::string_view step) { seen.emplace_back(step); });
+    });
+    const std::vector<std::string> expected = {"context",
+                                               "dialog counter",
+                                               "language",
+                                               "open worker context",
+                                               "open results",
+                                               "settings",
+                                               "page insertion",
+                                               "dropped files",
+                                               "open requests",
+                                               "script requests",
+                                               "automation",
+                                               "quit and close",
+                                               "autosave and file watch",
+                                               "updates and printing",
+                                               "keyboard",
+                                               "tab interactions",
+                                               "tool polls",
+                                               "picks"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(frames.app.gui_context.get(), &frames.shell.context()) << "step 1 keeps the context";
+}
+
+TEST(FrameLogic, DialogChangeCounter) {
+    const std::optional<DialogKind> none;
+    const DialogKind properties0{DialogKind::kProperties, 0};
+    const DialogKind properties2{DialogKind::kProperties, 2};
+    const DialogKind about_a{4, 0};
+    const DialogKind about_b{4, 7};
+    const DialogKind marks1{DialogKind::kMarks, 1};
+    struct Case {
+        std::vector<std::optional<DialogKind>> frames;
+        std::uint64_t changes;
+    };
+    const std::vector<Case> cases = {
+        {{none, none, none}, 0},
+        {{properties0, properties0, none}, 2},
+        {{properties0, properties2}, 2},
+        {{about_a, about_b}, 1},  // a payload byte counts only for the three kinds
+        {{marks1, DialogKind{DialogKind::kMarks, 2}, DialogKind{DialogKind::kExport, 2}}, 3},
+    };
+    for (const Case& c : cases) {
+        AppFrames frames;
+        for (const auto& dialog : c.frames) {
+            frames.app.dialog = dialog;
+            frames.frame();
+        }
+        EXPECT_EQ(frames.app.dialog_changes, c.changes);
+    }
+}
+
+TEST(FrameSettings, FontsAreReinstalledOnlyWhenTheVariantChanges) {
+    AppFrames frames;
+    const std::uint64_t before = font_definitions_given();
+    frames.app.language = "en";
+    frames.frame();
+    EXPECT_FALSE(frames.app.fonts_ready) << "the first frame installs, the second draws";
+    frames.frame();
+    EXPECT_TRUE(frames.app.fonts_ready);
+    EXPECT_EQ(font_definitions_given(), before + 1);
+    for (const char* language : {"zh-hant", "zh-hant", "en", "fr", "de", "zh-Hans"}) {
+        frames.app.language = language;
+        frames.frame();
+    }
+    EXPECT_EQ(font_definitions_given(), before + 3) << "en -> zh-hant -> en: twice";
+    EXPECT_EQ(frames.app.font_variant, 0) << "zh-Hans with a capital H is the default variant";
+    EXPECT_EQ(font_variant_for("zh-hans"), 1);
+    EXPECT_EQ(font_variant_for("zh-hant"), 2);
+}
+
+TEST(FrameSettings, ThemeTable) {
+    struct Case {
+        std::uint8_t setting;
+        SystemTheme system;
+        bool dark;
+    };
+    const std::vector<Case> cases = {
+        {0, SystemTheme::Unknown, false}, {0, SystemTheme::Light, false},
+        {0, SystemTheme::Dark, true},     {1, SystemTheme::Dark, false},
+        {2, SystemTheme::Light, true},    {2, SystemTheme::Unknown, true},
+    };
+    for (const Case& c : cases) {
+        AppFrames frames;
+        frames.app.theme = c.setting;
+        frames.shell.context().set_system_theme(c.system);
+        frames.frame();
+        EXPECT_EQ(frames.app.dark_applied, c.dark) << int(c.setting);
+        EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].x < 0.5f, c.dark);
+    }
+}
+
+TEST(FrameSettings, ScaleTable) {
+    const float nan = std::nanf("");
+    struct Case {
+        float ui_zoom;
+        std::optional<float> factor;
+        std::optional<float> native;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {3.5f, std::nullopt, 1.0f, 1.0f}, {nan, std::nullopt, 1.0f, 1.0f},
+        {0.5f, std::nullopt, 1.0f, 0.5f}, {3.0f, std::nullopt, 1.0f, 3.0f},
+        {0.4f, std::nullopt, 1.0f, 1.0f}, {1.0f, 1.5f, 2.0f, 0.75f},
+        {1.0f, 1.5f, std::nullopt, 1.5f}, {1.0f, 1.5f, 0.0f, 1.5f},
+        {1.0f, 1.5f, nan, 1.5f},          {1.0f, 1.5f, INFINITY, 1.5f},
+    };
+    for (const Case& c : cases) {
+        AppFrames frames;
+        frames.app.ui_zoom = c.ui_zoom;
+        frames.app.ui_scale.factor = c.factor;
+        frames.shell.context().viewport().native_pixels_per_point = c.native;
+        frames.frame();
+        EXPECT_FLOAT_EQ(frames.shell.context().zoom_factor(), c.scale)
+            << c.ui_zoom << " factor " << c.factor.value_or(-1);
+        EXPECT_EQ(frames.app.last_ui_scale, c.scale);
+    }
+}
+
+TEST(FrameSettings, MotionProbeEveryTwoSeconds) {
+    AppFrames frames;
+    int asked = 0;
+    frames.app.motion_probe = MotionProbe{[&](std::optional<bool>&) {
+                                              ++asked;
+                                              return MotionAnswer::Reduced;
+                                          },
+                                          std::nullopt};
+    frames.shell.set_time_step(0.5);
+    for (int i = 0; i < 9; ++i) frames.frame();  // input time 0.5 .. 4.5
+    EXPECT_EQ(asked, 3) << "the first frame always asks, then every 2 s";
+    EXPECT_TRUE(frames.app.system_reduced_motion);
+}
+
+WheelEvent wheel(WheelPhase phase, float dy, bool ctrl) {
+    return WheelEvent{WheelUnit::Line, ImVec2(0, dy), phase, {false, ctrl, false, false, ctrl}};
+}
+
+float wheel_zoom(AppFrames& frames) {
+    const auto& memory = frames.shell.context().memory();
+    const auto it = memory.find(kWheelZoomMemoryId);
+    return it == memory.end() ? -1.0f : std::get<float>(it->second);
+}
+
+TEST(FrameSettings, ReducedMotionLatchesAWheelGesture) {
+    AppFrames frames;
+    frames.app.animation_effects = 2;
+    ShellContext& context = frames.shell.context();
+
+    frames.shell.add_input_event(wheel(WheelPhase::Start, 0, true));
+    frames.shell.add_input_event(wheel(WheelPhase::Move, 1, true));
+    frames.frame();
+    EXPECT_NEAR(wheel_zoom(frames), std::exp(100.0f / 200.0f), 1e-4);
+    EXPECT_FLOAT_EQ(context.smooth_scroll_delta().y, 0.0f);
+
+    // Ctrl released mid-gesture: the gesture keeps zooming.
+    frames.shell.add_input_event(wheel(WheelPhase::Move, -1, false));
+    frames.frame();
+    EXPECT_NEAR(wheel_zoom(frames), std::exp(-0.5f), 1e-4);
+
+    frames.shell.add_input_event(wheel(WheelPhase::End, 0, false));
+    frames.frame();
+    EXPECT_FALSE(frames.app.wheel_latch);
+
+    // A new plain gesture scrolls at the set speed.
+    frames.app.scroll_speed = 0;
+    frames.shell.add_input_event(wheel(WheelPhase::Move, 2, false));
+    frames.frame();
+    EXPECT_FLOAT_EQ(wheel_zoom(frames), 1.0f);
+    EXPECT_FLOAT_EQ(context.smooth_scroll_delta().y, 100.0f);
+}
+
+TEST(FrameSettings, NonFiniteDeltasAndZoomsAreIgnored) {
+    std::optional<Modifiers> latch;
+    const WheelSummary summary = sum_wheel_input(
+        {WheelEvent{WheelUnit::Point, ImVec2(NAN, 3), WheelPhase::Move, {}},
+         WheelEvent{WheelUnit::Page, ImVec2(0, 1), WheelPhase::Move, {}}, ZoomEvent{-2.0f}},
+        InputOptions{}, 600.0f, latch);
+    EXPECT_FLOAT_EQ(summary.scroll.y, 600.0f);
+    EXPECT_FLOAT_EQ(summary.zoom, 1.0f);
+    const WheelSummary swapped = sum_wheel_input(
+        {WheelEvent{
+            WheelUnit::Point, ImVec2(0, 5), WheelPhase::Move, {false, false, true, false, false}}},
+        InputOptions{}, 600.0f, latch);
+    EXPECT_FLOAT_EQ(swapped.scroll.x, 5.0f) << "Shift scrolls sideways";
+}
+
+TEST(FrameSettings, MotionFollowsTheSystemWithoutAProbeAsOn) {
+    AppFrames frames;
+    frames.app.wheel_latch = Modifiers{};
+    frames.shell.add_input_event(wheel(WheelPhase::Move, 1, true));
+    frames.frame();
+    EXPECT_FALSE(frames.app.wheel_latch);
+    EXPECT_EQ(wheel_zoom(frames), -1.0f) << "motion on: the view's own smoothing applies";
+}
+
+TEST(FrameSettings, ContentShownStaysOnce) {
+    AppFrames frames;
+    frames.frame();
+    EXPECT_FALSE(frames.app.content_shown);
+    frames.app.dialog = DialogKind{4, 0};
+    frames.frame();
+    frames.app.dialog.reset();
+    frames.frame();
+    EXPECT_TRUE(frames.app.content_shown);
+}
+
+TEST(FrameLogic, UnknownLanguageUsesTheDefaultCatalog) {
+    AppFrames frames;
+    frames.app.language = "xx-unknown";
+    frames.frame();
+    ASSERT_NE(current_language(), nullptr);
+    EXPECT_EQ(current_language(), &detect_ui_language());
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,42 @@
+#pragma once
+// Settings brought into the GUI toolkit every frame: language, fonts, theme,
+// interface scale, scroll speed, motion and immediate wheel scrolling.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// Where the document view finds this frame's wheel zoom factor.
+inline constexpr std::string_view kWheelZoomMemoryId = "tessolan-wheel-zoom";
+
+// Makes the catalog of `app.language` current (the default one when the
+// code is unknown).
+void apply_interface_language(const App& app);
+
+// 1 for exactly "zh-hans", 2 for exactly "zh-hant", else 0.
+std::uint8_t font_variant_for(std::string_view language_code);
+
+bool wanted_dark_theme(std::uint8_t theme_setting, SystemTheme system_theme);
+
+// The scale handed to apply_ui_scale.
+float wanted_ui_scale(const App& app, const ShellContext& context);
+void apply_ui_scale(ShellContext& context, float scale, std::optional<float>& last_applied);
+
+struct WheelSummary {
+    ImVec2 scroll{0, 0};
+    float zoom = 1.0f;
+};
+// Sums the frame's wheel input with the gesture latch (reduced motion).
+WheelSummary sum_wheel_input(const std::vector<InputEvent>& events, const InputOptions& options,
+                             float screen_height, std::optional<Modifiers>& latch);
+
+// The per-frame settings step (after the open results are taken).
+void apply_frame_settings(App& app, ShellContext& context);
+
+}  // namespace ts::ui

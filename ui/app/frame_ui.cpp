@@ -1,0 +1,196 @@
+#include "ui/app/frame_ui.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "base/log.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/app/panel_layout.hpp"
+#include "ui/app/text_util.hpp"
+#include "ui/standins/app_shell.hpp"
+#include "ui/standins/chrome.hpp"
+#include "ui/standins/dialogs.hpp"
+#include "ui/standins/editing.hpp"
+#include "ui/standins/panels.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kTitleSuffix = " - Tessolan Local";
+constexpr std::string_view kPlainTitle = "Tessolan Local";
+constexpr std::size_t kPaletteRows = 12;
+constexpr float kPaletteTopOffset = 96.0f;
+
+bool key_pressed(ImGuiKey key) {
+    const int index = ImGui::GetKeyIndex(key);
+    return index >= 0 && ImGui::IsKeyPressed(index, false);
+}
+
+ViewportRect screen_rect(const ShellContext& context) {
+    if (context.viewport().inner_rect) {
+        const ViewportRect& inner = *context.viewport().inner_rect;
+        return {ImVec2(0, 0), ImVec2(inner.width(), inner.height())};
+    }
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    return {ImVec2(0, 0), size};
+}
+
+void drop_web_links(ShellContext& context) {
+    for (const OpenUrlRequest& request : context.output_urls()) {
+        base::logf(base::LogLevel::debug, "tessolan", "web link not opened: {}", request.url);
+    }
+    context.output_urls().clear();
+}
+
+void reset_frame_records(App& app) {
+    for (DocumentTab& tab : app.tabs) {
+        tab.thumbnail_demand.clear();
+        tab.frame_pages.clear();
+        tab.document_changed = false;
+        tab.frame_value = 0;
+        tab.frame_counter_a = 0;
+        tab.frame_counter_b = 0;
+    }
+}
+
+void send_title(App& app, ShellContext& context) {
+    std::string title = window_title(app);
+    if (title == app.last_window_title) return;
+    context.send(command::SetTitle{title});
+    app.last_window_title = std::move(title);
+}
+
+void draw_overlays(App& app, ShellContext& context) {
+    show_permissions_password_prompt(app, context);
+    progress_notice_bar(app, context);
+    notice_toast(app, context);
+    drive_page_rendering(app, context);
+}
+
+template <typename T>
+const T* memory_value(ShellContext& context, std::string_view id) {
+    const auto it = context.memory().find(id);
+    return it == context.memory().end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+// Returns false when the palette closed before it was drawn.
+void show_palette(App& app, ShellContext& context) {
+    if (key_pressed(ImGuiKey_Escape)) {
+        app.palette_open = false;
+        return;
+    }
+    const std::string query_key = fold_case(trim(app.palette_query));
+    std::vector<PaletteEntry> entries = palette_entries(app, query_key);
+    if (entries.size() > kPaletteRows) entries.resize(kPaletteRows);
+
+    const std::size_t last = entries.empty() ? 0 : entries.size() - 1;
+    std::size_t index = 0;
+    const auto* stored_query = memory_value<std::string>(context, "palette_selected_query");
+    const auto* stored_index = memory_value<std::uint64_t>(context, "palette_selected");
+    if (stored_query && *stored_query == query_key && stored_index) index = *stored_index;
+    index = std::min(index, last);
+    context.memory().insert_or_assign("palette_selected_query", query_key);
+    if (key_pressed(ImGuiKey_DownArrow)) {
+        index = std::min(index + 1, last);
+    } else if (key_pressed(ImGuiKey_UpArrow)) {
+        index = index == 0 ? 0 : index - 1;
+    }
+    context.memory().insert_or_assign("palette_selected", std::uint64_t{index});
+
+    const auto* rect = memory_value<ViewportRect>(context, "palette_rect");
+    if (rect && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsMousePosValid() &&
+        !rect->contains(ImGui::GetIO().MousePos)) {
+        app.palette_open = false;
+        app.palette_query.clear();
+        return;
+    }
+
+    const ViewportRect screen = screen_rect(context);
+    ImGui::SetNextWindowPos(
+        ImVec2((screen.min.x + screen.max.x) * 0.5f, screen.min.y + kPaletteTopOffset),
+        ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 10));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 12.0f);
+    ImGui::Begin("palette", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar(2);
+    if (ImGui::IsWindowAppearing()) ImGui::SetWindowFocus();
+    std::optional<PalettePick> pick;
+    show_palette_list(app, entries, index, pick);
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    context.memory().insert_or_assign("palette_rect",
+                                      ViewportRect{pos, ImVec2(pos.x + size.x, pos.y + size.y)});
+    ImGui::End();
+
+    if (!pick) return;
+    app.palette_open = false;
+    app.palette_query.clear();
+    if (pick->group) open_tools_pane(app, *pick->group);
+    if (pick->item) explain_command(app, *pick->item);
+}
+
+void draw_full_screen(App& app, ShellContext& context) {
+    const ThemePalette palette = theme_palette(context);
+    PanelLayout layout(screen_rect(context));
+    const ImU32 fill = palette.dark ? palette.colors[3] : IM_COL32(32, 32, 32, 255);
+    layout.begin_central("central", {0, 0, 0, 0, fill, std::nullopt});
+    show_full_screen_content(app);
+    layout.end();
+}
+
+}  // namespace
+
+std::string window_title(const App& app) {
+    if (app.active_tab) {
+        if (auto title = tab_title(app, *app.active_tab)) return *title + std::string(kTitleSuffix);
+        return std::string(kPlainTitle);
+    }
+    if (app.combine_tab_open && app.combine_tab_selected) {
+        return tr("Combine files") + std::string(kTitleSuffix);
+    }
+    return std::string(kPlainTitle);
+}
+
+void request_open_url(ShellContext&, std::string_view url) {
+    base::logf(base::LogLevel::debug, "tessolan", "web link not opened: {}", url);
+}
+
+void frame_ui(App& app, ShellContext& context) {
+    drop_web_links(context);
+    make_catalog_current(find_language(app.language));
+    if (!app.fonts_ready) {
+        context.request_repaint();
+        return;
+    }
+    show_local_ai_panel(app);
+    reset_frame_records(app);
+    send_title(app, context);
+
+    if (app.full_screen && app.active_tab) {
+        draw_full_screen(app, context);
+        draw_overlays(app, context);
+        return;
+    }
+
+    const ThemePalette palette = theme_palette(context);
+    PanelLayout layout(screen_rect(context));
+    layout.begin_top("tab_strip", kTabStripHeight, {8, 10, 0, 0, palette.colors[0], std::nullopt});
+    show_tab_strip(app, 28.0f, palette, 30.0f);
+    layout.end();
+    layout.begin_top("mode_bar", kModeBarHeight,
+                     {10, 10, 0, 0, palette.colors[1], palette.colors[6]});
+    show_mode_bar(app, palette.colors[6]);
+    layout.end();
+    show_main_area(app, palette, layout);
+    run_pending_tab_action(app);
+    if (app.palette_open) show_palette(app, context);
+    draw_overlays(app, context);
+}
+
+}  // namespace ts::ui

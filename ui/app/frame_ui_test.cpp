@@ -1,0 +1,180 @@
+#include "ui/app/frame_ui.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <cfloat>
+
+#include "ui/app/main_area.hpp"
+#include "ui/testing/app_frames.hpp"
+
+namespace ts::ui {
+namespace {
+
+bool window_drawn(const char* name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window && window->Active;
+}
+
+// Corners as {x0, y0, x1, y1}.
+std::vector<float> corners(const ImRect& rect) {
+    return {rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y};
+}
+
+ImRect window_rect(const char* name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window ? window->Rect() : ImRect();
+}
+
+TEST(FrameUi, NothingIsDrawnBeforeTheFontsAreReady) {
+    AppFrames frames;
+    const auto repaints = frames.shell.context().repaint_requests();
+    frames.frame();
+    EXPECT_FALSE(window_drawn("tab_strip"));
+    EXPECT_TRUE(frames.titles_sent().empty());
+    EXPECT_GT(frames.shell.context().repaint_requests(), repaints) << "asks for the next frame";
+    frames.frame();
+    EXPECT_TRUE(window_drawn("tab_strip"));
+    EXPECT_EQ(frames.titles_sent(), std::vector<std::string>{"Tessolan Local"});
+}
+
+TEST(FrameUi, BandsAcrossTheTop) {
+    AppFrames frames;
+    frames.start();
+    const ImRect tab_strip = window_rect("tab_strip");
+    const ImRect mode_bar = window_rect("mode_bar");
+    const ImRect central = window_rect("central");
+    EXPECT_EQ(corners(tab_strip), (std::vector<float>{0, 0, 1440, 38}));
+    EXPECT_EQ(corners(mode_bar), (std::vector<float>{0, 38, 1440, 86}));
+    EXPECT_EQ(corners(central), (std::vector<float>{0, 86, 1440, 920}));
+    EXPECT_FALSE(window_drawn("rail")) << "no document, no rail";
+}
+
+TEST(FrameUi, OneTitleCommandPerTabSwitch) {
+    AppFrames frames;
+    frames.add_document("a.pdf");
+    frames.add_document("b.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    frames.frame();
+    frames.app.active_tab = 1;
+    frames.frame();
+    frames.frame();
+    frames.app.active_tab = 0;
+    frames.frame();
+    frames.app.active_tab.reset();
+    frames.app.combine_tab_open = true;
+    frames.frame();
+    frames.app.combine_tab_selected = true;
+    frames.frame();
+    EXPECT_EQ(frames.titles_sent(),
+              (std::vector<std::string>{"a.pdf - Tessolan Local", "b.pdf - Tessolan Local",
+                                        "a.pdf - Tessolan Local", "Tessolan Local",
+                                        "Combine files - Tessolan Local"}));
+}
+
+TEST(FrameUi, TabWhoseDocumentIsGoneGetsThePlainTitle) {
+    AppFrames frames;
+    frames.app.tabs.emplace_back().document_id = 99;
+    frames.app.active_tab = 0;
+    frames.start();
+    EXPECT_EQ(frames.titles_sent(), std::vector<std::string>{"Tessolan Local"});
+}
+
+TEST(FrameUi, WebLinksAreDropped) {
+    AppFrames frames;
+    frames.start();
+    frames.shell.context().output_urls().push_back({"https://example.com"});
+    frames.frame();
+    EXPECT_TRUE(frames.shell.context().output_urls().empty());
+}
+
+TEST(FrameUi, FullScreenShowsOnlyTheDocument) {
+    AppFrames frames;
+    frames.add_document("a.pdf");
+    frames.app.active_tab = 0;
+    frames.app.full_screen = true;
+    frames.app.palette_open = true;
+    frames.start();
+    EXPECT_FALSE(window_drawn("tab_strip"));
+    EXPECT_FALSE(window_drawn("palette"));
+    EXPECT_TRUE(window_drawn("central"));
+    frames.app.full_screen = false;
+    frames.frame();
+    EXPECT_TRUE(window_drawn("palette")) << "the palette reappears after full screen";
+}
+
+TEST(FrameUi, PerFrameTabRecordsAreReset) {
+    AppFrames frames;
+    frames.add_document("a.pdf");
+    frames.start();
+    DocumentTab& tab = frames.app.tabs[0];
+    tab.thumbnail_demand = {1, 2};
+    tab.document_changed = true;
+    tab.frame_counter_a = 7;
+    frames.frame();
+    EXPECT_TRUE(tab.thumbnail_demand.empty());
+    EXPECT_FALSE(tab.document_changed);
+    EXPECT_EQ(tab.frame_counter_a, 0u);
+}
+
+TEST(Palette, EscapeClosesAndKeepsTheQuery) {
+    AppFrames frames;
+    frames.start();
+    frames.app.palette_open = true;
+    frames.app.palette_query = "  Rot ";
+    frames.frame();
+    EXPECT_TRUE(window_drawn("palette"));
+    const auto& memory = frames.shell.context().memory();
+    EXPECT_EQ(std::get<std::string>(memory.at("palette_selected_query")), "rot");
+    EXPECT_EQ(std::get<std::uint64_t>(memory.at("palette_selected")), 0u) << "empty list: row 0";
+    frames.shell.press_key(ImGuiKey_Escape);
+    frames.frame();
+    EXPECT_FALSE(frames.app.palette_open);
+    EXPECT_EQ(frames.app.palette_query, "  Rot ");
+}
+
+TEST(Palette, PlacedAtTopCentre) {
+    AppFrames frames;
+    frames.start();
+    frames.app.palette_open = true;
+    frames.frame();
+    frames.frame();
+    const ImRect rect = window_rect("palette");
+    EXPECT_FLOAT_EQ((rect.Min.x + rect.Max.x) / 2, 720.0f);
+    EXPECT_FLOAT_EQ(rect.Min.y, 96.0f);
+}
+
+TEST(Palette, ClickOnTheBorderKeepsItAndOnePointOutsideClosesIt) {
+    AppFrames frames;
+    frames.start();
+    frames.app.palette_open = true;
+    frames.app.palette_query = "x";
+    frames.frame();
+    const ViewportRect rect =
+        std::get<ViewportRect>(frames.shell.context().memory().at("palette_rect"));
+    frames.shell.click(rect.max);
+    frames.frame();
+    EXPECT_TRUE(frames.app.palette_open);
+    frames.frame();
+    frames.shell.click(ImVec2(rect.max.x + 1, rect.max.y));
+    frames.frame();
+    EXPECT_FALSE(frames.app.palette_open);
+    EXPECT_EQ(frames.app.palette_query, "");
+}
+
+TEST(Palette, WithoutAStoredRectangleThereIsNoClickOutsideTest) {
+    AppFrames frames;
+    frames.start();
+    frames.app.palette_open = true;
+    frames.shell.click(ImVec2(5, 900));
+    frames.frame();
+    EXPECT_TRUE(frames.app.palette_open) << "the first showing has no rectangle yet";
+    frames.frame();
+    frames.shell.click(ImVec2(-FLT_MAX, -FLT_MAX));
+    frames.frame();
+    EXPECT_TRUE(frames.app.palette_open) << "no known pointer position, no click-outside test";
+}
+
+}  // namespace
+}  // namespace ts::ui

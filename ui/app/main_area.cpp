@@ -1,0 +1,136 @@
+#include "ui/app/main_area.hpp"
+
+#include "ui/app/app.hpp"
+#include "ui/app/panel_layout.hpp"
+#include "ui/standins/chrome.hpp"
+#include "ui/standins/docking.hpp"
+#include "ui/standins/panels.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kRailWidth = 48.0f;
+constexpr WidthRange kInspectorWidth{330.0f, 260.0f, 520.0f};
+constexpr float kHomeMarginX = 36.0f;
+constexpr float kHomeMarginY = 28.0f;
+
+std::optional<std::size_t> first_tab_showing(const App& app, DocumentId id) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (app.tabs[i].document_id == id) return i;
+    }
+    return std::nullopt;
+}
+
+// The comparison view when the active tab shows the newer document and
+// another tab the older one; else the plain document.
+MainChoice comparison_or_document(const App& app, std::size_t active) {
+    const CompareState& compare = app.compare;
+    if (compare.has_result && compare.show && active < app.tabs.size() &&
+        app.tabs[active].document_id == compare.newer) {
+        const auto older = first_tab_showing(app, compare.older);
+        if (older && *older != active) {
+            return {MainContent::Comparison, *older, *first_tab_showing(app, compare.newer), 0};
+        }
+    }
+    return {MainContent::Document, 0, 0, active};
+}
+
+void show_choice(App& app, const MainChoice& choice) {
+    switch (choice.content) {
+        case MainContent::DockLayout:
+            show_dock_layout(app);
+            break;
+        case MainContent::CombinePanel:
+            show_combine_panel(app);
+            break;
+        case MainContent::HomePage:
+            view_scroll_area(app);
+            break;
+        case MainContent::Comparison:
+            show_compare_view(app, choice.older_tab, choice.newer_tab);
+            break;
+        case MainContent::Document:
+            document_view(app, choice.tab);
+            break;
+        case MainContent::Nothing:
+            break;
+    }
+}
+
+}  // namespace
+
+std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return std::nullopt;
+    const std::size_t active = *app.active_tab;
+    const Session* session = app.engine.find(app.tabs[active].document_id);
+    if (!session) return std::nullopt;
+    RailFacts facts;
+    facts.app = &app;
+    facts.colours = {palette.colors[5], palette.colors[8], palette.colors[14], palette.colors[17]};
+    facts.has_comments = session->annotation_count > 0;
+    facts.has_bookmarks = session->bookmark_count > 0;
+    facts.has_form_fields = session->form_field_count > 0;
+    facts.has_layers = session->layer_count > 0;
+    facts.has_attachments = session->attachment_count > 0;
+    facts.is_signed = session->has_signed_signature;
+    facts.has_accessibility_report =
+        app.accessibility_report.exists && app.accessibility_report.document == session->id;
+    facts.active_tab = active;
+    facts.page_count = session->page_labels.size();
+    facts.page_labels = session->page_labels;
+    return facts;
+}
+
+MainChoice choose_read_mode_content(const App& app) {
+    if (!app.active_tab) {
+        if (app.combine_tab_open && app.combine_tab_selected) return {MainContent::CombinePanel};
+        return {MainContent::HomePage};
+    }
+    return comparison_or_document(app, *app.active_tab);
+}
+
+MainChoice choose_main_content(const App& app) {
+    if (app.mode != WorkspaceMode::Read) return {MainContent::DockLayout};
+    return choose_read_mode_content(app);
+}
+
+MainChoice choose_full_screen_content(const App& app) {
+    if (!app.active_tab) return {MainContent::Nothing};
+    return comparison_or_document(app, *app.active_tab);
+}
+
+void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
+    if (auto facts = rail_facts(app, palette)) {
+        layout.begin_right("rail", kRailWidth, {6, 6, 8, 8, palette.colors[1], palette.colors[6]});
+        show_tool_rail(*facts);
+        layout.end();
+    }
+    if (app.active_tab && app.mode == WorkspaceMode::Read && app.side_panel != kNoSidePanel) {
+        layout.begin_right_resizable("read_right_panel", kInspectorWidth, {});
+        show_inspector_panel(app);
+        layout.end();
+    }
+    layout.begin_central("central", {0, 0, 0, 0, palette.colors[3], std::nullopt});
+    show_main_content(app);
+    layout.end();
+}
+
+void show_main_content(App& app) { show_choice(app, choose_main_content(app)); }
+
+void show_full_screen_content(App& app) { show_choice(app, choose_full_screen_content(app)); }
+
+void show_read_mode_content(App& app) { show_choice(app, choose_read_mode_content(app)); }
+
+void view_scroll_area(App& app) {
+    const ThemePalette palette =
+        app.gui_context ? theme_palette(*app.gui_context) : light_palette();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kHomeMarginX, kHomeMarginY));
+    ImGui::BeginChild("home-scroll", ImGui::GetContentRegionAvail(), false,
+                      ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
+    show_home_page(palette, app);
+    ImGui::EndChild();
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,58 @@
+#pragma once
+// The main area below the bars: the tool rail, Read mode's inspector panel
+// and the central panel with its one content.
+#include <imgui.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ts::ui {
+
+struct App;
+struct ThemePalette;
+class PanelLayout;
+
+// What the tool rail shows, from the active tab and its session.
+struct RailFacts {
+    App* app = nullptr;
+    std::array<ImU32, 4> colours{};  // palette colours 5, 8, 14 and 17
+    bool has_comments = false;
+    bool has_bookmarks = false;
+    bool has_form_fields = false;
+    bool has_layers = false;
+    bool has_attachments = false;
+    bool is_signed = false;
+    bool has_accessibility_report = false;
+    std::size_t active_tab = 0;
+    std::size_t page_count = 0;
+    std::vector<std::string> page_labels;
+};
+
+// None when no tab is active or its document is not in the engine.
+std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette);
+
+enum class MainContent { DockLayout, CombinePanel, HomePage, Comparison, Document, Nothing };
+
+struct MainChoice {
+    MainContent content = MainContent::Nothing;
+    std::size_t older_tab = 0;  // Comparison
+    std::size_t newer_tab = 0;  // Comparison
+    std::size_t tab = 0;        // Document
+};
+
+// The central panel's content in a normal frame and in full screen.
+MainChoice choose_main_content(const App& app);
+MainChoice choose_full_screen_content(const App& app);
+// Read mode's choice, also what the document area shows in other modes.
+MainChoice choose_read_mode_content(const App& app);
+
+void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout);
+void show_main_content(App& app);
+void show_full_screen_content(App& app);
+void show_read_mode_content(App& app);
+// The Home page in its scroll area (margins 36 left and right, 28 top and bottom).
+void view_scroll_area(App& app);
+
+}  // namespace ts::ui

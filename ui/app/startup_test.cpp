@@ -1,0 +1,110 @@
+#include "ui/app/startup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ui/app/create_app.hpp"
+#include "ui/shell/fake_shell.hpp"
+
+namespace ts::ui {
+namespace {
+
+// A window shell that fails on demand and records each run's renderer.
+struct ScriptedShell {
+    struct Run {
+        bool fail_before_create = false;
+        bool fail_after_create = false;
+        bool gpu_failure = true;
+    };
+    explicit ScriptedShell(std::vector<Run> runs = {}) : script(std::move(runs)) {}
+
+    std::vector<Run> script;
+    std::vector<Renderer> renderers;
+
+    ShellRunner runner() {
+        return [this](std::string_view app_name, const NativeOptions& options,
+                      const CreateApp& create) -> std::expected<void, ShellError> {
+            EXPECT_EQ(app_name, "Tessolan Local");
+            const Run run = script.at(renderers.size());
+            renderers.push_back(options.renderer);
+            if (run.fail_before_create)
+                return std::unexpected(ShellError{run.gpu_failure, "no GPU"});
+            FakeShell shell;
+            CreationContext context{std::shared_ptr<ShellContext>(&shell.context(), [](auto*) {}),
+                                    nullptr, false, "fake"};
+            auto app = create(context);
+            if (run.fail_after_create) return std::unexpected(ShellError{run.gpu_failure, "lost"});
+            return {};
+        };
+    }
+};
+
+struct Outcome {
+    int code;
+    std::string err;
+};
+
+Outcome start(ScriptedShell& shell, std::optional<std::string> renderer,
+              std::vector<std::string> args = {}) {
+    StartupEnvironment environment;
+    environment.args = std::move(args);
+    environment.renderer_variable = std::move(renderer);
+    environment.current_folder = "/work";
+    std::ostringstream out, err;
+    const int code = run_tessolan(environment, shell.runner(), out, err);
+    return {code, err.str()};
+}
+
+TEST(OpenGlRetry, AutomaticRetriesOnceWithOpenGl) {
+    ScriptedShell shell({{true}, {}});
+    const Outcome outcome = start(shell, std::nullopt);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(shell.renderers, (std::vector<Renderer>{Renderer::Gpu, Renderer::OpenGl}));
+}
+
+TEST(OpenGlRetry, NeverAThirdAttempt) {
+    ScriptedShell shell({{true}, {true}});
+    const Outcome outcome = start(shell, "");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err, "Error: no GPU\n");
+    EXPECT_EQ(shell.renderers.size(), 2u);
+}
+
+TEST(OpenGlRetry, ForcedGpuFailsWithoutRetry) {
+    ScriptedShell shell(std::vector<ScriptedShell::Run>{{true}});
+    const Outcome outcome = start(shell, "gpu");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err, "Error: no GPU\n");
+    EXPECT_EQ(shell.renderers, std::vector<Renderer>{Renderer::Gpu});
+}
+
+TEST(OpenGlRetry, FailureAfterCreateAppIsNotRetried) {
+    ScriptedShell shell({{false, true}});
+    const Outcome outcome = start(shell, std::nullopt);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err, "Error: lost\n");
+    EXPECT_EQ(shell.renderers.size(), 1u);
+}
+
+TEST(OpenGlRetry, OtherFailuresAreNotRetried) {
+    ScriptedShell shell({{true, false, false}});
+    EXPECT_EQ(start(shell, std::nullopt).code, 1);
+    EXPECT_EQ(shell.renderers.size(), 1u);
+}
+
+TEST(OpenGlRetry, ChosenOpenGlStartsWithOpenGl) {
+    ScriptedShell shell(std::vector<ScriptedShell::Run>(1));
+    EXPECT_EQ(start(shell, "gl").code, 0);
+    EXPECT_EQ(shell.renderers, std::vector<Renderer>{Renderer::OpenGl});
+}
+
+TEST(Startup, EarlyExitsNeverOpenAWindow) {
+    ScriptedShell shell;
+    EXPECT_EQ(start(shell, std::nullopt, {"a.pdf", "--help"}).code, 0);
+    EXPECT_EQ(start(shell, std::nullopt, {"--control"}).code, 2);
+    EXPECT_TRUE(shell.renderers.empty());
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,83 @@
+#include "ui/app/workspace_mode.hpp"
+
+#include "ui/app/app.hpp"
+#include "ui/standins/app_shell.hpp"
+#include "ui/standins/editing.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+DocumentTab* active_document_tab(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
+    return &app.tabs[*app.active_tab];
+}
+
+void reveal_tools_panel(App& app) {
+    app.tools_panel_open = true;
+    app.panel_reveal_queue.push_back(PanelId::Tools);
+}
+
+}  // namespace
+
+std::string_view workspace_mode_name(WorkspaceMode mode) {
+    switch (mode) {
+        case WorkspaceMode::All:
+            return "all";
+        case WorkspaceMode::Read:
+            return "read";
+        case WorkspaceMode::Edit:
+            return "edit";
+        case WorkspaceMode::Convert:
+            return "convert";
+        case WorkspaceMode::Sign:
+            return "sign";
+    }
+    return "all";
+}
+
+void enter_workspace_mode(App& app, WorkspaceMode mode) {
+    app.mode = mode;
+    reveal_tools_panel(app);
+    if (DocumentTab* tab = active_document_tab(app)) tab->page_grid = false;
+    if (mode == WorkspaceMode::Edit) {
+        app.tools_pane = "edit";
+        app.page_tool = PageTool::EditText;
+        return;
+    }
+    if (mode == WorkspaceMode::Sign) {
+        app.tools_pane = "fill_sign";
+    } else if (mode == WorkspaceMode::Convert) {
+        app.tools_pane = "export";
+    } else {
+        app.tools_pane.reset();
+    }
+    if (app.page_tool == PageTool::AddText || app.page_tool == PageTool::EditText) {
+        app.page_tool = PageTool::Select;
+        if (DocumentTab* tab = active_document_tab(app); tab && tab->pending_text_edit) {
+            const PendingTextEdit edit = std::move(*tab->pending_text_edit);
+            tab->pending_text_edit.reset();
+            if (auto document_edit = apply_text_format(edit)) apply_edit(app, *document_edit);
+        }
+    }
+    if (mode == WorkspaceMode::Read) app.page_tool = PageTool::Select;
+}
+
+void open_tools_pane(App& app, std::string_view pane_id) {
+    app.tools_pane = std::string(pane_id);
+    reveal_tools_panel(app);
+    if (!active_document_tab(app)) return;
+    if (pane_id == "organize") {
+        select_current_page(app);
+    } else {
+        active_document_tab(app)->page_grid = false;
+    }
+}
+
+bool prepare_form_active(const App& app) {
+    if (app.form_preview) return false;
+    return (app.tools_panel_open && app.tools_pane == "form") ||
+           app.page_tool == PageTool::FormField;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,27 @@
+#pragma once
+// Workspace modes and the tools pane.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ts::ui {
+
+struct App;
+
+enum class WorkspaceMode : std::uint8_t { All = 0, Read = 1, Edit = 2, Convert = 3, Sign = 4 };
+
+std::string_view workspace_mode_name(WorkspaceMode mode);
+
+// The tool the pointer uses on the pages (the kinds the shell tells apart).
+enum class PageTool : std::uint8_t { None, Select, AddText, EditText, FormField, Comment };
+
+// Dock panels that can be queued for revealing.
+enum class PanelId : std::uint8_t { Canvas = 0, Tools = 1, Inspector = 2 };
+
+void enter_workspace_mode(App& app, WorkspaceMode mode);
+void open_tools_pane(App& app, std::string_view pane_id);
+// Whether the form-authoring keys apply.
+bool prepare_form_active(const App& app);
+
+}  // namespace ts::ui

@@ -1,0 +1,90 @@
+#include "ui/app/workspace_mode.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/app.hpp"
+
+namespace ts::ui {
+namespace {
+
+App app_with_tab() {
+    App app = default_app();
+    app.engine.sessions.emplace_back().id = 1;
+    app.tabs.emplace_back().document_id = 1;
+    app.active_tab = 0;
+    return app;
+}
+
+TEST(WorkspaceMode, ModeTable) {
+    struct Case {
+        WorkspaceMode mode;
+        PageTool before;
+        std::optional<std::string> pane;
+        PageTool after;
+    };
+    const std::vector<Case> cases = {
+        {WorkspaceMode::All, PageTool::Comment, std::nullopt, PageTool::Comment},
+        {WorkspaceMode::All, PageTool::AddText, std::nullopt, PageTool::Select},
+        {WorkspaceMode::Read, PageTool::Comment, std::nullopt, PageTool::Select},
+        {WorkspaceMode::Edit, PageTool::Select, "edit", PageTool::EditText},
+        {WorkspaceMode::Convert, PageTool::Comment, "export", PageTool::Comment},
+        {WorkspaceMode::Convert, PageTool::EditText, "export", PageTool::Select},
+        {WorkspaceMode::Sign, PageTool::FormField, "fill_sign", PageTool::FormField},
+    };
+    for (const Case& c : cases) {
+        App app = app_with_tab();
+        app.page_tool = c.before;
+        app.tabs[0].page_grid = true;
+        enter_workspace_mode(app, c.mode);
+        EXPECT_EQ(app.mode, c.mode);
+        EXPECT_EQ(app.tools_pane, c.pane);
+        EXPECT_EQ(app.page_tool, c.after) << workspace_mode_name(c.mode);
+        EXPECT_TRUE(app.tools_panel_open);
+        EXPECT_EQ(app.panel_reveal_queue, std::vector<PanelId>{PanelId::Tools});
+        EXPECT_FALSE(app.tabs[0].page_grid) << "any mode leaves the page grid";
+    }
+}
+
+TEST(WorkspaceMode, PendingTextBoxBecomesAnEditOnLeavingEdit) {
+    App app = app_with_tab();
+    enter_workspace_mode(app, WorkspaceMode::Edit);
+    app.tabs[0].pending_text_edit = PendingTextEdit{"hello"};
+    enter_workspace_mode(app, WorkspaceMode::Edit);
+    EXPECT_TRUE(app.tabs[0].pending_text_edit) << "Edit to Edit keeps the text box open";
+    enter_workspace_mode(app, WorkspaceMode::Read);
+    EXPECT_FALSE(app.tabs[0].pending_text_edit);
+    EXPECT_EQ(app.page_tool, PageTool::Select);
+}
+
+TEST(WorkspaceMode, WithoutATabOnlyTheAppChanges) {
+    App app = default_app();
+    enter_workspace_mode(app, WorkspaceMode::Sign);
+    EXPECT_EQ(app.mode, WorkspaceMode::Sign);
+    EXPECT_EQ(app.panel_reveal_queue.size(), 1u);
+}
+
+TEST(ToolsPane, OrganizeEntersThePageGridOthersLeaveIt) {
+    App app = app_with_tab();
+    open_tools_pane(app, "organize");
+    EXPECT_TRUE(app.tabs[0].page_grid);
+    EXPECT_EQ(app.tools_pane, "organize");
+    open_tools_pane(app, "export");
+    EXPECT_FALSE(app.tabs[0].page_grid);
+    EXPECT_EQ(app.mode, WorkspaceMode::All) << "opening a pane keeps the mode";
+}
+
+TEST(PrepareForm, ActiveOnlyWithTheFormPaneShownOrTheFieldTool) {
+    App app = default_app();
+    app.tools_pane = "form";
+    EXPECT_FALSE(prepare_form_active(app)) << "the tools panel is closed";
+    app.page_tool = PageTool::FormField;
+    EXPECT_TRUE(prepare_form_active(app));
+    app.page_tool = PageTool::Select;
+    app.tools_panel_open = true;
+    EXPECT_TRUE(prepare_form_active(app));
+    app.form_preview = true;
+    EXPECT_FALSE(prepare_form_active(app));
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,76 @@
+#include "ui/shell/fake_shell.hpp"
+
+#include <utility>
+
+namespace ts::ui {
+
+FakeShell::FakeShell(ImVec2 display_size) : imgui_(ImGui::CreateContext()) {
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = display_size;
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    context_ = std::make_shared<ShellContext>(imgui_, nullptr, &textures_);
+    context_->viewport().inner_rect = ViewportRect{ImVec2(0, 0), display_size};
+    context_->viewport().native_pixels_per_point = 1.0f;
+    context_->viewport().monitor_size = ImVec2(1920, 1080);
+}
+
+FakeShell::~FakeShell() {
+    context_.reset();
+    ImGui::DestroyContext(imgui_);
+}
+
+void FakeShell::press_key(ImGuiKey key) { keys_.push_back(key); }
+
+void FakeShell::click(ImVec2 position) { click_ = position; }
+
+void FakeShell::move_pointer(ImVec2 position) { pointer_ = position; }
+
+void FakeShell::add_input_event(InputEvent event) { events_.push_back(event); }
+
+void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = static_cast<float>(time_step_);
+    if (!io.Fonts->IsBuilt()) {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+    for (bool& down : io.KeysDown) down = false;
+    for (ImGuiKey key : keys_) io.KeysDown[key] = true;
+    keys_.clear();
+    io.MouseDown[0] = false;
+    if (click_) {
+        io.MousePos = *click_;
+        io.MouseDown[0] = true;
+        click_.reset();
+    } else if (pointer_) {
+        io.MousePos = *pointer_;
+    }
+    pointer_.reset();
+    context_->frame_input().events = std::exchange(events_, {});
+
+    ImGui::NewFrame();
+    body(*context_);
+    ImGui::Render();
+    for (ViewportCommand& command : context_->commands()) sent_.push_back(std::move(command));
+    context_->commands().clear();
+}
+
+void FakeShell::frame(ShellApp& app) {
+    RawInput input;
+    input.events = std::exchange(events_, {});
+    app.raw_input_hook(*context_, input);
+    events_ = std::move(input.events);
+    frame([&](ShellContext& context) {
+        app.frame_logic(context);
+        app.frame_ui(context);
+    });
+}
+
+}  // namespace ts::ui

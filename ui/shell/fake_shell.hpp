@@ -1,0 +1,62 @@
+#pragma once
+// A window shell without a window, for tests and benchmarks: an ImGui
+// context with a display size, frames run on demand, viewport commands and
+// repaint requests recorded, textures counted.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+class FakeShell {
+  public:
+    explicit FakeShell(ImVec2 display_size = ImVec2(1440, 920));
+    ~FakeShell();
+    FakeShell(const FakeShell&) = delete;
+    FakeShell& operator=(const FakeShell&) = delete;
+
+    ShellContext& context() { return *context_; }
+
+    // Input for the next frame only.
+    void press_key(ImGuiKey key);
+    void click(ImVec2 position);
+    void move_pointer(ImVec2 position);
+    void add_input_event(InputEvent event);
+    void set_time_step(double seconds) { time_step_ = seconds; }
+
+    // One frame: the frame's input, NewFrame, `body`, Render. The viewport
+    // commands the body sent are moved to sent().
+    void frame(const std::function<void(ShellContext&)>& body);
+    // One frame of an application object, with its raw-input hook.
+    void frame(ShellApp& app);
+
+    std::vector<ViewportCommand>& sent() { return sent_; }
+    std::size_t uploads() const { return textures_.uploads; }
+    std::size_t releases() const { return textures_.releases; }
+
+  private:
+    struct CountingTextures : TextureBackend {
+        std::size_t uploads = 0;
+        std::size_t releases = 0;
+        TextureId next = 1;
+        std::optional<TextureId> upload(const std::uint8_t*, int, int) override {
+            ++uploads;
+            return next++;
+        }
+        void release(TextureId) override { ++releases; }
+    };
+
+    ImGuiContext* imgui_;
+    CountingTextures textures_;
+    std::shared_ptr<ShellContext> context_;
+    std::vector<ImGuiKey> keys_;
+    std::optional<ImVec2> click_;
+    std::optional<ImVec2> pointer_;
+    std::vector<InputEvent> events_;
+    double time_step_ = 1.0 / 60.0;
+    std::vector<ViewportCommand> sent_;
+};
+
+}  // namespace ts::ui

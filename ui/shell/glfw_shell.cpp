@@ -1,0 +1,451 @@
+// The window shell on Linux: a GLFW 3.3 window, Dear ImGui's GLFW backend
+// and OpenGL 3 renderer, frames on input or on repaint requests.
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "base/log.hpp"
+#include "ui/shell/close_signals.hpp"
+#include "ui/shell/kv_store.hpp"
+#include "ui/shell/native_options.hpp"
+#include "ui/shell/system_settings.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kTarget = "tessolan::shell";
+constexpr double kLongestWait = 0.25;  // how soon a close signal is seen
+constexpr double kSystemThemeSeconds = 2.0;
+constexpr int kFramesAfterInput = 2;  // the toolkit settles hover and focus a frame late
+
+class GlTextures : public TextureBackend {
+  public:
+    std::optional<TextureId> upload(const std::uint8_t* rgba, int width, int height) override {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        if (id == 0) return std::nullopt;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return TextureId{id};
+    }
+    void release(TextureId id) override {
+        const GLuint name = static_cast<GLuint>(id);
+        glDeleteTextures(1, &name);
+    }
+};
+
+// Input the callbacks gathered since the last frame.
+struct PendingInput {
+    bool activity = false;
+    std::vector<InputEvent> wheel;
+    std::vector<std::string> dropped;
+};
+
+PendingInput& pending(GLFWwindow* window) {
+    return *static_cast<PendingInput*>(glfwGetWindowUserPointer(window));
+}
+
+Modifiers current_modifiers() {
+    const ImGuiIO& io = ImGui::GetIO();
+    return {io.KeyAlt, io.KeyCtrl, io.KeyShift, false, io.KeyCtrl};
+}
+
+void on_activity(GLFWwindow* window) { pending(window).activity = true; }
+
+void install_activity_callbacks(GLFWwindow* window) {
+    // Installed before the backend's, which calls them after its own.
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { on_activity(w); });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { on_activity(w); });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { on_activity(w); });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned) { on_activity(w); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { on_activity(w); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { on_activity(w); });
+    glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_activity(w); });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { on_activity(w); });
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int) { on_activity(w); });
+}
+
+void install_input_callbacks(GLFWwindow* window, bool drops) {
+    // Replaces the backend's wheel callback: wheel input goes through the
+    // raw-input hook and the scroll speed first.
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
+        PendingInput& input = pending(w);
+        input.activity = true;
+        input.wheel.emplace_back(WheelEvent{WheelUnit::Line,
+                                            ImVec2(static_cast<float>(x), static_cast<float>(y)),
+                                            WheelPhase::Move, current_modifiers()});
+    });
+    if (drops) {
+        glfwSetDropCallback(window, [](GLFWwindow* w, int count, const char** paths) {
+            PendingInput& input = pending(w);
+            input.activity = true;
+            for (int i = 0; i < count; ++i) input.dropped.emplace_back(paths[i]);
+        });
+    }
+}
+
+// Window coordinates are physical pixels on X11; a point is the system's
+// content scale times the interface zoom in pixels.
+float pixels_per_point(GLFWwindow* window, const ShellContext& context) {
+    float scale_x = 1.0f, scale_y = 1.0f;
+    glfwGetWindowContentScale(window, &scale_x, &scale_y);
+    if (!std::isfinite(scale_x) || scale_x <= 0.0f) scale_x = 1.0f;
+    return scale_x * context.zoom_factor();
+}
+
+std::string window_geometry(GLFWwindow* window, float scale) {
+    int x = 0, y = 0, width = 0, height = 0;
+    glfwGetWindowPos(window, &x, &y);
+    glfwGetWindowSize(window, &width, &height);
+    nlohmann::json geometry{{"x", x},
+                            {"y", y},
+                            {"width", width / scale},
+                            {"height", height / scale},
+                            {"maximized", glfwGetWindowAttrib(window, GLFW_MAXIMIZED) != 0}};
+    return geometry.dump();
+}
+
+void restore_geometry(GLFWwindow* window, const std::optional<std::string>& text, float scale) {
+    if (!text) return;
+    const nlohmann::json geometry = nlohmann::json::parse(*text, nullptr, false);
+    if (!geometry.is_object()) return;
+    const auto number = [&](const char* key) -> std::optional<double> {
+        const auto it = geometry.find(key);
+        if (it == geometry.end() || !it->is_number()) return std::nullopt;
+        const double value = it->get<double>();
+        return std::isfinite(value) && std::abs(value) < 1e6 ? std::optional(value) : std::nullopt;
+    };
+    const auto width = number("width"), height = number("height");
+    if (width && height && *width >= 1 && *height >= 1) {
+        glfwSetWindowSize(window, static_cast<int>(*width * scale),
+                          static_cast<int>(*height * scale));
+    }
+    const auto x = number("x"), y = number("y");
+    if (x && y) glfwSetWindowPos(window, static_cast<int>(*x), static_cast<int>(*y));
+    const auto maximized = geometry.find("maximized");
+    if (maximized != geometry.end() && maximized->is_boolean() && maximized->get<bool>()) {
+        glfwMaximizeWindow(window);
+    }
+}
+
+void update_viewport(GLFWwindow* window, ShellContext& context) {
+    ViewportInfo& viewport = context.viewport();
+    const float scale = pixels_per_point(window, context);
+    int x = 0, y = 0, width = 0, height = 0;
+    glfwGetWindowPos(window, &x, &y);
+    glfwGetWindowSize(window, &width, &height);
+    viewport.minimized = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
+    if (width > 0 && height > 0) {
+        viewport.inner_rect = ViewportRect{ImVec2(x / scale, y / scale),
+                                           ImVec2((x + width) / scale, (y + height) / scale)};
+    }
+    float scale_x = 1.0f, scale_y = 1.0f;
+    glfwGetWindowContentScale(window, &scale_x, &scale_y);
+    viewport.native_pixels_per_point = scale_x;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+            viewport.monitor_size = ImVec2(mode->width / scale, mode->height / scale);
+        }
+    }
+    viewport.fullscreen = glfwGetWindowMonitor(window) != nullptr;
+}
+
+class GlfwShell {
+  public:
+    GlfwShell(GLFWwindow* window, const NativeOptions& options)
+        : window_(window), options_(options) {}
+
+    std::expected<void, ShellError> run(const CreateApp& create);
+
+  private:
+    void frame();
+    void apply_commands();
+    void save();
+    void feed_wheel(const RawInput& input);
+    void set_fullscreen(bool on);
+
+    GLFWwindow* window_;
+    const NativeOptions& options_;
+    PendingInput input_;
+    GlTextures textures_;
+    std::optional<KvStore> store_;
+    std::shared_ptr<ShellContext> context_;
+    std::unique_ptr<ShellApp> app_;
+    bool screenshot_requested_ = false;
+    int windowed_x_ = 0, windowed_y_ = 0, windowed_width_ = 0, windowed_height_ = 0;
+};
+
+void GlfwShell::feed_wheel(const RawInput& input) {
+    ImGuiIO& io = ImGui::GetIO();
+    const InputOptions& options = context_->input_options();
+    const float font_size = io.Fonts->Fonts.empty() ? 13.0f : io.Fonts->Fonts[0]->FontSize;
+    // Dear ImGui scrolls five font heights per wheel unit.
+    const float points_per_unit = 5.0f * font_size * io.FontGlobalScale;
+    const float page = io.DisplaySize.y;
+    ImVec2 sum{0, 0};
+    for (const InputEvent& event : input.events) {
+        const auto* wheel = std::get_if<WheelEvent>(&event);
+        if (!wheel) continue;
+        const float unit = wheel->unit == WheelUnit::Line   ? options.line_scroll_speed
+                           : wheel->unit == WheelUnit::Page ? page
+                                                            : 1.0f;
+        const ImVec2 points{wheel->delta.x * unit, wheel->delta.y * unit};
+        if (!std::isfinite(points.x) || !std::isfinite(points.y)) continue;
+        sum = {sum.x + points.x, sum.y + points.y};
+        io.MouseWheelH += points.x / points_per_unit;
+        io.MouseWheel += points.y / points_per_unit;
+    }
+    context_->smooth_scroll_delta() = sum;
+}
+
+void GlfwShell::frame() {
+    ImGuiIO& io = ImGui::GetIO();
+    update_viewport(window_, *context_);
+
+    RawInput raw;
+    raw.events = std::exchange(input_.wheel, {});
+    raw.dropped_files = std::exchange(input_.dropped, {});
+    double cursor_x = 0, cursor_y = 0;
+    int window_x = 0, window_y = 0;
+    glfwGetCursorPos(window_, &cursor_x, &cursor_y);
+    glfwGetWindowPos(window_, &window_x, &window_y);
+    raw.cursor_screen_pixels =
+        ImVec2(static_cast<float>(window_x + cursor_x), static_cast<float>(window_y + cursor_y));
+    app_->raw_input_hook(*context_, raw);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    const float scale = pixels_per_point(window_, *context_);
+    io.DisplaySize = ImVec2(io.DisplaySize.x / scale, io.DisplaySize.y / scale);
+    io.DisplayFramebufferScale =
+        ImVec2(io.DisplayFramebufferScale.x * scale, io.DisplayFramebufferScale.y * scale);
+    if (ImGui::IsMousePosValid())
+        io.MousePos = ImVec2(io.MousePos.x / scale, io.MousePos.y / scale);
+    for (const InputEvent& event : raw.events) {
+        if (const auto* moved = std::get_if<PointerMovedEvent>(&event))
+            io.MousePos = moved->position;
+    }
+    feed_wheel(raw);
+    context_->frame_input() = std::move(raw);
+
+    ImGui::NewFrame();
+    app_->frame_logic(*context_);
+    app_->frame_ui(*context_);
+    ImGui::Render();
+
+    int fb_width = 0, fb_height = 0;
+    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
+    glViewport(0, 0, fb_width, fb_height);
+    const ImVec4 clear = app_->clear_color();
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (screenshot_requested_ && fb_width > 0 && fb_height > 0) {
+        screenshot_requested_ = false;
+        Screenshot shot{fb_width, fb_height,
+                        std::vector<std::uint8_t>(std::size_t(fb_width) * fb_height * 4)};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, fb_width, fb_height, GL_RGBA, GL_UNSIGNED_BYTE, shot.rgba.data());
+        // OpenGL's rows run bottom up.
+        const std::size_t row = std::size_t(fb_width) * 4;
+        for (int top = 0, bottom = fb_height - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(shot.rgba.begin() + top * row, shot.rgba.begin() + (top + 1) * row,
+                             shot.rgba.begin() + bottom * row);
+        }
+        context_->screenshot() = std::move(shot);
+        context_->request_repaint();
+    }
+    glfwSwapBuffers(window_);
+    apply_commands();
+}
+
+void GlfwShell::set_fullscreen(bool on) {
+    const bool is_on = glfwGetWindowMonitor(window_) != nullptr;
+    if (on == is_on) return;
+    if (on) {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwGetWindowPos(window_, &windowed_x_, &windowed_y_);
+        glfwGetWindowSize(window_, &windowed_width_, &windowed_height_);
+        glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+        glfwSetWindowMonitor(window_, nullptr, windowed_x_, windowed_y_, windowed_width_,
+                             windowed_height_, GLFW_DONT_CARE);
+    }
+}
+
+void GlfwShell::apply_commands() {
+    const float scale = pixels_per_point(window_, *context_);
+    for (const ViewportCommand& command : std::exchange(context_->commands(), {})) {
+        if (const auto* title = std::get_if<command::SetTitle>(&command)) {
+            glfwSetWindowTitle(window_, title->title.c_str());
+        } else if (std::holds_alternative<command::Close>(command)) {
+            glfwSetWindowShouldClose(window_, GLFW_TRUE);
+        } else if (std::holds_alternative<command::CancelClose>(command)) {
+            glfwSetWindowShouldClose(window_, GLFW_FALSE);
+            context_->viewport().close_requested = false;
+        } else if (const auto* full = std::get_if<command::SetFullscreen>(&command)) {
+            set_fullscreen(full->on);
+        } else if (std::holds_alternative<command::Screenshot>(command)) {
+            screenshot_requested_ = true;
+            context_->request_repaint();
+        } else if (const auto* size = std::get_if<command::SetInnerSize>(&command)) {
+            glfwSetWindowSize(window_, static_cast<int>(size->size.x * scale),
+                              static_cast<int>(size->size.y * scale));
+        }
+    }
+}
+
+void GlfwShell::save() {
+    if (!store_) return;
+    store_->set("window", window_geometry(window_, pixels_per_point(window_, *context_)));
+    std::size_t ini_size = 0;
+    const char* ini = ImGui::SaveIniSettingsToMemory(&ini_size);
+    store_->set("imgui", std::string(ini, ini_size));
+    app_->save(&*store_);
+    if (auto written = store_->flush(); !written) {
+        base::logf(base::LogLevel::warn, kTarget, "couldn't save the window state: {}",
+                   written.error());
+    }
+}
+
+std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
+    glfwSetWindowUserPointer(window_, &input_);
+    if (options_.persistence_file) store_ = KvStore::open(*options_.persistence_file);
+
+    IMGUI_CHECKVERSION();
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the toolkit's memory lives in the store
+    if (store_) {
+        if (auto ini = store_->get("imgui"))
+            ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
+        float scale_x = 1.0f, scale_y = 1.0f;
+        glfwGetWindowContentScale(window_, &scale_x, &scale_y);
+        restore_geometry(window_, store_->get("window"), scale_x);
+    }
+    install_activity_callbacks(window_);
+    ImGui_ImplGlfw_InitForOpenGL(window_, true);
+    install_input_callbacks(window_, options_.drag_and_drop);
+    ImGui_ImplOpenGL3_Init("#version 130");
+
+    context_ = std::make_shared<ShellContext>(
+        imgui, [] { glfwPostEmptyEvent(); }, &textures_);
+    context_->set_storage(store_ ? &*store_ : nullptr);
+    context_->set_system_theme(read_system_theme());
+    update_viewport(window_, *context_);
+
+    CreationContext creation{context_, store_ ? &*store_ : nullptr, false, "OpenGL"};
+    app_ = create(creation);
+    glfwShowWindow(window_);
+
+    double next_save = glfwGetTime() + app_->autosave_interval_seconds();
+    double next_theme = glfwGetTime() + kSystemThemeSeconds;
+    int frames_left = kFramesAfterInput;
+    std::uint64_t repaints_seen = context_->repaint_requests();
+    for (;;) {
+        if (frames_left > 0) {
+            glfwPollEvents();
+        } else {
+            const double until_save = std::max(0.0, next_save - glfwGetTime());
+            glfwWaitEventsTimeout(std::min(kLongestWait, until_save));
+        }
+        if (take_close_signal()) glfwSetWindowShouldClose(window_, GLFW_TRUE);
+        const bool closing = glfwWindowShouldClose(window_) != 0;
+        context_->viewport().close_requested = closing;
+        const double now = glfwGetTime();
+        if (now >= next_theme) {
+            context_->set_system_theme(read_system_theme());
+            next_theme = now + kSystemThemeSeconds;
+        }
+        const std::uint64_t repaints = context_->repaint_requests();
+        if (input_.activity) frames_left = kFramesAfterInput;
+        if (frames_left > 0 || repaints != repaints_seen || closing) {
+            repaints_seen = repaints;
+            input_.activity = false;
+            frame();
+            frames_left = std::max(0, frames_left - 1);
+        }
+        if (glfwWindowShouldClose(window_)) break;
+        if (glfwGetTime() >= next_save) {
+            save();
+            next_save = glfwGetTime() + app_->autosave_interval_seconds();
+        }
+    }
+    save();
+    app_.reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    context_.reset();
+    ImGui::DestroyContext(imgui);
+    return {};
+}
+
+void log_glfw_error(int code, const char* description) {
+    base::logf(base::LogLevel::debug, kTarget, "GLFW error {}: {}", code, description);
+}
+
+}  // namespace
+
+std::expected<void, ShellError> run_window_shell(std::string_view app_name,
+                                                 const NativeOptions& options,
+                                                 const CreateApp& create) {
+    if (options.renderer == Renderer::Gpu) {
+        return std::unexpected(ShellError{true, "the GPU renderer is not built yet"});
+    }
+    glfwSetErrorCallback(log_glfw_error);
+    if (!glfwInit()) {
+        const char* description = nullptr;
+        glfwGetError(&description);
+        return std::unexpected(
+            ShellError{false, fmt::format("the window system can't be used: {}",
+                                          description ? description : "unknown error")});
+    }
+    install_close_signals();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    const std::string app_id(options.app_id);
+    const std::string instance(app_name);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, instance.c_str());
+    GLFWwindow* window = glfwCreateWindow(static_cast<int>(options.inner_size.x),
+                                          static_cast<int>(options.inner_size.y),
+                                          options.title.c_str(), nullptr, nullptr);
+    if (!window) {
+        const char* description = nullptr;
+        glfwGetError(&description);
+        glfwTerminate();
+        return std::unexpected(
+            ShellError{false, fmt::format("the window can't be opened with OpenGL: {}",
+                                          description ? description : "unknown error")});
+    }
+    glfwSetWindowSizeLimits(window, static_cast<int>(options.min_inner_size.x),
+                            static_cast<int>(options.min_inner_size.y), GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    if (options.icon) {
+        GLFWimage image{options.icon->width, options.icon->height,
+                        const_cast<unsigned char*>(options.icon->rgba.data())};
+        glfwSetWindowIcon(window, 1, &image);
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    GlfwShell shell(window, options);
+    auto result = shell.run(create);
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return result;
+}
+
+}  // namespace ts::ui

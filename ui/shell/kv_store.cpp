@@ -1,0 +1,192 @@
+#include "ui/shell/kv_store.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "base/log.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tessolan::storage";
+
+// Accepts only a flat object; every nested value is refused at once, so
+// hostile nesting costs nothing.
+class FlatObjectReader : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    KvValues values;
+    std::string error;
+
+    bool null() override { return skip_value(); }
+    bool boolean(bool) override { return skip_value(); }
+    bool number_integer(number_integer_t) override { return skip_value(); }
+    bool number_unsigned(number_unsigned_t) override { return skip_value(); }
+    bool number_float(number_float_t, const string_t&) override { return skip_value(); }
+    bool binary(binary_t&) override { return skip_value(); }
+    bool string(string_t& value) override {
+        if (depth_ != 1) return fail("the store is not a JSON object");
+        values.insert_or_assign(std::move(key_), std::move(value));
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (depth_ != 0) return fail("a stored value is not a text");
+        ++depth_;
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& key) override {
+        key_ = std::move(key);
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        return fail(depth_ == 0 ? "the store is not a JSON object"
+                                : "a stored value is not a text");
+    }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        return fail(e.what());
+    }
+
+  private:
+    bool skip_value() {
+        if (depth_ != 1) return fail("the store is not a JSON object");
+        return true;
+    }
+    bool fail(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return false;
+    }
+    int depth_ = 0;
+    std::string key_;
+};
+
+std::expected<std::string, std::string> read_capped(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return std::unexpected(std::string(std::strerror(error)));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > kKvStoreMaxBytes) {
+            ::close(fd);
+            return std::unexpected(std::string("the store is larger than 16 MiB"));
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string random_suffix() {
+    std::random_device device;
+    return std::to_string(device()) + std::to_string(device());
+}
+
+}  // namespace
+
+std::expected<KvValues, std::string> parse_kv_text(std::string_view text) {
+    if (text.size() > kKvStoreMaxBytes) {
+        return std::unexpected(std::string("the store is larger than 16 MiB"));
+    }
+    FlatObjectReader reader;
+    const bool ok = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json,
+                                              /*strict=*/true, /*ignore_comments=*/false);
+    if (!ok) return std::unexpected(reader.error.empty() ? "unreadable JSON" : reader.error);
+    return std::move(reader.values);
+}
+
+KvStore KvStore::open(std::filesystem::path file) {
+    KvStore store;
+    store.file_ = std::move(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(store.file_, ec)) return store;
+    std::string reason;
+    if (!std::filesystem::is_regular_file(store.file_, ec)) {
+        reason = "it is not a regular file";
+    } else if (auto bytes = read_capped(store.file_); !bytes) {
+        reason = bytes.error();
+    } else if (auto values = parse_kv_text(*bytes); !values) {
+        reason = values.error();
+    } else {
+        store.values_ = std::move(*values);
+        return store;
+    }
+    std::filesystem::path bad = store.file_;
+    bad += ".bad";
+    std::filesystem::rename(store.file_, bad, ec);
+    base::logf(base::LogLevel::warn, kLogTarget, "{} can't be read ({}); starting with defaults{}",
+               store.file_.string(), reason, ec ? "" : fmt::format(", kept as {}", bad.string()));
+    return store;
+}
+
+std::optional<std::string> KvStore::get(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void KvStore::set(std::string_view key, std::string value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void KvStore::remove(std::string_view key) {
+    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
+std::expected<void, std::string> KvStore::flush() const {
+    if (file_.empty()) return {};
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : values_) object[key] = value;
+    // Invalid UTF-8 in a value is replaced rather than failing the save.
+    const std::string text =
+        object.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::filesystem::path temp = file_.parent_path() / (".tessolan-" + random_suffix() + ".tmp");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::unexpected(fmt::format("{}: {}", temp.string(), std::strerror(errno)));
+    std::string_view rest = text;
+    bool ok = true;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    const int error = errno;
+    if (ok && ::fsync(fd) != 0) ok = false;
+    ::close(fd);
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        return std::unexpected(fmt::format("{}: {}", temp.string(), std::strerror(error)));
+    }
+    std::filesystem::rename(temp, file_, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return std::unexpected(fmt::format("{}: {}", file_.string(), ec.message()));
+    }
+    return {};
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,44 @@
+#include "ui/shell/shell_context.hpp"
+
+#include <algorithm>
+
+namespace ts::ui {
+
+ShellContext::ShellContext(ImGuiContext* imgui, std::function<void()> waker,
+                           TextureBackend* textures)
+    : imgui_(imgui), waker_(std::move(waker)), textures_(textures) {}
+
+void ShellContext::request_repaint() {
+    repaints_.fetch_add(1, std::memory_order_relaxed);
+    if (waker_) waker_();
+}
+
+double ShellContext::input_time() const {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(imgui_);
+    const double time = ImGui::GetTime();
+    ImGui::SetCurrentContext(previous);
+    return time;
+}
+
+std::optional<TextureId> ShellContext::upload_texture(const std::uint8_t* rgba, int width,
+                                                      int height) {
+    if (!textures_ || width <= 0 || height <= 0) return std::nullopt;
+    const auto id = textures_->upload(rgba, width, height);
+    if (!id) return std::nullopt;
+    const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 4;
+    texture_sizes_.emplace_back(*id, bytes);
+    texture_bytes_ += bytes;
+    return id;
+}
+
+void ShellContext::release_texture(TextureId id) {
+    const auto it =
+        std::ranges::find(texture_sizes_, id, &std::pair<TextureId, std::uint64_t>::first);
+    if (it == texture_sizes_.end()) return;
+    texture_bytes_ -= it->second;
+    texture_sizes_.erase(it);
+    if (textures_) textures_->release(id);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,16 @@
+#include "ui/standins/panels.hpp"
+
+#include "ui/standins/docking.hpp"
+
+namespace ts::ui {
+
+void show_inspector_panel(App&) {}
+void show_home_page(const ThemePalette&, App&) {}
+void show_compare_view(App&, std::size_t, std::size_t) { draw_canvas_body(); }
+void show_combine_panel(App&) {}
+void show_local_ai_panel(App&) {}
+void poll_text_recognition(App&) {}
+void poll_optimization(App&) {}
+void poll_action_run(App&) {}
+
+}  // namespace ts::ui

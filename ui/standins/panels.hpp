@@ -1,0 +1,20 @@
+#pragma once
+// Stand-ins for the side panels, the Home page, the tool panels, the Combine
+// files panel and the local assistant until they land: they draw nothing.
+#include <cstddef>
+
+namespace ts::ui {
+
+struct App;
+struct ThemePalette;
+
+void show_inspector_panel(App& app);
+void show_home_page(const ThemePalette& palette, App& app);
+void show_compare_view(App& app, std::size_t older_tab, std::size_t newer_tab);
+void show_combine_panel(App& app);
+void show_local_ai_panel(App& app);
+void poll_text_recognition(App& app);
+void poll_optimization(App& app);
+void poll_action_run(App& app);
+
+}  // namespace ts::ui

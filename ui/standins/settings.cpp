@@ -1,0 +1,27 @@
+#include "ui/standins/settings.hpp"
+
+#include "ui/app/app.hpp"
+
+namespace ts::ui {
+
+void restore_settings(App& app, std::string_view settings_text) {
+    app.settings_text = std::string(settings_text);
+}
+
+std::string write_settings(const App& app) {
+    return app.settings_text.empty() ? std::string("{}") : app.settings_text;
+}
+
+void init_portable_mode() {}
+
+std::optional<std::filesystem::path> portable_data_folder() { return std::nullopt; }
+
+std::optional<PortableFailure> portable_failure() { return std::nullopt; }
+
+std::optional<std::filesystem::path> recovery_folder_path() { return std::nullopt; }
+
+void load_recovery_candidates(App&, const std::filesystem::path&) {}
+
+void handle_document_script_requests(App&) {}
+
+}  // namespace ts::ui
