@@ -26,10 +26,11 @@ constexpr std::string_view kGrewText = "Input grew beyond the 128 MiB limit";
 
 // Lower-case, UTF-8; the superscript digits ¹ ² ³ are U+00B9, U+00B2, U+00B3.
 constexpr std::array<std::string_view, 30> kReservedNames = {
-    "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6",
-    "com7", "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7",
-    "lpt8", "lpt9", "com\xC2\xB9", "com\xC2\xB2", "com\xC2\xB3", "lpt\xC2\xB9",
-    "lpt\xC2\xB2", "lpt\xC2\xB3", "conin$", "conout$",
+    "con",         "prn",         "aux",         "nul",         "com1",        "com2",
+    "com3",        "com4",        "com5",        "com6",        "com7",        "com8",
+    "com9",        "lpt1",        "lpt2",        "lpt3",        "lpt4",        "lpt5",
+    "lpt6",        "lpt7",        "lpt8",        "lpt9",        "com\xC2\xB9", "com\xC2\xB2",
+    "com\xC2\xB3", "lpt\xC2\xB9", "lpt\xC2\xB2", "lpt\xC2\xB3", "conin$",      "conout$",
 };
 constexpr std::string_view kClockName = "clock$";
 
@@ -62,7 +63,7 @@ bool acceptable_file(const struct stat& info) {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -71,13 +72,13 @@ public:
     }
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
 // Reads until end of file or until `limit` bytes arrived.
 std::expected<std::vector<std::uint8_t>, std::string> read_up_to(int fd, std::uint64_t expected,
-                                                                  std::uint64_t limit) {
+                                                                 std::uint64_t limit) {
     constexpr std::uint64_t kGrowth = 1 << 20;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(expected + 1, limit)));
     std::size_t filled = 0;
@@ -146,7 +147,8 @@ std::expected<std::vector<std::uint8_t>, std::string> open_local_file_checked(
         return std::unexpected(system_error_text(errno));
     }
     const std::string canonical(resolved.data());
-    if (is_network_destination(canonical)) return std::unexpected(std::string(kNetworkDestinationText));
+    if (is_network_destination(canonical))
+        return std::unexpected(std::string(kNetworkDestinationText));
 
     // The canonical form holds no links, so lstat sees the file itself; a FIFO
     // or device is refused here, before anything opens it.
@@ -154,23 +156,31 @@ std::expected<std::vector<std::uint8_t>, std::string> open_local_file_checked(
     if (::lstat(canonical.c_str(), &info) != 0) return std::unexpected(system_error_text(errno));
     if (!acceptable_file(info)) return std::unexpected(std::string(kPathKindText));
 
-    // O_NOFOLLOW and O_NONBLOCK: a link or FIFO swapped in since the check can
-    // neither redirect nor block the open; fstat then judges what was opened.
-    const FileDescriptor file(
-        ::open(canonical.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (file.get() < 0) return std::unexpected(system_error_text(errno));
-    if (::fstat(file.get(), &info) != 0) return std::unexpected(system_error_text(errno));
-    if (!acceptable_file(info)) return std::unexpected(std::string(kOpenedKindText));
-
-    auto bytes = read_up_to(file.get(), static_cast<std::uint64_t>(info.st_size),
-                            kLocalFileLimit + 1);
+    auto bytes = read_regular_file(canonical, kLocalFileLimit, kOpenedKindText);
     if (!bytes) return bytes;
     if (bytes->size() > kLocalFileLimit) return std::unexpected(std::string(kGrewText));
     return bytes;
 }
 
+std::expected<std::vector<std::uint8_t>, std::string> read_regular_file(const std::string& path,
+                                                                        std::uint64_t size_limit,
+                                                                        std::string_view refusal) {
+    // O_NOFOLLOW and O_NONBLOCK: a link or FIFO swapped in since the caller's
+    // check can neither redirect nor block the open; fstat then judges what
+    // was opened.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0) return std::unexpected(system_error_text(errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return std::unexpected(system_error_text(errno));
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > size_limit) {
+        return std::unexpected(std::string(refusal));
+    }
+    return read_up_to(file.get(), static_cast<std::uint64_t>(info.st_size), size_limit + 1);
+}
+
 std::optional<std::filesystem::path> profile_folder_from(const ProfileSources& sources) {
-    if (std::optional<std::string> folder = nonempty_variable(sources, "TESSOLAN_LOCAL_PROFILE_DIR")) {
+    if (std::optional<std::string> folder =
+            nonempty_variable(sources, "TESSOLAN_LOCAL_PROFILE_DIR")) {
         return std::filesystem::path(*folder);
     }
     if (sources.executable_folder) {

@@ -27,6 +27,13 @@ std::optional<std::string> check_local_path(std::string_view path);
 std::expected<std::vector<std::uint8_t>, std::string> open_local_file_checked(
     std::string_view path);
 
+// Opens the path without following a final link and without blocking, and
+// reads at most `size_limit` + 1 bytes of it; a file that is not regular or
+// is larger than `size_limit` once open gives `refusal`.
+std::expected<std::vector<std::uint8_t>, std::string> read_regular_file(const std::string& path,
+                                                                        std::uint64_t size_limit,
+                                                                        std::string_view refusal);
+
 // The profile folder: TESSOLAN_LOCAL_PROFILE_DIR; else "Data" beside the
 // executable when a regular file "TessolanLocal.portable" lies there; else
 // "TessolanLocal" under LOCALAPPDATA, $XDG_DATA_HOME or ~/.local/share.

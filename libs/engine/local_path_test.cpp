@@ -1,6 +1,7 @@
 #include "engine/local_path.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-
-#include <gtest/gtest.h>
 
 namespace ts::engine {
 namespace {
@@ -78,7 +77,7 @@ TEST(CheckLocalPath, LongHostilePathEndsInADecision) {
 }
 
 class LocalFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("ts_local_path_" + std::to_string(::getpid()) + "_" +
@@ -181,13 +180,15 @@ TEST_F(LocalFileTest, ProfileFolderRules) {
     };
     const Case cases[] = {
         {{{"TESSOLAN_LOCAL_PROFILE_DIR", "/p"}, {"LOCALAPPDATA", "/l"}}, marked, fs::path("/p")},
-        {{{"TESSOLAN_LOCAL_PROFILE_DIR", ""}, {"LOCALAPPDATA", "/l"}}, std::nullopt,
+        {{{"TESSOLAN_LOCAL_PROFILE_DIR", ""}, {"LOCALAPPDATA", "/l"}},
+         std::nullopt,
          fs::path("/l/TessolanLocal")},
         {{{"TESSOLAN_LOCAL_PROFILE_DIR", ""}, {"LOCALAPPDATA", "/l"}}, marked, marked / "Data"},
         {{{"LOCALAPPDATA", "/l"}}, folder_marker, fs::path("/l/TessolanLocal")},
         {{{"LOCALAPPDATA", "/l"}}, link_marker, fs::path("/l/TessolanLocal")},
         {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, std::nullopt, fs::path("/x/TessolanLocal")},
-        {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}}, std::nullopt,
+        {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}},
+         std::nullopt,
          fs::path("/h/.local/share/TessolanLocal")},
         {{{"HOME", "/h"}}, folder_ / "no-such-folder", fs::path("/h/.local/share/TessolanLocal")},
         {{}, std::nullopt, std::nullopt},

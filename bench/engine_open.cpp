@@ -1,0 +1,106 @@
+// Opening a 1,000-page, 30 MB document into a session (object layer, the
+// structure summary, signatures, fields and a started render pool), beside
+// its peer: the object layer's load plus MuPDF's open of the same bytes.
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "cos/open.hpp"
+#include "engine/open_session.hpp"
+#include "render/testing/pdf_builder.hpp"
+
+namespace {
+
+using namespace ts;
+
+constexpr int kPages = 1000;
+constexpr std::size_t kContentBytes = 30'000;
+
+const cos::SharedBytes& large_file() {
+    static const cos::SharedBytes bytes = [] {
+        std::vector<render::fixtures::TestPage> pages(kPages);
+        for (int i = 0; i < kPages; ++i) {
+            std::string content = "0 0 1 rg\n";
+            while (content.size() < kContentBytes) {
+                content += std::to_string(i % 200) + " 10 20 30 re f\n";
+            }
+            pages[i].content = std::move(content);
+        }
+        const std::vector<std::uint8_t> file = render::fixtures::make_pdf(pages);
+        return cos::share_bytes(cos::Bytes(file.begin(), file.end()));
+    }();
+    return bytes;
+}
+
+void BM_OpenSession(benchmark::State& state) {
+    const cos::SharedBytes& bytes = large_file();
+    for (auto _ : state) {
+        auto session = engine::open_session(engine::OpenContext{}, "large.pdf", std::nullopt, bytes,
+                                            std::nullopt);
+        if (!session || session->structure.inspected.pages.size() != kPages) {
+            state.SkipWithError("the file did not open");
+        }
+        benchmark::DoNotOptimize(session);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
+}
+BENCHMARK(BM_OpenSession)->Unit(benchmark::kMillisecond);
+
+int mupdf_open_page_count(const cos::Bytes& bytes) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    int pages = -1;
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+    fz_var(stream);
+    fz_var(doc);
+    fz_try(ctx) {
+        stream = fz_open_memory(ctx, bytes.data(), bytes.size());
+        doc = pdf_open_document_with_stream(ctx, stream);
+        pages = pdf_count_pages(ctx, doc);
+    }
+    fz_always(ctx) {
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) { pages = -1; }
+    fz_drop_context(ctx);
+    return pages;
+}
+
+void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
+    const cos::SharedBytes& bytes = large_file();
+    for (auto _ : state) {
+        auto document =
+            cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+        if (!document || mupdf_open_page_count(*bytes) != kPages) {
+            state.SkipWithError("the file did not open");
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
+}
+BENCHMARK(BM_LoadDocumentAndMupdfOpen)->Unit(benchmark::kMillisecond);
+
+// The two largest parts of an open: the structure summary and the pool start.
+void BM_InspectStructure(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::inspect_structure(large_file(), std::nullopt));
+    }
+}
+BENCHMARK(BM_InspectStructure)->Unit(benchmark::kMillisecond);
+
+void BM_StartRenderPool(benchmark::State& state) {
+    for (auto _ : state) {
+        render::RenderPool pool =
+            render::start_render_pool(large_file(), engine::render_worker_count(), {}, false);
+        benchmark::DoNotOptimize(pool);
+    }
+}
+BENCHMARK(BM_StartRenderPool)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Stand-in for the XFA services: stored layout warnings are read; laying out,
+// applying data and running scripts are not available yet.
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+
+namespace ts::engine {
+
+struct XfaLayout {
+    std::vector<std::string> warnings;
+};
+
+// The form's XFA template; opaque until XFA forms are built.
+struct XfaTemplate {};
+
+// The warnings of an earlier layout (AcroForm /TSXfaLayout /Warnings);
+// nothing when no layout was stored.
+std::optional<XfaLayout> read_xfa_layout_warnings(const cos::Document& document);
+
+struct LaidOutForm {
+    cos::Document document;
+    XfaLayout layout;
+};
+std::expected<LaidOutForm, std::string> lay_out_xfa(const cos::Document& document);
+
+struct AppliedData {
+    cos::Document document;
+    std::vector<std::string> filled_fields;  // full names
+};
+std::expected<AppliedData, std::string> apply_xfa_data(const cos::Document& document);
+
+// Nothing when the template cannot be read.
+std::optional<std::shared_ptr<const XfaTemplate>> read_xfa_template(const cos::Document& document);
+bool template_has_scripts(const XfaTemplate& form_template);
+
+struct ScriptRun {
+    std::optional<cos::Document> changed;
+    std::vector<std::string> notices;
+    std::optional<std::string> xfa_note;
+    std::string change_summary;  // empty: no values, rows or objects changed
+    bool abandoned = false;      // the watchdog stopped a script
+};
+std::expected<ScriptRun, std::string> run_scripts_on_open(const cos::Document& document,
+                                                          const XfaTemplate& form_template,
+                                                          const cos::SharedBytes& file_bytes);
+
+}  // namespace ts::engine

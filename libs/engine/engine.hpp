@@ -1,0 +1,105 @@
+#pragma once
+// The engine owns every open document: one Session each, found by its id.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/adapters/annot.hpp"
+#include "engine/adapters/forms.hpp"
+#include "engine/adapters/inspector.hpp"
+#include "engine/adapters/sign.hpp"
+#include "engine/adapters/xfa.hpp"
+#include "engine/session_records.hpp"
+#include "render/render_pool.hpp"
+
+namespace ts::engine {
+
+using DocumentId = std::uint64_t;
+
+// The engine's summary of a document: the inspector's record and the notes
+// about its XFA form, which the inspector does not keep.
+struct DocumentSummary {
+    StructureSummary inspected;
+    std::vector<std::string> xfa_notes;
+};
+
+struct Session {
+    // Identity and source.
+    DocumentId id = 0;
+    std::string file_name;
+    std::optional<std::string> file_path;
+    cos::SharedBytes file_bytes = std::make_shared<const cos::Bytes>();
+    std::optional<std::string> password;
+
+    // Editable state.
+    std::optional<cos::Document> document;  // absent: view-only
+    std::optional<std::string> edit_error;
+    std::vector<HistoryStep> undo;
+    std::vector<HistoryStep> redo;
+    ProtectionPasswords protection_passwords;
+    ProtectionPasswords saved_protection_passwords;
+    cos::SharedBytes saved_bytes = std::make_shared<const cos::Bytes>();
+    AppearanceCache appearance_cache;
+    bool dirty = false;
+    std::uint64_t edit_count = 0;
+    std::uint64_t recovery_count = 0;
+
+    // Derived views.
+    DocumentSummary structure;
+    bool summary_stale = false;
+    std::shared_ptr<const std::vector<FormField>> form_fields =
+        std::make_shared<const std::vector<FormField>>();
+    std::shared_ptr<const std::vector<SignatureInfo>> signatures =
+        std::make_shared<const std::vector<SignatureInfo>>();
+    SharedCertificates trusted_certificates = std::make_shared<const std::vector<Certificate>>();
+    std::shared_ptr<SignatureCache> signature_cache = std::make_shared<SignatureCache>();
+    std::optional<XfaLayout> xfa_layout;
+    std::vector<std::string> xfa_notes;
+    ScriptRequests script_requests;
+    std::vector<UndrawnWidget> undrawn_widgets;
+    std::optional<std::vector<AddedItem>> added_items_cache;
+    std::optional<std::vector<LinkRecord>> cached_links;
+    std::shared_ptr<TextRegionCache> text_region_cache = std::make_shared<TextRegionCache>();
+    std::shared_ptr<const XfaTemplate> script_session;
+    bool scripts_off = false;
+
+    // Rendering.
+    cos::SharedBytes render_source = std::make_shared<const cos::Bytes>();
+    render::RenderOptions render_options;
+    std::optional<render::RenderPool> render_pool;
+};
+
+struct Engine {
+    std::vector<Session> sessions;
+    std::optional<std::string> date_format;
+    std::optional<std::string> date_language;
+    SharedCertificates trusted_certificates = std::make_shared<const std::vector<Certificate>>();
+    std::uint64_t last_id = 0;
+    std::function<std::int64_t()> now_hook;
+    std::function<std::int64_t()> local_offset_hook;
+    bool javascript_enabled = false;
+};
+
+// The first session with the id, or null.
+Session* find_session(Engine& engine, DocumentId id);
+
+// Gives the session the next id and appends it.
+DocumentId add_session(Engine& engine, Session session);
+
+// Removes and drops the session; its render pool stops without being joined.
+// False when no session has the id.
+bool close_session(Engine& engine, DocumentId id);
+
+// Render workers for a system reporting `processors` (0: not known).
+std::uint64_t render_worker_count(unsigned processors);
+std::uint64_t render_worker_count();
+
+// Replaces the session's pool by a new one over its render source and
+// options; the old pool is shut down afterwards without waiting.
+void restart_render_pool(Session& session);
+
+}  // namespace ts::engine

@@ -1,0 +1,414 @@
+#include "engine/open_session.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "base/utf8.hpp"
+#include "cos/incremental_save.hpp"
+#include "cos/open.hpp"
+#include "cos/writer.hpp"
+#include "engine/adapters/organize.hpp"
+#include "engine/clock.hpp"
+#include "engine/local_path.hpp"
+
+namespace ts::engine {
+
+namespace {
+
+using render::PdfOpenError;
+
+constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
+
+std::string guarded_message(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+    }
+    return "unknown error";
+}
+
+// Runs `work`, whose errors are texts, and turns an escaping exception into
+// `pattern` with its message.
+template <class Work>
+std::invoke_result_t<Work> guarded(std::string_view pattern, Work&& work) {
+    try {
+        return work();
+    } catch (...) {
+        return std::unexpected(
+            fmt::format(fmt::runtime(pattern), guarded_message(std::current_exception())));
+    }
+}
+
+cos::PdfResult<cos::Document> load_editable(const cos::SharedBytes& bytes,
+                                            const std::optional<std::string>& password) {
+    return cos::load_document(bytes, cos::OpenCredentials::password(password), kDecodeLimit);
+}
+
+// The open's working state between the steps.
+struct OpenState {
+    StructureSummary summary;
+    std::vector<std::string> xfa_notes;  // the summary's XFA note list
+    cos::SharedBytes bytes;
+    std::optional<cos::Document> document;
+    std::optional<std::string> edit_error;
+    std::optional<XfaLayout> xfa_layout;
+    std::shared_ptr<const XfaTemplate> script_session;
+    ScriptRequests requests;
+    bool scripts_off = false;
+};
+
+// Continues from the adopted document; the failing step's text otherwise.
+std::optional<std::string> adopt(OpenState& state, const SaveContext& save,
+                                 const cos::Document& changed) {
+    std::expected<AdoptedDocument, std::string> adopted = adopt_changed_document(save, changed);
+    if (!adopted) return adopted.error();
+    state.summary = std::move(adopted->summary);
+    state.bytes = std::move(adopted->bytes);
+    state.document = std::move(adopted->document);
+    return std::nullopt;
+}
+
+std::string filled_fields_note(const std::vector<std::string>& names) {
+    const std::size_t shown = std::min<std::size_t>(names.size(), 5);
+    std::string joined;
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) joined += ", ";
+        joined += names[i];
+    }
+    const std::string tail =
+        names.size() > 5 ? fmt::format(" and {} more", names.size() - 5) : std::string();
+    return fmt::format(
+        "{} form field value{} were taken from this form's XFA data (filled in by another "
+        "viewer): {}{}",
+        names.size(), names.size() == 1 ? "" : "s", joined, tail);
+}
+
+void apply_stored_xfa(OpenState& state, const SaveContext& save) {
+    state.xfa_layout = read_xfa_layout_warnings(*state.document);
+    std::expected<AppliedData, std::string> applied =
+        guarded("reading its data failed unexpectedly ({})",
+                [&] { return apply_xfa_data(cos::copy_document(*state.document)); });
+    std::optional<std::string> failure;
+    if (!applied) {
+        failure = applied.error();
+    } else if (applied->filled_fields.empty()) {
+        return;
+    } else {
+        failure = adopt(state, save, applied->document);
+    }
+    if (failure) {
+        add_notes(
+            state.xfa_notes,
+            {fmt::format("The values in this form's XFA data could not be applied: {}", *failure)});
+        return;
+    }
+    add_notes(state.xfa_notes, {filled_fields_note(applied->filled_fields)});
+}
+
+void open_xfa_form(OpenState& state, const SaveContext& save) {
+    if (!state.summary.xfa_needs_rendering || !state.document) return;
+    const bool dynamic = *state.summary.xfa_needs_rendering;
+    if (!dynamic || read_xfa_layout_warnings(*state.document)) return apply_stored_xfa(state, save);
+
+    std::expected<LaidOutForm, std::string> laid_out =
+        guarded("laying it out failed unexpectedly ({})",
+                [&] { return lay_out_xfa(cos::copy_document(*state.document)); });
+    const std::optional<std::string> failure =
+        laid_out ? adopt(state, save, laid_out->document) : laid_out.error();
+    if (failure) {
+        add_notes(state.xfa_notes,
+                  {fmt::format("This dynamic XFA form could not be laid out: {}", *failure)});
+        return;
+    }
+    state.xfa_layout = std::move(laid_out->layout);
+}
+
+void run_opening_scripts(OpenState& state, const OpenContext& context, const SaveContext& save) {
+    if (!state.xfa_layout || !state.document) return;
+    state.script_session = xfa_template_with_scripts(*state.document);
+    if (!state.script_session || context.scripts_disabled) return;
+    std::expected<ScriptRun, std::string> run =
+        guarded("its scripts failed unexpectedly ({})", [&] {
+            return run_scripts_on_open(cos::copy_document(*state.document), *state.script_session,
+                                       state.bytes);
+        });
+    if (!run) {
+        state.requests.notices.push_back(
+            fmt::format("The form's scripts could not run: {}", run.error()));
+        return;
+    }
+    for (std::string& notice : run->notices) state.requests.notices.push_back(std::move(notice));
+    if (run->xfa_note) add_notes(state.xfa_notes, {*run->xfa_note});
+    if (run->changed) {
+        if (std::optional<std::string> failure = adopt(state, save, *run->changed)) {
+            state.requests.notices.push_back(
+                fmt::format("The form's scripts could not be applied: {}", *failure));
+        } else if (!run->change_summary.empty()) {
+            add_notes(state.xfa_notes,
+                      {fmt::format("This form's scripts changed it on opening ({}); saving keeps "
+                                   "those changes",
+                                   run->change_summary)});
+        }
+    }
+    if (run->abandoned) {
+        state.scripts_off = true;
+        state.script_session.reset();
+        state.requests.notices.push_back(
+            "A script of this form ran too long and was abandoned; the form's scripts are off for "
+            "this document (reopen it to run them again)");
+    }
+}
+
+void check_page_tree(OpenState& state, const SaveContext& save) {
+    if (!state.document || state.summary.pages.empty()) return;
+    const std::expected<std::uint64_t, OrganizeError> counted = count_pages(*state.document);
+    if (counted && *counted > 0) return;
+    std::expected<cos::Document, OrganizeError> rebuilt =
+        rebuild_page_tree(cos::copy_document(*state.document));
+    if (!rebuilt) return;
+    const std::expected<std::uint64_t, OrganizeError> found = count_pages(*rebuilt);
+    if (!found || *found == 0) return;
+    const std::vector<SignatureInfo> signatures =
+        verify_signatures_untrusted(*state.document, state.bytes);
+    if (std::any_of(signatures.begin(), signatures.end(),
+                    [](const SignatureInfo& info) { return info.is_signed; })) {
+        return;
+    }
+    const std::shared_ptr<const std::vector<std::string>> earlier = state.document->warnings;
+    if (adopt(state, save, *rebuilt)) return;
+    std::vector<std::string> warnings = *earlier;
+    warnings.insert(warnings.end(), state.document->warnings->begin(),
+                    state.document->warnings->end());
+    state.document->warnings =
+        std::make_shared<const std::vector<std::string>>(std::move(warnings));
+    cos::push_warning(*state.document,
+                      fmt::format("the page tree is missing; its {} pages were found by scanning "
+                                  "the file",
+                                  state.summary.pages.size()));
+}
+
+std::vector<FormField> read_fields_with_warnings(cos::Document& document) {
+    FormFieldRead read = read_form_fields(document);
+    mark_xfa_click_buttons(document, read.fields);
+    if (read.omitted_from_fields_list == 1) {
+        cos::push_warning(document,
+                          "the form's /Fields list omits 1 field; it was read from the page "
+                          "annotations");
+    } else if (read.omitted_from_fields_list > 1) {
+        cos::push_warning(document,
+                          fmt::format("the form's /Fields list omits {} fields; they were "
+                                      "read from the page annotations",
+                                      read.omitted_from_fields_list));
+    }
+    return std::move(read.fields);
+}
+
+bool carries_xfa_click(const cos::Document& document, std::uint32_t number) {
+    const std::optional<cos::Dictionary> dict =
+        cos::resolve_dict(document, *cos::get_object(document, number));
+    return dict && cos::dict_contains(*dict, "TSXfaClick");
+}
+
+}  // namespace
+
+std::string decode_pdf_text(std::string_view bytes) {
+    if (base::is_valid_utf8(bytes)) return std::string(bytes);
+    std::string text;
+    // One byte at a time, a text string is always read as PDFDocEncoding.
+    for (char byte : bytes) text += cos::decode_text_string(std::string_view(&byte, 1));
+    return text;
+}
+
+void add_notes(std::vector<std::string>& notes, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        if (notes.size() >= kMaxNotes) continue;
+        if (std::find(notes.begin(), notes.end(), text) != notes.end()) continue;
+        notes.push_back(text);
+    }
+}
+
+void append_script_requests(ScriptRequests& into, const ScriptRequests& from) {
+    const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& more) {
+        to.insert(to.end(), more.begin(), more.end());
+    };
+    append(into.alerts, from.alerts);
+    append(into.urls, from.urls);
+    append(into.prints, from.prints);
+    append(into.notices, from.notices);
+}
+
+void mark_xfa_click_buttons(cos::Document& document, std::vector<FormField>& fields) {
+    for (FormField& field : fields) {
+        if (field.kind != FieldKind::PushButton || field.has_action) continue;
+        const bool marked =
+            carries_xfa_click(document, field.object_number) ||
+            std::any_of(field.widget_numbers.begin(), field.widget_numbers.end(),
+                        [&](std::uint32_t widget) { return carries_xfa_click(document, widget); });
+        if (!marked) continue;
+        std::optional<cos::Dictionary> dict =
+            cos::resolve_dict(document, *cos::get_object(document, field.object_number));
+        if (!dict) continue;
+        cos::Dictionary action;
+        cos::dict_set(action, "S", cos::Object::name("JavaScript"));
+        cos::dict_set(action, "JS", cos::Object::string(""));
+        cos::dict_set(*dict, "A", cos::Object(std::move(action)));
+        cos::set_object(document, field.object_number,
+                        cos::object_generation(document, field.object_number), std::move(*dict));
+        field.has_action = true;
+    }
+}
+
+std::expected<AdoptedDocument, std::string> adopt_changed_document(const SaveContext& context,
+                                                                   const cos::Document& changed) {
+    cos::PdfResult<cos::Bytes> written = cos::save_update(changed, context.options);
+    if (!written) return std::unexpected(written.error().message());
+    cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
+    std::expected<StructureSummary, PdfOpenError> summary =
+        inspect_structure(bytes, context.password);
+    if (!summary) return std::unexpected(summary.error().message());
+    cos::PdfResult<cos::Document> document = load_editable(bytes, context.given_password);
+    if (!document) return std::unexpected(document.error().message());
+    return AdoptedDocument{std::move(*summary), std::move(bytes), std::move(*document)};
+}
+
+std::shared_ptr<const XfaTemplate> xfa_template_with_scripts(const cos::Document& document) {
+    std::optional<std::shared_ptr<const XfaTemplate>> form_template = read_xfa_template(document);
+    if (!form_template || !*form_template || !template_has_scripts(**form_template)) return nullptr;
+    return *form_template;
+}
+
+cos::SharedBytes make_render_source(std::optional<cos::Document>& document, AppearanceCache& cache,
+                                    const cos::SharedBytes& file_bytes) {
+    if (!document) return file_bytes;
+    std::optional<cos::Document> drawn = draw_missing_appearances(*document, cache);
+    if (!drawn) return file_bytes;
+    cos::SaveOptions options;
+    options.id_seed = kWriterIdSeed;
+    options.compress = true;
+    cos::PdfResult<cos::Bytes> written = cos::save_update(*drawn, options);
+    if (!written) {
+        cos::push_warning(*document,
+                          fmt::format("missing comment appearances could not be drawn ({})",
+                                      written.error().message()));
+        return file_bytes;
+    }
+    return cos::share_bytes(std::move(*written));
+}
+
+std::expected<Session, PdfOpenError> open_session(const OpenContext& context, std::string file_name,
+                                                  std::optional<std::string> file_path,
+                                                  cos::SharedBytes bytes,
+                                                  std::optional<std::string> password) {
+    if (bytes->size() > kOpenSizeLimit) {
+        return std::unexpected(PdfOpenError::other("Tessolan Local opens files up to 128 MiB"));
+    }
+    if (file_path) {
+        if (std::optional<std::string> refusal = check_local_path(*file_path)) {
+            return std::unexpected(PdfOpenError::other(std::move(*refusal)));
+        }
+    }
+
+    OpenState state;
+    state.bytes = bytes;
+    bool load_panicked = false;
+    cos::PdfResult<cos::Document> loaded = std::unexpected(cos::PdfError::not_pdf());
+    try {
+        loaded = load_editable(bytes, password);
+    } catch (...) {
+        load_panicked = true;
+    }
+
+    // The object layer keeps no copy of the password it accepted, so a
+    // password the inspector rejects is not retried in another form.
+    std::expected<StructureSummary, PdfOpenError> summary = inspect_structure(bytes, password);
+    if (!summary) return std::unexpected(std::move(summary.error()));
+    state.summary = std::move(*summary);
+
+    Session session;
+    session.password = password;
+    session.protection_passwords = {password, password};
+    session.saved_protection_passwords = session.protection_passwords;
+
+    SaveContext save;
+    save.options.id_seed = kWriterIdSeed;
+    save.options.compress = true;
+    if (context.now) save.options.mod_date = cos::pdf_date(*context.now);
+    save.password = session.password;
+    save.given_password = password;
+
+    if (loaded) {
+        state.document = std::move(*loaded);
+    } else {
+        state.edit_error = load_panicked ? "the document structure could not be read for editing"
+                                         : loaded.error().message();
+    }
+
+    open_xfa_form(state, save);
+    run_opening_scripts(state, context, save);
+    check_page_tree(state, save);
+    if (state.summary.xfa_needs_rendering) add_notes(session.xfa_notes, state.xfa_notes);
+
+    if (session.password) {
+        session.render_options.password = std::make_shared<const std::string>(*session.password);
+    }
+
+    session.document = std::move(state.document);
+    session.edit_error = std::move(state.edit_error);
+    if (session.document) {
+        session.signatures = std::make_shared<const std::vector<SignatureInfo>>(
+            verify_signatures(*session.document, state.bytes, context.trusted_certificates,
+                              *session.signature_cache));
+    }
+    session.trusted_certificates = context.trusted_certificates;
+
+    session.render_source =
+        make_render_source(session.document, session.appearance_cache, state.bytes);
+    session.render_pool = render::start_render_pool(session.render_source, render_worker_count(),
+                                                    session.render_options, false);
+
+    if (session.document) {
+        session.form_fields = std::make_shared<const std::vector<FormField>>(
+            read_fields_with_warnings(*session.document));
+    }
+
+    session.file_name = std::move(file_name);
+    session.file_path = std::move(file_path);
+    session.file_bytes = state.bytes;
+    session.saved_bytes = state.bytes;
+    session.structure = DocumentSummary{std::move(state.summary), std::move(state.xfa_notes)};
+    session.xfa_layout = std::move(state.xfa_layout);
+    session.script_session = std::move(state.script_session);
+    session.scripts_off = state.scripts_off;
+    append_script_requests(session.script_requests, state.requests);
+    return session;
+}
+
+std::expected<DocumentId, PdfOpenError> open_session_guarded(Engine& engine, std::string file_name,
+                                                             std::optional<std::string> file_path,
+                                                             cos::SharedBytes bytes,
+                                                             std::optional<std::string> password) {
+    OpenContext context;
+    if (engine.now_hook) {
+        context.now = engine.now_hook();
+    } else {
+        context.now = system_clock().seconds();
+    }
+    context.trusted_certificates = engine.trusted_certificates;
+    context.scripts_disabled = true;
+    std::expected<Session, PdfOpenError> session = std::unexpected(PdfOpenError::other(""));
+    try {
+        session = open_session(context, std::move(file_name), std::move(file_path),
+                               std::move(bytes), std::move(password));
+    } catch (...) {
+        return std::unexpected(PdfOpenError::not_readable(fmt::format(
+            "reading it failed unexpectedly ({})", guarded_message(std::current_exception()))));
+    }
+    if (!session) return std::unexpected(std::move(session.error()));
+    return add_session(engine, std::move(*session));
+}
+
+}  // namespace ts::engine

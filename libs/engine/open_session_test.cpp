@@ -1,0 +1,394 @@
+#include "engine/open_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "cos/testing/qpdf_tool.hpp"
+#include "render/page_renderer.hpp"
+#include "render/poll_render_pool.hpp"
+#include "render/testing/mupdf_reference.hpp"
+#include "render/testing/pdf_builder.hpp"
+
+namespace ts::engine {
+namespace {
+
+using render::fixtures::make_pdf;
+using render::fixtures::TestPage;
+
+std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+cos::SharedBytes shared(const std::string& text) {
+    return cos::share_bytes(cos::Bytes(text.begin(), text.end()));
+}
+
+// Three pages of different sizes, each with a coloured square.
+std::string three_page_source() {
+    std::vector<TestPage> pages;
+    const char* colours[] = {"1 0 0", "0 0.6 0", "0 0 1"};
+    for (int i = 0; i < 3; ++i) {
+        TestPage page;
+        page.entries = "/MediaBox [0 0 " + std::to_string(200 + 40 * i) + " 150]";
+        page.content = std::string(colours[i]) + " rg 20 20 80 80 re f";
+        pages.push_back(page);
+    }
+    return as_text(make_pdf(pages));
+}
+
+// MuPDF's own page count of the bytes, -1 when it cannot open them.
+int mupdf_page_count(const std::string& bytes, const char* password) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    int count = -1;
+    pdf_document* doc = nullptr;
+    fz_var(doc);
+    fz_try(ctx) {
+        fz_buffer* buffer = fz_new_buffer_from_copied_data(
+            ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        fz_stream* stream = fz_open_buffer(ctx, buffer);
+        fz_drop_buffer(ctx, buffer);
+        doc = pdf_open_document_with_stream(ctx, stream);
+        fz_drop_stream(ctx, stream);
+        if (!pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, password)) {
+            count = pdf_count_pages(ctx, doc);
+        }
+    }
+    fz_always(ctx) { pdf_drop_document(ctx, doc); }
+    fz_catch(ctx) { count = -1; }
+    fz_drop_context(ctx);
+    return count;
+}
+
+std::optional<render::RenderResult> first_result(render::RenderPool& pool) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::optional<render::RenderResult> result = render::poll_render_pool(pool)) {
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
+
+render::RenderRequest page_one_request() {
+    render::RenderRequest request;
+    request.page = 0;
+    request.tag = 7;
+    request.scale = 1.5f;
+    return request;
+}
+
+// The session's pool draws page 1 exactly as a page renderer of its render
+// source does.
+void expect_pool_renders_like_renderer(Session& session) {
+    ASSERT_TRUE(session.render_pool.has_value());
+    render::queue_render_requests(*session.render_pool, {page_one_request()});
+    std::optional<render::RenderResult> pooled = first_result(*session.render_pool);
+    ASSERT_TRUE(pooled.has_value()) << "no result from the pool";
+    ASSERT_FALSE(pooled->error.has_value()) << *pooled->error;
+
+    render::PageRenderer renderer =
+        render::new_page_renderer(session.render_source, session.render_options);
+    const render::RenderResult direct = render::run_render_request(renderer, page_one_request());
+    ASSERT_FALSE(direct.error.has_value()) << *direct.error;
+    EXPECT_EQ(pooled->width, direct.width);
+    EXPECT_EQ(pooled->height, direct.height);
+    EXPECT_TRUE(pooled->pixels == direct.pixels);
+    EXPECT_GT(pooled->width, 0u);
+}
+
+struct RealFileCase {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> password;
+    bool editable;
+};
+
+class RealFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        cos::testing::QpdfTool qpdf;
+        const std::string source = three_page_source();
+        const auto make = [&](const std::string& options) {
+            std::optional<std::string> out = qpdf.transform(source, options);
+            EXPECT_TRUE(out.has_value()) << options;
+            return out.value_or("");
+        };
+        const std::string plain = make("--object-streams=disable");
+        cases_ = new std::vector<RealFileCase>{
+            {"plain", plain, std::nullopt, true},
+            {"object streams", make("--object-streams=generate"), std::nullopt, true},
+            {"linearized", make("--linearize"), std::nullopt, true},
+            {"aes-256 user password", make("--encrypt user owner 256 --"), "user", true},
+            {"aes-256 owner password", make("--encrypt user owner 256 --"), "owner", true},
+            {"rc4-128 user password",
+             make("--allow-weak-crypto --encrypt user owner 128 --use-aes=n --"), "user", true},
+            {"aes-128 empty user password", make("--encrypt '' owner 128 --use-aes=y --"),
+             std::nullopt, true},
+            {"cross-reference offsets wrong", shift_xref_offsets(plain), std::nullopt, true},
+            {"no cross-reference table", cut_at(plain, "xref"), std::nullopt, true},
+            {"no header", without_header(plain), std::nullopt, true},
+            {"aes-256 revision 5", make("--encrypt user owner 256 --force-R5 --"), "user", true},
+            // The object layer looks for the header and objects near the start only.
+            {"5000 bytes of junk first", std::string(5000, '#') + plain, std::nullopt, false},
+        };
+    }
+    static void TearDownTestSuite() {
+        delete cases_;
+        cases_ = nullptr;
+    }
+
+    static std::string shift_xref_offsets(std::string bytes) {
+        // Every in-use entry points 3 bytes early; readers must rebuild.
+        const std::size_t table = bytes.rfind("xref\n");
+        for (std::size_t at = bytes.find(" 00000 n", table); at != std::string::npos;
+             at = bytes.find(" 00000 n", at + 1)) {
+            bytes[at - 1] = static_cast<char>(bytes[at - 1] == '0' ? '7' : bytes[at - 1] - 1);
+        }
+        return bytes;
+    }
+    static std::string without_header(std::string bytes) {
+        bytes.replace(0, 5, "%XYZ-");
+        return bytes;
+    }
+    static std::string cut_at(const std::string& bytes, const std::string& marker) {
+        return bytes.substr(0, bytes.rfind(marker));
+    }
+
+    static std::vector<RealFileCase>* cases_;
+};
+
+std::vector<RealFileCase>* RealFiles::cases_ = nullptr;
+
+TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
+    for (const RealFileCase& c : *cases_) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const int expected_pages = mupdf_page_count(c.bytes, c.password.value_or("").c_str());
+        ASSERT_EQ(expected_pages, 3);
+        std::expected<Session, render::PdfOpenError> session =
+            open_session(OpenContext{}, c.name, std::nullopt, shared(c.bytes), c.password);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_EQ(session->structure.inspected.pages.size(), 3u);
+        EXPECT_EQ(session->document.has_value(), c.editable)
+            << session->edit_error.value_or("editable");
+        EXPECT_EQ(session->structure.inspected.byte_length, c.bytes.size());
+        EXPECT_EQ(session->structure.inspected.encrypted, c.name[0] == 'a' || c.name[0] == 'r');
+        EXPECT_EQ(session->password, c.password);
+        EXPECT_EQ(session->file_bytes, session->saved_bytes);
+        EXPECT_FALSE(session->dirty);
+        expect_pool_renders_like_renderer(*session);
+    }
+}
+
+}  // namespace
+}  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+std::string one_page(const std::string& catalog_entries = "",
+                     const std::string& page_entries = "") {
+    TestPage page;
+    page.entries = "/MediaBox [0 0 200 100] " + page_entries;
+    page.content = "1 0 0 rg 20 20 40 40 re f";
+    return as_text(make_pdf({page}, catalog_entries));
+}
+
+// The same file padded to `size` bytes with white space, the final
+// startxref repeated so that readers still find the table.
+std::string padded_to(const std::string& file, std::size_t size) {
+    const std::size_t at = file.rfind("startxref");
+    const std::string tail = file.substr(at);
+    std::string padded = file;
+    padded.append(size - file.size() - tail.size(), ' ');
+    padded += tail;
+    EXPECT_EQ(padded.size(), size);
+    return padded;
+}
+
+TEST(OpenSession, SizeLimitIsInclusive) {
+    Engine engine;
+    const std::string file = one_page();
+    std::expected<DocumentId, render::PdfOpenError> at_limit = open_session_guarded(
+        engine, "big.pdf", std::nullopt, shared(padded_to(file, 134'217'728)), std::nullopt);
+    ASSERT_TRUE(at_limit.has_value()) << at_limit.error().message();
+    Session* session = find_session(engine, *at_limit);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->structure.inspected.pages.size(), 1u);
+    expect_pool_renders_like_renderer(*session);
+
+    std::expected<DocumentId, render::PdfOpenError> over = open_session_guarded(
+        engine, "big.pdf", std::nullopt, shared(padded_to(file, 134'217'729)), std::nullopt);
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error().message(), "Tessolan Local opens files up to 128 MiB");
+    EXPECT_EQ(engine.last_id, 1u);
+    EXPECT_EQ(engine.sessions.size(), 1u);
+}
+
+TEST(OpenSession, FatalFailuresAddNothingAndUseNoId) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> path;
+        std::string bytes;
+        std::optional<std::string> password;
+        std::string text;
+    };
+    cos::testing::QpdfTool qpdf;
+    const std::string locked = qpdf.transform(one_page(), "--encrypt user owner 256 --").value();
+    const Case cases[] = {
+        {"device name", "C:/docs/con.pdf", one_page(), std::nullopt,
+         "Reserved device names are disabled in Tessolan Local"},
+        {"network path", "//server/share/a.pdf", one_page(), std::nullopt,
+         "Network, device and URL paths are disabled in Tessolan Local"},
+        {"password needed", std::nullopt, locked, std::nullopt,
+         "the document is protected by a password"},
+        {"wrong password", std::nullopt, locked, "guess", "the password is incorrect"},
+    };
+    Engine engine;
+    for (const Case& c : cases) {
+        std::expected<DocumentId, render::PdfOpenError> opened =
+            open_session_guarded(engine, "a.pdf", c.path, shared(c.bytes), c.password);
+        ASSERT_FALSE(opened.has_value()) << c.name;
+        EXPECT_EQ(opened.error().message(), c.text) << c.name;
+    }
+    for (const std::string& junk :
+         {std::string(), std::string("hello"), std::string("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n")}) {
+        std::expected<DocumentId, render::PdfOpenError> opened =
+            open_session_guarded(engine, "junk.pdf", std::nullopt, shared(junk), std::nullopt);
+        ASSERT_FALSE(opened.has_value()) << junk;
+        EXPECT_EQ(opened.error().kind(), render::PdfOpenError::Kind::NotReadable) << junk;
+    }
+    EXPECT_EQ(engine.last_id, 0u);
+    EXPECT_TRUE(engine.sessions.empty());
+
+    // A path that passes is kept; the same file twice gives two sessions.
+    const auto first =
+        open_session_guarded(engine, "a.pdf", "/tmp/a.pdf", shared(one_page()), std::nullopt);
+    const auto second =
+        open_session_guarded(engine, "a.pdf", std::nullopt, shared(one_page()), std::nullopt);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, 1u);
+    EXPECT_EQ(*second, 2u);
+    EXPECT_EQ(find_session(engine, 1)->file_path, "/tmp/a.pdf");
+    EXPECT_NE(find_session(engine, 1)->document->identity,
+              find_session(engine, 2)->document->identity);
+}
+
+TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
+    const std::string signed_form = one_page(
+        "/AcroForm << /Fields [<< /FT /Sig /T (approval) /V << /Type /Sig >> >> "
+        "<< /FT /Sig /T (empty) >>] >>");
+    const auto editable =
+        open_session(OpenContext{}, "s.pdf", std::nullopt, shared(signed_form), std::nullopt);
+    ASSERT_TRUE(editable.has_value());
+    ASSERT_EQ(editable->signatures->size(), 2u);
+    EXPECT_EQ((*editable->signatures)[0].field_name, "approval");
+    EXPECT_TRUE((*editable->signatures)[0].is_signed);
+    EXPECT_FALSE((*editable->signatures)[1].is_signed);
+
+    const auto view_only = open_session(OpenContext{}, "s.pdf", std::nullopt,
+                                        shared(std::string(5000, '#') + signed_form), std::nullopt);
+    ASSERT_TRUE(view_only.has_value()) << view_only.error().message();
+    EXPECT_FALSE(view_only->document.has_value());
+    EXPECT_EQ(view_only->edit_error, "not a PDF file (no %PDF- header)");
+    EXPECT_TRUE(view_only->signatures->empty());
+    EXPECT_TRUE(view_only->form_fields->empty());
+    EXPECT_EQ(view_only->structure.inspected.fields.size(), 2u);
+    EXPECT_EQ(view_only->render_source, view_only->file_bytes);
+}
+
+TEST(OpenSession, XfaFormsGetTheirNotes) {
+    struct Case {
+        const char* name;
+        std::string catalog;
+        std::vector<std::string> notes;
+        bool layout;
+    };
+    const std::string xfa = "/AcroForm << /Fields [] /XFA [(template) 9 0 R] ";
+    const Case cases[] = {
+        {"static",
+         xfa + ">>",
+         {"The values in this form's XFA data could not be applied: not available yet"},
+         false},
+        {"dynamic",
+         xfa + ">> /NeedsRendering true",
+         {"This dynamic XFA form could not be laid out: not available yet"},
+         false},
+        {"dynamic with a stored layout",
+         xfa + "/TSXfaLayout << /Warnings [(page overflow)] >> >> /NeedsRendering true",
+         {"The values in this form's XFA data could not be applied: not available yet"},
+         true},
+        {"no form", "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto session = open_session(OpenContext{}, "x.pdf", std::nullopt,
+                                          shared(one_page(c.catalog)), std::nullopt);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_EQ(session->xfa_notes, c.notes);
+        EXPECT_EQ(session->structure.xfa_notes, c.notes);
+        EXPECT_EQ(session->xfa_layout.has_value(), c.layout);
+        if (c.layout) {
+            EXPECT_EQ(session->xfa_layout->warnings, std::vector<std::string>{"page overflow"});
+        }
+        EXPECT_EQ(session->script_session, nullptr);
+    }
+}
+
+TEST(OpenSession, SummaryRecordsPagesCommentsLayersAndInfo) {
+    TestPage turned;
+    turned.entries =
+        "/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /Rotate 450 "
+        "/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >> "
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] >>]";
+    const std::string file = as_text(
+        make_pdf({turned},
+                 "/OCProperties << /OCGs [<< /Type /OCG /Name (Ink) >>] /D << /OFF [] >> >> "
+                 "/Outlines << /First << /Title (Intro) /First << /Title (Part) >> >> >>"));
+    const std::string with_info = file.substr(0, file.rfind(">>\nstartxref")) +
+                                  "/Info << /Title (Report) /Author (Ann) >> " +
+                                  file.substr(file.rfind(">>\nstartxref"));
+    const auto session =
+        open_session(OpenContext{}, "t.pdf", std::nullopt, shared(with_info), std::nullopt);
+    ASSERT_TRUE(session.has_value()) << session.error().message();
+    const StructureSummary& summary = session->structure.inspected;
+    ASSERT_EQ(summary.pages.size(), 1u);
+    EXPECT_EQ(summary.pages[0].rotation, 90);
+    EXPECT_FLOAT_EQ(summary.pages[0].box_x0, 10);
+    EXPECT_FLOAT_EQ(summary.pages[0].width, 770);
+    EXPECT_FLOAT_EQ(summary.pages[0].height, 590);
+    ASSERT_EQ(summary.comments.size(), 1u);
+    EXPECT_EQ(summary.comments[0].subtype, "Text");
+    ASSERT_EQ(summary.layers.size(), 1u);
+    EXPECT_EQ(summary.layers[0].name, "Ink");
+    EXPECT_TRUE(summary.layers[0].visible);
+    EXPECT_EQ(summary.title, "Report");
+    EXPECT_EQ(summary.author, "Ann");
+    ASSERT_EQ(summary.bookmarks.size(), 2u);
+    EXPECT_EQ(summary.bookmarks[1].title, "Part");
+    EXPECT_EQ(summary.bookmarks[1].level, 1u);
+    EXPECT_FALSE(summary.xfa_needs_rendering.has_value());
+}
+
+}  // namespace
+}  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+TEST(OpenPdfGuarded, PageCountAndUnreadableBytes) {
+    const cos::SharedBytes bytes = shared(one_page());
+    EXPECT_TRUE(open_pdf_guarded(bytes, std::nullopt, 1).has_value());
+    EXPECT_EQ(open_pdf_guarded(bytes, std::nullopt, 2).error().message(),
+              "the file is not a readable PDF: the edit changed the page count from 2 to 1");
+    EXPECT_EQ(open_pdf_guarded(shared("junk"), std::nullopt, 1).error().message(),
+              "no readable page tree or cross-reference data was found");
+}
+
+}  // namespace
+}  // namespace ts::engine
