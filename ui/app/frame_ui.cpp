@@ -9,7 +9,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/panel_layout.hpp"
+#include "ui/app/password_prompt.hpp"
 #include "ui/app/text_util.hpp"
+#include "ui/canvas/document_view.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/chrome.hpp"
 #include "ui/standins/dialogs.hpp"
@@ -65,6 +67,7 @@ void send_title(App& app, ShellContext& context) {
 }
 
 void draw_overlays(App& app, ShellContext& context) {
+    show_password_prompt(app, context);
     show_permissions_password_prompt(app, context);
     progress_notice_bar(app, context);
     notice_toast(app, context);

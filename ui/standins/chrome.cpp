@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/app/text_util.hpp"
 #include "ui/shell/shell_context.hpp"
 
@@ -101,8 +102,7 @@ std::uint64_t font_definitions_given() { return fonts_given; }
 void apply_motion_setting(MotionState, ShellContext&, bool) {}
 
 std::optional<std::string> tab_title(const App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return std::nullopt;
-    const Session* session = app.engine.find(app.tabs[tab_index].document_id);
+    const engine::Session* session = tab_session(app, tab_index);
     if (!session) return std::nullopt;
     return session->file_name;
 }
