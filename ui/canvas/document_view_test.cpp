@@ -25,15 +25,14 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     frames.start();
     const DocumentTab& tab = frames.app.tabs[0];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (tab.caches.page_images.empty() && std::chrono::steady_clock::now() < deadline) {
+    while (!tab.caches.page_images.contains(0) && std::chrono::steady_clock::now() < deadline) {
         const std::uint64_t repaints = frames.shell.context().repaint_requests();
         frames.frame();
         EXPECT_GT(frames.shell.context().repaint_requests(), repaints)
             << "frames keep coming while pages are awaited";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_FALSE(tab.caches.page_images.empty());
-    EXPECT_TRUE(tab.caches.page_images.contains(0)) << "the first page is on screen";
+    ASSERT_TRUE(tab.caches.page_images.contains(0)) << "the first page is on screen";
     EXPECT_EQ(frames.shell.uploads(), tab.caches.page_images.size() + tab.caches.page_tiles.size());
     EXPECT_FALSE(tab.frame.painted.visible_pages.empty());
     EXPECT_GT(frames.shell.context().texture_bytes(), 0u);
