@@ -1,6 +1,6 @@
 // From `open_paths` on a 20 MB PDF to the texture of its first page, frames
-// run on the fake window shell (so the file goes through the open worker); beside it, plain MuPDF opening the same bytes
-// and rendering that page at the same scale.
+// run on the fake window shell (so the file goes through the open worker); beside it, plain MuPDF
+// opening the same bytes and rendering that page at the same scale.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ui/app/command_line.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/last_session.hpp"
+#include "ui/app/notice.hpp"
 #include "ui/app/password_request.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_tab.hpp"

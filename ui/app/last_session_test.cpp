@@ -54,7 +54,10 @@ struct Reopening : ::testing::Test {
         b = write_pdf(folder.path() / "b.pdf");
         c = write_pdf(folder.path() / "c.pdf");
         app.reopen_last_session = true;
-        app.last_session = {{{a, 500}, {b, 0}, {c, 0}, {(folder.path() / "gone.pdf").string(), 0},
+        app.last_session = {{{a, 500},
+                             {b, 0},
+                             {c, 0},
+                             {(folder.path() / "gone.pdf").string(), 0},
                              {folder.path().string(), 0}},
                             a};
     }

@@ -124,8 +124,8 @@ void open_paths(App& app, const std::string& path, std::optional<std::string> af
         return;
     }
     app.content_shown = true;
-    OpenRequest request{name, path, std::nullopt, open_source::LocalFile{path},
-                        std::move(after_command), true};
+    OpenRequest request{
+        name, path, std::nullopt, open_source::LocalFile{path}, std::move(after_command), true};
     if (auto refusal = submit_open_job(app, std::move(request)))
         notice(app, "Couldn't open {name}: {e}", name, *refusal);
 }
@@ -160,8 +160,8 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
     if (prompt_of_other_document) {
         // The first prompt stays; the worker opens this one again and its
         // prompt follows once the first is answered.
-        return submit_open_job(app, {name, path, std::nullopt, open_source::Bytes{bytes},
-                                     std::nullopt, activate});
+        return submit_open_job(
+            app, {name, path, std::nullopt, open_source::Bytes{bytes}, std::nullopt, activate});
     }
     ask_password(app, {name, "", path, std::nullopt, bytes, std::nullopt, activate}, kind);
     return std::nullopt;
@@ -181,8 +181,9 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
         }
         return;
     }
-    OpenRequest retry{request.name, request.path, std::move(password),
-                      open_source::Bytes{request.bytes}, request.after_command, request.activate};
+    OpenRequest retry{request.name,          request.path,
+                      std::move(password),   open_source::Bytes{request.bytes},
+                      request.after_command, request.activate};
     if (auto refusal = submit_open_job(app, std::move(retry))) {
         request.password.clear();
         request.message = *refusal;

@@ -65,7 +65,8 @@ void close_tab(App& app, std::size_t index) {
     }
     if (const engine::Session* session = session_of(app, tab.document_id);
         session && session->file_path) {
-        if (app.closed_tabs.size() >= kMaxClosedTabs) app.closed_tabs.erase(app.closed_tabs.begin());
+        if (app.closed_tabs.size() >= kMaxClosedTabs)
+            app.closed_tabs.erase(app.closed_tabs.begin());
         app.closed_tabs.push_back(*session->file_path);
     }
     while (engine::close_session(app.engine, tab.document_id)) {

@@ -23,9 +23,8 @@ engine::Session session_with(std::optional<std::string> path, std::size_t pages 
 App app_with_tabs(std::size_t n) {
     App app = default_app();
     for (std::size_t i = 0; i < n; ++i) {
-        auto added =
-            add_document_tab(app, std::to_string(i), std::to_string(i), 0,
-                             session_with(std::to_string(i)), true);
+        auto added = add_document_tab(app, std::to_string(i), std::to_string(i), 0,
+                                      session_with(std::to_string(i)), true);
         EXPECT_TRUE(added);
     }
     return app;
@@ -39,7 +38,8 @@ std::string order(const App& app) {
 
 TEST(TabList, AddingGivesFreshIdsAndPages) {
     App app = default_app();
-    const auto first = add_document_tab(app, "a.pdf", "/a.pdf", 10, session_with("/a.pdf", 3), true);
+    const auto first =
+        add_document_tab(app, "a.pdf", "/a.pdf", 10, session_with("/a.pdf", 3), true);
     const auto second = add_document_tab(app, "b.pdf", "/b.pdf", 10, session_with("/b.pdf"), false);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
@@ -62,13 +62,13 @@ TEST(TabList, CloseTabKeepsASensibleActiveTab) {
         std::string order_after;
     };
     const std::vector<Case> cases = {
-        {3, 2, 2, 1, "01"},            // the active last tab: the new last one
-        {3, 2, 0, 1, "12"},            // left of the active one: same document
-        {3, 1, 1, 1, "02"},            // the active one: its right neighbour
-        {3, 0, 2, 0, "01"},            // right of the active one
+        {3, 2, 2, 1, "01"},  // the active last tab: the new last one
+        {3, 2, 0, 1, "12"},  // left of the active one: same document
+        {3, 1, 1, 1, "02"},  // the active one: its right neighbour
+        {3, 0, 2, 0, "01"},  // right of the active one
         {3, std::nullopt, 1, std::nullopt, "02"},
-        {1, 0, 0, std::nullopt, ""},   // the last tab
-        {2, 1, 5, 1, "01"},            // out of range: nothing
+        {1, 0, 0, std::nullopt, ""},  // the last tab
+        {2, 1, 5, 1, "01"},           // out of range: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tabs << " tabs, close " << c.close);
@@ -100,11 +100,10 @@ TEST(TabList, MovingKeepsTheSameDocumentActive) {
         std::size_t active_after;  // the active tab was 1
     };
     const std::vector<Case> cases = {
-        {1, 3, "0231", 3},  // the active tab itself
-        {0, 2, "1203", 0},  // another across it
-        {3, 0, "3012", 2},
-        {1, 1, "0123", 1},  // nothing
-        {4, 0, "0123", 1},  // out of range
+        {1, 3, "0231", 3},                     // the active tab itself
+        {0, 2, "1203", 0},                     // another across it
+        {3, 0, "3012", 2}, {1, 1, "0123", 1},  // nothing
+        {4, 0, "0123", 1},                     // out of range
         {0, 4, "0123", 1},
     };
     for (const Case& c : cases) {
@@ -120,10 +119,10 @@ TEST(TabList, MovingKeepsTheSameDocumentActive) {
 TEST(TabList, ANewTabDropsOnlyThePromptOfItsOwnDocument) {
     App app = default_app();
     const auto bytes = std::make_shared<const cos::Bytes>(testing::pdf_bytes());
-    app.password_request = PasswordRequest{"locked.pdf", "", "/locked.pdf", std::nullopt, bytes,
-                                           std::nullopt, true};
-    ASSERT_TRUE(add_document_tab(app, "plain.pdf", "/plain.pdf", 1, session_with("/plain.pdf"),
-                                 true));
+    app.password_request =
+        PasswordRequest{"locked.pdf", "", "/locked.pdf", std::nullopt, bytes, std::nullopt, true};
+    ASSERT_TRUE(
+        add_document_tab(app, "plain.pdf", "/plain.pdf", 1, session_with("/plain.pdf"), true));
     EXPECT_TRUE(app.password_request) << "another document's prompt stays";
 
     engine::Session same_bytes = session_with(std::nullopt);
@@ -131,11 +130,11 @@ TEST(TabList, ANewTabDropsOnlyThePromptOfItsOwnDocument) {
     ASSERT_TRUE(add_document_tab(app, "copy", std::nullopt, 1, std::move(same_bytes), true));
     EXPECT_FALSE(app.password_request) << "the same bytes are the same document";
 
-    app.password_request = PasswordRequest{"locked.pdf", "", "/locked.pdf", std::nullopt,
-                                           std::make_shared<const cos::Bytes>(), std::nullopt,
-                                           true};
-    ASSERT_TRUE(add_document_tab(app, "locked.pdf", "/locked.pdf", 1,
-                                 session_with("/locked.pdf"), true));
+    app.password_request = PasswordRequest{
+        "locked.pdf", "",  "/locked.pdf", std::nullopt, std::make_shared<const cos::Bytes>(),
+        std::nullopt, true};
+    ASSERT_TRUE(
+        add_document_tab(app, "locked.pdf", "/locked.pdf", 1, session_with("/locked.pdf"), true));
     EXPECT_FALSE(app.password_request) << "the same path is the same document";
 }
 

@@ -34,8 +34,8 @@ cos::SharedBytes share(std::vector<std::uint8_t> bytes) {
 
 engine::OpenContext open_context(const engine::Engine& engine) {
     engine::OpenContext context;
-    context.now = engine.now_hook ? std::optional(engine.now_hook())
-                                  : engine::system_clock().seconds();
+    context.now =
+        engine.now_hook ? std::optional(engine.now_hook()) : engine::system_clock().seconds();
     context.trusted_certificates = engine.trusted_certificates;
     context.scripts_disabled = true;
     return context;
@@ -139,10 +139,9 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
         worker.wake.notify_one();
     }
     app.last_open_job_id += 1;
-    app.pending_opens.push_back(PendingOpen{std::move(reply), std::move(request.name),
-                                            std::move(request.path),
-                                            std::move(request.after_command), request.activate,
-                                            app.last_open_job_id});
+    app.pending_opens.push_back(
+        PendingOpen{std::move(reply), std::move(request.name), std::move(request.path),
+                    std::move(request.after_command), request.activate, app.last_open_job_id});
     return std::nullopt;
 }
 
@@ -168,8 +167,7 @@ void open_worker_loop(OpenWorker& worker) {
 
 OpenOutcome run_open_job(const OpenHooks& hooks, const OpenJob& job, cos::SharedBytes bytes) {
     try {
-        return hooks.open_session(job.context, job.name, job.path, std::move(bytes),
-                                  job.password);
+        return hooks.open_session(job.context, job.name, job.path, std::move(bytes), job.password);
     } catch (...) {
         return std::unexpected(render::PdfOpenError::not_readable(fmt::format(
             "reading it failed unexpectedly ({})", fault_text(std::current_exception()))));

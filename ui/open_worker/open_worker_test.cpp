@@ -40,8 +40,9 @@ struct GatedOpens {
 };
 
 OpenRequest bytes_request(std::string name) {
-    return {std::move(name), std::nullopt, std::nullopt,
-            open_source::Bytes{std::make_shared<const cos::Bytes>()}, std::nullopt, true};
+    return {std::move(name), std::nullopt,
+            std::nullopt,    open_source::Bytes{std::make_shared<const cos::Bytes>()},
+            std::nullopt,    true};
 }
 
 void start_worker(App& app, OpenHooks hooks) {
@@ -108,8 +109,7 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
         {"a fault inside the engine's open",
          [](OpenHooks& hooks) {
              hooks.read_local_file = [](const std::string&) {
-                 return std::expected<std::vector<std::uint8_t>, std::string>(
-                     testing::pdf_bytes());
+                 return std::expected<std::vector<std::uint8_t>, std::string>(testing::pdf_bytes());
              };
              hooks.open_session = [](auto&&...) -> OpenOutcome {
                  throw std::runtime_error("bad xref");
@@ -140,10 +140,10 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
         OpenHooks hooks = default_open_hooks();
         c.break_it(hooks);
         start_worker(app, hooks);
-        ASSERT_EQ(submit_open_job(app, {"a.pdf", "/nowhere/a.pdf", std::nullopt,
-                                        open_source::LocalFile{"/nowhere/a.pdf"}, std::nullopt,
-                                        true}),
-                  std::nullopt);
+        ASSERT_EQ(
+            submit_open_job(app, {"a.pdf", "/nowhere/a.pdf", std::nullopt,
+                                  open_source::LocalFile{"/nowhere/a.pdf"}, std::nullopt, true}),
+            std::nullopt);
         ASSERT_TRUE(testing::take_results_until(app, [&] { return app.pending_opens.empty(); }));
         ASSERT_TRUE(app.notice);
         EXPECT_EQ(app.notice->text, c.notice);

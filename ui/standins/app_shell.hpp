@@ -1,6 +1,6 @@
 #pragma once
-// The shell's own steps whose features come later (launch options, drops and picks, keyboard, timers, commands, the
-// mode bar and the palette list): named, with neutral bodies.
+// The shell's own steps whose features come later (launch options, drops and picks, keyboard,
+// timers, commands, the mode bar and the palette list): named, with neutral bodies.
 #include <cstdint>
 #include <optional>
 #include <string>
