@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "ui/app/command_line.hpp"
+#include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/app/password_request.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/motion/motion.hpp"
+#include "ui/open_worker/open_worker.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/dialogs.hpp"
 #include "ui/standins/docking.hpp"
-#include "ui/standins/document_view.hpp"
-#include "ui/standins/engine.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
@@ -46,9 +48,12 @@ struct AccessibilityReport {
 
 struct App {
     // Documents and tabs.
-    Engine engine;
+    engine::Engine engine;
     std::vector<DocumentTab> tabs;
     std::optional<std::size_t> active_tab;
+    ViewDefaults default_view;
+    std::vector<std::string> closed_tabs;  // oldest first
+    LastSession last_session;
 
     // Interface state.
     std::shared_ptr<ShellContext> gui_context;
@@ -88,7 +93,7 @@ struct App {
 
     // Modal state besides the dialog (owned by later features).
     bool pending_close = false;
-    bool pending_password_prompt = false;
+    std::optional<PasswordRequest> password_request;
     bool pending_permissions_prompt = false;
     bool external_link_prompt = false;
     bool linked_pdf_prompt = false;
@@ -115,6 +120,12 @@ struct App {
     std::uint8_t side_panel = kNoSidePanel;
     CompareState compare;
     AccessibilityReport accessibility_report;
+
+    // Opening documents; the worker goes first when the App is dropped.
+    bool synchronous_work = false;
+    std::uint64_t last_open_job_id = 0;
+    std::vector<PendingOpen> pending_opens;
+    std::unique_ptr<OpenWorkerThread> open_worker;
 };
 
 // The App with its defaults.

@@ -5,6 +5,7 @@
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
 #include "ui/app/motion.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/comments.hpp"
@@ -56,7 +57,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
             set_notice_text(*app, *message);
     } else {
         open_startup_files(*app, request.files);
-        for (const std::string& file : request.files) open_paths(*app, {file});
+        for (const std::string& file : request.files) open_paths(*app, file);
     }
 
     for (const LaunchOption& option : request.launch_options) {

@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/frame_settings.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/standins/settings.hpp"

@@ -53,7 +53,7 @@ void install_fonts_when_needed(App& app, ShellContext& context) {
 void update_content_shown(App& app) {
     if (!app.tabs.empty() ||
         (!app.active_tab && app.combine_tab_open && app.combine_tab_selected) || app.dialog ||
-        app.pending_password_prompt) {
+        app.password_request) {
         app.content_shown = true;
     }
 }

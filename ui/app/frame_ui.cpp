@@ -9,7 +9,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/panel_layout.hpp"
+#include "ui/app/password_prompt.hpp"
 #include "ui/app/text_util.hpp"
+#include "ui/canvas/document_view.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -69,6 +71,7 @@ void send_title(App& app, ShellContext& context) {
 }
 
 void draw_overlays(App& app, ShellContext& context) {
+    show_password_prompt(app, context);
     show_permissions_password_prompt(app, context);
     // The boxes ask for frames while they show, so they change and go away
     // without input.

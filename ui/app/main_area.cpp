@@ -1,7 +1,11 @@
 #include "ui/app/main_area.hpp"
 
+#include <algorithm>
+
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/app/panel_layout.hpp"
+#include "ui/canvas/document_view.hpp"
 #include "ui/standins/chrome.hpp"
 #include "ui/standins/docking.hpp"
 #include "ui/standins/panels.hpp"
@@ -64,22 +68,22 @@ void show_choice(App& app, const MainChoice& choice) {
 std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return std::nullopt;
     const std::size_t active = *app.active_tab;
-    const Session* session = app.engine.find(app.tabs[active].document_id);
+    const engine::Session* session = tab_session(app, active);
     if (!session) return std::nullopt;
+    const engine::StructureSummary& summary = session->structure.inspected;
     RailFacts facts;
     facts.app = &app;
     facts.colours = {palette.border, palette.text_secondary, palette.accent, palette.field_bg};
-    facts.has_comments = session->annotation_count > 0;
-    facts.has_bookmarks = session->bookmark_count > 0;
-    facts.has_form_fields = session->form_field_count > 0;
-    facts.has_layers = session->layer_count > 0;
-    facts.has_attachments = session->attachment_count > 0;
-    facts.is_signed = session->has_signed_signature;
+    facts.has_comments = !summary.comments.empty();
+    facts.has_bookmarks = !summary.bookmarks.empty();
+    facts.has_form_fields = !summary.fields.empty();
+    facts.has_layers = !summary.layers.empty();
+    facts.is_signed = std::ranges::any_of(
+        *session->signatures, [](const engine::SignatureInfo& info) { return info.is_signed; });
     facts.has_accessibility_report =
         app.accessibility_report.exists && app.accessibility_report.document == session->id;
     facts.active_tab = active;
-    facts.page_count = session->page_labels.size();
-    facts.page_labels = session->page_labels;
+    facts.page_count = summary.pages.size();
     return facts;
 }
 

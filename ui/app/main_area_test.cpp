@@ -131,11 +131,12 @@ TEST(MainArea, RailFacts) {
     AppFrames frames;
     frames.add_document("other.pdf");
     const std::size_t tab = frames.add_document("a.pdf");
-    Session& session = frames.app.engine.sessions[1];
-    session.annotation_count = 2;
-    session.bookmark_count = 1;
-    session.has_signed_signature = true;
-    session.page_labels = {"i", "ii", "1"};
+    engine::Session& session = frames.app.engine.sessions[1];
+    session.structure.inspected.comments.resize(2);
+    session.structure.inspected.bookmarks.resize(1);
+    session.signatures = std::make_shared<const std::vector<engine::SignatureInfo>>(
+        std::vector<engine::SignatureInfo>{{"first", false}, {"second", true}});
+    session.structure.inspected.pages.resize(3);
     frames.app.active_tab = tab;
     frames.app.accessibility_report = {true, frames.app.engine.sessions[0].id};
     const ThemePalette& palette = light_palette();

@@ -11,14 +11,6 @@
 
 namespace ts::ui {
 
-void open_startup_files(App&, const std::vector<std::string>&) {}
-
-void open_paths(App&, const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        base::logf(base::LogLevel::info, "tessolan", "opening files is not built yet: {}", path);
-    }
-}
-
 std::optional<std::string> apply_launch_option(App&, std::string_view name, std::string_view) {
     base::logf(base::LogLevel::debug, "tessolan", "launch options are not built yet: {}", name);
     return std::nullopt;
@@ -28,8 +20,6 @@ std::optional<std::string> convert_launch_inputs(App&, const std::vector<std::st
     return std::nullopt;
 }
 
-void set_open_worker_context(App&, ShellContext&) {}
-void take_open_results(App&) {}
 void take_pending_page_insertion(App&) {}
 void take_dropped_files(App&, ShellContext&) {}
 void take_open_requests(App&) {}

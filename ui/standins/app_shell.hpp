@@ -1,7 +1,6 @@
 #pragma once
-// The shell's own steps whose features come later (opening files, the open
-// worker, launch options, drops and picks, keyboard, timers, commands, the
-// mode bar and the palette list): named, with neutral bodies.
+// The shell's own steps whose features come later (launch options, drops and picks, keyboard,
+// timers, commands, the mode bar and the palette list): named, with neutral bodies.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,15 +12,11 @@ namespace ts::ui {
 struct App;
 class ShellContext;
 
-void open_startup_files(App& app, const std::vector<std::string>& files);
-void open_paths(App& app, const std::vector<std::string>& paths);
 // Returns the refusal text, none when applied.
 std::optional<std::string> apply_launch_option(App& app, std::string_view name,
                                                std::string_view value);
 std::optional<std::string> convert_launch_inputs(App& app, const std::vector<std::string>& files);
 
-void set_open_worker_context(App& app, ShellContext& context);
-void take_open_results(App& app);
 void take_pending_page_insertion(App& app);
 void take_dropped_files(App& app, ShellContext& context);
 void take_open_requests(App& app);

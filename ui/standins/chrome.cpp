@@ -1,12 +1,12 @@
 #include "ui/standins/chrome.hpp"
 
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
 
 namespace ts::ui {
 
 std::optional<std::string> tab_title(const App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return std::nullopt;
-    const Session* session = app.engine.find(app.tabs[tab_index].document_id);
+    const engine::Session* session = tab_session(app, tab_index);
     if (!session) return std::nullopt;
     return session->file_name;
 }

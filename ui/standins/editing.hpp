@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the editing commands until they land.
-#include "ui/standins/document_view.hpp"
+#include "ui/canvas/document_tab.hpp"
 
 namespace ts::ui {
 

@@ -31,16 +31,12 @@ struct AppFrames {
         }
         return titles;
     }
-    // Adds an open document with its tab.
+    // Adds an open document (without pages) with its tab.
     std::size_t add_document(const std::string& name) {
-        const DocumentId id = app.engine.sessions.size() + 1;
-        Session session;
-        session.id = id;
+        engine::Session session;
         session.file_name = name;
-        app.engine.sessions.push_back(std::move(session));
-        DocumentTab tab;
-        tab.document_id = id;
-        app.tabs.push_back(std::move(tab));
+        const DocumentId id = engine::add_session(app.engine, std::move(session));
+        app.tabs.push_back(new_tab(id, {}, app.default_view));
         return app.tabs.size() - 1;
     }
 };

@@ -6,6 +6,10 @@
 #             with the window state, the settings and the log left behind
 #   file      a start with a file named as a URL and split at a space; SIGINT
 #             ends it with 0
+#   documents two PDFs named at start: the window is titled after the second
+#             and its first page shows its red rectangle
+#   password  an encrypted PDF named before a plain one: its password prompt
+#             waits while the plain one opens; typing the password opens it
 # Every process started here is ended by its id on exit.
 set -uo pipefail
 
@@ -126,10 +130,90 @@ check_file() {
   grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
 }
 
+# One 600 × 800 point page with a 400 × 400 rectangle of the colour:
+# make_pdf <file> <r g b>
+make_pdf() {
+  local content="$2 rg 100 300 400 400 re f" raw=$work/raw.pdf
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >> endobj\n4 0 obj << /Length %d >> stream\n%s\nendstream endobj\ntrailer << /Size 5 /Root 1 0 R >>\n%%%%EOF\n' \
+    ${#content} "$content" >"$raw"
+  # No cross-reference table: qpdf rebuilds it.
+  qpdf --warning-exit-0 "$raw" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+wait_for_title() {  # wait_for_title <pid> <title>
+  for _ in $(seq 300); do
+    [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$2" ]] && return
+    kill -0 "$1" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    sleep 0.1
+  done
+  fail "title: got '$(xdotool getwindowname "$window")', want '$2'"
+}
+
+# Waits until the middle of the first page's rectangle, and the page's margin
+# above it, show the colours: wait_for_page <hex colour> <shot name>
+wait_for_page() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local inside margin
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 500)) $((Y + 450)) 400 300)
+    margin=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    [[ $inside == "$1" && $margin == "#FFFFFF" ]] && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+  expect_eq "inside the rectangle of page 1" "$inside" "$1"
+  expect_eq "the margin of page 1" "$margin" "#FFFFFF"
+}
+
+start_with() {  # start_with <files...>: sets app and window
+  start_xvfb
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
+  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+  app=$!
+  pids+=("$app")
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name 'Tessolan Local$' 2>/dev/null | head -n1)
+    [[ -n $window ]] && return
+    kill -0 "$app" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    sleep 0.1
+  done
+  fail "no window named Tessolan"
+}
+
+check_documents() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  make_pdf "$work/b.pdf" "1 0 0"
+  start_with "$work/a.pdf" "$work/b.pdf"
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  wait_for_page "#FF0000" documents
+}
+
+check_password() {
+  make_pdf "$work/plain.pdf" "1 0 0"
+  make_pdf "$work/open.pdf" "0 0 1"
+  qpdf --encrypt secret owner-secret 256 -- "$work/open.pdf" "$work/locked.pdf" ||
+    fail "qpdf could not encrypt"
+  start_with "$work/locked.pdf" "$work/plain.pdf"
+  wait_for_title "$app" "plain.pdf - Tessolan Local"
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-prompt.png"
+  xdotool type --delay 50 secret
+  # Held for a while: the toolkit sees keys only in the frame they are down.
+  xdotool keydown Return; sleep 0.3; xdotool keyup Return
+  wait_for_title "$app" "locked.pdf - Tessolan Local"
+  wait_for_page "#0000FF" password
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
   file) check_file ;;
+  documents) check_documents ;;
+  password) check_password ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,18 @@
+#pragma once
+// The App's documents: the engine session behind a tab, and its tab.
+#include <optional>
+
+#include "engine/engine.hpp"
+#include "ui/canvas/document_tab.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+engine::Session* session_of(App& app, DocumentId id);
+const engine::Session* session_of(const App& app, DocumentId id);
+
+// The document of the tab, or null.
+const engine::Session* tab_session(const App& app, std::size_t tab_index);
+
+}  // namespace ts::ui

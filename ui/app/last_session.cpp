@@ -1,0 +1,77 @@
+#include "ui/app/last_session.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/utf8.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/canvas/navigation.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// Missing files, folders and links are left out without a word.
+bool reopenable(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+           !std::filesystem::is_symlink(status);
+}
+
+bool open_in_a_tab(const App& app, const std::string& text) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        const engine::Session* session = tab_session(app, i);
+        if (session && session->file_path && path_text(*session->file_path) == text) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string path_text(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    return base::utf8_lossy(absolute.string());
+}
+
+LastSession collect_session(const App& app) {
+    LastSession session;
+    for (std::size_t i = 0; i < app.tabs.size() && session.files.size() < kMaxSessionFiles; ++i) {
+        const engine::Session* document = tab_session(app, i);
+        if (!document || !document->file_path) continue;
+        session.files.push_back({path_text(*document->file_path), app.tabs[i].view.current_page});
+    }
+    if (app.active_tab) {
+        const engine::Session* active = tab_session(app, *app.active_tab);
+        if (active && active->file_path) session.active = path_text(*active->file_path);
+    }
+    return session;
+}
+
+void open_startup_files(App& app, const std::vector<std::string>& files) {
+    LastSession saved = std::move(app.last_session);
+    app.last_session = {};
+    if (!app.reopen_last_session) return;
+    std::vector<std::string> skip;
+    for (const std::string& file : files) skip.push_back(path_text(file));
+
+    std::optional<std::size_t> to_activate;
+    for (const SessionFile& file : saved.files) {
+        if (std::ranges::find(skip, file.path) != skip.end()) continue;
+        if (!reopenable(file.path) || open_in_a_tab(app, file.path)) continue;
+        const std::size_t tabs_before = app.tabs.size();
+        open_paths(app, file.path);
+        if (app.tabs.size() <= tabs_before) continue;
+        DocumentTab& tab = app.tabs.back();
+        go_to_page(tab.view, file.page);
+        if (saved.active == file.path) to_activate = app.tabs.size() - 1;
+    }
+    if (to_activate) app.active_tab = *to_activate;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,93 @@
+// The saved session: collected from the tabs, reopened at start.
+#include "ui/app/last_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using testing::write_pdf;
+
+void add_tab(App& app, std::optional<std::string> path) {
+    engine::Session session;
+    session.file_path = path;
+    ASSERT_TRUE(add_document_tab(app, "doc", path, 0, std::move(session), true));
+}
+
+TEST(LastSession, PathText) {
+    EXPECT_EQ(path_text(""), "");
+    EXPECT_EQ(path_text("/a/b.pdf"), "/a/b.pdf");
+    EXPECT_EQ(path_text("b.pdf"), (std::filesystem::current_path() / "b.pdf").string());
+    EXPECT_EQ(path_text("/a/\xff.pdf"), "/a/\xEF\xBF\xBD.pdf");
+}
+
+TEST(LastSession, CollectedInTabOrderUpTo64) {
+    App app = default_app();
+    for (int i = 0; i < 70; ++i) add_tab(app, "/docs/" + std::to_string(i) + ".pdf");
+    add_tab(app, std::nullopt);
+    app.tabs[1].view.current_page = 4;
+    const LastSession session = collect_session(app);
+    ASSERT_EQ(session.files.size(), 64u);
+    EXPECT_EQ(session.files[0].path, "/docs/0.pdf");
+    EXPECT_EQ(session.files[1], (SessionFile{"/docs/1.pdf", 4}));
+    EXPECT_EQ(session.files[63].path, "/docs/63.pdf");
+    EXPECT_EQ(session.active, std::nullopt) << "the active tab is an unsaved document";
+    app.active_tab = 69;
+    EXPECT_EQ(collect_session(app).active, "/docs/69.pdf");
+}
+
+struct Reopening : ::testing::Test {
+    TestFolder folder;
+    App app = default_app();
+    std::string a, b, c;
+    void SetUp() override {
+        a = write_pdf(folder.path() / "a.pdf", 12);
+        b = write_pdf(folder.path() / "b.pdf");
+        c = write_pdf(folder.path() / "c.pdf");
+        app.reopen_last_session = true;
+        app.last_session = {{{a, 500},
+                             {b, 0},
+                             {c, 0},
+                             {(folder.path() / "gone.pdf").string(), 0},
+                             {folder.path().string(), 0}},
+                            a};
+    }
+    std::vector<std::string> opened() const {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < app.tabs.size(); ++i)
+            names.push_back(tab_session(app, i)->file_name);
+        return names;
+    }
+};
+
+TEST_F(Reopening, OffDiscardsTheSession) {
+    app.reopen_last_session = false;
+    open_startup_files(app, {});
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_EQ(app.last_session, LastSession{});
+}
+
+TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
+    open_startup_files(app, {b});
+    EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "c.pdf"}));
+    EXPECT_EQ(app.tabs[0].view.current_page, 11u) << "a page beyond the end goes to the last";
+    EXPECT_EQ(app.active_tab, 0u) << "the saved active document";
+    EXPECT_FALSE(app.notice) << "missing files and folders are skipped silently";
+    EXPECT_EQ(app.last_session, LastSession{});
+
+    open_paths(app, b);
+    EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "c.pdf", "b.pdf"}));
+    EXPECT_EQ(app.active_tab, 2u) << "the command-line file opens last and is active";
+}
+
+}  // namespace
+}  // namespace ts::ui

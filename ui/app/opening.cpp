@@ -1,0 +1,221 @@
+#include "ui/app/opening.hpp"
+
+#include <filesystem>
+#include <future>
+
+#include "base/utf8.hpp"
+#include "engine/local_path.hpp"
+#include "engine/open_session.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/tab_list.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool can_use_worker(const App& app) { return app.gui_context && !app.synchronous_work; }
+
+// Two path texts name the same file: equal once made absolute and normal,
+// or the same file on disk.
+bool same_file_path(const std::string& a, const std::string& b) {
+    if (path_text(a) == path_text(b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+std::optional<std::size_t> tab_showing(const App& app, const std::string& path) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        const engine::Session* session = tab_session(app, i);
+        if (session && session->file_path && same_file_path(*session->file_path, path)) return i;
+    }
+    return std::nullopt;
+}
+
+bool waiting_to_open(const App& app, const std::string& path) {
+    for (const PendingOpen& pending : app.pending_opens)
+        if (pending.path && same_file_path(*pending.path, path)) return true;
+    return false;
+}
+
+void notice(App& app, std::string_view english, const std::string& name, const std::string& e) {
+    set_status_message(app, english, {{"name", name}, {"e", e}});
+}
+
+void open_now(App& app, const std::string& path, const std::string& name,
+              std::optional<std::string> after_command) {
+    if (!base::is_valid_utf8(path)) {
+        notice(app, "Couldn't read {name}: {e}", name, "The path is not Unicode");
+        return;
+    }
+    auto read = engine::open_local_file_checked(path);
+    if (!read) {
+        notice(app, "Couldn't read {name}: {e}", name, read.error());
+        return;
+    }
+    app.content_shown = true;
+    const auto bytes = std::make_shared<const cos::Bytes>(std::move(*read));
+    if (auto error = open_with_password(app, name, path, bytes, std::nullopt, true)) {
+        notice(app, "Couldn't open {name}: {e}", name, *error);
+        return;
+    }
+    if (app.password_request && app.password_request->path == path)
+        app.password_request->after_command = std::move(after_command);
+}
+
+std::string pdf_error_text(const render::PdfOpenError& error) { return error.message(); }
+
+void ask_password(App& app, PasswordRequest request, render::PdfOpenError::Kind kind) {
+    if (kind == render::PdfOpenError::Kind::WrongPassword)
+        request.message = "Incorrect password. Try again.";
+    app.password_request = std::move(request);
+}
+
+void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
+    const std::string& name = pending.name;
+    if (auto* opened = std::get_if<open_message::Opened>(&message.payload)) {
+        if (opened->outcome) {
+            const std::uint64_t size = opened->bytes ? opened->bytes->size() : 0;
+            auto added = add_document_tab(app, name, pending.path, size,
+                                          std::move(*opened->outcome), pending.activate);
+            if (!added) notice(app, "Couldn't open {name}: {e}", name, added.error());
+            return;
+        }
+        const render::PdfOpenError& error = opened->outcome.error();
+        const auto kind = error.kind();
+        if (kind == render::PdfOpenError::Kind::PasswordNeeded ||
+            kind == render::PdfOpenError::Kind::WrongPassword) {
+            ask_password(app,
+                         {name, "", std::move(pending.path), std::nullopt, opened->bytes,
+                          std::move(pending.after_command), pending.activate},
+                         kind);
+            return;
+        }
+        notice(app, "Couldn't open {name}: {e}", name, pdf_error_text(error));
+    } else if (auto* read = std::get_if<open_message::ReadFailed>(&message.payload)) {
+        notice(app, "Couldn't read {name}: {e}", name, read->error);
+    } else if (auto* linked = std::get_if<open_message::LinkedReadFailed>(&message.payload)) {
+        set_status_message(app, "Couldn't follow linked PDF: {reason}",
+                           {{"reason", linked->error}});
+    } else {
+        set_status_message(
+            app, "Couldn't open {name}: {reason}",
+            {{"name", name}, {"reason", std::get<open_message::Fault>(message.payload).error}});
+    }
+}
+
+}  // namespace
+
+std::string display_name(const std::string& path) {
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    return base::utf8_lossy(file_name.empty() ? path : file_name);
+}
+
+void open_paths(App& app, const std::string& path, std::optional<std::string> after_command) {
+    if (const auto tab = tab_showing(app, path)) {
+        app.active_tab = *tab;
+        return;
+    }
+    if (waiting_to_open(app, path)) return;
+    const std::string name = display_name(path);
+    if (!can_use_worker(app)) {
+        open_now(app, path, name, std::move(after_command));
+        return;
+    }
+    app.content_shown = true;
+    OpenRequest request{
+        name, path, std::nullopt, open_source::LocalFile{path}, std::move(after_command), true};
+    if (auto refusal = submit_open_job(app, std::move(request)))
+        notice(app, "Couldn't open {name}: {e}", name, *refusal);
+}
+
+void switch_or_open_path(App& app, const std::string& path) {
+    if (const auto tab = tab_showing(app, path)) {
+        app.active_tab = *tab;
+        return;
+    }
+    open_paths(app, path);
+}
+
+std::optional<std::string> open_with_password(App& app, const std::string& name,
+                                              const std::optional<std::string>& path,
+                                              const cos::SharedBytes& bytes,
+                                              const std::optional<std::string>& password,
+                                              bool activate) {
+    OpenOutcome outcome = open_document_bytes(app.engine, name, path, bytes, password);
+    if (outcome) {
+        auto added = add_document_tab(app, name, path, bytes ? bytes->size() : 0,
+                                      std::move(*outcome), activate);
+        if (!added) return added.error();
+        return std::nullopt;
+    }
+    const render::PdfOpenError& error = outcome.error();
+    const auto kind = error.kind();
+    if (kind != render::PdfOpenError::Kind::PasswordNeeded &&
+        kind != render::PdfOpenError::Kind::WrongPassword)
+        return pdf_error_text(error);
+    const bool prompt_of_other_document =
+        app.password_request && !(path && app.password_request->path == path);
+    if (prompt_of_other_document) {
+        // The first prompt stays; the worker opens this one again and its
+        // prompt follows once the first is answered.
+        return submit_open_job(
+            app, {name, path, std::nullopt, open_source::Bytes{bytes}, std::nullopt, activate});
+    }
+    ask_password(app, {name, "", path, std::nullopt, bytes, std::nullopt, activate}, kind);
+    return std::nullopt;
+}
+
+void submit_password_prompt(App& app, std::optional<std::string> password) {
+    if (!app.password_request) return;
+    PasswordRequest request = std::move(*app.password_request);
+    app.password_request.reset();
+    if (!password) return;
+    if (!can_use_worker(app)) {
+        if (auto error = open_with_password(app, request.name, request.path, request.bytes,
+                                            password, request.activate)) {
+            notice(app, "Couldn't open {name}: {e}", request.name, *error);
+        } else if (app.password_request) {
+            app.password_request->after_command = std::move(request.after_command);
+        }
+        return;
+    }
+    OpenRequest retry{request.name,          request.path,
+                      std::move(password),   open_source::Bytes{request.bytes},
+                      request.after_command, request.activate};
+    if (auto refusal = submit_open_job(app, std::move(retry))) {
+        request.password.clear();
+        request.message = *refusal;
+        app.password_request = std::move(request);
+    }
+}
+
+void take_open_results(App& app) {
+    std::vector<PendingOpen> entries = std::move(app.pending_opens);
+    app.pending_opens.clear();
+    std::vector<PendingOpen> kept;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (in_modal_state(app)) {
+            for (; i < entries.size(); ++i) kept.push_back(std::move(entries[i]));
+            break;
+        }
+        PendingOpen& entry = entries[i];
+        if (entry.reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        OpenMessage message;
+        try {
+            message = entry.reply.get();
+        } catch (const std::future_error&) {
+            notice(app, "Couldn't open {name}: {e}", entry.name, "the background worker stopped");
+            continue;
+        }
+        apply_message(app, entry, std::move(message));
+    }
+    for (PendingOpen& later : app.pending_opens) kept.push_back(std::move(later));
+    app.pending_opens = std::move(kept);
+}
+
+}  // namespace ts::ui

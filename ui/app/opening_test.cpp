@@ -1,0 +1,229 @@
+// Opening real files by path, at once and through the worker, with the
+// password prompt, protected copies made by qpdf and refused inputs.
+#include "ui/app/opening.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/shell/fake_shell.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using testing::take_results_until;
+using testing::write_pdf;
+using testing::write_protected_pdf;
+
+std::string title_of_active(const App& app) {
+    if (!app.active_tab) return "";
+    const engine::Session* session = tab_session(app, *app.active_tab);
+    return session ? session->file_name : "";
+}
+
+TEST(OpeningFiles, ProtectedCopies) {
+    TestFolder folder;
+    struct Case {
+        const char* what;
+        std::string user;
+        std::string owner;
+        std::string restrictions;
+        bool prompts;
+    };
+    const std::vector<Case> cases = {
+        {"a user password", "user-secret", "owner-secret", "", true},
+        {"only an owner password", "", "owner-secret", "", false},
+        {"restricted, without a user password", "", "owner-secret",
+         "--extract=n --modify=none --print=none", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app = default_app();
+        const std::string path =
+            write_protected_pdf(folder.path() / "p.pdf", c.user, c.owner, c.restrictions);
+        open_paths(app, path);
+        EXPECT_FALSE(app.notice) << (app.notice ? app.notice->text : "");
+        if (!c.prompts) {
+            EXPECT_FALSE(app.password_request);
+            EXPECT_EQ(app.tabs.size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(app.password_request);
+        EXPECT_EQ(app.password_request->name, "p.pdf");
+        EXPECT_EQ(app.password_request->message, std::nullopt);
+        EXPECT_TRUE(app.tabs.empty());
+
+        submit_password_prompt(app, "wrong");
+        ASSERT_TRUE(app.password_request) << "a wrong password asks again";
+        EXPECT_EQ(app.password_request->message, "Incorrect password. Try again.");
+        EXPECT_EQ(app.password_request->password, "");
+
+        submit_password_prompt(app, c.user);
+        EXPECT_FALSE(app.password_request);
+        ASSERT_EQ(app.tabs.size(), 1u);
+        EXPECT_EQ(title_of_active(app), "p.pdf");
+        const engine::Session* session = tab_session(app, 0);
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->file_path, path);
+        EXPECT_EQ(app.tabs[0].view.page_count, 1u);
+    }
+}
+
+TEST(OpeningFiles, CancelDropsThePrompt) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
+    ASSERT_TRUE(app.password_request);
+    submit_password_prompt(app, std::nullopt);
+    EXPECT_FALSE(app.password_request);
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_FALSE(app.notice);
+}
+
+// `tessolan locked.pdf plain.pdf`: the plain file's tab leaves the prompt of
+// the locked one alone.
+TEST(OpeningFiles, APromptWaitsWhileAPlainFileOpens) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "u", "o"));
+    open_paths(app, write_pdf(folder.path() / "plain.pdf"));
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(title_of_active(app), "plain.pdf");
+    ASSERT_TRUE(app.password_request) << "the locked file's prompt is still there";
+    EXPECT_EQ(app.password_request->name, "locked.pdf");
+
+    submit_password_prompt(app, "u");
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(title_of_active(app), "locked.pdf");
+}
+
+TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
+    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"));
+    ASSERT_TRUE(app.password_request);
+    EXPECT_EQ(app.password_request->name, "first.pdf");
+    ASSERT_EQ(app.pending_opens.size(), 1u) << "the second waits behind the first prompt";
+    EXPECT_EQ(app.pending_opens[0].path, (folder.path() / "second.pdf").string());
+
+    // Its answer waits while the first prompt is open.
+    ASSERT_TRUE(app.pending_opens[0].reply.wait_for(std::chrono::seconds(60)) ==
+                std::future_status::ready);
+    take_open_results(app);
+    EXPECT_EQ(app.password_request->name, "first.pdf");
+    EXPECT_EQ(app.pending_opens.size(), 1u);
+
+    submit_password_prompt(app, "one");
+    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    EXPECT_EQ(app.password_request->name, "second.pdf");
+    EXPECT_EQ(app.password_request->message, std::nullopt);
+    submit_password_prompt(app, "two");
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(title_of_active(app), "second.pdf");
+}
+
+TEST(OpeningFiles, AFileAlreadyShownActivatesItsTab) {
+    TestFolder folder;
+    App app = default_app();
+    const std::string a = write_pdf(folder.path() / "a.pdf");
+    open_paths(app, a);
+    open_paths(app, write_pdf(folder.path() / "b.pdf"));
+    ASSERT_EQ(app.active_tab, 1u);
+    open_paths(app, (folder.path() / "." / "a.pdf").string());
+    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.active_tab, 0u);
+}
+
+TEST(OpeningFiles, RefusedInputsEndInOneNotice) {
+    TestFolder folder;
+    const auto dir = folder.path();
+    const std::string text = testing::write_file(dir / "notes.pdf", "just some words\n");
+    const std::string fifo = (dir / "pipe.pdf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (dir / "huge.pdf").string();
+    write_pdf(huge);
+    std::filesystem::resize_file(huge, (std::uintmax_t{128} << 20) + 1);
+    struct Case {
+        std::string path;
+        std::string notice_start;
+    };
+    const std::vector<Case> cases = {
+        {(dir / "missing.pdf").string(), "Couldn't read missing.pdf: "},
+        {text, "Couldn't open notes.pdf: the file is not a readable PDF"},
+        {huge, "Couldn't read huge.pdf: "},
+        {fifo, "Couldn't read pipe.pdf: "},
+        {dir.string(), "Couldn't read "},
+        {"//server/share/a.pdf", "Couldn't read a.pdf: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        App app = default_app();
+        open_paths(app, c.path);
+        ASSERT_TRUE(app.notice);
+        EXPECT_EQ(app.notice->text.rfind(c.notice_start, 0), 0u) << app.notice->text;
+        EXPECT_GT(app.notice->text.size(), c.notice_start.size());
+        EXPECT_TRUE(app.tabs.empty());
+        EXPECT_TRUE(app.engine.sessions.empty());
+        EXPECT_FALSE(app.password_request);
+        EXPECT_FALSE(app.active_tab);
+    }
+}
+
+// With a window, files go through the worker and arrive in a later frame.
+struct QueuedOpening : ::testing::Test {
+    FakeShell shell;
+    App app = default_app();
+    TestFolder folder;
+    void SetUp() override { app.gui_context = shell.context().shared_from_this(); }
+};
+
+TEST_F(QueuedOpening, ResultsWaitBehindADialogThenArriveInOrder) {
+    open_paths(app, write_pdf(folder.path() / "a.pdf"));
+    open_paths(app, write_pdf(folder.path() / "b.pdf", 3));
+    open_paths(app, (folder.path() / "a.pdf").string());
+    ASSERT_EQ(app.pending_opens.size(), 2u) << "a file waiting to open is queued once";
+    EXPECT_TRUE(app.tabs.empty());
+
+    app.dialog = DialogKind{};
+    for (PendingOpen& pending : app.pending_opens)
+        ASSERT_EQ(pending.reply.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    take_open_results(app);
+    EXPECT_TRUE(app.tabs.empty()) << "no tab while a dialog is open";
+    EXPECT_EQ(app.pending_opens.size(), 2u);
+
+    app.dialog.reset();
+    take_open_results(app);
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(tab_session(app, 0)->file_name, "a.pdf");
+    EXPECT_EQ(tab_session(app, 1)->file_name, "b.pdf");
+    EXPECT_EQ(app.tabs[1].view.page_count, 3u);
+    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_GT(shell.context().repaint_requests(), 0u) << "each answer asks for a frame";
+}
+
+TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
+    open_paths(app, write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
+    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    EXPECT_FALSE(app.notice) << "a protected file gives the prompt, not a notice";
+    EXPECT_EQ(app.password_request->message, std::nullopt);
+
+    submit_password_prompt(app, "nope");
+    EXPECT_FALSE(app.password_request) << "the prompt closes while the worker tries";
+    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    EXPECT_EQ(app.password_request->message, "Incorrect password. Try again.");
+
+    submit_password_prompt(app, "u");
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
+    EXPECT_EQ(title_of_active(app), "p.pdf");
+    EXPECT_EQ(tab_session(app, 0)->file_path, (folder.path() / "p.pdf").string());
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,99 @@
+#include "ui/app/tab_list.hpp"
+
+#include <algorithm>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/canvas/document_view.hpp"
+#include "ui/standins/app_shell.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool same_bytes(const cos::SharedBytes& a, const cos::SharedBytes& b) {
+    return a == b || (a && b && *a == *b);
+}
+
+// Only the prompt of this very document goes: another document's prompt
+// still waits for its password.
+void drop_own_password_request(App& app, const engine::Session& session) {
+    if (!app.password_request) return;
+    const PasswordRequest& request = *app.password_request;
+    const bool same_path = request.path && session.file_path && *request.path == *session.file_path;
+    if (same_path || same_bytes(request.bytes, session.file_bytes)) app.password_request.reset();
+}
+
+void switch_to_default_mode(App& app) {
+    if (app.forced_mode) {
+        app.mode = *app.forced_mode;
+    } else if (app.default_mode != app.mode) {
+        const bool tools_open = app.tools_panel_open;
+        enter_workspace_mode(app, app.default_mode);
+        app.tools_panel_open = tools_open;
+    }
+}
+
+}  // namespace
+
+std::expected<engine::DocumentId, std::string> add_document_tab(App& app, std::string,
+                                                                std::optional<std::string>,
+                                                                std::uint64_t,
+                                                                engine::Session session,
+                                                                bool activate) {
+    drop_own_password_request(app, session);
+    const engine::DocumentId id = engine::add_session(app.engine, std::move(session));
+    const engine::Session* added = session_of(app, id);
+    if (!added) return std::unexpected(std::string("the document could not be opened"));
+
+    app.tabs.push_back(new_tab(id, session_pages(*added), app.default_view));
+    if (activate) {
+        app.active_tab = app.tabs.size() - 1;
+        if (app.tools_panel_open && app.tools_pane == "organize") select_current_page(app);
+        switch_to_default_mode(app);
+    }
+    return id;
+}
+
+void close_tab(App& app, std::size_t index) {
+    if (index >= app.tabs.size()) return;
+    DocumentTab tab = std::move(app.tabs[index]);
+    app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
+    if (app.gui_context) {
+        ShellTextures textures(*app.gui_context);
+        drop_page_images(tab.caches, textures);
+    }
+    if (const engine::Session* session = session_of(app, tab.document_id);
+        session && session->file_path) {
+        if (app.closed_tabs.size() >= kMaxClosedTabs)
+            app.closed_tabs.erase(app.closed_tabs.begin());
+        app.closed_tabs.push_back(*session->file_path);
+    }
+    while (engine::close_session(app.engine, tab.document_id)) {
+    }
+
+    if (app.tabs.empty()) {
+        app.active_tab.reset();
+    } else if (app.active_tab) {
+        if (*app.active_tab > index) {
+            *app.active_tab -= 1;
+        } else {
+            app.active_tab = std::min(*app.active_tab, app.tabs.size() - 1);
+        }
+    }
+}
+
+void move_tab(App& app, std::size_t from, std::size_t to) {
+    if (from >= app.tabs.size() || to >= app.tabs.size() || from == to) return;
+    std::optional<DocumentId> active_document;
+    if (app.active_tab && *app.active_tab < app.tabs.size())
+        active_document = app.tabs[*app.active_tab].document_id;
+    DocumentTab tab = std::move(app.tabs[from]);
+    app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(from));
+    app.tabs.insert(app.tabs.begin() + static_cast<std::ptrdiff_t>(to), std::move(tab));
+    if (!active_document) return;
+    for (std::size_t i = 0; i < app.tabs.size(); ++i)
+        if (app.tabs[i].document_id == *active_document) app.active_tab = i;
+}
+
+}  // namespace ts::ui

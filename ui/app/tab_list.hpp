@@ -1,0 +1,28 @@
+#pragma once
+// The App's tabs: one per open document, added once its session is open,
+// closed with its session, reordered by the tab strip.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "engine/engine.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+inline constexpr std::size_t kMaxClosedTabs = 10;
+
+// Hands the session to the engine and adds its tab; the new document's id,
+// or the error text.
+std::expected<engine::DocumentId, std::string> add_document_tab(App& app, std::string name,
+                                                                std::optional<std::string> path,
+                                                                std::uint64_t file_size,
+                                                                engine::Session session,
+                                                                bool activate);
+
+void close_tab(App& app, std::size_t index);
+void move_tab(App& app, std::size_t from, std::size_t to);
+
+}  // namespace ts::ui

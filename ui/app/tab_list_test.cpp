@@ -1,0 +1,155 @@
+// The tab list: which tab is active after closing and moving, the memory of
+// closed files, and which password prompt a new tab drops.
+#include "ui/app/tab_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/testing/documents.hpp"
+
+namespace ts::ui {
+namespace {
+
+engine::Session session_with(std::optional<std::string> path, std::size_t pages = 1) {
+    engine::Session session;
+    session.file_name = path ? *path : "unsaved";
+    session.file_path = std::move(path);
+    session.structure.inspected.pages.resize(pages, {0, 0, 200, 100, 200, 100, 0});
+    return session;
+}
+
+// Tabs named "0".."n-1" by their paths.
+App app_with_tabs(std::size_t n) {
+    App app = default_app();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto added = add_document_tab(app, std::to_string(i), std::to_string(i), 0,
+                                      session_with(std::to_string(i)), true);
+        EXPECT_TRUE(added);
+    }
+    return app;
+}
+
+std::string order(const App& app) {
+    std::string out;
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) out += *tab_session(app, i)->file_path;
+    return out;
+}
+
+TEST(TabList, AddingGivesFreshIdsAndPages) {
+    App app = default_app();
+    const auto first =
+        add_document_tab(app, "a.pdf", "/a.pdf", 10, session_with("/a.pdf", 3), true);
+    const auto second = add_document_tab(app, "b.pdf", "/b.pdf", 10, session_with("/b.pdf"), false);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(app.tabs[0].document_id, *first);
+    EXPECT_EQ(app.tabs[0].view.page_count, 3u);
+    EXPECT_EQ(app.tabs[0].pages.size(), 3u);
+    EXPECT_EQ(app.active_tab, 0u) << "a tab added without activate leaves the active one";
+    close_tab(app, 1);
+    const auto third = add_document_tab(app, "c.pdf", "/c.pdf", 10, session_with("/c.pdf"), true);
+    ASSERT_TRUE(third);
+    EXPECT_GT(*third, *second) << "ids are never given twice";
+}
+
+TEST(TabList, CloseTabKeepsASensibleActiveTab) {
+    struct Case {
+        std::size_t tabs;
+        std::optional<std::size_t> active;
+        std::size_t close;
+        std::optional<std::size_t> active_after;
+        std::string order_after;
+    };
+    const std::vector<Case> cases = {
+        {3, 2, 2, 1, "01"},  // the active last tab: the new last one
+        {3, 2, 0, 1, "12"},  // left of the active one: same document
+        {3, 1, 1, 1, "02"},  // the active one: its right neighbour
+        {3, 0, 2, 0, "01"},  // right of the active one
+        {3, std::nullopt, 1, std::nullopt, "02"},
+        {1, 0, 0, std::nullopt, ""},  // the last tab
+        {2, 1, 5, 1, "01"},           // out of range: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tabs << " tabs, close " << c.close);
+        App app = app_with_tabs(c.tabs);
+        app.active_tab = c.active;
+        close_tab(app, c.close);
+        EXPECT_EQ(app.active_tab, c.active_after);
+        EXPECT_EQ(order(app), c.order_after);
+        EXPECT_EQ(app.engine.sessions.size(), app.tabs.size()) << "the session goes with its tab";
+    }
+}
+
+TEST(TabList, ClosedFilesAreRemembered) {
+    App app = app_with_tabs(12);
+    ASSERT_TRUE(add_document_tab(app, "new", std::nullopt, 0, session_with(std::nullopt), true));
+    close_tab(app, 12);
+    EXPECT_TRUE(app.closed_tabs.empty()) << "an unsaved document leaves nothing to reopen";
+    for (int i = 0; i < 11; ++i) close_tab(app, 0);
+    ASSERT_EQ(app.closed_tabs.size(), 10u);
+    EXPECT_EQ(app.closed_tabs.front(), "1") << "the eleventh drops the oldest";
+    EXPECT_EQ(app.closed_tabs.back(), "10");
+}
+
+TEST(TabList, MovingKeepsTheSameDocumentActive) {
+    struct Case {
+        std::size_t from;
+        std::size_t to;
+        std::string order_after;
+        std::size_t active_after;  // the active tab was 1
+    };
+    const std::vector<Case> cases = {
+        {1, 3, "0231", 3},                     // the active tab itself
+        {0, 2, "1203", 0},                     // another across it
+        {3, 0, "3012", 2}, {1, 1, "0123", 1},  // nothing
+        {4, 0, "0123", 1},                     // out of range
+        {0, 4, "0123", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+        App app = app_with_tabs(4);
+        app.active_tab = 1;
+        move_tab(app, c.from, c.to);
+        EXPECT_EQ(order(app), c.order_after);
+        EXPECT_EQ(app.active_tab, c.active_after);
+    }
+}
+
+TEST(TabList, ANewTabDropsOnlyThePromptOfItsOwnDocument) {
+    App app = default_app();
+    const auto bytes = std::make_shared<const cos::Bytes>(testing::pdf_bytes());
+    app.password_request =
+        PasswordRequest{"locked.pdf", "", "/locked.pdf", std::nullopt, bytes, std::nullopt, true};
+    ASSERT_TRUE(
+        add_document_tab(app, "plain.pdf", "/plain.pdf", 1, session_with("/plain.pdf"), true));
+    EXPECT_TRUE(app.password_request) << "another document's prompt stays";
+
+    engine::Session same_bytes = session_with(std::nullopt);
+    same_bytes.file_bytes = std::make_shared<const cos::Bytes>(*bytes);
+    ASSERT_TRUE(add_document_tab(app, "copy", std::nullopt, 1, std::move(same_bytes), true));
+    EXPECT_FALSE(app.password_request) << "the same bytes are the same document";
+
+    app.password_request = PasswordRequest{
+        "locked.pdf", "",  "/locked.pdf", std::nullopt, std::make_shared<const cos::Bytes>(),
+        std::nullopt, true};
+    ASSERT_TRUE(
+        add_document_tab(app, "locked.pdf", "/locked.pdf", 1, session_with("/locked.pdf"), true));
+    EXPECT_FALSE(app.password_request) << "the same path is the same document";
+}
+
+TEST(TabList, ActivatingSwitchesToTheDefaultMode) {
+    App app = default_app();
+    app.default_mode = WorkspaceMode::Read;
+    app.mode = WorkspaceMode::Edit;
+    ASSERT_TRUE(add_document_tab(app, "a", "/a", 1, session_with("/a"), false));
+    EXPECT_EQ(app.mode, WorkspaceMode::Edit) << "not without activate";
+    ASSERT_TRUE(add_document_tab(app, "b", "/b", 1, session_with("/b"), true));
+    EXPECT_EQ(app.mode, WorkspaceMode::Read);
+    app.forced_mode = WorkspaceMode::Sign;
+    ASSERT_TRUE(add_document_tab(app, "c", "/c", 1, session_with("/c"), true));
+    EXPECT_EQ(app.mode, WorkspaceMode::Sign);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,58 @@
+#pragma once
+// One document tab: the document it shows, its view state, what it keeps of
+// the rendered pages, and the per-frame records the drawing resets.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "ui/canvas/page_caches.hpp"
+#include "ui/canvas/page_info.hpp"
+#include "ui/canvas/page_view_area.hpp"
+#include "ui/canvas/view_state.hpp"
+
+namespace ts::ui {
+
+using DocumentId = engine::DocumentId;
+
+// A text box typed on a page that is not yet a document edit.
+struct PendingTextEdit {
+    std::string text;
+};
+
+// An edit of the document as the engine applies it.
+struct DocumentEdit {
+    std::string description;
+};
+
+struct DocumentTab {
+    DocumentId document_id = 0;
+    std::vector<PageInfo> pages;
+    ViewState view;
+    PageCaches caches;
+    PageViewFrame frame;  // the page area's layout and paint of the last frame
+    bool drawn = false;   // the page area was drawn this frame
+    bool page_grid = false;
+    bool changed_on_disk = false;
+    std::optional<PendingTextEdit> pending_text_edit;
+    // Per-frame rendering records, reset at the start of every drawn frame.
+    std::vector<std::size_t> thumbnail_demand;
+    std::vector<std::size_t> frame_pages;
+    bool document_changed = false;
+    std::uint32_t frame_value = 0;
+    std::uint64_t frame_counter_a = 0;
+    std::uint64_t frame_counter_b = 0;
+};
+
+// A tab on page 0 of the document with the given pages.
+DocumentTab new_tab(DocumentId id, std::vector<PageInfo> pages, const ViewDefaults& defaults);
+
+// The pages of an engine session as the view knows them.
+std::vector<PageInfo> session_pages(const engine::Session& session);
+
+// No text-box edits are written into documents yet.
+std::optional<DocumentEdit> apply_text_format(const PendingTextEdit& edit);
+
+}  // namespace ts::ui

@@ -1,0 +1,64 @@
+#include "ui/canvas/document_view.hpp"
+
+#include <cstdint>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+void document_view(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return;
+    DocumentTab& tab = app.tabs[tab_index];
+    page_view_area(tab.view, tab.caches, tab.pages, tab.frame);
+    tab.drawn = true;
+}
+
+ImTextureID ShellTextures::upload(const render::RenderResult& raster) {
+    const auto id =
+        context_.upload_texture(reinterpret_cast<const std::uint8_t*>(raster.pixels.data()),
+                                static_cast<int>(raster.width), static_cast<int>(raster.height));
+    if (!id) return nullptr;
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*id));
+}
+
+void ShellTextures::release(ImTextureID texture) {
+    if (texture) context_.release_texture(reinterpret_cast<std::uintptr_t>(texture));
+}
+
+bool waiting_for_pages(const DocumentTab& tab) {
+    for (const PageImageWant& want : tab.frame.painted.image_wants) {
+        if (tab.caches.failed_pages.contains(want.page)) continue;
+        if (want.kind == ImageKind::Tile) {
+            if (!tab.caches.page_tiles.contains(key_of(want))) return true;
+            continue;
+        }
+        const auto it = tab.caches.page_images.find(want.page);
+        if (it == tab.caches.page_images.end() || it->second.scale_key != want.scale_key)
+            return true;
+    }
+    return false;
+}
+
+void drive_page_rendering(App& app, ShellContext& context) {
+    ShellTextures textures(context);
+    for (DocumentTab& tab : app.tabs) {
+        if (!tab.drawn) continue;
+        tab.drawn = false;
+        engine::Session* session = session_of(app, tab.document_id);
+        if (!session || !session->render_pool) continue;
+        // Asked before and after: a frame that took the last wanted page
+        // still needs the next one to show it.
+        const bool was_waiting = waiting_for_pages(tab);
+        RenderPoolQueue queue(*session->render_pool);
+        const StandinPaintResult& painted = tab.frame.painted;
+        drive_page_rendering(tab.view, tab.caches, tab.pages,
+                             {painted.image_wants, visible_span(painted.visible_pages),
+                              !painted.visible_pages.empty()},
+                             queue, textures);
+        if (was_waiting || waiting_for_pages(tab)) context.request_repaint();
+    }
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,57 @@
+// A real document through the App's frames: its tab's visible pages are
+// rendered by the session's pool and arrive as textures of the window shell;
+// closing the tab gives them back.
+#include "ui/canvas/document_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ui/app/opening.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 5));
+    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    frames.start();
+    const DocumentTab& tab = frames.app.tabs[0];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!tab.caches.page_images.contains(0) && std::chrono::steady_clock::now() < deadline) {
+        const std::uint64_t repaints = frames.shell.context().repaint_requests();
+        frames.frame();
+        EXPECT_GT(frames.shell.context().repaint_requests(), repaints)
+            << "frames keep coming while pages are awaited";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(tab.caches.page_images.contains(0)) << "the first page is on screen";
+    EXPECT_EQ(frames.shell.uploads(), tab.caches.page_images.size() + tab.caches.page_tiles.size());
+    EXPECT_FALSE(tab.frame.painted.visible_pages.empty());
+    EXPECT_GT(frames.shell.context().texture_bytes(), 0u);
+
+    close_tab(frames.app, 0);
+    EXPECT_EQ(frames.shell.releases(), frames.shell.uploads());
+    EXPECT_EQ(frames.shell.context().texture_bytes(), 0u);
+    EXPECT_TRUE(frames.app.engine.sessions.empty());
+}
+
+TEST(DocumentView, ATabWithoutItsDocumentDrawsAndAsksForNothing) {
+    AppFrames frames;
+    frames.add_document("gone.pdf");
+    frames.app.active_tab = 0;
+    frames.app.engine.sessions.clear();
+    frames.start();
+    frames.frame();
+    EXPECT_EQ(frames.shell.uploads(), 0u);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,200 @@
+#include "ui/open_worker/open_worker.hpp"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <system_error>
+
+#include "base/thread_name.hpp"
+#include "engine/clock.hpp"
+#include "engine/file_spec.hpp"
+#include "engine/local_path.hpp"
+#include "ui/app/app.hpp"
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kWorkerFault = "opening failed unexpectedly in the background worker";
+
+std::string fault_text(std::exception_ptr fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+    }
+    return "unknown error";
+}
+
+cos::SharedBytes share(std::vector<std::uint8_t> bytes) {
+    return std::make_shared<const cos::Bytes>(std::move(bytes));
+}
+
+engine::OpenContext open_context(const engine::Engine& engine) {
+    engine::OpenContext context;
+    context.now =
+        engine.now_hook ? std::optional(engine.now_hook()) : engine::system_clock().seconds();
+    context.trusted_certificates = engine.trusted_certificates;
+    context.scripts_disabled = true;
+    return context;
+}
+
+// Steps 3 and 4 of a job: the bytes by the source, then the open.
+OpenMessage answer_job(const OpenHooks& hooks, const OpenJob& job) {
+    cos::SharedBytes bytes;
+    if (const auto* local = std::get_if<open_source::LocalFile>(&job.source)) {
+        auto read = hooks.read_local_file(local->path);
+        if (!read) return {open_message::ReadFailed{std::move(read.error())}, job.id};
+        bytes = share(std::move(*read));
+    } else if (const auto* linked = std::get_if<open_source::LinkedPdf>(&job.source)) {
+        auto read = hooks.read_linked_pdf(linked->path);
+        if (!read) return {open_message::LinkedReadFailed{std::move(read.error())}, job.id};
+        bytes = share(std::move(*read));
+    } else {
+        bytes = std::get<open_source::Bytes>(job.source).bytes;
+    }
+    // Only PDFs are opened until conversion of pictures and text arrives.
+    OpenOutcome outcome = run_open_job(hooks, job, bytes);
+    return {open_message::Opened{std::move(bytes), std::move(outcome)}, job.id};
+}
+
+void run_job(OpenWorker& worker, const OpenHooks& hooks, OpenJob job) {
+    OpenMessage message;
+    try {
+        message = answer_job(hooks, job);
+    } catch (...) {
+        message = {open_message::Fault{std::string(kWorkerFault)}, job.id};
+    }
+    // The App may have dropped its pending open; the answer then goes nowhere.
+    job.reply.set_value(std::move(message));
+    std::lock_guard guard(worker.lock);
+    if (worker.context) worker.context->request_repaint();
+}
+
+}  // namespace
+
+OpenHooks default_open_hooks() {
+    OpenHooks hooks;
+    hooks.read_local_file = [](const std::string& path) {
+        return engine::open_local_file_checked(path);
+    };
+    hooks.read_linked_pdf =
+        [](const std::string& path) -> std::expected<std::vector<std::uint8_t>, std::string> {
+        auto read = engine::read_local_pdf(path);
+        if (!read) return std::unexpected(read.error().message());
+        return std::move(*read);
+    };
+    hooks.open_session = &engine::open_session;
+    return hooks;
+}
+
+std::expected<std::unique_ptr<OpenWorkerThread>, std::string> OpenWorkerThread::start(
+    OpenHooks hooks) {
+    auto worker = std::make_shared<OpenWorker>();
+    worker->hooks = std::move(hooks);
+    std::unique_ptr<OpenWorkerThread> owner(new OpenWorkerThread(worker));
+    try {
+        owner->thread_ = std::jthread([worker] {
+            base::set_thread_name("tessolan-open");
+            open_worker_loop(*worker);
+        });
+    } catch (const std::system_error& error) {
+        return std::unexpected(error.code().message());
+    }
+    return owner;
+}
+
+OpenWorkerThread::~OpenWorkerThread() {
+    stop_open_worker(*worker_);
+    // The jthread joins here, after the job the worker is running.
+}
+
+std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
+    if (!app.open_worker) {
+        auto started = OpenWorkerThread::start(default_open_hooks());
+        if (!started)
+            return fmt::format("couldn't start the document-open worker: {}", started.error());
+        app.open_worker = std::move(*started);
+    }
+    if (app.gui_context) set_open_worker_context(app, *app.gui_context);
+
+    OpenJob job;
+    job.context = open_context(app.engine);
+    std::future<OpenMessage> reply = job.reply.get_future();
+    job.name = request.name;
+    job.path = request.path;
+    job.password = std::move(request.password);
+    job.source = std::move(request.source);
+    job.id = app.last_open_job_id + 1;
+
+    OpenWorker& worker = app.open_worker->worker();
+    {
+        std::lock_guard guard(worker.lock);
+        if (worker.stopped) return "the document-open worker has stopped";
+        if (worker.queue.size() >= kMaxWaitingOpenJobs)
+            return "too many documents are waiting to open";
+        worker.queue.push_back(std::move(job));
+        worker.wake.notify_one();
+    }
+    app.last_open_job_id += 1;
+    app.pending_opens.push_back(
+        PendingOpen{std::move(reply), std::move(request.name), std::move(request.path),
+                    std::move(request.after_command), request.activate, app.last_open_job_id});
+    return std::nullopt;
+}
+
+void set_open_worker_context(App& app, ShellContext& context) {
+    if (!app.open_worker) return;
+    OpenWorker& worker = app.open_worker->worker();
+    std::lock_guard guard(worker.lock);
+    worker.context = context.shared_from_this();
+}
+
+void open_worker_loop(OpenWorker& worker) {
+    while (true) {
+        std::unique_lock guard(worker.lock);
+        worker.wake.wait(guard, [&] { return worker.stopped || !worker.queue.empty(); });
+        if (worker.stopped) return;
+        OpenJob job = std::move(worker.queue.front());
+        worker.queue.pop_front();
+        const OpenHooks hooks = worker.hooks;
+        guard.unlock();
+        run_job(worker, hooks, std::move(job));
+    }
+}
+
+OpenOutcome run_open_job(const OpenHooks& hooks, const OpenJob& job, cos::SharedBytes bytes) {
+    try {
+        return hooks.open_session(job.context, job.name, job.path, std::move(bytes), job.password);
+    } catch (...) {
+        return std::unexpected(render::PdfOpenError::not_readable(fmt::format(
+            "reading it failed unexpectedly ({})", fault_text(std::current_exception()))));
+    }
+}
+
+OpenOutcome open_document_bytes(const engine::Engine& engine, std::string name,
+                                std::optional<std::string> path, cos::SharedBytes bytes,
+                                std::optional<std::string> password) {
+    OpenJob job;
+    job.context = open_context(engine);
+    job.name = std::move(name);
+    job.path = std::move(path);
+    job.password = std::move(password);
+    return run_open_job(default_open_hooks(), job, std::move(bytes));
+}
+
+void stop_open_worker(OpenWorker& worker) {
+    std::deque<OpenJob> dropped;
+    {
+        std::lock_guard guard(worker.lock);
+        worker.stopped = true;
+        dropped.swap(worker.queue);
+        worker.context.reset();
+        worker.wake.notify_one();
+    }
+    // Dropping the jobs closes their reply channels.
+}
+
+}  // namespace ts::ui

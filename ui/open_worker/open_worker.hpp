@@ -1,0 +1,166 @@
+#pragma once
+// The document-open worker: one background thread, "tessolan-open", that
+// reads and parses the documents the user opens, one at a time, so the
+// interface never stalls on a large file. Each job answers exactly once on a
+// reply channel of its own; the interface thread takes the answers.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/engine.hpp"
+#include "engine/open_session.hpp"
+#include "render/pdf_open_error.hpp"
+
+namespace ts::ui {
+
+struct App;
+class ShellContext;
+
+inline constexpr std::size_t kMaxWaitingOpenJobs = 16;
+
+// Where the worker gets a document's bytes.
+namespace open_source {
+struct LocalFile {
+    std::string path;
+};
+struct LinkedPdf {
+    std::string path;
+};
+struct Bytes {
+    cos::SharedBytes bytes;  // already in memory (a password retry keeps them)
+};
+}  // namespace open_source
+using OpenSource = std::variant<open_source::LocalFile, open_source::LinkedPdf, open_source::Bytes>;
+
+// What a caller hands to the worker.
+struct OpenRequest {
+    std::string name;                 // display name, also the tab title
+    std::optional<std::string> path;  // absent: opens as an unsaved document
+    std::optional<std::string> password;
+    OpenSource source;
+    std::optional<std::string> after_command;
+    bool activate = true;
+};
+
+using OpenOutcome = std::expected<engine::Session, render::PdfOpenError>;
+
+// The answer of one job, by kind.
+namespace open_message {
+struct Opened {  // the PDF was opened or refused
+    cos::SharedBytes bytes;
+    OpenOutcome outcome;
+};
+struct ReadFailed {  // a local file could not be read
+    std::string error;
+};
+struct LinkedReadFailed {  // a linked PDF could not be read
+    std::string error;
+};
+struct Fault {  // a fault escaped reading or classifying
+    std::string error;
+};
+}  // namespace open_message
+
+struct OpenMessage {
+    std::variant<open_message::Opened, open_message::ReadFailed, open_message::LinkedReadFailed,
+                 open_message::Fault>
+        payload;
+    std::uint64_t job_id = 0;
+};
+
+// What the worker runs; tests replace them.
+struct OpenHooks {
+    std::function<std::expected<std::vector<std::uint8_t>, std::string>(const std::string& path)>
+        read_local_file;
+    std::function<std::expected<std::vector<std::uint8_t>, std::string>(const std::string& path)>
+        read_linked_pdf;
+    std::function<OpenOutcome(const engine::OpenContext&, std::string name,
+                              std::optional<std::string> path, cos::SharedBytes bytes,
+                              std::optional<std::string> password)>
+        open_session;
+};
+OpenHooks default_open_hooks();
+
+struct OpenJob {
+    engine::OpenContext context;
+    std::promise<OpenMessage> reply;
+    std::string name;
+    std::optional<std::string> path;
+    std::optional<std::string> password;
+    OpenSource source;
+    std::uint64_t id = 0;
+};
+
+// The App's record of an accepted job.
+struct PendingOpen {
+    std::future<OpenMessage> reply;
+    std::string name;
+    std::optional<std::string> path;
+    std::optional<std::string> after_command;
+    bool activate = true;
+    std::uint64_t job_id = 0;
+};
+
+// Shared between the interface thread and the worker; every field under
+// `lock`.
+struct OpenWorker {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<OpenJob> queue;
+    std::shared_ptr<ShellContext> context;  // repainted after each answer
+    bool stopped = false;
+    OpenHooks hooks;
+};
+
+// The worker and its thread, owned by the App: dropping it stops the worker
+// and waits for the job it is running.
+class OpenWorkerThread {
+  public:
+    // Starts the thread; the error is the system's text.
+    static std::expected<std::unique_ptr<OpenWorkerThread>, std::string> start(OpenHooks hooks);
+    ~OpenWorkerThread();
+    OpenWorkerThread(const OpenWorkerThread&) = delete;
+    OpenWorkerThread& operator=(const OpenWorkerThread&) = delete;
+
+    OpenWorker& worker() { return *worker_; }
+
+  private:
+    explicit OpenWorkerThread(std::shared_ptr<OpenWorker> worker) : worker_(std::move(worker)) {}
+    std::shared_ptr<OpenWorker> worker_;
+    std::jthread thread_;
+};
+
+// Queues the request, starting the worker first when the App has none;
+// returns the refusal text. The request is consumed either way.
+std::optional<std::string> submit_open_job(App& app, OpenRequest request);
+
+// Gives the worker the window to repaint after each answer.
+void set_open_worker_context(App& app, ShellContext& context);
+
+void open_worker_loop(OpenWorker& worker);
+
+// Opens one PDF with the engine, turning an internal fault into a
+// not-readable error.
+OpenOutcome run_open_job(const OpenHooks& hooks, const OpenJob& job, cos::SharedBytes bytes);
+
+// Opens the bytes on the calling thread, the way a job does.
+OpenOutcome open_document_bytes(const engine::Engine& engine, std::string name,
+                                std::optional<std::string> path, cos::SharedBytes bytes,
+                                std::optional<std::string> password);
+
+// Stops the worker: queued jobs are dropped (their channels close) and the
+// thread ends after the job it is running.
+void stop_open_worker(OpenWorker& worker);
+
+}  // namespace ts::ui
