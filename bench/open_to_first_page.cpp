@@ -62,12 +62,12 @@ void BM_OpenPathsToFirstPageTexture(benchmark::State& state) {
             const auto& tabs = frames->app.tabs;
             return !tabs.empty() && tabs[0].caches.page_images.contains(0);
         };
-        while (!first_page_shown() && !frames->app.notice) {
+        while (!first_page_shown() && !frames->app.notice.notice) {
             frames->frame();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (frames->app.notice) {
-            state.SkipWithError(frames->app.notice->text.c_str());
+        if (frames->app.notice.notice) {
+            state.SkipWithError((*frames->app.notice.notice).c_str());
             break;
         }
         const DocumentTab& tab = frames->app.tabs[0];

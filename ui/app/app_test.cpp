@@ -13,7 +13,7 @@ TEST(ModalState, EachConditionMakesTheAppModal) {
             app.dialog = DialogKind{4, 0};
         },
         [](App& app) { app.pending_close = true; },
-        [](App& app) { app.pending_password_prompt = true; },
+        [](App& app) { app.password_request = PasswordRequest{}; },
         [](App& app) { app.pending_permissions_prompt = true; },
         [](App& app) { app.external_link_prompt = true; },
         [](App& app) { app.linked_pdf_prompt = true; },

@@ -41,10 +41,10 @@ TEST(Copying, PermissionsDecide) {
         ASSERT_EQ(app.tabs.size(), 1u);
         EXPECT_EQ(check_copy_allowed(app, app.tabs[0].document_id), c.allowed);
         if (c.allowed) {
-            EXPECT_FALSE(app.notice);
+            EXPECT_FALSE(app.notice.notice);
         } else {
-            ASSERT_TRUE(app.notice);
-            EXPECT_EQ(app.notice->text,
+            ASSERT_TRUE(app.notice.notice);
+            EXPECT_EQ((*app.notice.notice),
                       "The document's security settings don't allow copying text and images");
         }
     }
@@ -57,7 +57,7 @@ TEST(Copying, NothingSelectedCopiesNothingAndSaysNothing) {
     ASSERT_EQ(app.tabs.size(), 1u);
     EXPECT_FALSE(copy_selected_text(app, 0));
     EXPECT_FALSE(copy_selected_text(app, 7));
-    EXPECT_FALSE(app.notice);
+    EXPECT_FALSE(app.notice.notice);
 }
 
 }  // namespace

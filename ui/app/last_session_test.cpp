@@ -81,7 +81,7 @@ TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "c.pdf"}));
     EXPECT_EQ(app.tabs[0].view.current_page, 11u) << "a page beyond the end goes to the last";
     EXPECT_EQ(app.active_tab, 0u) << "the saved active document";
-    EXPECT_FALSE(app.notice) << "missing files and folders are skipped silently";
+    EXPECT_FALSE(app.notice.notice) << "missing files and folders are skipped silently";
     EXPECT_EQ(app.last_session, LastSession{});
 
     open_paths(app, b);

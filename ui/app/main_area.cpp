@@ -70,14 +70,15 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     const std::size_t active = *app.active_tab;
     const engine::Session* session = tab_session(app, active);
     if (!session) return std::nullopt;
-    const engine::StructureSummary& summary = session->structure.inspected;
+    const inspect::StructureSummary& summary = session->structure.inspected;
     RailFacts facts;
     facts.app = &app;
     facts.colours = {palette.border, palette.text_secondary, palette.accent, palette.field_bg};
     facts.has_comments = !summary.comments.empty();
-    facts.has_bookmarks = !summary.bookmarks.empty();
-    facts.has_form_fields = !summary.fields.empty();
+    facts.has_bookmarks = !summary.outline.empty();
+    facts.has_form_fields = !summary.form_fields.empty();
     facts.has_layers = !summary.layers.empty();
+    facts.has_attachments = !summary.attachments.empty();
     facts.is_signed = std::ranges::any_of(
         *session->signatures, [](const engine::SignatureInfo& info) { return info.is_signed; });
     facts.has_accessibility_report =

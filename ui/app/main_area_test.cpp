@@ -133,7 +133,7 @@ TEST(MainArea, RailFacts) {
     const std::size_t tab = frames.add_document("a.pdf");
     engine::Session& session = frames.app.engine.sessions[1];
     session.structure.inspected.comments.resize(2);
-    session.structure.inspected.bookmarks.resize(1);
+    session.structure.inspected.outline.resize(1);
     session.signatures = std::make_shared<const std::vector<engine::SignatureInfo>>(
         std::vector<engine::SignatureInfo>{{"first", false}, {"second", true}});
     session.structure.inspected.pages.resize(3);

@@ -47,7 +47,7 @@ TEST(OpeningFiles, ProtectedCopies) {
         const std::string path =
             write_protected_pdf(folder.path() / "p.pdf", c.user, c.owner, c.restrictions);
         open_paths(app, path);
-        EXPECT_FALSE(app.notice) << (app.notice ? app.notice->text : "");
+        EXPECT_FALSE(app.notice.notice) << (app.notice.notice ? (*app.notice.notice) : "");
         if (!c.prompts) {
             EXPECT_FALSE(app.password_request);
             EXPECT_EQ(app.tabs.size(), 1u);
@@ -82,7 +82,7 @@ TEST(OpeningFiles, CancelDropsThePrompt) {
     submit_password_prompt(app, std::nullopt);
     EXPECT_FALSE(app.password_request);
     EXPECT_TRUE(app.tabs.empty());
-    EXPECT_FALSE(app.notice);
+    EXPECT_FALSE(app.notice.notice);
 }
 
 // `tessolan locked.pdf plain.pdf`: the plain file's tab leaves the prompt of
@@ -165,9 +165,9 @@ TEST(OpeningFiles, RefusedInputsEndInOneNotice) {
         SCOPED_TRACE(c.path);
         App app = default_app();
         open_paths(app, c.path);
-        ASSERT_TRUE(app.notice);
-        EXPECT_EQ(app.notice->text.rfind(c.notice_start, 0), 0u) << app.notice->text;
-        EXPECT_GT(app.notice->text.size(), c.notice_start.size());
+        ASSERT_TRUE(app.notice.notice);
+        EXPECT_EQ((*app.notice.notice).rfind(c.notice_start, 0), 0u) << (*app.notice.notice);
+        EXPECT_GT((*app.notice.notice).size(), c.notice_start.size());
         EXPECT_TRUE(app.tabs.empty());
         EXPECT_TRUE(app.engine.sessions.empty());
         EXPECT_FALSE(app.password_request);
@@ -211,7 +211,7 @@ TEST_F(QueuedOpening, ResultsWaitBehindADialogThenArriveInOrder) {
 TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
     open_paths(app, write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
     ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
-    EXPECT_FALSE(app.notice) << "a protected file gives the prompt, not a notice";
+    EXPECT_FALSE(app.notice.notice) << "a protected file gives the prompt, not a notice";
     EXPECT_EQ(app.password_request->message, std::nullopt);
 
     submit_password_prompt(app, "nope");

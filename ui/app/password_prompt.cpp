@@ -3,8 +3,11 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <string>
+
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/standins/chrome.hpp"
 
 namespace ts::ui {
@@ -34,9 +37,9 @@ void show_password_prompt(App& app, ShellContext&) {
         ImGui::InputText("##password", &request.password,
                          ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
     if (request.message) ImGui::TextUnformatted(request.message->c_str());
-    const bool ok = ImGui::Button(tr("OK").c_str()) || entered;
+    const bool ok = ImGui::Button(std::string(tr("OK")).c_str()) || entered;
     ImGui::SameLine();
-    const bool cancel = ImGui::Button(tr("Cancel").c_str());
+    const bool cancel = ImGui::Button(std::string(tr("Cancel")).c_str());
     std::optional<std::string> answer;
     if (ok) answer = request.password;
     if (ok || cancel) {

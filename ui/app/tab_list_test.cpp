@@ -15,7 +15,7 @@ engine::Session session_with(std::optional<std::string> path, std::size_t pages 
     engine::Session session;
     session.file_name = path ? *path : "unsaved";
     session.file_path = std::move(path);
-    session.structure.inspected.pages.resize(pages, {0, 0, 200, 100, 200, 100, 0});
+    session.structure.inspected.pages.resize(pages, inspect::SummaryPage{"", {0, 0, 200, 100}, {200, 100}, 0});
     return session;
 }
 

@@ -13,15 +13,16 @@ DocumentTab new_tab(DocumentId id, std::vector<PageInfo> pages, const ViewDefaul
 std::vector<PageInfo> session_pages(const engine::Session& session) {
     std::vector<PageInfo> pages;
     pages.reserve(session.structure.inspected.pages.size());
-    for (const engine::PageGeometry& geometry : session.structure.inspected.pages) {
+    for (const inspect::SummaryPage& summary : session.structure.inspected.pages) {
         PageInfo page;
-        page.x0 = geometry.box_x0;
-        page.y0 = geometry.box_y0;
-        page.x1 = geometry.box_x1;
-        page.y1 = geometry.box_y1;
-        page.width = geometry.width;
-        page.height = geometry.height;
-        page.rotation = geometry.rotation;
+        page.x0 = summary.box[0];
+        page.y0 = summary.box[1];
+        page.x1 = summary.box[2];
+        page.y1 = summary.box[3];
+        page.width = summary.size[0];
+        page.height = summary.size[1];
+        page.rotation = summary.rotation;
+        page.label = summary.label;
         pages.push_back(page);
     }
     return pages;

@@ -91,8 +91,8 @@ TEST(OpenWorker, AStoppedWorkerRefusesAndItsQueuedJobsReportTheStop) {
     EXPECT_EQ(app.last_open_job_id, 2u);
 
     take_open_results(app);
-    ASSERT_TRUE(app.notice);
-    EXPECT_EQ(app.notice->text, "Couldn't open queued.pdf: the background worker stopped");
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_EQ((*app.notice.notice), "Couldn't open queued.pdf: the background worker stopped");
     opens.gate.release();
     // The running job completes; the App's drop joins the thread after it.
     app.open_worker.reset();
@@ -145,8 +145,8 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
                                   open_source::LocalFile{"/nowhere/a.pdf"}, std::nullopt, true}),
             std::nullopt);
         ASSERT_TRUE(testing::take_results_until(app, [&] { return app.pending_opens.empty(); }));
-        ASSERT_TRUE(app.notice);
-        EXPECT_EQ(app.notice->text, c.notice);
+        ASSERT_TRUE(app.notice.notice);
+        EXPECT_EQ((*app.notice.notice), c.notice);
         EXPECT_TRUE(app.tabs.empty());
     }
 }
@@ -160,7 +160,7 @@ TEST(OpenWorker, ADroppedPendingOpenStillRuns) {
     opens.gate.release();
     ASSERT_TRUE(wait_until([&] { return opens.finished == 1; }));
     take_open_results(app);
-    EXPECT_FALSE(app.notice) << "its answer goes nowhere";
+    EXPECT_FALSE(app.notice.notice) << "its answer goes nowhere";
 }
 
 TEST(OpenWorker, TheWorkerThreadIsNamed) {
