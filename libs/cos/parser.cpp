@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/hex.hpp"
 #include "base/utf8.hpp"
 
 namespace ts::cos {
@@ -38,12 +39,7 @@ constexpr std::uint64_t kMaxObjectNumber = 4294967295u;
 bool is_regular(std::uint8_t b) { return kByteClasses[b] == kRegular; }
 bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
-int hex_value(std::uint8_t b) {
-    if (b >= '0' && b <= '9') return b - '0';
-    if (b >= 'a' && b <= 'f') return b - 'a' + 10;
-    if (b >= 'A' && b <= 'F') return b - 'A' + 10;
-    return -1;
-}
+using base::hex_value;
 
 bool all_digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c); });

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "base/hex.hpp"
 #include "base/utf8.hpp"
 #include "engine/local_path.hpp"
 #include "engine/text_checks.hpp"
@@ -61,12 +62,7 @@ bool has_forbidden_character(std::string_view text) {
     return false;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using base::hex_value;
 
 // Bytes that are not UTF-8 are read as Windows-1252, whose five unassigned
 // codes stay the C1 controls of the same value.

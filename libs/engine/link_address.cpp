@@ -7,6 +7,7 @@
 #include <bitset>
 #include <vector>
 
+#include "base/hex.hpp"
 #include "base/utf8.hpp"
 #include "engine/text_checks.hpp"
 #include "engine/url_parser.hpp"
@@ -93,12 +94,7 @@ std::expected<void, LinkAddressError> mailto_round(std::string_view text) {
     return {};
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using base::hex_value;
 
 std::string percent_decoded_text(std::string_view text) {
     std::string bytes;

@@ -1,17 +1,13 @@
 #include "filters/asciihex.hpp"
 
+#include "base/hex.hpp"
 #include "filters/bounded_output.hpp"
 
 namespace ts::filters {
 
 namespace {
 
-int hex_value(std::uint8_t byte) {
-    if (byte >= '0' && byte <= '9') return byte - '0';
-    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
-    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-    return -1;
-}
+using base::hex_value;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "fonts/cmap_lexer.hpp"
+#include "base/hex.hpp"
 
 #include <array>
 
@@ -28,12 +29,7 @@ bool is_delimiter(unsigned char c) {
     }
 }
 
-int hex_value(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using base::hex_value;
 
 void skip_space_and_comments(std::string_view data, std::size_t& pos) {
     while (pos < data.size()) {

@@ -20,12 +20,6 @@ namespace ts::inspect {
 
 namespace {
 
-std::optional<ObjectView> resolved_entry(InspectContext& context, ObjectView dict,
-                                         std::string_view key) {
-    const std::optional<ObjectView> entry = dict_entry(context, dict, key);
-    if (!entry) return std::nullopt;
-    return resolve_or_self(context, *entry);
-}
 
 bool is_reference(ObjectView object) {
     return object.kind == ObjectKind::Reference || object.kind == ObjectKind::Stream;

@@ -13,12 +13,6 @@ namespace ts::inspect {
 
 namespace {
 
-std::optional<ObjectView> resolved_entry(InspectContext& context, ObjectView dict,
-                                         std::string_view key) {
-    const std::optional<ObjectView> entry = dict_entry(context, dict, key);
-    if (!entry) return std::nullopt;
-    return resolve_or_self(context, *entry);
-}
 
 bool has(InspectContext& context, ObjectView dict, std::string_view key) {
     return dict_entry(context, dict, key).has_value();

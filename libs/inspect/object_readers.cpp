@@ -32,15 +32,14 @@ std::string trim_text(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-namespace {
-
-// The entry under `key`, resolved.
 std::optional<ObjectView> resolved_entry(InspectContext& context, ObjectView dict,
                                          std::string_view key) {
     const std::optional<ObjectView> entry = dict_entry(context, dict, key);
     if (!entry) return std::nullopt;
     return resolve_or_self(context, *entry);
 }
+
+namespace {
 
 std::optional<float> number_of(InspectContext& context, ObjectView object) {
     if (object.kind != ObjectKind::Integer && object.kind != ObjectKind::Real) return std::nullopt;

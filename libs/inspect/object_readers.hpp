@@ -17,6 +17,9 @@ namespace ts::inspect {
 std::string trim_text(std::string_view text);
 
 ObjectView resolve_or_self(InspectContext& context, ObjectView object);
+// The entry under `key`, resolved.
+std::optional<ObjectView> resolved_entry(InspectContext& context, ObjectView dict,
+                                         std::string_view key);
 // The entry under `key`, unresolved.
 std::optional<ObjectView> dict_entry(InspectContext& context, ObjectView dict,
                                      std::string_view key);

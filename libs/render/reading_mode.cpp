@@ -1,4 +1,5 @@
 #include "render/reading_mode.hpp"
+#include "base/hex.hpp"
 
 #include <fmt/format.h>
 
@@ -22,12 +23,6 @@ constexpr NamedMode kNamedModes[] = {
     {"green-on-black", {0x00, 0xFF, 0x00}, {0x00, 0x00, 0x00}},
 };
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::uint8_t mix_channel(std::uint8_t background, std::uint8_t text, float luminance) {
     const float v =
@@ -45,8 +40,8 @@ std::expected<Rgb, std::string> parse_hex_colour(std::string_view name, std::str
     if (value.size() != 7 || value[0] != '#') return invalid();
     std::uint8_t bytes[3];
     for (int i = 0; i < 3; ++i) {
-        const int hi = hex_digit(value[1 + 2 * i]);
-        const int lo = hex_digit(value[2 + 2 * i]);
+        const int hi = base::hex_value(value[1 + 2 * i]);
+        const int lo = base::hex_value(value[2 + 2 * i]);
         if (hi < 0 || lo < 0) return invalid();
         bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
     }

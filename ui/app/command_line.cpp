@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/hex.hpp"
 #include "base/utf8.hpp"
 #include "ui/app/text_util.hpp"
 
@@ -18,12 +19,7 @@ constexpr std::string_view kUsage =
     "PDF scripts, external links, updates and automation listeners are disabled.\n";
 constexpr std::size_t kMaxJoinedArguments = 32;
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using base::hex_value;
 
 std::string percent_decode(std::string_view text) {
     std::string out;
