@@ -13,11 +13,14 @@
 #include "ui/app/command_line.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "render/reading_mode.hpp"
+#include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/dialogs.hpp"
 #include "ui/standins/docking.hpp"
 #include "ui/standins/document_view.hpp"
 #include "ui/standins/engine.hpp"
+#include "ui/standins/redaction.hpp"
 
 namespace ts::ui {
 
@@ -70,7 +73,6 @@ struct App {
     std::string language = "auto";
     std::string comment_author;
     Layout docking;
-    std::string settings_text;  // kept until the settings record lands
 
     // Settings held as bytes.
     std::uint8_t theme = 1;              // 0 system, 1 light, 2 dark
@@ -80,6 +82,38 @@ struct App {
     std::uint8_t measurement_system = 0;
     float ui_zoom = 1.0f;
     UiScale ui_scale;
+    std::uint8_t units = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
+
+    // The rest of the settings record.
+    std::vector<RecentFile> recent_files;
+    LastSession last_session;                     // to reopen at start
+    std::optional<LastSession> closing_session;  // captured when a close began
+    bool closing = false;
+    std::vector<std::string> pinned_folders;
+    bool pinned_folder_listings_stale = false;
+    bool system_title_bar = false;
+    bool reload_changed_files = true;
+    bool highlight_fields = false;
+    bool comments_panel_closed = false;
+    bool right_panel_closed = false;
+    bool flatten_fill_sign = false;
+    bool hide_empty_highlight_hover = false;
+    bool default_two_pages = false;
+    bool default_continuous = true;
+    ZoomSetting default_zoom;
+    double fill_text_size = 10.0;
+    std::optional<render::ReadingParams> reading_params;
+    std::vector<CommentStyleEntry> comment_styles;
+    std::optional<SignGraphic> signature;
+    std::optional<SignGraphic> initials;
+    SignAppearance sign_graphic;
+    std::vector<DigitalIdEntry> digital_ids;
+    std::vector<CustomStamp> custom_stamps;
+    std::vector<SavedAction> actions;
+    CombineColumns combine_columns;
+    std::uint8_t combine_view = 0;  // 0 grid, 1 list
+    float combine_zoom = 1.0f;
+    RedactPrefs redact_prefs;
 
     // Applied state of the per-frame settings.
     bool fonts_installed = false;

@@ -9,6 +9,7 @@
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/chrome.hpp"
 #include "ui/standins/comments.hpp"
+#include "ui/settings/settings.hpp"
 #include "ui/standins/settings.hpp"
 
 namespace ts::ui {

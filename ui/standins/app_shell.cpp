@@ -77,4 +77,27 @@ void select_current_page(App& app) {
         app.tabs[*app.active_tab].page_grid = true;
 }
 
+LastSession collect_session(const App& app) {
+    LastSession session;
+    for (const DocumentTab& tab : app.tabs) {
+        if (session.files.size() == kMaxSessionFiles) break;
+        const Session* document = app.engine.find(tab.document_id);
+        if (document && document->path) session.files.push_back({*document->path, tab.current_page});
+    }
+    if (app.active_tab && *app.active_tab < app.tabs.size()) {
+        const Session* document = app.engine.find(app.tabs[*app.active_tab].document_id);
+        if (document) session.active = document->path;
+    }
+    return session;
+}
+
+std::optional<PageLayout> parse_page_layout(std::string_view text) {
+    const std::string name = ascii_lower(trim(text));
+    if (name == "single") return PageLayout{false, false};
+    if (name == "continuous") return PageLayout{false, true};
+    if (name == "two-page" || name == "two-up-single") return PageLayout{true, false};
+    if (name == "two-up") return PageLayout{true, true};
+    return std::nullopt;
+}
+
 }  // namespace ts::ui

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/settings/records.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -57,5 +59,19 @@ void explain_command(App& app, std::string_view item_id);
 // The folded search key of a text.
 std::string fold_case(std::string_view text);
 void select_current_page(App& app);
+
+// The documents to reopen: tabs with a file path, in tab order, with their
+// current pages (at most 64), and the active tab's path.
+LastSession collect_session(const App& app);
+
+// The two layout flags of new documents.
+struct PageLayout {
+    bool two_pages = false;
+    bool continuous = true;
+    friend bool operator==(const PageLayout&, const PageLayout&) = default;
+};
+// "single", "continuous", "two-page", "two-up-single" or "two-up", trimmed,
+// in any ASCII case.
+std::optional<PageLayout> parse_page_layout(std::string_view text);
 
 }  // namespace ts::ui

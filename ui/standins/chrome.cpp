@@ -56,6 +56,12 @@ const Language* find_language(std::string_view code) {
     return nullptr;
 }
 
+std::optional<std::string_view> resolve_language_setting(std::string_view text) {
+    if (ascii_iequals(text, "auto")) return "auto";
+    if (const Language* language = find_language(text)) return language->code;
+    return std::nullopt;
+}
+
 const Language& detect_ui_language() { return kLanguages[0]; }
 
 void make_catalog_current(const Language* language) {

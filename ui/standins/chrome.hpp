@@ -31,6 +31,8 @@ struct Language {
 // Exact code lookup (the per-frame logic), and ASCII case-insensitive.
 const Language* language_for_code(std::string_view code);
 const Language* find_language(std::string_view code);
+// "auto" or a language code in any ASCII case, normalised; none otherwise.
+std::optional<std::string_view> resolve_language_setting(std::string_view text);
 const Language& detect_ui_language();
 // Makes a language's catalog current on this thread; none: the default one.
 void make_catalog_current(const Language* language);

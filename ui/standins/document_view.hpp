@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ui/settings/records.hpp"
 #include "ui/standins/engine.hpp"
 
 namespace ts::ui {
@@ -21,6 +23,7 @@ struct PendingTextEdit {
 struct DocumentTab {
     DocumentId document_id = 0;
     std::size_t page_count = 0;
+    std::size_t current_page = 0;
     bool page_grid = false;
     std::optional<PendingTextEdit> pending_text_edit;
     // Per-frame rendering records, reset at the start of every drawn frame.
@@ -40,5 +43,10 @@ struct DocumentEdit {
 std::optional<DocumentEdit> apply_text_format(const PendingTextEdit& edit);
 void document_view(App& app, std::size_t tab_index);
 void drive_page_rendering(App& app, ShellContext& context);
+
+// "fit-width", "fit-page" or a whole percentage from 8 to 6400 with "%".
+std::optional<ZoomSetting> parse_zoom_setting(const ZoomSetting& current, std::string_view text);
+// "fit-width" (also for fit visible), "fit-page" or the percentage.
+std::string zoom_setting_text(const ZoomSetting& zoom);
 
 }  // namespace ts::ui

@@ -25,6 +25,11 @@ struct Session {
 
 struct Engine {
     std::vector<Session> sessions;
+    // The members the settings record reads and writes.
+    std::optional<std::string> date_pattern;        // none: "m/d/yyyy"
+    std::optional<std::string> date_language;       // none: the default
+    std::vector<std::string> trusted_certificates;  // PEM text
+    std::uint8_t javascript_enabled = 0;             // document scripts stay off
 
     const Session* find(DocumentId id) const {
         for (const Session& session : sessions) {
