@@ -248,8 +248,9 @@ CombineColumns read_combine_columns(const JsonValue* value) {
         std::array<float, 5> read{};
         bool valid = items.size() == read.size();
         for (std::size_t i = 0; valid && i < items.size(); ++i) {
+            // A width beyond the 32-bit range would be written as null.
             const auto number = items[i].as_double();
-            valid = number.has_value();
+            valid = number && std::isfinite(static_cast<float>(*number));
             if (valid) read[i] = static_cast<float>(*number);
         }
         if (valid) columns.widths = read;

@@ -6,8 +6,9 @@
 namespace ts::ui {
 
 std::optional<std::string> check_folder_path(std::string_view text) {
+    // Trimmed until stable, so a checked path passes the check unchanged.
     std::string_view path = trim(text);
-    if (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.remove_suffix(1);
+    while (path.size() > 1 && path.back() == '/') path = trim(path.substr(0, path.size() - 1));
     if (path.empty() || path.size() > 4096) return std::nullopt;
     if (path.find('\0') != std::string_view::npos) return std::nullopt;
     if (path.front() != '/') return std::nullopt;

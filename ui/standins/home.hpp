@@ -10,7 +10,7 @@ namespace ts::ui {
 
 struct App;
 
-// Trims the text and a trailing separator; refuses more than 4096
+// Trims the text and trailing separators; refuses more than 4096
 // characters, a NUL and paths that are not absolute.
 std::optional<std::string> check_folder_path(std::string_view text);
 
