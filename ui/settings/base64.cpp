@@ -22,25 +22,24 @@ constexpr std::array<std::int8_t, 256> kValues = make_values();
 }  // namespace
 
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* at = out.data();
     std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= bytes.size(); i += 3, at += 4) {
         const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
                                     (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out.push_back(kAlphabet[group >> 18]);
-        out.push_back(kAlphabet[(group >> 12) & 63]);
-        out.push_back(kAlphabet[(group >> 6) & 63]);
-        out.push_back(kAlphabet[group & 63]);
+        at[0] = kAlphabet[group >> 18];
+        at[1] = kAlphabet[(group >> 12) & 63];
+        at[2] = kAlphabet[(group >> 6) & 63];
+        at[3] = kAlphabet[group & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         std::uint32_t group = std::uint32_t{bytes[i]} << 16;
         if (rest == 2) group |= std::uint32_t{bytes[i + 1]} << 8;
-        out.push_back(kAlphabet[group >> 18]);
-        out.push_back(kAlphabet[(group >> 12) & 63]);
-        out.push_back(rest == 2 ? kAlphabet[(group >> 6) & 63] : '=');
-        out.push_back('=');
+        at[0] = kAlphabet[group >> 18];
+        at[1] = kAlphabet[(group >> 12) & 63];
+        if (rest == 2) at[2] = kAlphabet[(group >> 6) & 63];
     }
     return out;
 }
@@ -54,8 +53,8 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text,
     const std::size_t length = text.size() / 4 * 3 - padding;
     if (length > max_bytes) return std::nullopt;
 
-    std::vector<std::uint8_t> out;
-    out.reserve(length);
+    std::vector<std::uint8_t> out(length);
+    std::uint8_t* to = out.data();
     for (std::size_t i = 0; i < text.size(); i += 4) {
         const bool last = i + 4 == text.size();
         const std::size_t digits = last ? 4 - padding : 4;
@@ -71,9 +70,9 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text,
         // Bits past the last whole byte must be zero.
         if (digits == 2 && (group & 0xFFFF) != 0) return std::nullopt;
         if (digits == 3 && (group & 0xFF) != 0) return std::nullopt;
-        out.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (digits >= 3) out.push_back(static_cast<std::uint8_t>(group >> 8));
-        if (digits == 4) out.push_back(static_cast<std::uint8_t>(group));
+        *to++ = static_cast<std::uint8_t>(group >> 16);
+        if (digits >= 3) *to++ = static_cast<std::uint8_t>(group >> 8);
+        if (digits == 4) *to++ = static_cast<std::uint8_t>(group);
     }
     return out;
 }

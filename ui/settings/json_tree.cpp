@@ -69,7 +69,9 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t value, const string_t&) override {
         return add({double{value}}, number_end());
     }
-    bool string(string_t& value) override { return add({std::move(value)}, token_end()); }
+    // Copied, not moved: the reader reuses its buffer, and a buffer taken
+    // away grows again one doubling at a time for the next long text.
+    bool string(string_t& value) override { return add({std::string(value)}, token_end()); }
     bool binary(binary_t&) override { return false; }
 
     bool start_object(std::size_t) override { return open({JsonValue::Object{}}); }
@@ -77,7 +79,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
     bool key(string_t& name) override {
-        open_.back().key = std::move(name);
+        open_.back().key = name;
         open_.back().key_end = token_end();
         return true;
     }

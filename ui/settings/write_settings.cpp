@@ -2,6 +2,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/settings/json_elements.hpp"
+#include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/settings.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -98,8 +99,7 @@ std::string write_settings(const App& app) {
     record["combine_columns"] = combine_columns_json(app.combine_columns);
     record["combine_zoom"] = static_cast<double>(app.combine_zoom);
     record["redact_prefs"] = write_redact_prefs(app.redact_prefs);
-    // Paths read from the file system may hold bytes that are not UTF-8.
-    return record.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return compact_json(record);
 }
 
 }  // namespace ts::ui
