@@ -14,8 +14,10 @@ ts::ui::App heavy_app() {
     ts::ui::App app = ts::ui::default_app();
     for (int i = 0; i < 20; ++i) {
         std::vector<std::uint8_t> data(1u << 20);
-        for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<std::uint8_t>(k * 7 + i);
-        app.custom_stamps.push_back({"Mine", "Stamp " + std::to_string(i), "s.png", 0, std::move(data)});
+        for (std::size_t k = 0; k < data.size(); ++k)
+            data[k] = static_cast<std::uint8_t>(k * 7 + i);
+        app.custom_stamps.push_back(
+            {"Mine", "Stamp " + std::to_string(i), "s.png", 0, std::move(data)});
     }
     for (int i = 0; i < 200; ++i) {
         // "/" exists, so every file survives the check on reading.

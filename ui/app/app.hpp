@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "render/reading_mode.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "render/reading_mode.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/dialogs.hpp"
@@ -86,7 +86,7 @@ struct App {
 
     // The rest of the settings record.
     std::vector<RecentFile> recent_files;
-    LastSession last_session;                     // to reopen at start
+    LastSession last_session;                    // to reopen at start
     std::optional<LastSession> closing_session;  // captured when a close began
     bool closing = false;
     std::vector<std::string> pinned_folders;

@@ -5,11 +5,11 @@
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
 #include "ui/app/motion.hpp"
+#include "ui/settings/settings.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/chrome.hpp"
 #include "ui/standins/comments.hpp"
-#include "ui/settings/settings.hpp"
 #include "ui/standins/settings.hpp"
 
 namespace ts::ui {

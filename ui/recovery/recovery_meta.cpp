@@ -165,9 +165,9 @@ std::expected<RecoveryMeta, RecoveryMetaError> recovery_meta_from_json(std::stri
     } else if (tree->as_array()) {
         failure = reader.read_array(*tree);
     } else {
-        failure = Failure{fmt::format("invalid type: {}, expected {}", describe_json_value(*tree),
-                                      kExpected),
-                          tree->end};
+        failure = Failure{
+            fmt::format("invalid type: {}, expected {}", describe_json_value(*tree), kExpected),
+            tree->end};
     }
     if (failure) return fail(std::move(failure->text), failure->offset);
     return std::move(reader.meta);

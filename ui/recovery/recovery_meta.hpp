@@ -9,10 +9,10 @@
 namespace ts::ui {
 
 struct RecoveryMeta {
-    std::string key;                      // ties the metadata to "{key}.pdf"
-    std::string name;                     // the document's display name
-    std::optional<std::string> path;      // none for a document without a file
-    std::uint64_t saved_at = 0;           // seconds since 1970-01-01 00:00 UTC
+    std::string key;                  // ties the metadata to "{key}.pdf"
+    std::string name;                 // the document's display name
+    std::optional<std::string> path;  // none for a document without a file
+    std::uint64_t saved_at = 0;       // seconds since 1970-01-01 00:00 UTC
     bool encrypted = false;
     std::optional<std::string> instance;  // the program instance that wrote it
     friend bool operator==(const RecoveryMeta&, const RecoveryMeta&) = default;

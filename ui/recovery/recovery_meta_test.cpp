@@ -6,8 +6,12 @@ namespace ts::ui {
 namespace {
 
 RecoveryMeta full_meta() {
-    return {"1700000000-42-1", "Report \"Q3\"\t\x01.pdf", "/home/ann/Report.pdf", 1700000000,
-            true, "42-7"};
+    return {"1700000000-42-1",
+            "Report \"Q3\"\t\x01.pdf",
+            "/home/ann/Report.pdf",
+            1700000000,
+            true,
+            "42-7"};
 }
 
 std::string error_of(std::string_view text) {
@@ -33,8 +37,8 @@ TEST(RecoveryMeta, WritesEightLinesWithStandardEscapes) {
 }
 
 TEST(RecoveryMeta, WrittenRecordsReadBackEqual) {
-    RecoveryMeta bare{"k", "\\ \b\f\n\r é", std::nullopt, 18446744073709551615u, false,
-                      std::nullopt};
+    RecoveryMeta bare{"k",   "\\ \b\f\n\r é", std::nullopt, 18446744073709551615u,
+                      false, std::nullopt};
     for (const RecoveryMeta& meta : {full_meta(), bare}) {
         const auto back = recovery_meta_from_json(recovery_meta_to_json(meta));
         ASSERT_TRUE(back) << back.error().message();
@@ -49,8 +53,8 @@ TEST(RecoveryMeta, OptionalFieldsOrderAndUnknownKeys) {
     ASSERT_TRUE(meta) << meta.error().message();
     EXPECT_EQ(*meta, (RecoveryMeta{"k", "n", std::nullopt, 5, false, std::nullopt}));
 
-    const auto with_path =
-        recovery_meta_from_json(R"({"key":"k","name":"n","path":"/a","saved_at":1,"encrypted":true})");
+    const auto with_path = recovery_meta_from_json(
+        R"({"key":"k","name":"n","path":"/a","saved_at":1,"encrypted":true})");
     ASSERT_TRUE(with_path);
     EXPECT_EQ(with_path->path, "/a");
     EXPECT_EQ(with_path->instance, std::nullopt);
@@ -66,7 +70,8 @@ TEST(RecoveryMeta, ErrorTexts) {
         std::string_view message;
     };
     const Case cases[] = {
-        {R"({"name":"n","saved_at":1,"encrypted":true})", "missing field `key` at line 1 column 42"},
+        {R"({"name":"n","saved_at":1,"encrypted":true})",
+         "missing field `key` at line 1 column 42"},
         {R"({"key":"k","saved_at":1})", "missing field `name` at line 1 column 24"},
         {R"({"key":"k","name":"a","name":"b"})", "duplicate field `name` at line 1 column 28"},
         {R"(["k","n",null,1,true])",

@@ -26,8 +26,8 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
     char* at = out.data();
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3, at += 4) {
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                    (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        const std::uint32_t group =
+            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
         at[0] = kAlphabet[group >> 18];
         at[1] = kAlphabet[(group >> 12) & 63];
         at[2] = kAlphabet[(group >> 6) & 63];

@@ -3,13 +3,12 @@
 // settings reader and writer (and later the docking and automation code).
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "ui/app/workspace_mode.hpp"
 #include "ui/settings/json_tree.hpp"
@@ -26,8 +25,8 @@ inline constexpr std::array<std::string_view, 5> kDefaultModeNames = {"all", "re
 inline constexpr std::array<std::string_view, 4> kUnitNames = {"inches", "millimetres",
                                                                "centimetres", "points"};
 inline constexpr std::array<std::string_view, 11> kSidePanelNames = {
-    "Comments", "Bookmarks", "Pages",         "Fields", "Layers",  "Attachments",
-    "Signatures", "Accessibility", "Tags", "Search", "Compare"};
+    "Comments",   "Bookmarks",     "Pages", "Fields", "Layers", "Attachments",
+    "Signatures", "Accessibility", "Tags",  "Search", "Compare"};
 inline constexpr std::array<std::string_view, 2> kCombineViewNames = {"grid", "list"};
 
 // The index of an exact stored name, given as a string or as an object

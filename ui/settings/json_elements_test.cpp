@@ -42,8 +42,8 @@ TEST(JsonElements, NamesAndTags) {
     EXPECT_FALSE(parse_dock_node_tag("TABS"));
     EXPECT_EQ(parse_default_mode_value(json("\"sign\"")), WorkspaceMode::Sign);
     EXPECT_EQ(parse_default_mode_value(json("{\"edit\": null}")), WorkspaceMode::Edit);
-    for (std::string_view text : {"\"Sign\"", "{\"edit\": 1}", "{\"edit\": null, \"all\": null}",
-                                  "3", "null"}) {
+    for (std::string_view text :
+         {"\"Sign\"", "{\"edit\": 1}", "{\"edit\": null, \"all\": null}", "3", "null"}) {
         EXPECT_FALSE(parse_default_mode_value(json(text))) << text;
     }
     EXPECT_EQ(parse_theme_value(json("\"Dark\"")), 2);

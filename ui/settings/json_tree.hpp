@@ -6,13 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace ts::ui {
 
@@ -51,8 +50,8 @@ struct JsonMember {
 const JsonValue* find_member(const JsonValue& object, std::string_view name);
 
 enum class JsonErrorKind : std::uint8_t {
-    Syntax,            // with the reader's own description
-    EndOfInput,        // the text ended inside a value
+    Syntax,      // with the reader's own description
+    EndOfInput,  // the text ended inside a value
     TrailingCharacters,
     RecursionLimit,
 };

@@ -9,9 +9,7 @@
 namespace ts::ui {
 namespace {
 
-std::string nested(std::size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-}
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(JsonTree, KeepsMembersInOrderWithDuplicates) {
     const auto tree = parse_json_tree(R"({"b":1,"a":[true,null],"b":"x"})");
@@ -78,8 +76,8 @@ TEST(JsonTree, EndOfInputAndSyntaxErrors) {
     EXPECT_EQ(json_read_error_text(parse_json_tree("[1,").error()), "EOF while parsing a list");
     EXPECT_EQ(json_read_error_text(parse_json_tree("{\"a\":1").error()),
               "EOF while parsing an object");
-    for (std::string_view text : {"x", "[1,]", "{'a':1}", "{\"a\" 1}", "\"\x01\"", "\"\xff\"",
-                                  "[1] // c", "NaN"}) {
+    for (std::string_view text :
+         {"x", "[1,]", "{'a':1}", "{\"a\" 1}", "\"\x01\"", "\"\xff\"", "[1] // c", "NaN"}) {
         const auto tree = parse_json_tree(text);
         ASSERT_FALSE(tree) << text;
         EXPECT_NE(tree.error().kind, JsonErrorKind::EndOfInput) << text;

@@ -38,11 +38,11 @@ using Rgb01 = std::array<double, 3>;  // red, green, blue from 0 to 1
 
 // The comment tools, in their stored order.
 inline constexpr std::array<std::string_view, 19> kCommentToolIds = {
-    "comment.note",    "comment.freetext", "comment.highlight", "comment.underline",
-    "comment.strikeout", "comment.squiggly", "comment.ink",     "comment.line",
-    "comment.arrow",   "comment.square",   "comment.circle",    "comment.polygon",
-    "comment.polyline", "comment.cloud",   "comment.callout",   "comment.caret",
-    "comment.replace", "comment.attach",   "comment.eraser"};
+    "comment.note",      "comment.freetext", "comment.highlight", "comment.underline",
+    "comment.strikeout", "comment.squiggly", "comment.ink",       "comment.line",
+    "comment.arrow",     "comment.square",   "comment.circle",    "comment.polygon",
+    "comment.polyline",  "comment.cloud",    "comment.callout",   "comment.caret",
+    "comment.replace",   "comment.attach",   "comment.eraser"};
 
 struct CommentStyleEntry {
     std::uint8_t tool = 0;  // index into kCommentToolIds

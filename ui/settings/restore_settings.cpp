@@ -119,8 +119,7 @@ void restore_home_and_session(App& app, const Record& record) {
 void restore_view(App& app, const Record& record) {
     set_parsed(record, "theme", parse_theme_value, app.theme);
     set_parsed(record, "scroll_speed", parse_scroll_speed_value, app.scroll_speed);
-    set_parsed(record, "animation_effects", parse_animation_effects_value,
-               app.animation_effects);
+    set_parsed(record, "animation_effects", parse_animation_effects_value, app.animation_effects);
     if (const JsonValue* mode = record["default_mode"]) {
         if (const auto parsed = parse_default_mode_value(*mode)) {
             app.default_mode = *parsed;

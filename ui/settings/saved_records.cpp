@@ -152,8 +152,7 @@ Json last_session_json(const LastSession& session) {
 }
 
 std::optional<render::ReadingParams> read_reading_params(const JsonValue& value) {
-    const auto fields =
-        record_fields<4>(value, {"text", "background", "only_black", "line_art"});
+    const auto fields = record_fields<4>(value, {"text", "background", "only_black", "line_art"});
     if (!fields) return std::nullopt;
     const auto text = read_byte_colour((*fields)[0]);
     const auto background = read_byte_colour((*fields)[1]);
@@ -175,10 +174,11 @@ std::optional<std::optional<render::ReadingParams>> read_reading_colors(const Js
 
 Json reading_colors_json(const std::optional<render::ReadingParams>& params) {
     if (!params) return Json::object({{"params", nullptr}});
-    return Json::object({{"params", Json::object({{"text", byte_colour_json(params->text)},
-                                                  {"background", byte_colour_json(params->background)},
-                                                  {"only_black", params->only_black},
-                                                  {"line_art", params->line_art}})}});
+    return Json::object(
+        {{"params", Json::object({{"text", byte_colour_json(params->text)},
+                                  {"background", byte_colour_json(params->background)},
+                                  {"only_black", params->only_black},
+                                  {"line_art", params->line_art}})}});
 }
 
 void apply_comment_style(std::vector<CommentStyleEntry>& styles, const JsonValue& value) {
@@ -188,9 +188,8 @@ void apply_comment_style(std::vector<CommentStyleEntry>& styles, const JsonValue
     const auto known = std::find(kCommentToolIds.begin(), kCommentToolIds.end(), *id);
     if (known == kCommentToolIds.end()) return;
     const auto tool_index = static_cast<std::uint8_t>(known - kCommentToolIds.begin());
-    const auto entry = std::find_if(styles.begin(), styles.end(), [&](const auto& style) {
-        return style.tool == tool_index;
-    });
+    const auto entry = std::find_if(styles.begin(), styles.end(),
+                                    [&](const auto& style) { return style.tool == tool_index; });
     if (entry == styles.end()) return;
 
     if (const JsonValue* color = find_member(value, "color")) {
@@ -379,9 +378,8 @@ Json action_json(const SavedAction& action) {
         steps.push_back(Json::array({enum_name(kActionStepKinds, step.kind),
                                      action_step_takes_argument(step.kind) ? step.argument : ""}));
     }
-    return Json::object({{"name", action.name},
-                         {"description", action.description},
-                         {"steps", std::move(steps)}});
+    return Json::object(
+        {{"name", action.name}, {"description", action.description}, {"steps", std::move(steps)}});
 }
 
 std::optional<Strokes> read_finite_strokes(const JsonValue& value) {
@@ -400,8 +398,8 @@ Json strokes_json(const Strokes& strokes) {
     for (const auto& stroke : strokes) {
         Json points = Json::array();
         for (const auto& point : stroke) {
-            points.push_back(Json::array({static_cast<double>(point[0]),
-                                          static_cast<double>(point[1])}));
+            points.push_back(
+                Json::array({static_cast<double>(point[0]), static_cast<double>(point[1])}));
         }
         out.push_back(std::move(points));
     }

@@ -3,11 +3,10 @@
 // what the reader requires. Records with a type name are read from an object
 // or from an array of the members in order; unknown members are ignored, and
 // a member named twice or a required member missing refuses the record.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "render/reading_mode.hpp"
 #include "ui/settings/json_tree.hpp"

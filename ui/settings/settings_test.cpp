@@ -65,7 +65,8 @@ App full_app(const std::filesystem::path& folder) {
     app.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
     app.digital_ids = {{"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
                        {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
-    app.engine.trusted_certificates = {"-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n"};
+    app.engine.trusted_certificates = {
+        "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n"};
     app.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
     app.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
     app.combine_columns = {{4, 3, 2, 1, 0}, std::array<float, 5>{10, 20, 30.5f, 40, 50}};
@@ -100,9 +101,11 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_EQ(record["signature_text"], nullptr);
     EXPECT_EQ(record["signature_image"], nullptr);
     EXPECT_EQ(record["initials"].dump(), R"({"Type":"AL"})");
-    EXPECT_EQ(record["actions"][0]["steps"].dump(), R"([["set_title","Title"],["recognize_text",""]])");
-    EXPECT_EQ(record["reading_colors"].dump(),
-              R"({"params":{"background":[250,251,252],"line_art":false,"only_black":true,"text":[1,2,3]}})");
+    EXPECT_EQ(record["actions"][0]["steps"].dump(),
+              R"([["set_title","Title"],["recognize_text",""]])");
+    EXPECT_EQ(
+        record["reading_colors"].dump(),
+        R"({"params":{"background":[250,251,252],"line_art":false,"only_black":true,"text":[1,2,3]}})");
     EXPECT_FALSE(record["digital_ids"][1].contains("unusable"));
     EXPECT_EQ(back.custom_stamps, app.custom_stamps);
     EXPECT_EQ(back.combine_columns, app.combine_columns);
@@ -118,8 +121,9 @@ TEST(Settings, MembersAreWrittenInNameOrder) {
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     EXPECT_EQ(text.substr(0, 12), R"({"actions":[)");
     EXPECT_EQ(record["comment_styles"].size(), 19u);
-    EXPECT_EQ(record["comment_styles"][0].dump(),
-              R"({"color":[1.0,0.82,0.0],"fill":null,"opacity":1.0,"tool":"comment.note","width":1.0})");
+    EXPECT_EQ(
+        record["comment_styles"][0].dump(),
+        R"({"color":[1.0,0.82,0.0],"fill":null,"opacity":1.0,"tool":"comment.note","width":1.0})");
     EXPECT_EQ(record["combine_columns"].dump(),
               R"({"order":["name","pages","size","modified","warnings"],"widths":null})");
     EXPECT_EQ(record["last_session"], nullptr);
@@ -160,9 +164,10 @@ TEST(Settings, NumberRanges) {
         Json value;
         double size;
     };
-    for (const auto& [value, expected] : {SizeCase{3.5, 10.0}, SizeCase{301, 10.0},
-                                          SizeCase{4, 4.0}, SizeCase{300, 300.0}}) {
-        EXPECT_EQ(restored_record(Json{{"fill_text_size", value}}).fill_text_size, expected) << value;
+    for (const auto& [value, expected] :
+         {SizeCase{3.5, 10.0}, SizeCase{301, 10.0}, SizeCase{4, 4.0}, SizeCase{300, 300.0}}) {
+        EXPECT_EQ(restored_record(Json{{"fill_text_size", value}}).fill_text_size, expected)
+            << value;
     }
     struct ScaleCase {
         Json value;
@@ -192,13 +197,13 @@ TEST(Settings, AuthorIsTrimmedAndCut) {
 }
 
 TEST(Settings, CommentStyles) {
-    const App app = restored_record(Json{
-        {"comment_styles",
-         Json::array({Json{{"tool", "comment.ink"}, {"width", 0.2}, {"opacity", 0}},
-                      Json{{"tool", "comment.callout"}, {"width", 0.2}, {"fill", {0, 1, 0.5}}},
-                      Json{{"tool", "comment.nothing"}, {"width", 5}},
-                      Json{{"tool", "comment.note"}, {"color", {2, -1}}, {"fill", "x"}},
-                      "not an object"})}});
+    const App app = restored_record(
+        Json{{"comment_styles",
+              Json::array({Json{{"tool", "comment.ink"}, {"width", 0.2}, {"opacity", 0}},
+                           Json{{"tool", "comment.callout"}, {"width", 0.2}, {"fill", {0, 1, 0.5}}},
+                           Json{{"tool", "comment.nothing"}, {"width", 5}},
+                           Json{{"tool", "comment.note"}, {"color", {2, -1}}, {"fill", "x"}},
+                           "not an object"})}});
     EXPECT_EQ(app.comment_styles.size(), 19u);
     EXPECT_EQ(app.comment_styles[6].width, 0.5);
     EXPECT_EQ(app.comment_styles[6].opacity, 0.1);
@@ -288,15 +293,17 @@ TEST(Settings, ScriptsStayOffWhateverWasStored) {
 
 TEST(Settings, SessionAndActions) {
     Json files = Json::array({Json{{"path", ""}}, Json{{"page", 3}}});
-    for (int i = 0; i < 70; ++i) files.push_back(Json{{"path", "/d" + std::to_string(i)}, {"page", -1}});
-    const App app = restored_record(Json{{"last_session", {{"files", files}, {"active", ""}}},
-                                  {"actions", Json::array({Json{{"name", "A"},
-                                                                {"steps", Json::array({
-                                                                              Json::array({"set_title", "T"}),
-                                                                              Json::array({"fly", ""}),
-                                                                              Json::array({"sanitize"}),
-                                                                          })}},
-                                                           Json{{"name", "no steps"}}})}});
+    for (int i = 0; i < 70; ++i)
+        files.push_back(Json{{"path", "/d" + std::to_string(i)}, {"page", -1}});
+    const App app = restored_record(
+        Json{{"last_session", {{"files", files}, {"active", ""}}},
+             {"actions", Json::array({Json{{"name", "A"},
+                                           {"steps", Json::array({
+                                                         Json::array({"set_title", "T"}),
+                                                         Json::array({"fly", ""}),
+                                                         Json::array({"sanitize"}),
+                                                     })}},
+                                      Json{{"name", "no steps"}}})}});
     ASSERT_EQ(app.last_session.files.size(), 64u);
     EXPECT_EQ(app.last_session.files[0], (SessionFile{"/d0", 0}));
     EXPECT_EQ(app.last_session.active, "");
@@ -321,10 +328,12 @@ TEST(Settings, WrittenSession) {
     app.active_tab = 1;
     EXPECT_EQ(written(app)["last_session"], nullptr) << "reopening is off";
     app.reopen_last_session = true;
-    EXPECT_EQ(written(app)["last_session"].dump(), R"({"active":null,"files":[{"page":4,"path":"/a.pdf"}]})");
+    EXPECT_EQ(written(app)["last_session"].dump(),
+              R"({"active":null,"files":[{"page":4,"path":"/a.pdf"}]})");
     app.closing = true;
     app.closing_session = LastSession{{{"/b.pdf", 1}}, "/b.pdf"};
-    EXPECT_EQ(written(app)["last_session"].dump(), R"({"active":"/b.pdf","files":[{"page":1,"path":"/b.pdf"}]})");
+    EXPECT_EQ(written(app)["last_session"].dump(),
+              R"({"active":"/b.pdf","files":[{"page":1,"path":"/b.pdf"}]})");
 }
 
 TEST(Settings, DigitalIdsOfSystemStoresAreNotWritten) {

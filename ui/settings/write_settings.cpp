@@ -55,9 +55,8 @@ std::string write_settings(const App& app) {
     Json record = Json::object();
     record["docking"] = dock_workspace_to_json(app.docking);
     record["docking_left_open"] = app.tools_panel_open;
-    record["docking_right"] = app.side_panel < kSidePanelNames.size()
-                                  ? Json(kSidePanelNames[app.side_panel])
-                                  : Json();
+    record["docking_right"] =
+        app.side_panel < kSidePanelNames.size() ? Json(kSidePanelNames[app.side_panel]) : Json();
     record["recent"] = json_list(app.recent_files, recent_file_json);
     record["reopen_last_session"] = app.reopen_last_session;
     record["last_session"] = written_session(app);

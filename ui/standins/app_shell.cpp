@@ -82,7 +82,8 @@ LastSession collect_session(const App& app) {
     for (const DocumentTab& tab : app.tabs) {
         if (session.files.size() == kMaxSessionFiles) break;
         const Session* document = app.engine.find(tab.document_id);
-        if (document && document->path) session.files.push_back({*document->path, tab.current_page});
+        if (document && document->path)
+            session.files.push_back({*document->path, tab.current_page});
     }
     if (app.active_tab && *app.active_tab < app.tabs.size()) {
         const Session* document = app.engine.find(app.tabs[*app.active_tab].document_id);

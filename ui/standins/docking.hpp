@@ -2,9 +2,8 @@
 // Stand-in for the docking layout until it lands: the central panel shows the
 // document area ("canvas") in every mode, and the stored arrangement (the
 // settings member "docking") is kept as read and written back unchanged.
-#include <optional>
-
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "ui/settings/json_tree.hpp"
 

@@ -31,7 +31,7 @@ std::optional<ZoomSetting> parse_zoom_setting(const ZoomSetting&, std::string_vi
 std::string zoom_setting_text(const ZoomSetting& zoom) {
     if (zoom.mode == 1) return "fit-page";
     if (zoom.mode != 3 || !std::isfinite(zoom.factor)) return "fit-width";
-    return std::to_string(static_cast<long long>(std::lround(zoom.factor * 100.0)) ) + "%";
+    return std::to_string(static_cast<long long>(std::lround(zoom.factor * 100.0))) + "%";
 }
 
 }  // namespace ts::ui

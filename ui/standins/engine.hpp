@@ -29,7 +29,7 @@ struct Engine {
     std::optional<std::string> date_pattern;        // none: "m/d/yyyy"
     std::optional<std::string> date_language;       // none: the default
     std::vector<std::string> trusted_certificates;  // PEM text
-    std::uint8_t javascript_enabled = 0;             // document scripts stay off
+    std::uint8_t javascript_enabled = 0;            // document scripts stay off
 
     const Session* find(DocumentId id) const {
         for (const Session& session : sessions) {

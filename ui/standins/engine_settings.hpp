@@ -26,9 +26,10 @@ std::optional<std::vector<std::string>> read_certificates(std::string_view text)
 void set_trusted_certificates(Engine& engine, std::vector<std::string> certificates);
 
 inline constexpr std::array<std::string_view, 12> kActionStepKinds = {
-    "recognize_text",    "reduce_file_size", "remove_hidden_information", "sanitize",
-    "flatten_comments",  "flatten_fields",   "add_watermark",             "add_footer",
-    "add_header",        "set_title",        "detect_form_fields",        "run_javascript"};
+    "recognize_text", "reduce_file_size",   "remove_hidden_information",
+    "sanitize",       "flatten_comments",   "flatten_fields",
+    "add_watermark",  "add_footer",         "add_header",
+    "set_title",      "detect_form_fields", "run_javascript"};
 
 // Whether a step kind keeps its argument text.
 bool action_step_takes_argument(std::uint8_t kind);

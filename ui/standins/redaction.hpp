@@ -2,9 +2,8 @@
 // Stand-in for the redaction tool's mark preferences until the tool lands:
 // the stored object (settings member "redact_prefs") is kept as read and
 // written back unchanged.
-#include <optional>
-
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "ui/settings/json_tree.hpp"
 
