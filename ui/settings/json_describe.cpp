@@ -47,6 +47,8 @@ std::string json_read_error_text(const JsonReadError& error) {
             return "trailing characters";
         case JsonErrorKind::RecursionLimit:
             return "recursion limit exceeded";
+        case JsonErrorKind::TooManyValues:
+            return fmt::format("more than {} values", kJsonMaxValues);
         case JsonErrorKind::Syntax:
             break;
     }

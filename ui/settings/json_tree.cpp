@@ -111,6 +111,10 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     }
 
     bool add(JsonValue value, std::size_t end) {
+        if (++values_ > kJsonMaxValues) {
+            error = JsonReadError{JsonErrorKind::TooManyValues, end, {}};
+            return false;
+        }
         value.end = end;
         if (open_.empty()) {
             root = std::move(value);
@@ -156,6 +160,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     const ReadCursor& cursor_;
     std::size_t size_;
     std::vector<Open> open_;
+    std::size_t values_ = 0;
 };
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

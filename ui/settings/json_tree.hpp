@@ -16,6 +16,8 @@
 namespace ts::ui {
 
 inline constexpr std::size_t kJsonMaxDepth = 128;
+// Bounds the tree's memory (about 50 bytes a value) whatever the text holds.
+inline constexpr std::size_t kJsonMaxValues = 1'000'000;
 
 struct JsonMember;
 
@@ -54,6 +56,7 @@ enum class JsonErrorKind : std::uint8_t {
     EndOfInput,  // the text ended inside a value
     TrailingCharacters,
     RecursionLimit,
+    TooManyValues,
 };
 
 struct JsonReadError {

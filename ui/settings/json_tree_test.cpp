@@ -46,6 +46,15 @@ TEST(JsonTree, DepthLimitIs128) {
     EXPECT_FALSE(parse_json_tree(std::string(1'000'000, '[')));
 }
 
+TEST(JsonTree, ValueCountIsBounded) {
+    std::string many = "[0";
+    for (std::size_t i = 1; i < kJsonMaxValues - 1; ++i) many += ",0";
+    EXPECT_TRUE(parse_json_tree(many + "]")) << "the array and its items";
+    const auto over = parse_json_tree(many + ",0]");
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().kind, JsonErrorKind::TooManyValues);
+}
+
 TEST(JsonTree, ValueEndsAndTrailingText) {
     struct Case {
         std::string_view text;
