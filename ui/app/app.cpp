@@ -8,6 +8,7 @@ App default_app() {
     App app;
     app.comment_author = default_author_name();
     app.docking = default_dock_layout();
+    app.comment_styles = default_comment_styles();
     return app;
 }
 

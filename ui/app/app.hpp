@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "render/reading_mode.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
@@ -16,9 +17,12 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
+#include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/dialogs.hpp"
 #include "ui/standins/docking.hpp"
+#include "ui/standins/engine_settings.hpp"
+#include "ui/standins/redaction.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
@@ -53,7 +57,7 @@ struct App {
     std::optional<std::size_t> active_tab;
     ViewDefaults default_view;
     std::vector<std::string> closed_tabs;  // oldest first
-    LastSession last_session;
+    LastSession last_session;              // to reopen at start
 
     // Interface state.
     std::shared_ptr<ShellContext> gui_context;
@@ -68,7 +72,6 @@ struct App {
     std::string language = "auto";
     std::string comment_author;
     Layout docking;
-    std::string settings_text;  // kept until the settings record lands
 
     // Settings held as bytes.
     std::uint8_t theme = 1;              // 0 system, 1 light, 2 dark
@@ -78,6 +81,35 @@ struct App {
     std::uint8_t measurement_system = 0;
     float ui_zoom = 1.0f;
     UiScale ui_scale;
+    std::uint8_t units = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
+
+    // The rest of the settings record.
+    std::vector<RecentFile> recent_files;
+    std::optional<LastSession> closing_session;  // captured when a close began
+    bool closing = false;
+    std::vector<std::string> pinned_folders;
+    bool pinned_folder_listings_stale = false;
+    bool system_title_bar = false;
+    bool reload_changed_files = true;
+    bool highlight_fields = false;
+    bool comments_panel_closed = false;
+    bool right_panel_closed = false;
+    bool flatten_fill_sign = false;
+    bool hide_empty_highlight_hover = false;
+    double fill_text_size = 10.0;
+    std::optional<render::ReadingParams> reading_params;
+    std::vector<CommentStyleEntry> comment_styles;
+    std::optional<SignGraphic> signature;
+    std::optional<SignGraphic> initials;
+    SignAppearance sign_graphic;
+    std::vector<DigitalIdEntry> digital_ids;
+    TrustedCertificateTexts trusted_certificates;
+    std::vector<CustomStamp> custom_stamps;
+    std::vector<SavedAction> actions;
+    CombineColumns combine_columns;
+    std::uint8_t combine_view = 0;  // 0 grid, 1 list
+    float combine_zoom = 1.0f;
+    RedactPrefs redact_prefs;
 
     // Applied state of the per-frame settings.
     bool fonts_installed = false;

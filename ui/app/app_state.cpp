@@ -5,7 +5,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/shell/kv_store.hpp"
-#include "ui/standins/settings.hpp"
+#include "ui/settings/settings.hpp"
 
 namespace ts::ui {
 

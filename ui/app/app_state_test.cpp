@@ -18,19 +18,20 @@ std::unique_ptr<App> created(FakeShell& shell, KvStore* store) {
 TEST(CreateApp, LegacySettingsKeyIsReadAndTheNextSaveWritesTheNewOne) {
     FakeShell shell;
     KvStore store;
-    store.set("quillmarsh", R"({"theme":2})");
+    store.set("quillmarsh", R"({"theme":"Dark"})");
     store.set("window", "held");
     auto app = created(shell, &store);
+    EXPECT_EQ(app->theme, 2);
     EXPECT_EQ(app->held_window_state, "held");
     save_app_state(*app, store);
-    EXPECT_EQ(store.get("tessolan"), R"({"theme":2})");
+    ASSERT_TRUE(store.get("tessolan"));
+    EXPECT_NE(store.get("tessolan")->find(R"("theme":"Dark")"), std::string::npos);
+    EXPECT_EQ(store.get("quillmarsh"), R"({"theme":"Dark"})") << "the legacy key is left alone";
 
     KvStore both;
-    both.set("quillmarsh", "old");
-    both.set("tessolan", "new");
-    auto preferred = created(shell, &both);
-    save_app_state(*preferred, both);
-    EXPECT_EQ(both.get("tessolan"), "new") << "\"tessolan\" wins over the legacy key";
+    both.set("quillmarsh", R"({"theme":"Dark"})");
+    both.set("tessolan", R"({"theme":"System"})");
+    EXPECT_EQ(created(shell, &both)->theme, 0) << "\"tessolan\" wins over the legacy key";
 }
 
 TEST(CreateApp, SetsTheStartedFlagFirst) {

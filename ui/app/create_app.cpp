@@ -6,6 +6,7 @@
 #include "ui/app/frame_ui.hpp"
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/settings/settings.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/comments.hpp"

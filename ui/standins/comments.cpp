@@ -16,4 +16,12 @@ std::string default_author_name() {
     return {};
 }
 
+std::vector<CommentStyleEntry> default_comment_styles() {
+    std::vector<CommentStyleEntry> styles;
+    for (std::size_t tool = 0; tool < kCommentToolIds.size(); ++tool) {
+        styles.push_back({static_cast<std::uint8_t>(tool), {1.0, 0.82, 0.0}, 1.0, 1.0, {}});
+    }
+    return styles;
+}
+
 }  // namespace ts::ui

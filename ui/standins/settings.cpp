@@ -4,14 +4,6 @@
 
 namespace ts::ui {
 
-void restore_settings(App& app, std::string_view settings_text) {
-    app.settings_text = std::string(settings_text);
-}
-
-std::string write_settings(const App& app) {
-    return app.settings_text.empty() ? std::string("{}") : app.settings_text;
-}
-
 void init_portable_mode() {}
 
 std::optional<std::filesystem::path> portable_data_folder() { return std::nullopt; }

@@ -1,17 +1,13 @@
 #pragma once
-// Stand-in for the settings record, portable mode and recovery until they
-// land: the stored settings text is kept as it was read and written back.
+// Stand-in for portable mode, the recovery store and document script
+// requests until they land.
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace ts::ui {
 
 struct App;
-
-void restore_settings(App& app, std::string_view settings_text);
-std::string write_settings(const App& app);
 
 // Portable mode stays off.
 void init_portable_mode();

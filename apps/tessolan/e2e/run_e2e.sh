@@ -10,6 +10,8 @@
 #             and its first page shows its red rectangle
 #   password  an encrypted PDF named before a plain one: its password prompt
 #             waits while the plain one opens; typing the password opens it
+#   settings  a stored settings record survives two starts: the dark theme
+#             and a trimmed author come back as the program wrote them
 # Every process started here is ended by its id on exit.
 set -uo pipefail
 
@@ -208,12 +210,48 @@ check_password() {
   wait_for_page "#0000FF" password
 }
 
+# The settings text stored in the profile's store (a JSON string, so its
+# quotes appear escaped in the file).
+stored_settings_hold() {  # stored_settings_hold <escaped text>
+  grep -qF -- "$1" "$work/profile/tessolan-store.json"
+}
+
+run_until_term() {  # starts the program, waits for its window, ends it with SIGTERM
+  "$binary" >"$work/out.txt" 2>"$work/err.txt" &
+  local app=$!
+  pids+=("$app")
+  wait_for_window "$app"
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  kill -TERM "$app"
+  local code=0
+  wait "$app" || code=$?
+  expect_eq "exit code after SIGTERM" "$code" 0
+}
+
+check_settings() {
+  start_xvfb
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
+  mkdir -p "$work/profile"
+  printf '{\n\t"tessolan": "{\\"theme\\":\\"Dark\\",\\"author\\":\\"  E2E Tester \\"}"\n}\n' \
+    >"$work/profile/tessolan-store.json"
+  run_until_term
+  stored_settings_hold '\"theme\":\"Dark\"' || fail "first run: theme not kept: $(cat "$work/profile/tessolan-store.json")"
+  stored_settings_hold '\"author\":\"E2E Tester\"' || fail "first run: author not trimmed"
+  stored_settings_hold '\"javascript\":false' || fail "first run: no full record written"
+  run_until_term
+  stored_settings_hold '\"theme\":\"Dark\"' || fail "second run: theme not kept"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-settings.png"
+  return 0
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
   file) check_file ;;
   documents) check_documents ;;
   password) check_password ;;
+  settings) check_settings ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,21 @@
+// The settings reader: any text is applied or ignored member by member, never
+// a crash, and what it leaves is written and read back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "ui/app/app.hpp"
+#include "ui/settings/settings.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ts::ui::App app = ts::ui::default_app();
+    ts::ui::restore_settings(app, text);
+    const std::string written = ts::ui::write_settings(app);
+    ts::ui::App again = ts::ui::default_app();
+    ts::ui::restore_settings(again, written);
+    // Recent files are checked against the disk, so the two may differ there.
+    again.recent_files = app.recent_files;
+    if (ts::ui::write_settings(again) != written) std::abort();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The records held in the App that the settings record saves: recent files,
+// the session to reopen, comment styles, combine-tool columns, digital IDs,
+// stamps, Action Wizard actions and signature graphics.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "ui/app/last_session.hpp"
+
+namespace ts::ui {
+
+struct RecentFile {
+    std::string name;
+    std::string path;
+    std::uint64_t pages = 0;
+    std::uint64_t size = 0;
+    friend bool operator==(const RecentFile&, const RecentFile&) = default;
+};
+
+using Rgb01 = std::array<double, 3>;  // red, green, blue from 0 to 1
+
+// The comment tools, in their stored order.
+inline constexpr std::array<std::string_view, 19> kCommentToolIds = {
+    "comment.note",      "comment.freetext", "comment.highlight", "comment.underline",
+    "comment.strikeout", "comment.squiggly", "comment.ink",       "comment.line",
+    "comment.arrow",     "comment.square",   "comment.circle",    "comment.polygon",
+    "comment.polyline",  "comment.cloud",    "comment.callout",   "comment.caret",
+    "comment.replace",   "comment.attach",   "comment.eraser"};
+
+struct CommentStyleEntry {
+    std::uint8_t tool = 0;  // index into kCommentToolIds
+    Rgb01 color{};
+    double opacity = 1.0;  // 0.1 to 1.0
+    double width = 1.0;    // 0.5 (0 for free text and callouts) to 12
+    std::optional<Rgb01> fill;
+    friend bool operator==(const CommentStyleEntry&, const CommentStyleEntry&) = default;
+};
+
+// The combine tool's file-table columns: name, pages, size, modified, warnings.
+inline constexpr std::array<std::string_view, 5> kCombineColumnNames = {"name", "pages", "size",
+                                                                        "modified", "warnings"};
+struct CombineColumns {
+    std::array<std::uint8_t, 5> order{0, 1, 2, 3, 4};
+    std::optional<std::array<float, 5>> widths;
+    friend bool operator==(const CombineColumns&, const CombineColumns&) = default;
+};
+
+struct DigitalIdEntry {
+    std::string path;  // "windows:" or "keychain:" for system-store identities
+    std::string name;
+    std::string issuer;
+    std::string email;
+    std::string expires;
+    std::optional<std::string> unusable;
+    friend bool operator==(const DigitalIdEntry&, const DigitalIdEntry&) = default;
+};
+
+struct CustomStamp {
+    std::string category;
+    std::string name;
+    std::string file;
+    std::uint64_t page = 0;
+    std::vector<std::uint8_t> data;
+    friend bool operator==(const CustomStamp&, const CustomStamp&) = default;
+};
+
+// Stamp and signature pictures are refused above 4 MiB.
+inline constexpr std::size_t kMaxPictureBytes = 4u << 20;
+
+struct ActionStep {
+    std::uint8_t kind = 0;  // index into kActionStepKinds
+    std::string argument;
+    friend bool operator==(const ActionStep&, const ActionStep&) = default;
+};
+
+struct SavedAction {
+    std::string name;
+    std::string description;
+    std::vector<ActionStep> steps;
+    friend bool operator==(const SavedAction&, const SavedAction&) = default;
+};
+
+// A drawn signature: strokes of points in the drawing pad's coordinates.
+using Strokes = std::vector<std::vector<std::array<float, 2>>>;
+struct TypedSignature {
+    std::string text;
+    friend bool operator==(const TypedSignature&, const TypedSignature&) = default;
+};
+struct SignaturePicture {
+    std::vector<std::uint8_t> bytes;  // the picture file
+    friend bool operator==(const SignaturePicture&, const SignaturePicture&) = default;
+};
+using SignGraphic = std::variant<TypedSignature, Strokes, SignaturePicture>;
+
+// The graphic of digital signature appearances.
+struct SignAppearance {
+    enum class Kind : std::uint8_t { Name, FillSign, Image } kind = Kind::Name;
+    std::vector<std::uint8_t> picture;  // for Image
+    friend bool operator==(const SignAppearance&, const SignAppearance&) = default;
+};
+
+}  // namespace ts::ui

@@ -1,0 +1,229 @@
+#include <cmath>
+#include <filesystem>
+
+#include "ui/app/app.hpp"
+#include "ui/canvas/navigation.hpp"
+#include "ui/canvas/zoom.hpp"
+#include "ui/i18n/languages.hpp"
+#include "ui/settings/json_elements.hpp"
+#include "ui/settings/json_tree.hpp"
+#include "ui/settings/saved_records.hpp"
+#include "ui/settings/settings.hpp"
+#include "ui/settings/text_trim.hpp"
+#include "ui/standins/app_shell.hpp"
+#include "ui/standins/docking.hpp"
+#include "ui/standins/engine_settings.hpp"
+#include "ui/standins/home.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::size_t kMaxPinnedFolders = 8;
+constexpr std::size_t kMaxAuthorCharacters = 200;
+// The interface scale's range as 32-bit floats, one step wider on each side.
+constexpr double kMinUiScale = 0.4999999850988388;
+constexpr double kMaxUiScale = 3.0000001192092896;
+
+// Every lookup of a record that is not an object finds nothing.
+class Record {
+  public:
+    explicit Record(const JsonValue& root) : root_(root) {}
+    const JsonValue* operator[](std::string_view name) const { return find_member(root_, name); }
+    const bool* flag(std::string_view name) const {
+        const JsonValue* value = (*this)[name];
+        return value ? value->as_bool() : nullptr;
+    }
+    const std::string* text(std::string_view name) const {
+        const JsonValue* value = (*this)[name];
+        return value ? value->as_string() : nullptr;
+    }
+    std::optional<double> number(std::string_view name) const {
+        const JsonValue* value = (*this)[name];
+        return value ? value->as_double() : std::nullopt;
+    }
+
+  private:
+    const JsonValue& root_;
+};
+
+void set_flag(const Record& record, std::string_view name, bool& out) {
+    if (const bool* value = record.flag(name)) out = *value;
+}
+
+template <typename Parse, typename T>
+void set_parsed(const Record& record, std::string_view name, Parse parse, T& out) {
+    if (const JsonValue* value = record[name]) {
+        if (auto parsed = parse(*value)) out = *parsed;
+    }
+}
+
+bool path_exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::status(path, ec));
+}
+
+void restore_pinned_folders(App& app, const JsonValue* value) {
+    const auto* items = value ? value->as_array() : nullptr;
+    if (!items) return;
+    std::vector<std::string> folders;
+    for (const JsonValue& item : *items) {
+        if (folders.size() == kMaxPinnedFolders) break;
+        const std::string* text = item.as_string();
+        if (!text) continue;
+        auto folder = check_folder_path(*text);
+        if (!folder || std::find(folders.begin(), folders.end(), *folder) != folders.end()) {
+            continue;
+        }
+        folders.push_back(std::move(*folder));
+    }
+    app.pinned_folders = std::move(folders);
+    reload_pinned_folder_listings(app);
+}
+
+void restore_docking(App& app, const Record& record) {
+    set_parsed(record, "docking", read_dock_workspace, app.docking);
+    if (const bool* open = record.flag("docking_left_open")) {
+        app.tools_panel_open = *open;
+    } else {
+        app.tools_panel_open = layout_holds_tools_panel(app.docking);
+    }
+    const JsonValue* right = record["docking_right"];
+    app.side_panel = right ? parse_side_panel_value(*right).value_or(kNoSidePanel) : kNoSidePanel;
+}
+
+void restore_combine_tool(App& app, const Record& record) {
+    app.combine_columns = read_combine_columns(record["combine_columns"]);
+    if (const std::string* view = record.text("combine_view")) {
+        if (*view == "grid") app.combine_view = 0;
+        if (*view == "list") app.combine_view = 1;
+    }
+    if (const auto zoom = record.number("combine_zoom")) {
+        const auto narrow = static_cast<float>(*zoom);
+        if (std::isfinite(narrow)) app.combine_zoom = std::clamp(narrow, 0.6f, 2.0f);
+    }
+}
+
+void restore_home_and_session(App& app, const Record& record) {
+    if (const JsonValue* recent = record["recent"]) {
+        if (auto files = read_recent_files(*recent)) {
+            std::erase_if(*files, [](const RecentFile& file) { return !path_exists(file.path); });
+            app.recent_files = std::move(*files);
+        }
+    }
+    set_flag(record, "reopen_last_session", app.reopen_last_session);
+    app.last_session = read_last_session(record["last_session"]);
+    set_flag(record, "system_title_bar", app.system_title_bar);
+    set_flag(record, "reload_changed_files", app.reload_changed_files);
+    restore_pinned_folders(app, record["pinned_folders"]);
+}
+
+void restore_view(App& app, const Record& record) {
+    set_parsed(record, "theme", parse_theme_value, app.theme);
+    set_parsed(record, "scroll_speed", parse_scroll_speed_value, app.scroll_speed);
+    set_parsed(record, "animation_effects", parse_animation_effects_value, app.animation_effects);
+    if (const JsonValue* mode = record["default_mode"]) {
+        if (const auto parsed = parse_default_mode_value(*mode)) {
+            app.default_mode = *parsed;
+            app.mode = *parsed;
+        }
+    }
+    if (const std::string* layout = record.text("default_layout")) {
+        if (const auto flags = parse_page_layout(*layout)) {
+            app.default_view.two_up = flags->two_up;
+            app.default_view.continuous = flags->continuous;
+        }
+    }
+    set_parsed(record, "units", parse_units_value, app.units);
+    set_flag(record, "highlight_fields", app.highlight_fields);
+    set_flag(record, "comments_panel_closed", app.comments_panel_closed);
+    set_flag(record, "right_panel_closed", app.right_panel_closed);
+    if (const std::string* zoom = record.text("default_zoom")) {
+        const ZoomSetting current{app.default_view.zoom_mode, app.default_view.zoom};
+        if (const auto parsed = parse_zoom_setting(current, *zoom)) {
+            app.default_view.zoom_mode = parsed->mode;
+            app.default_view.zoom = parsed->factor;
+        }
+    }
+    if (const std::string* language = record.text("language")) {
+        if (const auto code = resolve_language_setting(*language)) app.language = *code;
+    }
+}
+
+void restore_fill_sign_and_comments(App& app, const Record& record) {
+    set_flag(record, "flatten_fill_sign", app.flatten_fill_sign);
+    if (const auto size = record.number("fill_text_size");
+        size && std::isfinite(*size) && *size >= 4.0 && *size <= 300.0) {
+        app.fill_text_size = *size;
+    }
+    set_parsed(record, "redact_prefs", read_redact_prefs, app.redact_prefs);
+    set_parsed(record, "reading_colors", read_reading_colors, app.reading_params);
+
+    app.ui_scale.factor.reset();
+    if (const auto scale = record.number("ui_scale")) {
+        const auto narrow = static_cast<float>(*scale);
+        const auto wide = static_cast<double>(narrow);
+        if (std::isfinite(narrow) && wide >= kMinUiScale && wide <= kMaxUiScale) {
+            app.ui_scale.factor = narrow;
+        }
+    }
+    if (const std::string* pattern = record.text("date_format")) {
+        set_date_format(app.engine, *pattern);
+    }
+    if (const std::string* language = record.text("date_language")) {
+        find_date_language(app.engine, *language);
+    }
+    if (const std::string* author = record.text("author")) {
+        const std::string_view trimmed = trim_unicode_space(*author);
+        if (!trimmed.empty()) {
+            app.comment_author = std::string(first_characters(trimmed, kMaxAuthorCharacters));
+        }
+    }
+    set_flag(record, "hide_empty_highlight_hover", app.hide_empty_highlight_hover);
+    if (const JsonValue* styles = record["comment_styles"]; styles && styles->as_array()) {
+        for (const JsonValue& style : *styles->as_array()) {
+            apply_comment_style(app.comment_styles, style);
+        }
+    }
+}
+
+void restore_signing(App& app, const Record& record) {
+    // The last of the three signature members that applies decides.
+    if (const JsonValue* strokes = record["signature"]) {
+        if (auto read = read_finite_strokes(*strokes)) app.signature = std::move(*read);
+    }
+    if (const std::string* text = record.text("signature_text")) {
+        const std::string_view trimmed = trim_unicode_space(*text);
+        if (!trimmed.empty()) app.signature = TypedSignature{std::string(trimmed)};
+    }
+    set_parsed(record, "signature_image", read_signature_graphic, app.signature);
+    set_parsed(record, "initials", read_signature_graphic, app.initials);
+    set_parsed(record, "sign_graphic", parse_signature_graphic_value, app.sign_graphic);
+    set_parsed(record, "digital_ids", read_digital_ids, app.digital_ids);
+    app.custom_stamps = read_custom_stamps(record["custom_stamps"]);
+    app.actions = read_actions(record["actions"]);
+    // "javascript" is read and ignored: document scripts stay off in this
+    // edition whatever was stored.
+    app.engine.javascript_enabled = false;
+    if (const JsonValue* trusted = record["trusted"]) {
+        if (auto certificates = read_trusted_certificates(*trusted)) {
+            set_trusted_certificates(app.trusted_certificates, std::move(*certificates));
+        }
+    }
+}
+
+}  // namespace
+
+void restore_settings(App& app, std::string_view text) {
+    const auto tree = parse_json_tree(text);
+    if (!tree) return;
+    const Record record(*tree);
+    restore_docking(app, record);
+    restore_combine_tool(app, record);
+    restore_home_and_session(app, record);
+    restore_view(app, record);
+    restore_fill_sign_and_comments(app, record);
+    restore_signing(app, record);
+}
+
+}  // namespace ts::ui

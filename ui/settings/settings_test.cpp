@@ -1,0 +1,373 @@
+#include "ui/settings/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "ui/app/app.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/settings/base64.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using Json = nlohmann::json;
+
+App restored(std::string_view text) {
+    App app = default_app();
+    restore_settings(app, text);
+    return app;
+}
+
+App restored_record(const Json& record) { return restored(std::string_view(record.dump())); }
+
+Json written(const App& app) { return Json::parse(write_settings(app)); }
+
+// An App with every member away from its default.
+App full_app(const std::filesystem::path& folder) {
+    App app = default_app();
+    const std::string recent = (folder / "a.pdf").string();
+    std::ofstream(recent) << "%PDF";
+    app.docking.stored = *parse_json_tree(R"({"layout":{"Split":[1,2]},"hidden":[]})");
+    app.tools_panel_open = false;
+    app.side_panel = 3;
+    app.recent_files = {{"a.pdf", recent, 3, 4}};
+    app.reopen_last_session = true;
+    app.last_session = {{{"/x.pdf", 2}}, "/x.pdf"};
+    app.pinned_folders = {folder.string(), "/tmp"};
+    app.system_title_bar = true;
+    app.reload_changed_files = false;
+    app.highlight_fields = true;
+    app.comments_panel_closed = true;
+    app.right_panel_closed = true;
+    app.flatten_fill_sign = true;
+    app.hide_empty_highlight_hover = true;
+    app.theme = 2;
+    app.scroll_speed = 2;
+    app.animation_effects = 2;
+    app.default_mode = WorkspaceMode::Edit;
+    app.units = 3;
+    app.default_view.two_up = true;
+    app.default_view.continuous = false;
+    app.default_view.zoom_mode = ZoomMode::Custom;
+    app.default_view.zoom = 1.5f;
+    app.language = "de";
+    app.fill_text_size = 12.5;
+    app.reading_params = render::ReadingParams{{1, 2, 3}, {250, 251, 252}, true, false};
+    app.ui_scale.factor = 1.1f;
+    app.engine.date_format = "dd.mm.yyyy";
+    app.engine.date_language = "fr";
+    app.comment_author = "Ann Lee";
+    app.comment_styles[6].width = 3.0;
+    app.comment_styles[6].fill = Rgb01{0.0, 0.5, 1.0};
+    app.signature = Strokes{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}};
+    app.initials = TypedSignature{"AL"};
+    app.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
+    app.digital_ids = {{"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
+                       {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
+    app.trusted_certificates.pem = {
+        "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n"};
+    app.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
+    app.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
+    app.combine_columns = {{4, 3, 2, 1, 0}, std::array<float, 5>{10, 20, 30.5f, 40, 50}};
+    app.combine_view = 1;
+    app.combine_zoom = 1.3f;
+    app.redact_prefs.stored = *parse_json_tree(R"({"fill":[0,0,0],"use_code":true})");
+    return app;
+}
+
+TEST(Settings, RoundTripGivesTheSameBytes) {
+    TestFolder folder;
+    const App app = full_app(folder.path());
+    const std::string text = write_settings(app);
+    const App back = restored(text);
+    EXPECT_EQ(write_settings(back), text);
+    EXPECT_EQ(write_settings(app), text) << "identical state, identical bytes";
+
+    const Json record = Json::parse(text);
+    EXPECT_EQ(record.size(), 43u);
+    EXPECT_EQ(record.dump(), text) << "compact, members in name order";
+    EXPECT_EQ(record["ui_scale"].dump(), "1.100000023841858") << "widened from 32 bits";
+    EXPECT_EQ(record["combine_zoom"].dump(), "1.2999999523162842");
+    EXPECT_EQ(record["fill_text_size"].dump(), "12.5");
+    EXPECT_EQ(record["docking"].dump(), R"({"hidden":[],"layout":{"Split":[1,2]}})");
+    EXPECT_EQ(record["redact_prefs"].dump(), R"({"fill":[0,0,0],"use_code":true})");
+    EXPECT_EQ(record["default_zoom"], "150%");
+    EXPECT_EQ(record["default_layout"], "two-page");
+    EXPECT_EQ(record["theme"], "Dark");
+    EXPECT_EQ(record["last_session"].dump(), R"({"active":null,"files":[]})")
+        << "the current session: no tabs open";
+    EXPECT_EQ(back.last_session, (LastSession{{}, std::nullopt}));
+    EXPECT_EQ(record["signature_text"], nullptr);
+    EXPECT_EQ(record["signature_image"], nullptr);
+    EXPECT_EQ(record["initials"].dump(), R"({"Type":"AL"})");
+    EXPECT_EQ(record["actions"][0]["steps"].dump(),
+              R"([["set_title","Title"],["recognize_text",""]])");
+    EXPECT_EQ(
+        record["reading_colors"].dump(),
+        R"({"params":{"background":[250,251,252],"line_art":false,"only_black":true,"text":[1,2,3]}})");
+    EXPECT_FALSE(record["digital_ids"][1].contains("unusable"));
+    EXPECT_EQ(back.custom_stamps, app.custom_stamps);
+    EXPECT_EQ(back.combine_columns, app.combine_columns);
+    EXPECT_EQ(back.comment_styles, app.comment_styles);
+    EXPECT_EQ(back.reading_params, app.reading_params);
+}
+
+TEST(Settings, MembersAreWrittenInNameOrder) {
+    const std::string text = write_settings(default_app());
+    std::vector<std::string> names;
+    const Json record = Json::parse(text);
+    for (const auto& [name, value] : record.items()) names.push_back(name);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(text.substr(0, 12), R"({"actions":[)");
+    EXPECT_EQ(record["comment_styles"].size(), 19u);
+    EXPECT_EQ(
+        record["comment_styles"][0].dump(),
+        R"({"color":[1.0,0.82,0.0],"fill":null,"opacity":1.0,"tool":"comment.note","width":1.0})");
+    EXPECT_EQ(record["combine_columns"].dump(),
+              R"({"order":["name","pages","size","modified","warnings"],"widths":null})");
+    EXPECT_EQ(record["last_session"], nullptr);
+    EXPECT_EQ(record["date_format"], "m/d/yyyy");
+    EXPECT_EQ(record["javascript"], false);
+    EXPECT_EQ(record["fill_text_size"].dump(), "10.0");
+}
+
+TEST(Settings, UnreadableTextsLeaveTheDefaults) {
+    const std::string defaults = write_settings(default_app());
+    const std::string depth_129 =
+        R"({"theme":"Dark","x":)" + std::string(128, '[') + std::string(128, ']') + "}";
+    for (const std::string& text :
+         {std::string(), std::string("x"), std::string(R"({"theme":"Dark"} {})"),
+          std::string(R"({"theme":"Dark")"), depth_129, std::string(R"({"ui_scale":1e999})")}) {
+        EXPECT_EQ(write_settings(restored(text)), defaults) << text;
+    }
+    // A value that is not an object finds no members; the members applied
+    // "always" take their defaults, so the left dock opens with the tools.
+    for (std::string_view text : {"[]", "\"Dark\"", "{}", "{\"unknown\":1}"}) {
+        App app = restored(text);
+        EXPECT_TRUE(app.tools_panel_open) << text;
+        app.tools_panel_open = false;
+        EXPECT_EQ(write_settings(app), defaults) << text;
+    }
+}
+
+TEST(Settings, NumberRanges) {
+    struct Case {
+        Json value;
+        float combine_zoom;
+    };
+    for (const auto& [value, expected] :
+         {Case{5, 2.0f}, Case{0.1, 0.6f}, Case{"1.5", 1.0f}, Case{1.25, 1.25f}}) {
+        EXPECT_EQ(restored_record(Json{{"combine_zoom", value}}).combine_zoom, expected) << value;
+    }
+    struct SizeCase {
+        Json value;
+        double size;
+    };
+    for (const auto& [value, expected] :
+         {SizeCase{3.5, 10.0}, SizeCase{301, 10.0}, SizeCase{4, 4.0}, SizeCase{300, 300.0}}) {
+        EXPECT_EQ(restored_record(Json{{"fill_text_size", value}}).fill_text_size, expected)
+            << value;
+    }
+    struct ScaleCase {
+        Json value;
+        std::optional<float> factor;
+    };
+    for (const auto& [value, expected] :
+         {ScaleCase{0.4, std::nullopt}, ScaleCase{0.5, 0.5f}, ScaleCase{3.0, 3.0f},
+          ScaleCase{3.5, std::nullopt}, ScaleCase{"2", std::nullopt}}) {
+        EXPECT_EQ(restored_record(Json{{"ui_scale", value}}).ui_scale.factor, expected) << value;
+    }
+    App app = default_app();
+    app.ui_scale.factor = 2.0f;
+    restore_settings(app, "{}");
+    EXPECT_EQ(app.ui_scale.factor, std::nullopt) << "a missing member means automatic";
+}
+
+TEST(Settings, AuthorIsTrimmedAndCut) {
+    EXPECT_EQ(restored_record(Json{{"author", "  Ann Lee \u3000"}}).comment_author, "Ann Lee");
+    const std::string long_name(250, 'a');
+    EXPECT_EQ(restored_record(Json{{"author", long_name}}).comment_author, std::string(200, 'a'));
+    std::string accented;
+    for (int i = 0; i < 201; ++i) accented += "é";
+    EXPECT_EQ(restored_record(Json{{"author", accented}}).comment_author.size(), 400u)
+        << "200 characters, not bytes";
+    const App spaces = restored_record(Json{{"author", "   "}});
+    EXPECT_EQ(spaces.comment_author, default_app().comment_author);
+}
+
+TEST(Settings, CommentStyles) {
+    const App app = restored_record(
+        Json{{"comment_styles",
+              Json::array({Json{{"tool", "comment.ink"}, {"width", 0.2}, {"opacity", 0}},
+                           Json{{"tool", "comment.callout"}, {"width", 0.2}, {"fill", {0, 1, 0.5}}},
+                           Json{{"tool", "comment.nothing"}, {"width", 5}},
+                           Json{{"tool", "comment.note"}, {"color", {2, -1}}, {"fill", "x"}},
+                           "not an object"})}});
+    EXPECT_EQ(app.comment_styles.size(), 19u);
+    EXPECT_EQ(app.comment_styles[6].width, 0.5);
+    EXPECT_EQ(app.comment_styles[6].opacity, 0.1);
+    EXPECT_EQ(app.comment_styles[14].width, 0.2);
+    EXPECT_EQ(app.comment_styles[14].fill, (Rgb01{0.0, 1.0, 0.5}));
+    EXPECT_EQ(app.comment_styles[0], default_app().comment_styles[0]);
+
+    const App cleared = restored_record(Json{
+        {"comment_styles", Json::array({Json{{"tool", "comment.callout"}, {"fill", nullptr}}})}});
+    EXPECT_EQ(cleared.comment_styles[14].fill, std::nullopt);
+}
+
+TEST(Settings, PinnedFolders) {
+    Json folders = Json::array({"relative/path", 5, "/f0/", "/f0"});
+    for (int i = 1; i < 10; ++i) folders.push_back("/f" + std::to_string(i));
+    const App app = restored_record(Json{{"pinned_folders", folders}});
+    EXPECT_EQ(app.pinned_folders,
+              (std::vector<std::string>{"/f0", "/f1", "/f2", "/f3", "/f4", "/f5", "/f6", "/f7"}));
+    EXPECT_TRUE(app.pinned_folder_listings_stale);
+    EXPECT_FALSE(restored_record(Json{{"pinned_folders", "/f0"}}).pinned_folder_listings_stale);
+}
+
+TEST(Settings, RecentFiles) {
+    TestFolder folder;
+    const std::string kept = (folder.path() / "kept.pdf").string();
+    std::ofstream(kept) << "%PDF";
+    const std::string gone = (folder.path() / "gone.pdf").string();
+    const Json list = Json::array({Json{{"name", "k"}, {"path", kept}, {"pages", 1}, {"size", 4}},
+                                   Json::array({"g", gone, 2, 5})});
+    EXPECT_EQ(restored_record(Json{{"recent", list}}).recent_files,
+              (std::vector<RecentFile>{{"k", kept, 1, 4}}));
+
+    App app = default_app();
+    app.recent_files = {{"old", "/old.pdf", 1, 1}};
+    Json bad = list;
+    bad.push_back(Json{{"name", "x"}, {"path", kept}, {"pages", 1}});
+    restore_settings(app, Json{{"recent", bad}}.dump());
+    EXPECT_EQ(app.recent_files.size(), 1u) << "one record without size: the list stays";
+    EXPECT_EQ(app.recent_files[0].name, "old");
+    restore_settings(app, R"({"recent":[{"name":"k","name":"k","path":"/","pages":1,"size":1}]})");
+    EXPECT_EQ(app.recent_files[0].name, "old") << "a member named twice refuses the record";
+}
+
+TEST(Settings, SignatureMembersLastOneWins) {
+    const App text_wins = restored(
+        R"({"signature":[[[1,null]]],"signature_text":"  Ann ","signature_image":{"Image":"x"}})");
+    ASSERT_TRUE(text_wins.signature);
+    EXPECT_EQ(std::get<TypedSignature>(*text_wins.signature).text, "Ann");
+
+    const App drawn = restored(R"({"signature":[[[1,2]]],"signature_text":"   "})");
+    ASSERT_TRUE(drawn.signature);
+    EXPECT_TRUE(std::holds_alternative<Strokes>(*drawn.signature));
+    const Json record = written(drawn);
+    EXPECT_EQ(record["signature"].dump(), "[[[1.0,2.0]]]");
+    EXPECT_EQ(record["signature_text"], nullptr);
+
+    const App picture = restored(R"({"signature_text":"Ann","signature_image":{"Image":"AQID"}})");
+    EXPECT_EQ(std::get<SignaturePicture>(*picture.signature).bytes,
+              (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(written(picture)["signature_image"].dump(), R"({"Image":"AQID"})");
+}
+
+TEST(Settings, PicturesOfExactly4MiBAreKept) {
+    const std::vector<std::uint8_t> limit(kMaxPictureBytes, 0x5A);
+    std::vector<std::uint8_t> over = limit;
+    over.push_back(1);
+    const auto stamp = [](const std::vector<std::uint8_t>& data) {
+        return Json{{"category", "c"}, {"name", "n"}, {"file", "f"}, {"data", base64_encode(data)}};
+    };
+    const App app = restored_record(Json{
+        {"custom_stamps", Json::array({stamp(limit), stamp(over), Json::array({"c", "n", "f"})})},
+        {"initials", Json{{"Image", base64_encode(over)}}}});
+    ASSERT_EQ(app.custom_stamps.size(), 1u);
+    EXPECT_EQ(app.custom_stamps[0].data.size(), kMaxPictureBytes);
+    EXPECT_EQ(app.custom_stamps[0].page, 0u);
+    EXPECT_EQ(app.initials, std::nullopt);
+    EXPECT_TRUE(restored_record(Json{{"custom_stamps", "x"}}).custom_stamps.empty());
+}
+
+TEST(Settings, ScriptsStayOffWhateverWasStored) {
+    for (std::string_view text : {R"({"javascript":true})", R"({"javascript":false})"}) {
+        const App app = restored(text);
+        EXPECT_EQ(app.engine.javascript_enabled, 0) << text;
+        EXPECT_EQ(written(app)["javascript"], false);
+    }
+}
+
+TEST(Settings, SessionAndActions) {
+    Json files = Json::array({Json{{"path", ""}}, Json{{"page", 3}}});
+    for (int i = 0; i < 70; ++i)
+        files.push_back(Json{{"path", "/d" + std::to_string(i)}, {"page", -1}});
+    const App app = restored_record(
+        Json{{"last_session", {{"files", files}, {"active", ""}}},
+             {"actions", Json::array({Json{{"name", "A"},
+                                           {"steps", Json::array({
+                                                         Json::array({"set_title", "T"}),
+                                                         Json::array({"fly", ""}),
+                                                         Json::array({"sanitize"}),
+                                                     })}},
+                                      Json{{"name", "no steps"}}})}});
+    ASSERT_EQ(app.last_session.files.size(), 64u);
+    EXPECT_EQ(app.last_session.files[0], (SessionFile{"/d0", 0}));
+    EXPECT_EQ(app.last_session.active, "");
+    ASSERT_EQ(app.actions.size(), 1u);
+    EXPECT_EQ(app.actions[0].steps, (std::vector<ActionStep>{{9, "T"}, {3, ""}}));
+
+    App sanitize = default_app();
+    sanitize.actions = {{"S", "", {{3, "held text"}}}};
+    EXPECT_EQ(written(sanitize)["actions"][0]["steps"].dump(), R"([["sanitize",""]])");
+}
+
+TEST(Settings, WrittenSession) {
+    App app = default_app();
+    for (const std::optional<std::string>& path :
+         {std::optional<std::string>("/a.pdf"), std::optional<std::string>()}) {
+        engine::Session session;
+        session.file_path = path;
+        ASSERT_TRUE(add_document_tab(app, "doc", path, 0, std::move(session), true));
+    }
+    app.tabs[0].view.current_page = 4;
+    app.active_tab = 1;
+    EXPECT_EQ(written(app)["last_session"], nullptr) << "reopening is off";
+    app.reopen_last_session = true;
+    EXPECT_EQ(written(app)["last_session"].dump(),
+              R"({"active":null,"files":[{"page":4,"path":"/a.pdf"}]})");
+    app.closing = true;
+    app.closing_session = LastSession{{{"/b.pdf", 1}}, "/b.pdf"};
+    EXPECT_EQ(written(app)["last_session"].dump(),
+              R"({"active":"/b.pdf","files":[{"page":1,"path":"/b.pdf"}]})");
+}
+
+TEST(Settings, DigitalIdsOfSystemStoresAreNotWritten) {
+    App app = default_app();
+    app.digital_ids = {{"windows:abc", "A", "", "", "", std::nullopt},
+                       {"/ids/b.p12", "B", "", "", "", std::nullopt}};
+    const Json ids = written(app)["digital_ids"];
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0]["name"], "B");
+    App back = default_app();
+    back.digital_ids = {{"/keep", "K", "", "", "", std::nullopt}};
+    restore_settings(back, R"({"digital_ids":[["/p","n","i","e","x"],{"path":"/q"}]})");
+    EXPECT_EQ(back.digital_ids[0].path, "/keep") << "one bad entry: the list stays";
+}
+
+TEST(Settings, EnumerationsAndDocking) {
+    const App app = restored(R"({"theme":{"Dark":null},"scroll_speed":"FAST","units":"points",
+        "default_layout":" Two-Up-Single ","docking_right":"Tags","docking_left_open":false,
+        "language":"PT-BR","default_zoom":"5%","combine_view":"list","default_mode":"read"})");
+    EXPECT_EQ(app.theme, 2);
+    EXPECT_EQ(app.scroll_speed, 1) << "names are exact";
+    EXPECT_EQ(app.units, 3);
+    EXPECT_TRUE(app.default_view.two_up);
+    EXPECT_FALSE(app.default_view.continuous);
+    EXPECT_EQ(app.side_panel, 8);
+    EXPECT_FALSE(app.tools_panel_open);
+    EXPECT_EQ(app.language, "pt-br");
+    EXPECT_EQ(app.default_view.zoom_mode, ZoomMode::FitWidth) << "below 8%";
+    EXPECT_EQ(app.default_view.zoom, 1.0f);
+    EXPECT_EQ(app.combine_view, 1);
+    EXPECT_EQ(app.default_mode, WorkspaceMode::Read);
+    EXPECT_EQ(restored(R"({"docking_right":"tags"})").side_panel, kNoSidePanel);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,105 @@
+#include <nlohmann/json.hpp>
+
+#include "ui/app/app.hpp"
+#include "ui/canvas/zoom.hpp"
+#include "ui/settings/json_elements.hpp"
+#include "ui/settings/json_write.hpp"
+#include "ui/settings/saved_records.hpp"
+#include "ui/settings/settings.hpp"
+#include "ui/standins/app_shell.hpp"
+#include "ui/standins/docking.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+using Json = nlohmann::json;
+
+template <typename T, typename Write>
+Json json_list(const std::vector<T>& items, Write write) {
+    Json out = Json::array();
+    for (const T& item : items) out.push_back(write(item));
+    return out;
+}
+
+Json written_session(const App& app) {
+    if (!app.reopen_last_session) return nullptr;
+    if (app.closing && app.closing_session) return last_session_json(*app.closing_session);
+    return last_session_json(collect_session(app));
+}
+
+std::string_view layout_name(const App& app) {
+    const ViewDefaults& view = app.default_view;
+    if (view.two_up) return view.continuous ? "two-up" : "two-page";
+    return view.continuous ? "continuous" : "single";
+}
+
+Json signature_member(const App& app, std::size_t kind) {
+    if (!app.signature || app.signature->index() != kind) return nullptr;
+    if (const auto* strokes = std::get_if<Strokes>(&*app.signature)) return strokes_json(*strokes);
+    if (const auto* typed = std::get_if<TypedSignature>(&*app.signature)) return typed->text;
+    return write_signature_graphic(*app.signature);
+}
+
+Json digital_ids_json(const std::vector<DigitalIdEntry>& ids) {
+    Json out = Json::array();
+    for (const DigitalIdEntry& id : ids) {
+        if (!is_system_store_id(id)) out.push_back(digital_id_json(id));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string write_settings(const App& app) {
+    // nlohmann's object keeps its members sorted by name, the stored order.
+    Json record = Json::object();
+    record["docking"] = dock_workspace_to_json(app.docking);
+    record["docking_left_open"] = app.tools_panel_open;
+    record["docking_right"] =
+        app.side_panel < kSidePanelNames.size() ? Json(kSidePanelNames[app.side_panel]) : Json();
+    record["recent"] = json_list(app.recent_files, recent_file_json);
+    record["reopen_last_session"] = app.reopen_last_session;
+    record["last_session"] = written_session(app);
+    record["reload_changed_files"] = app.reload_changed_files;
+    record["system_title_bar"] = app.system_title_bar;
+    record["highlight_fields"] = app.highlight_fields;
+    record["flatten_fill_sign"] = app.flatten_fill_sign;
+    record["comments_panel_closed"] = app.comments_panel_closed;
+    record["right_panel_closed"] = app.right_panel_closed;
+    record["hide_empty_highlight_hover"] = app.hide_empty_highlight_hover;
+    record["pinned_folders"] = json_string_list(app.pinned_folders);
+    record["theme"] = theme_value_name(app.theme);
+    record["scroll_speed"] = enum_name(kScrollSpeedNames, app.scroll_speed);
+    record["animation_effects"] = enum_name(kAnimationEffectsNames, app.animation_effects);
+    record["default_mode"] = default_mode_name(app.default_mode);
+    record["units"] = enum_name(kUnitNames, app.units);
+    record["combine_view"] = enum_name(kCombineViewNames, app.combine_view);
+    record["default_layout"] = layout_name(app);
+    record["default_zoom"] = zoom_setting_text({app.default_view.zoom_mode, app.default_view.zoom});
+    record["language"] = app.language;
+    record["reading_colors"] = reading_colors_json(app.reading_params);
+    record["ui_scale"] =
+        app.ui_scale.factor ? Json(static_cast<double>(*app.ui_scale.factor)) : Json();
+    record["fill_text_size"] = app.fill_text_size;
+    record["date_format"] = app.engine.date_format.value_or("m/d/yyyy");
+    record["date_language"] = app.engine.date_language ? Json(*app.engine.date_language) : Json();
+    record["author"] = app.comment_author;
+    record["comment_styles"] = json_list(app.comment_styles, comment_style_json);
+    record["signature"] = signature_member(app, 1);
+    record["signature_text"] = signature_member(app, 0);
+    record["signature_image"] = signature_member(app, 2);
+    record["initials"] = app.initials ? write_signature_graphic(*app.initials) : Json();
+    record["sign_graphic"] = sign_appearance_json(app.sign_graphic);
+    record["digital_ids"] = digital_ids_json(app.digital_ids);
+    record["trusted"] = json_string_list(app.trusted_certificates.pem);
+    record["custom_stamps"] = json_list(app.custom_stamps, custom_stamp_json);
+    record["javascript"] = false;
+    record["actions"] = json_list(app.actions, action_json);
+    record["combine_columns"] = combine_columns_json(app.combine_columns);
+    record["combine_zoom"] = static_cast<double>(app.combine_zoom);
+    record["redact_prefs"] = write_redact_prefs(app.redact_prefs);
+    return compact_json(record);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,47 @@
+#include "ui/standins/engine_settings.hpp"
+
+namespace ts::ui {
+
+bool set_date_format(engine::Engine& engine, std::string_view pattern) {
+    if (pattern.empty()) return false;
+    if (pattern == "m/d/yyyy") {
+        engine.date_format.reset();
+    } else {
+        engine.date_format = std::string(pattern);
+    }
+    return true;
+}
+
+bool find_date_language(engine::Engine& engine, std::string_view code) {
+    if (code.empty()) return false;
+    engine.date_language = std::string(code);
+    return true;
+}
+
+std::optional<std::vector<std::string>> read_certificates(std::string_view text) {
+    if (text.find("-----BEGIN CERTIFICATE-----") == std::string_view::npos) return std::nullopt;
+    return std::vector<std::string>{std::string(text)};
+}
+
+void set_trusted_certificates(TrustedCertificateTexts& trusted,
+                              std::vector<std::string> certificates) {
+    trusted.pem = std::move(certificates);
+}
+
+bool action_step_takes_argument(std::uint8_t kind) {
+    return kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 11;
+}
+
+std::optional<ActionStep> parse_action_step(std::string_view kind, const JsonValue* argument) {
+    for (std::size_t index = 0; index < kActionStepKinds.size(); ++index) {
+        if (kActionStepKinds[index] != kind) continue;
+        const auto step_kind = static_cast<std::uint8_t>(index);
+        if (!action_step_takes_argument(step_kind)) return ActionStep{step_kind, {}};
+        const std::string* text = argument ? argument->as_string() : nullptr;
+        if (!text) return std::nullopt;
+        return ActionStep{step_kind, *text};
+    }
+    return std::nullopt;
+}
+
+}  // namespace ts::ui

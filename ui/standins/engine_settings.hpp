@@ -1,0 +1,48 @@
+#pragma once
+// Stand-in for the engine's settings services until the engine's date
+// languages, certificate reader and Action Wizard steps land: the date
+// pattern and language are kept in the engine as given, certificates as their
+// PEM text beside it, and action steps are checked against the twelve step
+// kinds only.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "ui/settings/json_tree.hpp"
+#include "ui/settings/records.hpp"
+
+namespace ts::ui {
+
+// Refuses an empty pattern; "m/d/yyyy" is stored as none.
+bool set_date_format(engine::Engine& engine, std::string_view pattern);
+// Refuses an empty code.
+bool find_date_language(engine::Engine& engine, std::string_view code);
+
+// The trusted certificates as stored: their PEM texts, written back unchanged.
+struct TrustedCertificateTexts {
+    std::vector<std::string> pem;
+};
+
+// The certificates of one stored string (PEM text kept as it is); none when
+// the string holds no PEM certificate.
+std::optional<std::vector<std::string>> read_certificates(std::string_view text);
+void set_trusted_certificates(TrustedCertificateTexts& trusted,
+                              std::vector<std::string> certificates);
+
+inline constexpr std::array<std::string_view, 12> kActionStepKinds = {
+    "recognize_text", "reduce_file_size",   "remove_hidden_information",
+    "sanitize",       "flatten_comments",   "flatten_fields",
+    "add_watermark",  "add_footer",         "add_header",
+    "set_title",      "detect_form_fields", "run_javascript"};
+
+// Whether a step kind keeps its argument text.
+bool action_step_takes_argument(std::uint8_t kind);
+
+// A step from its kind and argument value (null when absent); the
+// argument-taking kinds need a text, the others ignore it.
+std::optional<ActionStep> parse_action_step(std::string_view kind, const JsonValue* argument);
+
+}  // namespace ts::ui
