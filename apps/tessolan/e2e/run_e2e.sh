@@ -83,10 +83,14 @@ check_window() {
   wait_for_window "$app"
   expect_eq "title" "$(xdotool getwindowname "$window")" "Tessolan Local"
   xprop -id "$window" WM_CLASS | grep -q '"local.community.tessolan"' || fail "window class: $(xprop -id "$window" WM_CLASS)"
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   expect_eq "window size" "${WIDTH}x${HEIGHT}" "1440x920"
+  # A loaded machine may take a while to draw the first full frame.
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    [[ $(unique_colour "$X" "$Y" "$WIDTH" 38) == "#E9E9EB" ]] && break
+    sleep 0.2
+  done
   expect_eq "tab strip rows 0-37" "$(unique_colour "$X" "$Y" "$WIDTH" 38)" "#E9E9EB"
   expect_eq "mode bar fill" "$(unique_colour $((X + 1)) $((Y + 39)) $((WIDTH - 2)) 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
@@ -200,8 +204,15 @@ check_password() {
     fail "qpdf could not encrypt"
   start_with "$work/locked.pdf" "$work/plain.pdf"
   wait_for_title "$app" "plain.pdf - Tessolan Local"
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
+  # The prompt dims the page behind it: wait until it is drawn before typing.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local behind=""
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    [[ -n $behind && $behind != "#FFFFFF" && $behind != "#000000" ]] && break
+  done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-prompt.png"
   xdotool type --delay 50 secret
   # Held for a while: the toolkit sees keys only in the frame they are down.
