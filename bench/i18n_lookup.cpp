@@ -4,29 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <unordered_map>
 
+#include "base/testing/heap_meter.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
-
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// Counts allocations so the lookups can show they make none.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -62,9 +45,9 @@ void BM_TrHit(benchmark::State& state) {
     ts::ui::set_current_language(german());
     const std::string source = source_text(1234);
     (void)ts::ui::tr(source);  // parse outside the loop
-    const std::size_t before = g_allocations;
+    const std::size_t before = ts::base::testing::heap_allocations;
     for (auto _ : state) benchmark::DoNotOptimize(ts::ui::tr(source));
-    if (g_allocations != before) state.SkipWithError("tr allocated");
+    if (ts::base::testing::heap_allocations != before) state.SkipWithError("tr allocated");
     ts::ui::set_current_language(ts::ui::LANGUAGES[0]);
 }
 BENCHMARK(BM_TrHit);
@@ -73,9 +56,9 @@ void BM_TrMiss(benchmark::State& state) {
     ts::ui::set_current_language(german());
     const std::string source = "A text that no catalog translates";
     (void)ts::ui::tr(source);
-    const std::size_t before = g_allocations;
+    const std::size_t before = ts::base::testing::heap_allocations;
     for (auto _ : state) benchmark::DoNotOptimize(ts::ui::tr(source));
-    if (g_allocations != before) state.SkipWithError("tr allocated");
+    if (ts::base::testing::heap_allocations != before) state.SkipWithError("tr allocated");
     ts::ui::set_current_language(ts::ui::LANGUAGES[0]);
 }
 BENCHMARK(BM_TrMiss);

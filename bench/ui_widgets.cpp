@@ -4,29 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "base/testing/heap_meter.hpp"
 #include "ui/theme/apply_theme.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/text.hpp"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -105,9 +91,9 @@ void BM_ThemePalette(benchmark::State& state) {
     testing::HeadlessImGui imgui;
     apply_theme(imgui.context(), true);
     (void)theme_palette(imgui.context());
-    const std::size_t before = g_allocations;
+    const std::size_t before = ts::base::testing::heap_allocations;
     for (auto _ : state) benchmark::DoNotOptimize(theme_palette(imgui.context()));
-    if (g_allocations != before) state.SkipWithError("theme_palette allocated");
+    if (ts::base::testing::heap_allocations != before) state.SkipWithError("theme_palette allocated");
 }
 BENCHMARK(BM_ThemePalette);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Replaces the global operator new and delete with versions that keep the
-// live heap total and its high-water mark, for tests and benchmarks that show
-// memory bounds. Include it in exactly one source file of an executable.
+// live heap total, its high-water mark and the number of allocations, for
+// tests and benchmarks that show memory bounds or that a path allocates
+// nothing. Include it in exactly one source file of an executable.
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace ts::base::testing {
 
 inline std::atomic<std::size_t> live_heap_bytes{0};
 inline std::atomic<std::size_t> peak_heap_bytes{0};
+inline std::atomic<std::size_t> heap_allocations{0};
 inline constexpr std::size_t kHeapBlockHeader = alignof(std::max_align_t);
 
 // The heap's high-water mark above its level at construction.
@@ -29,6 +31,7 @@ void* operator new(std::size_t size) {
     using namespace ts::base::testing;
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeapBlockHeader));
     if (!block) throw std::bad_alloc();
+    heap_allocations.fetch_add(1, std::memory_order_relaxed);
     *reinterpret_cast<std::size_t*>(block) = size;
     const std::size_t live = live_heap_bytes.fetch_add(size) + size;
     for (std::size_t peak = peak_heap_bytes.load();
