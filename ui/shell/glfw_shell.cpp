@@ -378,8 +378,13 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
         if (frames_left > 0) {
             glfwPollEvents();
         } else {
-            const double until_save = std::max(0.0, next_save - glfwGetTime());
-            glfwWaitEventsTimeout(std::min(kLongestWait, until_save));
+            double wait = std::min(kLongestWait, std::max(0.0, next_save - glfwGetTime()));
+            if (const auto deadline = context_->repaint_deadline()) {
+                const std::chrono::duration<double> until =
+                    *deadline - ShellContext::RepaintClock::now();
+                wait = std::clamp(until.count(), 0.0, wait);
+            }
+            glfwWaitEventsTimeout(wait);
         }
         if (take_close_signal()) glfwSetWindowShouldClose(window_, GLFW_TRUE);
         const bool closing = glfwWindowShouldClose(window_) != 0;
@@ -391,7 +396,8 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
         }
         const std::uint64_t repaints = context_->repaint_requests();
         if (input_.activity) frames_left = kFramesAfterInput;
-        if (frames_left > 0 || repaints != repaints_seen || closing) {
+        const bool due = context_->take_due_repaint(ShellContext::RepaintClock::now());
+        if (frames_left > 0 || repaints != repaints_seen || closing || due) {
             repaints_seen = repaints;
             input_.activity = false;
             frame();
