@@ -207,8 +207,12 @@ class GlfwShell {
 void GlfwShell::feed_wheel(const RawInput& input) {
     ImGuiIO& io = ImGui::GetIO();
     const InputOptions& options = context_->input_options();
-    const float font_size = io.Fonts->Fonts.empty() ? 13.0f : io.Fonts->Fonts[0]->FontSize;
-    // Dear ImGui scrolls five font heights per wheel unit.
+    // Dear ImGui scrolls five heights of the default font, in points, per
+    // wheel unit (fonts are baked at the pixel density and scaled back).
+    const ImFont* font = io.FontDefault != nullptr ? io.FontDefault
+                         : io.Fonts->Fonts.empty() ? nullptr
+                                                   : io.Fonts->Fonts[0];
+    const float font_size = font != nullptr ? font->FontSize * font->Scale : 13.0f;
     const float points_per_unit = 5.0f * font_size * io.FontGlobalScale;
     const float page = io.DisplaySize.y;
     ImVec2 sum{0, 0};
