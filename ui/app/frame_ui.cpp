@@ -75,7 +75,9 @@ void draw_overlays(App& app, ShellContext& context) {
     show_permissions_password_prompt(app, context);
     // The boxes ask for frames while they show, so they change and go away
     // without input.
-    const RepaintAfter repaint = [&context](double) { context.request_repaint(); };
+    const RepaintAfter repaint = [&context](double seconds) {
+        context.request_repaint_after(seconds);
+    };
     // No optimization worker runs yet, so nothing takes a Cancel.
     progress_notice_bar(app.progress_notice, nullptr, repaint);
     notice_toast(app.notice, app.progress_notice.has_value(), repaint);

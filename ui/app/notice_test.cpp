@@ -1,8 +1,13 @@
 #include "ui/app/notice.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
 
 #include "ui/testing/app_frames.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
 namespace {
@@ -33,13 +38,26 @@ TEST(Notice, TheFramesShowItForThreeAndAHalfSecondsAndKeepRepainting) {
     frames.start();
     frames.shell.set_time_step(0.5);
     set_notice_text(frames.app, "Saved");
-    const std::uint64_t repaints = frames.shell.context().repaint_requests();
     frames.frame();
-    const double first_shown = frames.app.notice.notice_shown_at;
-    EXPECT_GT(first_shown, 0.0) << "stamped by the first frame that draws it";
-    EXPECT_GT(frames.shell.context().repaint_requests(), repaints)
+    EXPECT_GT(frames.app.notice.notice_shown_at, 0.0) << "stamped by the first frame that draws it";
+    EXPECT_TRUE(frames.shell.context().repaint_deadline())
         << "frames keep coming, so it goes away without input";
-    for (int i = 0; i < 7; ++i) frames.frame();  // 3.5 s later
+    // The box in the theme's inverted colour, its text in Inter (ImGui sizes
+    // a new box in its first frame and draws it from the second).
+    frames.frame();
+    const ImGuiWindow* toast = ImGui::FindWindowByName("toast");
+    ASSERT_NE(toast, nullptr);
+    const ImU32 box = to_imgui(notice_box_color(light_palette()));
+    const ImU32 text = to_imgui(notice_text_color(light_palette()));
+    const ImVector<ImDrawVert>& vertices = toast->DrawList->VtxBuffer;
+    const auto count = [&](ImU32 colour) {
+        return std::count_if(vertices.begin(), vertices.end(),
+                             [&](const ImDrawVert& v) { return v.col == colour; });
+    };
+    EXPECT_GT(count(box), 0);
+    EXPECT_GE(count(text), 5 * 4) << "one quad per letter of \"Saved\"";
+    EXPECT_EQ(std::string_view(ImGui::GetIO().FontDefault->GetDebugName()).substr(0, 5), "Inter");
+    for (int i = 0; i < 6; ++i) frames.frame();  // 3.5 s later
     EXPECT_EQ(frames.app.notice.notice, "Saved");
     frames.frame();
     EXPECT_FALSE(frames.app.notice.notice);

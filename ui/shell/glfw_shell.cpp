@@ -207,8 +207,12 @@ class GlfwShell {
 void GlfwShell::feed_wheel(const RawInput& input) {
     ImGuiIO& io = ImGui::GetIO();
     const InputOptions& options = context_->input_options();
-    const float font_size = io.Fonts->Fonts.empty() ? 13.0f : io.Fonts->Fonts[0]->FontSize;
-    // Dear ImGui scrolls five font heights per wheel unit.
+    // Dear ImGui scrolls five heights of the default font, in points, per
+    // wheel unit (fonts are baked at the pixel density and scaled back).
+    const ImFont* font = io.FontDefault != nullptr ? io.FontDefault
+                         : io.Fonts->Fonts.empty() ? nullptr
+                                                   : io.Fonts->Fonts[0];
+    const float font_size = font != nullptr ? font->FontSize * font->Scale : 13.0f;
     const float points_per_unit = 5.0f * font_size * io.FontGlobalScale;
     const float page = io.DisplaySize.y;
     ImVec2 sum{0, 0};
@@ -378,8 +382,13 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
         if (frames_left > 0) {
             glfwPollEvents();
         } else {
-            const double until_save = std::max(0.0, next_save - glfwGetTime());
-            glfwWaitEventsTimeout(std::min(kLongestWait, until_save));
+            double wait = std::min(kLongestWait, std::max(0.0, next_save - glfwGetTime()));
+            if (const auto deadline = context_->repaint_deadline()) {
+                const std::chrono::duration<double> until =
+                    *deadline - ShellContext::RepaintClock::now();
+                wait = std::clamp(until.count(), 0.0, wait);
+            }
+            glfwWaitEventsTimeout(wait);
         }
         if (take_close_signal()) glfwSetWindowShouldClose(window_, GLFW_TRUE);
         const bool closing = glfwWindowShouldClose(window_) != 0;
@@ -391,7 +400,8 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
         }
         const std::uint64_t repaints = context_->repaint_requests();
         if (input_.activity) frames_left = kFramesAfterInput;
-        if (frames_left > 0 || repaints != repaints_seen || closing) {
+        const bool due = context_->take_due_repaint(ShellContext::RepaintClock::now());
+        if (frames_left > 0 || repaints != repaints_seen || closing || due) {
             repaints_seen = repaints;
             input_.activity = false;
             frame();

@@ -13,6 +13,24 @@ void ShellContext::request_repaint() {
     if (waker_) waker_();
 }
 
+void ShellContext::request_repaint_after(double seconds) {
+    if (!(seconds > 0.0)) {
+        request_repaint();
+        return;
+    }
+    // An hour at most keeps the sum within the clock's range.
+    const auto wait = std::chrono::duration_cast<RepaintClock::duration>(
+        std::chrono::duration<double>(std::min(seconds, 3600.0)));
+    const auto at = RepaintClock::now() + wait;
+    if (!repaint_deadline_ || at < *repaint_deadline_) repaint_deadline_ = at;
+}
+
+bool ShellContext::take_due_repaint(RepaintClock::time_point now) {
+    if (!repaint_deadline_ || now < *repaint_deadline_) return false;
+    repaint_deadline_.reset();
+    return true;
+}
+
 double ShellContext::input_time() const {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(imgui_);

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -146,6 +147,13 @@ class ShellContext : public std::enable_shared_from_this<ShellContext> {
     // Any thread: asks for another frame soon.
     void request_repaint();
     std::uint64_t repaint_requests() const { return repaints_.load(std::memory_order_relaxed); }
+    // Interface thread: asks for a frame once `seconds` have passed (at once
+    // when not positive); the earliest of several requests counts.
+    void request_repaint_after(double seconds);
+    using RepaintClock = std::chrono::steady_clock;
+    std::optional<RepaintClock::time_point> repaint_deadline() const { return repaint_deadline_; }
+    // True once the timed request is due, which clears it.
+    bool take_due_repaint(RepaintClock::time_point now);
 
     // Interface thread only.
     ViewportInfo& viewport() { return viewport_; }
@@ -184,6 +192,7 @@ class ShellContext : public std::enable_shared_from_this<ShellContext> {
     std::function<void()> waker_;
     TextureBackend* textures_;
     std::atomic<std::uint64_t> repaints_{0};
+    std::optional<RepaintClock::time_point> repaint_deadline_;
     ViewportInfo viewport_;
     std::vector<ViewportCommand> commands_;
     std::vector<OpenUrlRequest> output_urls_;

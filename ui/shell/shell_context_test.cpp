@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "ui/shell/fake_shell.hpp"
@@ -37,6 +38,29 @@ TEST(ShellContext, RepaintRequestsFromAnyThread) {
     }
     threads.clear();
     EXPECT_EQ(shell.context().repaint_requests(), before + 400);
+}
+
+TEST(ShellContext, TimedRepaintsKeepTheEarliestAndFireOnce) {
+    FakeShell shell;
+    ShellContext& context = shell.context();
+    using namespace std::chrono_literals;
+    const auto now = ShellContext::RepaintClock::now();
+    context.request_repaint_after(30.0);
+    context.request_repaint_after(0.1);
+    context.request_repaint_after(60.0);
+    ASSERT_TRUE(context.repaint_deadline());
+    EXPECT_LT(*context.repaint_deadline(), now + 10s) << "the earliest request counts";
+    EXPECT_FALSE(context.take_due_repaint(now - 1s));
+    EXPECT_TRUE(context.take_due_repaint(now + 10s));
+    EXPECT_FALSE(context.take_due_repaint(now + 10s)) << "a due request fires once";
+
+    const std::uint64_t before = context.repaint_requests();
+    context.request_repaint_after(0.0);
+    context.request_repaint_after(std::nan(""));
+    EXPECT_EQ(context.repaint_requests(), before + 2) << "not positive: at once";
+    EXPECT_FALSE(context.repaint_deadline());
+    context.request_repaint_after(1e300);
+    EXPECT_TRUE(context.repaint_deadline()) << "a huge wait stays within the clock's range";
 }
 
 TEST(SystemSettings, MissingSchemaIsAnErrorNotAnAbort) {
