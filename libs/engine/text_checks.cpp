@@ -2,12 +2,6 @@
 
 namespace ts::engine {
 
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
 bool is_hidden_character(char32_t c) {
     return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || (is_white_space(c) && c != 0x20) ||
            (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||

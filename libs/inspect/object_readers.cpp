@@ -3,33 +3,15 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "cos/object.hpp"
 
 namespace ts::inspect {
 
-namespace {
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-}  // namespace
-
 std::string trim_text(std::string_view text) {
     while (!text.empty() && text.front() == '\0') text.remove_prefix(1);
     while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-    std::size_t begin = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (!is_white_space(base::next_code_point(text, pos))) break;
-        begin = pos;
-    }
-    std::size_t end = begin;
-    for (std::size_t pos = begin; pos < text.size();) {
-        if (!is_white_space(base::next_code_point(text, pos))) end = pos;
-    }
-    return std::string(text.substr(begin, end - begin));
+    return std::string(base::trim_white_space(text));
 }
 
 std::optional<ObjectView> resolved_entry(InspectContext& context, ObjectView dict,

@@ -3,24 +3,14 @@
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 
 namespace ts::render {
-
-namespace {
-
-// The Unicode White_Space property.
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-}  // namespace
 
 bool is_blank_text(const std::string& text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (!is_white_space(base::next_code_point(text, pos))) return false;
+        if (!base::is_white_space(base::next_code_point(text, pos))) return false;
     }
     return true;
 }

@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/white_space.hpp"
+
 namespace ts::text {
 
-bool is_white_space(char32_t c);          // Unicode White_Space
+using base::is_white_space;
 bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
 bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
 bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks

@@ -13,6 +13,7 @@
 #include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/password_request.hpp"
+#include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/motion/motion.hpp"
@@ -29,11 +30,6 @@ namespace ts::ui {
 
 class ShellContext;
 struct Language;
-
-// The interface scale: automatic, or a fixed factor from 0.5 to 3.0.
-struct UiScale {
-    std::optional<float> factor;  // none: automatic
-};
 
 // The side panel of Read mode; none is 11.
 inline constexpr std::uint8_t kNoSidePanel = 11;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/white_space.hpp"
+
 #include "base/utf16.hpp"
 
 struct UBiDi;
@@ -63,7 +65,6 @@ std::vector<std::pair<std::size_t, std::size_t>> split_at_whitespace(std::string
                                                                      std::size_t begin,
                                                                      std::size_t end);
 
-// Unicode White_Space.
-bool is_white_space(char32_t c);
+using base::is_white_space;
 
 }  // namespace ts::ui

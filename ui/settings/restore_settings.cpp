@@ -1,6 +1,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/white_space.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -174,7 +175,7 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
         find_date_language(app.engine, *language);
     }
     if (const std::string* author = record.text("author")) {
-        const std::string_view trimmed = trim_unicode_space(*author);
+        const std::string_view trimmed = base::trim_white_space(*author);
         if (!trimmed.empty()) {
             app.comment_author = std::string(first_characters(trimmed, kMaxAuthorCharacters));
         }
@@ -193,7 +194,7 @@ void restore_signing(App& app, const Record& record) {
         if (auto read = read_finite_strokes(*strokes)) app.signature = std::move(*read);
     }
     if (const std::string* text = record.text("signature_text")) {
-        const std::string_view trimmed = trim_unicode_space(*text);
+        const std::string_view trimmed = base::trim_white_space(*text);
         if (!trimmed.empty()) app.signature = TypedSignature{std::string(trimmed)};
     }
     set_parsed(record, "signature_image", read_signature_graphic, app.signature);

@@ -4,30 +4,6 @@
 
 namespace ts::ui {
 
-namespace {
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-}  // namespace
-
-std::string_view trim_unicode_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t next = begin;
-        if (!is_white_space(base::next_code_point(text, next))) break;
-        begin = next;
-    }
-    std::size_t end = begin;
-    for (std::size_t at = begin; at < text.size();) {
-        if (!is_white_space(base::next_code_point(text, at))) end = at;
-    }
-    return text.substr(begin, end - begin);
-}
-
 std::string_view first_characters(std::string_view text, std::size_t count) {
     std::size_t at = 0;
     for (std::size_t n = 0; n < count && at < text.size(); ++n) base::next_code_point(text, at);

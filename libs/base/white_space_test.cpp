@@ -1,0 +1,26 @@
+#include "base/white_space.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ts::base {
+namespace {
+
+TEST(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
+    const struct {
+        std::string_view text;
+        std::string_view trimmed;
+    } cases[] = {
+        {"", ""},
+        {" \t\n", ""},
+        {"abc", "abc"},
+        {"  a b  ", "a b"},
+        {"\u00A0\u3000page\u2029", "page"},     // no-break, ideographic, paragraph separator
+        {"\u200Bword", "\u200Bword"},            // zero width space is not White_Space
+        {"x\u00A0", "x"},
+        {"\xFF ", "\xFF"},                       // invalid bytes are kept as they are
+    };
+    for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << c.text;
+}
+
+}  // namespace
+}  // namespace ts::base
