@@ -9,6 +9,7 @@
 
 #include "ui/app/opening.hpp"
 #include "ui/canvas/find.hpp"
+#include "ui/canvas/navigation.hpp"
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -48,7 +49,7 @@ struct FindFrames : ::testing::Test {
 
 TEST_F(FindFrames, EveryMatchOfTheDocumentArrivesInPageOrder) {
     DocumentTab& tab = open(200);
-    tab.view.scroll_request = ScrollRequest{100, 0};
+    go_to_page(tab.view, 100);
     frames.frame();
     ASSERT_EQ(tab.view.current_page, 100u);
     open_find_bar(tab.view);
@@ -76,11 +77,10 @@ TEST_F(FindFrames, CtrlFTypingAndEnterSearchAndStepThroughTheMatches) {
     ImGui::GetIO().KeyCtrl = false;
     ASSERT_TRUE(tab.view.find) << "Ctrl+F opens the bar";
     frames.frame();
-    EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the field has the keyboard focus";
 
     ImGui::GetIO().AddInputCharactersUTF8("NEEDLE");
     frames.frame();
-    EXPECT_EQ(tab.view.find->input, "NEEDLE");
+    EXPECT_EQ(tab.view.find->input, "NEEDLE") << "the field has the keyboard focus";
     frames.shell.press_key(ImGuiKey_Enter);
     frames.frame();
     EXPECT_EQ(tab.view.find->query, "NEEDLE");
@@ -92,21 +92,21 @@ TEST_F(FindFrames, CtrlFTypingAndEnterSearchAndStepThroughTheMatches) {
     frames.frame();
     EXPECT_EQ(tab.view.find->current_match, 1u) << "Enter again goes to the next match";
     EXPECT_EQ(tab.view.current_page, 10u);
+    frames.frame();  // the field takes the focus back
     frames.shell.press_key(ImGuiKey_Enter);
     frames.frame();
     EXPECT_EQ(tab.view.find->current_match, 0u) << "and wraps around";
 
-    // Options search again: "the" is a whole word on every page, "he" never.
+    // The options: "the" is a whole word on every page, "he" never.
     tab.view.find->case_sensitive = true;
-    tab.view.find->input = "NEEDLE";
-    find_bar_enter(tab.view, tab.caches.page_texts);
+    start_find(tab.view, tab.caches.page_texts);
     ASSERT_TRUE(search_to_the_end(tab));
     EXPECT_TRUE(tab.view.find->matches.empty());
     EXPECT_EQ(match_counter_text(*tab.view.find), "0 of 0");
     tab.view.find->case_sensitive = false;
     tab.view.find->whole_words = true;
     tab.view.find->input = "he";
-    find_bar_enter(tab.view, tab.caches.page_texts);
+    start_find(tab.view, tab.caches.page_texts);
     ASSERT_TRUE(search_to_the_end(tab));
     EXPECT_TRUE(tab.view.find->matches.empty());
     tab.view.find->input = "the";

@@ -73,10 +73,10 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
         {"nothing", {}, std::nullopt},
         {"highlight on", {.highlight = 1}, std::nullopt, true},
         {"highlight off", {.highlight = 0}, std::nullopt, false},
-        {"security settings", {.security = true}, std::pair{DialogKind::kProperties, 2}},
-        {"details", {.details = true}, std::pair{DialogKind::kProperties, 4}, false, false, 1},
-        {"console", {.console = true}, std::pair{DialogKind::kJsConsole, 0}},
-        {"unlock", {.unlock = true}, std::nullopt, false, true},
+        {"security settings", {.highlight = {}, .security = true}, std::pair{DialogKind::kProperties, 2}},
+        {"details", {.highlight = {}, .details = true}, std::pair{DialogKind::kProperties, 4}, false, false, 1},
+        {"console", {.highlight = {}, .console = true}, std::pair{DialogKind::kJsConsole, 0}},
+        {"unlock", {.highlight = {}, .unlock = true}, std::nullopt, false, true},
     };
     for (const Case& c : cases) {
         App app = default_app();

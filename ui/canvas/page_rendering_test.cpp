@@ -79,7 +79,7 @@ struct DriveFixture : ::testing::Test {
     FakeTextures textures;
 
     void frame(const std::vector<PageImageWant>& wants, VisibleSpan visible) {
-        drive_page_rendering(view, caches, pages, {wants, visible, true}, queue, textures);
+        drive_page_rendering(view, caches, pages, {wants, visible, true, {}}, queue, textures);
     }
 };
 
@@ -168,11 +168,12 @@ TEST_F(DriveFixture, TheSearchAsksForTextsNearestTheCurrentPageAndSearchesThemOn
     EXPECT_EQ(view.find->current_match, 0u);
     EXPECT_EQ(view.find->searched, (std::set<std::uint64_t>{9, 10, 11}));
     EXPECT_EQ(caches.text_errors[9], "no text here");
-    // Searched pages are not asked for again.
+    // Searched pages are not asked for again, and the match's page is now
+    // the centre.
     frame({}, {10, 10});
     asked.clear();
     for (const render::RenderRequest& r : queue.queued.back()) asked.push_back(r.page);
-    EXPECT_EQ(asked, (std::vector<std::uint64_t>{12, 8, 13, 7, 14, 6}));
+    EXPECT_EQ(asked, (std::vector<std::uint64_t>{12, 13, 14, 8, 15, 7}));
 }
 
 TEST_F(DriveFixture, DemandedThumbnailsArriveAndStaleOnesAreAskedForAgain) {
@@ -214,6 +215,7 @@ TEST_F(DriveFixture, DemandedThumbnailsArriveAndStaleOnesAreAskedForAgain) {
     thumbnail_frame();
     EXPECT_FALSE(caches.stale_thumbnails.contains(3));
     EXPECT_EQ(textures.released.size(), 1u);
+    thumbnail_frame();
     EXPECT_EQ(asked_thumbnails().size(), 9u);
 }
 
