@@ -6,6 +6,7 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 }
 
 #include <memory>
@@ -73,10 +74,18 @@ void BM_MupdfSearchOfTheSamePages(benchmark::State& state) {
     fz_register_document_handlers(ctx);
     const std::vector<std::uint8_t>& bytes = book_bytes();
     fz_stream* stream = fz_open_memory(ctx, bytes.data(), bytes.size());
-    fz_document* doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
+    pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
     std::vector<fz_stext_page*> pages;
-    for (int p = 0; p < kPages; ++p)
-        pages.push_back(fz_new_stext_page_from_page_number(ctx, doc, p, nullptr));
+    for (int p = 0; p < kPages; ++p) {
+        fz_page* page = fz_load_page(ctx, &doc->super, p);
+        fz_stext_page* text = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
+        fz_device* device = fz_new_stext_device(ctx, text, nullptr);
+        fz_run_page(ctx, page, device, fz_identity, nullptr);
+        fz_close_device(ctx, device);
+        fz_drop_device(ctx, device);
+        fz_drop_page(ctx, page);
+        pages.push_back(text);
+    }
     std::vector<fz_quad> hits(512);
     std::vector<int> marks(512);
     std::size_t matches = 0;
@@ -88,7 +97,7 @@ void BM_MupdfSearchOfTheSamePages(benchmark::State& state) {
     }
     state.counters["matches"] = double(matches);
     for (fz_stext_page* page : pages) fz_drop_stext_page(ctx, page);
-    fz_drop_document(ctx, doc);
+    pdf_drop_document(ctx, doc);
     fz_drop_stream(ctx, stream);
     fz_drop_context(ctx);
 }

@@ -46,7 +46,8 @@ void document_view(App& app, std::size_t tab_index) {
         open_find_bar(app.tabs[tab_index].view);
     show_info_banner(app, tab_index);
     DocumentTab& tab = app.tabs[tab_index];
-    show_find_bar(tab.view, tab.caches.page_texts, tab.search_in_panel);
+    // The Search tab raises the flag in every frame it shows the search.
+    show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
     take_show_page_request(tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame);
     tab.scroll_offset = tab.frame.scroll;
