@@ -22,8 +22,8 @@ constexpr int kPages = 1000;
 constexpr int kLines = 30;
 
 std::vector<std::uint8_t> book() {
-    static const char* kWords[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur",
-                                   "adipiscing", "elit", "sed", "do"};
+    static const char* kWords[] = {"lorem",       "ipsum",      "dolor", "sit", "amet",
+                                   "consectetur", "adipiscing", "elit",  "sed", "do"};
     std::vector<ts::render::fixtures::TestPage> pages;
     for (int p = 0; p < kPages; ++p) {
         std::string content = "BT /F1 9 Tf 11 TL 30 760 Td\n";

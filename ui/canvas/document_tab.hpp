@@ -48,14 +48,14 @@ struct DocumentTab {
 
     // Page selection, the information banner and what the view reports.
     std::set<std::uint64_t> selected_pages;
-    std::optional<std::uint64_t> selection_anchor;     // Shift-click ranges start here
-    std::optional<std::uint64_t> page_grid_target;     // the grid scrolls to it once
-    std::optional<std::uint64_t> show_page_request;    // brought into view on the next drawing
-    ViewPoint scroll_offset;                           // of the page area after drawing
-    bool search_in_panel = false;                      // the Search tab shows the search
+    std::optional<std::uint64_t> selection_anchor;   // Shift-click ranges start here
+    std::optional<std::uint64_t> page_grid_target;   // the grid scrolls to it once
+    std::optional<std::uint64_t> show_page_request;  // brought into view on the next drawing
+    ViewPoint scroll_offset;                         // of the page area after drawing
+    bool search_in_panel = false;                    // the Search tab shows the search
     bool highlight_fields = false;
     bool banner_dismissed = false;
-    std::uint64_t banner_details_shown = 0;            // times the repair details were opened
+    std::uint64_t banner_details_shown = 0;  // times the repair details were opened
 };
 
 // A tab on page 0 of the document with the given pages.

@@ -32,8 +32,8 @@ void take_show_page_request(DocumentTab& tab) {
 
 bool thumbnails_missing(const DocumentTab& tab) {
     for (const std::size_t page : tab.thumbnail_demand)
-        if (page < tab.view.page_count && (!tab.caches.thumbnails.contains(page) ||
-                                           tab.caches.stale_thumbnails.contains(page)))
+        if (page < tab.view.page_count &&
+            (!tab.caches.thumbnails.contains(page) || tab.caches.stale_thumbnails.contains(page)))
             return true;
     return false;
 }

@@ -94,8 +94,7 @@ void add_page_matches(ViewState& view, const PageTexts& texts, std::uint64_t pag
             std::lower_bound(find.matches.begin(), find.matches.end(), found.front(), by_position);
         const std::size_t index = std::size_t(at - find.matches.begin());
         find.matches.insert(at, found.begin(), found.end());
-        if (find.current_match && *find.current_match >= index)
-            *find.current_match += found.size();
+        if (find.current_match && *find.current_match >= index) *find.current_match += found.size();
     }
     choose_current_match(view, texts);
 }

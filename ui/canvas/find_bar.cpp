@@ -32,9 +32,9 @@ void open_find_bar(ViewState& view) {
 
 std::string match_counter_text(const FindState& find) {
     const std::size_t current = find.current_match ? *find.current_match + 1 : 0;
-    return fill_placeholders(tr("{current} of {count}"),
-                             {{"current", std::to_string(current)},
-                              {"count", std::to_string(find.matches.size())}});
+    return fill_placeholders(
+        tr("{current} of {count}"),
+        {{"current", std::to_string(current)}, {"count", std::to_string(find.matches.size())}});
 }
 
 void find_bar_enter(ViewState& view, const PageTexts& texts) {

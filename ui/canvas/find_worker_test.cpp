@@ -45,8 +45,9 @@ TEST_F(FindWorkerFixture, AsksForTheNearestPagesTheSearchStillNeeds) {
 TEST_F(FindWorkerFixture, OneFrameSearchesWithinItsBudgetAndTheRestFollows) {
     start("needle", 50);
     for (std::uint64_t page = 0; page < 200; ++page)
-        caches.page_texts[page] = testing::line_of_words(
-            page % 7 == 3 ? std::vector<std::string>{"a", "needle"} : std::vector<std::string>{"hay"});
+        caches.page_texts[page] =
+            testing::line_of_words(page % 7 == 3 ? std::vector<std::string>{"a", "needle"}
+                                                 : std::vector<std::string>{"hay"});
     caches.page_texts.erase(120);
     caches.text_errors[120] = "broken page";
 

@@ -35,8 +35,7 @@ BannerFacts banner_facts(const engine::Session& session) {
 }
 
 std::optional<BannerMessage> banner_message(const BannerFacts& facts) {
-    if (facts.xfa_form)
-        return BannerMessage{"This document contains an XFA form.", "file-code"};
+    if (facts.xfa_form) return BannerMessage{"This document contains an XFA form.", "file-code"};
     if (facts.form_fields)
         return BannerMessage{"This document contains form fields you can fill in.",
                              "text-cursor-input"};
@@ -106,7 +105,8 @@ void show_info_banner(App& app, std::size_t tab_index) {
     if (highlight != kNoRequest) requests.highlight = highlight;
     // The message takes what the buttons left, never less than nothing.
     const float left_of_buttons = ImGui::GetItemRectMin().x;
-    const float message_width = std::max(0.0f, std::min(left_of_buttons, start.x + width) - start.x);
+    const float message_width =
+        std::max(0.0f, std::min(left_of_buttons, start.x + width) - start.x);
     ImDrawList& draw = *ImGui::GetWindowDrawList();
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     const ImRect icon_rect({start.x + 4, start.y + (kBannerHeight - kIconSize) / 2},

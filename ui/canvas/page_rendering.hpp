@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "renderpool/render_pool.hpp"
 #include "render/render_request.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_requests.hpp"

@@ -50,7 +50,8 @@ void select_current_page(DocumentTab& tab) {
     tab.page_grid = true;
     if (!tab.selected_pages.empty() && !tab.selected_pages.contains(current)) {
         tab.selected_pages.clear();
-        tab.selection_anchor = current < tab.view.page_count ? std::optional(current) : std::nullopt;
+        tab.selection_anchor =
+            current < tab.view.page_count ? std::optional(current) : std::nullopt;
     }
     tab.page_grid_target = current;
 }
@@ -118,9 +119,14 @@ std::array<std::uint64_t, 8> texture_memory_stats(const DocumentTab& tab) {
     const TextureCounts thumbnails = texture_counts(tab.caches.thumbnails);
     const TextureCounts images = texture_counts(tab.caches.page_images);
     const TextureCounts tiles = texture_counts(tab.caches.page_tiles);
-    return {thumbnails.count, thumbnails.bytes,       images.count,
-            images.bytes,     tiles.count,            tiles.bytes,
-            tab.thumbnail_demand.size(), tab.caches.pending_requests};
+    return {thumbnails.count,
+            thumbnails.bytes,
+            images.count,
+            images.bytes,
+            tiles.count,
+            tiles.bytes,
+            tab.thumbnail_demand.size(),
+            tab.caches.pending_requests};
 }
 
 }  // namespace ts::ui

@@ -200,9 +200,8 @@ TEST(PageCaches, StatsCountAndSaturateAndErrorsComeInPageOrder) {
     caches.failed_pages[3] = "image failed";
     caches.text_errors[1] = "text failed";
     caches.text_errors[3] = "text failed too";
-    EXPECT_EQ(page_error_list(caches),
-              (std::vector<std::pair<std::uint64_t, std::string>>{{1, "text failed"},
-                                                                  {3, "image failed"}}));
+    EXPECT_EQ(page_error_list(caches), (std::vector<std::pair<std::uint64_t, std::string>>{
+                                           {1, "text failed"}, {3, "image failed"}}));
 }
 
 }  // namespace

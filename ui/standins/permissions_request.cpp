@@ -4,6 +4,8 @@
 
 namespace ts::ui {
 
-void ask_permissions_password(App& app, engine::DocumentId) { app.pending_permissions_prompt = true; }
+void ask_permissions_password(App& app, engine::DocumentId) {
+    app.pending_permissions_prompt = true;
+}
 
 }  // namespace ts::ui

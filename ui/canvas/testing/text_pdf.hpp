@@ -18,9 +18,10 @@ inline std::vector<std::uint8_t> text_pdf_bytes(std::size_t pages) {
         std::string content =
             "BT /F1 14 Tf 40 700 Td (page " + std::to_string(i) + " of the book) Tj ET";
         if (has_needle(i)) content += " BT /F1 14 Tf 40 400 Td (a needle in the hay) Tj ET";
-        list.push_back({"/MediaBox [0 0 400 800]",
-                        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
-                        content});
+        list.push_back(
+            {"/MediaBox [0 0 400 800]",
+             "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+             content});
     }
     return render::fixtures::make_pdf(list);
 }
