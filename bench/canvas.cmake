@@ -1,1 +1,2 @@
 ts_add_benchmark(document_view ${CMAKE_CURRENT_SOURCE_DIR}/document_view.cpp LIBS ts_ui)
+ts_add_benchmark(find ${CMAKE_CURRENT_SOURCE_DIR}/find.cpp LIBS ts_ui ts_mupdf_static)

@@ -244,6 +244,16 @@ std::string fold_case(std::string_view text) {
     return prepared;
 }
 
+namespace {
+
+bool is_ascii(std::string_view text) {
+    for (const unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText& text,
                                                                   std::string_view query,
                                                                   bool case_sensitive,
@@ -265,6 +275,8 @@ std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText
 
     std::u32string hay;
     std::vector<std::size_t> owner;
+    hay.reserve(text.size() * 2);
+    owner.reserve(text.size() * 2);
     const auto push = [&](char32_t c, std::size_t run) {
         if (is_white_space(c)) {
             if (!hay.empty() && hay.back() == U' ') return;
@@ -278,6 +290,13 @@ std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText
             !hay.empty() && hay.back() != U' ')
             push(U' ', r);
         const std::string& run_text = text.runs()[r].text;
+        if (is_ascii(run_text)) {
+            // Nearly every run: ASCII maps to lower case on its own, without
+            // decoding or the case map.
+            for (const unsigned char c : run_text)
+                push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'), r);
+            continue;
+        }
         for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text)))
             push(c, r);
     }

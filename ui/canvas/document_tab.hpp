@@ -3,6 +3,7 @@
 // the rendered pages, and the per-frame records the drawing resets.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,17 @@ struct DocumentTab {
     std::uint32_t frame_value = 0;
     std::uint64_t frame_counter_a = 0;
     std::uint64_t frame_counter_b = 0;
+
+    // Page selection, the information banner and what the view reports.
+    std::set<std::uint64_t> selected_pages;
+    std::optional<std::uint64_t> selection_anchor;   // Shift-click ranges start here
+    std::optional<std::uint64_t> page_grid_target;   // the grid scrolls to it once
+    std::optional<std::uint64_t> show_page_request;  // brought into view on the next drawing
+    ViewPoint scroll_offset;                         // of the page area after drawing
+    bool search_in_panel = false;                    // the Search tab shows the search
+    bool highlight_fields = false;
+    bool banner_dismissed = false;
+    std::uint64_t banner_details_shown = 0;  // times the repair details were opened
 };
 
 // A tab on page 0 of the document with the given pages.

@@ -1,17 +1,56 @@
 #include "ui/canvas/document_view.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/canvas/find.hpp"
+#include "ui/canvas/find_bar.hpp"
+#include "ui/canvas/info_banner.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
+namespace {
+
+bool on_screen(const ViewState& view, std::uint64_t page) {
+    for (const PageScreenRect& shown : view.page_screen_rects)
+        if (shown.page == page) return true;
+    return false;
+}
+
+// A page another part of the window asked to see comes into view unless it
+// shows already.
+void take_show_page_request(DocumentTab& tab) {
+    const std::optional<std::uint64_t> page = std::exchange(tab.show_page_request, std::nullopt);
+    if (!page || *page >= tab.view.page_count || on_screen(tab.view, *page)) return;
+    tab.view.scroll_request = ScrollRequest{*page, 0.0f};
+    tab.view.current_page = *page;
+}
+
+bool thumbnails_missing(const DocumentTab& tab) {
+    for (const std::size_t page : tab.thumbnail_demand)
+        if (page < tab.view.page_count &&
+            (!tab.caches.thumbnails.contains(page) || tab.caches.stale_thumbnails.contains(page)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void document_view(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return;
+    if (ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false))
+        open_find_bar(app.tabs[tab_index].view);
+    show_info_banner(app, tab_index);
     DocumentTab& tab = app.tabs[tab_index];
+    // The Search tab raises the flag in every frame it shows the search.
+    show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
+    take_show_page_request(tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame);
+    tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
 }
 
@@ -35,7 +74,8 @@ bool waiting_for_pages(const DocumentTab& tab) {
             continue;
         }
         const auto it = tab.caches.page_images.find(want.page);
-        if (it == tab.caches.page_images.end() || it->second.scale_key != want.scale_key)
+        if (it == tab.caches.page_images.end() || it->second.scale_key != want.scale_key ||
+            it->second.stale)
             return true;
     }
     return false;
@@ -55,9 +95,11 @@ void drive_page_rendering(App& app, ShellContext& context) {
         const StandinPaintResult& painted = tab.frame.painted;
         drive_page_rendering(tab.view, tab.caches, tab.pages,
                              {painted.image_wants, visible_span(painted.visible_pages),
-                              !painted.visible_pages.empty()},
+                              !painted.visible_pages.empty(), tab.thumbnail_demand},
                              queue, textures);
-        if (was_waiting || waiting_for_pages(tab)) context.request_repaint();
+        if (was_waiting || waiting_for_pages(tab) || search_incomplete(tab.view) ||
+            thumbnails_missing(tab))
+            context.request_repaint();
     }
 }
 

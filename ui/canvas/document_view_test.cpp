@@ -43,6 +43,32 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     EXPECT_TRUE(frames.app.engine.sessions.empty());
 }
 
+TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBack) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 20));
+    frames.start();
+    DocumentTab& tab = frames.app.tabs[0];
+    EXPECT_EQ(tab.scroll_offset, (ViewPoint{0, 0}));
+
+    tab.show_page_request = 25;  // past the end: ignored
+    frames.frame();
+    EXPECT_EQ(tab.view.current_page, 0u);
+    EXPECT_FALSE(tab.show_page_request);
+
+    tab.show_page_request = 12;
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(tab.view.current_page, 12u);
+    EXPECT_FALSE(tab.show_page_request);
+    EXPECT_GT(tab.scroll_offset.y, 0.0f);
+    const ViewPoint shown = tab.scroll_offset;
+
+    tab.show_page_request = 12;  // on screen already: the view stays
+    frames.frame();
+    EXPECT_EQ(tab.scroll_offset, shown);
+}
+
 TEST(DocumentView, ATabWithoutItsDocumentDrawsAndAsksForNothing) {
     AppFrames frames;
     frames.add_document("gone.pdf");

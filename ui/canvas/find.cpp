@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <tuple>
 
@@ -31,15 +32,30 @@ bool by_position(const FindMatch& a, const FindMatch& b) {
     return std::tie(a.page, a.first_run, a.end_run) < std::tie(b.page, b.first_run, b.end_run);
 }
 
-// The first match at or after the current page, else the first of all.
+// All pages first..last (inclusive) are searched.
+bool searched_through(const FindState& find, std::uint64_t first, std::uint64_t last) {
+    if (last < first) return true;
+    const auto from = find.searched.lower_bound(first);
+    const auto to = find.searched.upper_bound(last);
+    return std::uint64_t(std::distance(from, to)) == last - first + 1;
+}
+
+// The first match at or after the start page, else the first of all, once
+// no page before it can still bring an earlier one.
 void choose_current_match(ViewState& view, const PageTexts& texts) {
     FindState& find = *view.find;
-    if (find.matches.empty()) return;
-    const auto at_or_after =
-        std::find_if(find.matches.begin(), find.matches.end(),
-                     [&](const FindMatch& m) { return m.page >= view.current_page; });
-    const std::size_t n =
-        at_or_after == find.matches.end() ? 0 : std::size_t(at_or_after - find.matches.begin());
+    if (find.current_match || find.matches.empty()) return;
+    const std::uint64_t start = std::min(find.start_page, last_page(view));
+    const auto at_or_after = std::find_if(find.matches.begin(), find.matches.end(),
+                                          [&](const FindMatch& m) { return m.page >= start; });
+    std::size_t n = 0;
+    if (at_or_after != find.matches.end()) {
+        if (!searched_through(find, start, at_or_after->page)) return;
+        n = std::size_t(at_or_after - find.matches.begin());
+    } else {
+        if (view.page_count == 0 || !searched_through(find, start, view.page_count - 1)) return;
+        if (!searched_through(find, 0, find.matches.front().page)) return;
+    }
     find.current_match = n;
     match_scroll_fraction(view, texts, find.matches[n].page);
 }
@@ -52,35 +68,45 @@ void start_find(ViewState& view, const PageTexts& texts) {
     find.query = find.input;
     find.matches.clear();
     find.current_match.reset();
-    if (!has_query(find)) return;
+    find.searched.clear();
+    find.start_page = view.current_page;
+    find.searching = has_query(find);
+    if (!find.searching) return;
     for (const auto& [page, text] : texts) {
-        if (!text) continue;
+        if (!text || page >= view.page_count) continue;
         auto found = search_page(find, *text, page);
         find.matches.insert(find.matches.end(), found.begin(), found.end());
+        find.searched.insert(page);
     }
     std::stable_sort(find.matches.begin(), find.matches.end(), by_position);
     choose_current_match(view, texts);
 }
 
-void add_arrived_page_matches(ViewState& view, const PageTexts& texts, std::uint64_t page) {
-    if (!view.find || !has_query(*view.find)) return;
+void add_page_matches(ViewState& view, const PageTexts& texts, std::uint64_t page) {
+    if (!view.find || !view.find->searching || page >= view.page_count) return;
     FindState& find = *view.find;
     const auto text = texts.find(page);
     if (text == texts.end() || !text->second) return;
-    if (std::any_of(find.matches.begin(), find.matches.end(),
-                    [&](const FindMatch& m) { return m.page == page; }))
-        return;  // searched already
+    if (!find.searched.insert(page).second) return;  // searched already
     auto found = search_page(find, *text->second, page);
-    if (found.empty()) return;
-    const auto at =
-        std::lower_bound(find.matches.begin(), find.matches.end(), found.front(), by_position);
-    const std::size_t index = std::size_t(at - find.matches.begin());
-    find.matches.insert(at, found.begin(), found.end());
-    if (!find.current_match) {
-        choose_current_match(view, texts);
-    } else if (*find.current_match >= index) {
-        *find.current_match += found.size();
+    if (!found.empty()) {
+        const auto at =
+            std::lower_bound(find.matches.begin(), find.matches.end(), found.front(), by_position);
+        const std::size_t index = std::size_t(at - find.matches.begin());
+        find.matches.insert(at, found.begin(), found.end());
+        if (find.current_match && *find.current_match >= index) *find.current_match += found.size();
     }
+    choose_current_match(view, texts);
+}
+
+void mark_page_searched(ViewState& view, const PageTexts& texts, std::uint64_t page) {
+    if (!view.find || !view.find->searching || page >= view.page_count) return;
+    if (!view.find->searched.insert(page).second) return;
+    choose_current_match(view, texts);
+}
+
+bool search_incomplete(const ViewState& view) {
+    return view.find && view.find->searching && view.find->searched.size() < view.page_count;
 }
 
 void match_scroll_fraction(ViewState& view, const PageTexts& texts, std::uint64_t page) {

@@ -7,15 +7,23 @@
 
 namespace ts::ui {
 
-// Searches every page whose text is already extracted for the find bar's
-// input and makes the first match at or after the current page current
-// (else the first of all). Nothing while the find bar is closed.
+// Starts a search of the whole document for the find bar's input: searches
+// every page whose text is already extracted; the other pages are searched
+// as their text arrives (add_page_matches). Nothing while the find bar is
+// closed; a blank input finds nothing.
 void start_find(ViewState& view, const PageTexts& texts);
 
-// Searches a page whose text arrived after the search started and adds its
-// matches in order; when no match was current yet, picks one as start_find
-// does.
-void add_arrived_page_matches(ViewState& view, const PageTexts& texts, std::uint64_t page);
+// Searches a page whose text arrived while the search runs and adds its
+// matches in order. Once the pages from the search's start page to the first
+// match at or after it are searched (or, without one, every page), that
+// match becomes current and is shown.
+void add_page_matches(ViewState& view, const PageTexts& texts, std::uint64_t page);
+
+// A page whose text cannot be extracted counts as searched, without matches.
+void mark_page_searched(ViewState& view, const PageTexts& texts, std::uint64_t page);
+
+// True while the search still has pages to search.
+bool search_incomplete(const ViewState& view);
 
 // Makes match n current and goes to its page, recording the history.
 void go_to_match(ViewState& view, const PageTexts& texts, std::size_t n);

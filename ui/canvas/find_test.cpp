@@ -13,7 +13,9 @@ struct FindFixture : ::testing::Test {
     ViewState view = new_view_state(testing::pages_of(8), {});
     PageTexts texts;
 
+    // Every page's text is extracted; pages 0, 2, 3, 5 and 7 say little.
     void SetUp() override {
+        for (std::uint64_t page = 0; page < 8; ++page) texts[page] = line_of_words({"x"});
         texts[1] = line_of_words({"cat", "dog"}, 300);
         texts[4] = line_of_words({"dog", "dog"}, 30);
         texts[6] = line_of_words({"bird"}, 500);
@@ -114,22 +116,56 @@ TEST_F(FindFixture, StaleMatchBeyondTheDocumentLandsOnTheLastPage) {
     EXPECT_EQ(view.scroll_request, (ScrollRequest{2, 0.0f}));
 }
 
-TEST_F(FindFixture, TextArrivingLaterAddsItsMatchesInOrder) {
-    view.current_page = 3;
-    search("dog");
-    ASSERT_EQ(view.find->current_match, 1u);  // the first dog on page 4
-    texts[2] = line_of_words({"dog"}, 200);
-    add_arrived_page_matches(view, texts, 2);
-    EXPECT_EQ(match_pages(), (std::vector<std::uint64_t>{1, 2, 4, 4}));
-    EXPECT_EQ(view.find->current_match, 2u);   // still the same match
-    add_arrived_page_matches(view, texts, 2);  // searched already
-    EXPECT_EQ(view.find->matches.size(), 4u);
+// Texts arriving one by one, in the order the driver asks for them.
+struct ArrivingFixture : FindFixture {
+    PageTexts arrived;
+    void start(const std::string& query, std::uint64_t current) {
+        view.current_page = current;
+        view.find = FindState{};
+        view.find->input = query;
+        start_find(view, arrived);
+    }
+    void arrive(std::uint64_t page) {
+        arrived[page] = texts[page];
+        add_page_matches(view, arrived, page);
+    }
+};
 
-    search("horse");
-    texts[7] = line_of_words({"horse"}, 400);
-    add_arrived_page_matches(view, texts, 7);
+TEST_F(ArrivingFixture, TheCurrentMatchWaitsForThePagesBeforeIt) {
+    start("dog", 2);
+    EXPECT_TRUE(view.find->searching);
+    arrive(4);
+    EXPECT_FALSE(view.find->current_match) << "pages 2 and 3 may still hold an earlier dog";
+    arrive(1);
+    arrive(3);
+    EXPECT_FALSE(view.find->current_match);
+    arrive(2);
+    ASSERT_EQ(view.find->current_match, 1u) << "the first dog at or after page 2";
+    EXPECT_EQ(view.find->matches[1], (FindMatch{4, 0, 3}));
+    EXPECT_EQ(view.current_page, 4u);
+    EXPECT_EQ(match_pages(), (std::vector<std::uint64_t>{1, 4, 4}));
+}
+
+TEST_F(ArrivingFixture, LaterPagesJoinInOrderAndKeepTheCurrentMatch) {
+    start("dog", 4);
+    arrive(4);
+    ASSERT_EQ(view.find->current_match, 0u);
+    arrive(1);
+    EXPECT_EQ(match_pages(), (std::vector<std::uint64_t>{1, 4, 4}));
+    EXPECT_EQ(view.find->current_match, 1u) << "still the first dog of page 4";
+    arrive(1);  // searched already
+    EXPECT_EQ(view.find->matches.size(), 3u);
+}
+
+TEST_F(ArrivingFixture, WithoutAMatchAfterTheStartTheSearchWrapsToTheFirst) {
+    start("cat", 5);
+    for (std::uint64_t page : {5, 6, 7, 4, 3, 2, 1}) arrive(page);
+    EXPECT_FALSE(view.find->current_match) << "page 0 may still hold an earlier cat";
+    mark_page_searched(view, arrived, 0);  // its text failed
+    EXPECT_EQ(view.find->searched.size(), 8u);
+    EXPECT_FALSE(search_incomplete(view));
     EXPECT_EQ(view.find->current_match, 0u);
-    EXPECT_EQ(view.current_page, 7u);
+    EXPECT_EQ(view.current_page, 1u);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #pragma once
-// What a tab keeps of its rendered pages: page images and tiles as
-// textures, the pages that failed, and the extracted page texts.
+// What a tab keeps of its rendered pages: page images, tiles and thumbnails
+// as textures, the pages that failed, and the extracted page texts.
 #include <imgui.h>
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/canvas/page_requests.hpp"
@@ -19,6 +20,7 @@ struct PageImage {
     std::uint64_t scale_key = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    bool stale = false;  // still shown, but asked for again
 };
 
 struct PageCaches {
@@ -26,12 +28,46 @@ struct PageCaches {
     std::map<ImageKey, PageImage> page_tiles;
     std::map<std::uint64_t, std::string> failed_pages;  // page → error text
     PageTexts page_texts;
-    std::set<std::uint64_t> text_errors;  // pages whose text could not be extracted
+    std::map<std::uint64_t, std::string> text_errors;  // page → why its text is missing
     std::map<std::uint64_t, double>
         pending_since;  // input time a page was first shown without image
+    std::map<std::uint64_t, PageImage> thumbnails;
+    std::set<std::uint64_t> stale_thumbnails;  // to be asked for again
+    std::size_t pending_requests = 0;          // requests queued by the last frame
+    // Textures let go of outside the driver, released on its next run.
+    std::vector<ImTextureID> textures_to_release;
 };
 
-// The images a tab holds, for planning.
+// The images a tab holds, for planning; a stale image counts under a key no
+// want matches, so it is asked for again and may be let go.
 std::vector<HeldImage> held_images(const PageCaches& caches);
+
+// The bytes of an RGBA texture of the image.
+std::uint64_t image_bytes(const PageImage& image);
+
+// Marks every page image and thumbnail stale and forgets the tiles, the page
+// texts, the failures and the queued requests; the tiles' textures wait in
+// `textures_to_release`.
+void mark_page_images_stale(PageCaches& caches);
+
+// Counts and byte sums (saturating) of thumbnails, page images and tiles.
+struct TextureCounts {
+    std::uint64_t count = 0;
+    std::uint64_t bytes = 0;
+};
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b);
+template <typename Map>
+TextureCounts texture_counts(const Map& images) {
+    TextureCounts counts;
+    for (const auto& entry : images) {
+        ++counts.count;
+        counts.bytes = saturating_add(counts.bytes, image_bytes(entry.second));
+    }
+    return counts;
+}
+
+// (page, error text) of every failed page, ascending; a failed image's text
+// before a failed text's.
+std::vector<std::pair<std::uint64_t, std::string>> page_error_list(const PageCaches& caches);
 
 }  // namespace ts::ui

@@ -1,7 +1,9 @@
 #include "ui/canvas/page_rendering.hpp"
 
+#include <algorithm>
+
 #include "renderpool/poll_render_pool.hpp"
-#include "ui/canvas/find.hpp"
+#include "ui/canvas/find_worker.hpp"
 
 namespace ts::ui {
 
@@ -26,7 +28,9 @@ render::RenderRequest text_request(std::uint64_t page) {
 void release_image(PageCaches& caches, TextureStore& textures, const ImageKey& key) {
     if (key.kind == ImageKind::WholePage) {
         const auto it = caches.page_images.find(key.page);
-        if (it == caches.page_images.end() || it->second.scale_key != key.scale_key) return;
+        if (it == caches.page_images.end()) return;
+        const std::uint64_t held = it->second.stale ? kNoScaleKey : it->second.scale_key;
+        if (held != key.scale_key) return;
         textures.release(it->second.texture);
         caches.page_images.erase(it);
         caches.pending_since.erase(key.page);
@@ -41,7 +45,10 @@ void store_image(PageCaches& caches, TextureStore& textures, const render::Rende
     const PageImage image{textures.upload(result), scale_key(request.scale), result.width,
                           result.height};
     PageImage* slot = nullptr;
-    if (const auto* region = std::get_if<render::PageRegion>(&request.target)) {
+    if (request.tag & kThumbnailTag) {
+        slot = &caches.thumbnails[request.page];
+        caches.stale_thumbnails.erase(request.page);
+    } else if (const auto* region = std::get_if<render::PageRegion>(&request.target)) {
         slot = &caches.page_tiles[ImageKey{request.page, image.scale_key, ImageKind::Tile,
                                            region->x, region->y}];
     } else {
@@ -50,22 +57,20 @@ void store_image(PageCaches& caches, TextureStore& textures, const render::Rende
     }
     if (slot->texture) textures.release(slot->texture);
     *slot = image;
-    caches.failed_pages.erase(request.page);
+    if (!(request.tag & kThumbnailTag)) caches.failed_pages.erase(request.page);
 }
 
-void take_result(ViewState& view, PageCaches& caches, TextureStore& textures,
+void take_result(const ViewState& view, PageCaches& caches, TextureStore& textures,
                  render::RenderResult result) {
     const std::uint64_t page = result.request.page;
     if (page >= view.page_count) return;  // from before the document lost pages
     if (result.error) {
         if (result.request.want_text)
-            caches.text_errors.insert(page);
-        else
+            caches.text_errors[page] = *result.error;
+        else if (!(result.request.tag & kThumbnailTag))
             caches.failed_pages[page] = *result.error;
     } else if (result.page_text) {
-        const bool arrived = !caches.page_texts.contains(page);
         caches.page_texts[page] = result.page_text;
-        if (arrived) add_arrived_page_matches(view, caches.page_texts, page);
     } else if (!result.request.want_text) {
         store_image(caches, textures, result);
     }
@@ -79,6 +84,27 @@ void RenderPoolQueue::queue(std::vector<render::RenderRequest> wanted) {
 
 std::optional<render::RenderResult> RenderPoolQueue::poll() {
     return renderpool::poll_render_pool(pool_);
+}
+
+float thumbnail_scale(const PageInfo& page) {
+    return kThumbnailSide / std::max(usable_side(page.width), usable_side(page.height));
+}
+
+std::vector<render::RenderRequest> thumbnail_requests(std::span<const std::size_t> demand,
+                                                      const PageCaches& caches,
+                                                      std::span<const PageInfo> pages) {
+    std::vector<render::RenderRequest> requests;
+    for (const std::size_t page : demand) {
+        if (page >= pages.size()) continue;
+        if (caches.thumbnails.contains(page) && !caches.stale_thumbnails.contains(page)) continue;
+        render::RenderRequest request;
+        request.page = page;
+        request.tag = kThumbnailTag;
+        request.scale = thumbnail_scale(pages[page]);
+        if (std::find(requests.begin(), requests.end(), request) == requests.end())
+            requests.push_back(request);
+    }
+    return requests;
 }
 
 std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> to_render,
@@ -102,17 +128,32 @@ void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
     std::vector<PageImageWant> wants;
     for (const PageImageWant& want : frame.wants)
         if (!caches.failed_pages.contains(want.page)) wants.push_back(want);
+    for (const ImTextureID texture : caches.textures_to_release) textures.release(texture);
+    caches.textures_to_release.clear();
     const PagePlan plan = plan_page_requests(wants, held_images(caches), around, pages);
     for (const ImageKey& key : plan.to_release) release_image(caches, textures, key);
-    queue.queue(page_requests(plan.to_render, frame, caches));
+    std::vector<render::RenderRequest> requests = page_requests(plan.to_render, frame, caches);
+    for (const std::uint64_t page : search_text_pages(view, caches))
+        if (!frame.any_visible || page < frame.visible.first || page > frame.visible.last)
+            requests.push_back(text_request(page));
+    for (render::RenderRequest& request : thumbnail_requests(frame.thumbnail_demand, caches, pages))
+        requests.push_back(request);
+    caches.pending_requests = requests.size();
+    queue.queue(std::move(requests));
     while (auto result = queue.poll()) take_result(view, caches, textures, std::move(*result));
+    search_extracted_pages(view, caches);
 }
 
 void drop_page_images(PageCaches& caches, TextureStore& textures) {
     for (auto& [page, image] : caches.page_images) textures.release(image.texture);
     for (auto& [key, image] : caches.page_tiles) textures.release(image.texture);
+    for (auto& [page, image] : caches.thumbnails) textures.release(image.texture);
+    for (const ImTextureID texture : caches.textures_to_release) textures.release(texture);
     caches.page_images.clear();
     caches.page_tiles.clear();
+    caches.thumbnails.clear();
+    caches.stale_thumbnails.clear();
+    caches.textures_to_release.clear();
     caches.pending_since.clear();
 }
 

@@ -5,12 +5,13 @@
 // finished result into the tab's caches.
 #include <imgui.h>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "renderpool/render_pool.hpp"
 #include "render/render_request.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_requests.hpp"
@@ -51,7 +52,23 @@ struct RenderFrame {
     std::span<const PageImageWant> wants;  // from the painter, in its order
     VisibleSpan visible;                   // pages on screen
     bool any_visible = false;
+    std::span<const std::size_t> thumbnail_demand;  // pages whose thumbnail is wanted
 };
+
+// Thumbnails are rendered with their longer side this many pixels.
+inline constexpr float kThumbnailSide = 160.0f;
+// Bit 59 of a request's tag marks a thumbnail, so that it never shares a
+// result with a page image of the same scale.
+inline constexpr std::uint64_t kThumbnailTag = std::uint64_t{1} << 59;
+
+// Pixels per point of a page's thumbnail.
+float thumbnail_scale(const PageInfo& page);
+
+// Requests of the demanded thumbnails the tab lacks or holds stale, in the
+// order demanded.
+std::vector<render::RenderRequest> thumbnail_requests(std::span<const std::size_t> demand,
+                                                      const PageCaches& caches,
+                                                      std::span<const PageInfo> pages);
 
 // The requests of one frame: the planned images, then the texts of the
 // pages on screen that have none yet.
@@ -59,6 +76,9 @@ std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> 
                                                  const RenderFrame& frame,
                                                  const PageCaches& caches);
 
+// Queues the frame's requests (images, texts on screen, texts the running
+// search needs, thumbnails), takes every finished result, then searches the
+// arrived texts within the frame's search budget.
 void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                           const RenderFrame& frame, PageRenderQueue& queue, TextureStore& textures);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
@@ -78,7 +79,7 @@ struct DriveFixture : ::testing::Test {
     FakeTextures textures;
 
     void frame(const std::vector<PageImageWant>& wants, VisibleSpan visible) {
-        drive_page_rendering(view, caches, pages, {wants, visible, true}, queue, textures);
+        drive_page_rendering(view, caches, pages, {wants, visible, true, {}}, queue, textures);
     }
 };
 
@@ -144,15 +145,94 @@ TEST_F(DriveFixture, TexturesStayWithinTheBudgetFarthestReleasedFirst) {
     EXPECT_LE(bytes, kTextureBudgetBytes);
 }
 
-TEST_F(DriveFixture, ArrivingTextIsSearched) {
+TEST_F(DriveFixture, TheSearchAsksForTextsNearestTheCurrentPageAndSearchesThemOnArrival) {
+    view.current_page = 10;
     view.find = FindState{};
     view.find->input = "hello";
     start_find(view, caches.page_texts);
-    queue.finished = {text_result(6, testing::line_of_words({"say", "hello"}))};
-    frame({}, {6, 6});
+    frame({}, {10, 10});
+    std::vector<std::uint64_t> asked;
+    for (const render::RenderRequest& r : queue.queued.back()) {
+        EXPECT_TRUE(r.want_text);
+        asked.push_back(r.page);
+    }
+    // The page on screen first, then the search's nearest pages, later first.
+    EXPECT_EQ(asked, (std::vector<std::uint64_t>{10, 11, 9, 12, 8, 13}));
+
+    queue.finished = {text_result(11, testing::line_of_words({"say", "hello"})),
+                      text_result(10, testing::line_of_words({"nothing"})),
+                      failure(9, true, "no text here")};
+    frame({}, {10, 10});
     ASSERT_EQ(view.find->matches.size(), 1u);
-    EXPECT_EQ(view.find->matches[0].page, 6u);
+    EXPECT_EQ(view.find->matches[0].page, 11u);
     EXPECT_EQ(view.find->current_match, 0u);
+    EXPECT_EQ(view.find->searched, (std::set<std::uint64_t>{9, 10, 11}));
+    EXPECT_EQ(caches.text_errors[9], "no text here");
+    // Searched pages are not asked for again, and the match's page is now
+    // the centre.
+    frame({}, {10, 10});
+    asked.clear();
+    for (const render::RenderRequest& r : queue.queued.back()) asked.push_back(r.page);
+    EXPECT_EQ(asked, (std::vector<std::uint64_t>{12, 13, 14, 8, 15, 7}));
+}
+
+TEST_F(DriveFixture, DemandedThumbnailsArriveAndStaleOnesAreAskedForAgain) {
+    const std::vector<std::size_t> demand = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 25};
+    const auto thumbnail_frame = [&] {
+        drive_page_rendering(view, caches, pages, {{}, {0, 0}, false, demand}, queue, textures);
+    };
+    const auto asked_thumbnails = [&] {
+        std::vector<render::RenderRequest> asked;
+        for (const render::RenderRequest& r : queue.queued.back())
+            if (r.tag & kThumbnailTag) asked.push_back(r);
+        return asked;
+    };
+    thumbnail_frame();
+    const std::vector<render::RenderRequest> first = asked_thumbnails();
+    ASSERT_EQ(first.size(), 10u) << "each page once; page 25 is not in the document";
+    EXPECT_FLOAT_EQ(first[0].scale, kThumbnailSide / 100.0f);
+
+    for (const render::RenderRequest& r : first) {
+        render::RenderResult result = raster(r.page, r.scale, 160, 160);
+        result.request = r;
+        queue.finished.push_back(result);
+    }
+    thumbnail_frame();
+    EXPECT_EQ(caches.thumbnails.size(), 10u);
+    EXPECT_TRUE(caches.page_images.empty()) << "thumbnails are no page images";
+    EXPECT_EQ(textures.live.size(), 10u);
+    thumbnail_frame();
+    EXPECT_TRUE(asked_thumbnails().empty());
+
+    mark_page_images_stale(caches);
+    EXPECT_EQ(caches.stale_thumbnails.size(), 10u);
+    thumbnail_frame();
+    EXPECT_EQ(asked_thumbnails().size(), 10u);
+    EXPECT_EQ(caches.thumbnails.size(), 10u) << "still shown until replaced";
+    render::RenderResult again = raster(3, first[3].scale, 160, 160);
+    again.request = first[3];
+    queue.finished = {again};
+    thumbnail_frame();
+    EXPECT_FALSE(caches.stale_thumbnails.contains(3));
+    EXPECT_EQ(textures.released.size(), 1u);
+    thumbnail_frame();
+    EXPECT_EQ(asked_thumbnails().size(), 9u);
+}
+
+TEST_F(DriveFixture, StalePageImagesStayShownAndAreAskedForAgain) {
+    queue.finished = {raster(2, 1, 100, 100)};
+    frame({whole(2, 1)}, {2, 2});
+    const ImTextureID old = caches.page_images[2].texture;
+    mark_page_images_stale(caches);
+    frame({whole(2, 1)}, {2, 2});
+    ASSERT_FALSE(queue.queued.back().empty());
+    EXPECT_EQ(queue.queued.back()[0].page, 2u);
+    EXPECT_FALSE(queue.queued.back()[0].want_text);
+    EXPECT_EQ(caches.page_images[2].texture, old) << "shown until the new image arrives";
+    queue.finished = {raster(2, 1, 100, 100)};
+    frame({whole(2, 1)}, {2, 2});
+    EXPECT_FALSE(caches.page_images[2].stale);
+    EXPECT_EQ(textures.released, std::vector<ImTextureID>{old});
 }
 
 TEST_F(DriveFixture, DroppingReleasesEverything) {

@@ -38,6 +38,7 @@ void page_view_area(ViewState& view, const PageCaches& caches, std::span<const P
     // The pages move at once; the scroll bars follow on the next frame.
     if (scroll.x != before.x) ImGui::SetScrollX(scroll.x);
     if (scroll.y != before.y) ImGui::SetScrollY(scroll.y);
+    frame.scroll = scroll;
 
     if (io.KeyCtrl && io.MouseWheel != 0 && ImGui::IsWindowHovered()) {
         set_zoom_at(view, view.zoom * std::pow(kWheelZoomStep, io.MouseWheel),

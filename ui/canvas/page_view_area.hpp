@@ -18,6 +18,7 @@ inline constexpr float kWheelZoomStep = 1.1f;  // zoom factor per wheel notch wi
 struct PageViewFrame {
     PageLayout layout;
     StandinPaintResult painted;
+    ViewPoint scroll;  // the page area's scroll offset after drawing
 };
 
 // Draws the area "page-view-scope" over the rest of the current window.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -73,6 +74,12 @@ struct FindState {
     std::vector<FindMatch> matches;  // by page, then position
     std::optional<std::size_t> current_match;
     bool focus_request = false;
+    // The search of the whole document: running from its start until the
+    // page images are invalidated; `searched` holds the pages done (a page
+    // whose text failed counts, without matches).
+    bool searching = false;
+    std::uint64_t start_page = 0;  // the current page when it started
+    std::set<std::uint64_t> searched;
 };
 
 // Runs anchor..focus (either may be the larger) of the page's text.

@@ -13,6 +13,9 @@ struct DialogKind {
     static constexpr std::uint8_t kProperties = 2;
     static constexpr std::uint8_t kMarks = 9;
     static constexpr std::uint8_t kExport = 10;
+    static constexpr std::uint8_t kJsConsole = 35;
+    static constexpr std::uint8_t kPropertiesSecurity = 2;  // payloads of Properties
+    static constexpr std::uint8_t kPropertiesAdvanced = 4;
     std::uint8_t kind = 0;
     std::uint8_t payload = 0;
 };

@@ -1,0 +1,125 @@
+#include "ui/canvas/info_banner.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/banner_actions.hpp"
+#include "ui/standins/permissions_request.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kBannerHeight = 32.0f;  // the button row's 28 points and a margin
+constexpr float kIconSize = 16.0f;
+
+}  // namespace
+
+BannerFacts banner_facts(const engine::Session& session) {
+    const inspect::StructureSummary& summary = session.structure.inspected;
+    BannerFacts facts;
+    facts.xfa_form = summary.xfa_needs_rendering.has_value() || session.xfa_layout.has_value();
+    facts.form_fields = !session.form_fields->empty() || !summary.form_fields.empty();
+    facts.secured = summary.encrypted || (session.document && session.document->security);
+    // A file read by scanning for its objects has no cross-reference sections.
+    facts.repaired = session.document && !session.document->file_bytes->empty() &&
+                     session.document->xref_sections->empty();
+    facts.scripts_not_run = session.scripts_off;
+    return facts;
+}
+
+std::optional<BannerMessage> banner_message(const BannerFacts& facts) {
+    if (facts.xfa_form) return BannerMessage{"This document contains an XFA form.", "file-code"};
+    if (facts.form_fields)
+        return BannerMessage{"This document contains form fields you can fill in.",
+                             "text-cursor-input"};
+    if (facts.secured)
+        return BannerMessage{"This document is secured, so some actions may be restricted.",
+                             "lock"};
+    if (facts.repaired)
+        return BannerMessage{"This file was damaged and has been repaired.", "bandage"};
+    if (facts.scripts_not_run)
+        return BannerMessage{"The scripts of this document were not run.", "square-terminal"};
+    return std::nullopt;
+}
+
+void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests& requests) {
+    if (tab_index >= app.tabs.size()) return;
+    DocumentTab& tab = app.tabs[tab_index];
+    if (requests.highlight) {
+        app.highlight_fields = *requests.highlight != 0;
+        tab.highlight_fields = app.highlight_fields;
+    }
+    if (requests.security)
+        app.dialog = DialogKind{DialogKind::kProperties, DialogKind::kPropertiesSecurity};
+    if (requests.details) {
+        app.dialog = DialogKind{DialogKind::kProperties, DialogKind::kPropertiesAdvanced};
+        ++tab.banner_details_shown;
+    }
+    if (requests.console) app.dialog = DialogKind{DialogKind::kJsConsole, 0};
+    if (requests.unlock) ask_permissions_password(app, tab.document_id);
+}
+
+void show_info_banner(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return;
+    DocumentTab& tab = app.tabs[tab_index];
+    const engine::Session* session = tab_session(app, tab_index);
+    if (!session || tab.banner_dismissed) return;
+    const BannerFacts facts = banner_facts(*session);
+    const std::optional<BannerMessage> message = banner_message(facts);
+    if (!message) return;
+
+    const std::string_view text = tr(message->text);
+    BannerRequests requests;
+    constexpr std::uint8_t kNoRequest = 0xFF;
+    std::uint8_t highlight = kNoRequest;
+    BannerInputs inputs;
+    inputs.message = text;
+    inputs.icon = message->icon;
+    inputs.highlight_on = &tab.highlight_fields;
+    inputs.dismissed = &tab.banner_dismissed;
+    inputs.offers_highlight = facts.form_fields && !facts.xfa_form;
+    inputs.highlight_request = &highlight;
+    inputs.scripts_not_run = facts.scripts_not_run;
+    inputs.console_request = &requests.console;
+    inputs.secured = facts.secured;
+    inputs.security_request = &requests.security;
+    inputs.session = session;
+    inputs.unlock_request = &requests.unlock;
+    inputs.repaired = facts.repaired ? 1 : 0;
+    inputs.details_shown = tab.banner_details_shown;
+    inputs.details_request = &requests.details;
+
+    ImGui::PushID("info-banner");
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::Dummy({0, kBannerHeight});  // the row the buttons share
+    ImGui::SetCursorScreenPos(start);
+    show_banner_actions(inputs);
+    if (highlight != kNoRequest) requests.highlight = highlight;
+    // The message takes what the buttons left, never less than nothing.
+    const float left_of_buttons = ImGui::GetItemRectMin().x;
+    const float message_width =
+        std::max(0.0f, std::min(left_of_buttons, start.x + width) - start.x);
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+    const ImRect icon_rect({start.x + 4, start.y + (kBannerHeight - kIconSize) / 2},
+                           {start.x + 4 + kIconSize, start.y + (kBannerHeight + kIconSize) / 2});
+    draw.PushClipRect({start.x, start.y}, {start.x + message_width, start.y + kBannerHeight}, true);
+    icon_image(icon_rect, message->icon, kIconSize, palette.accent);
+    draw.AddText({icon_rect.Max.x + 8, start.y + (kBannerHeight - ImGui::GetFontSize()) / 2},
+                 to_imgui(palette.text_primary), text.data(), text.data() + text.size());
+    draw.PopClipRect();
+    ImGui::SetCursorScreenPos({start.x, start.y + kBannerHeight});
+    ImGui::PopID();
+
+    apply_banner_requests(app, tab_index, requests);
+}
+
+}  // namespace ts::ui

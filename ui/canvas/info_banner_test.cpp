@@ -1,0 +1,123 @@
+#include "ui/canvas/info_banner.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(InfoBanner, OneMessageForTheMostPressingFact) {
+    struct Case {
+        BannerFacts facts;
+        std::optional<std::string_view> icon;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{.form_fields = true}, "text-cursor-input"},
+        {{.form_fields = true, .xfa_form = true}, "file-code"},
+        {{.secured = true, .repaired = true}, "lock"},
+        {{.repaired = true, .scripts_not_run = true}, "bandage"},
+        {{.scripts_not_run = true}, "square-terminal"},
+    };
+    for (const Case& c : cases) {
+        const auto message = banner_message(c.facts);
+        ASSERT_EQ(message.has_value(), c.icon.has_value());
+        if (!message) continue;
+        EXPECT_EQ(message->icon, *c.icon);
+        EXPECT_FALSE(message->text.empty());
+        EXPECT_EQ(message->text.back(), '.') << "one short sentence";
+    }
+}
+
+TEST(InfoBanner, FactsOfRealFiles) {
+    TestFolder folder;
+    App app = default_app();
+    const auto facts_of = [&](const std::string& path) {
+        open_paths(app, path);
+        EXPECT_FALSE(app.tabs.empty()) << path;
+        const engine::Session* session = tab_session(app, app.tabs.size() - 1);
+        return session ? banner_facts(*session) : BannerFacts{};
+    };
+    const BannerFacts plain = facts_of(testing::write_pdf(folder.path() / "plain.pdf"));
+    EXPECT_FALSE(banner_message(plain));
+
+    const auto bytes = testing::pdf_bytes(2);
+    std::string damaged(bytes.begin(), bytes.end());
+    damaged.replace(damaged.rfind("startxref\n") + 10, 3, "999");
+    const BannerFacts repaired =
+        facts_of(testing::write_file(folder.path() / "damaged.pdf", damaged));
+    EXPECT_TRUE(repaired.repaired);
+    EXPECT_FALSE(repaired.secured);
+    EXPECT_EQ(banner_message(repaired)->icon, "bandage");
+
+    const BannerFacts secured = facts_of(
+        testing::write_protected_pdf(folder.path() / "secured.pdf", "", "owner", "--modify=none"));
+    EXPECT_TRUE(secured.secured);
+    EXPECT_FALSE(secured.repaired);
+    EXPECT_EQ(banner_message(secured)->icon, "lock");
+}
+
+TEST(InfoBanner, EveryRequestDoesWhatItNames) {
+    struct Case {
+        const char* name;
+        BannerRequests requests;
+        std::optional<std::pair<std::uint8_t, std::uint8_t>> dialog;  // kind, payload
+        bool highlight = false;
+        bool permissions_prompt = false;
+        std::uint64_t details_shown = 0;
+    } cases[] = {
+        {"nothing", {}, std::nullopt},
+        {"highlight on", {.highlight = 1}, std::nullopt, true},
+        {"highlight off", {.highlight = 0}, std::nullopt, false},
+        {"security settings",
+         {.highlight = {}, .security = true},
+         std::pair{DialogKind::kProperties, 2}},
+        {"details",
+         {.highlight = {}, .details = true},
+         std::pair{DialogKind::kProperties, 4},
+         false,
+         false,
+         1},
+        {"console", {.highlight = {}, .console = true}, std::pair{DialogKind::kJsConsole, 0}},
+        {"unlock", {.highlight = {}, .unlock = true}, std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        App app = default_app();
+        app.highlight_fields = !c.highlight && c.requests.highlight;  // the opposite first
+        app.tabs.push_back(new_tab(1, {}, {}));
+        apply_banner_requests(app, 0, c.requests);
+        ASSERT_EQ(app.dialog.has_value(), c.dialog.has_value()) << c.name;
+        if (c.dialog) {
+            EXPECT_EQ(app.dialog->kind, c.dialog->first) << c.name;
+            EXPECT_EQ(app.dialog->payload, c.dialog->second) << c.name;
+        }
+        if (c.requests.highlight) {
+            EXPECT_EQ(app.highlight_fields, c.highlight) << c.name;
+            EXPECT_EQ(app.tabs[0].highlight_fields, c.highlight) << c.name;
+        }
+        EXPECT_EQ(app.pending_permissions_prompt, c.permissions_prompt) << c.name;
+        EXPECT_EQ(app.tabs[0].banner_details_shown, c.details_shown) << c.name;
+    }
+}
+
+TEST(InfoBanner, ShownAboveThePagesUntilDismissed) {
+    AppFrames frames;
+    frames.add_document("plain.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    const float without = frames.app.tabs[0].view.viewport_size.height;
+    frames.app.engine.sessions[0].scripts_off = true;
+    frames.frame();
+    const float with = frames.app.tabs[0].view.viewport_size.height;
+    EXPECT_LT(with, without) << "the banner takes a row above the pages";
+    frames.app.tabs[0].banner_dismissed = true;
+    frames.frame();
+    EXPECT_EQ(frames.app.tabs[0].view.viewport_size.height, without);
+}
+
+}  // namespace
+}  // namespace ts::ui
