@@ -1,18 +1,17 @@
 #pragma once
 // Stand-ins for what the window chrome calls until it lands elsewhere: the
-// command dispatcher, the Open dialog and the document's display title.
+// command entry point's body (declared in ui/commands/invoke.hpp; here only
+// the theme commands and the community link act), the Open dialog and the
+// document's display title.
 #include <string>
 #include <string_view>
 
 #include "engine/engine.hpp"
+#include "ui/commands/invoke.hpp"
 
 namespace ts::ui {
 
 struct App;
-
-// Runs a command by id: only the theme commands and the community link
-// act here.
-bool invoke_command(App& app, std::string_view id);
 
 // The Open dialog: nothing yet.
 void show_open_dialog(App& app);
