@@ -36,9 +36,9 @@ class TabRow : public ::testing::Test {
     // The tab rectangles as the row lays them out: from the window's
     // padding, 4 apart, as tall as the window leaves.
     ImRect tab_rect(std::size_t i) {
-        float x = 8.0f;
+        float x = 6.0f;
         for (std::size_t j = 0; j < i; ++j) x += tab_width(*tab_title(app, j)) + 4.0f;
-        return ImRect(x, 8.0f, x + tab_width(*tab_title(app, i)), 592.0f);
+        return ImRect(x, 6.0f, x + tab_width(*tab_title(app, i)), 594.0f);
     }
     void mouse(ImVec2 at, int button, bool down) {
         ImGuiIO& io = ImGui::GetIO();
