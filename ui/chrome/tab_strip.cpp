@@ -71,15 +71,21 @@ bool take_bring_into_view(ImGuiContext* context, const StripIds& ids, const App&
     return flag;
 }
 
-// The horizontal scroll area of the document tabs.
-void tab_list(App& app, ShellContext& context, const ThemePalette& palette, const StripIds& ids,
-              float room, float content_width, float height, const TabRowInput& input) {
+// The horizontal scroll area of the document tabs; its right edge.
+float tab_list(App& app, ShellContext& context, const ThemePalette& palette, const StripIds& ids,
+               float room, float content_width, float height, const TabRowInput& input) {
     ImGuiContext* g = context.imgui();
+    const float left = ImGui::GetCursorScreenPos().x;
+    const float width = std::min(room, content_width);
+    // The toolkit would take a zero width as "all that is left".
+    if (!(width >= 1.0f)) {
+        memory_insert(g, ids.scroll, TabScroll{});
+        return left;
+    }
     if (float* to = memory_get<float>(g, ids.to)) {
         ImGui::SetNextWindowScroll(ImVec2(*to, -1.0f));
         context_memory(g).values.erase(ids.to);
     }
-    const float width = std::max(0.0f, std::min(room, content_width));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::BeginChild("document_tabs", ImVec2(width, height), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
@@ -97,11 +103,14 @@ void tab_list(App& app, ShellContext& context, const ThemePalette& palette, cons
     ImGui::EndChild();
     memory_insert(g, ids.scroll, TabScroll{offset, max_offset});
 
-    if (!drag_pointer || max_offset <= 0.0f) return;
-    const float step = drag_scroll_step(*drag_pointer, visible.Min.x, visible.Max.x);
-    if (step == 0.0f) return;
-    memory_insert(g, ids.to, std::clamp(offset + step, 0.0f, max_offset));
-    context.request_repaint();
+    if (drag_pointer && max_offset > 0.0f) {
+        const float step = drag_scroll_step(*drag_pointer, visible.Min.x, visible.Max.x);
+        if (step != 0.0f) {
+            memory_insert(g, ids.to, std::clamp(offset + step, 0.0f, max_offset));
+            context.request_repaint();
+        }
+    }
+    return left + width;
 }
 
 void home_tab(App& app) {
@@ -167,8 +176,8 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
     float content = widths.empty() ? 0.0f : static_cast<float>(widths.size() - 1) * kTabSpacing;
     for (const float w : widths) content += plan.max_tab_width ? std::min(w, *plan.max_tab_width) : w;
     ImGui::SetCursorScreenPos(ImVec2(x, row.Min.y));
-    tab_list(app, context, palette, ids, plan.room, content, row.GetHeight(), input);
-    x = ImGui::GetItemRectMax().x + kTabSpacing;
+    x = tab_list(app, context, palette, ids, plan.room, content, row.GetHeight(), input) +
+        kTabSpacing;
 
     if (plan.arrows) {
         place(x, centre_y, kScrollArrowSize);

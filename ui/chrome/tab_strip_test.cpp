@@ -55,9 +55,9 @@ TEST_F(TabStrip, WidthsForZeroOneTenAndTwentyDocuments) {
         bool arrows;
         bool capped;
     };
-    // 1440 points leave about 1200 for the list: ten tabs of about 170 fit,
-    // twenty do not.
-    for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{10, false, false},
+    // 1440 points leave about 1150 for the list: ten tabs of about 165 no
+    // longer fit, and the cap then stays at the narrowest width.
+    for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{10, true, true},
                          Case{20, true, true}}) {
         frames.app.tabs.clear();
         open(c.documents);
@@ -67,6 +67,18 @@ TEST_F(TabStrip, WidthsForZeroOneTenAndTwentyDocuments) {
         EXPECT_EQ(p.max_tab_width.has_value(), c.capped) << c.documents;
     }
     EXPECT_EQ(plan().max_tab_width, std::optional<float>(180.0f));
+
+    // Six long titles fit once the widest are narrowed.
+    frames.app.tabs.clear();
+    for (int i = 0; i < 6; ++i) {
+        frames.add_document(fmt::format("A rather long document title number {}.pdf", i));
+    }
+    frames.frame();
+    const TabRowPlan p = plan();
+    EXPECT_FALSE(p.arrows);
+    ASSERT_TRUE(p.max_tab_width.has_value());
+    EXPECT_GT(*p.max_tab_width, 180.0f);
+    EXPECT_LT(*p.max_tab_width, tab_width("A rather long document title number 0.pdf"));
 }
 
 TEST_F(TabStrip, ClickingATabActivatesItAndHomeGoesHome) {
@@ -75,6 +87,7 @@ TEST_F(TabStrip, ClickingATabActivatesItAndHomeGoesHome) {
     const float first = tab_width("document-00.pdf");
     click(ImVec2(kListLeft + first + 4.0f + 20.0f, kMiddle));
     EXPECT_EQ(frames.app.active_tab, std::optional<std::size_t>(1));
+    frames.frame();
     EXPECT_EQ(frames.titles_sent().back(), "document-01.pdf - Tessolan Local");
     click(ImVec2(8.0f + 14.0f, kMiddle));
     EXPECT_FALSE(frames.app.active_tab.has_value());

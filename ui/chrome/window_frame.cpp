@@ -57,25 +57,28 @@ bool begin_once_per_press(ImGuiContext* context, ImGuiID id, bool held, bool dra
     return true;
 }
 
-// One zone: hovered and pressed by hand, ahead of every widget below it.
+// One zone: hovered and pressed by hand, ahead of every widget below it
+// (holding the hovered id keeps them from taking the pointer).
+struct ZoneMemory {
+    bool pressed = false;
+};
+
 void resize_zone(ShellContext& context, ImGuiWindow* window, const ResizeZone& zone, ImGuiID id) {
     ImGuiContext& g = *context.imgui();
-    ImGui::KeepAliveID(id);
+    ZoneMemory& memory = memory_get_or_insert<ZoneMemory>(&g, memory_id("zone", id));
+    const bool held = g.IO.MouseDown[ImGuiMouseButton_Left];
+    if (!held) memory.pressed = false;
     const bool inside = ImGui::IsMousePosValid() && zone.rect.Contains(g.IO.MousePos) &&
                         window->ClipRect.Contains(g.IO.MousePos);
-    const bool free = g.ActiveId == 0 || g.ActiveId == id;
-    if (inside && free) {
-        ImGui::SetHoveredID(id);
-        set_pointer_shape(&g, resize_pointer(zone.direction));
-        if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, window);
-    }
-    if (g.ActiveId != id) return;
+    const bool free = g.ActiveId == 0 && (g.HoveredId == 0 || g.HoveredId == id);
+    if (inside && free && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) memory.pressed = true;
+    if (!(inside && free) && !memory.pressed) return;
+    ImGui::SetHoveredID(id);
     set_pointer_shape(&g, resize_pointer(zone.direction));
-    const bool held = g.IO.MouseDown[ImGuiMouseButton_Left];
-    if (begin_once_per_press(&g, id, held, ImGui::IsMouseDragging(ImGuiMouseButton_Left))) {
+    const bool dragging = memory.pressed && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
+    if (begin_once_per_press(&g, id, memory.pressed, dragging)) {
         context.send(command::BeginResize{zone.direction});
     }
-    if (!held) ImGui::ClearActiveID();
 }
 
 std::string_view button_name(WindowButton kind, bool maximized) {
@@ -211,12 +214,16 @@ void window_frame(ShellContext& context) {
 
     // The area only hosts the ids and the clip rectangle: the zones take
     // the pointer by hand, so the rest of the window keeps its input.
+    // No padding and no border: the clip rectangle is the whole window.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::SetNextWindowPos(area.Min);
     ImGui::SetNextWindowSize(area.GetSize());
     ImGui::Begin("window_resize_edges", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::PopStyleVar(2);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const auto zones = resize_zones(area);
     ImGui::PushID("edge");
