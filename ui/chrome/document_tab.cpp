@@ -35,6 +35,12 @@ std::vector<std::size_t> character_starts(std::string_view text) {
     return starts;
 }
 
+// The toolkit keeps the focus on a clicked widget; its ring shows only
+// while the keyboard is in use.
+bool keyboard_focus(const Response& r) {
+    return r.has_focus && !ImGui::GetCurrentContext()->NavDisableHighlight;
+}
+
 bool finite_rect(const ImRect& r) {
     return std::isfinite(r.Min.x) && std::isfinite(r.Min.y) && std::isfinite(r.Max.x) &&
            std::isfinite(r.Max.y) && r.GetWidth() <= kLargestTabSide &&
@@ -60,7 +66,7 @@ void paint_tab(const ThemePalette& p, const DocumentTabInput& input, const Respo
     const float text_height = text_size(kTitleFont, shown).y;
     draw_text(list, kTitleFont, ImVec2(r.rect.Min.x + kTextLeft, middle - text_height * 0.5f),
               to_imgui(input.active ? p.text_primary : p.text_secondary), shown);
-    if (r.has_focus && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
+    if (keyboard_focus(r) && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
         ImRect ring = r.rect;
         ring.Expand(-2.0f);
         const float width = std::min(std::min(ring.GetWidth(), ring.GetHeight()) * 0.5f, 1.0f);

@@ -137,7 +137,7 @@ void window_button(ShellContext& context, WindowButton kind, const ThemePalette&
         const ImVec2 c = r.rect.GetCenter();
         const Color32 fill = window_button_fill(palette.text_primary, r.pointer_down_on, r.hovered);
         list->AddCircleFilled(c, 12.0f, to_imgui(fill), 32);
-        if (r.has_focus) list->AddCircle(c, 11.5f, to_imgui(palette.accent), 32, 1.0f);
+        if (r.has_focus && !ImGui::GetCurrentContext()->NavDisableHighlight) list->AddCircle(c, 11.5f, to_imgui(palette.accent), 32, 1.0f);
         paint_glyph(list, c, kind, maximized, to_imgui(palette.text_primary));
     }
     if (r.hovered) {
