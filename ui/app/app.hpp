@@ -16,10 +16,13 @@
 #include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/chrome/reveal.hpp"
+#include "ui/chrome/window_frame.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/standins/combine.hpp"
 #include "ui/standins/dialogs.hpp"
 #include "ui/standins/docking.hpp"
 #include "ui/standins/engine_settings.hpp"
@@ -154,6 +157,18 @@ struct App {
     std::uint64_t last_open_job_id = 0;
     std::vector<PendingOpen> pending_opens;
     std::unique_ptr<OpenWorkerThread> open_worker;
+
+    // Window chrome: the window's own frame (none: the system draws it),
+    // the decorations last sent (0 not yet, 1 own frame, 2 system frame),
+    // the close that waits for its save prompt, the Combine files tool's
+    // state with the render threads of its retired pools, and the calls
+    // to the file manager.
+    std::optional<WindowControls> window_controls;
+    std::uint8_t decorations_applied = 0;
+    std::optional<DocumentId> pending_close_document;
+    CombineState combine;
+    std::vector<renderpool::WorkerThread> retired_render_threads;
+    std::unique_ptr<RevealCalls> reveal_calls = std::make_unique<RevealCalls>();
 };
 
 // The App with its defaults.

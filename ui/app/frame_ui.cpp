@@ -12,10 +12,11 @@
 #include "ui/app/password_prompt.hpp"
 #include "ui/app/text_util.hpp"
 #include "ui/canvas/document_view.hpp"
+#include "ui/chrome/chrome_frame.hpp"
+#include "ui/chrome/tab_strip.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/chrome.hpp"
 #include "ui/standins/dialogs.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/panels.hpp"
@@ -193,9 +194,10 @@ void frame_ui(App& app, ShellContext& context) {
 
     const ThemePalette palette = theme_palette(context.imgui());
     PanelLayout layout(screen_rect(context));
+    draw_window_frame(app, context);
     layout.begin_top("tab_strip", kTabStripHeight,
                      {8, 10, 0, 0, to_imgui(palette.chrome_bg), std::nullopt});
-    show_tab_strip(app, 28.0f, palette, 30.0f);
+    tab_strip_body(app, context, palette);
     layout.end();
     const ImU32 separator = to_imgui(palette.separator);
     layout.begin_top("mode_bar", kModeBarHeight,

@@ -8,7 +8,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/chrome.hpp"
 
 namespace ts::ui {
 

@@ -15,6 +15,7 @@
 #include "ui/shell/kv_store.hpp"
 #include "ui/shell/native_options.hpp"
 #include "ui/shell/system_settings.hpp"
+#include "ui/shell/window_moves.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -177,12 +178,13 @@ void update_viewport(GLFWwindow* window, ShellContext& context) {
         }
     }
     viewport.fullscreen = glfwGetWindowMonitor(window) != nullptr;
+    viewport.maximized = glfwGetWindowAttrib(window, GLFW_MAXIMIZED) != 0;
 }
 
 class GlfwShell {
   public:
     GlfwShell(GLFWwindow* window, const NativeOptions& options)
-        : window_(window), options_(options) {}
+        : window_(window), options_(options), moves_(window) {}
 
     std::expected<void, ShellError> run(const CreateApp& create);
 
@@ -201,6 +203,7 @@ class GlfwShell {
     std::shared_ptr<ShellContext> context_;
     std::unique_ptr<ShellApp> app_;
     bool screenshot_requested_ = false;
+    WindowMoves moves_;
     int windowed_x_ = 0, windowed_y_ = 0, windowed_width_ = 0, windowed_height_ = 0;
 };
 
@@ -233,6 +236,7 @@ void GlfwShell::feed_wheel(const RawInput& input) {
 
 void GlfwShell::frame() {
     ImGuiIO& io = ImGui::GetIO();
+    moves_.follow();
     update_viewport(window_, *context_);
 
     RawInput raw;
@@ -327,6 +331,20 @@ void GlfwShell::apply_commands() {
         } else if (const auto* size = std::get_if<command::SetInnerSize>(&command)) {
             glfwSetWindowSize(window_, static_cast<int>(size->size.x * scale),
                               static_cast<int>(size->size.y * scale));
+        } else if (std::holds_alternative<command::BeginMove>(command)) {
+            moves_.begin(std::nullopt);
+        } else if (const auto* resize = std::get_if<command::BeginResize>(&command)) {
+            moves_.begin(resize->direction);
+        } else if (const auto* minimized = std::get_if<command::SetMinimized>(&command)) {
+            if (minimized->on) glfwIconifyWindow(window_);
+        } else if (const auto* maximized = std::get_if<command::SetMaximized>(&command)) {
+            if (maximized->on) {
+                glfwMaximizeWindow(window_);
+            } else {
+                glfwRestoreWindow(window_);
+            }
+        } else if (const auto* decorations = std::get_if<command::SetDecorations>(&command)) {
+            glfwSetWindowAttrib(window_, GLFW_DECORATED, decorations->on ? GLFW_TRUE : GLFW_FALSE);
         }
     }
 }

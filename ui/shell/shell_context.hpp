@@ -39,6 +39,7 @@ struct ViewportInfo {
     bool minimized = false;
     bool fullscreen = false;
     bool close_requested = false;  // the user (or SIGTERM/SIGINT) asked to close
+    std::optional<bool> maximized;  // none: the shell cannot tell
 };
 
 namespace command {
@@ -54,10 +55,38 @@ struct Screenshot {};
 struct SetInnerSize {
     ImVec2 size;  // points
 };
+// The window system moves or resizes the window with the pointer until the
+// button is released.
+struct BeginMove {};
+enum class ResizeDirection : std::uint8_t {
+    North,
+    South,
+    East,
+    West,
+    NorthEast,
+    SouthEast,
+    NorthWest,
+    SouthWest,
+};
+struct BeginResize {
+    ResizeDirection direction = ResizeDirection::North;
+};
+struct SetMinimized {
+    bool on = true;
+};
+struct SetMaximized {
+    bool on = false;
+};
+// The window system's title bar and frame.
+struct SetDecorations {
+    bool on = true;
+};
 }  // namespace command
 using ViewportCommand =
     std::variant<command::SetTitle, command::Close, command::CancelClose, command::SetFullscreen,
-                 command::Screenshot, command::SetInnerSize>;
+                 command::Screenshot, command::SetInnerSize, command::BeginMove,
+                 command::BeginResize, command::SetMinimized, command::SetMaximized,
+                 command::SetDecorations>;
 
 // Requests to the platform that leave the window (only web links so far).
 struct OpenUrlRequest {

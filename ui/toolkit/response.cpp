@@ -13,21 +13,28 @@ struct DragMemory {
 }  // namespace
 
 Response interact(const char* str_id, ImVec2 size) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImRect rect(window->DC.CursorPos,
+                      ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
+    ImGui::ItemSize(size);
+    return interact_rect(window->GetID(str_id), rect);
+}
+
+Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     Response r;
-    r.id = window->GetID(str_id);
-    r.rect = ImRect(window->DC.CursorPos,
-                    ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
-    ImGui::ItemSize(size);
+    r.id = id;
+    r.rect = rect;
     if (!ImGui::ItemAdd(r.rect, r.id)) return r;
 
     bool hovered = false;
     bool held = false;
-    const bool pressed =
-        ImGui::ButtonBehavior(r.rect, r.id, &hovered, &held,
-                              ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-                                  ImGuiButtonFlags_MouseButtonMiddle);
+    ImGuiButtonFlags flags = ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                             ImGuiButtonFlags_MouseButtonMiddle;
+    if (allow_overlap) flags |= ImGuiButtonFlags_AllowItemOverlap;
+    const bool pressed = ImGui::ButtonBehavior(r.rect, r.id, &hovered, &held, flags);
+    if (allow_overlap) ImGui::SetItemAllowOverlap();
     r.hovered = hovered;
     r.pointer_down_on = held;
     if (pressed) {

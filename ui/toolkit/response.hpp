@@ -30,4 +30,8 @@ struct Response {
 // under `str_id` and reports its input. Call between Begin and End.
 Response interact(const char* str_id, ImVec2 size);
 
+// As interact, for a rectangle the caller placed (no layout space taken).
+// With `allow_overlap`, widgets submitted later on top take the pointer.
+Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap = false);
+
 }  // namespace ts::ui

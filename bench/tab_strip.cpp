@@ -1,0 +1,60 @@
+// One frame of the tab strip with 100 open documents (widths, cap walk,
+// scrolled list, every tab drawn) beside one frame of ImGui::BeginTabBar
+// with 100 items, both in a 1600-point window.
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include "ui/chrome/tab_strip.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace {
+
+using namespace ts::ui;
+
+constexpr int kTabs = 100;
+
+void strip_window(const std::function<void()>& body) {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(1600.0f, 38.0f));
+    ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
+    body();
+    ImGui::End();
+}
+
+void BM_TabStrip(benchmark::State& state) {
+    AppFrames frames;
+    for (int i = 0; i < kTabs; ++i) frames.add_document(fmt::format("Quarterly report {}.pdf", i));
+    frames.app.active_tab = 50;
+    frames.start();
+    for (auto _ : state) {
+        frames.shell.frame([&](ShellContext& context) {
+            strip_window([&] {
+                tab_strip_body(frames.app, context, theme_palette(context.imgui()));
+            });
+        });
+    }
+}
+BENCHMARK(BM_TabStrip)->Unit(benchmark::kMicrosecond);
+
+void BM_ImGuiTabBar(benchmark::State& state) {
+    AppFrames frames;
+    frames.start();
+    std::vector<std::string> titles;
+    for (int i = 0; i < kTabs; ++i) titles.push_back(fmt::format("Quarterly report {}.pdf", i));
+    for (auto _ : state) {
+        frames.shell.frame([&](ShellContext&) {
+            strip_window([&] {
+                if (ImGui::BeginTabBar("tabs", ImGuiTabBarFlags_FittingPolicyScroll)) {
+                    for (const std::string& title : titles) {
+                        if (ImGui::BeginTabItem(title.c_str())) ImGui::EndTabItem();
+                    }
+                    ImGui::EndTabBar();
+                }
+            });
+        });
+    }
+}
+BENCHMARK(BM_ImGuiTabBar)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "ui/chrome/chrome_frame.hpp"
+
+#include "ui/app/app.hpp"
+#include "ui/chrome/tab_actions.hpp"
+#include "ui/chrome/window_frame.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::uint8_t kOwnFrame = 1;
+constexpr std::uint8_t kSystemFrame = 2;
+
+}  // namespace
+
+void draw_window_frame(App& app, ShellContext& context) {
+    reap_chrome_work(app);
+    if (!app.window_controls) return;
+    const std::uint8_t wanted = app.system_title_bar ? kSystemFrame : kOwnFrame;
+    if (app.decorations_applied != wanted) {
+        context.send(command::SetDecorations{wanted == kSystemFrame});
+        app.decorations_applied = wanted;
+    }
+    if (wanted == kOwnFrame) window_frame(context);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,130 @@
+#include "ui/chrome/tab_row.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <vector>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/chrome/document_tab.hpp"
+#include "ui/chrome/tab_actions.hpp"
+#include "ui/chrome/tab_layout.hpp"
+#include "ui/chrome/tab_strip.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/toolkit/pointer.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+struct DragReport {
+    std::size_t tab = 0;
+    bool released = false;
+};
+
+struct RowFrame {
+    std::optional<std::uint64_t> close_request;
+    std::optional<TabAction> action;
+    std::vector<TabRect> drawn;
+    std::optional<DragReport> drag;
+    std::optional<float> drag_pointer;
+};
+
+ImGuiID tab_id(ImGuiID row, DocumentId document) {
+    return ImHashData(&document, sizeof document, row);
+}
+
+void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& input,
+                     std::size_t k, RowFrame& row) {
+    const engine::Session* session = tab_session(app, k);
+    if (!session) return;
+    const std::optional<std::string> title = tab_title(app, k);
+    if (!title) return;
+    const DocumentId document = app.tabs[k].document_id;
+    const bool has_path = session->file_path.has_value();
+    std::optional<std::string_view> second;
+    if (session->file_name != *title) second = session->file_name;
+    const ImGuiID id = tab_id(ImGui::GetCurrentWindow()->IDStack.back(), document);
+    const bool active = app.active_tab == k;
+
+    if (!row.drawn.empty()) ImGui::SameLine(0.0f, kTabSpacing);
+    const Response r = document_tab(palette,
+                                    {id, "file-text", *title, second, session->dirty, active, k,
+                                     input.max_tab_width, input.min_tab_height, true},
+                                    row.close_request);
+    row.drawn.push_back({k, r.rect});
+    if (r.dragged || r.drag_stopped) row.drag = DragReport{k, r.drag_stopped};
+    if (input.scroll_into_view && active) ImGui::SetScrollHereX(0.5f);
+
+    if (r.secondary_clicked || r.long_touched) ImGui::OpenPopupEx(id);
+    if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                                    ImGuiWindowFlags_NoSavedSettings)) {
+        tab_context_menu(row.action, document, app.closed_tabs, has_path);
+        ImGui::EndPopup();
+    }
+    if (r.clicked) app.active_tab = k;
+    if (r.middle_clicked) row.close_request = k;
+}
+
+void drag_tab(App& app, const ThemePalette& palette, RowFrame& row) {
+    if (!row.drag || !ImGui::IsMousePosValid()) return;
+    const float x = ImGui::GetIO().MousePos.x;
+    const std::size_t k = row.drag->tab;
+    const std::size_t n = drop_count(row.drawn, k, x);
+    if (!row.drag->released) {
+        row.drag_pointer = x;
+        set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Grabbing);
+        const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+        const float spacing = ImGui::GetStyle().ItemSpacing.x;
+        if (auto marker = drop_marker_x(row.drawn, k, n, spacing, clip.Min.x, clip.Max.x)) {
+            const ImRect& first = row.drawn.front().rect;
+            ImGui::GetWindowDrawList()->AddLine(ImVec2(*marker, first.Min.y + 4.0f),
+                                                ImVec2(*marker, first.Max.y - 4.0f),
+                                                to_imgui(palette.accent), 2.0f);
+        }
+        return;
+    }
+    if (row.close_request || row.action) return;
+    if (auto to = drop_index(row.drawn, k, n, app.tabs.size())) move_tab(app, k, *to);
+}
+
+void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input,
+                 bool first) {
+    if (!app.combine_tab_open) return;
+    const bool active = !app.active_tab && app.combine_tab_selected;
+    std::optional<std::uint64_t> close_request;
+    if (!first) ImGui::SameLine(0.0f, kTabSpacing);
+    const std::string title(tr("Combine files"));
+    const Response r = document_tab(
+        palette,
+        {ImGui::GetID("combine-tab"), "files", title, std::nullopt, false, active, 0,
+         input.max_tab_width, input.min_tab_height, false},
+        close_request);
+    if (input.scroll_into_view && active) ImGui::SetScrollHereX(0.5f);
+    if (r.clicked) {
+        app.combine_tab_open = true;
+        app.combine_tab_selected = true;
+        app.active_tab.reset();
+    }
+    if (close_request || r.middle_clicked) close_combine_tab(app);
+}
+
+}  // namespace
+
+std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
+                                       const TabRowInput& input) {
+    RowFrame row;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kTabSpacing, 0.0f));
+    for (std::size_t k = 0; k < app.tabs.size(); ++k) document_tab_at(app, palette, input, k, row);
+    drag_tab(app, palette, row);
+    if (auto action = frame_tab_action(row.action, row.close_request, app)) {
+        run_tab_action(app, *action);
+    }
+    combine_tab(app, palette, input, row.drawn.empty());
+    ImGui::PopStyleVar();
+    return row.drag_pointer;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,25 @@
+#pragma once
+// The document tabs inside the scrolled row: one tab per open document,
+// switching, closing, the context menus, dragging to reorder, and the
+// Combine files tab at the end. At most one tab action per frame, carried
+// out after the row.
+#include <optional>
+
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+struct TabRowInput {
+    std::optional<float> max_tab_width;
+    float min_tab_height = 30.0f;
+    bool scroll_into_view = false;
+};
+
+// Draws the row in the current area; returns the pointer's horizontal
+// position while a tab is dragged.
+std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
+                                       const TabRowInput& input);
+
+}  // namespace ts::ui

@@ -1,0 +1,175 @@
+#include "ui/chrome/tab_strip.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "ui/chrome/tab_layout.hpp"
+#include "ui/chrome/theme_menu.hpp"
+#include "ui/testing/app_frames.hpp"
+
+namespace ts::ui {
+namespace {
+
+// The strip of a 1440-point window: 8 points of margin on the left, 10 on
+// the right, the Home tab and its spacing before the tab list.
+constexpr float kListLeft = 8.0f + 28.0f + 4.0f;
+constexpr float kRight = 1440.0f - 10.0f;
+constexpr float kMiddle = 19.0f;
+
+class TabStrip : public ::testing::Test {
+  protected:
+    AppFrames frames;
+
+    void open(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) frames.add_document(fmt::format("document-{:02}.pdf", i));
+    }
+    void click(ImVec2 at) {
+        frames.shell.move_pointer(at);
+        frames.frame();
+        frames.shell.click(at);
+        frames.frame();
+        frames.frame();
+    }
+    TabRowPlan plan(std::size_t trailing = 0) {
+        std::vector<float> widths;
+        for (std::size_t i = 0; i < frames.app.tabs.size(); ++i) {
+            widths.push_back(tab_width(*tab_title(frames.app, i)));
+        }
+        return plan_tab_row(widths, kRight - kListLeft - reserved_right_width(trailing) -
+                                        open_button_width());
+    }
+};
+
+TEST_F(TabStrip, TitlesComeFromTheEngine) {
+    open(2);
+    EXPECT_EQ(tab_title(frames.app, 1), std::optional<std::string>("document-01.pdf"));
+    EXPECT_FALSE(tab_title(frames.app, 2).has_value());
+    engine::close_session(frames.app.engine, frames.app.tabs[0].document_id);
+    EXPECT_FALSE(tab_title(frames.app, 0).has_value());
+}
+
+TEST_F(TabStrip, WidthsForZeroOneTenAndTwentyDocuments) {
+    frames.start();
+    struct Case {
+        std::size_t documents;
+        bool arrows;
+        bool capped;
+    };
+    // 1440 points leave about 1150 for the list: ten tabs of about 165 no
+    // longer fit, and the cap then stays at the narrowest width.
+    for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{10, true, true},
+                         Case{20, true, true}}) {
+        frames.app.tabs.clear();
+        open(c.documents);
+        frames.frame();
+        const TabRowPlan p = plan();
+        EXPECT_EQ(p.arrows, c.arrows) << c.documents;
+        EXPECT_EQ(p.max_tab_width.has_value(), c.capped) << c.documents;
+    }
+    EXPECT_EQ(plan().max_tab_width, std::optional<float>(180.0f));
+
+    // Six long titles fit once the widest are narrowed.
+    frames.app.tabs.clear();
+    for (int i = 0; i < 6; ++i) {
+        frames.add_document(fmt::format("A rather long document title number {}.pdf", i));
+    }
+    frames.frame();
+    const TabRowPlan p = plan();
+    EXPECT_FALSE(p.arrows);
+    ASSERT_TRUE(p.max_tab_width.has_value());
+    EXPECT_GT(*p.max_tab_width, 180.0f);
+    EXPECT_LT(*p.max_tab_width, tab_width("A rather long document title number 0.pdf"));
+}
+
+TEST_F(TabStrip, ClickingATabActivatesItAndHomeGoesHome) {
+    open(3);
+    frames.start();
+    const float first = tab_width("document-00.pdf");
+    click(ImVec2(kListLeft + first + 4.0f + 20.0f, kMiddle));
+    EXPECT_EQ(frames.app.active_tab, std::optional<std::size_t>(1));
+    frames.frame();
+    EXPECT_EQ(frames.titles_sent().back(), "document-01.pdf - Tessolan Local");
+    click(ImVec2(8.0f + 14.0f, kMiddle));
+    EXPECT_FALSE(frames.app.active_tab.has_value());
+}
+
+TEST_F(TabStrip, RightArrowScrollsOneTabAndLeftArrowStartsDisabled) {
+    open(20);
+    frames.start();
+    const TabRowPlan p = plan();
+    ASSERT_TRUE(p.arrows);
+    const float left_arrow = kListLeft + 12.0f;
+    const float list_left = kListLeft + 24.0f + 4.0f;
+    const float right_arrow = list_left + p.room + 4.0f + 12.0f;
+    // At offset 0 the left arrow does nothing: the first tab is still first.
+    click(ImVec2(left_arrow, kMiddle));
+    click(ImVec2(list_left + 10.0f, kMiddle));
+    EXPECT_EQ(frames.app.active_tab, std::optional<std::size_t>(0));
+    frames.app.active_tab.reset();
+    frames.frame();
+    click(ImVec2(right_arrow, kMiddle));
+    frames.frame();
+    // One step of 184 points: the second tab now starts the list.
+    click(ImVec2(list_left + 10.0f, kMiddle));
+    EXPECT_EQ(frames.app.active_tab, std::optional<std::size_t>(1));
+}
+
+TEST_F(TabStrip, WindowButtonsAndDecorations) {
+    frames.app.window_controls =
+        WindowControls{{}, {WindowButton::Minimize, WindowButton::MaximizeRestore, WindowButton::Close}};
+    frames.start();
+    const auto decorations = [&] {
+        std::vector<bool> sent;
+        for (const ViewportCommand& c : frames.shell.sent()) {
+            if (const auto* d = std::get_if<command::SetDecorations>(&c)) sent.push_back(d->on);
+        }
+        return sent;
+    };
+    EXPECT_EQ(decorations(), std::vector<bool>{false});
+    frames.shell.sent().clear();
+    click(ImVec2(kRight - 12.0f, kMiddle));
+    EXPECT_EQ(std::count_if(frames.shell.sent().begin(), frames.shell.sent().end(),
+                            [](const ViewportCommand& c) {
+                                return std::holds_alternative<command::Close>(c);
+                            }),
+              1);
+    frames.shell.sent().clear();
+    frames.app.system_title_bar = true;
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(decorations(), std::vector<bool>{true});
+}
+
+TEST(ThemeRows, IconsLabelsAndCommands) {
+    EXPECT_EQ(theme_row(0).icon, "monitor");
+    EXPECT_EQ(theme_row(0).next, "view.theme.light");
+    EXPECT_EQ(theme_row(1).icon, "sun");
+    EXPECT_EQ(theme_row(1).next, "view.theme.dark");
+    EXPECT_EQ(theme_row(2).icon, "moon");
+    EXPECT_EQ(theme_row(2).next, "view.theme.system");
+    EXPECT_EQ(theme_row(2).select, "view.theme.dark");
+    EXPECT_EQ(theme_button_tooltip(1), "Display theme: Light gray");
+    EXPECT_EQ(theme_button_tooltip(2), "Display theme: Dark gray");
+}
+
+TEST_F(TabStrip, ThemeButtonCyclesAndRightClickOnlyOpensTheMenu) {
+    frames.start();
+    const ImVec2 theme(kRight - 14.0f, kMiddle);
+    frames.app.theme = 2;
+    click(theme);
+    EXPECT_EQ(frames.app.theme, 0);
+    click(theme);
+    EXPECT_EQ(frames.app.theme, 1);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = theme;
+    io.MouseDown[1] = true;
+    frames.frame();
+    io.MouseDown[1] = false;
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(frames.app.theme, 1);
+    EXPECT_FALSE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
+}
+
+}  // namespace
+}  // namespace ts::ui
