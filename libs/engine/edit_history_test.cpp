@@ -165,6 +165,47 @@ TEST(ApplyEdit, PasswordsFollowUndoAndRedoAndReachTheRenderer) {
     EXPECT_EQ(session.password, std::optional<std::string>("user"));
 }
 
+TEST(ApplyEdit, AFailedRefreshRollsTheApplyBack) {
+    EngineWithDocument fixture;
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, protect("u", "o")));
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    ASSERT_TRUE(redo_edit(fixture.engine, fixture.id));
+    Session& session = fixture.session();
+    // The open password no longer fits, so the summary cannot be read again.
+    session.protection_passwords.open = "wrong";
+    const std::uint64_t count = session.edit_count;
+    const auto failed = apply_to_document(fixture.engine, fixture.id, edits::RotatePages{{0}, 90});
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().message(),
+              "the edited document could not be reopened: the password is incorrect");
+    EXPECT_EQ(session.edit_count, count);
+    EXPECT_EQ(session.undo.size(), 1u);
+    EXPECT_TRUE(session.redo.empty());
+    EXPECT_EQ(session.undo.back().label.text, "Protect with password");
+    EXPECT_TRUE(session.render_pool.has_value());
+}
+
+TEST(ApplyEdit, AFailedRefreshAfterRedoStillMarksTheSwappedDocument) {
+    EngineWithDocument fixture;
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, protect("u", "o")));
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    Session& session = fixture.session();
+    EXPECT_FALSE(session.dirty);
+    session.redo.back().previous_protection = {"wrong", "wrong"};
+    const std::uint64_t count = session.edit_count;
+    const auto failed = redo_edit(fixture.engine, fixture.id);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().message(),
+              "the edited document could not be reopened: the password is incorrect");
+    // The protected document is in place: it must not close without the
+    // save prompt.
+    EXPECT_TRUE(session.document->security_changed);
+    EXPECT_TRUE(session.dirty);
+    EXPECT_EQ(session.edit_count, count + 1);
+    EXPECT_EQ(session.undo.size(), 1u);
+    EXPECT_TRUE(session.render_pool.has_value());
+}
+
 TEST(ApplyEdit, SignedDocumentsTakeUpdatesButNoRewrite) {
     const std::vector<std::uint8_t> pdf = render::fixtures::make_pdf(
         {render::fixtures::TestPage{}},
