@@ -61,7 +61,7 @@ SecurityHandler protect_rc4_family(const ProtectionSettings& settings, EncryptPa
     params.o = rc4_compute_o(o, u, params);
     std::string file_key = rc4_file_key(u, params, params.encrypt_metadata);
     params.u = rc4_expected_u(file_key, params);
-    return SecurityHandler{std::move(params), std::move(file_key), false};
+    return SecurityHandler{std::move(params), std::move(file_key), false, {}};
 }
 
 SecurityHandler protect_aes256(const ProtectionSettings& settings, EncryptParams params) {
@@ -91,7 +91,7 @@ SecurityHandler protect_aes256(const ProtectionSettings& settings, EncryptParams
     perms.append("adb");
     perms.append(derive_bytes(settings.seed, "perms", 4));
     params.perms = aes_cbc_encrypt_data(file_key, kZeroIv, perms, false);
-    return SecurityHandler{std::move(params), std::move(file_key), false};
+    return SecurityHandler{std::move(params), std::move(file_key), false, {}};
 }
 
 }  // namespace

@@ -14,19 +14,27 @@
 namespace ts::crypt {
 namespace {
 
-SecurityHandler make_handler(const EncryptParams& params, std::string file_key, bool restricted) {
-    return SecurityHandler{params, std::move(file_key), restricted};
+SecurityHandler make_handler(const EncryptParams& params, std::string file_key, bool restricted,
+                             std::string accepted_password) {
+    return SecurityHandler{params, std::move(file_key), restricted, std::move(accepted_password)};
 }
 
-// The file key and whether it came from the user password.
-std::optional<std::pair<std::string, bool>> rc4_key_for(const EncryptParams& params,
-                                                        std::string_view password) {
+struct Rc4Key {
+    std::string file_key;
+    bool restricted = false;  // from the user password
+    std::string accepted_password;
+};
+
+std::optional<Rc4Key> rc4_key_for(const EncryptParams& params, std::string_view password) {
     const PdfDocForm pdfdoc = pdfdoc_password(password);
     std::string candidates[2] = {pdfdoc.bytes, utf8_password(password)};
     const std::size_t count = pdfdoc.all_encoded ? 1 : 2;
     for (std::size_t i = 0; i < count; ++i) {
-        if (auto key = rc4_owner_test(candidates[i], params)) return std::pair{*key, false};
-        if (auto key = rc4_user_test(candidates[i], params)) return std::pair{*key, true};
+        if (auto key = rc4_owner_test(candidates[i], params)) {
+            return Rc4Key{*key, false, candidates[i]};
+        }
+        if (auto key = rc4_user_test(candidates[i], params))
+            return Rc4Key{*key, true, candidates[i]};
     }
     return std::nullopt;
 }
@@ -43,7 +51,8 @@ std::expected<SecurityHandler, CryptError> open_rc4_family(const EncryptParams& 
         found = rc4_key_for(wide, password);
     }
     if (!found) return std::unexpected(CryptError::incorrect_password());
-    return make_handler(params, std::move(found->first), found->second);
+    return make_handler(params, std::move(found->file_key), found->restricted,
+                        std::move(found->accepted_password));
 }
 
 std::expected<SecurityHandler, CryptError> open_aes256_family(const EncryptParams& params,
@@ -52,10 +61,10 @@ std::expected<SecurityHandler, CryptError> open_aes256_family(const EncryptParam
     const std::string prepared = saslprep_password(password);
     auto owner = aes256_owner_test(prepared, params);
     if (!owner) return std::unexpected(owner.error());
-    if (*owner) return make_handler(params, std::move(**owner), false);
+    if (*owner) return make_handler(params, std::move(**owner), false, prepared);
     auto user = aes256_user_test(prepared, params);
     if (!user) return std::unexpected(user.error());
-    if (*user) return make_handler(params, std::move(**user), true);
+    if (*user) return make_handler(params, std::move(**user), true, prepared);
     return std::unexpected(CryptError::incorrect_password());
 }
 

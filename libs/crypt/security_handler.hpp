@@ -22,6 +22,9 @@ struct SecurityHandler {
     // True when opened with the user password; false with the owner password
     // and for handlers made by encrypt_for_save.
     bool restricted = false;
+    // The password bytes the handler was opened with, in the form the key
+    // derivation took them; empty for handlers made for saving.
+    std::string accepted_password;
 };
 
 // Tests `password` (UTF-8 text; absent means the empty password) against the

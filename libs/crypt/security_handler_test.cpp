@@ -175,11 +175,13 @@ TEST(OpenSecurityHandler, UncodedCharactersAreDroppedFirstThenTriedAsUtf8) {
         open_security_handler(rc4_params({3, 16, cyrillic.c_str(), "x", -4, true}), cyrillic);
     ASSERT_TRUE(utf8.has_value());
     EXPECT_TRUE(utf8->restricted);
+    EXPECT_EQ(utf8->accepted_password, cyrillic);
     // Stored with the character dropped: the first candidate matches.
     const auto dropped =
         open_security_handler(rc4_params({3, 16, "ab", "x", -4, true}), "a\u0416b");
     ASSERT_TRUE(dropped.has_value());
     EXPECT_TRUE(dropped->restricted);
+    EXPECT_EQ(dropped->accepted_password, "ab");
     // A long UTF-8 owner password counts with its first 32 bytes.
     std::string long_owner;
     for (int i = 0; i < 20; ++i) long_owner += "\u0416";
@@ -187,6 +189,7 @@ TEST(OpenSecurityHandler, UncodedCharactersAreDroppedFirstThenTriedAsUtf8) {
         rc4_params({3, 16, "u", long_owner.substr(0, 32).c_str(), -4, true}), long_owner);
     ASSERT_TRUE(owner.has_value());
     EXPECT_FALSE(owner->restricted);
+    EXPECT_EQ(owner->accepted_password, long_owner.substr(0, 32));
 }
 
 TEST(OpenSecurityHandler, UnsupportedFiltersAndRevisions) {
@@ -221,6 +224,7 @@ TEST(OpenSecurityHandler, AesRevisionsFiveAndSix) {
         const auto user = open_security_handler(params, "user \u00e9");
         ASSERT_TRUE(user.has_value());
         EXPECT_TRUE(user->restricted);
+        EXPECT_EQ(user->accepted_password, "user \u00e9");
         EXPECT_EQ(user->file_key, key);
         expect_error(open_security_handler(params, "User \u00e9"), "the password is incorrect");
     }
@@ -311,7 +315,7 @@ TEST(VerifyPassword, OnlyTheOwnerPasswordUnlocks) {
 // Restricts the default library context to FIPS providers, of which none is
 // loaded here, so that no algorithm is offered while it lives.
 class NoAlgorithmsOffered {
-public:
+  public:
     NoAlgorithmsOffered() { EVP_set_default_properties(nullptr, "fips=yes"); }
     ~NoAlgorithmsOffered() { EVP_set_default_properties(nullptr, ""); }
 };

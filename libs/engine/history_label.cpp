@@ -15,7 +15,7 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 HistoryLabel plain(std::string_view text) { return {std::string(text), std::nullopt, text}; }
 
 HistoryLabel by_count(std::size_t count, std::string_view one, std::string_view many) {
-    return plain(count == 1 ? one : many);
+    return count_label(one, many, count);
 }
 
 HistoryLabel with_value(std::string_view template_text, std::string value) {
@@ -31,6 +31,10 @@ std::string_view pick(const std::array<std::string_view, N>& texts, std::size_t 
 }
 
 }  // namespace
+
+HistoryLabel count_label(std::string_view singular, std::string_view plural, std::uint64_t count) {
+    return plain(count == 1 ? singular : plural);
+}
 
 std::string fill_history_placeholders(std::string_view template_text,
                                       const std::optional<std::string>& value) {

@@ -323,16 +323,22 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         load_panicked = true;
     }
 
-    // The object layer keeps no copy of the password it accepted, so a
-    // password the inspector rejects is not retried in another form.
+    std::optional<std::string> session_password = password;
     std::expected<inspect::StructureSummary, PdfOpenError> summary =
         inspect::inspect_structure(bytes, password);
+    if (!summary && summary.error().kind() == PdfOpenError::Kind::WrongPassword && loaded &&
+        loaded->security) {
+        // The object layer read the password in another form than the
+        // inspector did; the form it accepted is tried once more.
+        session_password = decode_pdf_text(loaded->security->accepted_password);
+        summary = inspect::inspect_structure(bytes, session_password);
+    }
     if (!summary) return std::unexpected(std::move(summary.error()));
     state.summary = std::move(*summary);
 
     Session session;
-    session.password = password;
-    session.protection_passwords = {password, password};
+    session.password = session_password;
+    session.protection_passwords = {session_password, password};
     session.saved_protection_passwords = session.protection_passwords;
 
     SaveContext save;
@@ -369,8 +375,8 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     session.render_source =
         make_render_source(session.document, session.appearance_cache, state.bytes);
-    session.render_pool = renderpool::start_render_pool(session.render_source, render_worker_count(),
-                                                    session.render_options, false);
+    session.render_pool = renderpool::start_render_pool(
+        session.render_source, render_worker_count(), session.render_options, false);
 
     if (session.document) {
         session.form_fields = std::make_shared<const std::vector<FormField>>(

@@ -1,5 +1,4 @@
 #include "engine/open_session.hpp"
-#include "inspect/structure_inspection.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -8,10 +7,11 @@
 #include <thread>
 
 #include "cos/testing/qpdf_tool.hpp"
+#include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
-#include "renderpool/poll_render_pool.hpp"
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "renderpool/poll_render_pool.hpp"
 
 namespace ts::engine {
 namespace {
@@ -279,6 +279,29 @@ TEST(OpenSession, FatalFailuresAddNothingAndUseNoId) {
     EXPECT_EQ(find_session(engine, 1)->file_path, "/tmp/a.pdf");
     EXPECT_NE(find_session(engine, 1)->document->identity,
               find_session(engine, 2)->document->identity);
+}
+
+TEST(OpenSession, APasswordTheInspectorRefusesIsRetriedInTheAcceptedForm) {
+    cos::testing::QpdfTool qpdf;
+    const std::optional<std::string> locked =
+        qpdf.transform(three_page_source(), "--encrypt 'a b' owner 256 --");
+    ASSERT_TRUE(locked.has_value());
+    // A no-break space: the object layer prepares the password as "a b", the
+    // renderer takes the typed bytes as they are.
+    const std::string typed = "a\u00a0b";
+    ASSERT_EQ(mupdf_page_count(*locked, typed.c_str()), -1);
+    const auto session = open_session(OpenContext{}, "p.pdf", std::nullopt, shared(*locked), typed);
+    ASSERT_TRUE(session.has_value()) << session.error().message();
+    EXPECT_EQ(session->password, std::optional<std::string>("a b"));
+    EXPECT_EQ(session->protection_passwords, (ProtectionPasswords{"a b", typed}));
+    EXPECT_EQ(session->structure.inspected.pages.size(), 3u);
+    ASSERT_TRUE(session->render_options.password);
+    EXPECT_EQ(*session->render_options.password, "a b");
+
+    const auto wrong =
+        open_session(OpenContext{}, "p.pdf", std::nullopt, shared(*locked), std::string("nope"));
+    ASSERT_FALSE(wrong.has_value());
+    EXPECT_EQ(wrong.error().message(), "the password is incorrect");
 }
 
 TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {

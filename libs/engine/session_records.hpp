@@ -25,21 +25,6 @@ struct HistoryLabel {
 // What the session refreshes after an edit, undo or redo.
 enum class RefreshKind { Full, Info, Comments, Forms, Links, Content };
 
-// One state of the history: the document and bytes before (or after) an edit.
-struct HistoryStep {
-    HistoryLabel label;
-    std::optional<cos::Document> document;
-    cos::SharedBytes bytes;
-    RefreshKind refresh = RefreshKind::Full;
-};
-
-// A widget whose appearance the last edit left undrawn.
-struct UndrawnWidget {
-    std::uint64_t page = 0;
-    std::uint32_t object_number = 0;
-    std::string field_name;
-};
-
 // What form scripts asked the interface to do.
 struct ScriptRequests {
     std::vector<std::string> alerts;
@@ -52,6 +37,23 @@ struct ProtectionPasswords {
     std::optional<std::string> open;
     std::optional<std::string> permissions;
     friend bool operator==(const ProtectionPasswords&, const ProtectionPasswords&) = default;
+};
+
+// One undo or redo record: the session's document and protection passwords
+// before the step was applied (for a redo record: before it was undone).
+struct HistoryStep {
+    HistoryLabel label;
+    cos::Document previous_document;
+    ProtectionPasswords previous_protection;
+    RefreshKind refresh = RefreshKind::Full;
+};
+
+// A form-field widget whose new appearance could not draw a character.
+struct UndrawnWidget {
+    std::optional<std::string> field_name;
+    std::uint64_t page = 0;
+    char32_t undrawn = 0;
+    bool needs_appearance = false;
 };
 
 // The text regions of at most one page, with the state they were read from.

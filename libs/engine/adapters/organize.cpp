@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
 #include "cos/page_tree.hpp"
+#include "engine/session_refresh.hpp"
 
 namespace ts::engine {
 namespace {
@@ -11,7 +15,32 @@ OrganizeError no_page(std::uint64_t page) {
     return {fmt::format("page {} does not exist", page + 1)};
 }
 
+constexpr std::array<std::string_view, 9> kStandardInfoKeys = {
+    "Title",    "Author",       "Subject", "Keywords", "Creator",
+    "Producer", "CreationDate", "ModDate", "Trapped"};
+constexpr std::size_t kMaxInfoEntries = 256;
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> info_entries(const cos::Document& document) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    const cos::Object* value = cos::dict_get(document.trailer, "Info");
+    const std::optional<cos::Dictionary> info =
+        value ? cos::resolve_dict(document, *value) : std::nullopt;
+    if (!info) return entries;
+    for (const cos::DictEntry& entry : info->entries) {
+        if (entries.size() >= kMaxInfoEntries) break;
+        const std::string& key = entry.key;
+        if (std::find(kStandardInfoKeys.begin(), kStandardInfoKeys.end(), key) !=
+            kStandardInfoKeys.end()) {
+            continue;
+        }
+        if (std::optional<std::string> text = document_info_text(document, key)) {
+            entries.emplace_back(key, std::move(*text));
+        }
+    }
+    return entries;
+}
 
 std::expected<std::uint64_t, OrganizeError> count_pages(const cos::Document& document) {
     return cos::collect_pages(document).size();

@@ -7,6 +7,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -36,6 +37,10 @@ std::expected<void, OrganizeError> rotate_pages(cos::Document& document,
 std::expected<void, OrganizeError> set_document_info_fields(cos::Document& document,
                                                             std::string_view key,
                                                             std::string_view value);
+
+// The information entries beside the standard ones (custom properties),
+// their text decoded and trimmed; blank and non-text values are left out.
+std::vector<std::pair<std::string, std::string>> info_entries(const cos::Document& document);
 
 // A page of `source` as a Form XObject of `document`: number, generation,
 // width and height.

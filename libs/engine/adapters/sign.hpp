@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for signature validation: one verdict per signature field, signed
 // when the field has a value; nothing is checked cryptographically yet.
+#include <expected>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,22 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
                                              const cos::SharedBytes& file_bytes,
                                              const SharedCertificates& trusted,
                                              SignatureCache& cache);
+
+// Who signs; opaque until signing is built.
+struct Signer {};
+
+struct SigningOptions {
+    std::string signing_time;  // a PDF date; the engine fills it when empty
+};
+
+struct SignError {
+    std::string text;
+    std::string message() const { return text; }
+};
+
+// Refuses for now: signing is not built yet.
+std::expected<cos::Bytes, SignError> sign_pdf(const cos::Document& document, const Signer& signer,
+                                              const SigningOptions& options);
 
 std::vector<SignatureInfo> verify_signatures_untrusted(const cos::Document& document,
                                                        const cos::SharedBytes& file_bytes);

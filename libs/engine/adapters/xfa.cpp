@@ -56,4 +56,8 @@ std::expected<ScriptRun, std::string> run_scripts_on_open(const cos::Document&, 
     return std::unexpected(kNotAvailable);
 }
 
+std::expected<std::vector<std::string>, std::string> write_xfa_data(cos::Document&) {
+    return std::vector<std::string>{};
+}
+
 }  // namespace ts::engine

@@ -41,6 +41,10 @@ std::expected<AppliedData, std::string> apply_xfa_data(const cos::Document& docu
 std::optional<std::shared_ptr<const XfaTemplate>> read_xfa_template(const cos::Document& document);
 bool template_has_scripts(const XfaTemplate& form_template);
 
+// Writes the form's field values into its XFA data; the notes the write
+// leaves, or the reason it failed. Nothing to write yet.
+std::expected<std::vector<std::string>, std::string> write_xfa_data(cos::Document& document);
+
 struct ScriptRun {
     std::optional<cos::Document> changed;
     std::vector<std::string> notices;

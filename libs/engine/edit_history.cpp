@@ -1,0 +1,391 @@
+#include "engine/edit_history.hpp"
+
+#include <fmt/format.h>
+#include <time.h>
+
+#include <algorithm>
+#include <bit>
+#include <exception>
+
+#include "cos/page_tree.hpp"
+#include "cos/writer.hpp"
+#include "cos/xref.hpp"
+#include "engine/adapters/forms.hpp"
+#include "engine/adapters/xfa.hpp"
+#include "engine/clock.hpp"
+#include "engine/edit_context.hpp"
+#include "engine/edit_executor.hpp"
+#include "engine/edit_permission.hpp"
+#include "engine/history_label.hpp"
+#include "engine/open_session.hpp"
+#include "engine/protection_passwords.hpp"
+#include "engine/redaction_check.hpp"
+#include "engine/session_refresh.hpp"
+#include "fonts/undrawn_marker.hpp"
+#include "render/page_renderer.hpp"
+
+namespace ts::engine {
+namespace {
+
+using Result = std::expected<void, EngineError>;
+using Kind = EngineError::Kind;
+
+constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15ULL;
+constexpr std::size_t kRenamedPairsShown = 5;
+constexpr std::string_view kRemovedNotePrefix = "XFA removed: ";
+
+std::unexpected<EngineError> not_editable(const Session& session) {
+    return std::unexpected(
+        EngineError::with_text(Kind::NotEditable, session.edit_error.value_or("")));
+}
+
+// A fresh reading of the nanoseconds within the current second; 0 before 1970.
+std::uint32_t clock_nanoseconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec < 0) return 0;
+    return static_cast<std::uint32_t>(now.tv_nsec);
+}
+
+EditContext make_edit_context(const Session& session, std::optional<std::int64_t> now,
+                              const LocalDate& today) {
+    EditContext context;
+    if (now) context.now_pdf_date = cos::pdf_date(*now);
+    context.page_count = session.structure.inspected.pages.size();
+    context.today = CalendarDate{today.year, today.month, today.day};
+    context.seed = edit_seed(session.id, session.edit_count, now, now ? clock_nanoseconds() : 0);
+    return context;
+}
+
+// The Fill & Sign marks the summary lists; the annotation layer's own test
+// is not built yet.
+bool has_fill_sign_annotations(const Session& session) {
+    const auto& comments = session.structure.inspected.comments;
+    return std::any_of(comments.begin(), comments.end(),
+                       [](const inspect::InspectComment& c) { return c.fill_and_sign_mark; });
+}
+
+void collect_redactions(const DocumentEdit& edit, std::vector<const edits::ApplyRedactions*>& out) {
+    if (const auto* redaction = edit.as<edits::ApplyRedactions>()) out.push_back(redaction);
+    if (const auto* batch = edit.as<edits::Batch>()) {
+        for (const DocumentEdit& inner : batch->edits) collect_redactions(inner, out);
+    }
+}
+
+Result execute_guarded(cos::Document& copy, const DocumentEdit& edit, EditContext& context) {
+    try {
+        return execute_edit(copy, edit, context);
+    } catch (...) {
+        return std::unexpected(EngineError::with_text(
+            Kind::Message, fmt::format("{} failed unexpectedly ({}); the document was not changed",
+                                       history_label(edit).text,
+                                       render::panic_message(std::current_exception()))));
+    }
+}
+
+std::string renamed_fields_warning(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string shown;
+    for (std::size_t i = 0; i < std::min(pairs.size(), kRenamedPairsShown); ++i) {
+        if (i > 0) shown += ", ";
+        shown += fmt::format("{} → {}", pairs[i].first, pairs[i].second);
+    }
+    const std::string more = pairs.size() > kRenamedPairsShown
+                                 ? fmt::format(", and {} more", pairs.size() - kRenamedPairsShown)
+                                 : std::string();
+    return fmt::format(
+        "inserted pages renamed {} form field{} to keep their names separate ({}{}); scripts "
+        "that refer to the old names were not rewritten",
+        pairs.size(), pairs.size() == 1 ? "" : "s", shown, more);
+}
+
+HistoryLabel step_label(const DocumentEdit& edit, std::size_t renamed) {
+    HistoryLabel label = history_label(edit);
+    if (renamed == 0 || !edit.as<edits::InsertPagesFrom>()) return label;
+    label.template_text = renamed == 1 ? "Insert pages from {name} - 1 field renamed"
+                                       : "Insert pages from {name} - fields renamed";
+    label.text = fill_history_placeholders(label.template_text, label.value);
+    return label;
+}
+
+// The notes of the XFA data write, or WriteFailed.
+std::expected<std::vector<std::string>, EngineError> write_xfa(cos::Document& copy) {
+    std::expected<std::vector<std::string>, std::string> written;
+    try {
+        written = write_xfa_data(copy);
+    } catch (...) {
+        written = std::unexpected(fmt::format("writing the XFA data failed unexpectedly ({})",
+                                              render::panic_message(std::current_exception())));
+    }
+    if (!written)
+        return std::unexpected(EngineError::with_text(Kind::WriteFailed, written.error()));
+    return std::move(*written);
+}
+
+bool any_signed(const Session& session) {
+    return std::any_of(session.signatures->begin(), session.signatures->end(),
+                       [](const SignatureInfo& info) { return info.is_signed; });
+}
+
+// Whether saving the copy could no longer append an update to the file.
+bool forces_rewrite(const cos::Document& before, const cos::Document& copy) {
+    const bool flagged_now = copy.security_changed || copy.rewrite_required;
+    const bool flagged_before = before.security_changed || before.rewrite_required;
+    if (flagged_now && !flagged_before) return true;
+    return (!copy.changed_objects.empty() || copy.security_changed) &&
+           !cos::xref_index_has_entries(*copy.xref_index);
+}
+
+const cos::Object* appearance(const cos::Dictionary& dict) { return cos::dict_get(dict, "AP"); }
+
+bool same_appearance(const cos::Dictionary& a, const cos::Dictionary& b) {
+    const cos::Object* left = appearance(a);
+    const cos::Object* right = appearance(b);
+    if (!left || !right) return !left && !right;
+    return cos::objects_equal(*left, *right);
+}
+
+// The form's /NeedAppearances flag.
+bool needs_appearances(const cos::Document& document) {
+    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
+    if (!root) return false;
+    const std::optional<cos::Dictionary> catalog =
+        cos::resolve_dict(document, *cos::get_object(document, root->number));
+    const cos::Object* form_value = catalog ? cos::dict_get(*catalog, "AcroForm") : nullptr;
+    const std::optional<cos::Dictionary> form =
+        form_value ? cos::resolve_dict(document, *form_value) : std::nullopt;
+    const cos::Object* flag = form ? cos::dict_get(*form, "NeedAppearances") : nullptr;
+    if (!flag) return false;
+    const bool* value = cos::resolve_object(document, *flag)->as_bool();
+    return value && *value;
+}
+
+std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Document& copy) {
+    std::vector<UndrawnWidget> found;
+    std::optional<std::vector<FormField>> fields;
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(copy);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const cos::Object* annots_value = cos::dict_get(pages[page].dict, "Annots");
+        if (!annots_value) continue;
+        const cos::SharedObject annots = cos::resolve_object(copy, *annots_value);
+        const cos::Array* list = annots->as_array();
+        if (!list) continue;
+        for (const cos::Object& element : *list) {
+            const cos::Reference* reference = element.as_ref();
+            if (!reference) continue;
+            const std::optional<cos::Dictionary> widget =
+                cos::resolve_dict(copy, *cos::get_object(copy, reference->number));
+            if (!widget) continue;
+            const std::optional<char32_t> undrawn = fonts::read_undrawn_marker(*widget);
+            if (!undrawn) continue;
+            const std::optional<cos::Dictionary> old =
+                cos::resolve_dict(before, *cos::get_object(before, reference->number));
+            if (old && same_appearance(*old, *widget) &&
+                fonts::read_undrawn_marker(*old) == undrawn) {
+                continue;
+            }
+            if (cos::dict_get_name(*widget, "Subtype") != "Widget") continue;
+            if (!fields) fields = read_form_fields(copy).fields;
+            std::optional<std::string> name;
+            for (const FormField& field : *fields) {
+                if (std::find(field.widget_numbers.begin(), field.widget_numbers.end(),
+                              reference->number) != field.widget_numbers.end() ||
+                    field.object_number == reference->number) {
+                    name = field.full_name;
+                    break;
+                }
+            }
+            if (name && std::any_of(found.begin(), found.end(),
+                                    [&](const UndrawnWidget& w) { return w.field_name == name; })) {
+                continue;
+            }
+            const bool needs_appearance = name.has_value() && needs_appearances(copy);
+            found.push_back(UndrawnWidget{std::move(name), page, *undrawn, needs_appearance});
+        }
+    }
+    return found;
+}
+
+void record_xfa_notes(Session& session, const EditContext& context,
+                      const std::vector<std::string>& write_notes) {
+    if (!context.xfa_removed.empty()) {
+        std::erase_if(session.xfa_notes, [](const std::string& note) {
+            return !note.starts_with(kRemovedNotePrefix);
+        });
+        std::vector<std::string> removed;
+        for (const std::string& name : context.xfa_removed) {
+            removed.push_back(fmt::format("XFA removed: {}", name));
+        }
+        add_notes(session.xfa_notes, removed);
+        add_notes(session.structure.xfa_notes, removed);
+    }
+    add_notes(session.xfa_notes, write_notes);
+    add_notes(session.structure.xfa_notes, session.xfa_notes);
+}
+
+// Puts the step's state back after a failed refresh.
+void roll_back(Session& session) {
+    HistoryStep step = std::move(session.undo.back());
+    session.undo.pop_back();
+    session.document = std::move(step.previous_document);
+    session.protection_passwords = std::move(step.previous_protection);
+    sync_render_password(session);
+    if (!rebuild_session_views(session, true)) restart_render_pool(session);
+}
+
+enum class Direction { Undo, Redo };
+
+std::expected<HistoryLabel, EngineError> move_step(Engine& engine, DocumentId id,
+                                                   Direction direction) {
+    Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    session->undrawn_widgets.clear();
+    std::vector<HistoryStep>& from = direction == Direction::Undo ? session->undo : session->redo;
+    std::vector<HistoryStep>& to = direction == Direction::Undo ? session->redo : session->undo;
+    if (!session->document || from.empty()) {
+        return std::unexpected(EngineError::of(direction == Direction::Undo ? Kind::NothingToUndo
+                                                                            : Kind::NothingToRedo));
+    }
+    HistoryStep step = std::move(from.back());
+    from.pop_back();
+    std::swap(step.previous_document, *session->document);
+    std::swap(step.previous_protection, session->protection_passwords);
+    const HistoryLabel label = step.label;
+    const RefreshKind kind = step.refresh;
+    to.push_back(std::move(step));
+    sync_render_password(*session);
+    const Result refreshed = refresh_after_edit(*session, kind);
+    // The document was swapped either way: the mark and the count follow it,
+    // so a changed document never closes without the save prompt.
+    session->dirty = document_differs_from_saved(*session);
+    session->edit_count += 1;
+    if (!refreshed) {
+        restart_render_pool(*session);
+        return std::unexpected(refreshed.error());
+    }
+    return label;
+}
+
+}  // namespace
+
+std::uint64_t edit_seed(DocumentId id, std::uint64_t edit_count, std::optional<std::int64_t> now,
+                        std::uint32_t nanoseconds) {
+    std::uint64_t seed = (id << 48) ^ edit_count ^ kGoldenRatio;
+    if (now) {
+        seed ^= static_cast<std::uint64_t>(nanoseconds) << 32;
+        seed ^= std::rotl(static_cast<std::uint64_t>(*now), 17);
+    }
+    return seed;
+}
+
+bool document_differs_from_saved(const Session& session) {
+    if (!session.document) return false;
+    const cos::Document& document = *session.document;
+    return !document.changed_objects.empty() || document.security_changed ||
+           document.file_bytes != session.saved_bytes;
+}
+
+std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id,
+                                                   DocumentEdit edit) {
+    const std::optional<std::int64_t> now =
+        engine.now_hook ? std::optional<std::int64_t>(engine.now_hook()) : system_clock().seconds();
+    const LocalDate today = today_local_date(engine);
+    Session* found = find_session(engine, id);
+    if (!found) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    Session& session = *found;
+    session.undrawn_widgets.clear();
+    EditContext context = make_edit_context(session, now, today);
+    if (!session.document) return not_editable(session);
+    const cos::Document& current = *session.document;
+    if (current.security) {
+        if (Result allowed = check_edit_permission(edit, crypt::permission_bits(*current.security));
+            !allowed) {
+            return allowed;
+        }
+    }
+    if (edit.as<edits::FlattenFillSign>() && !has_fill_sign_annotations(session)) return {};
+
+    cos::Document copy = cos::copy_document(current);
+    if (Result done = execute_guarded(copy, edit, context); !done) return done;
+
+    std::vector<const edits::ApplyRedactions*> redactions;
+    collect_redactions(edit, redactions);
+    for (const edits::ApplyRedactions* redaction : redactions) {
+        if (Result verified = verify_applied_redactions(current, copy, *redaction, session);
+            !verified) {
+            return verified;
+        }
+    }
+
+    if (!context.renamed_fields.empty()) {
+        cos::push_warning(copy, renamed_fields_warning(context.renamed_fields));
+    }
+    HistoryLabel label = step_label(edit, context.renamed_fields.size());
+
+    const RefreshKind kind = edit_refresh_kind(edit);
+    std::vector<std::string> write_notes;
+    const bool xfa_form = session.structure.inspected.xfa_needs_rendering.has_value();
+    if (xfa_form &&
+        (kind == RefreshKind::Full || kind == RefreshKind::Forms || kind == RefreshKind::Content)) {
+        std::expected<std::vector<std::string>, EngineError> notes = write_xfa(copy);
+        if (!notes) return std::unexpected(notes.error());
+        write_notes = std::move(*notes);
+    }
+
+    if (any_signed(session) && forces_rewrite(current, copy)) {
+        return std::unexpected(EngineError::with_text(Kind::SignedRefusal, label.text));
+    }
+
+    std::vector<UndrawnWidget> undrawn;
+    if (kind == RefreshKind::Full || kind == RefreshKind::Comments || kind == RefreshKind::Forms) {
+        undrawn = undrawn_widgets(current, copy);
+    }
+
+    HistoryStep step{std::move(label), std::move(*session.document), session.protection_passwords,
+                     kind};
+    session.document = std::move(copy);
+    if (std::optional<ProtectionPasswords> passwords = passwords_after_edit(edit)) {
+        session.protection_passwords = std::move(*passwords);
+    }
+    if (session.undo.size() >= kMaxUndoSteps) session.undo.erase(session.undo.begin());
+    session.undo.push_back(std::move(step));
+    session.redo.clear();
+    sync_render_password(session);
+    const Result refreshed = kind == RefreshKind::Content ? refresh_content(session, &edit)
+                                                          : refresh_after_edit(session, kind);
+    if (!refreshed) {
+        roll_back(session);
+        return refreshed;
+    }
+
+    session.dirty = true;
+    session.edit_count += 1;
+    session.undrawn_widgets = std::move(undrawn);
+    record_xfa_notes(session, context, write_notes);
+    append_script_requests(session.script_requests, context.script_requests);
+    return {};
+}
+
+std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id) {
+    return move_step(engine, id, Direction::Undo);
+}
+
+std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id) {
+    return move_step(engine, id, Direction::Redo);
+}
+
+std::expected<cos::SharedBytes, EngineError> sign_document(Engine& engine, DocumentId id,
+                                                           const Signer& signer,
+                                                           SigningOptions options) {
+    Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    if (!session->document) return not_editable(*session);
+    if (options.signing_time.empty()) options.signing_time = signing_time_now(engine);
+    std::expected<cos::Bytes, SignError> signed_bytes =
+        sign_pdf(*session->document, signer, options);
+    if (!signed_bytes) {
+        return std::unexpected(
+            EngineError::with_text(Kind::Failed, signed_bytes.error().message()));
+    }
+    return cos::share_bytes(std::move(*signed_bytes));
+}
+
+}  // namespace ts::engine

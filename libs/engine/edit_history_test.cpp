@@ -1,0 +1,270 @@
+#include "engine/edit_history.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cos/open.hpp"
+#include "cos/testing/save_oracle.hpp"
+#include "crypt/security_handler.hpp"
+#include "engine/history_label.hpp"
+#include "engine/save_session.hpp"
+#include "engine/session_refresh.hpp"
+#include "engine/testing/session_fixtures.hpp"
+
+namespace ts::engine {
+namespace {
+
+using testing::open_in;
+using testing::shared;
+using testing::text_pages;
+
+DocumentEdit set_title(std::string value) { return edits::SetInfo{"Title", std::move(value)}; }
+
+DocumentEdit protect(std::string open, std::string owner) {
+    PasswordProtection protection;
+    protection.open_password = std::move(open);
+    protection.permissions_password = std::move(owner);
+    protection.compatibility = 2;
+    return edits::ProtectWithPassword{protection};
+}
+
+struct EngineWithDocument {
+    Engine engine;
+    DocumentId id = 0;
+    explicit EngineWithDocument(const std::vector<std::uint8_t>& pdf = text_pages(2)) {
+        engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
+        id = open_in(engine, shared(pdf));
+    }
+    Session& session() { return *find_session(engine, id); }
+};
+
+TEST(ApplyEdit, SetInfoMarksTheSessionAndRecordsItsLabel) {
+    EngineWithDocument fixture;
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("  Report  ")).has_value());
+    Session& session = fixture.session();
+    EXPECT_TRUE(session.dirty);
+    EXPECT_EQ(session.edit_count, 1u);
+    ASSERT_EQ(session.undo.size(), 1u);
+    EXPECT_EQ(session.undo.back().label.text, "Change Title");
+    EXPECT_EQ(session.structure.inspected.title, std::optional<std::string>("Report"));
+    // The bytes the views show carry the change; the saved bytes do not.
+    EXPECT_NE(session.file_bytes, session.saved_bytes);
+    EXPECT_EQ(document_info_text(*session.document, "Title"), std::optional<std::string>("Report"));
+
+    const auto undone = undo_edit(fixture.engine, fixture.id);
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(undone->text, "Change Title");
+    EXPECT_FALSE(session.dirty);
+    EXPECT_EQ(session.edit_count, 2u);
+    EXPECT_EQ(session.structure.inspected.title, std::nullopt);
+    ASSERT_TRUE(redo_edit(fixture.engine, fixture.id).has_value());
+    EXPECT_TRUE(session.dirty);
+    EXPECT_EQ(session.structure.inspected.title, std::optional<std::string>("Report"));
+}
+
+TEST(ApplyEdit, HistoryKeepsAHundredStepsAndApplyEmptiesRedo) {
+    EngineWithDocument fixture;
+    for (int i = 0; i < 101; ++i) {
+        ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title(std::to_string(i))));
+    }
+    Session& session = fixture.session();
+    EXPECT_EQ(session.undo.size(), 100u);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    // The first step fell off: its title stays.
+    EXPECT_EQ(session.structure.inspected.title, std::optional<std::string>("0"));
+    const auto nothing = undo_edit(fixture.engine, fixture.id);
+    ASSERT_FALSE(nothing.has_value());
+    EXPECT_EQ(nothing.error().message(), "nothing to undo");
+    EXPECT_EQ(session.redo.size(), 100u);
+
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("new")));
+    EXPECT_TRUE(session.redo.empty());
+    const auto no_redo = redo_edit(fixture.engine, fixture.id);
+    ASSERT_FALSE(no_redo.has_value());
+    EXPECT_EQ(no_redo.error().message(), "nothing to redo");
+}
+
+TEST(ApplyEdit, RefusedEditsChangeNothing) {
+    EngineWithDocument fixture;
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("kept")));
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    Session& session = fixture.session();
+    const cos::SharedBytes bytes = session.file_bytes;
+    const std::uint64_t count = session.edit_count;
+
+    struct Case {
+        DocumentEdit edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {edits::RemoveSecurity{}, "the document isn't protected"},
+        {edits::SetInfo{"", "x"}, "the information key is empty"},
+    };
+    for (const Case& c : cases) {
+        const auto refused = apply_to_document(fixture.engine, fixture.id, c.edit);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().message(), c.message);
+        EXPECT_FALSE(session.dirty);
+        EXPECT_EQ(session.edit_count, count);
+        EXPECT_TRUE(session.undo.empty());
+        EXPECT_EQ(session.redo.size(), 1u);
+        EXPECT_EQ(session.file_bytes, bytes);
+        EXPECT_TRUE(session.document->changed_objects.empty());
+    }
+    // Flattening Fill & Sign marks that are not there succeeds without a step.
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, edits::FlattenFillSign{}));
+    EXPECT_EQ(session.edit_count, count);
+    EXPECT_EQ(session.redo.size(), 1u);
+
+    const auto unknown = apply_to_document(fixture.engine, 99, set_title("x"));
+    ASSERT_FALSE(unknown.has_value());
+    EXPECT_EQ(unknown.error().message(), "no such document");
+}
+
+TEST(ApplyEdit, ViewOnlySessionsCannotBeEdited) {
+    EngineWithDocument fixture;
+    Session& session = fixture.session();
+    session.document.reset();
+    session.edit_error = "bad xref";
+    const auto refused = apply_to_document(fixture.engine, fixture.id, set_title("x"));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message(), "this document can't be edited: bad xref");
+    EXPECT_EQ(undo_edit(fixture.engine, fixture.id).error().message(), "nothing to undo");
+    const auto signed_bytes = sign_document(fixture.engine, fixture.id, Signer{}, {});
+    ASSERT_FALSE(signed_bytes.has_value());
+    EXPECT_EQ(signed_bytes.error().message(), "this document can't be edited: bad xref");
+}
+
+TEST(ApplyEdit, PasswordsFollowUndoAndRedoAndReachTheRenderer) {
+    EngineWithDocument fixture;
+    Session& session = fixture.session();
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, protect("user", "owner")));
+    EXPECT_EQ(session.protection_passwords, (ProtectionPasswords{"user", "owner"}));
+    EXPECT_EQ(session.password, std::optional<std::string>("user"));
+    ASSERT_TRUE(session.render_options.password);
+    EXPECT_EQ(*session.render_options.password, "user");
+    EXPECT_TRUE(session.structure.inspected.encrypted);
+    // The pool renders the encrypted bytes with the synced password.
+    const auto rendered = testing::render_first_page(session);
+    ASSERT_TRUE(rendered.has_value());
+    EXPECT_FALSE(rendered->error) << *rendered->error;
+    EXPECT_GT(rendered->width, 0u);
+
+    const auto rewritten = save_rewritten(fixture.engine, fixture.id);
+    ASSERT_TRUE(rewritten.has_value()) << rewritten.error().message();
+    EXPECT_QPDF_ACCEPTS(*(*rewritten), "user");
+    EXPECT_QPDF_ACCEPTS(*(*rewritten), "owner");
+    EXPECT_NE(cos::testing::qpdf_check(**rewritten, "wrong").exit_code, 0);
+
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    EXPECT_EQ(session.protection_passwords, (ProtectionPasswords{}));
+    EXPECT_EQ(session.password, std::nullopt);
+    EXPECT_FALSE(session.render_options.password);
+    EXPECT_FALSE(session.structure.inspected.encrypted);
+    ASSERT_TRUE(redo_edit(fixture.engine, fixture.id));
+    EXPECT_EQ(session.protection_passwords, (ProtectionPasswords{"user", "owner"}));
+    EXPECT_EQ(session.password, std::optional<std::string>("user"));
+}
+
+TEST(ApplyEdit, AFailedRefreshRollsTheApplyBack) {
+    EngineWithDocument fixture;
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, protect("u", "o")));
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    ASSERT_TRUE(redo_edit(fixture.engine, fixture.id));
+    Session& session = fixture.session();
+    // The open password no longer fits, so the summary cannot be read again.
+    session.protection_passwords.open = "wrong";
+    const std::uint64_t count = session.edit_count;
+    const auto failed = apply_to_document(fixture.engine, fixture.id, edits::RotatePages{{0}, 90});
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().message(),
+              "the edited document could not be reopened: the password is incorrect");
+    EXPECT_EQ(session.edit_count, count);
+    EXPECT_EQ(session.undo.size(), 1u);
+    EXPECT_TRUE(session.redo.empty());
+    EXPECT_EQ(session.undo.back().label.text, "Protect with password");
+    EXPECT_TRUE(session.render_pool.has_value());
+}
+
+TEST(ApplyEdit, AFailedRefreshAfterRedoStillMarksTheSwappedDocument) {
+    EngineWithDocument fixture;
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, protect("u", "o")));
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    Session& session = fixture.session();
+    EXPECT_FALSE(session.dirty);
+    session.redo.back().previous_protection = {"wrong", "wrong"};
+    const std::uint64_t count = session.edit_count;
+    const auto failed = redo_edit(fixture.engine, fixture.id);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().message(),
+              "the edited document could not be reopened: the password is incorrect");
+    // The protected document is in place: it must not close without the
+    // save prompt.
+    EXPECT_TRUE(session.document->security_changed);
+    EXPECT_TRUE(session.dirty);
+    EXPECT_EQ(session.edit_count, count + 1);
+    EXPECT_EQ(session.undo.size(), 1u);
+    EXPECT_TRUE(session.render_pool.has_value());
+}
+
+TEST(ApplyEdit, SignedDocumentsTakeUpdatesButNoRewrite) {
+    const std::vector<std::uint8_t> pdf = render::fixtures::make_pdf(
+        {render::fixtures::TestPage{}},
+        "/AcroForm << /Fields [<< /FT /Sig /T (sig) /V << /Type /Sig >> >>] >>");
+    EngineWithDocument fixture(pdf);
+    ASSERT_EQ(fixture.session().signatures->size(), 1u);
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("signed")));
+    const auto refused = apply_to_document(fixture.engine, fixture.id, protect("u", "o"));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message(),
+              "Protect with password isn't possible in a signed document: it would rewrite the "
+              "file and invalidate the signatures");
+    const auto rewritten = save_rewritten(fixture.engine, fixture.id);
+    ASSERT_FALSE(rewritten.has_value());
+    EXPECT_EQ(rewritten.error().message(),
+              "this document is signed: rewriting it would invalidate its signatures (save it "
+              "incrementally instead)");
+    EXPECT_EQ(fixture.session().undo.size(), 1u);
+}
+
+TEST(ApplyEdit, SeedsDifferByDocumentCountAndTime) {
+    const std::uint64_t base = edit_seed(1, 0, std::nullopt, 0);
+    EXPECT_EQ(base, (1ULL << 48) ^ 0x9E3779B97F4A7C15ULL);
+    EXPECT_NE(edit_seed(1, 1, std::nullopt, 0), base);
+    EXPECT_NE(edit_seed(2, 0, std::nullopt, 0), base);
+    EXPECT_EQ(edit_seed(1, 0, std::int64_t{1}, 0), base ^ (1ULL << 17));
+    EXPECT_EQ(edit_seed(1, 0, std::int64_t{0}, 5), base ^ (5ULL << 32));
+}
+
+TEST(HistoryLabels, CountLabelChoosesTheForm) {
+    struct Case {
+        std::uint64_t count;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0, "Delete pages"}, Case{1, "Delete page"}, Case{2, "Delete pages"}}) {
+        const HistoryLabel label = count_label("Delete page", "Delete pages", c.count);
+        EXPECT_EQ(label.text, c.text);
+        EXPECT_EQ(label.template_text, c.text);
+        EXPECT_EQ(label.value, std::nullopt);
+    }
+}
+
+TEST(DocumentInfo, TextIsDecodedTrimmedAndBlankCountsAsAbsent) {
+    const std::vector<std::uint8_t> pdf =
+        render::fixtures::make_pdf({render::fixtures::TestPage{}});
+    cos::Document document = cos::testing::open_pdf(pdf);
+    cos::Dictionary info;
+    cos::dict_set(info, "Title",
+                  cos::Object::string(std::string_view("\xFE\xFF\x00 \x00\xE9\x00 ", 8)));
+    cos::dict_set(info, "Author", cos::Object::string(" \t "));
+    cos::dict_set(info, "Subject", cos::Object::integer(3));
+    const std::uint32_t number = cos::add_object(document, std::move(info));
+    cos::dict_set(document.trailer, "Info", cos::Object(cos::Reference{number, 0}));
+    EXPECT_EQ(document_info_text(document, "Title"), std::optional<std::string>("\u00e9"));
+    EXPECT_EQ(document_info_text(document, "Author"), std::nullopt);
+    EXPECT_EQ(document_info_text(document, "Subject"), std::nullopt);
+    EXPECT_EQ(document_info_text(document, "Keywords"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ts::engine

@@ -1,0 +1,184 @@
+#include "engine/redaction_check.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "base/utf8.hpp"
+#include "cos/incremental_save.hpp"
+#include "cos/page_tree.hpp"
+#include "engine/adapters/redact.hpp"
+#include "engine/session_refresh.hpp"
+#include "engine/text_checks.hpp"
+#include "render/page_renderer.hpp"
+#include "text/page_text_extraction.hpp"
+
+namespace ts::engine {
+namespace {
+
+using Box = std::array<double, 4>;  // left, bottom, right, top
+
+EngineError redaction_error(std::string text) {
+    return EngineError::with_text(EngineError::Kind::Redaction, std::move(text));
+}
+
+// The smaller (or larger) of two values, ignoring one that is not a number.
+double low(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); }
+double high(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); }
+
+Box normalised(const Box& r) {
+    return {low(r[0], r[2]), low(r[1], r[3]), high(r[0], r[2]), high(r[1], r[3])};
+}
+
+bool is_overlay(const cos::Document& document, const cos::Object& element) {
+    const std::optional<cos::Dictionary> dict = cos::resolve_dict(document, element);
+    return dict && cos::dict_get_name(*dict, "TSMark") == "Redaction";
+}
+
+// Leaves the redaction overlays out of each marked page's content array.
+std::expected<void, EngineError> drop_overlays(cos::Document& copy,
+                                               const std::vector<std::uint64_t>& pages) {
+    const std::vector<cos::PageEntry> entries = cos::collect_pages(copy);
+    for (std::uint64_t index : pages) {
+        if (index >= entries.size()) continue;
+        const cos::PageEntry& entry = entries[index];
+        const cos::Object* contents = cos::dict_get(entry.dict, "Contents");
+        if (!contents) continue;
+        const cos::SharedObject resolved = cos::resolve_object(copy, *contents);
+        const cos::Array* list = resolved->as_array();
+        if (!list) continue;
+        cos::Array kept;
+        for (const cos::Object& element : *list) {
+            if (!is_overlay(copy, element)) kept.push_back(element);
+        }
+        const cos::SharedObject page = cos::get_object(copy, entry.number);
+        cos::Object changed = cos::clone_object(*page);
+        cos::Dictionary* dict = changed.as_dict();
+        if (!dict) {
+            if (cos::Stream* stream = changed.as_stream()) dict = &stream->dict;
+        }
+        if (!dict) {
+            return std::unexpected(write_failed_error(
+                cos::PdfError::not_dictionary(cos::Reference{entry.number, entry.generation})));
+        }
+        cos::dict_set(*dict, "Contents", cos::Object(std::move(kept)));
+        cos::set_object(copy, entry.number, entry.generation, std::move(changed));
+    }
+    return {};
+}
+
+// The run's box in the page's user space, from its place on the page as
+// shown (origin top left, y down).
+Box run_box(const render::TextRun& run, const inspect::SummaryPage& page) {
+    const auto side = [](float size) {
+        return std::isnan(size) ? 0.001 : std::max(static_cast<double>(size), 0.001);
+    };
+    const double width = side(page.size[0]);
+    const double height = side(page.size[1]);
+    const auto to_user = [&](double x, double y) {
+        double u = x / width;
+        double v = y / height;
+        switch (page.rotation) {
+            case 90:
+                std::tie(u, v) = std::pair(v, 1 - u);
+                break;
+            case 180:
+                std::tie(u, v) = std::pair(1 - u, 1 - v);
+                break;
+            case 270:
+                std::tie(u, v) = std::pair(1 - v, u);
+                break;
+            default:
+                break;
+        }
+        const double x0 = page.box[0], y0 = page.box[1], x1 = page.box[2], y1 = page.box[3];
+        return std::pair(x0 + u * (x1 - x0), y1 - v * (y1 - y0));
+    };
+    const auto [ax, ay] = to_user(run.bbox[0], run.bbox[1]);
+    const auto [bx, by] = to_user(run.bbox[2], run.bbox[3]);
+    return {low(ax, bx), low(ay, by), high(ax, bx), high(ay, by)};
+}
+
+bool blank(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (!is_white_space(base::next_code_point(text, pos))) return false;
+    }
+    return true;
+}
+
+bool under_a_mark(const Box& run, const std::vector<Box>& marks) {
+    const double area = (run[2] - run[0]) * (run[3] - run[1]);
+    if (!(area > 0)) return false;
+    return std::any_of(marks.begin(), marks.end(), [&](const Box& mark) {
+        const double width = std::max(0.0, std::min(run[2], mark[2]) - std::max(run[0], mark[0]));
+        const double height = std::max(0.0, std::min(run[3], mark[3]) - std::max(run[1], mark[1]));
+        return width * height >= area / 2;
+    });
+}
+
+}  // namespace
+
+std::expected<void, EngineError> verify_applied_redactions(const cos::Document& before,
+                                                           const cos::Document& edited,
+                                                           const edits::ApplyRedactions& edit,
+                                                           const Session& session) {
+    std::vector<RedactionMark> marks = read_redaction_marks(before);
+    if (edit.pages) {
+        std::erase_if(marks, [&](const RedactionMark& mark) {
+            return std::find(edit.pages->begin(), edit.pages->end(), mark.page) ==
+                   edit.pages->end();
+        });
+    }
+    if (marks.empty()) return {};
+    std::vector<std::uint64_t> pages;
+    for (const RedactionMark& mark : marks) pages.push_back(mark.page);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+
+    cos::Document copy = cos::copy_document(edited);
+    if (auto dropped = drop_overlays(copy, pages); !dropped) return dropped;
+    cos::PdfResult<cos::Bytes> written = cos::save_update(copy, refresh_save_options());
+    if (!written) return std::unexpected(write_failed_error(written.error()));
+
+    render::RenderOptions options;
+    if (session.password) options.password = std::make_shared<const std::string>(*session.password);
+    render::PageRenderer renderer = render::new_page_renderer(
+        cos::share_bytes(std::move(*written)), std::move(options), &text::read_request_text);
+
+    const std::vector<inspect::SummaryPage>& shown = session.structure.inspected.pages;
+    std::uint64_t found = 0;
+    for (std::uint64_t index : pages) {
+        const auto unreadable = [&] {
+            return std::unexpected(redaction_error(fmt::format(
+                "page {} has content that can't be read, so it can't be redacted safely",
+                index + 1)));
+        };
+        if (index >= shown.size()) return unreadable();
+        render::RenderRequest request;
+        request.page = index;
+        request.want_text = true;
+        const render::RenderResult result = render::run_render_request(renderer, request);
+        if (!result.page_text) return unreadable();
+        std::vector<Box> boxes;
+        for (const RedactionMark& mark : marks) {
+            if (mark.page != index) continue;
+            for (const Box& rectangle : mark.rectangles) boxes.push_back(normalised(rectangle));
+        }
+        for (const render::TextRun& run : result.page_text->runs()) {
+            if (blank(run.text)) continue;
+            if (under_a_mark(run_box(run, shown[index]), boxes)) ++found;
+        }
+    }
+    if (found == 0) return {};
+    return std::unexpected(redaction_error(fmt::format(
+        "redaction could not be verified: {} item(s) were still found under the marks, so "
+        "nothing was changed",
+        found)));
+}
+
+}  // namespace ts::engine

@@ -1,0 +1,39 @@
+#pragma once
+// Session operations on a whole open document that record no undo step:
+// going back to the saved version, lifting restrictions with the owner
+// password, and telling the recovery autosave what changed.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cos/object.hpp"
+#include "engine/engine.hpp"
+#include "engine/engine_error.hpp"
+
+namespace ts::engine {
+
+struct RecoveryCandidate {
+    std::string file_name;
+    std::optional<std::string> file_path;
+    cos::SharedBytes bytes;  // the session's current bytes, shared
+    DocumentId id = 0;
+    bool encrypted = false;
+};
+
+// Reloads the saved bytes with the first password pair that opens them; the
+// history starts afresh.
+std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId id);
+
+// Lifts the restrictions of a document opened with its open password, and
+// of the history's documents where the password fits them too.
+std::expected<void, EngineError> unlock_with_password(Engine& engine, DocumentId id,
+                                                      std::string_view password);
+
+// The sessions changed since they were last returned; each is returned once
+// per change.
+std::vector<RecoveryCandidate> take_recovery_candidates(Engine& engine);
+
+}  // namespace ts::engine

@@ -1,0 +1,283 @@
+#include "engine/save_session.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "cos/full_save.hpp"
+#include "cos/incremental_save.hpp"
+#include "cos/open.hpp"
+#include "cos/snapshot.hpp"
+#include "cos/writer.hpp"
+#include "cos/xref.hpp"
+#include "engine/adapters/print.hpp"
+#include "engine/clock.hpp"
+#include "engine/open_session.hpp"
+#include "engine/session_refresh.hpp"
+#include "inspect/structure_inspection.hpp"
+#include "render/page_renderer.hpp"
+
+namespace ts::engine {
+namespace {
+
+using Kind = EngineError::Kind;
+using render::PdfOpenError;
+
+constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
+
+std::unexpected<EngineError> no_such_document() {
+    return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+}
+
+EngineError reopen_failed(std::string text) {
+    return EngineError::with_text(Kind::ReopenFailed, std::move(text));
+}
+
+cos::PdfResult<cos::Document> load_with(const cos::SharedBytes& bytes,
+                                        const std::optional<std::string>& password) {
+    return cos::load_document(bytes, cos::OpenCredentials::password(password), kDecodeLimit);
+}
+
+bool any_signed(const Session& session) {
+    return std::any_of(session.signatures->begin(), session.signatures->end(),
+                       [](const SignatureInfo& info) { return info.is_signed; });
+}
+
+// Runs a save; failures and escaping exceptions become WriteFailed.
+template <class Save>
+std::expected<cos::SharedBytes, EngineError> guarded_save(Save&& save) {
+    try {
+        cos::PdfResult<cos::Bytes> written = save();
+        if (!written) return std::unexpected(write_failed_error(written.error()));
+        return cos::share_bytes(std::move(*written));
+    } catch (...) {
+        std::string message = "unknown error";
+        try {
+            throw;
+        } catch (const std::exception& caught) {
+            message = caught.what();
+        } catch (...) {
+        }
+        return std::unexpected(EngineError::with_text(Kind::WriteFailed, std::move(message)));
+    }
+}
+
+// An update on top of the saved bytes holding every difference of the
+// document, which was read from other bytes.
+cos::PdfResult<cos::Bytes> update_of_saved(const Session& session,
+                                           const cos::SaveOptions& options) {
+    cos::PdfResult<cos::Document> saved =
+        load_with(session.saved_bytes, session.saved_protection_passwords.permissions);
+    if (!saved) return std::unexpected(saved.error());
+    if (auto recorded = cos::record_changes_from(*saved, *session.document); !recorded) {
+        return std::unexpected(recorded.error());
+    }
+    return cos::save_update(*saved, options);
+}
+
+std::string open_error_text(const PdfOpenError& error) { return error.message(); }
+
+}  // namespace
+
+cos::SaveOptions engine_save_options(const Engine& engine) {
+    cos::SaveOptions options = refresh_save_options();
+    const std::optional<std::int64_t> now =
+        engine.now_hook ? std::optional<std::int64_t>(engine.now_hook()) : system_clock().seconds();
+    if (now && *now >= 0) options.mod_date = cos::pdf_date(*now);
+    return options;
+}
+
+std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, DocumentId id) {
+    Session* session = find_session(engine, id);
+    if (!session) return no_such_document();
+    if (!session->document) return session->file_bytes;
+    const cos::Document& document = *session->document;
+    const bool from_saved = document.file_bytes == session->saved_bytes;
+    const bool has_index = cos::xref_index_has_entries(*document.xref_index);
+    const bool unchanged =
+        document.changed_objects.empty() && from_saved && !document.security_changed;
+    if (unchanged && (has_index || any_signed(*session))) return session->saved_bytes;
+    const cos::SaveOptions options = engine_save_options(engine);
+    return guarded_save([&]() -> cos::PdfResult<cos::Bytes> {
+        if (document.rewrite_required || document.security_changed || from_saved || !has_index) {
+            return cos::save_update(document, options);
+        }
+        return update_of_saved(*session, options);
+    });
+}
+
+std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, DocumentId id) {
+    Session* session = find_session(engine, id);
+    if (!session) return no_such_document();
+    if (any_signed(*session)) return std::unexpected(EngineError::of(Kind::SignedRewrite));
+    if (!session->document) {
+        return std::unexpected(
+            EngineError::with_text(Kind::NotEditable, session->edit_error.value_or("")));
+    }
+    const cos::SaveOptions options = engine_save_options(engine);
+    return guarded_save([&] { return cos::save_document(*session->document, options); });
+}
+
+std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
+                                               const cos::SharedBytes& bytes) {
+    Session* session = find_session(engine, id);
+    if (!session) return no_such_document();
+    if (!session->document) return {};
+    if (cos::PdfResult<cos::Document> loaded =
+            load_with(bytes, session->protection_passwords.permissions);
+        !loaded) {
+        return std::unexpected(reopen_failed(loaded.error().message()));
+    }
+    if (auto opened = inspect::open_pdf_guarded(bytes, session->password,
+                                                session->structure.inspected.pages.size());
+        !opened) {
+        return std::unexpected(reopen_failed(open_error_text(opened.error())));
+    }
+    return {};
+}
+
+std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id,
+                                                   cos::SharedBytes bytes,
+                                                   std::optional<std::string> path) {
+    Session* session = find_session(engine, id);
+    if (!session) return no_such_document();
+    if (session->document) {
+        cos::PdfResult<cos::Document> loaded =
+            load_with(bytes, session->protection_passwords.permissions);
+        if (!loaded) return std::unexpected(reopen_failed(loaded.error().message()));
+        session->document = std::move(*loaded);
+        session->saved_bytes = bytes;
+        session->saved_protection_passwords = session->protection_passwords;
+    }
+    if (path) {
+        const std::string name = std::filesystem::path(*path).filename().string();
+        session->file_name = name.empty() ? *path : name;
+        session->file_path = std::move(path);
+    }
+    session->dirty = false;
+    session->edit_count += 1;
+    if (auto rebuilt = rebuild_session_views(*session, true); !rebuilt) {
+        restart_render_pool(*session);
+        return rebuilt;
+    }
+    return {};
+}
+
+std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId id,
+                                                      cos::SharedBytes bytes,
+                                                      std::optional<std::string> path) {
+    if (auto reloaded = reload_from_bytes(engine, id, std::move(bytes), std::move(path));
+        !reloaded) {
+        return reloaded;
+    }
+    Session* session = find_session(engine, id);
+    if (session && session->document) {
+        session->undo.clear();
+        session->redo.clear();
+    }
+    return {};
+}
+
+std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,
+                                                              std::uint64_t revision) {
+    Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(std::string("no such document"));
+    const std::vector<std::uint64_t> ends =
+        session->document ? cos::revision_ends(*session->document) : std::vector<std::uint64_t>();
+    if (revision == 0 || revision > ends.size()) {
+        return std::unexpected(fmt::format("the document has {} revision(s)", ends.size()));
+    }
+    const std::size_t length =
+        std::min<std::uint64_t>(ends[revision - 1], session->file_bytes->size());
+    cos::SharedBytes bytes = cos::share_bytes(
+        cos::Bytes(session->file_bytes->begin(), session->file_bytes->begin() + length));
+    std::string stem = session->file_name;
+    while (stem.ends_with(".pdf")) stem.resize(stem.size() - 4);
+    const std::optional<std::string> password = session->password;
+    std::expected<DocumentId, PdfOpenError> opened =
+        open_session_guarded(engine, fmt::format("{} (revision {}).pdf", stem, revision),
+                             std::nullopt, std::move(bytes), password);
+    if (!opened) return std::unexpected(open_error_text(opened.error()));
+    return *opened;
+}
+
+std::vector<std::uint8_t> page_direction_flags(Engine& engine, DocumentId id,
+                                               const std::vector<std::uint64_t>& pages) {
+    Session* session = find_session(engine, id);
+    if (!session) return {};
+    std::optional<cos::Document> document;
+    if (session->document) {
+        document = cos::copy_document(*session->document);
+    } else if (cos::PdfResult<cos::Document> loaded =
+                   load_with(session->file_bytes, session->password)) {
+        document = std::move(*loaded);
+    } else {
+        return {};
+    }
+    std::vector<std::uint8_t> flags(session->structure.inspected.pages.size(), 0);
+    for (std::uint64_t page : pages) {
+        if (page < flags.size()) flags[page] = page_direction_vote(*document, page) ? 1 : 0;
+    }
+    return flags;
+}
+
+void refresh_structure_summary(Engine& engine, DocumentId id) {
+    const auto stale =
+        std::find_if(engine.sessions.begin(), engine.sessions.end(),
+                     [id](const Session& s) { return s.id == id && s.summary_stale; });
+    if (stale == engine.sessions.end()) return;
+    // Content edits change which fonts the pages use; the rest of the
+    // summary follows the other refreshes.
+    if (auto summary = inspect::inspect_structure(stale->file_bytes, stale->password)) {
+        stale->structure.inspected.fonts = std::move(summary->fonts);
+    }
+    stale->summary_stale = false;
+}
+
+std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
+                                                      cos::SharedBytes bytes) {
+    Session* old = find_session(engine, id);
+    if (!old) return std::unexpected(PdfOpenError::not_readable("the document is not open"));
+    const std::optional<std::string> password =
+        old->document && old->protection_passwords.permissions
+            ? old->protection_passwords.permissions
+            : old->password;
+    std::expected<DocumentId, PdfOpenError> opened =
+        open_session_guarded(engine, old->file_name, old->file_path, std::move(bytes), password);
+    if (!opened) return std::unexpected(opened.error());
+    const auto added = std::find_if(engine.sessions.begin(), engine.sessions.end(),
+                                    [&](const Session& s) { return s.id == *opened; });
+    if (added == engine.sessions.end()) {
+        return std::unexpected(PdfOpenError::not_readable("the new version was not kept"));
+    }
+    Session fresh = std::move(*added);
+    engine.sessions.erase(added);
+    Session* current = find_session(engine, id);
+    if (!current) return std::unexpected(PdfOpenError::not_readable("the document is not open"));
+    fresh.id = id;
+    fresh.edit_count = current->edit_count + 1;
+    fresh.recovery_count = current->edit_count + 1;
+    *current = std::move(fresh);
+    return {};
+}
+
+void set_trusted_certificates(Engine& engine, std::vector<Certificate> certificates) {
+    engine.trusted_certificates =
+        std::make_shared<const std::vector<Certificate>>(std::move(certificates));
+    for (Session& session : engine.sessions) {
+        session.trusted_certificates = engine.trusted_certificates;
+        if (!session.document) continue;
+        if (!session.signatures->empty()) {
+            session.signatures = std::make_shared<const std::vector<SignatureInfo>>(
+                verify_signatures(*session.document, session.file_bytes,
+                                  session.trusted_certificates, *session.signature_cache));
+        }
+        session.render_source =
+            make_render_source(session.document, session.appearance_cache, session.file_bytes);
+        restart_render_pool(session);
+    }
+}
+
+}  // namespace ts::engine

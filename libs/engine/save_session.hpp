@@ -1,0 +1,54 @@
+#pragma once
+// Turning a session's document into file bytes, and bringing a session up to
+// date with bytes that were written or that changed on disk. Saving never
+// touches the disk: the caller writes the bytes and hands them back.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/object.hpp"
+#include "cos/save_trailer.hpp"
+#include "engine/engine.hpp"
+#include "engine/engine_error.hpp"
+#include "render/pdf_open_error.hpp"
+
+namespace ts::engine {
+
+// The options of the two saves: the modification date from the engine
+// clock, the writer's identifier seed, compression on.
+cos::SaveOptions engine_save_options(const Engine& engine);
+
+std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, DocumentId id);
+std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, DocumentId id);
+std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
+                                               const cos::SharedBytes& bytes);
+std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id,
+                                                   cos::SharedBytes bytes,
+                                                   std::optional<std::string> path);
+// As reload_from_bytes; the history is emptied, since the signature covers
+// the saved state.
+std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId id,
+                                                      cos::SharedBytes bytes,
+                                                      std::optional<std::string> path);
+
+// Opens revision `revision` (from 1) of the file as a document of its own.
+std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,
+                                                              std::uint64_t revision);
+
+// One byte per page of the summary: 1 for a requested page whose text runs
+// right to left.
+std::vector<std::uint8_t> page_direction_flags(Engine& engine, DocumentId id,
+                                               const std::vector<std::uint64_t>& pages);
+
+// Reads the summary's page list again after content edits made it stale.
+void refresh_structure_summary(Engine& engine, DocumentId id);
+
+// Replaces the session by a fresh open of the new bytes under the same id.
+std::expected<void, render::PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
+                                                              cos::SharedBytes bytes);
+
+void set_trusted_certificates(Engine& engine, std::vector<Certificate> certificates);
+
+}  // namespace ts::engine

@@ -1,0 +1,253 @@
+#include "engine/session_refresh.hpp"
+
+#include <algorithm>
+
+#include "base/utf8.hpp"
+#include "cos/incremental_save.hpp"
+#include "engine/adapters/organize.hpp"
+#include "engine/open_session.hpp"
+#include "engine/picture_sources.hpp"
+#include "engine/text_checks.hpp"
+#include "inspect/structure_inspection.hpp"
+
+namespace ts::engine {
+namespace {
+
+using Result = std::expected<void, EngineError>;
+
+EngineError reopen_failed(const render::PdfOpenError& error) {
+    return EngineError::with_text(EngineError::Kind::ReopenFailed, error.message());
+}
+
+std::string trim_white_space(std::string_view text) {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        if (!is_white_space(base::next_code_point(text, pos))) {
+            begin = std::min(begin, start);
+            end = pos;
+        }
+    }
+    return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
+}
+
+// The comment list of the summary as the inspector reads it from the new
+// bytes; stands in for the annotation layer's display list, which is not
+// built yet. Unchanged when the bytes cannot be inspected.
+std::vector<inspect::InspectComment> comments_for_summary(const Session& session,
+                                                          const cos::SharedBytes& bytes) {
+    std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
+        inspect::inspect_structure(bytes, session.password);
+    if (!inspected) return session.structure.inspected.comments;
+    return std::move(inspected->comments);
+}
+
+void empty_appearance_cache(Session& session) {
+    session.appearance_cache.entries.clear();
+    session.appearance_cache.hits = 0;
+    session.appearance_cache.misses = 0;
+    session.appearance_cache.evictions = 0;
+}
+
+std::vector<FormField> read_marked_fields(cos::Document& document) {
+    std::vector<FormField> fields = read_form_fields(document).fields;
+    mark_xfa_click_buttons(document, fields);
+    return fields;
+}
+
+void revalidate_signatures(Session& session, const cos::SharedBytes& bytes) {
+    session.signatures = std::make_shared<const std::vector<SignatureInfo>>(verify_signatures(
+        *session.document, bytes, session.trusted_certificates, *session.signature_cache));
+}
+
+// The last part of every refresh that replaces the pool.
+void restart_views(Session& session, cos::SharedBytes bytes) {
+    session.render_source = make_render_source(session.document, session.appearance_cache, bytes);
+    restart_render_pool(session);
+    session.file_bytes = std::move(bytes);
+}
+
+void refresh_info(Session& session, const cos::SharedBytes& bytes) {
+    const cos::Document& document = *session.document;
+    inspect::StructureSummary& summary = session.structure.inspected;
+    summary.title = document_info_text(document, "Title");
+    summary.author = document_info_text(document, "Author");
+    summary.subject = document_info_text(document, "Subject");
+    summary.keywords = document_info_text(document, "Keywords");
+    summary.creator = document_info_text(document, "Creator");
+    summary.producer = document_info_text(document, "Producer");
+    summary.custom_info = info_entries(document);
+    summary.file_size = bytes->size();
+    if (!session.signatures->empty()) revalidate_signatures(session, bytes);
+    session.file_bytes = bytes;
+}
+
+void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::SharedBytes& bytes) {
+    std::vector<FormField> fields = read_marked_fields(*session.document);
+    session.form_fields = std::make_shared<const std::vector<FormField>>(std::move(fields));
+    inspect::StructureSummary& summary = session.structure.inspected;
+    if (kind == RefreshKind::Comments) {
+        summary.comments = comments_for_summary(session, bytes);
+        session.cached_links.reset();
+    }
+    summary.file_size = bytes->size();
+    if (!session.signatures->empty()) revalidate_signatures(session, bytes);
+    restart_views(session, bytes);
+}
+
+// Content edits after which the cache may list added items that moved or
+// are gone. A move's selection does not say whether it holds an added item,
+// so every move empties the cache.
+bool drops_added_items(const DocumentEdit* edit) {
+    if (!edit) return true;
+    return edit->as<edits::AddText>() || edit->as<edits::AddImage>() ||
+           edit->as<edits::EditAddedItem>() || edit->as<edits::DeleteAddedItem>() ||
+           edit->as<edits::ReplaceAddedImage>() || edit->as<edits::AddHeaderFooter>() ||
+           edit->as<edits::AddWatermark>() || edit->as<edits::AddBackground>() ||
+           edit->as<edits::RemoveDecoration>() || edit->as<edits::MoveObjects>();
+}
+
+}  // namespace
+
+cos::SaveOptions refresh_save_options() {
+    cos::SaveOptions options;
+    options.id_seed = kWriterIdSeed;
+    options.compress = true;
+    return options;
+}
+
+EngineError write_failed_error(const cos::PdfError& error) {
+    return EngineError::with_text(EngineError::Kind::WriteFailed, error.message());
+}
+
+std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::Document& document) {
+    if (document.changed_objects.empty() && !document.security_changed) return document.file_bytes;
+    cos::PdfResult<cos::Bytes> written = cos::save_update(document, refresh_save_options());
+    if (!written) return std::unexpected(write_failed_error(written.error()));
+    return cos::share_bytes(std::move(*written));
+}
+
+std::optional<std::string> document_info_text(const cos::Document& document, std::string_view key) {
+    const cos::Object* info_value = cos::dict_get(document.trailer, "Info");
+    if (!info_value) return std::nullopt;
+    const std::optional<cos::Dictionary> info = cos::resolve_dict(document, *info_value);
+    if (!info) return std::nullopt;
+    const cos::Object* entry = cos::dict_get(*info, key);
+    if (!entry) return std::nullopt;
+    const cos::SharedObject value = cos::resolve_object(document, *entry);
+    const cos::PdfString* text = value->as_string();
+    if (!text) return std::nullopt;
+    std::string trimmed = trim_white_space(cos::decode_text_string(text->bytes));
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+bool document_encrypted(const cos::Document& document) {
+    if (document.security_changed) return document.new_security != nullptr;
+    return document.security != nullptr;
+}
+
+void park_render_pool(Session& session) {
+    if (!session.document) return;
+    std::optional<renderpool::RenderPool> old = std::move(session.render_pool);
+    session.render_pool = renderpool::start_render_pool(std::make_shared<const cos::Bytes>(), 0,
+                                                        session.render_options, true);
+    if (old) renderpool::shutdown_render_pool(std::move(*old));
+    session.render_source = session.document->file_bytes;
+    session.file_bytes = session.document->file_bytes;
+}
+
+void sync_render_password(Session& session) {
+    if (!session.document) return;
+    session.password = session.protection_passwords.open;
+    session.render_options.password =
+        session.password ? std::make_shared<const std::string>(*session.password) : nullptr;
+}
+
+Result rebuild_session_views(Session& session, bool reset_caches) {
+    if (session.document) empty_appearance_cache(session);
+    park_render_pool(session);
+    update_xfa_state(session);
+    cos::SharedBytes bytes = session.file_bytes;
+    if (session.document) {
+        std::expected<cos::SharedBytes, EngineError> written =
+            current_document_bytes(*session.document);
+        if (!written) return std::unexpected(written.error());
+        bytes = std::move(*written);
+    }
+    std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
+        inspect::inspect_structure(bytes, session.password);
+    if (!inspected) return std::unexpected(reopen_failed(inspected.error()));
+    for (inspect::LayerEntry& layer : inspected->layers) {
+        for (const inspect::LayerEntry& old : session.structure.inspected.layers) {
+            if (old.object_number == layer.object_number && old.generation == layer.generation) {
+                layer.visible = old.visible;
+                break;
+            }
+        }
+    }
+    DocumentSummary summary{std::move(*inspected), {}};
+    add_notes(summary.xfa_notes, session.xfa_notes);
+    session.structure = std::move(summary);
+    session.summary_stale = false;
+    if (session.document) {
+        session.form_fields =
+            std::make_shared<const std::vector<FormField>>(read_marked_fields(*session.document));
+    }
+    if (reset_caches) session.added_items_cache.reset();
+    session.cached_links.reset();
+    if (session.document) {
+        revalidate_signatures(session, bytes);
+    } else {
+        session.signatures = std::make_shared<const std::vector<SignatureInfo>>();
+    }
+    restart_views(session, std::move(bytes));
+    return {};
+}
+
+Result refresh_content(Session& session, const DocumentEdit* edit) {
+    park_render_pool(session);
+    update_xfa_state(session);
+    if (!session.document) return {};
+    std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(*session.document);
+    if (!bytes) return std::unexpected(bytes.error());
+    if (std::expected<void, render::PdfOpenError> opened = inspect::open_pdf_guarded(
+            *bytes, session.password, session.structure.inspected.pages.size());
+        !opened) {
+        return std::unexpected(reopen_failed(opened.error()));
+    }
+    if (drops_added_items(edit)) session.added_items_cache.reset();
+    session.structure.inspected.file_size = (*bytes)->size();
+    if (!session.signatures->empty()) revalidate_signatures(session, *bytes);
+    restart_views(session, std::move(*bytes));
+    session.summary_stale = true;
+    return {};
+}
+
+Result refresh_after_edit(Session& session, RefreshKind kind) {
+    // Full, links and content rebuilds end the refresh: each starts a new
+    // pool over the new bytes, which a park after it would stop again.
+    if (kind == RefreshKind::Full) return rebuild_session_views(session, true);
+    const bool encrypted = session.document && document_encrypted(*session.document);
+    if (session.structure.inspected.encrypted != encrypted) {
+        return rebuild_session_views(session, true);
+    }
+    if (kind == RefreshKind::Links) return rebuild_session_views(session, false);
+    if (kind == RefreshKind::Content) return refresh_content(session, nullptr);
+
+    if (kind != RefreshKind::Info) park_render_pool(session);
+    if (!session.document) return {};
+    if (kind == RefreshKind::Comments || kind == RefreshKind::Forms)
+        empty_appearance_cache(session);
+    std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(*session.document);
+    if (!bytes) return std::unexpected(bytes.error());
+    if (kind == RefreshKind::Info) {
+        refresh_info(session, *bytes);
+    } else {
+        refresh_fields_or_comments(session, kind, *bytes);
+    }
+    return {};
+}
+
+}  // namespace ts::engine

@@ -1,0 +1,46 @@
+#pragma once
+// Bringing a session's derived views (bytes, summary, form fields, signature
+// verdicts, render source and pool) up to date with its editable document.
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cos/document.hpp"
+#include "cos/save_trailer.hpp"
+#include "engine/document_edit.hpp"
+#include "engine/engine.hpp"
+#include "engine/engine_error.hpp"
+
+namespace ts::engine {
+
+// The options of every update the refresh paths write.
+cos::SaveOptions refresh_save_options();
+
+// WriteFailed carrying the object layer's text.
+EngineError write_failed_error(const cos::PdfError& error);
+
+// The document's current bytes: its own file bytes, or those with its
+// changes appended when it has any.
+std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::Document& document);
+
+// The information entry under `key`, decoded and trimmed; none when absent
+// or blank.
+std::optional<std::string> document_info_text(const cos::Document& document, std::string_view key);
+
+// The document counts as encrypted when it will be written with protection.
+bool document_encrypted(const cos::Document& document);
+
+std::expected<void, EngineError> refresh_after_edit(Session& session, RefreshKind kind);
+// `edit` is none after undo and redo.
+std::expected<void, EngineError> refresh_content(Session& session, const DocumentEdit* edit);
+std::expected<void, EngineError> rebuild_session_views(Session& session, bool reset_caches);
+
+// Stops the workers before the views change: the pool becomes one without
+// threads, and the render source and file bytes the document's own bytes.
+void park_render_pool(Session& session);
+
+// The open password the edits left becomes the session's and the renderers'.
+void sync_render_password(Session& session);
+
+}  // namespace ts::engine
