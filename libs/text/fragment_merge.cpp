@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "text/chunked_set.hpp"
@@ -328,15 +328,22 @@ class NearFragments {
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
         if (!index_.regular(q)) return first_uncached(q, limit, pick);
         refresh(q);
-        for (auto it = ids_.begin(); it != ids_.end() && *it < limit;) {
-            if (!index_.alive(*it)) {
-                it = ids_.erase(it);
-                continue;
+        // Fragments that left meanwhile are dropped from the part walked.
+        std::size_t kept = 0, at = 0;
+        std::optional<std::size_t> found;
+        for (; at < ids_.size() && ids_[at] < limit; ++at) {
+            const std::size_t id = ids_[at];
+            if (!index_.alive(id)) continue;
+            ids_[kept++] = id;
+            if (pick(id)) {
+                found = id;
+                ++at;
+                break;
             }
-            if (pick(*it)) return *it;
-            ++it;
         }
-        return std::nullopt;
+        if (kept < at) ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(kept),
+                                  ids_.begin() + static_cast<std::ptrdiff_t>(at));
+        return found;
     }
 
   private:
@@ -356,7 +363,8 @@ class NearFragments {
         const auto [left, right] = FragmentIndex::span_of(f);
         const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
                           std::memcmp(&mid_, &mid, sizeof mid_) == 0;
-        const auto keep = [this](std::size_t id) { ids_.insert(id); };
+        added_.clear();
+        const auto keep = [this](std::size_t id) { added_.push_back(id); };
         if (!same) {
             ids_.clear();
             index_.for_each_near(q, keep);
@@ -365,6 +373,19 @@ class NearFragments {
             mid_ = mid;
         } else if (left < left_ || right > right_) {
             index_.for_each_near_beyond(q, left_, right_, keep);
+        }
+        if (!added_.empty()) {
+            // Each query visits an id once, but one may already be kept.
+            std::sort(added_.begin(), added_.end());
+            if (ids_.empty() || ids_.back() < added_.front()) {
+                ids_.insert(ids_.end(), added_.begin(), added_.end());
+            } else {
+                merged_.clear();
+                std::merge(ids_.begin(), ids_.end(), added_.begin(), added_.end(),
+                           std::back_inserter(merged_));
+                merged_.erase(std::unique(merged_.begin(), merged_.end()), merged_.end());
+                ids_.swap(merged_);
+            }
         }
         left_ = same ? std::fmin(left_, left) : left;
         right_ = same ? std::fmax(right_, right) : right;
@@ -377,7 +398,8 @@ class NearFragments {
     float mid_ = 0;
     double left_ = 0;
     double right_ = 0;
-    std::set<std::size_t> ids_;
+    std::vector<std::size_t> ids_;  // sorted
+    std::vector<std::size_t> added_, merged_;  // scratch
 };
 
 }  // namespace
