@@ -341,8 +341,9 @@ class NearFragments {
                 break;
             }
         }
-        if (kept < at) ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(kept),
-                                  ids_.begin() + static_cast<std::ptrdiff_t>(at));
+        if (kept < at)
+            ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(kept),
+                       ids_.begin() + static_cast<std::ptrdiff_t>(at));
         return found;
     }
 
@@ -398,7 +399,7 @@ class NearFragments {
     float mid_ = 0;
     double left_ = 0;
     double right_ = 0;
-    std::vector<std::size_t> ids_;  // sorted
+    std::vector<std::size_t> ids_;             // sorted
     std::vector<std::size_t> added_, merged_;  // scratch
 };
 
