@@ -105,6 +105,9 @@ struct Engine {
     CappedHeap heap{kHeapLimit};
     Locks locks;
     fz_context* ctx = nullptr;
+    // An idle clone of `ctx`, only ever cloned itself: engines opened beside
+    // this one start from it, as `ctx` may be busy on another thread.
+    fz_context* spare = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
     // Every page object in page order while the page map is loaded; the
@@ -242,10 +245,15 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
         return nullptr;
     }
     if (base) {
-        engine->ctx = fz_clone_context(base->ctx);
+        engine->ctx = fz_clone_context(base->spare);
     } else {
         const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
         engine->ctx = fz_new_context(engine->heap.allocator(), &locks, FZ_STORE_DEFAULT);
+        if (engine->ctx) engine->spare = fz_clone_context(engine->ctx);
+        if (!engine->spare) {
+            fz_drop_context(engine->ctx);
+            engine->ctx = nullptr;
+        }
     }
     if (!engine->ctx) {
         copy_message(error, "cannot create the renderer context");
@@ -294,6 +302,7 @@ void close_engine(Engine* engine) {
     if (engine->ctx) {
         drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
+        fz_drop_context(engine->spare);
         fz_drop_context(engine->ctx);
     }
     delete engine;
