@@ -15,6 +15,9 @@ void WarningList::record(mupdf::RendererWarning warning) {
         case mupdf::RendererWarning::AnnotationNotDrawn:
             kept = RenderWarning::AnnotationNotDrawn;
             break;
+        case mupdf::RendererWarning::ContentNotDrawn:
+            kept = RenderWarning::ContentNotDrawn;
+            break;
         default:
             return;
     }

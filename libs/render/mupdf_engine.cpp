@@ -100,9 +100,14 @@ void copy_message(ErrorText* error, const char* message) {
 }  // namespace
 
 struct Engine {
+    // Used by the contexts of an engine opened on its own; one opened beside
+    // another uses that engine's through its cloned context.
     CappedHeap heap{kHeapLimit};
     Locks locks;
     fz_context* ctx = nullptr;
+    // An idle clone of `ctx`, only ever cloned itself: engines opened beside
+    // this one start from it, as `ctx` may be busy on another thread.
+    fz_context* spare = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
     // Every page object in page order while the page map is loaded; the
@@ -210,8 +215,9 @@ void read_catalog_version(fz_context* ctx, pdf_document* doc, OpenDetails* detai
         std::strcpy(details->catalog_version, name);
 }
 
-// open_engine with `details` never null.
-Engine* open_into(const unsigned char* bytes, std::size_t size, const char* password,
+// open_engine with `details` never null; the context is `base`'s clone, or a
+// new one with the engine's own heap and locks when `base` is null.
+Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
                   ErrorText* error, OpenDetails* details);
 
 }  // namespace
@@ -219,12 +225,18 @@ Engine* open_into(const unsigned char* bytes, std::size_t size, const char* pass
 Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
                     ErrorText* error, OpenDetails* details) {
     OpenDetails ignored;
-    return open_into(bytes, size, password, error, details ? details : &ignored);
+    return open_into(nullptr, bytes, size, password, error, details ? details : &ignored);
+}
+
+Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t size,
+                           const char* password, ErrorText* error) {
+    OpenDetails ignored;
+    return open_into(base, bytes, size, password, error, &ignored);
 }
 
 namespace {
 
-Engine* open_into(const unsigned char* bytes, std::size_t size, const char* password,
+Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
                   ErrorText* error, OpenDetails* details) {
     *details = OpenDetails{};
     Engine* engine = new (std::nothrow) Engine;
@@ -232,8 +244,17 @@ Engine* open_into(const unsigned char* bytes, std::size_t size, const char* pass
         copy_message(error, "out of memory");
         return nullptr;
     }
-    const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
-    engine->ctx = fz_new_context(engine->heap.allocator(), &locks, FZ_STORE_DEFAULT);
+    if (base) {
+        engine->ctx = fz_clone_context(base->spare);
+    } else {
+        const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
+        engine->ctx = fz_new_context(engine->heap.allocator(), &locks, FZ_STORE_DEFAULT);
+        if (engine->ctx) engine->spare = fz_clone_context(engine->ctx);
+        if (!engine->spare) {
+            fz_drop_context(engine->ctx);
+            engine->ctx = nullptr;
+        }
+    }
     if (!engine->ctx) {
         copy_message(error, "cannot create the renderer context");
         delete engine;
@@ -281,6 +302,7 @@ void close_engine(Engine* engine) {
     if (engine->ctx) {
         drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
+        fz_drop_context(engine->spare);
         fz_drop_context(engine->ctx);
     }
     delete engine;
@@ -324,7 +346,8 @@ void walk_page_tree(fz_context* ctx, pdf_document* doc, std::size_t expected,
             pages.clear();
             return;
         }
-        for (int i = count - 1; i >= 0; --i) stack.push_back({pdf_array_get(ctx, kids, i), node.depth + 1});
+        for (int i = count - 1; i >= 0; --i)
+            stack.push_back({pdf_array_get(ctx, kids, i), node.depth + 1});
     }
 }
 

@@ -19,7 +19,7 @@ struct ErrorText {
     char text[kErrorCapacity] = {};
 };
 
-enum class RendererWarning { ImageNotDecoded, AnnotationNotDrawn, Other };
+enum class RendererWarning { ImageNotDecoded, AnnotationNotDrawn, ContentNotDrawn, Other };
 
 // Called from inside drawing; must not throw.
 struct WarningSink {
@@ -62,6 +62,12 @@ struct OpenDetails {
 // of refusal there.
 Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
                     ErrorText* error, OpenDetails* details = nullptr);
+// Opens the same bytes as `base` once more, as a second document on a clone
+// of base's context: it shares base's heap, locks, resource store and glyph
+// cache but is interpreted independently, so two threads can each interpret
+// a page at once. Must be closed before `base`.
+Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t size,
+                           const char* password, ErrorText* error);
 void close_engine(Engine* engine);
 
 int engine_page_count(const Engine* engine);
@@ -80,7 +86,7 @@ struct DrawSettings {
     PageEntry entry;
     PageFrame frame;
     RasterGeometry geometry;
-    Rgb background{255, 255, 255};  // the pixels must hold it, opaque, on entry
+    Rgb background{255, 255, 255};           // the pixels must hold it, opaque, on entry
     const ReadingParams* reading = nullptr;  // null: the page's own colours
     const LayerState* layers = nullptr;      // sorted by object number, then generation
     std::size_t layer_count = 0;

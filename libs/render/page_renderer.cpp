@@ -32,7 +32,7 @@ void release_turn(void* turn) { static_cast<DocumentTurn*>(turn)->release(); }
 
 JobOutcome text_job(RenderDocument& pages, const InterpreterSettings& settings,
                     const RenderRequest& request) {
-    DocumentTurn turn(settings);
+    DocumentTurn turn(settings, pages);
     if (!turn.held()) return no_access();
     if (!settings.read_text) return JobFailure{"text extraction is not available", false};
     return settings.read_text(pages, settings, request, turn);
@@ -48,12 +48,13 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         return JobFailure{fmt::format("renderer crashed on page {}: {}", n, message), true};
     };
     try {
-        DocumentTurn turn(settings);
+        DocumentTurn turn(settings, pages);
         if (!turn.held()) return no_access();
+        mupdf::Engine* engine = turn.document().engine();
         mupdf::DrawSettings draw;
         draw.page_index = static_cast<int>(request.page);
         mupdf::ErrorText error;
-        if (!mupdf::read_page_entry(pages.engine(), draw.page_index, &draw.entry, &error))
+        if (!mupdf::read_page_entry(engine, draw.page_index, &draw.entry, &error))
             return crashed(error.text);
         auto frame = page_frame(draw.entry, request.page);
         if (!frame) return JobFailure{std::move(frame.error()), false};
@@ -78,7 +79,7 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         const Rgb& bg = draw.background;
         std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height,
                                  Rgba{bg.r, bg.g, bg.b, 255});
-        switch (mupdf::draw_page(pages.engine(), &draw, pixels.data(), &error)) {
+        switch (mupdf::draw_page(engine, &draw, pixels.data(), &error)) {
             case mupdf::DrawStatus::Failed:
                 return crashed(error.text);
             case mupdf::DrawStatus::Abandoned:

@@ -20,13 +20,16 @@
 
 namespace ts::render {
 
-// How a job gets its parsed document to itself while it interprets a page;
+// How a job gets a parsed document to itself while it interprets a page;
 // rasterising a recorded page needs no access. A render pool implements it
-// with the lock of the document its workers share.
+// with the lock of the document its workers share, or with a document of
+// the same bytes opened beside it.
 class DocumentAccess {
   public:
-    // False when the job must give up instead (the implementer knows why).
-    virtual bool acquire() = 0;
+    // The document to interpret on: `requested`, or one opened from the same
+    // bytes. Null when the job must give up instead (the implementer knows
+    // why).
+    virtual RenderDocument* acquire(RenderDocument& requested) = 0;
     virtual void release() = 0;
 
   protected:
@@ -50,8 +53,9 @@ struct JobFailure {
 
 using JobOutcome = std::variant<JobSuccess, JobFailure>;
 
-// Answers a text request while the caller holds the document through `turn`;
-// it may release the turn once the page is captured. Text extraction sits in
+// Answers a text request while the caller holds a document through `turn`
+// (turn.document(), of the same bytes as `document`); it may release the
+// turn once the page is captured. Text extraction sits in
 // a library above this one and hands itself in here. Must not throw: a crash
 // comes back as a failure with `crashed` set.
 using PageTextReader = JobOutcome (*)(RenderDocument& document, const InterpreterSettings& settings,
@@ -79,13 +83,17 @@ struct InterpreterSettings {
 // destruction.
 class DocumentTurn {
   public:
-    explicit DocumentTurn(const InterpreterSettings& settings)
-        : access_(settings.access), held_(!access_ || access_->acquire()) {}
+    DocumentTurn(const InterpreterSettings& settings, RenderDocument& requested)
+        : access_(settings.access),
+          document_(access_ ? access_->acquire(requested) : &requested),
+          held_(document_ != nullptr) {}
     ~DocumentTurn() { release(); }
     DocumentTurn(const DocumentTurn&) = delete;
     DocumentTurn& operator=(const DocumentTurn&) = delete;
 
     bool held() const { return held_; }
+    // The document to interpret on while held.
+    RenderDocument& document() const { return *document_; }
     void release() {
         if (access_ && held_) access_->release();
         held_ = false;
@@ -93,6 +101,7 @@ class DocumentTurn {
 
   private:
     DocumentAccess* access_;
+    RenderDocument* document_;
     bool held_;
 };
 
@@ -115,7 +124,7 @@ struct RenderStatistics {
 
 // Used by one thread at a time.
 class PageRenderer {
-public:
+  public:
     bool has_document() const { return document_ != nullptr; }
     const RenderOptions& options() const { return options_; }
     std::uint64_t parse_count() const { return parse_count_; }

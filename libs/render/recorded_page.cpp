@@ -36,6 +36,14 @@ void report_skipped_annotation(const WarningSink& sink) {
     if (sink.report) sink.report(sink.user, RendererWarning::AnnotationNotDrawn);
 }
 
+namespace {
+
+void report_broken_content(const WarningSink& sink) {
+    if (sink.report) sink.report(sink.user, RendererWarning::ContentNotDrawn);
+}
+
+}  // namespace
+
 // One draw device serves every list until a drawing fails on it; the next
 // list then gets a fresh one.
 void play_recorded_page(fz_context* ctx, const RecordedPage& page, fz_pixmap* pixmap,
@@ -46,6 +54,7 @@ void play_recorded_page(fz_context* ctx, const RecordedPage& page, fz_pixmap* pi
     fz_try(ctx) {
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
         bool usable = !page.content || play_list(ctx, page.content, draw, sink, abandon, cookie);
+        if (!usable && !cookie->abort) report_broken_content(sink);
         for (fz_display_list* annotation : page.annotations) {
             if (cookie->abort) break;
             if (!usable) {

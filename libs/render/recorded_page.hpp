@@ -22,9 +22,10 @@ void drop_recorded_page(fz_context* ctx, RecordedPage& page);
 
 void report_skipped_annotation(const WarningSink& sink);
 
-// Plays the content and then each annotation into `pixmap`. An annotation
-// whose drawing fails is reported to `sink` as AnnotationNotDrawn and the
-// later ones are still drawn. `abandon` (may be null) stops the playing
+// Plays the content and then each annotation into `pixmap`. Content whose
+// drawing fails part way is reported to `sink` as ContentNotDrawn, an
+// annotation whose drawing fails as AnnotationNotDrawn; the annotations after
+// either are still drawn. `abandon` (may be null) stops the playing
 // through the cookie. Throws as MuPDF does when a device cannot be made.
 void play_recorded_page(fz_context* ctx, const RecordedPage& page, fz_pixmap* pixmap,
                         const WarningSink& sink, const std::atomic<bool>* abandon,

@@ -17,65 +17,113 @@ void no_drop(fz_context*, fz_image*) {}
 
 std::size_t no_size(fz_context*, fz_image*) { return 0; }
 
-// A 10 × 10 square at (x, 0) in `rgb`, recorded into a new list.
-fz_display_list* square(fz_context* ctx, float x, const float rgb[3], fz_image* mask = nullptr) {
-    fz_display_list* list = fz_new_display_list(ctx, fz_infinite_rect);
-    fz_device* dev = fz_new_list_device(ctx, list);
-    if (mask) {
-        fz_fill_image_mask(ctx, dev, mask, fz_make_matrix(10, 0, 0, 10, x, 0), fz_device_rgb(ctx),
-                           rgb, 1, fz_default_color_params);
-    } else {
-        fz_path* path = fz_new_path(ctx);
-        fz_rectto(ctx, path, x, 0, x + 10, 10);
-        fz_fill_path(ctx, dev, path, 0, fz_identity, fz_device_rgb(ctx), rgb, 1,
-                     fz_default_color_params);
-        fz_drop_path(ctx, path);
-    }
-    fz_close_device(ctx, dev);
-    fz_drop_device(ctx, dev);
-    return list;
-}
+struct Square {
+    float x;
+    const float* rgb;
+    bool failing = false;  // drawn through an image mask whose pixels cannot be produced
+};
 
 void count_warning(void* user, RendererWarning warning) {
     static_cast<std::vector<RendererWarning>*>(user)->push_back(warning);
 }
 
-TEST(RecordedPage, AnAnnotationThatFailsWhenRasterisedIsLeftOutAlone) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    ASSERT_NE(ctx, nullptr);
-    fz_set_warning_callback(
-        ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(
-        ctx, [](void*, const char*) {}, nullptr);
-    const float blue[3] = {0, 0, 1}, red[3] = {1, 0, 0}, green[3] = {0, 1, 0};
-    fz_image* failing =
-        fz_new_image_of_size(ctx, 4, 4, 1, nullptr, 72, 72, 0, 1, nullptr, nullptr, nullptr,
-                             sizeof(fz_image), failing_pixmap, no_size, no_drop);
-    RecordedPage page;
-    page.content = square(ctx, 0, blue);
-    page.annotations = {square(ctx, 10, red), square(ctx, 20, red, failing),
-                        square(ctx, 30, green)};
-    fz_pixmap* pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), 40, 10, nullptr, 1);
-    fz_clear_pixmap_with_value(ctx, pixmap, 255);
+const float kBlue[3] = {0, 0, 1}, kRed[3] = {1, 0, 0}, kGreen[3] = {0, 1, 0};
 
-    std::vector<RendererWarning> warnings;
-    fz_cookie cookie{};
-    play_recorded_page(ctx, page, pixmap, {count_warning, &warnings}, nullptr, &cookie);
+// A white 40 × 10 raster to play recorded pages of 10 × 10 squares into.
+class RecordedPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ctx_ = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+        ASSERT_NE(ctx_, nullptr);
+        fz_set_warning_callback(
+            ctx_, [](void*, const char*) {}, nullptr);
+        fz_set_error_callback(
+            ctx_, [](void*, const char*) {}, nullptr);
+        failing_ =
+            fz_new_image_of_size(ctx_, 4, 4, 1, nullptr, 72, 72, 0, 1, nullptr, nullptr, nullptr,
+                                 sizeof(fz_image), failing_pixmap, no_size, no_drop);
+        pixmap_ = fz_new_pixmap(ctx_, fz_device_rgb(ctx_), 40, 10, nullptr, 1);
+        fz_clear_pixmap_with_value(ctx_, pixmap_, 255);
+    }
 
-    const auto colour_at = [&](int x) {
-        const unsigned char* p = fz_pixmap_samples(ctx, pixmap) + 4 * (5 * 40 + x);
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(colour_at(5), (std::vector<int>{0, 0, 255})) << "content";
-    EXPECT_EQ(colour_at(15), (std::vector<int>{255, 0, 0})) << "annotation before the failure";
-    EXPECT_EQ(colour_at(25), (std::vector<int>{255, 255, 255})) << "the failed annotation";
-    EXPECT_EQ(colour_at(35), (std::vector<int>{0, 255, 0})) << "annotation after the failure";
-    EXPECT_EQ(warnings, std::vector<RendererWarning>{RendererWarning::AnnotationNotDrawn});
+    void TearDown() override {
+        drop_recorded_page(ctx_, page_);
+        fz_drop_pixmap(ctx_, pixmap_);
+        fz_drop_image(ctx_, failing_);
+        fz_drop_context(ctx_);
+    }
 
-    fz_drop_pixmap(ctx, pixmap);
-    drop_recorded_page(ctx, page);
-    fz_drop_image(ctx, failing);
-    fz_drop_context(ctx);
+    // The squares recorded one after the other into a new list.
+    fz_display_list* list(const std::vector<Square>& squares) {
+        fz_display_list* list = fz_new_display_list(ctx_, fz_infinite_rect);
+        fz_device* dev = fz_new_list_device(ctx_, list);
+        for (const Square& s : squares) {
+            if (s.failing) {
+                fz_fill_image_mask(ctx_, dev, failing_, fz_make_matrix(10, 0, 0, 10, s.x, 0),
+                                   fz_device_rgb(ctx_), s.rgb, 1, fz_default_color_params);
+                continue;
+            }
+            fz_path* path = fz_new_path(ctx_);
+            fz_rectto(ctx_, path, s.x, 0, s.x + 10, 10);
+            fz_fill_path(ctx_, dev, path, 0, fz_identity, fz_device_rgb(ctx_), s.rgb, 1,
+                         fz_default_color_params);
+            fz_drop_path(ctx_, path);
+        }
+        fz_close_device(ctx_, dev);
+        fz_drop_device(ctx_, dev);
+        return list;
+    }
+
+    std::vector<RendererWarning> play() {
+        std::vector<RendererWarning> warnings;
+        fz_cookie cookie{};
+        play_recorded_page(ctx_, page_, pixmap_, {count_warning, &warnings}, nullptr, &cookie);
+        return warnings;
+    }
+
+    std::vector<int> colour_at(int x) const {
+        const unsigned char* p = fz_pixmap_samples(ctx_, pixmap_) + 4 * (5 * 40 + x);
+        return {p[0], p[1], p[2]};
+    }
+
+    fz_context* ctx_ = nullptr;
+    fz_image* failing_ = nullptr;
+    fz_pixmap* pixmap_ = nullptr;
+    RecordedPage page_;
+};
+
+const std::vector<int> kBluePixel{0, 0, 255}, kRedPixel{255, 0, 0}, kGreenPixel{0, 255, 0},
+    kWhitePixel{255, 255, 255};
+
+TEST_F(RecordedPageTest, AnAnnotationThatFailsWhenRasterisedIsLeftOutAlone) {
+    page_.content = list({{0, kBlue}});
+    page_.annotations = {list({{10, kRed}}), list({{20, kRed, true}}), list({{30, kGreen}})};
+
+    EXPECT_EQ(play(), std::vector<RendererWarning>{RendererWarning::AnnotationNotDrawn});
+    EXPECT_EQ(colour_at(5), kBluePixel) << "content";
+    EXPECT_EQ(colour_at(15), kRedPixel) << "annotation before the failure";
+    EXPECT_EQ(colour_at(25), kWhitePixel) << "the failed annotation";
+    EXPECT_EQ(colour_at(35), kGreenPixel) << "annotation after the failure";
+}
+
+TEST_F(RecordedPageTest, ContentThatFailsWhenRasterisedIsReportedAndAnnotationsStillDrawn) {
+    page_.content = list({{0, kBlue}, {10, kBlue, true}, {20, kBlue}});
+    page_.annotations = {list({{30, kGreen}})};
+
+    EXPECT_EQ(play(), std::vector<RendererWarning>{RendererWarning::ContentNotDrawn});
+    EXPECT_EQ(colour_at(5), kBluePixel) << "content before the failure";
+    EXPECT_EQ(colour_at(15), kWhitePixel) << "the failed drawing";
+    EXPECT_EQ(colour_at(25), kWhitePixel) << "content after the failure is lost";
+    EXPECT_EQ(colour_at(35), kGreenPixel) << "the annotation";
+}
+
+TEST_F(RecordedPageTest, APageThatDrawsWholeGivesNoWarning) {
+    page_.content = list({{0, kBlue}});
+    page_.annotations = {list({{10, kRed}})};
+
+    EXPECT_TRUE(play().empty());
+    EXPECT_EQ(colour_at(5), kBluePixel);
+    EXPECT_EQ(colour_at(15), kRedPixel);
 }
 
 }  // namespace

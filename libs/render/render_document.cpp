@@ -15,13 +15,15 @@ std::uint64_t RenderDocument::page_count() const {
     return static_cast<std::uint64_t>(mupdf::engine_page_count(engine_));
 }
 
-std::unique_ptr<RenderDocument> open_render_document(DocumentBytes bytes,
-                                                     const std::string* password) {
+namespace {
+
+// Wraps what `open` makes of the bytes; null when it makes nothing.
+template <typename Open>
+std::unique_ptr<RenderDocument> wrap_engine(DocumentBytes bytes, Open open) {
     if (!bytes) return nullptr;
     try {
         mupdf::ErrorText error;
-        mupdf::Engine* engine = mupdf::open_engine(bytes->data(), bytes->size(),
-                                                   password ? password->c_str() : "", &error);
+        mupdf::Engine* engine = open(*bytes, &error);
         if (!engine) return nullptr;
         std::unique_ptr<RenderDocument> document(new (std::nothrow)
                                                      RenderDocument(std::move(bytes), engine));
@@ -30,6 +32,24 @@ std::unique_ptr<RenderDocument> open_render_document(DocumentBytes bytes,
     } catch (...) {
         return nullptr;
     }
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDocument> open_render_document(DocumentBytes bytes,
+                                                     const std::string* password) {
+    return wrap_engine(std::move(bytes), [&](const auto& data, mupdf::ErrorText* error) {
+        return mupdf::open_engine(data.data(), data.size(), password ? password->c_str() : "",
+                                  error);
+    });
+}
+
+std::unique_ptr<RenderDocument> open_render_document_beside(RenderDocument& base,
+                                                            const std::string* password) {
+    return wrap_engine(base.bytes(), [&](const auto& data, mupdf::ErrorText* error) {
+        return mupdf::open_engine_beside(base.engine(), data.data(), data.size(),
+                                         password ? password->c_str() : "", error);
+    });
 }
 
 RenderCache::~RenderCache() { mupdf::release_caches(document_.engine()); }

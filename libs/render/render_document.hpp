@@ -25,6 +25,7 @@ class RenderDocument {
 
     std::uint64_t page_count() const;
     mupdf::Engine* engine() const { return engine_; }
+    const DocumentBytes& bytes() const { return bytes_; }
 
   private:
     DocumentBytes bytes_;  // the engine reads them in place
@@ -35,6 +36,12 @@ class RenderDocument {
 // null when they cannot be parsed or the password does not unlock them.
 std::unique_ptr<RenderDocument> open_render_document(DocumentBytes bytes,
                                                      const std::string* password);
+
+// The bytes of `base` opened once more beside it (sharing its caches and
+// memory limit), so that another thread can interpret pages while `base` is
+// busy; null when that fails. Must be dropped before `base`.
+std::unique_ptr<RenderDocument> open_render_document_beside(RenderDocument& base,
+                                                            const std::string* password);
 
 // The renderer's cache of fonts, images and glyphs for one request; emptied
 // when the request ends, so nothing of one request reaches the next.

@@ -76,8 +76,10 @@ struct RenderOptions {
 
 // ImageNotDecoded: an image on the page could not be decoded and is left
 // out. AnnotationNotDrawn: an annotation's appearance failed and that
-// annotation alone is left out.
-enum class RenderWarning { ImageNotDecoded, AnnotationNotDrawn };
+// annotation alone is left out. ContentNotDrawn: drawing the page's own
+// content failed part way, so what it draws after the failure is missing
+// (its annotations are still drawn).
+enum class RenderWarning { ImageNotDecoded, AnnotationNotDrawn, ContentNotDrawn };
 
 // Exactly one of: a raster (pixels with width × height entries), a text
 // (page_text set, sizes 0) or an error (error set, nothing else).

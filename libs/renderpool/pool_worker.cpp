@@ -18,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kBuildWait = std::chrono::milliseconds(50);
 constexpr auto kSharedLockWait = std::chrono::milliseconds(50);
 constexpr auto kRoomWait = std::chrono::milliseconds(25);
+// A shared document that took longer to open is not opened again beside it.
+constexpr auto kBesideOpenLimit = std::chrono::seconds(2);
 
 // The document a worker renders on, kept from job to job with the
 // renderer's cache of its fonts, images and glyphs.
@@ -28,6 +30,10 @@ struct HeldDocument {
     std::shared_ptr<ParsedDocument> parsed;
     SharedFlag shared_valid;             // set only for the shared document
     std::unique_ptr<RenderCache> cache;  // made by the first job; released before `parsed`
+    // The shared document's bytes opened once more for this worker alone
+    // (sharing its caches); dropped before `parsed`, which it relies on.
+    std::unique_ptr<RenderDocument> beside;
+    bool beside_failed = false;
     bool shared() const { return shared_valid != nullptr; }
 };
 
@@ -139,20 +145,32 @@ class Worker {
         HeldAccess(Worker& worker, const JobFlags& flags) : worker_(worker), flags_(flags) {}
         ~HeldAccess() { release(); }
 
-        bool acquire() override {
+        // A worker that finds the shared document busy interprets on a
+        // document of its own beside it, so that workers interpret pages side
+        // by side instead of in turn; it waits only where none can be had.
+        RenderDocument* acquire(RenderDocument& requested) override {
             HeldDocument& held = *worker_.held_;
-            while (!held.parsed->in_use.try_lock_for(kSharedLockWait)) {
-                if (worker_.stop_->load()) return give_up(Interruption::Stopped);
-                if (flags_.cancel->load()) return give_up(Interruption::Cancelled);
-                if (held.shared() && !held.shared_valid->load())
-                    return give_up(Interruption::Retired);
+            RenderDocument* document = held.beside.get();
+            if (!document) {
+                locked_ = held.parsed->in_use.try_lock_for(std::chrono::milliseconds(0));
+                if (!locked_) document = worker_.open_beside(held);
             }
-            locked_ = true;
-            if (!held.shared()) return true;
+            if (!document) {
+                while (!locked_) {
+                    locked_ = held.parsed->in_use.try_lock_for(kSharedLockWait);
+                    if (locked_) break;
+                    if (worker_.stop_->load()) return give_up(Interruption::Stopped);
+                    if (flags_.cancel->load()) return give_up(Interruption::Cancelled);
+                    if (held.shared() && !held.shared_valid->load())
+                        return give_up(Interruption::Retired);
+                }
+                document = &requested;
+            }
+            if (!held.shared()) return document;
             if (!held.shared_valid->load()) return give_up(Interruption::Retired);
             if (!worker_.mark_worker_busy(JobPhase::SharedDocument))
                 return give_up(Interruption::GivenUp);
-            return true;
+            return document;
         }
 
         void release() override {
@@ -164,10 +182,10 @@ class Worker {
         std::optional<Interruption> interruption;
 
       private:
-        bool give_up(Interruption why) {
+        RenderDocument* give_up(Interruption why) {
             release();
             interruption = why;
-            return false;
+            return nullptr;
         }
 
         Worker& worker_;
@@ -277,12 +295,31 @@ class Worker {
 
     std::shared_ptr<ParsedDocument> open_document() {
         pool_->counters.parses_started.fetch_add(1);
+        const Clock::time_point start = Clock::now();
         std::unique_ptr<RenderDocument> document;
         try {
             document = pool_->hooks.open_document(pool_->bytes, pool_->options.password.get());
         } catch (...) {
         }
-        return std::make_shared<ParsedDocument>(std::move(document));
+        auto parsed = std::make_shared<ParsedDocument>(std::move(document));
+        parsed->open_time = Clock::now() - start;
+        return parsed;
+    }
+
+    // The worker's own document beside the shared one, opened on first use;
+    // null for a document of its own, or one so slow to open that waiting
+    // for the shared one costs less.
+    RenderDocument* open_beside(HeldDocument& held) {
+        if (!held.shared() || held.beside_failed || !held.parsed->document ||
+            held.parsed->open_time > kBesideOpenLimit)
+            return nullptr;
+        try {
+            held.beside =
+                open_render_document_beside(*held.parsed->document, pool_->options.password.get());
+        } catch (...) {
+        }
+        held.beside_failed = !held.beside;
+        return held.beside.get();
     }
 
     void count_job(const RenderRequest& request) {

@@ -18,6 +18,7 @@ using render::JobOutcome;
 using render::JobSuccess;
 using render::make_interpreter_settings;
 using render::open_render_document;
+using render::open_render_document_beside;
 using render::PageRegion;
 using render::PageRenderer;
 using render::PageText;

@@ -3,8 +3,9 @@
 // list every frame (queue_render_requests) and collects finished results
 // every frame (poll_render_pool); the pool de-duplicates, renders the most
 // wanted first, drops what is no longer wanted, bounds the memory of waiting
-// results, shares one parsed document among its workers, and isolates pages
-// that crash or overrun the time limit.
+// results, shares one parsed document among its workers (a worker that finds
+// it busy interprets on the same bytes opened beside it, sharing its caches),
+// and isolates pages that crash or overrun the time limit.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/pool_worker.hpp"
@@ -169,6 +172,42 @@ TEST_F(RenderPoolTest, WorkersShareOneParseAndRenderRealPages) {
     EXPECT_EQ(stats.jobs_started, 5u);
     EXPECT_EQ(stats.text_jobs, 1u);
     EXPECT_EQ(stats.raster_jobs, 4u);
+}
+
+// Three jobs that each hold their document until all three hold one: they
+// can only meet when the workers interpret side by side, each on a document
+// of the shared bytes, instead of in turn on the one shared document.
+TEST_F(RenderPoolTest, BusyWorkersInterpretSideBySideOnDocumentsOfTheSameBytes) {
+    struct Meeting {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::set<const RenderDocument*> documents;
+        std::set<std::uint64_t> page_counts;
+    };
+    auto meeting = std::make_shared<Meeting>();
+    RenderPoolHooks hooks = fixtures::fake_hooks(fake);
+    hooks.page_job = [meeting](RenderDocument& shared, std::uint64_t, RenderCache&,
+                               const InterpreterSettings& settings,
+                               const std::optional<ReadingParams>&,
+                               const RenderRequest&) -> JobOutcome {
+        DocumentTurn turn(settings, shared);
+        if (!turn.held()) return JobFailure{"the document was not available", false};
+        std::unique_lock lock(meeting->mutex);
+        meeting->documents.insert(&turn.document());
+        meeting->page_counts.insert(turn.document().page_count());
+        meeting->changed.notify_all();
+        if (!meeting->changed.wait_for(lock, 5s, [&] { return meeting->documents.size() >= 3; }))
+            return JobFailure{"interpreted alone", false};
+        return JobSuccess{std::vector<render::Rgba>(1), 1, 1, nullptr};
+    };
+    RenderPool pool = start_render_pool(small_document(4), 3, {}, false, hooks);
+    queue_render_requests(pool, {raster(0), raster(1), raster(2)});
+    const auto results = poll_results(pool, 3);
+    ASSERT_EQ(results.size(), 3u);
+    for (const RenderResult& r : results) EXPECT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(meeting->page_counts, std::set<std::uint64_t>{4});
+    EXPECT_EQ(render_pool_statistics(pool).parses_started, 1u)
+        << "the documents beside the shared one are no parses of a worker's own";
 }
 
 TEST_F(RenderPoolTest, AnUnreadableDocumentAnswersEveryRequest) {

@@ -32,6 +32,7 @@ struct ParsedDocument {
 
     std::unique_ptr<RenderDocument> document;  // null: the bytes could not be parsed
     DocumentLock in_use;
+    std::chrono::steady_clock::duration open_time{};  // how long opening took
 };
 
 // Every field is guarded by `mutex`, except `valid`, which is read without it.

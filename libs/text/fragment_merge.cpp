@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
-#include <set>
-#include <unordered_map>
 #include <utility>
 
+#include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
 
 namespace ts::text {
@@ -73,8 +73,9 @@ class FlatMap {
 // spans many cells, in the row's cell of wide fragments. A fragment that
 // moves to other cells gets a new version; its old entries, and those of
 // removed fragments, are dropped when a scan meets them. Each row keeps its
-// occupied cells in order, so that a query as wide as a whole merged line
-// visits only the cells that hold something.
+// entries sorted by cell in one flat set, so that a query walks one short
+// range per row, and one as wide as a whole merged line meets only the cells
+// that hold something.
 class FragmentIndex {
   public:
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
@@ -159,6 +160,7 @@ class FragmentIndex {
     }
 
   private:
+    // The cell of a row's wide fragments, before all others.
     static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kMaxCells = 64;
     // Cell numbers stay far inside the 64-bit range.
@@ -177,32 +179,30 @@ class FragmentIndex {
         std::int64_t x_last = 0;
         std::uint32_t version = 0;
     };
-    struct Key {
-        int level;
-        std::int64_t y;
-        std::int64_t x;
-        bool operator==(const Key&) const = default;
-    };
     struct Row {
         int level;
         std::int64_t y;
         bool operator==(const Row&) const = default;
     };
     struct RowHash {
-        std::size_t operator()(const Row& r) const { return KeyHash{}({r.level, r.y, 0}); }
-    };
-    struct KeyHash {
         // Mixed to the low bits, which pick a slot.
-        std::size_t operator()(const Key& k) const {
-            std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-            h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
-            h ^= static_cast<std::uint64_t>(k.level) * 0x165667B19E3779F9ull;
+        std::size_t operator()(const Row& r) const {
+            std::uint64_t h = static_cast<std::uint64_t>(r.y) * 0xC2B2AE3D27D4EB4Full;
+            h ^= static_cast<std::uint64_t>(r.level) * 0x165667B19E3779F9ull;
             h ^= h >> 31;
             h *= 0x94D049BB133111EBull;
             h ^= h >> 29;
             return static_cast<std::size_t>(h);
         }
     };
+    // One entry of a fragment in cell x of a row.
+    struct CellEntry {
+        std::int64_t x;
+        std::size_t id;
+        std::uint32_t version;
+        auto operator<=>(const CellEntry&) const = default;
+    };
+    using RowEntries = ChunkedSet<CellEntry>;
 
     // Offers the entries of the cells, on the levels and rows near `q`, that
     // reach into [left, right]; with `wide`, also the rows' wide fragments.
@@ -213,6 +213,7 @@ class FragmentIndex {
         const double h = f.height;
         const double mid = midline(f);
         for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
+            if (std::find(levels_.begin(), levels_.end(), level) == levels_.end()) continue;
             const double c = std::ldexp(1.0, level);
             // Fragments on this level are less than 2c tall.
             const double reach = 0.31 * std::fmin(h, 2 * c);
@@ -223,17 +224,10 @@ class FragmentIndex {
             const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
             const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
             for (std::int64_t y = y_first; y <= y_last; ++y) {
-                if (any_wide) scan({level, y, kWide}, offer);
-                if (x_last - x_first < kMaxCells) {
-                    for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
-                    continue;
-                }
-                const auto row = occupied_.find({level, y});
-                if (row == occupied_.end()) continue;
-                // Scans may empty cells and take them out of the row.
-                wide_cells_.assign(row->second.lower_bound(x_first),
-                                   row->second.upper_bound(x_last));
-                for (std::int64_t x : wide_cells_) scan({level, y, x}, offer);
+                RowEntries* row = rows_.find({level, y});
+                if (!row) continue;
+                if (any_wide) scan(*row, kWide, kWide, offer);
+                scan(*row, x_first, x_last, offer);
             }
         }
     }
@@ -271,8 +265,10 @@ class FragmentIndex {
             irregular_.push_back(entry);
             return;
         }
+        if (std::find(levels_.begin(), levels_.end(), p.level) == levels_.end())
+            levels_.push_back(p.level);
         if (p.wide) {
-            cells_[{p.level, p.y, kWide}].push_back(entry);
+            add(p.level, p.y, kWide, entry);
             if (std::find(wide_levels_.begin(), wide_levels_.end(), p.level) == wide_levels_.end())
                 wide_levels_.push_back(p.level);
             return;
@@ -281,34 +277,27 @@ class FragmentIndex {
     }
 
     void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
-        std::vector<Entry>& cell = cells_[{level, y, x}];
-        if (cell.empty()) occupied_[{level, y}].insert(x);
-        cell.push_back(entry);
+        rows_[{level, y}].insert({x, entry.id, entry.version});
     }
 
     bool current(const Entry& e) const {
         return alive_[e.id] && places_[e.id].version == e.version;
     }
 
-    // Offers the cell's current entries and drops the others; an emptied
-    // cell leaves its row.
+    // Offers the current entries of the row's cells x_first to x_last and
+    // drops the others.
     template <typename Offer>
-    void scan(const Key& key, Offer& offer) {
-        std::vector<Entry>* found = cells_.find(key);
-        if (!found || found->empty()) return;
-        std::vector<Entry>& cell = *found;
-        std::size_t kept = 0;
-        for (const Entry& e : cell) {
-            if (!current(e)) continue;
-            cell[kept++] = e;
-            offer(e);
+    void scan(RowEntries& row, std::int64_t x_first, std::int64_t x_last, Offer& offer) {
+        stale_.clear();
+        for (auto at = row.lower_bound({x_first, 0, 0}); at != row.end() && row.at(at).x <= x_last;
+             at = row.next(at)) {
+            const CellEntry& e = row.at(at);
+            if (current({e.id, e.version}))
+                offer(Entry{e.id, e.version});
+            else
+                stale_.push_back(e);
         }
-        cell.resize(kept);
-        if (kept > 0) return;
-        if (key.x == kWide) return;
-        const auto row = occupied_.find({key.level, key.y});
-        row->second.erase(key.x);
-        if (row->second.empty()) occupied_.erase(row);
+        for (const CellEntry& e : stale_) row.erase(e);
     }
 
     const std::vector<Fragment>& fragments_;
@@ -316,9 +305,9 @@ class FragmentIndex {
     std::vector<bool> alive_;
     std::vector<std::uint64_t> seen_;
     std::uint64_t query_ = 0;
-    FlatMap<Key, std::vector<Entry>, KeyHash> cells_;
-    std::unordered_map<Row, std::set<std::int64_t>, RowHash> occupied_;  // x cells holding entries
-    std::vector<std::int64_t> wide_cells_;
+    FlatMap<Row, RowEntries, RowHash> rows_;
+    std::vector<CellEntry> stale_;
+    std::vector<int> levels_;       // levels where a regular fragment was ever entered
     std::vector<int> wide_levels_;  // levels where a wide fragment was ever entered
     std::vector<Entry> irregular_;
 };
@@ -339,15 +328,23 @@ class NearFragments {
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
         if (!index_.regular(q)) return first_uncached(q, limit, pick);
         refresh(q);
-        for (auto it = ids_.begin(); it != ids_.end() && *it < limit;) {
-            if (!index_.alive(*it)) {
-                it = ids_.erase(it);
-                continue;
+        // Fragments that left meanwhile are dropped from the part walked.
+        std::size_t kept = 0, at = 0;
+        std::optional<std::size_t> found;
+        for (; at < ids_.size() && ids_[at] < limit; ++at) {
+            const std::size_t id = ids_[at];
+            if (!index_.alive(id)) continue;
+            ids_[kept++] = id;
+            if (pick(id)) {
+                found = id;
+                ++at;
+                break;
             }
-            if (pick(*it)) return *it;
-            ++it;
         }
-        return std::nullopt;
+        if (kept < at)
+            ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(kept),
+                       ids_.begin() + static_cast<std::ptrdiff_t>(at));
+        return found;
     }
 
   private:
@@ -367,7 +364,8 @@ class NearFragments {
         const auto [left, right] = FragmentIndex::span_of(f);
         const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
                           std::memcmp(&mid_, &mid, sizeof mid_) == 0;
-        const auto keep = [this](std::size_t id) { ids_.insert(id); };
+        added_.clear();
+        const auto keep = [this](std::size_t id) { added_.push_back(id); };
         if (!same) {
             ids_.clear();
             index_.for_each_near(q, keep);
@@ -376,6 +374,19 @@ class NearFragments {
             mid_ = mid;
         } else if (left < left_ || right > right_) {
             index_.for_each_near_beyond(q, left_, right_, keep);
+        }
+        if (!added_.empty()) {
+            // Each query visits an id once, but one may already be kept.
+            std::sort(added_.begin(), added_.end());
+            if (ids_.empty() || ids_.back() < added_.front()) {
+                ids_.insert(ids_.end(), added_.begin(), added_.end());
+            } else {
+                merged_.clear();
+                std::merge(ids_.begin(), ids_.end(), added_.begin(), added_.end(),
+                           std::back_inserter(merged_));
+                merged_.erase(std::unique(merged_.begin(), merged_.end()), merged_.end());
+                ids_.swap(merged_);
+            }
         }
         left_ = same ? std::fmin(left_, left) : left;
         right_ = same ? std::fmax(right_, right) : right;
@@ -388,7 +399,8 @@ class NearFragments {
     float mid_ = 0;
     double left_ = 0;
     double right_ = 0;
-    std::set<std::size_t> ids_;
+    std::vector<std::size_t> ids_;             // sorted
+    std::vector<std::size_t> added_, merged_;  // scratch
 };
 
 }  // namespace

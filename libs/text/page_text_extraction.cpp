@@ -64,7 +64,7 @@ render::JobOutcome read_request_text(render::RenderDocument& document,
                                      render::DocumentTurn& turn) {
     const std::uint64_t n = request.page + 1;
     try {
-        auto page = capture_page(document, request.page, settings, {});
+        auto page = capture_page(turn.document(), request.page, settings, {});
         // Assembly needs only the captured glyphs: other jobs may use the
         // document meanwhile.
         turn.release();

@@ -6,9 +6,9 @@
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <utility>
 
+#include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
 
 namespace ts::text {
@@ -82,11 +82,11 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
 
     using Entry = std::pair<double, std::size_t>;
     std::vector<Block> blocks;
-    std::set<Entry> by_last_bottom;  // only finite bottoms and heights
-    std::set<Entry> by_left;         // finite left edges
-    std::set<Entry> by_right;        // finite right edges
-    std::multiset<double> widths;    // of the blocks with finite edges
-    std::set<std::size_t> odd_edges;
+    ChunkedSet<Entry> by_last_bottom;  // only finite bottoms and heights
+    ChunkedSet<Entry> by_left;         // finite left edges
+    ChunkedSet<Entry> by_right;        // finite right edges
+    ChunkedSet<Entry> widths;          // of the blocks with finite edges
+    ChunkedSet<std::size_t> odd_edges;
     // Enters block b in the walks (`add`), or takes it out before it changes.
     const auto index = [&](std::size_t b, bool add) {
         const Fragment& last = fragments[blocks[b].fragments.back()];
@@ -105,11 +105,7 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
         }
         update(by_left, Entry{box.x0, b});
         update(by_right, Entry{box.x1, b});
-        const double width = std::max(0.0, static_cast<double>(box.x1) - box.x0);
-        if (add)
-            widths.insert(width);
-        else
-            widths.erase(widths.find(width));
+        update(widths, Entry{std::max(0.0, static_cast<double>(box.x1) - box.x0), b});
     };
 
     std::vector<std::size_t> in_band, from_left, from_right, reaching;
@@ -129,33 +125,44 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
             reaching.clear();
             auto band = by_last_bottom.lower_bound({top - 1.8 * h, 0});
             auto left = by_left.begin();
-            auto right = by_right.rbegin();
-            const double widest = widths.empty() ? 0.0 : *widths.rbegin();
+            auto right = by_right.end();  // walked backwards
+            const double widest = widths.empty() ? 0.0 : widths.back().first;
             auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
             const std::vector<std::size_t>* complete = nullptr;
             while (!complete) {
-                if (band == by_last_bottom.end() || band->first > top + 0.85 * h)
+                if (band == by_last_bottom.end() ||
+                    by_last_bottom.at(band).first > top + 0.85 * h) {
                     complete = &in_band;
-                else
-                    in_band.push_back((band++)->second);
+                } else {
+                    in_band.push_back(by_last_bottom.at(band).second);
+                    band = by_last_bottom.next(band);
+                }
                 if (complete || !x_walks) continue;
-                if (left == by_left.end() || !(left->first < f.box.x1))
+                if (left == by_left.end() || !(by_left.at(left).first < f.box.x1)) {
                     complete = &from_left;
-                else
-                    from_left.push_back((left++)->second);
+                } else {
+                    from_left.push_back(by_left.at(left).second);
+                    left = by_left.next(left);
+                }
                 if (complete) continue;
-                if (right == by_right.rend() || !(right->first > f.box.x0))
+                if (right == by_right.begin() ||
+                    !(by_right.at(by_right.prev(right)).first > f.box.x0)) {
                     complete = &from_right;
-                else
-                    from_right.push_back((right++)->second);
+                } else {
+                    right = by_right.prev(right);
+                    from_right.push_back(by_right.at(right).second);
+                }
                 if (complete) continue;
-                if (reach == by_left.end() || !(reach->first < f.box.x1))
+                if (reach == by_left.end() || !(by_left.at(reach).first < f.box.x1)) {
                     complete = &reaching;
-                else
-                    reaching.push_back((reach++)->second);
+                } else {
+                    reaching.push_back(by_left.at(reach).second);
+                    reach = by_left.next(reach);
+                }
             }
             for (std::size_t b : *complete) consider(b);
-            for (std::size_t b : odd_edges) consider(b);
+            for (auto at = odd_edges.begin(); at != odd_edges.end(); at = odd_edges.next(at))
+                consider(odd_edges.at(at));
         }
         if (chosen) {
             Block& block = blocks[*chosen];
@@ -208,7 +215,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     std::fill(right_position.begin(), right_position.end(), kNone);
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) top_position[by_top.at(pos)] = pos;
     for (std::size_t pos = 0; pos < by_right.size(); ++pos) right_position[by_right.at(pos)] = pos;
-    std::set<std::size_t> irregular;
+    ChunkedSet<std::size_t> irregular;
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (!regular(b)) irregular.insert(b);
 
@@ -253,8 +260,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         for (std::size_t b : *complete)
             if (beside_left(b, t)) walked.push_back(b);
         if (regular(t))
-            for (std::size_t b : irregular)
-                if (beside_left(b, t)) walked.push_back(b);
+            for (auto at = irregular.begin(); at != irregular.end(); at = irregular.next(at))
+                if (beside_left(irregular.at(at), t)) walked.push_back(irregular.at(at));
         std::sort(walked.begin(), walked.end(), [&](std::size_t a, std::size_t b) {
             const auto ka = total_order_key(blocks[a].box.x0),
                        kb = total_order_key(blocks[b].box.x0);

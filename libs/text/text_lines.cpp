@@ -56,6 +56,7 @@ bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
 
 std::vector<Fragment> find_fragments(const std::vector<LineGlyph>& glyphs) {
     std::vector<Fragment> fragments;
+    fragments.reserve(glyphs.size());
     float extent = 0;  // of the last fragment, from its first glyph's x0
     const auto repeats_at = [&](const Fragment& frag, std::size_t g) {
         const std::size_t f = frag.own.first;

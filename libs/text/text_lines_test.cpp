@@ -125,6 +125,52 @@ TEST(TextLines, LineDrawnInShuffledPiecesIsReassembled) {
     EXPECT_EQ(page.read(), letters);
 }
 
+// Lines of glyphs drawn left to right and the same glyphs drawn in a
+// scrambled order. Glyphs close enough to join read exactly alike; lone
+// glyphs on one row, which join only when drawn one after the other, keep
+// their order, but each scrambled one is a line of its own.
+TEST(TextLines, ScrambledAndInOrderRowsReadAlike) {
+    struct Case {
+        const char* name;
+        float pitch;  // from one glyph's left edge to the next; glyphs are 6 wide
+        int lines;
+        bool same_lines;  // whether the line breaks and spaces agree too
+    };
+    for (const Case& c : {Case{"touching", 6, 3, true}, Case{"letter-spaced", 7.5f, 3, true},
+                          Case{"lone", 30, 1, false}}) {
+        const std::string text = "the quick brown fox jumps over the lazy dog";
+        struct Glyph {
+            std::string text;
+            float x, y;
+        };
+        std::vector<Glyph> glyphs;
+        std::string expected;
+        for (int line = 0; line < c.lines; ++line) {
+            expected += (line > 0 ? "\n" : "") + text;
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (text[i] != ' ')
+                    glyphs.push_back({std::string(1, text[i]), c.pitch * static_cast<float>(i),
+                                      14.0f * static_cast<float>(line)});
+        }
+        Page in_order, scrambled;
+        for (const Glyph& g : glyphs) in_order.add(g.text, g.x, g.y);
+        std::shuffle(glyphs.begin(), glyphs.end(), std::mt19937(11));
+        for (const Glyph& g : glyphs) scrambled.add(g.text, g.x, g.y);
+
+        if (c.same_lines) {
+            EXPECT_EQ(in_order.read(), expected) << c.name;
+            EXPECT_EQ(scrambled.read(), expected) << c.name;
+        } else {
+            const auto letters = [](std::string s) {
+                std::erase_if(s, [](char ch) { return ch == ' ' || ch == '\n'; });
+                return s;
+            };
+            EXPECT_EQ(letters(in_order.read()), letters(expected)) << c.name;
+            EXPECT_EQ(letters(scrambled.read()), letters(expected)) << c.name;
+        }
+    }
+}
+
 // The fragment merge as first stated: the whole pair search starts again
 // from the front after every merge.
 void merge_fragments_by_restart(std::vector<Fragment>& fragments) {

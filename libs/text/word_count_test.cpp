@@ -76,9 +76,9 @@ TEST(TextRequest, AnInvalidPageBoxFailsAsARasterDoes) {
 // Counts the turns a job takes on the document.
 class CountingAccess final : public render::DocumentAccess {
   public:
-    bool acquire() override {
+    render::RenderDocument* acquire(render::RenderDocument& requested) override {
         ++acquired;
-        return true;
+        return &requested;
     }
     void release() override { ++released; }
     int acquired = 0;
@@ -91,7 +91,7 @@ TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
     CountingAccess access;
     render::InterpreterSettings settings = renderer.interpreter_settings();
     settings.access = &access;
-    render::DocumentTurn turn(settings);
+    render::DocumentTurn turn(settings, *renderer.document());
     const render::JobOutcome outcome = read_request_text(
         *renderer.document(), settings, {0, 0, WholePage{}, 1.0f, true, false}, turn);
     ASSERT_TRUE(std::holds_alternative<render::JobSuccess>(outcome));

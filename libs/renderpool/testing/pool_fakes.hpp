@@ -85,10 +85,11 @@ inline RenderPoolHooks fake_hooks(const std::shared_ptr<FakeRenderer>& fake,
         return open_render_document(std::move(bytes), password);
     };
     // Like a text job, a fake job keeps the document to itself throughout.
-    hooks.page_job =
-        [fake](RenderDocument&, std::uint64_t, RenderCache&, const InterpreterSettings& settings,
-               const std::optional<ReadingParams>&, const RenderRequest& request) -> JobOutcome {
-        DocumentTurn turn(settings);
+    hooks.page_job = [fake](RenderDocument& document, std::uint64_t, RenderCache&,
+                            const InterpreterSettings& settings,
+                            const std::optional<ReadingParams>&,
+                            const RenderRequest& request) -> JobOutcome {
+        DocumentTurn turn(settings, document);
         if (!turn.held()) return JobFailure{"the document was not available", false};
         return fake->run(request);
     };
