@@ -10,11 +10,14 @@
 
 #include "render/reading_mode.hpp"
 #include "ui/app/command_line.hpp"
+#include "ui/app/file_lists.hpp"
+#include "ui/app/frame_polls.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/password_request.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/settings/records.hpp"
@@ -158,6 +161,14 @@ struct App {
     std::uint64_t last_open_job_id = 0;
     std::vector<PendingOpen> pending_opens;
     std::unique_ptr<OpenWorkerThread> open_worker;
+
+    // Files changed on disk, and the per-frame timers.
+    FileWatcher file_watcher;
+    double last_autosave_time = 0;
+    std::shared_ptr<ExportProgress> export_progress;
+    // Drops, picks and opens queued by other threads.
+    std::shared_ptr<FileLists> file_lists = std::make_shared<FileLists>();
+    std::optional<PendingPageInsertion> pending_page_insertion;
 };
 
 // The App with its defaults.

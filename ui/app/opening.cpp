@@ -4,10 +4,10 @@
 #include <future>
 
 #include "base/utf8.hpp"
-#include "engine/local_path.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 
@@ -45,11 +45,7 @@ void notice(App& app, std::string_view english, const std::string& name, const s
 
 void open_now(App& app, const std::string& path, const std::string& name,
               std::optional<std::string> after_command) {
-    if (!base::is_valid_utf8(path)) {
-        notice(app, "Couldn't read {name}: {e}", name, "The path is not Unicode");
-        return;
-    }
-    auto read = engine::open_local_file_checked(path);
+    auto read = read_local_file(path);
     if (!read) {
         notice(app, "Couldn't read {name}: {e}", name, read.error());
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/canvas/document_view.hpp"
@@ -37,7 +38,7 @@ void switch_to_default_mode(App& app) {
 }  // namespace
 
 std::expected<engine::DocumentId, std::string> add_document_tab(App& app, std::string,
-                                                                std::optional<std::string>,
+                                                                std::optional<std::string> path,
                                                                 std::uint64_t,
                                                                 engine::Session session,
                                                                 bool activate) {
@@ -45,6 +46,9 @@ std::expected<engine::DocumentId, std::string> add_document_tab(App& app, std::s
     const engine::DocumentId id = engine::add_session(app.engine, std::move(session));
     const engine::Session* added = session_of(app, id);
     if (!added) return std::unexpected(std::string("the document could not be opened"));
+    engine::set_reading_params(app.engine, id, app.reading_params);
+    watch_document_file(app.file_watcher, id,
+                        path ? read_path_stamp(*path) : std::optional<FileStamp>());
 
     app.tabs.push_back(new_tab(id, session_pages(*added), app.default_view));
     if (activate) {

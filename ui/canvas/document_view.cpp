@@ -4,12 +4,14 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/canvas/disk_banner.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
 void document_view(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return;
+    changed_on_disk_banner(app, tab_index);
     DocumentTab& tab = app.tabs[tab_index];
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame);
     tab.drawn = true;
