@@ -13,6 +13,7 @@ namespace ts::ui {
 struct App;
 
 inline constexpr std::size_t kMaxClosedTabs = 10;
+inline constexpr std::size_t kMaxRecentFiles = 12;
 
 // Hands the session to the engine and adds its tab; the new document's id,
 // or the error text.

@@ -216,7 +216,14 @@ void rebuild_tab_after_reload(DocumentTab& tab, const engine::Session& session) 
     view.forward_history = std::move(old.forward_history);
     for (auto* history : {&view.back_history, &view.forward_history})
         std::transform(history->begin(), history->end(), history->begin(), within);
-    settle_at(view, within(old.current_page));
+    // The page area keeps its scroll position; only a page that is gone
+    // moves the view.
+    if (within(old.current_page) == old.current_page) {
+        view.current_page = old.current_page;
+        view.scroll_request.reset();
+    } else {
+        settle_at(view, within(old.current_page));
+    }
     fresh.page_grid = tab.page_grid;
     tab = std::move(fresh);
 }
