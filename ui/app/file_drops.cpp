@@ -140,7 +140,7 @@ void open_dropped(App& app, const std::string& path) {
         error = open_file_path(app, name, open_source::Bytes{*bytes}, true);
     } else {
         error = submit_open_job(app, {name, std::nullopt, std::nullopt, open_source::Bytes{*bytes},
-                                      std::nullopt, true});
+                                      std::nullopt, true, std::nullopt});
     }
     if (error) notice(app, "Couldn't open {name}: {e}", name, *error);
 }

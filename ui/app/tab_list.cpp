@@ -43,18 +43,16 @@ void switch_to_default_mode(App& app) {
 
 }  // namespace
 
-std::expected<engine::DocumentId, std::string> add_document_tab(App& app, std::string name,
-                                                                std::optional<std::string> path,
-                                                                std::uint64_t file_size,
-                                                                engine::Session session,
-                                                                bool activate) {
+std::expected<engine::DocumentId, std::string> add_document_tab(
+    App& app, std::string name, std::optional<std::string> path, std::uint64_t file_size,
+    engine::Session session, bool activate, std::optional<FileStamp> stamp) {
     drop_own_password_request(app, session);
     const engine::DocumentId id = engine::add_session(app.engine, std::move(session));
     const engine::Session* added = session_of(app, id);
     if (!added) return std::unexpected(std::string("the document could not be opened"));
     engine::set_reading_params(app.engine, id, app.reading_params);
-    watch_document_file(app.file_watcher, id,
-                        path ? read_path_stamp(*path) : std::optional<FileStamp>());
+    if (!stamp && path) stamp = read_path_stamp(*path);
+    watch_document_file(app.file_watcher, id, stamp);
 
     app.tabs.push_back(new_tab(id, session_pages(*added), app.default_view));
     const std::uint64_t page_count = app.tabs.back().view.page_count;

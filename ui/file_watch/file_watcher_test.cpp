@@ -203,6 +203,21 @@ TEST(FileWatcher, TurningWatchingOffOrClosingTabsEmptiesTheList) {
     EXPECT_TRUE(w.app.file_watcher.saved_stamps.empty());
 }
 
+TEST(FileWatcher, TheVersionKnownIsTheOneBeforeTheWorkerRead) {
+    TestFolder folder;
+    const fs::path path = folder.path() / "a.pdf";
+    write_version(path, 1, 0);
+    const auto before = read_path_stamp(path.string());
+    AppFrames frames;
+    frames.start();
+    open_paths(frames.app, path.string());
+    ASSERT_EQ(frames.app.pending_opens.size(), 1u);
+    EXPECT_EQ(frames.app.pending_opens[0].stamp, before);
+    write_version(path, 2, 1);  // changed while the worker reads it
+    ASSERT_TRUE(testing::take_results_until(frames.app, [&] { return !frames.app.tabs.empty(); }));
+    EXPECT_EQ(frames.app.file_watcher.known_stamps.at(frames.app.tabs[0].document_id), *before);
+}
+
 TEST(FileWatcher, TheThreadStartsOnlyWithAWindow) {
     WatchedApp w;
     w.app.synchronous_work = false;
