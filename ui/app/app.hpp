@@ -10,6 +10,8 @@
 
 #include "render/reading_mode.hpp"
 #include "ui/app/command_line.hpp"
+#include "ui/app/file_lists.hpp"
+#include "ui/app/frame_polls.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/password_request.hpp"
@@ -18,6 +20,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/settings/records.hpp"
@@ -169,6 +172,13 @@ struct App {
     CombineState combine;
     std::vector<renderpool::WorkerThread> retired_render_threads;
     std::unique_ptr<RevealCalls> reveal_calls = std::make_unique<RevealCalls>();
+    // Files changed on disk, and the per-frame timers.
+    FileWatcher file_watcher;
+    double last_autosave_time = 0;
+    std::shared_ptr<ExportProgress> export_progress;
+    // Drops, picks and opens queued by other threads.
+    std::shared_ptr<FileLists> file_lists = std::make_shared<FileLists>();
+    std::optional<PendingPageInsertion> pending_page_insertion;
 };
 
 // The App with its defaults.

@@ -4,6 +4,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/file_drops.hpp"
+#include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -42,7 +44,9 @@ void step_open_results(App& app, ShellContext&) { take_open_results(app); }
 
 void step_settings(App& app, ShellContext& context) { apply_frame_settings(app, context); }
 
-void step_page_insertion(App& app, ShellContext&) { take_pending_page_insertion(app); }
+void step_page_insertion(App& app, ShellContext& context) {
+    take_pending_page_insertion(app, context.input_time());
+}
 
 void step_dropped_files(App& app, ShellContext& context) { take_dropped_files(app, context); }
 
@@ -56,7 +60,9 @@ void step_automation(App& app, ShellContext& context) { run_automation_requests(
 
 void step_quit_and_close(App& app, ShellContext& context) { handle_quit_and_close(app, context); }
 
-void step_timers(App& app, ShellContext&) { run_timers_and_autosave(app); }
+void step_timers(App& app, ShellContext& context) {
+    run_timers_and_autosave(app, context.input_time());
+}
 
 void step_updates_and_printing(App& app, ShellContext&) { poll_updates_and_printing(app); }
 

@@ -4,10 +4,10 @@
 #include <future>
 
 #include "base/utf8.hpp"
-#include "engine/local_path.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 
@@ -45,11 +45,7 @@ void notice(App& app, std::string_view english, const std::string& name, const s
 
 void open_now(App& app, const std::string& path, const std::string& name,
               std::optional<std::string> after_command) {
-    if (!base::is_valid_utf8(path)) {
-        notice(app, "Couldn't read {name}: {e}", name, "The path is not Unicode");
-        return;
-    }
-    auto read = engine::open_local_file_checked(path);
+    auto read = read_local_file(path);
     if (!read) {
         notice(app, "Couldn't read {name}: {e}", name, read.error());
         return;
@@ -77,8 +73,9 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
     if (auto* opened = std::get_if<open_message::Opened>(&message.payload)) {
         if (opened->outcome) {
             const std::uint64_t size = opened->bytes ? opened->bytes->size() : 0;
-            auto added = add_document_tab(app, name, pending.path, size,
-                                          std::move(*opened->outcome), pending.activate);
+            auto added =
+                add_document_tab(app, name, pending.path, size, std::move(*opened->outcome),
+                                 pending.activate, pending.stamp);
             if (!added) notice(app, "Couldn't open {name}: {e}", name, added.error());
             return;
         }
@@ -124,8 +121,13 @@ void open_paths(App& app, const std::string& path, std::optional<std::string> af
         return;
     }
     app.content_shown = true;
-    OpenRequest request{
-        name, path, std::nullopt, open_source::LocalFile{path}, std::move(after_command), true};
+    OpenRequest request{name,
+                        path,
+                        std::nullopt,
+                        open_source::LocalFile{path},
+                        std::move(after_command),
+                        true,
+                        read_path_stamp(path)};
     if (auto refusal = submit_open_job(app, std::move(request)))
         notice(app, "Couldn't open {name}: {e}", name, *refusal);
 }
@@ -160,8 +162,8 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
     if (prompt_of_other_document) {
         // The first prompt stays; the worker opens this one again and its
         // prompt follows once the first is answered.
-        return submit_open_job(
-            app, {name, path, std::nullopt, open_source::Bytes{bytes}, std::nullopt, activate});
+        return submit_open_job(app, {name, path, std::nullopt, open_source::Bytes{bytes},
+                                     std::nullopt, activate, std::nullopt});
     }
     ask_password(app, {name, "", path, std::nullopt, bytes, std::nullopt, activate}, kind);
     return std::nullopt;
@@ -183,7 +185,8 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     }
     OpenRequest retry{request.name,          request.path,
                       std::move(password),   open_source::Bytes{request.bytes},
-                      request.after_command, request.activate};
+                      request.after_command, request.activate,
+                      std::nullopt};
     if (auto refusal = submit_open_job(app, std::move(retry))) {
         request.password.clear();
         request.message = *refusal;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/canvas/document_view.hpp"
@@ -24,6 +25,12 @@ void drop_own_password_request(App& app, const engine::Session& session) {
     if (same_path || same_bytes(request.bytes, session.file_bytes)) app.password_request.reset();
 }
 
+void remember_recent_file(App& app, RecentFile file) {
+    std::erase_if(app.recent_files, [&](const RecentFile& f) { return f.path == file.path; });
+    app.recent_files.insert(app.recent_files.begin(), std::move(file));
+    if (app.recent_files.size() > kMaxRecentFiles) app.recent_files.resize(kMaxRecentFiles);
+}
+
 void switch_to_default_mode(App& app) {
     if (app.forced_mode) {
         app.mode = *app.forced_mode;
@@ -36,22 +43,25 @@ void switch_to_default_mode(App& app) {
 
 }  // namespace
 
-std::expected<engine::DocumentId, std::string> add_document_tab(App& app, std::string,
-                                                                std::optional<std::string>,
-                                                                std::uint64_t,
-                                                                engine::Session session,
-                                                                bool activate) {
+std::expected<engine::DocumentId, std::string> add_document_tab(
+    App& app, std::string name, std::optional<std::string> path, std::uint64_t file_size,
+    engine::Session session, bool activate, std::optional<FileStamp> stamp) {
     drop_own_password_request(app, session);
     const engine::DocumentId id = engine::add_session(app.engine, std::move(session));
     const engine::Session* added = session_of(app, id);
     if (!added) return std::unexpected(std::string("the document could not be opened"));
+    engine::set_reading_params(app.engine, id, app.reading_params);
+    if (!stamp && path) stamp = read_path_stamp(*path);
+    watch_document_file(app.file_watcher, id, stamp);
 
     app.tabs.push_back(new_tab(id, session_pages(*added), app.default_view));
+    const std::uint64_t page_count = app.tabs.back().view.page_count;
     if (activate) {
         app.active_tab = app.tabs.size() - 1;
         if (app.tools_panel_open && app.tools_pane == "organize") select_current_page(app);
         switch_to_default_mode(app);
     }
+    if (path) remember_recent_file(app, {std::move(name), *path, page_count, file_size});
     return id;
 }
 

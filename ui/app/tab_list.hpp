@@ -7,20 +7,21 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "ui/file_watch/file_stamp.hpp"
 
 namespace ts::ui {
 
 struct App;
 
 inline constexpr std::size_t kMaxClosedTabs = 10;
+inline constexpr std::size_t kMaxRecentFiles = 12;
 
 // Hands the session to the engine and adds its tab; the new document's id,
-// or the error text.
-std::expected<engine::DocumentId, std::string> add_document_tab(App& app, std::string name,
-                                                                std::optional<std::string> path,
-                                                                std::uint64_t file_size,
-                                                                engine::Session session,
-                                                                bool activate);
+// or the error text. The file watcher takes the stamp as the version shown,
+// else the file's stamp now.
+std::expected<engine::DocumentId, std::string> add_document_tab(
+    App& app, std::string name, std::optional<std::string> path, std::uint64_t file_size,
+    engine::Session session, bool activate, std::optional<FileStamp> stamp = {});
 
 void close_tab(App& app, std::size_t index);
 void move_tab(App& app, std::size_t from, std::size_t to);

@@ -15,7 +15,8 @@ engine::Session session_with(std::optional<std::string> path, std::size_t pages 
     engine::Session session;
     session.file_name = path ? *path : "unsaved";
     session.file_path = std::move(path);
-    session.structure.inspected.pages.resize(pages, inspect::SummaryPage{"", {0, 0, 200, 100}, {200, 100}, 0});
+    session.structure.inspected.pages.resize(
+        pages, inspect::SummaryPage{"", {0, 0, 200, 100}, {200, 100}, 0});
     return session;
 }
 
@@ -149,6 +150,33 @@ TEST(TabList, ActivatingSwitchesToTheDefaultMode) {
     app.forced_mode = WorkspaceMode::Sign;
     ASSERT_TRUE(add_document_tab(app, "c", "/c", 1, session_with("/c"), true));
     EXPECT_EQ(app.mode, WorkspaceMode::Sign);
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+TEST(TabList, RecentFilesKeepTheTwelveNewestOncePerPath) {
+    App app = default_app();
+    for (int i = 0; i < 14; ++i) {
+        const std::string path = "/f" + std::to_string(i) + ".pdf";
+        ASSERT_TRUE(add_document_tab(app, "f.pdf", path, 100 + i, session_with(path, 3), true));
+    }
+    ASSERT_EQ(app.recent_files.size(), kMaxRecentFiles);
+    EXPECT_EQ(app.recent_files.front(), (RecentFile{"f.pdf", "/f13.pdf", 3, 113}));
+    EXPECT_EQ(app.recent_files.back().path, "/f2.pdf");
+
+    ASSERT_TRUE(add_document_tab(app, "again.pdf", "/f5.pdf", 7, session_with("/f5.pdf", 2), true));
+    EXPECT_EQ(app.recent_files.size(), kMaxRecentFiles);
+    EXPECT_EQ(app.recent_files.front(), (RecentFile{"again.pdf", "/f5.pdf", 2, 7}));
+    EXPECT_EQ(std::count_if(app.recent_files.begin(), app.recent_files.end(),
+                            [](const RecentFile& f) { return f.path == "/f5.pdf"; }),
+              1);
+
+    ASSERT_TRUE(add_document_tab(app, "new", std::nullopt, 0, session_with(std::nullopt), true));
+    EXPECT_EQ(app.recent_files.front().path, "/f5.pdf") << "unsaved documents are not remembered";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // One document tab: the document it shows, its view state, what it keeps of
 // the rendered pages, and the per-frame records the drawing resets.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -56,6 +57,12 @@ struct DocumentTab {
     bool highlight_fields = false;
     bool banner_dismissed = false;
     std::uint64_t banner_details_shown = 0;  // times the repair details were opened
+    // Dropped pages: the zone that takes them, the position remembered per
+    // source (0 page organizing, 1 drop zone), the position of the insertion
+    // under way.
+    std::optional<ViewRect> page_drop_zone;
+    std::array<std::optional<std::uint64_t>, 2> drop_positions;
+    std::optional<std::uint64_t> pending_insert_position;
 };
 
 // A tab on page 0 of the document with the given pages.

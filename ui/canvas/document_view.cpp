@@ -9,6 +9,7 @@
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/info_banner.hpp"
+#include "ui/canvas/disk_banner.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -44,6 +45,7 @@ void document_view(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return;
     if (ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false))
         open_find_bar(app.tabs[tab_index].view);
+    changed_on_disk_banner(app, tab_index);
     show_info_banner(app, tab_index);
     DocumentTab& tab = app.tabs[tab_index];
     // The Search tab raises the flag in every frame it shows the search.

@@ -139,9 +139,9 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
         worker.wake.notify_one();
     }
     app.last_open_job_id += 1;
-    app.pending_opens.push_back(
-        PendingOpen{std::move(reply), std::move(request.name), std::move(request.path),
-                    std::move(request.after_command), request.activate, app.last_open_job_id});
+    app.pending_opens.push_back(PendingOpen{
+        std::move(reply), std::move(request.name), std::move(request.path),
+        std::move(request.after_command), request.activate, app.last_open_job_id, request.stamp});
     return std::nullopt;
 }
 

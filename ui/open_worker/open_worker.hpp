@@ -21,6 +21,7 @@
 #include "engine/engine.hpp"
 #include "engine/open_session.hpp"
 #include "render/pdf_open_error.hpp"
+#include "ui/file_watch/file_stamp.hpp"
 
 namespace ts::ui {
 
@@ -51,6 +52,7 @@ struct OpenRequest {
     OpenSource source;
     std::optional<std::string> after_command;
     bool activate = true;
+    std::optional<FileStamp> stamp;  // the file's version before it was read
 };
 
 using OpenOutcome = std::expected<engine::Session, render::PdfOpenError>;
@@ -110,6 +112,7 @@ struct PendingOpen {
     std::optional<std::string> after_command;
     bool activate = true;
     std::uint64_t job_id = 0;
+    std::optional<FileStamp> stamp;
 };
 
 // Shared between the interface thread and the worker; every field under

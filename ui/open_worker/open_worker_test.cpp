@@ -42,7 +42,8 @@ struct GatedOpens {
 OpenRequest bytes_request(std::string name) {
     return {std::move(name), std::nullopt,
             std::nullopt,    open_source::Bytes{std::make_shared<const cos::Bytes>()},
-            std::nullopt,    true};
+            std::nullopt,    true,
+            std::nullopt};
 }
 
 void start_worker(App& app, OpenHooks hooks) {
@@ -140,10 +141,10 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
         OpenHooks hooks = default_open_hooks();
         c.break_it(hooks);
         start_worker(app, hooks);
-        ASSERT_EQ(
-            submit_open_job(app, {"a.pdf", "/nowhere/a.pdf", std::nullopt,
-                                  open_source::LocalFile{"/nowhere/a.pdf"}, std::nullopt, true}),
-            std::nullopt);
+        ASSERT_EQ(submit_open_job(app, {"a.pdf", "/nowhere/a.pdf", std::nullopt,
+                                        open_source::LocalFile{"/nowhere/a.pdf"}, std::nullopt,
+                                        true, std::nullopt}),
+                  std::nullopt);
         ASSERT_TRUE(testing::take_results_until(app, [&] { return app.pending_opens.empty(); }));
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ((*app.notice.notice), c.notice);

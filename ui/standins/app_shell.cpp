@@ -20,17 +20,11 @@ std::optional<std::string> convert_launch_inputs(App&, const std::vector<std::st
     return std::nullopt;
 }
 
-void take_pending_page_insertion(App&) {}
-void take_dropped_files(App&, ShellContext&) {}
-void take_open_requests(App&) {}
 void run_automation_requests(App&, ShellContext&) {}
 void handle_quit_and_close(App&, ShellContext&) {}
-void run_timers_and_autosave(App&) {}
 void poll_updates_and_printing(App&) {}
 void handle_keyboard(App&, ShellContext&) {}
 void run_tab_interactions_and_queued_commands(App&) {}
-void poll_export_progress(App&) {}
-void take_creation_and_file_picks(App&) {}
 
 void show_mode_bar(App&, unsigned) {}
 

@@ -17,17 +17,11 @@ std::optional<std::string> apply_launch_option(App& app, std::string_view name,
                                                std::string_view value);
 std::optional<std::string> convert_launch_inputs(App& app, const std::vector<std::string>& files);
 
-void take_pending_page_insertion(App& app);
-void take_dropped_files(App& app, ShellContext& context);
-void take_open_requests(App& app);
 void run_automation_requests(App& app, ShellContext& context);
 void handle_quit_and_close(App& app, ShellContext& context);
-void run_timers_and_autosave(App& app);
 void poll_updates_and_printing(App& app);
 void handle_keyboard(App& app, ShellContext& context);
 void run_tab_interactions_and_queued_commands(App& app);
-void poll_export_progress(App& app);
-void take_creation_and_file_picks(App& app);
 
 // The mode bar's content.
 void show_mode_bar(App& app, unsigned separator_colour);

@@ -1,6 +1,10 @@
 #include "ui/standins/editing.hpp"
 
 #include "base/log.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/local_file.hpp"
+#include "ui/app/opening.hpp"
 
 namespace ts::ui {
 
@@ -10,5 +14,31 @@ bool apply_edit(App&, const DocumentEdit& edit) {
 }
 
 bool run_pending_tab_action(App&) { return true; }
+
+void save_tab_command(App&, std::size_t tab_index) {
+    base::logf(base::LogLevel::debug, "tessolan::edit", "saving is not built yet (tab {})",
+               tab_index);
+}
+
+std::optional<std::string> open_file_path(App& app, const std::string& name,
+                                          const OpenSource& source, bool take_focus) {
+    if (const auto* file = std::get_if<open_source::LocalFile>(&source)) {
+        auto read = read_local_file(file->path);
+        if (!read) return read.error();
+        return open_with_password(app, name, file->path,
+                                  std::make_shared<const cos::Bytes>(std::move(*read)),
+                                  std::nullopt, take_focus);
+    }
+    if (const auto* bytes = std::get_if<open_source::Bytes>(&source))
+        return open_with_password(app, name, std::nullopt, bytes->bytes, std::nullopt, take_focus);
+    return std::string("linked PDFs open through the document-open worker");
+}
+
+bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return false;
+    if (app.tabs[tab_index].pending_text_edit) return true;
+    const engine::Session* session = tab_session(app, tab_index);
+    return session && session->dirty;
+}
 
 }  // namespace ts::ui

@@ -2,6 +2,7 @@
 // Stand-ins for the side panels, the Home page, the tool panels, the Combine
 // files panel and the local assistant until they land: they draw nothing.
 #include <cstddef>
+#include <string>
 
 namespace ts::ui {
 
@@ -16,5 +17,7 @@ void show_local_ai_panel(App& app);
 void poll_text_recognition(App& app);
 void poll_optimization(App& app);
 void poll_action_run(App& app);
+// Adds the folder's PDFs to the combination (not built yet).
+void add_combine_folder(App& app, const std::string& folder, bool include_subfolders);
 
 }  // namespace ts::ui

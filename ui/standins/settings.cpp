@@ -16,4 +16,8 @@ void load_recovery_candidates(App&, const std::filesystem::path&) {}
 
 void handle_document_script_requests(App&) {}
 
+void discard_recovery_snapshot(App&, std::uint64_t) {}
+
+void autosave_dirty_documents(App&) {}
+
 }  // namespace ts::ui

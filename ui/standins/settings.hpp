@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for portable mode, the recovery store and document script
 // requests until they land.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,5 +24,10 @@ std::optional<std::filesystem::path> recovery_folder_path();
 void load_recovery_candidates(App& app, const std::filesystem::path& folder);
 
 void handle_document_script_requests(App& app);
+
+// No recovery snapshots are kept yet.
+void discard_recovery_snapshot(App& app, std::uint64_t document);
+// Nothing is autosaved yet.
+void autosave_dirty_documents(App& app);
 
 }  // namespace ts::ui

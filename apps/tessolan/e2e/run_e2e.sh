@@ -10,6 +10,8 @@
 #             and its first page shows its red rectangle
 #   password  an encrypted PDF named before a plain one: its password prompt
 #             waits while the plain one opens; typing the password opens it
+#   reload    a PDF replaced on disk (by rename) while it is open: the window
+#             shows the new version's first page
 #   settings  a stored settings record survives two starts: the dark theme
 #             and a trimmed author come back as the program wrote them
 # Every process started here is ended by its id on exit.
@@ -197,6 +199,16 @@ check_documents() {
   wait_for_page "#FF0000" documents
 }
 
+check_reload() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  make_pdf "$work/new.pdf" "1 0 0"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" reload-before
+  mv "$work/new.pdf" "$work/a.pdf"
+  wait_for_page "#FF0000" reload-after
+}
+
 check_password() {
   make_pdf "$work/plain.pdf" "1 0 0"
   make_pdf "$work/open.pdf" "0 0 1"
@@ -262,6 +274,7 @@ case $check in
   file) check_file ;;
   documents) check_documents ;;
   password) check_password ;;
+  reload) check_reload ;;
   settings) check_settings ;;
   *) fail "unknown check $check" ;;
 esac

@@ -1,0 +1,258 @@
+#include "ui/app/file_drops.hpp"
+
+#include <imgui.h>
+
+#include <exception>
+#include <filesystem>
+
+#include "crypt/security_handler.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/local_file.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/standins/editing.hpp"
+#include "ui/standins/files.hpp"
+#include "ui/standins/panels.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kDroppedName = "dropped.pdf";
+
+const DocumentTab* active_document_tab(const App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
+    return &app.tabs[*app.active_tab];
+}
+
+bool organizes_pages(const App& app) {
+    return active_document_tab(app) && app.tools_panel_open && app.tools_pane == "organize";
+}
+
+void notice(App& app, std::string_view english, std::string_view name, std::string_view e) {
+    set_status_message(app, english, {{"name", name}, {"e", e}});
+}
+
+std::string panic_text(std::exception_ptr panic) {
+    try {
+        std::rethrow_exception(panic);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Runs work on a user's files; a fault becomes a notice.
+template <typename Work>
+void run_guarded(App& app, Work&& work) {
+    try {
+        work();
+    } catch (...) {
+        set_status_message(app, "That didn't work: an internal error stopped it ({m}).",
+                           {{"m", panic_text(std::current_exception())}});
+    }
+}
+
+std::string dropped_name(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.empty() ? std::string(kDroppedName) : display_name(path);
+}
+
+bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+// The dropped item's bytes, or a notice.
+std::optional<cos::SharedBytes> read_dropped(App& app, const std::string& path,
+                                             const std::string& name) {
+    auto read = read_local_file(path);
+    if (!read) {
+        notice(app, "Couldn't read {name}: {e}", name, read.error());
+        return std::nullopt;
+    }
+    return std::make_shared<const cos::Bytes>(std::move(*read));
+}
+
+struct InsertionTarget {
+    engine::DocumentId document;
+    std::uint8_t source;
+};
+
+std::optional<InsertionTarget> insertion_target(const App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab || dialog_open(app)) return std::nullopt;
+    const engine::Session* session = session_of(app, tab->document_id);
+    if (!session || !can_organize_pages(*session)) return std::nullopt;
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    if (const auto& zone = tab->page_drop_zone;
+        zone && pointer.x >= zone->min_x && pointer.x <= zone->max_x && pointer.y >= zone->min_y &&
+        pointer.y <= zone->max_y)
+        return InsertionTarget{tab->document_id, 1};
+    if (organizes_pages(app)) return InsertionTarget{tab->document_id, 0};
+    return std::nullopt;
+}
+
+void insert_dropped_pages(App& app, const std::vector<std::string>& dropped, InsertionTarget target,
+                          double input_time) {
+    std::vector<ChosenFile> files;
+    for (const std::string& path : dropped) {
+        const std::string name = dropped_name(path);
+        if (is_absolute(path)) {
+            files.push_back({name, path, nullptr});
+        } else if (auto bytes = read_dropped(app, path, name)) {
+            files.push_back({name, std::nullopt, std::move(*bytes)});
+        }
+    }
+    if (files.empty()) return;
+    app.pending_page_insertion = PendingPageInsertion{std::move(files), target.document,
+                                                      input_time + kInsertionWait, target.source};
+}
+
+bool is_directory(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+void open_dropped(App& app, const std::string& path) {
+    const std::string name = dropped_name(path);
+    const bool combine_selected =
+        !active_document_tab(app) && app.combine_tab_open && app.combine_tab_selected;
+    if (combine_selected) {
+        if (is_absolute(path) && is_directory(path)) {
+            add_combine_folder(app, path, true);
+        } else if (is_absolute(path)) {
+            apply_chosen_files(app, 1, {path});
+        } else if (auto bytes = read_dropped(app, path, name)) {
+            create_pdfs_from_files(app, {DocumentGuard{}, {{name, std::nullopt, *bytes}}});
+        }
+        return;
+    }
+    if (is_absolute(path)) {
+        open_paths(app, path);
+        return;
+    }
+    auto bytes = read_dropped(app, path, name);
+    if (!bytes) return;
+    std::optional<std::string> error;
+    if (!app.gui_context || app.synchronous_work) {
+        app.content_shown = true;
+        error = open_file_path(app, name, open_source::Bytes{*bytes}, true);
+    } else {
+        error = submit_open_job(app, {name, std::nullopt, std::nullopt, open_source::Bytes{*bytes},
+                                      std::nullopt, true, std::nullopt});
+    }
+    if (error) notice(app, "Couldn't open {name}: {e}", name, *error);
+}
+
+bool idle_opens_may_run(const App& app) {
+    return app.pending_opens.empty() && !app.password_request && !dialog_open(app) &&
+           !app.pending_close && !app.external_link_prompt && !app.linked_pdf_prompt;
+}
+
+void open_queued(App& app, QueuedOpen& entry, bool take_focus) {
+    if (auto error = open_file_path(app, entry.name, entry.source, take_focus))
+        notice(app, "Couldn't open {name}: {e}", entry.name, *error);
+}
+
+}  // namespace
+
+DocumentGuard guard_for_active_document(const App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return {};
+    if (const engine::Session* session = session_of(app, tab->document_id))
+        return {DocumentGuard::Tag::Session, tab->document_id, session->edit_count};
+    return {DocumentGuard::Tag::NoSession, tab->document_id, 0};
+}
+
+bool document_check_passes(const App& app, const DocumentGuard& guard) {
+    if (guard.tag == DocumentGuard::Tag::None) return true;
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab || tab->document_id != guard.document) return false;
+    const engine::Session* session = session_of(app, guard.document);
+    if (guard.tag == DocumentGuard::Tag::Session)
+        return session && session->edit_count == guard.change_counter;
+    return !session;
+}
+
+bool can_organize_pages(const engine::Session& session) {
+    if (!session.document) return false;
+    const auto& security = session.document->security;
+    if (!security) return true;
+    const crypt::Permissions permissions = crypt::permission_bits(*security);
+    return permissions.full_access ||
+           (permissions.bits & (crypt::kPermAssemble | crypt::kPermModify)) != 0;
+}
+
+void take_pending_page_insertion(App& app, double input_time) {
+    if (app.pending_page_insertion) {
+        const PendingPageInsertion& pending = *app.pending_page_insertion;
+        const DocumentTab* tab = active_document_tab(app);
+        const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+        const bool proceeds = !dialog_open(app) && tab && tab->document_id == pending.target &&
+                              session && can_organize_pages(*session) &&
+                              (pending.source == 1 || organizes_pages(app));
+        if (!proceeds) {
+            app.pending_page_insertion.reset();
+            set_status_message(app, kDocumentChangedNotice, {});
+        } else {
+            DocumentTab& target = app.tabs[*app.active_tab];
+            std::optional<std::uint64_t> position = target.drop_positions[pending.source];
+            if (!position && input_time < pending.not_before) {
+                if (app.gui_context) app.gui_context->request_repaint();
+            } else {
+                target.pending_insert_position = position.value_or(target.view.page_count);
+                std::vector<ChosenFile> files = std::move(app.pending_page_insertion->files);
+                app.pending_page_insertion.reset();
+                run_guarded(app, [&] { insert_pages_from_chosen_file(app, std::move(files)); });
+            }
+        }
+    }
+    if (active_document_tab(app)) app.combine_tab_selected = false;
+}
+
+void take_dropped_files(App& app, ShellContext& context) {
+    const std::vector<std::string> dropped = std::exchange(context.frame_input().dropped_files, {});
+    if (dropped.empty()) return;
+    if (const auto target = insertion_target(app)) {
+        insert_dropped_pages(app, dropped, *target, context.input_time());
+        return;
+    }
+    for (const std::string& path : dropped) open_dropped(app, path);
+}
+
+void take_open_requests(App& app) {
+    FileLists& lists = *app.file_lists;
+    for (QueuedOpen& entry : lists.open_requests.take()) {
+        app.content_shown = true;
+        open_queued(app, entry, true);
+    }
+    if (idle_opens_may_run(app))
+        for (QueuedOpen& entry : lists.idle_open_requests.take())
+            open_queued(app, entry, !app.content_shown);
+    for (const OpenFailure& failure : lists.open_failures.take())
+        notice(app, "Couldn't open {name}: {e}", failure.name, failure.error);
+}
+
+void take_creation_and_file_picks(App& app) {
+    FileLists& lists = *app.file_lists;
+    for (CreationPick& pick : lists.creation_picks.take()) {
+        if (!document_check_passes(app, pick.guard)) {
+            set_status_message(app, kDocumentChangedNotice, {});
+            continue;
+        }
+        run_guarded(app, [&] { create_pdfs_from_files(app, std::move(pick)); });
+    }
+    for (FilePick& pick : lists.file_picks.take()) {
+        app.file_dialog_open = false;
+        if (!app.pending_opens.empty() && app.gui_context) app.gui_context->request_repaint();
+        if (pick.paths.empty()) continue;
+        if (!document_check_passes(app, pick.guard)) {
+            set_status_message(app, kDocumentChangedNotice, {});
+            continue;
+        }
+        if (pick.then) run_guarded(app, [&] { pick.then(app, pick.paths); });
+    }
+}
+
+}  // namespace ts::ui

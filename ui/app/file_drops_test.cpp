@@ -1,0 +1,175 @@
+#include "ui/app/file_drops.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames of an App with one open document, and a folder of files.
+struct DropFrames {
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+
+    DropFrames() {
+        frames.start();
+        open(testing::write_pdf(folder.path() / "a.pdf", 2));
+    }
+    void open(const std::string& path) {
+        const std::size_t before = app.tabs.size();
+        open_paths(app, path);
+        testing::take_results_until(app, [&] { return app.tabs.size() > before; });
+    }
+    void drop(std::vector<std::string> paths) {
+        frames.shell.context().frame_input().dropped_files = std::move(paths);
+        frames.frame();
+    }
+    std::string notice() const { return app.notice.notice.value_or(""); }
+    engine::Session& session() { return *session_of(app, app.tabs.at(0).document_id); }
+};
+
+TEST(FilePicks, TheDocumentGuardDecides) {
+    DropFrames d;
+    const DocumentGuard active = guard_for_active_document(d.app);
+    EXPECT_EQ(active.tag, DocumentGuard::Tag::Session);
+    const struct {
+        const char* name;
+        DocumentGuard guard;
+        bool passes;
+    } cases[] = {
+        {"no guard", {}, true},
+        {"active session unchanged", active, true},
+        {"edited since", {active.tag, active.document, active.change_counter + 1}, false},
+        {"another document", {active.tag, active.document + 9, active.change_counter}, false},
+        {"had no session, now has", {DocumentGuard::Tag::NoSession, active.document, 0}, false},
+    };
+    for (const auto& c : cases) {
+        d.app.notice.notice.reset();
+        int calls = 0;
+        d.app.file_dialog_open = true;
+        d.app.file_lists->file_picks.push(
+            {c.guard, {"/x.pdf"}, [&](App&, const std::vector<std::string>& paths) {
+                 ++calls;
+                 EXPECT_EQ(paths, std::vector<std::string>{"/x.pdf"});
+             }});
+        d.frames.frame();
+        EXPECT_EQ(calls, c.passes ? 1 : 0) << c.name;
+        EXPECT_EQ(d.notice(), c.passes ? "" : std::string(kDocumentChangedNotice)) << c.name;
+        EXPECT_FALSE(d.app.file_dialog_open) << c.name;
+    }
+}
+
+TEST(FilePicks, CancelledPicksAreSilentAndFaultsBecomeNotices) {
+    DropFrames d;
+    int calls = 0;
+    d.app.file_lists->file_picks.push({{}, {}, [&](App&, const auto&) { ++calls; }});
+    d.frames.frame();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(d.notice(), "");
+
+    d.app.file_lists->file_picks.push(
+        {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
+    d.app.file_lists->file_picks.push({{}, {"/x.pdf"}, [](App&, const auto&) { throw 7; }});
+    d.frames.frame();
+    EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (unknown error).");
+    d.app.file_lists->file_picks.push(
+        {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
+    d.frames.frame();
+    EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (boom).");
+
+    // A pick for a document closed while the dialog was open.
+    const DocumentGuard guard = guard_for_active_document(d.app);
+    close_tab(d.app, 0);
+    d.app.file_lists->creation_picks.push({guard, {}});
+    d.frames.frame();
+    EXPECT_EQ(d.notice(), kDocumentChangedNotice);
+}
+
+TEST(DroppedFiles, OpenOrTellWhy) {
+    DropFrames d;
+    const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
+    d.drop({b});
+    testing::take_results_until(d.app, [&] { return d.app.tabs.size() == 2; });
+    EXPECT_EQ(d.app.tabs.size(), 2u);
+
+    d.drop({(d.folder.path() / "missing.pdf").string()});
+    testing::take_results_until(d.app, [&] { return !d.notice().empty(); });
+    EXPECT_TRUE(d.notice().starts_with("Couldn't read missing.pdf: ")) << d.notice();
+
+    d.app.notice.notice.reset();
+    d.drop({"relative-missing.pdf"});
+    EXPECT_TRUE(d.notice().starts_with("Couldn't read relative-missing.pdf: ")) << d.notice();
+
+    d.app.notice.notice.reset();
+    fs::create_directory(d.folder.path() / "folder");
+    d.drop({(d.folder.path() / "folder").string()});
+    testing::take_results_until(d.app, [&] { return !d.notice().empty(); });
+    EXPECT_TRUE(d.notice().starts_with("Couldn't read folder: ")) << d.notice();
+    EXPECT_EQ(d.app.tabs.size(), 2u);
+}
+
+TEST(DroppedFiles, PagesDroppedWhileOrganizingWaitForAPosition) {
+    for (const bool remembered : {false, true}) {
+        DropFrames d;
+        d.app.tools_panel_open = true;
+        d.app.tools_pane = "organize";
+        d.frames.shell.set_time_step(0.25);
+        const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
+        d.drop({b, "relative-missing.pdf"});
+        ASSERT_TRUE(d.app.pending_page_insertion);
+        EXPECT_EQ(d.app.pending_page_insertion->files.size(), 1u);
+        EXPECT_EQ(d.app.pending_page_insertion->files[0].name, "b.pdf");
+        EXPECT_EQ(d.app.pending_page_insertion->source, 0);
+        if (remembered) d.app.tabs[0].drop_positions[0] = 1;
+        d.frames.frame();
+        EXPECT_EQ(d.app.pending_page_insertion.has_value(), !remembered);
+        for (int i = 0; i < 5 && d.app.pending_page_insertion; ++i) d.frames.frame();
+        EXPECT_FALSE(d.app.pending_page_insertion);
+        EXPECT_EQ(d.app.tabs[0].pending_insert_position, remembered ? 1u : 2u);
+    }
+}
+
+TEST(DroppedFiles, AnInsertionWhoseTargetWentIsDropped) {
+    DropFrames d;
+    d.app.pending_page_insertion =
+        PendingPageInsertion{{{"b.pdf", "/b.pdf", nullptr}}, d.app.tabs[0].document_id + 5, 0, 1};
+    d.frames.frame();
+    EXPECT_FALSE(d.app.pending_page_insertion);
+    EXPECT_EQ(d.notice(), kDocumentChangedNotice);
+}
+
+TEST(OpenRequests, IdleOpensWaitForPromptsAndFailuresAreTold) {
+    DropFrames d;
+    const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
+    d.app.password_request = PasswordRequest{};
+    d.app.file_lists->idle_open_requests.push({"b.pdf", open_source::LocalFile{b}});
+    d.app.file_lists->open_failures.push({"c.pdf", "it is gone"});
+    d.frames.frame();
+    EXPECT_EQ(d.notice(), "Couldn't open c.pdf: it is gone");
+    EXPECT_EQ(d.app.tabs.size(), 1u);
+
+    d.app.password_request.reset();
+    d.frames.frame();
+    ASSERT_EQ(d.app.tabs.size(), 2u);
+    EXPECT_EQ(d.app.active_tab, 0u) << "the window already showed content";
+
+    d.app.file_lists->open_requests.push(
+        {"b2.pdf", open_source::Bytes{std::make_shared<const cos::Bytes>()}});
+    d.frames.frame();
+    EXPECT_TRUE(d.notice().starts_with("Couldn't open b2.pdf: ")) << d.notice();
+}
+
+}  // namespace
+}  // namespace ts::ui

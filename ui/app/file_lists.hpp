@@ -1,0 +1,96 @@
+#pragma once
+// Files that reach the interface thread from other threads and from drops:
+// chosen files, file-dialog picks with the guard of the document they act
+// on, queued opens, and a page insertion waiting for its drop position.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/engine.hpp"
+#include "ui/open_worker/open_worker.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// A file chosen or dropped: by path, or by its bytes.
+struct ChosenFile {
+    std::string name;
+    std::optional<std::string> path;
+    cos::SharedBytes bytes;
+};
+
+// Which document a file dialog acted for when it opened.
+struct DocumentGuard {
+    enum class Tag : std::uint8_t { NoSession = 0, Session = 1, None = 2 };
+    Tag tag = Tag::None;
+    engine::DocumentId document = 0;
+    std::uint64_t change_counter = 0;
+};
+
+using PickContinuation = std::function<void(App&, const std::vector<std::string>& paths)>;
+
+struct FilePick {
+    DocumentGuard guard;
+    std::vector<std::string> paths;  // empty: cancelled
+    PickContinuation then;
+};
+
+struct CreationPick {
+    DocumentGuard guard;
+    std::vector<ChosenFile> files;
+};
+
+struct QueuedOpen {
+    std::string name;
+    OpenSource source;
+};
+
+struct OpenFailure {
+    std::string name;
+    std::string error;
+};
+
+// Filled by any thread; the interface thread takes the whole list.
+template <typename Item>
+class SharedList {
+  public:
+    void push(Item item) {
+        const std::lock_guard guard(lock_);
+        items_.push_back(std::move(item));
+    }
+    std::vector<Item> take() {
+        const std::lock_guard guard(lock_);
+        return std::exchange(items_, {});
+    }
+
+  private:
+    std::mutex lock_;
+    std::vector<Item> items_;
+};
+
+struct FileLists {
+    SharedList<QueuedOpen> open_requests;
+    SharedList<QueuedOpen> idle_open_requests;
+    SharedList<OpenFailure> open_failures;
+    SharedList<CreationPick> creation_picks;
+    SharedList<FilePick> file_picks;
+};
+
+// Where dropped pages go: source 1 is the active tab's page drop zone,
+// source 0 the page-organizing view.
+struct PendingPageInsertion {
+    std::vector<ChosenFile> files;
+    engine::DocumentId target = 0;
+    double not_before = 0;
+    std::uint8_t source = 0;
+};
+
+inline constexpr double kInsertionWait = 1.0;
+
+}  // namespace ts::ui

@@ -1,0 +1,45 @@
+#include "ui/app/frame_polls.hpp"
+
+#include <fmt/format.h>
+
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/file_watch/file_watcher.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/standins/settings.hpp"
+
+namespace ts::ui {
+
+void run_timers_and_autosave(App& app, double input_time) {
+    if (input_time - app.last_autosave_time >= kAutosaveInterval) {
+        app.last_autosave_time = input_time;
+        autosave_dirty_documents(app);
+    }
+    sync_file_watch(app);
+}
+
+void poll_export_progress(App& app) {
+    if (!app.export_progress) return;
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    ExportProgress::State state;
+    std::string message;
+    {
+        const std::lock_guard lock(app.export_progress->lock);
+        done = app.export_progress->done;
+        total = app.export_progress->total;
+        state = app.export_progress->state;
+        if (state == ExportProgress::State::Finished) message = app.export_progress->message;
+    }
+    if (state == ExportProgress::State::Finished) {
+        app.export_progress.reset();
+        set_notice_text(app, std::move(message));
+        return;
+    }
+    if (state == ExportProgress::State::Counting && total >= 2)
+        set_status_message(app, "Exporting… {d} of {t}",
+                           {{"d", fmt::to_string(done)}, {"t", fmt::to_string(total)}});
+    if (app.gui_context) app.gui_context->request_repaint_after(kExportRepaintDelay);
+}
+
+}  // namespace ts::ui
