@@ -2,6 +2,7 @@
 // The one application object: everything the interface shows and the
 // handles to background work; used only on the interface thread.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,13 +15,15 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/password_request.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/commands/queued_command.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/dialogs.hpp"
 #include "ui/standins/docking.hpp"
+#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/engine_settings.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/widgets/notices.hpp"
@@ -124,9 +127,9 @@ struct App {
     bool content_shown = false;
 
     // Modal state besides the dialog (owned by later features).
-    bool pending_close = false;
+    std::optional<PendingClose> pending_close;
     std::optional<PasswordRequest> password_request;
-    bool pending_permissions_prompt = false;
+    std::optional<PermissionsRequest> permissions_request;
     bool external_link_prompt = false;
     bool linked_pdf_prompt = false;
     bool update_window_open = false;
@@ -158,6 +161,19 @@ struct App {
     std::uint64_t last_open_job_id = 0;
     std::vector<PendingOpen> pending_opens;
     std::unique_ptr<OpenWorkerThread> open_worker;
+
+    // Commands, their keys and the closing of the window.
+    bool home_tab_open = false;  // the Home page is one more tab position
+    bool quit_confirmed = false;
+    std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
+    std::optional<PageTool> remembered_tool;  // while Space holds the hand tool
+    std::vector<QueuedCommand> queued_commands;  // pressed this frame
+    std::vector<QueuedCommand> held_commands;    // pressed last frame, run after the tab's action
+    bool open_requested = false;
+    std::optional<std::uint8_t> read_mode_side_panel;
+    DialogStates dialog_states;
+    std::size_t combine_undo_steps = 0;  // the Combine files tool's own history
+    std::size_t combine_redo_steps = 0;
 };
 
 // The App with its defaults.

@@ -1,6 +1,6 @@
 #pragma once
-// The shell's own steps whose features come later (launch options, drops and picks, keyboard,
-// timers, commands, the mode bar and the palette list): named, with neutral bodies.
+// The shell's own steps whose features come later (launch options, drops and picks,
+// timers, the mode bar and the palette list): named, with neutral bodies.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,11 +21,8 @@ void take_pending_page_insertion(App& app);
 void take_dropped_files(App& app, ShellContext& context);
 void take_open_requests(App& app);
 void run_automation_requests(App& app, ShellContext& context);
-void handle_quit_and_close(App& app, ShellContext& context);
 void run_timers_and_autosave(App& app);
 void poll_updates_and_printing(App& app);
-void handle_keyboard(App& app, ShellContext& context);
-void run_tab_interactions_and_queued_commands(App& app);
 void poll_export_progress(App& app);
 void take_creation_and_file_picks(App& app);
 
@@ -47,8 +44,6 @@ struct PalettePick {
 // The palette list: search field and rows; fills `pick` on a choice.
 void show_palette_list(App& app, const std::vector<PaletteEntry>& entries, std::size_t selected,
                        std::optional<PalettePick>& pick);
-// Runs a command or tells whether a tool can be used.
-void explain_command(App& app, std::string_view item_id);
 // The folded search key of a text.
 std::string fold_case(std::string_view text);
 void select_current_page(App& app);

@@ -10,6 +10,8 @@
 #             and its first page shows its red rectangle
 #   password  an encrypted PDF named before a plain one: its password prompt
 #             waits while the plain one opens; typing the password opens it
+#   commands  two PDFs named at start: Ctrl+Tab shows the other one, Ctrl+W
+#             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
 #             and a trimmed author come back as the program wrote them
 # Every process started here is ended by its id on exit.
@@ -221,6 +223,27 @@ check_password() {
   wait_for_page "#0000FF" password
 }
 
+check_commands() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  make_pdf "$work/b.pdf" "1 0 0"
+  start_with "$work/a.pdf" "$work/b.pdf"
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+Tab
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  xdotool key --window "$window" ctrl+w
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  xdotool key --window "$window" ctrl+q
+  local code=0
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+  grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
+}
+
 # The settings text stored in the profile's store (a JSON string, so its
 # quotes appear escaped in the file).
 stored_settings_hold() {  # stored_settings_hold <escaped text>
@@ -263,6 +286,7 @@ case $check in
   documents) check_documents ;;
   password) check_password ;;
   settings) check_settings ;;
+  commands) check_commands ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
