@@ -10,7 +10,7 @@ namespace {
 TEST(ModalState, EachConditionMakesTheAppModal) {
     const std::vector<void (*)(App&)> conditions = {
         [](App& app) {
-            app.dialog = DialogKind{4, 0};
+            app.dialog = DialogKind{Dialog::Shortcuts, 0};
         },
         [](App& app) { app.pending_close = PendingClose{}; },
         [](App& app) { app.password_request = PasswordRequest{}; },

@@ -194,7 +194,7 @@ constexpr auto kTable = std::to_array<CommandEntry>({
     row(kFile, "export.pptx", "Export to PowerPoint…", "presentation", R::CopyContent),
     row(kFile, "export.html", "Export to HTML…", "file-symlink", R::CopyContent),
     row(kFile, "export.rtf", "Export to RTF…", "file-text", R::CopyContent),
-    row(kEdit, "app.preferences", "Preferences…", "settings", R::Always),
+    keyed(kEdit, "app.preferences", "Preferences…", "settings", cmd(","), R::Always),
     keyed(kNoMenu, "tools.js_console", "JavaScript console…", "square-terminal", cmd("J"),
           R::Document),
     row(kNoMenu, "tools.document_js", "Document JavaScripts…", "file-text", R::ContentChanges),

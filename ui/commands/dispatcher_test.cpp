@@ -146,7 +146,7 @@ TEST_F(Dispatching, CombineToolAnswersForUndoAndRedo) {
     app.combine_undo_steps = 1;
     EXPECT_TRUE(available("edit.undo"));
     EXPECT_FALSE(available("edit.redo"));
-    EXPECT_FALSE(available("file.revert")) << "revert has no meaning for the Combine tool";
+    EXPECT_TRUE(available("file.revert")) << "revert is an undo row";
     app.combine_redo_steps = 2;
     EXPECT_TRUE(available("edit.redo"));
     app.combine_tab_selected = false;

@@ -45,7 +45,7 @@ std::optional<std::string> fit_visible_content_zoom(App&, std::size_t) {
     return std::string("the page contents are not measured yet");
 }
 
-bool pick_file_for_command(App& app, std::string, std::string command_id) {
+bool pick_file_for_command(App&, std::string, std::string command_id) {
     base::logf(base::LogLevel::debug, "tessolan::commands", "no file picker yet for {}",
                command_id);
     return false;
