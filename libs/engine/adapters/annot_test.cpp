@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cos/open.hpp"
+#include "engine/comment_summary.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace ts::engine {
@@ -14,7 +15,7 @@ TEST(CommentList, CommentsWithReplyTargetsInPageOrder) {
     const int tree = pdf.reserve();
     const int note = pdf.add(
         "<< /Type /Annot /Subtype /Text /Rect [0 0 20 20] /NM (n1) /T (Ann) /Contents (Hello) "
-        "/M (D:20261216) >>");
+        "/M (D:20261216103000+01'00') >>");
     const int reply = pdf.add("<< /Type /Annot /Subtype /Text /Rect [0 0 20 20] /NM (n2) /IRT " +
                               std::to_string(note) + " 0 R /State (Accepted) >>");
     const int link = pdf.add("<< /Type /Annot /Subtype /Link /Rect [0 0 20 20] >>");
@@ -40,13 +41,18 @@ TEST(CommentList, CommentsWithReplyTargetsInPageOrder) {
     EXPECT_EQ(comments[0].subtype, "Text");
     EXPECT_EQ(comments[0].author, "Ann");
     EXPECT_EQ(comments[0].contents, "Hello");
-    EXPECT_EQ(comments[0].date, "D:20261216");
+    EXPECT_EQ(comments[0].date, "D:20261216103000+01'00'");
     EXPECT_EQ(comments[0].page, 0u);
     EXPECT_EQ(comments[1].intent, "FreeTextTypeWriter");
     EXPECT_EQ(comments[1].page, 1u);
     EXPECT_EQ(comments[2].id, "n2");
     EXPECT_EQ(comments[2].in_reply_to, "n1");
     EXPECT_EQ(comments[2].state, "Accepted");
+
+    const std::vector<CommentInfo> shown = read_comments_for_display(*document);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].date, "2026-12-16 10:30");
+    EXPECT_EQ(shown[1].date, std::nullopt);
 }
 
 }  // namespace
