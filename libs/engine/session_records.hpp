@@ -56,8 +56,7 @@ struct ProtectionPasswords {
     friend bool operator==(const ProtectionPasswords&, const ProtectionPasswords&) = default;
 };
 
-// The text regions of at most one page, with the document state they were
-// read from.
+// The text regions of at most one page, with the state they were read from.
 struct TextRegionCache {
     std::mutex lock;
     std::optional<cos::DocumentSnapshot> snapshot;
