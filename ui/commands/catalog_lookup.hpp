@@ -3,9 +3,16 @@
 #include <string>
 #include <string_view>
 
+namespace ts::engine {
+struct ToolGroup;
+}
+
 namespace ts::ui {
 
 struct CommandEntry;
+
+// Whether a tool of the group names the entry's command, byte for byte.
+bool catalog_group_has_command(const CommandEntry& entry, const engine::ToolGroup& group);
 
 // Whether any catalog group has a tool for the entry's command.
 bool catalog_has_command(const CommandEntry& entry);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/command_availability.hpp"
 #include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
@@ -277,11 +278,8 @@ std::string shortcut_text(ImGuiContext* context, const Shortcut& shortcut) {
     const std::string_view key = key_word(shortcut.key);
     std::string text;
     if (toolkit_reports_macos(context)) {
-        if (shortcut.ctrl) text += "⌃";
-        if (shortcut.shift) text += "⇧";
-        if (shortcut.command) text += "⌘";
-        text += key;
-        return text;
+        return engine::format_shortcut({key, shortcut.command, shortcut.shift, shortcut.ctrl},
+                                       true);
     }
     if (shortcut.command || shortcut.ctrl) {
         text += key_word("Ctrl");

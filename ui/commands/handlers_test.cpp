@@ -63,7 +63,9 @@ TEST_F(Handlers, DialogsOpenWithTheirPayload) {
         EXPECT_TRUE(invoke_command(app, c.id)) << c.id;
         ASSERT_TRUE(app.dialog) << c.id;
         EXPECT_EQ(app.dialog->kind, c.kind) << c.id;
-        if (carries_payload(c.kind)) EXPECT_EQ(app.dialog->payload, c.payload) << c.id;
+        if (carries_payload(c.kind)) {
+            EXPECT_EQ(app.dialog->payload, c.payload) << c.id;
+        }
     }
     EXPECT_TRUE(app.dialog_states.page_boxes_load);
 }

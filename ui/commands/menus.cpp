@@ -38,8 +38,9 @@ bool same_path_text(const std::string& a, const std::string& b) {
            std::filesystem::path(b).lexically_normal();
 }
 
-// Switches to the tab that shows the file, or opens it.
-void open_picked(App& app, const std::string& path) {
+}  // namespace
+
+void open_recent_file(App& app, const std::string& path) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         const engine::Session* session = nullptr;
         for (const engine::Session& candidate : app.engine.sessions) {
@@ -53,6 +54,8 @@ void open_picked(App& app, const std::string& path) {
     }
     open_paths(app, path);
 }
+
+namespace {
 
 void recent_entry(App& app, const std::string& label) {
     if (app.recent_files.empty()) {
@@ -74,7 +77,7 @@ void recent_entry(App& app, const std::string& label) {
     ImGui::EndChild();
     ImGui::EndMenu();
     if (picked) {
-        open_picked(app, *picked);
+        open_recent_file(app, *picked);
         ImGui::CloseCurrentPopup();
     }
     if (clear) {

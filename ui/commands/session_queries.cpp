@@ -1,57 +1,55 @@
 #include "ui/commands/session_queries.hpp"
 
-#include <algorithm>
+#include <array>
 
+#include "engine/command_availability.hpp"
+#include "engine/permission_queries.hpp"
 #include "ui/commands/command_table.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-const engine::Session* find(const engine::Engine& engine, engine::DocumentId id) {
-    const auto it = std::find_if(engine.sessions.begin(), engine.sessions.end(),
-                                 [id](const engine::Session& s) { return s.id == id; });
-    return it == engine.sessions.end() ? nullptr : &*it;
+using engine::CommandRequirement;
+
+// The engine's byte for each class, in the order of Requirement.
+constexpr std::array<CommandRequirement, kRequirementCount> kEngineRequirement{
+    CommandRequirement::HasHeaderFooter, CommandRequirement::HasWatermark,
+    CommandRequirement::HasBackground,   CommandRequirement::Always,
+    CommandRequirement::HasDocument,     CommandRequirement::PageChanges,
+    CommandRequirement::Modify,          CommandRequirement::Annotate,
+    CommandRequirement::Copy,            CommandRequirement::FillForms,
+    CommandRequirement::ModifyComments,  CommandRequirement::ModifyForms,
+    CommandRequirement::ModifyRedactions, CommandRequirement::Protect,
+    CommandRequirement::RemoveProtection, CommandRequirement::Unlock,
+    CommandRequirement::Undo,            CommandRequirement::Redo,
+    CommandRequirement::CoverLayout,
+};
+
+engine::CommandRow engine_row(const CommandEntry& entry) {
+    std::optional<engine::CommandShortcut> shortcut;
+    if (entry.shortcut) {
+        shortcut = engine::CommandShortcut{entry.shortcut->key, entry.shortcut->command,
+                                           entry.shortcut->shift, entry.shortcut->ctrl};
+    }
+    return {entry.id, entry.label, shortcut,
+            kEngineRequirement[static_cast<std::size_t>(entry.requirement)]};
 }
 
 }  // namespace
 
-// Until the engine answers these itself: permissions are not read, and the
-// presence tests (decorations, comments, fields, marks, encryption) say no.
 bool requirement_met(const CommandEntry& entry, const engine::Engine& engine,
                      std::optional<engine::DocumentId> document) {
-    if (entry.requirement == Requirement::Always) return true;
-    const engine::Session* session = document ? find(engine, *document) : nullptr;
-    if (session == nullptr) return false;
-    const bool editable = session->document.has_value();
-    switch (entry.requirement) {
-        case Requirement::Document:
-        case Requirement::CopyContent:
-        case Requirement::TwoPageView:
-            return true;
-        case Requirement::PageChanges:
-        case Requirement::ContentChanges:
-        case Requirement::Annotate:
-        case Requirement::Protect:
-            return editable;
-        case Requirement::FillForms:
-            return editable && !session->form_fields->empty();
-        case Requirement::CanUndo:
-            return editable && !session->undo.empty();
-        case Requirement::CanRedo:
-            return editable && !session->redo.empty();
-        default:
-            return false;
-    }
+    return engine::command_enabled(engine_row(entry), engine.sessions, document);
 }
 
 bool session_has_full_permissions(const engine::Session& session) {
-    return session.document.has_value() && !session.password.has_value();
+    return engine::has_full_permissions(session);
 }
 
-std::string menu_label(const CommandEntry& entry, const engine::Engine&,
-                       std::optional<engine::DocumentId>) {
-    return std::string(entry.label);
+std::string menu_label(const CommandEntry& entry, const engine::Engine& engine,
+                       std::optional<engine::DocumentId> document) {
+    return engine::command_label(engine_row(entry), engine.sessions, document);
 }
 
 }  // namespace ts::ui
