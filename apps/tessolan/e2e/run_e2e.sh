@@ -94,7 +94,8 @@ check_window() {
     sleep 0.2
   done
   expect_eq "tab strip rows 0-37" "$(unique_colour "$X" "$Y" "$WIDTH" 38)" "#E9E9EB"
-  expect_eq "mode bar fill" "$(unique_colour $((X + 1)) $((Y + 39)) $((WIDTH - 2)) 46)" "#FFFFFF"
+  # Right of the Menu button.
+  expect_eq "mode bar fill" "$(unique_colour $((X + 120)) $((Y + 39)) $((WIDTH - 121)) 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
   expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#F1F1F3"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
