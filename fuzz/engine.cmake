@@ -3,3 +3,5 @@ ts_add_fuzzer(tagged_content_map ${CMAKE_CURRENT_SOURCE_DIR}/tagged_content_map.
 ts_add_fuzzer(open_session ${CMAKE_CURRENT_SOURCE_DIR}/open_session.cpp LIBS ts_engine)
 ts_add_fuzzer(data_file ${CMAKE_CURRENT_SOURCE_DIR}/data_file.cpp LIBS ts_engine)
 ts_add_fuzzer(engine_roundtrip ${CMAKE_CURRENT_SOURCE_DIR}/engine_roundtrip.cpp LIBS ts_engine)
+ts_add_fuzzer(session_queries ${CMAKE_CURRENT_SOURCE_DIR}/session_queries.cpp LIBS ts_engine)
+ts_add_fuzzer(date_formats ${CMAKE_CURRENT_SOURCE_DIR}/date_formats.cpp LIBS ts_engine)

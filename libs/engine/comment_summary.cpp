@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "inspect/value_readers.hpp"
+
 namespace ts::engine {
 namespace {
 
@@ -155,6 +157,14 @@ void write_comment_replies(std::string& out, const std::vector<CommentInfo>& com
                            std::string_view parent_id, std::uint32_t depth) {
     if (comments.empty()) return;
     ReplyIndex(comments).write_block(out, parent_id, depth);
+}
+
+std::vector<CommentInfo> read_comments_for_display(const cos::Document& document) {
+    std::vector<CommentInfo> comments = read_comment_list(document);
+    for (CommentInfo& comment : comments) {
+        if (comment.date) comment.date = inspect::format_pdf_date(*comment.date);
+    }
+    return comments;
 }
 
 }  // namespace ts::engine

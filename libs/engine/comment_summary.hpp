@@ -9,6 +9,9 @@
 
 namespace ts::engine {
 
+// The document's comments, each date in display form ("2026-12-16 10:00").
+std::vector<CommentInfo> read_comments_for_display(const cos::Document& document);
+
 enum class CommentSummaryOrder : std::uint8_t { Page = 0, Author = 1, Date = 2, Type = 3 };
 
 std::string annotation_kind_name(std::string_view subtype);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/snapshot.hpp"
+#include "engine/adapters/text_edit.hpp"
 
 namespace ts::engine {
 
@@ -59,9 +61,9 @@ struct UndrawnWidget {
 // The text regions of at most one page, with the state they were read from.
 struct TextRegionCache {
     std::mutex lock;
-    std::optional<std::uint64_t> page;
-    std::uint64_t edit_count = 0;
-    std::vector<std::string> regions;
+    std::optional<cos::DocumentSnapshot> snapshot;
+    std::uint64_t page = 0;
+    std::shared_ptr<const std::vector<TextRegion>> regions;
 };
 
 // A link annotation as the link reader gives it.
@@ -74,6 +76,9 @@ struct LinkRecord {
 struct AddedItem {
     std::uint64_t page = 0;
     std::uint32_t object_number = 0;
+    // Set for the program's own page decorations: 0 header and footer,
+    // 1 watermark, 2 background.
+    std::optional<std::uint8_t> decoration;
 };
 
 }  // namespace ts::engine

@@ -2,6 +2,7 @@
 // The one application object: everything the interface shows and the
 // handles to background work; used only on the interface thread.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "ui/app/password_request.hpp"
 #include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/commands/queued_command.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
 #include "ui/chrome/window_frame.hpp"
@@ -26,8 +29,8 @@
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
-#include "ui/standins/dialogs.hpp"
 #include "ui/standins/docking.hpp"
+#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/engine_settings.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/widgets/notices.hpp"
@@ -126,9 +129,9 @@ struct App {
     bool content_shown = false;
 
     // Modal state besides the dialog (owned by later features).
-    bool pending_close = false;
+    std::optional<PendingClose> pending_close;
     std::optional<PasswordRequest> password_request;
-    bool pending_permissions_prompt = false;
+    std::optional<PermissionsRequest> permissions_request;
     bool external_link_prompt = false;
     bool linked_pdf_prompt = false;
     bool update_window_open = false;
@@ -163,12 +166,10 @@ struct App {
 
     // Window chrome: the window's own frame (none: the system draws it),
     // the decorations last sent (0 not yet, 1 own frame, 2 system frame),
-    // the close that waits for its save prompt, the Combine files tool's
-    // state with the render threads of its retired pools, and the calls
-    // to the file manager.
+    // the Combine files tool's state with the render threads of its retired
+    // pools, and the calls to the file manager.
     std::optional<WindowControls> window_controls;
     std::uint8_t decorations_applied = 0;
-    std::optional<DocumentId> pending_close_document;
     CombineState combine;
     std::vector<renderpool::WorkerThread> retired_render_threads;
     std::unique_ptr<RevealCalls> reveal_calls = std::make_unique<RevealCalls>();
@@ -179,6 +180,18 @@ struct App {
     // Drops, picks and opens queued by other threads.
     std::shared_ptr<FileLists> file_lists = std::make_shared<FileLists>();
     std::optional<PendingPageInsertion> pending_page_insertion;
+    // Commands, their keys and the closing of the window.
+    bool home_tab_open = false;  // the Home page is one more tab position
+    bool quit_confirmed = false;
+    std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
+    std::optional<PageTool> remembered_tool;  // while Space holds the hand tool
+    std::vector<QueuedCommand> queued_commands;  // pressed this frame
+    std::vector<QueuedCommand> held_commands;    // pressed last frame, run after the tab's action
+    bool open_requested = false;
+    std::optional<std::uint8_t> read_mode_side_panel;
+    DialogStates dialog_states;
+    std::size_t combine_undo_steps = 0;  // the Combine files tool's own history
+    std::size_t combine_redo_steps = 0;
 };
 
 // The App with its defaults.

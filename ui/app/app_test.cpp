@@ -10,11 +10,11 @@ namespace {
 TEST(ModalState, EachConditionMakesTheAppModal) {
     const std::vector<void (*)(App&)> conditions = {
         [](App& app) {
-            app.dialog = DialogKind{4, 0};
+            app.dialog = DialogKind{Dialog::Shortcuts, 0};
         },
-        [](App& app) { app.pending_close = true; },
+        [](App& app) { app.pending_close = PendingClose{}; },
         [](App& app) { app.password_request = PasswordRequest{}; },
-        [](App& app) { app.pending_permissions_prompt = true; },
+        [](App& app) { app.permissions_request = PermissionsRequest{}; },
         [](App& app) { app.external_link_prompt = true; },
         [](App& app) { app.linked_pdf_prompt = true; },
         [](App& app) { app.update_window_open = true; },

@@ -8,6 +8,7 @@
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/commands/keyboard.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/standins/settings.hpp"
@@ -15,11 +16,6 @@
 namespace ts::ui {
 
 namespace {
-
-bool carries_payload(std::uint8_t kind) {
-    return kind == DialogKind::kProperties || kind == DialogKind::kMarks ||
-           kind == DialogKind::kExport;
-}
 
 bool has_valid_active_tab(const App& app) {
     return app.active_tab && *app.active_tab < app.tabs.size();

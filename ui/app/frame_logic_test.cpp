@@ -44,11 +44,11 @@ TEST(FrameLogic, StepsRunInTheirOrder) {
 
 TEST(FrameLogic, DialogChangeCounter) {
     const std::optional<DialogKind> none;
-    const DialogKind properties0{DialogKind::kProperties, 0};
-    const DialogKind properties2{DialogKind::kProperties, 2};
-    const DialogKind about_a{4, 0};
-    const DialogKind about_b{4, 7};
-    const DialogKind marks1{DialogKind::kMarks, 1};
+    const DialogKind properties0{Dialog::Properties, 0};
+    const DialogKind properties2{Dialog::Properties, 2};
+    const DialogKind about_a{Dialog::About, 0};
+    const DialogKind about_b{Dialog::About, 7};
+    const DialogKind marks1{Dialog::Marks, 1};
     struct Case {
         std::vector<std::optional<DialogKind>> frames;
         std::uint64_t changes;
@@ -58,7 +58,7 @@ TEST(FrameLogic, DialogChangeCounter) {
         {{properties0, properties0, none}, 2},
         {{properties0, properties2}, 2},
         {{about_a, about_b}, 1},  // a payload byte counts only for the three kinds
-        {{marks1, DialogKind{DialogKind::kMarks, 2}, DialogKind{DialogKind::kExport, 2}}, 3},
+        {{marks1, DialogKind{Dialog::Marks, 2}, DialogKind{Dialog::Export, 2}}, 3},
     };
     for (const Case& c : cases) {
         AppFrames frames;
@@ -221,7 +221,7 @@ TEST(FrameSettings, ContentShownStaysOnce) {
     AppFrames frames;
     frames.frame();
     EXPECT_FALSE(frames.app.content_shown);
-    frames.app.dialog = DialogKind{4, 0};
+    frames.app.dialog = DialogKind{Dialog::Shortcuts, 0};
     frames.frame();
     frames.app.dialog.reset();
     frames.frame();

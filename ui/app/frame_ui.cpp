@@ -14,10 +14,13 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/chrome/tab_strip.hpp"
+#include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/dialogs.hpp"
+#include "ui/standins/chrome.hpp"
+#include "ui/standins/dialog_hub.hpp"
+#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
@@ -74,6 +77,8 @@ void send_title(App& app, ShellContext& context) {
 void draw_overlays(App& app, ShellContext& context) {
     show_password_prompt(app, context);
     show_permissions_password_prompt(app, context);
+    show_dialog_hub(app, context);
+    show_close_prompt(app, context);
     // The boxes ask for frames while they show, so they change and go away
     // without input.
     const RepaintAfter repaint = [&context](double seconds) {

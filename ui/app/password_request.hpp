@@ -1,5 +1,6 @@
 #pragma once
 // The one pending open-password prompt.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,16 @@ struct PasswordRequest {
     cos::SharedBytes bytes;              // read once; a retry never reads the file again
     std::optional<std::string> after_command;
     bool activate = true;
+};
+
+// The one pending permissions-password prompt: lifts the restrictions of an
+// open document, then runs `after_command` on it.
+struct PermissionsRequest {
+    std::string name;
+    std::string password;
+    std::optional<std::string> message;
+    std::uint64_t document = 0;
+    std::optional<std::string> after_command;
 };
 
 }  // namespace ts::ui

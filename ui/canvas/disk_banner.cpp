@@ -24,7 +24,7 @@ void changed_on_disk_banner(App& app, std::size_t tab_index) {
     if (ImGui::Button(reload.c_str()))
         app.file_watcher.reload_request = app.tabs[tab_index].document_id;
     ImGui::SameLine();
-    if (ImGui::Button(save.c_str())) save_tab_command(app, tab_index);
+    if (ImGui::Button(save.c_str())) save_tab_command(app, tab_index, false);
     ImGui::Separator();
     ImGui::PopID();
 }

@@ -6,9 +6,9 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/banner_actions.hpp"
-#include "ui/standins/permissions_request.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -57,13 +57,13 @@ void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests
         tab.highlight_fields = app.highlight_fields;
     }
     if (requests.security)
-        app.dialog = DialogKind{DialogKind::kProperties, DialogKind::kPropertiesSecurity};
+        app.dialog = DialogKind{Dialog::Properties, 2};
     if (requests.details) {
-        app.dialog = DialogKind{DialogKind::kProperties, DialogKind::kPropertiesAdvanced};
+        app.dialog = DialogKind{Dialog::Properties, 4};
         ++tab.banner_details_shown;
     }
-    if (requests.console) app.dialog = DialogKind{DialogKind::kJsConsole, 0};
-    if (requests.unlock) ask_permissions_password(app, tab.document_id);
+    if (requests.console) app.dialog = DialogKind{Dialog::JsConsole, 0};
+    if (requests.unlock) ask_permissions_password(app, std::nullopt);
 }
 
 void show_info_banner(App& app, std::size_t tab_index) {

@@ -65,9 +65,8 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
     struct Case {
         const char* name;
         BannerRequests requests;
-        std::optional<std::pair<std::uint8_t, std::uint8_t>> dialog;  // kind, payload
+        std::optional<std::pair<Dialog, std::uint8_t>> dialog;  // kind, payload
         bool highlight = false;
-        bool permissions_prompt = false;
         std::uint64_t details_shown = 0;
     } cases[] = {
         {"nothing", {}, std::nullopt},
@@ -75,15 +74,13 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
         {"highlight off", {.highlight = 0}, std::nullopt, false},
         {"security settings",
          {.highlight = {}, .security = true},
-         std::pair{DialogKind::kProperties, 2}},
+         std::pair{Dialog::Properties, 2}},
         {"details",
          {.highlight = {}, .details = true},
-         std::pair{DialogKind::kProperties, 4},
-         false,
+         std::pair{Dialog::Properties, 4},
          false,
          1},
-        {"console", {.highlight = {}, .console = true}, std::pair{DialogKind::kJsConsole, 0}},
-        {"unlock", {.highlight = {}, .unlock = true}, std::nullopt, false, true},
+        {"console", {.highlight = {}, .console = true}, std::pair{Dialog::JsConsole, 0}},
     };
     for (const Case& c : cases) {
         App app = default_app();
@@ -99,9 +96,21 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
             EXPECT_EQ(app.highlight_fields, c.highlight) << c.name;
             EXPECT_EQ(app.tabs[0].highlight_fields, c.highlight) << c.name;
         }
-        EXPECT_EQ(app.pending_permissions_prompt, c.permissions_prompt) << c.name;
+        EXPECT_FALSE(app.permissions_request) << c.name;
         EXPECT_EQ(app.tabs[0].banner_details_shown, c.details_shown) << c.name;
     }
+}
+
+TEST(InfoBanner, UnlockAsksForTheShownDocumentsPermissionsPassword) {
+    testing::TestFolder folder;
+    App app = default_app();
+    open_paths(app, testing::write_protected_pdf(folder.path() / "locked.pdf", "", "owner",
+                                                 "--modify=none"));
+    ASSERT_EQ(app.tabs.size(), 1u);
+    apply_banner_requests(app, 0, {.highlight = {}, .unlock = true});
+    ASSERT_TRUE(app.permissions_request);
+    EXPECT_EQ(app.permissions_request->document, app.tabs[0].document_id);
+    EXPECT_EQ(app.permissions_request->name, "locked.pdf");
 }
 
 TEST(InfoBanner, ShownAboveThePagesUntilDismissed) {

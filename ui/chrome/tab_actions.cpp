@@ -11,6 +11,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 
@@ -19,13 +20,8 @@ namespace {
 void close_document(App& app, DocumentId id) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         if (app.tabs[i].document_id != id) continue;
-        if (tab_has_unsaved_changes(app, i)) {
-            // The save prompt decides.
-            app.pending_close = true;
-            app.pending_close_document = id;
-        } else {
-            close_tab(app, i);
-        }
+        // A changed document waits for the save prompt.
+        request_close_tab(app, i);
         return;
     }
 }
@@ -89,10 +85,6 @@ std::optional<TabAction> frame_tab_action(const std::optional<TabAction>& menu_a
     return TabAction{TabAction::Kind::Close, app.tabs[*close_request].document_id};
 }
 
-bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
-    const engine::Session* session = tab_session(app, tab_index);
-    return session && session->dirty;
-}
 
 void run_tab_action(App& app, const TabAction& action) {
     switch (action.kind) {

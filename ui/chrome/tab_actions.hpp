@@ -35,9 +35,6 @@ std::optional<TabAction> frame_tab_action(const std::optional<TabAction>& menu_a
                                           std::optional<std::uint64_t> close_request,
                                           const App& app);
 
-// Whether closing the tab must first ask to save.
-bool tab_has_unsaved_changes(const App& app, std::size_t tab_index);
-
 // Carries out the frame's tab action.
 void run_tab_action(App& app, const TabAction& action);
 

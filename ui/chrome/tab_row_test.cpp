@@ -81,8 +81,9 @@ TEST_F(TabRow, CloseButtonClosesSavedTabAndAsksForUnsavedOne) {
     };
     click(close_box(1));
     EXPECT_EQ(app.tabs.size(), 2u);
-    EXPECT_TRUE(app.pending_close);
-    EXPECT_EQ(app.pending_close_document, std::optional<DocumentId>(dirty));
+    ASSERT_TRUE(app.pending_close);
+    EXPECT_EQ(app.pending_close->target, PendingClose::Target::Tab);
+    EXPECT_EQ(app.pending_close->document, dirty);
     click(close_box(0));
     ASSERT_EQ(app.tabs.size(), 1u);
     EXPECT_EQ(app.tabs[0].document_id, dirty);

@@ -23,8 +23,8 @@ constexpr ThemeRow kRows[] = {
     {"moon", "Dark gray", "view.theme.system", "view.theme.dark"},
 };
 
-constexpr DialogKind kShortcutsDialog{4, 0};
-constexpr DialogKind kPreferencesDialog{37, 0};
+constexpr DialogKind kShortcutsDialog{Dialog::Shortcuts, 0};
+constexpr DialogKind kPreferencesDialog{Dialog::Preferences, 0};
 constexpr std::string_view kDiscordLabel = "Discord";
 constexpr FontId kDiscordFont{13.5f, FontFamily::Medium};
 

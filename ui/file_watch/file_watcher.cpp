@@ -10,6 +10,7 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/engine_reload.hpp"
 #include "ui/standins/settings.hpp"

@@ -1,5 +1,7 @@
 #include "ui/shell/fake_shell.hpp"
 
+#include <GLFW/glfw3.h>
+
 #include <utility>
 
 #include "ui/toolkit/text.hpp"
@@ -28,6 +30,11 @@ FakeShell::~FakeShell() {
 
 void FakeShell::press_key(ImGuiKey key) { keys_.push_back(key); }
 
+void FakeShell::press_shortcut(int glfw_key, int glfw_mods) {
+    context_->keys().record(glfw_key, GLFW_PRESS, glfw_mods);
+    modifiers_ |= glfw_mods;
+}
+
 void FakeShell::click(ImVec2 position) { click_ = position; }
 
 void FakeShell::move_pointer(ImVec2 position) { pointer_ = position; }
@@ -49,6 +56,11 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     for (bool& down : io.KeysDown) down = false;
     for (ImGuiKey key : keys_) io.KeysDown[key] = true;
     keys_.clear();
+    io.KeyCtrl = (modifiers_ & GLFW_MOD_CONTROL) != 0;
+    io.KeyShift = (modifiers_ & GLFW_MOD_SHIFT) != 0;
+    io.KeyAlt = (modifiers_ & GLFW_MOD_ALT) != 0;
+    modifiers_ = 0;
+    context_->keys().begin_frame();
     io.MouseDown[0] = false;
     if (click_) {
         io.MousePos = *click_;

@@ -21,6 +21,9 @@ class FakeShell {
 
     // Input for the next frame only.
     void press_key(ImGuiKey key);
+    // A key press as the window reports it: a GLFW key code with GLFW
+    // modifier bits, held down for the next frame.
+    void press_shortcut(int glfw_key, int glfw_mods);
     void click(ImVec2 position);
     void move_pointer(ImVec2 position);
     void add_input_event(InputEvent event);
@@ -54,6 +57,7 @@ class FakeShell {
     CountingTextures textures_;
     std::shared_ptr<ShellContext> context_;
     std::vector<ImGuiKey> keys_;
+    int modifiers_ = 0;
     std::optional<ImVec2> click_;
     std::optional<ImVec2> pointer_;
     std::vector<InputEvent> events_;

@@ -266,6 +266,7 @@ void GlfwShell::frame() {
     feed_wheel(raw);
     context_->frame_input() = std::move(raw);
 
+    context_->keys().begin_frame();
     ImGui::NewFrame();
     app_->frame_logic(*context_);
     app_->frame_ui(*context_);
@@ -385,6 +386,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     context_ = std::make_shared<ShellContext>(
         imgui, [] { glfwPostEmptyEvent(); }, &textures_);
     context_->set_storage(store_ ? &*store_ : nullptr);
+    install_key_recorder(window_, context_->keys());
     context_->set_system_theme(read_system_theme());
     update_viewport(window_, *context_);
 

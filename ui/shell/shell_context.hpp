@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/theme/system_theme.hpp"
+#include "ui/toolkit/key_events.hpp"
 
 namespace ts::ui {
 
@@ -204,6 +205,8 @@ class ShellContext : public std::enable_shared_from_this<ShellContext> {
     SystemTheme system_theme() const { return system_theme_; }
     void set_system_theme(SystemTheme theme) { system_theme_ = theme; }
     TempMemory& memory() { return memory_; }
+    // The frame's key presses, for shortcuts that take theirs.
+    FrameKeys& keys() { return keys_; }
     // The latest screenshot, delivered in the frame after the command.
     std::optional<Screenshot>& screenshot() { return screenshot_; }
     KvStore* storage() const { return storage_; }
@@ -232,6 +235,7 @@ class ShellContext : public std::enable_shared_from_this<ShellContext> {
     SystemTheme system_theme_ = SystemTheme::Unknown;
     KvStore* storage_ = nullptr;
     TempMemory memory_;
+    FrameKeys keys_;
     std::optional<Screenshot> screenshot_;
     std::vector<std::pair<TextureId, std::uint64_t>> texture_sizes_;
     std::uint64_t texture_bytes_ = 0;

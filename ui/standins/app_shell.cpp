@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/text_util.hpp"
+#include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -21,12 +22,22 @@ std::optional<std::string> convert_launch_inputs(App&, const std::vector<std::st
 }
 
 void run_automation_requests(App&, ShellContext&) {}
-void handle_quit_and_close(App&, ShellContext&) {}
 void poll_updates_and_printing(App&) {}
-void handle_keyboard(App&, ShellContext&) {}
-void run_tab_interactions_and_queued_commands(App&) {}
 
-void show_mode_bar(App&, unsigned) {}
+// Until the mode bar lands: only its Menu button, whose popup holds the
+// menu bar's five menus.
+void show_mode_bar(App& app, unsigned) {
+    static constexpr std::string_view kMenus[] = {"File", "Edit", "Pages", "View", "Help"};
+    if (ImGui::Button(std::string(tr("Menu")).c_str())) ImGui::OpenPopup("mode-bar-menu");
+    if (!ImGui::BeginPopup("mode-bar-menu")) return;
+    for (std::string_view menu : kMenus) {
+        if (ImGui::BeginMenu(std::string(tr(menu)).c_str())) {
+            command_menu(app, menu);
+            ImGui::EndMenu();
+        }
+    }
+    ImGui::EndPopup();
+}
 
 std::vector<PaletteEntry> palette_entries(const App&, std::string_view) { return {}; }
 
@@ -51,10 +62,6 @@ void show_palette_list(App& app, const std::vector<PaletteEntry>& entries, std::
     if (submitted && selected < entries.size()) {
         pick = PalettePick{entries[selected].group, entries[selected].item};
     }
-}
-
-void explain_command(App&, std::string_view item_id) {
-    base::logf(base::LogLevel::debug, "tessolan", "commands are not built yet: {}", item_id);
 }
 
 std::string fold_case(std::string_view text) { return ascii_lower(text); }

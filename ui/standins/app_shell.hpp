@@ -1,6 +1,6 @@
 #pragma once
-// The shell's own steps whose features come later (launch options, drops and picks, keyboard,
-// timers, commands, the mode bar and the palette list): named, with neutral bodies.
+// The shell's own steps whose features come later (launch options, drops and picks,
+// timers, the mode bar and the palette list): named, with neutral bodies.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,10 +18,7 @@ std::optional<std::string> apply_launch_option(App& app, std::string_view name,
 std::optional<std::string> convert_launch_inputs(App& app, const std::vector<std::string>& files);
 
 void run_automation_requests(App& app, ShellContext& context);
-void handle_quit_and_close(App& app, ShellContext& context);
 void poll_updates_and_printing(App& app);
-void handle_keyboard(App& app, ShellContext& context);
-void run_tab_interactions_and_queued_commands(App& app);
 
 // The mode bar's content.
 void show_mode_bar(App& app, unsigned separator_colour);
@@ -41,8 +38,6 @@ struct PalettePick {
 // The palette list: search field and rows; fills `pick` on a choice.
 void show_palette_list(App& app, const std::vector<PaletteEntry>& entries, std::size_t selected,
                        std::optional<PalettePick>& pick);
-// Runs a command or tells whether a tool can be used.
-void explain_command(App& app, std::string_view item_id);
 // The folded search key of a text.
 std::string fold_case(std::string_view text);
 void select_current_page(App& app);

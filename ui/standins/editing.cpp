@@ -8,17 +8,7 @@
 
 namespace ts::ui {
 
-bool apply_edit(App&, const DocumentEdit& edit) {
-    base::logf(base::LogLevel::debug, "tessolan::edit", "not applied yet: {}", edit.description);
-    return false;
-}
-
 bool run_pending_tab_action(App&) { return true; }
-
-void save_tab_command(App&, std::size_t tab_index) {
-    base::logf(base::LogLevel::debug, "tessolan::edit", "saving is not built yet (tab {})",
-               tab_index);
-}
 
 std::optional<std::string> open_file_path(App& app, const std::string& name,
                                           const OpenSource& source, bool take_focus) {
@@ -32,13 +22,6 @@ std::optional<std::string> open_file_path(App& app, const std::string& name,
     if (const auto* bytes = std::get_if<open_source::Bytes>(&source))
         return open_with_password(app, name, std::nullopt, bytes->bytes, std::nullopt, take_focus);
     return std::string("linked PDFs open through the document-open worker");
-}
-
-bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return false;
-    if (app.tabs[tab_index].pending_text_edit) return true;
-    const engine::Session* session = tab_session(app, tab_index);
-    return session && session->dirty;
 }
 
 }  // namespace ts::ui

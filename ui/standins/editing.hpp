@@ -10,15 +10,9 @@ namespace ts::ui {
 
 struct App;
 
-// Applies an edit to the active document as one undoable step.
-bool apply_edit(App& app, const DocumentEdit& edit);
 // Carries out the action queued on the active tab; true lets the commands
 // queued in the previous frame run.
 bool run_pending_tab_action(App& app);
-// An open text edit, or a document that differs from its saved state.
-bool tab_has_unsaved_changes(const App& app, std::size_t tab_index);
-// Saving is not built yet: the document stays as it is.
-void save_tab_command(App& app, std::size_t tab_index);
 // Opens a PDF from a local file or from bytes on this thread; the error text.
 std::optional<std::string> open_file_path(App& app, const std::string& name,
                                           const OpenSource& source, bool take_focus);

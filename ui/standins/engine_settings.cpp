@@ -1,21 +1,15 @@
 #include "ui/standins/engine_settings.hpp"
 
+#include "engine/date_formats.hpp"
+
 namespace ts::ui {
 
 bool set_date_format(engine::Engine& engine, std::string_view pattern) {
-    if (pattern.empty()) return false;
-    if (pattern == "m/d/yyyy") {
-        engine.date_format.reset();
-    } else {
-        engine.date_format = std::string(pattern);
-    }
-    return true;
+    return engine::set_date_format(engine, pattern).has_value();
 }
 
 bool find_date_language(engine::Engine& engine, std::string_view code) {
-    if (code.empty()) return false;
-    engine.date_language = std::string(code);
-    return true;
+    return engine::find_date_language(engine, code).has_value();
 }
 
 std::optional<std::vector<std::string>> read_certificates(std::string_view text) {

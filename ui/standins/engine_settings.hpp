@@ -1,9 +1,8 @@
 #pragma once
-// Stand-in for the engine's settings services until the engine's date
-// languages, certificate reader and Action Wizard steps land: the date
-// pattern and language are kept in the engine as given, certificates as their
-// PEM text beside it, and action steps are checked against the twelve step
-// kinds only.
+// Stand-in for the engine's settings services until the engine's certificate
+// reader and Action Wizard steps land: certificates are kept as their PEM
+// text beside the engine, and action steps are checked against the twelve
+// step kinds only. The date pattern and language go through the engine.
 #include <array>
 #include <optional>
 #include <string>
@@ -16,9 +15,8 @@
 
 namespace ts::ui {
 
-// Refuses an empty pattern; "m/d/yyyy" is stored as none.
+// False when the engine refuses the pattern or code (the stored one stays).
 bool set_date_format(engine::Engine& engine, std::string_view pattern);
-// Refuses an empty code.
 bool find_date_language(engine::Engine& engine, std::string_view code);
 
 // The trusted certificates as stored: their PEM texts, written back unchanged.

@@ -38,6 +38,19 @@ bool FrameKeys::consume(int key, int mods) {
     return false;
 }
 
+bool FrameKeys::consume_shortcut(int key, int mods) {
+    const int wanted = mods & kModifierMask;
+    for (KeyEvent& event : frame_) {
+        if (event.consumed || event.key != key) continue;
+        const int extra = event.mods & ~wanted;
+        if ((event.mods & wanted) == wanted && (extra & ~GLFW_MOD_SHIFT) == 0) {
+            event.consumed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 void install_key_recorder(GLFWwindow* window, FrameKeys& keys) {
     g_keys = &keys;
     g_previous = glfwSetKeyCallback(window, on_key);

@@ -25,6 +25,10 @@ class FrameKeys {
     // Takes the first unconsumed press of `key` with exactly `mods` (Caps and
     // Num Lock ignored); false when there is none.
     bool consume(int key, int mods);
+    // Takes the first unconsumed press of `key` that holds `mods` and
+    // otherwise at most Shift: the rule for shortcuts, so a shortcut with
+    // more modifiers must be tried first.
+    bool consume_shortcut(int key, int mods);
 
   private:
     std::vector<KeyEvent> pending_;

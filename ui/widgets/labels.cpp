@@ -58,7 +58,7 @@ void paint_card_shadow(const ThemePalette& palette, const ImRect& card, float ho
 std::string fill_shortcut(ImGuiContext* context, std::string_view text_template,
                           const CommandEntry* entry) {
     std::string key;
-    if (entry != nullptr && entry->ctrl != 2 && entry->key) key = shortcut_text(context, *entry);
+    if (entry != nullptr && entry->shortcut) key = shortcut_text(context, *entry->shortcut);
     return fill_placeholders(text_template, {{"key", key}});
 }
 

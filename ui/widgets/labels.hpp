@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/standins/command_table.hpp"
+#include "ui/commands/command_table.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/style.hpp"
 

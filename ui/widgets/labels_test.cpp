@@ -15,16 +15,18 @@ using testing::WidgetFrame;
 
 TEST(LabelWithShortcut, FillsTheKeyOrLeavesItEmpty) {
     WidgetFrame ui;
-    const CommandEntry save{"File", "file.save", "Save", "save", "S", 0, 0, 1};
-    const CommandEntry export_as{"File", "file.export", "Export", "file-output", "E", 1, 1, 0};
-    const CommandEntry copy{"Edit", "edit.copy", "Copy", "copy", "C", 0, 0, 2};
+    const CommandEntry save{"File", "file.save", "Save", "save", Shortcut{"S", false, false, true}};
+    const CommandEntry export_as{"File", "file.export", "Export", "file-output",
+                                 Shortcut{"E", true, true, false}};
+    const CommandEntry copy{"Edit", "edit.copy", "Copy", "copy", std::nullopt};
     EXPECT_EQ(fill_shortcut(ui.context(), "Save ({key})", &save), "Save (Ctrl+S)");
     EXPECT_EQ(fill_shortcut(ui.context(), "Export ({key})", &export_as), "Export (Ctrl+Shift+E)");
     EXPECT_EQ(fill_shortcut(ui.context(), "Copy ({key})", &copy), "Copy ()");
     EXPECT_EQ(fill_shortcut(ui.context(), "Save ({key})", nullptr), "Save ()");
     EXPECT_EQ(label_with_shortcut(ui.context(), "Open ({key})", "no.such.command"), "Open ()");
-    // The command table is not in place yet: "file.save" is not found.
-    EXPECT_EQ(label_with_shortcut(ui.context(), "Save ({key})", "file.save"), "Save ()");
+    EXPECT_EQ(label_with_shortcut(ui.context(), "Save ({key})", "file.save"), "Save (Ctrl+S)");
+    EXPECT_EQ(label_with_shortcut(ui.context(), "Back ({key})", "view.previous_view"),
+              "Back (Ctrl+[)");
 }
 
 TEST(CardShadow, StrengthFollowsHoverAndPress) {

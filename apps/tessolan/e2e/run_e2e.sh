@@ -12,6 +12,8 @@
 #             waits while the plain one opens; typing the password opens it
 #   reload    a PDF replaced on disk (by rename) while it is open: the window
 #             shows the new version's first page
+#   commands  two PDFs named at start: Ctrl+Tab shows the other one, Ctrl+W
+#             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
 #             and a trimmed author come back as the program wrote them
 # Every process started here is ended by its id on exit.
@@ -94,7 +96,8 @@ check_window() {
     sleep 0.2
   done
   expect_eq "tab strip rows 0-37" "$(unique_colour "$X" "$Y" "$WIDTH" 38)" "#E9E9EB"
-  expect_eq "mode bar fill" "$(unique_colour $((X + 1)) $((Y + 39)) $((WIDTH - 2)) 46)" "#FFFFFF"
+  # Right of the Menu button.
+  expect_eq "mode bar fill" "$(unique_colour $((X + 120)) $((Y + 39)) $((WIDTH - 121)) 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
   expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#F1F1F3"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
@@ -233,6 +236,27 @@ check_password() {
   wait_for_page "#0000FF" password
 }
 
+check_commands() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  make_pdf "$work/b.pdf" "1 0 0"
+  start_with "$work/a.pdf" "$work/b.pdf"
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+Tab
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  xdotool key --window "$window" ctrl+w
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  xdotool key --window "$window" ctrl+q
+  local code=0
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+  grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
+}
+
 # The settings text stored in the profile's store (a JSON string, so its
 # quotes appear escaped in the file).
 stored_settings_hold() {  # stored_settings_hold <escaped text>
@@ -276,6 +300,7 @@ case $check in
   password) check_password ;;
   reload) check_reload ;;
   settings) check_settings ;;
+  commands) check_commands ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

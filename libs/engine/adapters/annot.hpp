@@ -1,10 +1,12 @@
 #pragma once
 // Stand-in for the comment services the engine calls: nothing is drawn yet,
-// and the comment record holds the fields the engine reads.
+// the comment record holds the fields the engine reads, and the comment list
+// is a plain read of the pages' annotations.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "cos/document.hpp"
 
@@ -30,6 +32,11 @@ struct CommentInfo {
     std::optional<std::string> intent;
     std::uint64_t page = 0;
 };
+
+// The comments of every page in page and /Annots order: annotations other
+// than links, widgets, pop-ups and printing marks. The reply target is the
+// /NM of the annotation /IRT refers to.
+std::vector<CommentInfo> read_comment_list(const cos::Document& document);
 
 // A changed document when any comment appearance was drawn; none yet.
 std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,

@@ -34,6 +34,8 @@ struct InitialView {
     std::optional<std::string> page_layout;
     std::optional<std::string> page_mode;
     std::optional<std::uint64_t> open_page;
+    std::optional<std::string> language;  // the catalog's /Lang
+    bool display_doc_title = false;       // ViewerPreferences /DisplayDocTitle
 };
 
 // Comments, links and measurements.

@@ -19,6 +19,31 @@ constexpr std::array<std::string_view, 9> kStandardInfoKeys = {
     "Title",    "Author",       "Subject", "Keywords", "Creator",
     "Producer", "CreationDate", "ModDate", "Trapped"};
 constexpr std::size_t kMaxInfoEntries = 256;
+std::optional<cos::Dictionary> catalog(const cos::Document& document) {
+    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
+    if (!root) return std::nullopt;
+    return cos::resolve_dict(document, cos::Object(*root));
+}
+
+std::optional<std::string> name_entry(const cos::Document& document, const cos::Dictionary& dict,
+                                      std::string_view key) {
+    const cos::Object* value = cos::dict_get(dict, key);
+    if (!value) return std::nullopt;
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    if (const cos::Name* name = resolved->as_name()) return name->bytes;
+    return std::nullopt;
+}
+
+std::optional<std::string> text_entry(const cos::Document& document, const cos::Dictionary& dict,
+                                      std::string_view key) {
+    const cos::Object* value = cos::dict_get(dict, key);
+    if (!value) return std::nullopt;
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    if (const cos::PdfString* text = resolved->as_string()) {
+        return cos::decode_text_string(text->bytes);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -108,6 +133,54 @@ std::expected<void, OrganizeError> set_document_info_fields(cos::Document& docum
     const std::uint32_t number = cos::add_object(document, std::move(info));
     cos::dict_set(document.trailer, "Info", cos::Object(cos::Reference{number, 0}));
     return {};
+}
+
+std::expected<std::vector<PageBoxes>, OrganizeError> read_page_boxes(
+    const cos::Document& document) {
+    std::vector<PageBoxes> boxes;
+    for (const cos::PageEntry& page : cos::collect_pages(document)) {
+        const auto box = [&](std::string_view key) {
+            return cos::read_rect(document, cos::dict_get(page.dict, key));
+        };
+        PageBoxes entry;
+        entry.media = box("MediaBox").value_or(cos::Rect{0, 0, 612, 792});
+        entry.crop = box("CropBox").value_or(entry.media);
+        entry.bleed = box("BleedBox").value_or(entry.crop);
+        entry.trim = box("TrimBox").value_or(entry.crop);
+        entry.art = box("ArtBox").value_or(entry.crop);
+        boxes.push_back(entry);
+    }
+    return boxes;
+}
+
+std::optional<std::string> read_document_info(const cos::Document& document, std::string_view key) {
+    const cos::Object* info = cos::dict_get(document.trailer, "Info");
+    if (!info) return std::nullopt;
+    const std::optional<cos::Dictionary> dict = cos::resolve_dict(document, *info);
+    if (!dict) return std::nullopt;
+    return text_entry(document, *dict, key);
+}
+
+bool display_doc_title(const cos::Document& document) {
+    return read_initial_view(document).display_doc_title;
+}
+
+InitialView read_initial_view(const cos::Document& document) {
+    InitialView view;
+    const std::optional<cos::Dictionary> root = catalog(document);
+    if (!root) return view;
+    view.page_layout = name_entry(document, *root, "PageLayout");
+    view.page_mode = name_entry(document, *root, "PageMode");
+    view.language = text_entry(document, *root, "Lang");
+    if (const cos::Object* preferences = cos::dict_get(*root, "ViewerPreferences")) {
+        if (const auto dict = cos::resolve_dict(document, *preferences)) {
+            if (const cos::Object* flag = cos::dict_get(*dict, "DisplayDocTitle")) {
+                const cos::SharedObject resolved = cos::resolve_object(document, *flag);
+                view.display_doc_title = resolved->as_bool() && *resolved->as_bool();
+            }
+        }
+    }
+    return view;
 }
 
 std::expected<PageXObject, OrganizeError> pages_as_form_xobjects(cos::Document&,

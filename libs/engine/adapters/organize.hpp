@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for page organisation: counting pages, reading a page's rotation,
-// and the two small writes edits need now (rotating pages, setting one
+// its boxes, the document information and the initial view, and the two
+// small writes edits need now (rotating pages, setting one
 // document-information entry); rebuilding a page tree and turning pages into
 // XObjects are not available yet.
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/geometry.hpp"
+#include "engine/adapters/edit_records.hpp"
 
 namespace ts::engine {
 
@@ -41,6 +44,26 @@ std::expected<void, OrganizeError> set_document_info_fields(cos::Document& docum
 // The information entries beside the standard ones (custom properties),
 // their text decoded and trimmed; blank and non-text values are left out.
 std::vector<std::pair<std::string, std::string>> info_entries(const cos::Document& document);
+// The five boxes of a page; the bleed, trim and art boxes default to the
+// crop box, which defaults to the media box.
+struct PageBoxes {
+    cos::Rect media;
+    cos::Rect crop;
+    cos::Rect bleed;
+    cos::Rect trim;
+    cos::Rect art;
+};
+std::expected<std::vector<PageBoxes>, OrganizeError> read_page_boxes(const cos::Document& document);
+
+// The Info dictionary's text under `key`, as UTF-8; none when absent or not a
+// string.
+std::optional<std::string> read_document_info(const cos::Document& document, std::string_view key);
+
+// The catalog's ViewerPreferences /DisplayDocTitle.
+bool display_doc_title(const cos::Document& document);
+
+// Page layout, page mode, language and DisplayDocTitle of the catalog.
+InitialView read_initial_view(const cos::Document& document);
 
 // A page of `source` as a Form XObject of `document`: number, generation,
 // width and height.

@@ -1,0 +1,1 @@
+ts_add_benchmark(commands ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp LIBS ts_ui)

@@ -1,0 +1,291 @@
+#include "engine/session_queries.hpp"
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "base/utf8.hpp"
+#include "cos/snapshot.hpp"
+#include "engine/adapters/a11y.hpp"
+#include "engine/permission_queries.hpp"
+#include "engine/text_checks.hpp"
+#include "engine/text_trim.hpp"
+
+namespace ts::engine {
+namespace {
+
+std::string encryption_label(const crypt::EncryptParams& params) {
+    if (params.v < 4) return params.length <= 40 ? "RC4, 40-bit" : "RC4, 128-bit";
+    const auto filter = std::find_if(
+        params.crypt_filters.begin(), params.crypt_filters.end(),
+        [&](const crypt::CryptFilterEntry& entry) { return entry.name == params.stream_filter; });
+    if (filter == params.crypt_filters.end()) return "Attachments only";
+    switch (filter->method) {
+        case crypt::CryptMethod::V2:
+            return "RC4, 128-bit";
+        case crypt::CryptMethod::AESV2:
+            return "AES, 128-bit";
+        case crypt::CryptMethod::AESV3:
+            return "AES, 256-bit";
+        case crypt::CryptMethod::None:
+            break;
+    }
+    return "Attachments only";
+}
+
+std::string lower_case(std::string_view text) {
+    std::string lowered;
+    icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(lowered);
+    return lowered;
+}
+
+bool has_white_space(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (is_white_space(base::next_code_point(text, pos))) return true;
+    }
+    return false;
+}
+
+// Titles that only name a placeholder or a browser-made address.
+bool is_real_title(std::string_view title) {
+    if (title.empty()) return false;
+    const std::string lowered = lower_case(title);
+    if (lowered == "untitled") return false;
+    if (has_white_space(title)) return true;
+    return !lowered.starts_with("about:") && !lowered.starts_with("blob:") &&
+           !lowered.starts_with("data:");
+}
+
+std::string strip_suffix(std::string text, std::string_view suffix) {
+    if (text.ends_with(suffix)) text.resize(text.size() - suffix.size());
+    return text;
+}
+
+template <class T, class E>
+std::expected<T, std::string> as_text(std::expected<T, E> result) {
+    if (result) return std::move(*result);
+    return std::unexpected(result.error().message());
+}
+
+}  // namespace
+
+std::optional<EncryptionInfo> encryption_info(const Session& session) {
+    if (!session.document) return std::nullopt;
+    const cos::Document& document = *session.document;
+    const bool changed = document.security_changed;
+    const cos::SharedSecurityHandler& handler = changed ? document.new_security : document.security;
+    if (!handler) return std::nullopt;
+    const crypt::Permissions permissions = handler_permissions(handler);
+    const bool owner = !changed && permissions.full_access;
+    return EncryptionInfo{encryption_label(handler->params),
+                          static_cast<std::uint32_t>(permissions.bits), owner, owner, changed};
+}
+
+std::uint64_t count_redaction_marks(const Session& session) {
+    const auto& comments = session.structure.inspected.comments;
+    return static_cast<std::uint64_t>(
+        std::count_if(comments.begin(), comments.end(),
+                      [](const inspect::InspectComment& c) { return c.subtype == "Redact"; }));
+}
+
+std::vector<PageBoxes> page_boxes(const Session& session) {
+    if (!session.document) return {};
+    return read_page_boxes(*session.document).value_or(std::vector<PageBoxes>{});
+}
+
+std::vector<std::string> repair_log(const Session& session) {
+    if (!session.document) return {};
+    return *session.document->warnings;
+}
+
+std::vector<ImagePlacement> page_images(const Session& session, std::uint64_t page) {
+    if (!session.document) return {};
+    return find_page_images(*session.document, page).value_or(std::vector<ImagePlacement>{});
+}
+
+std::vector<TextRegion> page_text_regions(const Session& session, std::uint64_t page) {
+    const auto regions = cached_text_regions(session, page);
+    if (!regions) return {};
+    return **regions;
+}
+
+std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session& session,
+                                                                  std::uint64_t page) {
+    if (!session.document) {
+        return std::unexpected(
+            EngineError::with_text(EngineError::Kind::Message, std::string(kUnreadableDocument)));
+    }
+    const cos::Document& document = *session.document;
+    TextRegionCache& cache = *session.text_region_cache;
+    {
+        const std::lock_guard hold(cache.lock);
+        if (cache.regions && cache.page == page && cache.snapshot &&
+            cos::same_as_snapshot(*cache.snapshot, document)) {
+            return cache.regions;
+        }
+    }
+    auto read = read_text_regions(document, page);
+    if (!read)
+        return std::unexpected(EngineError::with_text(EngineError::Kind::Edit, read.error()));
+    auto regions = std::make_shared<const std::vector<TextRegion>>(std::move(*read));
+    cos::DocumentSnapshot snapshot = cos::snapshot_state(document);
+    const std::lock_guard hold(cache.lock);
+    cache.snapshot = std::move(snapshot);
+    cache.page = page;
+    cache.regions = regions;
+    return regions;
+}
+
+std::expected<std::vector<PageObject>, std::string> page_objects(const Session& session,
+                                                                 std::uint64_t page) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    return page_object_list(*session.document, page);
+}
+
+std::expected<ExportedImage, std::string> save_image_as(const Session& session, std::uint64_t page,
+                                                        std::uint64_t image) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    if (auto allowed = check_copy_permission(session); !allowed) {
+        return std::unexpected(allowed.error().message());
+    }
+    const std::vector<ImagePlacement> placements = page_images(session, page);
+    if (image >= placements.size()) {
+        return std::unexpected(fmt::format("page {} has no image {}", page + 1, image + 1));
+    }
+    const ImagePlacement& placement = placements[image];
+    if (placement.form_xobject) {
+        return std::unexpected(
+            "grouped Form artwork is not a bitmap; Save Image As is only available for raster "
+            "images");
+    }
+    if (!placement.object) return std::unexpected("the image has no object");
+    return export_image_xobject(*session.document, *placement.object);
+}
+
+std::string document_title(const Session& session) {
+    if (session.document && display_doc_title(*session.document)) {
+        const std::string title = read_document_info(*session.document, "Title").value_or("");
+        const std::string_view trimmed = trim_white_space(title);
+        if (is_real_title(trimmed)) return std::string(trimmed);
+    }
+    return session.file_name;
+}
+
+std::expected<DocumentEdit, std::string> accessibility_fix_edit(
+    const Session& session, std::uint32_t finding, std::optional<std::string_view> text) {
+    const std::string given(trim_white_space(text.value_or("")));
+    const InitialView view =
+        session.document ? read_initial_view(*session.document) : InitialView{};
+    switch (finding) {
+        case 4: {
+            if (given.empty()) {
+                return std::unexpected("give the document language (for example en-US)");
+            }
+            edits::SetInitialView edit{view};
+            edit.view.language = given;
+            return DocumentEdit(std::move(edit));
+        }
+        case 5: {
+            std::string title = given;
+            if (title.empty() && session.document) {
+                const std::string info =
+                    read_document_info(*session.document, "Title").value_or("");
+                title = trim_white_space(info);
+            }
+            if (title.empty()) {
+                title = strip_suffix(strip_suffix(session.file_name, ".pdf"), ".PDF");
+            }
+            edits::SetInitialView show_title{view};
+            show_title.view.display_doc_title = true;
+            return DocumentEdit(
+                edits::Batch{"Set document title",
+                             {DocumentEdit(edits::SetInfo{"Title", std::move(title)}),
+                              DocumentEdit(std::move(show_title))}});
+        }
+        case 10: {
+            edits::SetPagesTabOrder edit;
+            for (std::uint64_t page = 0; page < session.structure.inspected.pages.size(); ++page) {
+                edit.pages.push_back(page);
+            }
+            edit.order = 2;  // structure order
+            return DocumentEdit(std::move(edit));
+        }
+        default:
+            break;
+    }
+    const std::optional<std::string_view> label = accessibility_rule_label(finding);
+    return std::unexpected(
+        fmt::format("\"{}\" has no automatic fix",
+                    label ? std::string(*label) : fmt::format("rule {}", finding)));
+}
+
+std::expected<PageMove, std::string> page_move_delta(const Session& session, std::uint64_t page,
+                                                     double dx, double dy) {
+    const std::vector<inspect::SummaryPage>& pages = session.structure.inspected.pages;
+    if (page >= pages.size()) return std::unexpected("the page no longer exists");
+    const inspect::SummaryPage& entry = pages[page];
+    const double fx = dx / std::max<double>(entry.size[0], 0.001);
+    const double fy = dy / std::max<double>(entry.size[1], 0.001);
+    double gx = fx;
+    double gy = fy;
+    switch (entry.rotation) {
+        case 90:
+            gx = fy;
+            gy = -fx;
+            break;
+        case 180:
+            gx = -fx;
+            gy = -fy;
+            break;
+        case 270:
+            gx = -fy;
+            gy = fx;
+            break;
+        default:
+            break;
+    }
+    const PageMove move{gx * (double{entry.box[2]} - entry.box[0]),
+                        -gy * (double{entry.box[3]} - entry.box[1])};
+    if (!std::isfinite(move.dx) || !std::isfinite(move.dy) || (move.dx == 0 && move.dy == 0)) {
+        return std::unexpected("the move must be finite and non-zero");
+    }
+    return move;
+}
+
+std::expected<SnapGeometry, std::string> measurement_snap_geometry(const Session& session,
+                                                                   std::uint64_t page) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    return as_text(snap_geometry(*session.document, page));
+}
+
+std::expected<MeasurementValue, std::string> measurement_info(const Session& session,
+                                                              std::uint64_t page,
+                                                              std::uint64_t annotation) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    return as_text(read_measurement(*session.document, page, annotation));
+}
+
+std::expected<MeasureScale, std::string> calibrate_measurement(const Session& session,
+                                                               const std::vector<Point>& points,
+                                                               double known_distance) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    return as_text(calibrate_scale(*session.document, points, known_distance));
+}
+
+std::expected<MeasurementValue, std::string> measure_geometry(const Session& session,
+                                                              std::uint64_t page,
+                                                              const std::vector<Point>& points,
+                                                              MeasureKind kind,
+                                                              const MeasureScale& scale) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    return as_text(measure_points(*session.document, page, points, kind, scale));
+}
+
+}  // namespace ts::engine

@@ -1,0 +1,114 @@
+#include "engine/tool_catalog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace ts::engine {
+namespace {
+
+using Kind = ToolStatus::Kind;
+
+TEST(ToolCatalog, GroupsInOrder) {
+    const char* ids[] = {
+        "export",       "fill_sign",  "edit",    "create",        "combine",
+        "organize",     "comment",    "scan",    "protect",       "redact",
+        "compress",     "form",       "stamp",   "certificate",   "print_production",
+        "measure",      "compare",    "actions", "accessibility", "standards",
+        "search_index", "javascript", "ai"};
+    ASSERT_EQ(tool_groups().size(), std::size(ids));
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        EXPECT_EQ(tool_groups()[i].id, ids[i]);
+        EXPECT_FALSE(tool_groups()[i].sections.empty()) << ids[i];
+        EXPECT_EQ(tool_groups()[i].badge.has_value(), tool_groups()[i].id == "ai") << ids[i];
+    }
+    const ToolGroup& ai = tool_groups().back();
+    EXPECT_EQ(ai.badge, "Optional");
+    EXPECT_EQ(ai.status.kind, Kind::Optional);
+    EXPECT_EQ(tool_groups()[2].status, (ToolStatus{Kind::Planned, "M7"}));
+    EXPECT_EQ(tool_groups()[13].accent, 0xA89C14u);
+}
+
+TEST(ToolCatalog, LookUpIsExact) {
+    ASSERT_NE(tool_group("export"), nullptr);
+    EXPECT_EQ(tool_group("export")->title, "Export a PDF");
+    EXPECT_EQ(tool_group("export")->icon, "file-output");
+    EXPECT_EQ(tool_group("ai"), &tool_groups()[22]);
+    for (const char* other : {"Export", "export ", "", "exports", " export"}) {
+        EXPECT_EQ(tool_group(other), nullptr) << '"' << other << '"';
+    }
+}
+
+TEST(ToolCatalog, SharedCommandsAreSeparateTools) {
+    std::map<std::string, std::set<std::string>> groups_of;
+    for (const ToolGroup& group : tool_groups()) {
+        for (const ToolSection& section : group.sections) {
+            for (const Tool& tool : section.tools) {
+                groups_of[std::string(tool.command)].insert(std::string(group.id));
+            }
+        }
+    }
+    using Groups = std::set<std::string>;
+    EXPECT_EQ(groups_of["page.rotate"], (Groups{"edit", "organize"}));
+    EXPECT_EQ(groups_of["comment.stamp"], (Groups{"comment", "stamp"}));
+    EXPECT_EQ(groups_of["preflight.run"], (Groups{"print_production", "standards"}));
+    EXPECT_EQ(groups_of["page.boxes"], (Groups{"organize", "print_production"}));
+}
+
+TEST(ToolCatalog, GroupAndToolStatusesAreIndependent) {
+    const auto has_tool = [](const char* group_id, Kind kind) {
+        for (const ToolSection& section : tool_group(group_id)->sections) {
+            for (const Tool& tool : section.tools) {
+                if (tool.status.kind == kind) return true;
+            }
+        }
+        return false;
+    };
+    for (const char* id : {"edit", "protect", "print_production"}) {
+        EXPECT_EQ(tool_group(id)->status.kind, Kind::Planned) << id;
+        EXPECT_TRUE(has_tool(id, Kind::Ready)) << id;
+    }
+    for (const char* id : {"export", "scan", "compress"}) {
+        EXPECT_EQ(tool_group(id)->status.kind, Kind::Ready) << id;
+        EXPECT_TRUE(has_tool(id, Kind::Planned)) << id;
+    }
+}
+
+TEST(ToolCatalog, SectionsToolsAndRelatedCommands) {
+    const ToolGroup& edit = *tool_group("edit");
+    ASSERT_EQ(edit.sections.size(), 2u);
+    EXPECT_EQ(edit.sections[1].title, "Add content");
+    const Tool& watermark = edit.sections[1].tools[3];
+    EXPECT_EQ(watermark.label, "Watermark");
+    ASSERT_EQ(watermark.related_commands.size(), 2u);
+    EXPECT_EQ(watermark.related_commands[0], "edit.watermark.update");
+    EXPECT_EQ(watermark.related_commands[1], "edit.watermark.remove");
+    const Tool& attach = edit.sections[1].tools.back();
+    EXPECT_EQ(attach.command, "edit.attach");
+    EXPECT_EQ(attach.status, (ToolStatus{Kind::Planned, "M12"}));
+
+    std::size_t tools = 0;
+    std::size_t with_related = 0;
+    for (const ToolGroup& group : tool_groups()) {
+        for (const ToolSection& section : group.sections) {
+            for (const Tool& tool : section.tools) {
+                ++tools;
+                if (!tool.related_commands.empty()) ++with_related;
+                EXPECT_NE(tool.command.find('.'), std::string_view::npos) << tool.label;
+                EXPECT_FALSE(tool.icon.empty()) << tool.label;
+                EXPECT_EQ(tool.status.milestone.empty(), tool.status.kind != Kind::Planned)
+                    << tool.label;
+            }
+        }
+    }
+    EXPECT_EQ(tools, 150u);
+    EXPECT_EQ(with_related, 3u);
+    const ToolSection& fill = tool_group("fill_sign")->sections[0];
+    EXPECT_EQ(fill.tools.back().command, "sign.fill.initials.change");
+    EXPECT_EQ(tool_group("ai")->sections[0].tools[1].icon, "message-circle-reply");
+}
+
+}  // namespace
+}  // namespace ts::engine

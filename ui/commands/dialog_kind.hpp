@@ -1,0 +1,84 @@
+#pragma once
+// The one modal dialog the App shows, and the dialog states that commands
+// prime before opening one.
+#include <cstdint>
+#include <string_view>
+
+namespace ts::ui {
+
+enum class Dialog : std::uint8_t {
+    WordCount,
+    CreateImages,
+    Properties,  // payload: the tab, 0 description, 1 initial view, 2 security, 3 fonts, 4 advanced
+    About,
+    Shortcuts,
+    Split,
+    NumberPages,
+    Protect,
+    PageBoxes,
+    Marks,   // payload: 0 header and footer, 1 watermark, 2 background
+    Export,  // payload: 0 page pictures, 1 text, 2 all images
+    Signature,
+    CommentProps,
+    ReplacePages,
+    FieldProps,
+    BulkFieldProps,
+    RedactPages,
+    RedactSearch,
+    RedactProps,
+    RedactApply,
+    Print,
+    Revert,
+    OverwriteChanged,
+    LinkProps,
+    Extract,
+    RotatePages,
+    RemoveHidden,
+    Sanitize,
+    Recovery,
+    SummarizeComments,
+    Sign,
+    Optimize,
+    DuplicateField,
+    AccessibilityOptions,
+    RecognizeText,
+    JsConsole,
+    DocumentJs,
+    Preferences,
+    CompareFiles,
+    ActionWizard,
+    PdfA,
+    CreateStamp,
+    AltText,
+    AuditSpace,
+    CertificateViewer,
+};
+inline constexpr std::size_t kDialogKinds = 45;
+
+struct DialogKind {
+    Dialog kind = Dialog::WordCount;
+    std::uint8_t payload = 0;  // only Properties, Marks and Export read it
+};
+
+// Whether the kind reads its payload.
+bool carries_payload(Dialog kind);
+
+// The kind's name as written above ("WordCount").
+std::string_view dialog_name(Dialog kind);
+
+// What commands hand to the dialogs they open.
+struct NumberPagesState {
+    std::uint64_t first_page = 1;  // counted from 1
+    std::uint64_t last_page = 1;
+};
+struct RotatePagesState {
+    std::uint64_t page_count = 1;
+    bool has_selection = false;
+};
+struct DialogStates {
+    NumberPagesState number_pages;
+    RotatePagesState rotate_pages;
+    bool page_boxes_load = false;  // read the boxes from the document when it opens
+};
+
+}  // namespace ts::ui

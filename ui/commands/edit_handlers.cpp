@@ -1,0 +1,94 @@
+#include <array>
+
+#include "ui/app/app.hpp"
+#include "ui/app/copying.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/handlers.hpp"
+#include "ui/commands/view_operations.hpp"
+#include "ui/standins/edit_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool run_undo(App& app, const TargetPages&) {
+    undo(app);
+    return true;
+}
+
+bool run_redo(App& app, const TargetPages&) {
+    redo(app);
+    return true;
+}
+
+// As the document view's own find key: a closed bar opens empty.
+void open_find_bar(DocumentTab& tab) {
+    if (!tab.view.find) {
+        tab.view.find = FindState{};
+        tab.advanced_search = false;
+    }
+    tab.view.find->focus_request = true;
+}
+
+bool find(App& app, const TargetPages&) {
+    if (DocumentTab* tab = active_document_tab(app)) open_find_bar(*tab);
+    return true;
+}
+
+bool advanced_search(App& app, const TargetPages&) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab) return true;
+    open_find_bar(*tab);
+    tab->advanced_search = true;
+    show_side_panel(app, kSearchPanel);
+    return true;
+}
+
+bool copy(App& app, const TargetPages&) {
+    if (!app.gui_context || !active_document_tab(app)) return false;
+    return copy_selected_text(app, *app.active_tab);
+}
+
+template <PageTool Tool>
+bool use_tool(App& app, const TargetPages&) {
+    app.page_tool = Tool;
+    return true;
+}
+
+bool snapshot(App& app, const TargetPages&) {
+    app.page_tool = PageTool::Snapshot;
+    set_status_message(app, "Drag a rectangle around the area to copy", {});
+    return true;
+}
+
+bool clear_form(App& app, const TargetPages&) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab) return true;
+    tab->pending_field_input.reset();
+    apply_edit(app, engine::edits::ClearForm{});
+    return true;
+}
+
+bool preferences(App& app, const TargetPages&) {
+    app.dialog = DialogKind{Dialog::Preferences, 0};
+    return true;
+}
+
+constexpr auto kHandlers = std::to_array<Handler>({
+    {"edit.undo", run_undo},
+    {"edit.redo", run_redo},
+    {"edit.find", find},
+    {"edit.advanced_search", advanced_search},
+    {"edit.copy", copy},
+    {"edit.column_select", use_tool<PageTool::ColumnSelect>},
+    {"edit.snapshot", snapshot},
+    {"form.clear", clear_form},
+    {"app.preferences", preferences},
+});
+
+}  // namespace
+
+std::span<const Handler> edit_handlers() { return kHandlers; }
+
+}  // namespace ts::ui

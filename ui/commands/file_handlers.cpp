@@ -1,0 +1,119 @@
+#include <array>
+
+#include "ui/app/app.hpp"
+#include "ui/app/file_picker.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/commands/handlers.hpp"
+#include "ui/standins/command_services.hpp"
+#include "ui/standins/edit_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool open_dialog(App& app, Dialog kind, std::uint8_t payload = 0) {
+    app.dialog = DialogKind{kind, payload};
+    return true;
+}
+
+template <auto Operation>
+bool call(App& app, const TargetPages&) {
+    Operation(app);
+    return true;
+}
+
+template <std::uint8_t Purpose>
+bool pick_files(App& app, const TargetPages&) {
+    pick_files_for_purpose(app, Purpose, true);
+    return true;
+}
+
+template <std::uint8_t Format>
+bool export_as(App& app, const TargetPages&) {
+    export_document_as(app, Format);
+    return true;
+}
+
+template <Dialog Kind, std::uint8_t Payload = 0>
+bool dialog(App& app, const TargetPages&) {
+    return open_dialog(app, Kind, Payload);
+}
+
+bool open_recent(App& app, const TargetPages&) {
+    if (app.recent_files.empty()) {
+        set_status_message(app, "No recent files", {});
+        return true;
+    }
+    switch_or_open_path(app, app.recent_files.front().path);
+    return true;
+}
+
+bool clear_recent(App& app, const TargetPages&) {
+    if (app.recent_files.empty()) {
+        set_status_message(app, "No recent files", {});
+        return true;
+    }
+    app.recent_files.clear();
+    return true;
+}
+
+bool combine(App& app, const TargetPages&) {
+    app.combine_tab_open = true;
+    app.combine_tab_selected = true;
+    app.active_tab.reset();
+    return true;
+}
+
+template <bool SaveAs>
+bool save(App& app, const TargetPages&) {
+    if (app.active_tab && *app.active_tab < app.tabs.size()) {
+        save_tab_command(app, *app.active_tab, SaveAs);
+    }
+    return true;
+}
+
+bool close_file(App& app, const TargetPages&) {
+    if (app.active_tab && *app.active_tab < app.tabs.size()) {
+        request_close_tab(app, *app.active_tab);
+    }
+    return true;
+}
+
+constexpr auto kHandlers = std::to_array<Handler>({
+    {"file.open", call<show_open_dialog>},
+    {"create.file", call<show_open_dialog>},
+    {"file.open_recent", open_recent},
+    {"file.clear_recent", clear_recent},
+    {"file.pin_folder", call<pick_folder_to_pin>},
+    {"create.blank", call<create_blank_pdf>},
+    {"create.multiple", pick_files<5>},
+    {"create.multiple_separate", pick_files<6>},
+    {"create.images", call<pick_images_for_new_pdf>},
+    {"create.clipboard", call<create_pdf_from_clipboard>},
+    {"page.combine", combine},
+    {"file.save", save<false>},
+    {"file.save_as", save<true>},
+    {"file.close", close_file},
+    {"file.close_all", call<request_close_all_tabs>},
+    {"file.revert", dialog<Dialog::Revert>},
+    {"print.dialog", call<open_print_dialog>},
+    {"file.properties", dialog<Dialog::Properties, 0>},
+    {"protect.properties", dialog<Dialog::Properties, 2>},
+    {"file.word_count", dialog<Dialog::WordCount>},
+    {"export.image", dialog<Dialog::Export, 0>},
+    {"export.text", dialog<Dialog::Export, 1>},
+    {"export.all_images", dialog<Dialog::Export, 2>},
+    {"export.docx", export_as<0>},
+    {"export.pptx", export_as<1>},
+    {"export.html", export_as<2>},
+    {"export.rtf", export_as<3>},
+    {"optimize.reduce", call<start_reduce_file_size>},
+    {"optimize.advanced", dialog<Dialog::Optimize>},
+});
+
+}  // namespace
+
+std::span<const Handler> file_handlers() { return kHandlers; }
+
+}  // namespace ts::ui

@@ -1,0 +1,31 @@
+#pragma once
+// The handlers behind the commands: short glue from a command to App state
+// or to the operation of the feature that does the work.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace ts::ui {
+
+struct App;
+
+using TargetPages = std::vector<std::uint64_t>;
+
+// A handler gives the command's result: true, except where a handler says
+// whether it acted (Copy, Previous and Next view).
+struct Handler {
+    std::string_view id;
+    bool (*run)(App& app, const TargetPages& pages);
+};
+
+std::span<const Handler> file_handlers();
+std::span<const Handler> edit_handlers();
+std::span<const Handler> view_handlers();
+std::span<const Handler> page_handlers();
+std::span<const Handler> help_handlers();
+
+// Runs the handler of `id`; tool commands go to the tools.
+bool run_handler(App& app, std::string_view id, const TargetPages& pages);
+
+}  // namespace ts::ui

@@ -1,0 +1,217 @@
+// The handlers of the file, edit, view, page and help commands, run through
+// the dispatcher on tabs made here.
+#include <gtest/gtest.h>
+
+#include "ui/app/app.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/commands/view_operations.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+class Handlers : public ::testing::Test {
+  protected:
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+
+    // Opens a real file of `pages` pages as the active tab.
+    DocumentTab& add_tab(const std::string& name, std::size_t pages = 10) {
+        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+        EXPECT_TRUE(app.active_tab);
+        return app.tabs.at(app.active_tab.value_or(0));
+    }
+};
+
+TEST_F(Handlers, OpenRecentOpensTheNewestOrSaysThereIsNone) {
+    EXPECT_TRUE(run_command(app, "file.open_recent"));
+    EXPECT_EQ(app.notice.notice, "No recent files");
+    app.notice.notice.reset();
+    EXPECT_TRUE(run_command(app, "file.clear_recent"));
+    EXPECT_EQ(app.notice.notice, "No recent files");
+
+    app.recent_files = {{"a.pdf", "/tmp/a.pdf", 1, 10}, {"b.pdf", "/tmp/b.pdf", 1, 10}};
+    app.notice.notice.reset();
+    EXPECT_TRUE(run_command(app, "file.clear_recent"));
+    EXPECT_TRUE(app.recent_files.empty());
+    EXPECT_FALSE(app.notice.notice);
+}
+
+TEST_F(Handlers, DialogsOpenWithTheirPayload) {
+    add_tab("a.pdf");
+    struct Case {
+        std::string_view id;
+        Dialog kind;
+        std::uint8_t payload;
+    };
+    const std::vector<Case> cases = {
+        {"file.properties", Dialog::Properties, 0}, {"protect.properties", Dialog::Properties, 2},
+        {"export.image", Dialog::Export, 0},        {"export.text", Dialog::Export, 1},
+        {"export.all_images", Dialog::Export, 2},   {"file.word_count", Dialog::WordCount, 0},
+        {"optimize.advanced", Dialog::Optimize, 0}, {"app.preferences", Dialog::Preferences, 0},
+        {"help.shortcuts", Dialog::Shortcuts, 0},   {"help.about", Dialog::About, 0},
+        {"page.split", Dialog::Split, 0},           {"page.boxes", Dialog::PageBoxes, 0},
+    };
+    for (const Case& c : cases) {
+        app.dialog.reset();
+        EXPECT_TRUE(invoke_command(app, c.id)) << c.id;
+        ASSERT_TRUE(app.dialog) << c.id;
+        EXPECT_EQ(app.dialog->kind, c.kind) << c.id;
+        if (carries_payload(c.kind)) {
+            EXPECT_EQ(app.dialog->payload, c.payload) << c.id;
+        }
+    }
+    EXPECT_TRUE(app.dialog_states.page_boxes_load);
+}
+
+TEST_F(Handlers, NumberPagesTakesTheRangeOfTheSelection) {
+    DocumentTab& tab = add_tab("a.pdf");
+    tab.selected_pages = {3, 1, 8};  // pages 4, 2 and 9 counted from 1
+    EXPECT_TRUE(run_command(app, "page.number"));
+    EXPECT_EQ(app.dialog_states.number_pages.first_page, 2u);
+    EXPECT_EQ(app.dialog_states.number_pages.last_page, 9u);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, Dialog::NumberPages);
+}
+
+TEST_F(Handlers, HelpLinksOpenNothingInEveryLanguage) {
+    for (const char* id : {"help.github", "help.discord", "help.app_page", "help.website",
+                           "help.check_updates"}) {
+        app.notice.notice.reset();
+        EXPECT_TRUE(run_command(app, id));
+        EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local") << id;
+    }
+    EXPECT_TRUE(frames.shell.context().output_urls().empty());
+}
+
+TEST_F(Handlers, SingleAndTwoPageLayoutKeepTheCurrentPage) {
+    DocumentTab& tab = add_tab("a.pdf");
+    tab.view.current_page = 4;
+    EXPECT_TRUE(run_command(app, "view.layout.single"));
+    EXPECT_FALSE(tab.view.scroll_request) << "already single: nothing changes";
+    EXPECT_TRUE(run_command(app, "view.layout.two_up"));
+    EXPECT_TRUE(tab.view.two_up);
+    ASSERT_TRUE(tab.view.scroll_request);
+    EXPECT_EQ(tab.view.scroll_request->page, 4u);
+    EXPECT_TRUE(run_command(app, "view.fit_one_page"));
+    EXPECT_FALSE(tab.view.two_up);
+    EXPECT_FALSE(tab.view.continuous);
+    EXPECT_EQ(tab.view.zoom_mode, ZoomMode::FitPage);
+    EXPECT_TRUE(run_command(app, "view.fit_width_scrolling"));
+    EXPECT_TRUE(tab.view.continuous);
+    EXPECT_EQ(tab.view.zoom_mode, ZoomMode::FitWidth);
+}
+
+TEST_F(Handlers, ViewHistoryStepsBackAndForward) {
+    DocumentTab& tab = add_tab("a.pdf");
+    constexpr std::uint64_t A = 1, B = 5, C = 8;
+    tab.view.current_page = C;
+    tab.view.back_history = {A, B};
+    EXPECT_TRUE(run_command(app, "view.previous_view"));
+    EXPECT_EQ(tab.view.current_page, B);
+    EXPECT_TRUE(run_command(app, "view.previous_view"));
+    EXPECT_EQ(tab.view.current_page, A);
+    EXPECT_FALSE(run_command(app, "view.previous_view")) << "the back history is empty";
+    EXPECT_TRUE(run_command(app, "view.next_view"));
+    EXPECT_EQ(tab.view.current_page, B);
+    EXPECT_EQ(tab.view.back_history, (std::vector<std::uint64_t>{A}));
+}
+
+TEST_F(Handlers, ThemeToggleFollowsTheVisualsInEffect) {
+    app.theme = 0;
+    app.dark_applied = true;
+    EXPECT_TRUE(run_command(app, "view.theme"));
+    EXPECT_EQ(app.theme, 1);
+    app.dark_applied = false;
+    EXPECT_TRUE(run_command(app, "view.theme"));
+    EXPECT_EQ(app.theme, 2);
+    EXPECT_TRUE(run_command(app, "view.theme.system"));
+    EXPECT_EQ(app.theme, 0);
+}
+
+TEST_F(Handlers, FindOpensAnEmptyBarOnceAndAdvancedShowsTheSearchPanel) {
+    DocumentTab& tab = add_tab("a.pdf");
+    EXPECT_TRUE(run_command(app, "edit.find"));
+    ASSERT_TRUE(tab.view.find);
+    EXPECT_TRUE(tab.view.find->focus_request);
+    tab.view.find->input = "kept";
+    EXPECT_TRUE(run_command(app, "edit.advanced_search"));
+    EXPECT_EQ(tab.view.find->input, "kept") << "an open bar keeps its state";
+    EXPECT_TRUE(tab.advanced_search);
+    EXPECT_EQ(app.side_panel, kSearchPanel);
+}
+
+TEST_F(Handlers, ReadModeSetsThePanelAsideAndBringsItBack) {
+    add_tab("a.pdf");
+    show_side_panel(app, kCommentsPanel);
+    app.panel_reveal_queue.clear();
+    app.page_tool = PageTool::Comment;
+    EXPECT_TRUE(run_command(app, "view.read_mode"));
+    EXPECT_EQ(app.mode, WorkspaceMode::Read);
+    EXPECT_EQ(app.side_panel, kNoSidePanel);
+    EXPECT_EQ(app.page_tool, PageTool::None);
+    EXPECT_TRUE(run_command(app, "view.read_mode"));
+    EXPECT_EQ(app.mode, WorkspaceMode::All);
+    EXPECT_EQ(app.side_panel, kCommentsPanel);
+    EXPECT_EQ(app.panel_reveal_queue, (std::vector<PanelId>{PanelId::Inspector}));
+}
+
+TEST_F(Handlers, HidingTheCommentsPanelMarksItClosed) {
+    show_side_panel(app, kCommentsPanel);
+    EXPECT_FALSE(app.comments_panel_closed);
+    show_side_panel(app, kNoSidePanel);
+    EXPECT_TRUE(app.comments_panel_closed);
+    EXPECT_TRUE(app.right_panel_closed);
+    show_side_panel(app, kFieldsPanel);
+    EXPECT_FALSE(app.right_panel_closed);
+    EXPECT_TRUE(app.comments_panel_closed) << "only showing comments reopens them";
+}
+
+TEST_F(Handlers, CyclingTabsWrapsAndCountsTheHomePage) {
+    cycle_tab(app, true);
+    EXPECT_FALSE(app.active_tab) << "no position at all";
+    add_tab("a.pdf");
+    cycle_tab(app, true);
+    EXPECT_EQ(app.active_tab, 0u) << "one tab stays";
+    cycle_tab(app, false);
+    EXPECT_EQ(app.active_tab, 0u);
+    add_tab("b.pdf");
+    app.home_tab_open = true;
+    app.active_tab.reset();
+    cycle_tab(app, true);
+    EXPECT_EQ(app.active_tab, 0u);
+    app.active_tab.reset();
+    cycle_tab(app, false);
+    EXPECT_EQ(app.active_tab, 1u);
+    cycle_tab(app, true);
+    EXPECT_FALSE(app.active_tab) << "after the last document comes the Home page";
+    EXPECT_TRUE(app.home_tab_open);
+}
+
+TEST_F(Handlers, CombineShowsTheCombineTab) {
+    add_tab("a.pdf");
+    EXPECT_TRUE(run_command(app, "page.combine"));
+    EXPECT_TRUE(app.combine_tab_open);
+    EXPECT_TRUE(app.combine_tab_selected);
+    EXPECT_FALSE(app.active_tab);
+}
+
+TEST_F(Handlers, SnapshotAndCropChooseTheirToolWithAHint) {
+    add_tab("a.pdf");
+    EXPECT_TRUE(run_command(app, "edit.snapshot"));
+    EXPECT_EQ(app.page_tool, PageTool::Snapshot);
+    EXPECT_EQ(app.notice.notice, "Drag a rectangle around the area to copy");
+    EXPECT_TRUE(run_command(app, "page.crop"));
+    EXPECT_EQ(app.page_tool, PageTool::Crop);
+    EXPECT_EQ(app.notice.notice,
+              "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,207 @@
+#include "ui/commands/keyboard.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ui/app/app.hpp"
+#include "ui/app/copying.hpp"
+#include "ui/commands/command_table.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/standins/editing.hpp"
+#include "ui/standins/command_services.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr int kAnyMods = GLFW_MOD_CONTROL | GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER;
+
+// A press of `key` whose modifiers, within `mask`, are exactly `mods`.
+bool take_press(FrameKeys& keys, int key, int mods, int mask = kAnyMods) {
+    for (const KeyEvent& event : keys.events()) {
+        if (event.consumed || event.key != key || (event.mods & mask) != mods) continue;
+        return keys.consume(key, event.mods);
+    }
+    return false;
+}
+
+bool held(ImGuiKey key) {
+    const int index = ImGui::GetKeyIndex(key);
+    return index >= 0 && ImGui::IsKeyDown(index);
+}
+
+std::size_t modifier_count(const Shortcut& shortcut) {
+    return std::size_t{shortcut.command} + std::size_t{shortcut.shift} +
+           std::size_t{shortcut.ctrl};
+}
+
+// Rows with a shortcut, those with more modifiers first.
+std::vector<const CommandEntry*> shortcut_rows() {
+    std::vector<const CommandEntry*> rows;
+    for (const CommandEntry& entry : command_table()) {
+        if (entry.shortcut) rows.push_back(&entry);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+        return modifier_count(*a->shortcut) > modifier_count(*b->shortcut);
+    });
+    return rows;
+}
+
+bool modal_for_keys(const App& app) {
+    return app.dialog || app.password_request || app.permissions_request ||
+           app.external_link_prompt || app.linked_pdf_prompt || app.update_window_open;
+}
+
+void answer_save_prompt(App& app, ShellContext& context) {
+    FrameKeys& keys = context.keys();
+    std::optional<std::uint8_t> answer;
+    if (take_press(keys, GLFW_KEY_ENTER, 0, 0) || take_press(keys, GLFW_KEY_KP_ENTER, 0, 0)) {
+        answer = 1;
+    } else if (take_press(keys, GLFW_KEY_ESCAPE, 0, 0)) {
+        answer = 2;
+    } else if (take_press(keys, GLFW_KEY_D, GLFW_MOD_CONTROL, GLFW_MOD_CONTROL) ||
+               take_press(keys, GLFW_KEY_D, GLFW_MOD_ALT, GLFW_MOD_ALT)) {
+        answer = 0;
+    }
+    if (answer) finish_pending_close(app, context, *answer);
+}
+
+void queue_command(App& app, std::string_view id) {
+    const DocumentTab* tab = active_document_tab(app);
+    app.queued_commands.push_back({id, tab != nullptr, tab ? tab->document_id : 0});
+}
+
+void run_shortcuts(App& app, ShellContext& context) {
+    const bool typing = ImGui::GetIO().WantTextInput;
+    const DocumentTab* tab = active_document_tab(app);
+    const bool text_edit_open = tab && tab->pending_text_edit.has_value();
+    for (const CommandEntry* entry : shortcut_rows()) {
+        if ((entry->id == "view.next_view" || entry->id == "view.previous_view") &&
+            !can_run_command(app, *entry)) {
+            continue;
+        }
+        if (typing && !entry->while_typing) continue;
+        const std::optional<int> key = glfw_key_of(entry->shortcut->key);
+        if (!key) continue;
+        if (!context.keys().consume_shortcut(*key, glfw_mods_of(*entry->shortcut))) continue;
+        if (text_edit_open) {
+            queue_command(app, entry->id);
+            context.request_repaint();
+        } else if (entry->id == "file.close" && !tab &&
+                   ImGui::GetIO().ConfigMacOSXBehaviors) {
+            context.send(command::Close{});
+        } else {
+            invoke_command(app, entry->id);
+        }
+    }
+}
+
+void tool_keys(App& app, ShellContext& context) {
+    const bool typing = ImGui::GetIO().WantTextInput;
+    if (app.dialog || app.palette_open || typing) return;
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab || tab->pending_text_edit) return;
+    FrameKeys& keys = context.keys();
+    if (take_press(keys, GLFW_KEY_V, 0)) {
+        app.page_tool = PageTool::Select;
+        app.remembered_tool.reset();
+    } else if (take_press(keys, GLFW_KEY_H, 0)) {
+        app.page_tool = PageTool::Hand;
+        app.remembered_tool.reset();
+    }
+    if (held(ImGuiKey_Space)) {
+        if (!app.remembered_tool && app.page_tool != PageTool::Hand) {
+            app.remembered_tool = app.page_tool;
+            app.page_tool = PageTool::Hand;
+        }
+    } else if (app.remembered_tool) {
+        const PageTool remembered = *app.remembered_tool;
+        app.remembered_tool.reset();
+        if (app.page_tool == PageTool::Hand) app.page_tool = remembered;
+    }
+}
+
+}  // namespace
+
+std::optional<int> glfw_key_of(std::string_view name) {
+    if (name.size() == 1) {
+        const char c = name[0];
+        if (c >= 'A' && c <= 'Z') return GLFW_KEY_A + (c - 'A');
+        if (c >= '0' && c <= '9') return GLFW_KEY_0 + (c - '0');
+        if (c == '[') return GLFW_KEY_LEFT_BRACKET;
+        if (c == ']') return GLFW_KEY_RIGHT_BRACKET;
+        if (c == ',') return GLFW_KEY_COMMA;
+        return std::nullopt;
+    }
+    if (name == "Tab") return GLFW_KEY_TAB;
+    return std::nullopt;
+}
+
+int glfw_mods_of(const Shortcut& shortcut) {
+    int mods = 0;
+    if (shortcut.command || shortcut.ctrl) mods |= GLFW_MOD_CONTROL;
+    if (shortcut.shift) mods |= GLFW_MOD_SHIFT;
+    return mods;
+}
+
+void handle_quit_and_close(App& app, ShellContext& context) {
+    if (take_press(context.keys(), GLFW_KEY_Q, GLFW_MOD_CONTROL,
+                   GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
+        if (!any_tab_unsaved(app)) {
+            clear_recovery_when_clean(app);
+            app.quit_confirmed = true;
+            context.send(command::Close{});
+        } else {
+            app.pending_close = PendingClose{PendingClose::Target::Window, 0};
+            context.request_repaint();
+        }
+    }
+    app.unsaved_flag->store(any_tab_unsaved(app));
+    if (!context.viewport().close_requested) return;
+    if (!app.quit_confirmed && any_tab_unsaved(app)) {
+        context.send(command::CancelClose{});
+        app.pending_close = PendingClose{PendingClose::Target::Window, 0};
+        return;
+    }
+    clear_recovery_when_clean(app);
+}
+
+void handle_keyboard(App& app, ShellContext& context) {
+    app.held_commands = std::exchange(app.queued_commands, {});
+    if (app.pending_close) {
+        if (!modal_for_keys(app)) answer_save_prompt(app, context);
+        return;
+    }
+    if (modal_for_keys(app)) return;
+    run_shortcuts(app, context);
+    if (app.full_screen && take_press(context.keys(), GLFW_KEY_ESCAPE, 0)) {
+        app.full_screen = false;
+        context.send(command::SetFullscreen{false});
+    }
+    if (!active_document_tab(app)) return;
+    tool_keys(app, context);
+    if (!ImGui::GetIO().WantTextInput &&
+        take_press(context.keys(), GLFW_KEY_C, GLFW_MOD_CONTROL,
+                   GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
+        copy_selected_text(app, *app.active_tab);
+    }
+}
+
+void run_tab_interactions_and_queued_commands(App& app) {
+    const std::vector<QueuedCommand> held = std::exchange(app.held_commands, {});
+    if (!run_pending_tab_action(app) || app.pending_close) return;
+    for (const QueuedCommand& command : held) {
+        const DocumentTab* tab = active_document_tab(app);
+        const bool runs = command.with_tab ? tab && tab->document_id == command.document : !tab;
+        if (runs) invoke_command(app, command.id);
+    }
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,194 @@
+// Shortcuts, the quit key, the save prompt's keys, the close button and the
+// tool keys, on key presses injected into real frames.
+#include "ui/commands/keyboard.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/frame_logic.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/commands/command_table.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+class Keyboard : public ::testing::Test {
+  protected:
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+
+    void SetUp() override { frames.start(); }
+
+    void open(const std::string& name) {
+        open_paths(app, testing::write_pdf(folder.path() / name, 3));
+        // Opened after the first frame, the file goes through the worker.
+        ASSERT_TRUE(testing::take_results_until(app, [&] { return !app.pending_opens.size(); }));
+    }
+    void press(int key, int mods) {
+        frames.shell.press_shortcut(key, mods);
+        frames.frame();
+    }
+    void mark_unsaved(std::size_t tab) {
+        session_of(app, app.tabs[tab].document_id)->dirty = true;
+    }
+    bool sent_close() {
+        for (const ViewportCommand& command : frames.shell.sent()) {
+            if (std::holds_alternative<command::Close>(command)) return true;
+        }
+        return false;
+    }
+};
+
+TEST(ShortcutKeys, EveryShortcutHasAKeyAndModifiers) {
+    for (const CommandEntry& entry : command_table()) {
+        if (!entry.shortcut) continue;
+        EXPECT_TRUE(glfw_key_of(entry.shortcut->key)) << entry.id;
+        EXPECT_NE(glfw_mods_of(*entry.shortcut) & GLFW_MOD_CONTROL, 0) << entry.id;
+    }
+    EXPECT_EQ(glfw_key_of("Tab"), GLFW_KEY_TAB);
+    EXPECT_EQ(glfw_key_of("["), GLFW_KEY_LEFT_BRACKET);
+    EXPECT_EQ(glfw_key_of(","), GLFW_KEY_COMMA);
+    EXPECT_EQ(glfw_key_of("3"), GLFW_KEY_3);
+    EXPECT_FALSE(glfw_key_of("Enter"));
+    EXPECT_FALSE(glfw_key_of("a"));
+}
+
+TEST_F(Keyboard, TheShortcutWithMoreModifiersWins) {
+    open("a.pdf");
+    press(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    EXPECT_EQ(app.notice.notice, "Nothing to redo");
+    app.notice.notice.reset();
+    press(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+    EXPECT_EQ(app.notice.notice, "Nothing to undo");
+    app.notice.notice.reset();
+    press(GLFW_KEY_Z, 0);
+    EXPECT_FALSE(app.notice.notice) << "a plain Z is no shortcut";
+}
+
+TEST_F(Keyboard, ControlTabCyclesTheTabsAndControlWClosesOne) {
+    open("a.pdf");
+    open("b.pdf");
+    ASSERT_EQ(app.tabs.size(), 2u);
+    ASSERT_EQ(app.active_tab, 1u);
+    press(GLFW_KEY_TAB, GLFW_MOD_CONTROL);
+    EXPECT_EQ(app.active_tab, 0u);
+    press(GLFW_KEY_TAB, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    EXPECT_EQ(app.active_tab, 1u);
+    press(GLFW_KEY_W, GLFW_MOD_CONTROL);
+    EXPECT_EQ(app.tabs.size(), 1u);
+}
+
+TEST_F(Keyboard, QuitAsksFirstWhenADocumentIsUnsaved) {
+    open("a.pdf");
+    open("b.pdf");
+    mark_unsaved(0);
+    press(GLFW_KEY_Q, GLFW_MOD_CONTROL);
+    ASSERT_TRUE(app.pending_close);
+    EXPECT_FALSE(sent_close());
+    EXPECT_TRUE(app.unsaved_flag->load());
+    press(GLFW_KEY_ESCAPE, 0);
+    EXPECT_FALSE(app.pending_close);
+    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_FALSE(app.quit_confirmed);
+
+    press(GLFW_KEY_Q, GLFW_MOD_CONTROL);
+    press(GLFW_KEY_D, GLFW_MOD_CONTROL);  // don't save
+    EXPECT_TRUE(app.quit_confirmed);
+    EXPECT_TRUE(sent_close());
+}
+
+TEST_F(Keyboard, QuitWithNothingUnsavedClosesAtOnce) {
+    open("a.pdf");
+    press(GLFW_KEY_Q, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    EXPECT_FALSE(app.quit_confirmed) << "Shift+Q is no quit key";
+    press(GLFW_KEY_Q, GLFW_MOD_CONTROL);
+    EXPECT_TRUE(app.quit_confirmed);
+    EXPECT_TRUE(sent_close());
+}
+
+TEST_F(Keyboard, TheCloseButtonWaitsForTheSavePrompt) {
+    open("a.pdf");
+    mark_unsaved(0);
+    frames.shell.context().viewport().close_requested = true;
+    frames.frame();
+    ASSERT_TRUE(app.pending_close);
+    bool cancelled = false;
+    for (const ViewportCommand& command : frames.shell.sent()) {
+        cancelled |= std::holds_alternative<command::CancelClose>(command);
+    }
+    EXPECT_TRUE(cancelled);
+    frames.shell.context().viewport().close_requested = false;
+    press(GLFW_KEY_ENTER, 0);  // save: not possible yet, so nothing closes
+    EXPECT_FALSE(app.pending_close);
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_FALSE(sent_close());
+}
+
+TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
+    open("a.pdf");
+    std::string text = "typed";
+    const auto frame_with_field = [&] {
+        frames.shell.frame([&](ShellContext& context) {
+            frame_logic(app, context);
+            ImGui::Begin("field");
+            if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+            char buffer[32] = "typed";
+            ImGui::InputText("##field", buffer, sizeof buffer);
+            ImGui::End();
+        });
+    };
+    for (int i = 0; i < 4; ++i) frame_with_field();
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    frames.shell.press_shortcut(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+    frame_with_field();
+    EXPECT_FALSE(app.notice.notice) << "Ctrl+Z belongs to the field";
+    frames.shell.press_shortcut(GLFW_KEY_S, GLFW_MOD_CONTROL);
+    frame_with_field();
+    EXPECT_TRUE(app.notice.notice) << "Ctrl+S still saves";
+}
+
+TEST_F(Keyboard, ShortcutsWhileATextEditIsOpenRunInTheNextFrameOnThatDocument) {
+    open("a.pdf");
+    open("b.pdf");
+    app.tabs[1].pending_text_edit = PendingTextEdit{"draft"};
+    frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);  // the palette
+    frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
+    EXPECT_FALSE(app.palette_open) << "held back for a frame";
+    frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
+    EXPECT_TRUE(app.palette_open);
+
+    app.palette_open = false;
+    frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);
+    frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
+    app.active_tab = 0;  // another document before the held command runs
+    frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
+    EXPECT_FALSE(app.palette_open);
+}
+
+TEST_F(Keyboard, SpaceHoldsTheHandToolForAWhile) {
+    open("a.pdf");
+    app.page_tool = PageTool::EditText;
+    const int space = ImGuiKey_Space;
+    frames.shell.press_key(space);
+    frames.frame();
+    EXPECT_EQ(app.page_tool, PageTool::Hand);
+    frames.frame();  // released
+    EXPECT_EQ(app.page_tool, PageTool::EditText);
+
+    frames.shell.press_key(space);
+    frames.frame();
+    frames.shell.press_key(space);
+    press(GLFW_KEY_H, 0);
+    frames.frame();
+    EXPECT_EQ(app.page_tool, PageTool::Hand) << "H chose the hand tool for good";
+}
+
+}  // namespace
+}  // namespace ts::ui

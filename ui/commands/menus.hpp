@@ -1,0 +1,44 @@
+#pragma once
+// The menu-bar menus, drawn from the command table.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/settings/records.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// One entry of a menu as it is drawn.
+struct MenuRow {
+    std::string_view id;
+    std::string label;     // translated
+    std::string shortcut;  // written form, empty for none
+    bool enabled = true;
+    bool submenu = false;  // "Open Recent" with recent files
+};
+
+// The entries of `menu`, in table order; "Open Recent" is a disabled entry
+// while the recent list is empty.
+std::vector<MenuRow> menu_rows(const App& app, std::string_view menu);
+
+// Draws, in table order, every row whose menu is `menu`; runs a clicked
+// entry and closes the menu. "Open Recent" is a submenu of recent files.
+// Call between BeginMenu and EndMenu.
+void command_menu(App& app, std::string_view menu);
+
+// The body of the "Open Recent" submenu: fills `picked` or `clear` and
+// closes the menu when one of them is chosen.
+void recent_files_menu(const std::vector<RecentFile>& recent_files,
+                       std::optional<std::string>& picked, bool& clear);
+
+// A picked recent file: switches to the tab that shows it, else opens it.
+void open_recent_file(App& app, const std::string& path);
+
+// The submenu's scroll height: the window's content height less 24 points,
+// at least 40 points.
+float recent_files_height(float content_height);
+
+}  // namespace ts::ui

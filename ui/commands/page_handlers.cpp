@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/handlers.hpp"
+#include "ui/standins/app_shell.hpp"
+#include "ui/standins/command_services.hpp"
+#include "ui/standins/edit_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+namespace edits = engine::edits;
+
+bool organize(App& app, const TargetPages&) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab) return true;
+    if (tab->page_grid) {
+        tab->page_grid = false;
+    } else {
+        select_current_page(app);
+    }
+    return true;
+}
+
+template <BookmarkOperation Operation>
+bool bookmark(App& app, const TargetPages&) {
+    apply_bookmark_edit(app, Operation);
+    return true;
+}
+
+template <std::int64_t Degrees>
+bool rotate(App& app, const TargetPages& pages) {
+    apply_edit(app, edits::RotatePages{pages, Degrees});
+    return true;
+}
+
+bool delete_pages(App& app, const TargetPages& pages) {
+    apply_edit(app, edits::DeletePages{pages});
+    return true;
+}
+
+bool duplicate(App& app, const TargetPages& pages) {
+    apply_edit(app, edits::DuplicatePages{std::nullopt, pages});
+    return true;
+}
+
+bool reverse(App& app, const TargetPages& pages) {
+    if (pages.size() >= 2) {
+        apply_edit(app, edits::ReversePages{pages});
+        return true;
+    }
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return true;
+    TargetPages every(tab->view.page_count);
+    for (std::uint64_t i = 0; i < every.size(); ++i) every[i] = i;
+    apply_edit(app, edits::ReversePages{every});
+    return true;
+}
+
+// A box side: its absolute length, at least 1 (not a number counts as 1).
+double side_length(double a, double b) {
+    const double length = std::fabs(a - b);
+    return std::isnan(length) ? 1.0 : std::max(length, 1.0);
+}
+
+bool insert_blank(App& app, const TargetPages& pages) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab || pages.empty()) return true;
+    const std::uint64_t last = pages.back();
+    if (last >= tab->view.page_count || last >= tab->pages.size()) return true;
+    const PageInfo& page = tab->pages[last];
+    apply_edit(app, edits::InsertBlankPage{last + 1, side_length(page.x1, page.x0),
+                                           side_length(page.y1, page.y0)});
+    return true;
+}
+
+bool rotate_dialog(App& app, const TargetPages&) {
+    if (const DocumentTab* tab = active_document_tab(app)) {
+        const engine::Session* session = session_of(app, tab->document_id);
+        app.dialog_states.rotate_pages = {session ? tab->view.page_count : 1,
+                                          !tab->selected_pages.empty()};
+        app.dialog = DialogKind{Dialog::RotatePages, 0};
+    }
+    return true;
+}
+
+bool crop(App& app, const TargetPages&) {
+    app.page_tool = PageTool::Crop;
+    set_status_message(
+        app, "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes", {});
+    return true;
+}
+
+bool page_boxes(App& app, const TargetPages&) {
+    app.dialog_states.page_boxes_load = true;
+    app.dialog = DialogKind{Dialog::PageBoxes, 0};
+    return true;
+}
+
+bool insert_from_file(App& app, const TargetPages&) {
+    pick_files_to_insert_at(app, std::nullopt);
+    return true;
+}
+
+template <auto Operation>
+bool call(App& app, const TargetPages&) {
+    Operation(app);
+    return true;
+}
+
+bool split(App& app, const TargetPages&) {
+    app.dialog = DialogKind{Dialog::Split, 0};
+    return true;
+}
+
+bool number_pages(App& app, const TargetPages& pages) {
+    if (active_document_tab(app) && !pages.empty()) {
+        app.dialog_states.number_pages.first_page = pages.front() + 1;
+        app.dialog_states.number_pages.last_page = pages.back() + 1;
+    }
+    app.dialog = DialogKind{Dialog::NumberPages, 0};
+    return true;
+}
+
+template <bool Cut>
+bool copy_pages(App& app, const TargetPages&) {
+    copy_or_cut_pages(app, Cut);
+    return true;
+}
+
+constexpr auto kHandlers = std::to_array<Handler>({
+    {"page.organize", organize},
+    {"bookmark.add", bookmark<BookmarkOperation::Add>},
+    {"bookmark.from_structure", bookmark<BookmarkOperation::FromStructure>},
+    {"page.rotate", rotate<90>},
+    {"page.rotate_ccw", rotate<-90>},
+    {"page.delete", delete_pages},
+    {"page.duplicate", duplicate},
+    {"page.reverse", reverse},
+    {"page.insert_blank", insert_blank},
+    {"page.rotate_dialog", rotate_dialog},
+    {"page.crop", crop},
+    {"page.boxes", page_boxes},
+    {"page.insert", insert_from_file},
+    {"page.replace", call<pick_replacement_pages>},
+    {"page.extract", call<open_extract_pages_dialog>},
+    {"page.split", split},
+    {"page.number", number_pages},
+    {"page.copy", copy_pages<false>},
+    {"page.cut", copy_pages<true>},
+    {"page.paste", call<paste_pages>},
+});
+
+}  // namespace
+
+std::span<const Handler> page_handlers() { return kHandlers; }
+
+}  // namespace ts::ui

@@ -1,0 +1,57 @@
+#include "ui/standins/command_services.hpp"
+
+#include "base/log.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+void not_built(App& app, std::string_view what) {
+    base::logf(base::LogLevel::debug, "tessolan::commands", "not built yet: {}", what);
+    set_status_message(app, "{what} isn't available in this build yet", {{"what", what}});
+}
+
+}  // namespace
+
+void pick_folder_to_pin(App& app) { not_built(app, "Pinning folders"); }
+void create_blank_pdf(App& app) { not_built(app, "New blank PDF"); }
+void pick_files_for_purpose(App& app, std::uint8_t, bool) { not_built(app, "Picking files"); }
+void pick_images_for_new_pdf(App& app) { not_built(app, "Creating PDFs from images"); }
+void create_pdf_from_clipboard(App& app) { not_built(app, "Creating PDFs from the clipboard"); }
+void export_document_as(App& app, std::uint8_t) { not_built(app, "Exporting"); }
+void start_reduce_file_size(App& app) { not_built(app, "Reducing the file size"); }
+void pick_files_to_insert_at(App& app, std::optional<std::uint64_t>) {
+    not_built(app, "Inserting pages");
+}
+void pick_replacement_pages(App& app) { not_built(app, "Replacing pages"); }
+void open_extract_pages_dialog(App& app) { not_built(app, "Extracting pages"); }
+void open_print_dialog(App& app) { not_built(app, "Printing"); }
+
+void start_update_check(App& app) {
+    set_notice_text(app, "External links are disabled in Tessolan Local");
+}
+
+void clear_recovery_when_clean(App&) {}
+
+std::optional<std::string> apply_dock_request_json(App& app, bool reset) {
+    if (reset) app.docking = default_dock_layout();
+    return std::nullopt;
+}
+
+std::optional<std::string> fit_visible_content_zoom(App&, std::size_t) {
+    return std::string("the page contents are not measured yet");
+}
+
+bool pick_file_for_command(App&, std::string, std::string command_id) {
+    base::logf(base::LogLevel::debug, "tessolan::commands", "no file picker yet for {}",
+               command_id);
+    return false;
+}
+
+void run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>&) {
+    not_built(app, id);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,45 @@
+#pragma once
+// Stand-ins for the services the command handlers call until their features
+// land: file picks and creation, exporting and optimizing (Files and Home
+// page), printing, the update check, the docking reset, fitting the visible
+// content and the tool commands. Each leaves the App as it was or says so
+// in the notice; none leaves the window modal.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ts::ui {
+
+struct App;
+
+void pick_folder_to_pin(App& app);
+void create_blank_pdf(App& app);
+void pick_files_for_purpose(App& app, std::uint8_t purpose, bool flag);
+void pick_images_for_new_pdf(App& app);
+void create_pdf_from_clipboard(App& app);
+void export_document_as(App& app, std::uint8_t format);
+void start_reduce_file_size(App& app);
+void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position);
+void pick_replacement_pages(App& app);
+void open_extract_pages_dialog(App& app);
+void open_print_dialog(App& app);
+void start_update_check(App& app);
+// Deletes the crash-recovery snapshots when no document has unsaved changes.
+void clear_recovery_when_clean(App& app);
+// Replaces the docking layout by the default one; an error text otherwise.
+std::optional<std::string> apply_dock_request_json(App& app, bool reset);
+// Zooms the tab to the content its pages show; an error text otherwise.
+std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_index);
+
+// Shows the native open dialog for one file to run `command_id` on once it
+// is open; false when the picker could not start.
+bool pick_file_for_command(App& app, std::string title, std::string command_id);
+
+// The tools' commands (comments, measuring, forms, Fill & Sign, content
+// editing, redaction, protection, signing, recognition, accessibility and
+// the Action Wizard).
+void run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>& pages);
+
+}  // namespace ts::ui
