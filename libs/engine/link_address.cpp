@@ -10,6 +10,7 @@
 #include "base/hex.hpp"
 #include "base/utf8.hpp"
 #include "engine/text_checks.hpp"
+#include "engine/text_trim.hpp"
 #include "engine/url_parser.hpp"
 
 namespace ts::engine {
@@ -24,24 +25,6 @@ std::vector<char32_t> code_points(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();)
         points.push_back(base::next_code_point(text, pos));
     return points;
-}
-
-// Trims Unicode white space from both ends, by bytes.
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty()) {
-        std::size_t pos = 0;
-        if (!is_white_space(base::next_code_point(text, pos))) break;
-        text.remove_prefix(pos);
-    }
-    while (!text.empty()) {
-        std::size_t start = text.size() - 1;
-        while (start > 0 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) --start;
-        std::size_t pos = start;
-        const char32_t last = base::next_code_point(text, pos);
-        if (pos != text.size() || !is_white_space(last)) break;
-        text.remove_suffix(text.size() - start);
-    }
-    return text;
 }
 
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -262,7 +245,7 @@ std::expected<void, LinkAddressError> check_mailto_body(std::string_view body) {
 
 std::expected<std::string, LinkAddressError> check_web_link_address(std::string_view address) {
     using Kind = LinkAddressError::Kind;
-    const std::string_view text = trimmed(address);
+    const std::string_view text = trim_white_space(address);
     if (text.empty()) return std::unexpected(LinkAddressError::of(Kind::Empty));
     const std::vector<char32_t> points = code_points(text);
     if (points.size() > kMaxAddressCharacters) {
