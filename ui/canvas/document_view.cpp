@@ -1,6 +1,7 @@
 #include "ui/canvas/document_view.hpp"
 
 #include <cstdint>
+#include <utility>
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
@@ -52,12 +53,13 @@ void drive_page_rendering(App& app, ShellContext& context) {
         // still needs the next one to show it.
         const bool was_waiting = waiting_for_pages(tab);
         RenderPoolQueue queue(*session->render_pool);
-        const StandinPaintResult& painted = tab.frame.painted;
+        const PagePaintResult& painted = tab.frame.painted;
         drive_page_rendering(tab.view, tab.caches, tab.pages,
                              {painted.image_wants, visible_span(painted.visible_pages),
                               !painted.visible_pages.empty()},
                              queue, textures);
-        if (was_waiting || waiting_for_pages(tab)) context.request_repaint();
+        const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);
+        if (was_waiting || waiting_for_pages(tab) || edge_scrolling) context.request_repaint();
     }
 }
 
