@@ -110,10 +110,7 @@ void paint_failure(Frame& f, const ViewRect& r, const std::string& error) {
 }
 
 void paint_rendering_notice(Frame& f, std::uint64_t page, const ViewRect& r) {
-    const double since = f.in.caches.pending_since.try_emplace(page, f.now).first->second;
-    const std::string_view text = f.now - since > kStillRenderingAfter
-                                      ? tr("Still rendering - this page is unusually complex…")
-                                      : tr("Rendering…");
+    const std::string_view text = rendering_notice(f.in.caches, page, f.now);
     const FontId font{kNoticeSize};
     const ImVec2 size = text_size(font, text);
     const ViewPoint c = r.centre();
@@ -339,6 +336,13 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
         ImGui::EndDisabled();
     }
     return result;
+}
+
+std::string_view rendering_notice(PageCaches& caches, std::uint64_t page, double now) {
+    const double since = caches.pending_since.try_emplace(page, now).first->second;
+    return now - since > kStillRenderingAfter
+               ? tr("Still rendering - this page is unusually complex…")
+               : tr("Rendering…");
 }
 
 VisibleSpan visible_span(std::span<const std::uint64_t> visible) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,10 @@ struct PagePaintResult {
 // what it wants rendered. `viewport` is the visible part of the content in
 // content coordinates before this frame's correction.
 PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport);
+
+// The notice over a page still without image; it changes once the page
+// has waited six seconds since its first frame without one.
+std::string_view rendering_notice(PageCaches& caches, std::uint64_t page, double now);
 
 // The pages on screen as a span of page indices.
 VisibleSpan visible_span(std::span<const std::uint64_t> visible);
