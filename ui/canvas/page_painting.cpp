@@ -31,8 +31,6 @@ constexpr float kNoticeSize = 12.0f;
 constexpr float kFailureTextSize = 12.5f;
 constexpr char kMenuId[] = "page-area-menu";
 
-ImVec2 im(ViewPoint p) { return {p.x, p.y}; }
-
 bool meets(const ViewRect& a, const ViewRect& b) {
     return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
 }
@@ -313,14 +311,21 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     const ViewPoint after = correction_after_loop(correction, in.area.scroll_hold_until, pending);
     if (usable_delta(after)) scroll_now(after, in.content_size, moved(viewport, shift));
 
+    float edge_amount = 0;
     if (in.area.selection_dragging && in.track_pressed_page && in.edge_scroll_allowed &&
-        !in.edge_scroll_blocked && ImGui::IsMousePosValid()) {
-        const float amount = edge_scroll_amount(in.view_rect, pointer.y, io.DeltaTime);
-        if (amount != 0) {
-            // The content moves by `amount`; the scroll offset the other way.
-            scroll_now({0, -amount}, in.content_size, moved(viewport, shift));
-            in.area.repaint_wanted = true;
-        }
+        !in.edge_scroll_blocked && ImGui::IsMousePosValid())
+        edge_amount = edge_scroll_amount(in.view_rect, pointer.y, io.DeltaTime);
+    if (edge_amount != 0) {
+        // The content moves by the amount, the scroll offset the other way.
+        // The toolkit keeps whole points of scroll; the rest is carried so
+        // that slow scrolling still moves.
+        const ViewPoint applied = scroll_now({0, in.area.edge_scroll_carry - edge_amount},
+                                             in.content_size, moved(viewport, shift));
+        const float to = ImGui::GetCurrentWindow()->Scroll.y;
+        in.area.edge_scroll_carry = applied.y != 0 ? to - std::floor(to) : 0;
+        in.area.repaint_wanted = true;
+    } else {
+        in.area.edge_scroll_carry = 0;
     }
 
     in.view.current_page = choose_current_page(facts, in.view.continuous);

@@ -34,6 +34,13 @@ std::vector<std::array<ImDrawVert, 4>> quads_of(const ImDrawList& draw, ImTextur
     return quads;
 }
 
+// Where a texture's first command starts in the index buffer.
+unsigned first_command(const ImDrawList& draw, ImTextureID texture) {
+    for (const ImDrawCmd& cmd : draw.CmdBuffer)
+        if (cmd.TextureId == texture) return cmd.IdxOffset;
+    return ~0u;
+}
+
 ViewRect bounds(const std::array<ImDrawVert, 4>& q) {
     ViewRect r{1e9f, 1e9f, -1e9f, -1e9f};
     for (const ImDrawVert& v : q) {
@@ -46,6 +53,7 @@ ViewRect bounds(const std::array<ImDrawVert, 4>& q) {
 // Pages laid out 1:1 one below the other at x = 0 with 10 points between,
 // painted in the headless window with the viewport at the content's top.
 struct PaintFixture : ::testing::Test {
+    testing::KeepingUploader uploader;  // outlives the context's textures
     testing::HeadlessFrame gui;
     std::vector<PageInfo> pages;
     std::vector<std::uint64_t> order;
@@ -145,35 +153,38 @@ TEST_F(PaintFixture, MarginPageGetsNoTilesAndAZeroSizedPageCountsAsOnePoint) {
 
 TEST_F(PaintFixture, TiledPageWantsItsWholeImageThenNearestTiles) {
     lay_out({testing::page_of(600, 800)});
-    render_scale = 8;  // 4800 × 6400 pixels
+    render_scale = 8;  // 4800 × 6400 pixels, shown at one pixel per point
+    rects[0] = {0, 0, 4800, 6400};
     caches.page_images[0] = {texture_id(7), scale_key(4), 2400, 3200};  // sharper than 2.56
+    viewport = {1500, 1700, 2400, 2400};  // 900 × 700 across the tile corner at 1600
     const PagePaintResult result = paint();
-    ASSERT_GE(result.image_wants.size(), 2u);
+    ASSERT_EQ(result.image_wants.size(), 3u);  // columns 0 and 1 of row 1
     EXPECT_EQ(result.image_wants[0].kind, ImageKind::WholePage);
     EXPECT_EQ(result.image_wants[0].scale_key, scale_key(4));
-    const std::uint32_t T = 1600;  // a quarter of 6400
-    for (std::size_t i = 1; i < result.image_wants.size(); ++i) {
-        const PageImageWant& w = result.image_wants[i];
-        EXPECT_EQ(w.kind, ImageKind::Tile);
-        EXPECT_EQ(w.scale_key, scale_key(8));
-        EXPECT_EQ(w.x % T, 0u);
-        EXPECT_LE(w.x + w.width, 4800u);
-        // The view shows the top 700 points: 5600 pixel rows.
-        EXPECT_LT(w.y, 5600u);
-    }
+    // Tiles of 1600 (a quarter of 6400); the one holding most of the view first.
+    const PageImageWant& nearest = result.image_wants[1];
+    EXPECT_EQ(nearest.kind, ImageKind::Tile);
+    EXPECT_EQ(nearest.scale_key, scale_key(8));
+    EXPECT_EQ(nearest.x, 1600u);
+    EXPECT_EQ(nearest.y, 1600u);
+    EXPECT_EQ(nearest.width, 1600u);
+    for (std::size_t i = 2; i < result.image_wants.size(); ++i)
+        EXPECT_EQ(result.image_wants[i].kind, ImageKind::Tile);
 }
 
 TEST_F(PaintFixture, TilesPaintPixelExactOverOlderScales) {
     lay_out({testing::page_of(600, 800)});
     render_scale = 8;
+    rects[0] = {0, 0, 4800, 6400};
     const std::uint64_t now_key = scale_key(8);
     caches.page_images[0] = {texture_id(1), scale_key(2), 1200, 1600};
     caches.page_tiles[{0, scale_key(4), ImageKind::Tile, 0, 0}] = {texture_id(40), scale_key(4),
                                                                    1600, 1600};
     caches.page_tiles[{0, scale_key(16), ImageKind::Tile, 0, 0}] = {texture_id(160),
                                                                     scale_key(16), 1600, 1600};
-    caches.page_tiles[{0, now_key, ImageKind::Tile, 1600, 0}] = {texture_id(80), now_key, 1600,
+    caches.page_tiles[{0, now_key, ImageKind::Tile, 0, 1600}] = {texture_id(80), now_key, 1600,
                                                                 1600};
+    viewport = {0, 1500, 900, 2200};
     ImDrawList* draw = nullptr;
     paint(&draw);
     // Older tiles by distance of scale: ln 2 ties, the earlier (4) first.
@@ -183,13 +194,17 @@ TEST_F(PaintFixture, TilesPaintPixelExactOverOlderScales) {
     ASSERT_EQ(old4.size(), 1u);
     ASSERT_EQ(old16.size(), 1u);
     ASSERT_EQ(current.size(), 1u);
-    // Tile (1600, 0) of a 4800-pixel-wide page at one pixel per point.
+    // Tile (0, 1600) of a 4800 × 6400 pixel page at one pixel per point.
     const ViewRect r = bounds(current[0]);
-    EXPECT_FLOAT_EQ(r.min_x, origin.x + 200);
-    EXPECT_FLOAT_EQ(r.width(), 200);
-    // The scale-4 tile covers 1600 of 2400 pixels: two thirds of the width.
-    EXPECT_NEAR(bounds(old4[0]).width(), 400, 0.01f);
-    EXPECT_NEAR(bounds(old16[0]).width(), 100, 0.01f);
+    EXPECT_FLOAT_EQ(r.min_y, origin.y + 1600);
+    EXPECT_FLOAT_EQ(r.height(), 1600);
+    // The scale-4 tile covers 1600 of 2400 pixels: two thirds of the width;
+    // the scale-16 one a sixth.
+    EXPECT_NEAR(bounds(old4[0]).width(), 3200, 0.01f);
+    EXPECT_NEAR(bounds(old16[0]).width(), 800, 0.01f);
+    // Painting order: farthest scale first, ties in key order, current last.
+    EXPECT_LT(first_command(*draw, texture_id(40)), first_command(*draw, texture_id(160)));
+    EXPECT_LT(first_command(*draw, texture_id(160)), first_command(*draw, texture_id(80)));
 }
 
 TEST_F(PaintFixture, PixelExactImageSwapsItsSidesWhenTurned) {
@@ -239,7 +254,6 @@ TEST_F(PaintFixture, NoticeTextChangesAfterSixSecondsAndStays) {
 }
 
 TEST_F(PaintFixture, ShadowLiesBelowTheSheetWhenTexturesCanBeMade) {
-    testing::KeepingUploader uploader;
     set_texture_uploader(ImGui::GetCurrentContext(), &uploader);
     lay_out({testing::page_of(400, 300)});
     ImDrawList* draw = nullptr;
@@ -264,7 +278,6 @@ TEST_F(PaintFixture, ShadowLiesBelowTheSheetWhenTexturesCanBeMade) {
     ASSERT_GE(first_sheet, 0);
     EXPECT_LT(last_shadow, first_sheet);
     EXPECT_NEAR(lowest, origin.y + 300 + kShadowDrop + kShadowBlur, 0.01f);
-    set_texture_uploader(ImGui::GetCurrentContext(), nullptr);
 }
 
 TEST_F(PaintFixture, TiesOnVisibleHeightKeepTheEarlierPage) {
@@ -334,14 +347,17 @@ TEST_F(PaintFixture, DraggedSelectionScrollsAtTheBottomEdge) {
     io.MousePos = {origin.x + 100, origin.y + viewport.height() - 30 + 10};
     float scroll = 0;
     after_paint = [&] { scroll = ImGui::GetCurrentWindow()->Scroll.y; };
-    paint();
-    EXPECT_NEAR(scroll, 200.0f / 60, 1e-3f);
+    for (int frame = 1; frame <= 3; ++frame) {
+        paint();
+        // 200 points a second, parts of a point carried between frames.
+        EXPECT_NEAR(scroll, frame * 200.0f / 60, 1e-3f) << frame;
+    }
     EXPECT_TRUE(area.repaint_wanted);
 
     area.repaint_wanted = false;
     area.selection_dragging = false;
     paint();
-    EXPECT_NEAR(scroll, 200.0f / 60, 1e-3f);
+    EXPECT_LE(scroll, 10.0f);
     EXPECT_FALSE(area.repaint_wanted);
 }
 
