@@ -317,15 +317,8 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
         edge_amount = edge_scroll_amount(in.view_rect, pointer.y, io.DeltaTime);
     if (edge_amount != 0) {
         // The content moves by the amount, the scroll offset the other way.
-        // The toolkit keeps whole points of scroll; the rest is carried so
-        // that slow scrolling still moves.
-        const ViewPoint applied = scroll_now({0, in.area.edge_scroll_carry - edge_amount},
-                                             in.content_size, moved(viewport, shift));
-        const float to = ImGui::GetCurrentWindow()->Scroll.y;
-        in.area.edge_scroll_carry = applied.y != 0 ? to - std::floor(to) : 0;
+        scroll_now({0, -edge_amount}, in.content_size, moved(viewport, shift));
         in.area.repaint_wanted = true;
-    } else {
-        in.area.edge_scroll_carry = 0;
     }
 
     in.view.current_page = choose_current_page(facts, in.view.continuous);

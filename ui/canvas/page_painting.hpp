@@ -44,7 +44,6 @@ struct PageAreaState {
     bool selection_dragging = false;  // a text selection is being dragged
     double scroll_hold_until = 0.0;   // input time; 0 = wheel scrolling not held back
     bool repaint_wanted = false;      // the frame asks for the next one at once
-    float edge_scroll_carry = 0;      // the part of a point the toolkit's scroll drops
 };
 
 struct PagePaintInputs {

@@ -347,17 +347,15 @@ TEST_F(PaintFixture, DraggedSelectionScrollsAtTheBottomEdge) {
     io.MousePos = {origin.x + 100, origin.y + viewport.height() - 30 + 10};
     float scroll = 0;
     after_paint = [&] { scroll = ImGui::GetCurrentWindow()->Scroll.y; };
-    for (int frame = 1; frame <= 3; ++frame) {
-        paint();
-        // 200 points a second, parts of a point carried between frames.
-        EXPECT_NEAR(scroll, frame * 200.0f / 60, 1e-3f) << frame;
-    }
+    paint();
+    // 10 points into the band at 60 frames a second: 200 points a second.
+    EXPECT_NEAR(scroll, 200.0f / 60, 1e-3f);
     EXPECT_TRUE(area.repaint_wanted);
 
     area.repaint_wanted = false;
     area.selection_dragging = false;
     paint();
-    EXPECT_LE(scroll, 10.0f);
+    EXPECT_LE(scroll, 200.0f / 60);
     EXPECT_FALSE(area.repaint_wanted);
 }
 
