@@ -71,8 +71,7 @@ void frame_with_pages_in_view(benchmark::State& state, std::size_t total) {
         caches.page_images[p] = {reinterpret_cast<ImTextureID>(p + 1), 1, 64, 90};
     PageViewFrame frame;
     for (auto _ : state) gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame); });
-    if (frame.painted.visible_pages.size() < kPagesInView)
-        state.SkipWithError("pages not in view");
+    if (frame.painted.visible_pages.size() < kPagesInView) state.SkipWithError("pages not in view");
 }
 
 void BM_FrameWith100PagesInView(benchmark::State& state) {

@@ -48,7 +48,9 @@ TEST(PrimaryPressedThisFrame, OnlyTheFrameOfThePress) {
     ImGuiIO& io = ImGui::GetIO();
     bool pressed = true;
     const auto frame = [&] {
-        gui.run([&](ImDrawList&) { pressed = primary_pressed_this_frame(*ImGui::GetCurrentContext()); });
+        gui.run([&](ImDrawList&) {
+            pressed = primary_pressed_this_frame(*ImGui::GetCurrentContext());
+        });
         return pressed;
     };
     EXPECT_FALSE(frame());

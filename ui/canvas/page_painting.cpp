@@ -89,6 +89,7 @@ struct Frame {
     ViewRect visible;  // screen
     ViewRect clip;     // the area's clip rectangle
     double now = 0;
+    float pixels_per_point = 1;  // finite and positive
     PagePaintResult& result;
 };
 
@@ -148,18 +149,17 @@ void paint_tiles(Frame& f, std::uint64_t page, const PageGeometry& geometry, flo
     const float fx1 = fraction(std::max(a.x, b.x), geometry.size.width);
     const float fy0 = fraction(std::min(a.y, b.y), geometry.size.height);
     const float fy1 = fraction(std::max(a.y, b.y), geometry.size.height);
-    const PixelRange range{
-        std::uint32_t(double(W) * fx0), std::uint32_t(double(H) * fy0),
-        std::uint32_t(std::min(double(W), std::ceil(double(W) * fx1))),
-        std::uint32_t(std::min(double(H), std::ceil(double(H) * fy1)))};
+    const PixelRange range{std::uint32_t(double(W) * fx0), std::uint32_t(double(H) * fy0),
+                           std::uint32_t(std::min(double(W), std::ceil(double(W) * fx1))),
+                           std::uint32_t(std::min(double(H), std::ceil(double(H) * fy1)))};
 
-    const float ppp = in.pixels_per_point;
+    const float ppp = f.pixels_per_point;
     PageGeometry exact = geometry;
     exact.rect = pixel_exact({geometry.rect.min_x, geometry.rect.min_y}, float(W) / ppp,
                              float(H) / ppp, geometry.rotation);
     for (const TileSpot& t : visible_tiles(W, H, T, range)) {
-        f.result.image_wants.push_back({page, in.render_scale_key, in.render_scale,
-                                        ImageKind::Tile, t.x, t.y, t.width, t.height});
+        f.result.image_wants.push_back({page, in.render_scale_key, in.render_scale, ImageKind::Tile,
+                                        t.x, t.y, t.width, t.height});
         const auto held =
             in.caches.page_tiles.find({page, in.render_scale_key, ImageKind::Tile, t.x, t.y});
         if (held == in.caches.page_tiles.end()) continue;
@@ -184,8 +184,8 @@ void paint_page_image(Frame& f, std::uint64_t page, const PageGeometry& geometry
         } else {
             PageGeometry exact = geometry;
             exact.rect = pixel_exact({geometry.rect.min_x, geometry.rect.min_y},
-                                     float(image->width) / in.pixels_per_point,
-                                     float(image->height) / in.pixels_per_point, geometry.rotation);
+                                     float(image->width) / f.pixels_per_point,
+                                     float(image->height) / f.pixels_per_point, geometry.rotation);
             paint_page_texture(f.draw, image->texture, exact, 0, 0, 1, 1);
             return;
         }
@@ -230,8 +230,9 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
         shift = scroll_now(delta, in.content_size, viewport);
     const ImVec2 start = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({start.x - shift.x, start.y - shift.y});
-    ImGui::InvisibleButton("page-area",
-                           {std::max(in.content_size.width, 1.0f), std::max(in.content_size.height, 1.0f)},
+    const ImVec2 area_size{std::max(finite_or(in.content_size.width, 1.0f), 1.0f),
+                           std::max(finite_or(in.content_size.height, 1.0f), 1.0f)};
+    ImGui::InvisibleButton("page-area", area_size,
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered();
     const bool secondary_click = ImGui::IsItemClicked(ImGuiMouseButton_Right);
@@ -256,10 +257,9 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     bool search_pressed = in.track_pressed_page && primary_pressed_this_frame(context) &&
                           ImGui::IsMousePosValid() && clipped(in.view_rect, clip).contains(pointer);
 
-    Frame frame{in, *ImGui::GetWindowDrawList(), visible, clip, ImGui::GetTime(), result};
-    const float ppp = std::isfinite(in.pixels_per_point) && in.pixels_per_point > 0
-                          ? in.pixels_per_point
-                          : 1.0f;
+    const float ppp =
+        std::isfinite(in.pixels_per_point) && in.pixels_per_point > 0 ? in.pixels_per_point : 1.0f;
+    Frame frame{in, *ImGui::GetWindowDrawList(), visible, clip, ImGui::GetTime(), ppp, result};
     for (const std::uint64_t page : in.page_order) {
         in.area.tooltip_slot.reset();
         if (page >= in.page_rects.size() || page >= in.pages.size()) {
@@ -280,17 +280,15 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
         }
         const PageInfo& info = in.pages[page];
         const PageGeometry geometry{
-            page_rect,
-            {usable_side(info.width), usable_side(info.height)},
-            in.view.view_rotation};
+            page_rect, {usable_side(info.width), usable_side(info.height)}, in.view.view_rotation};
         const bool on_screen = meets(page_rect, visible);
         if (on_screen) {
             result.visible_pages.push_back(page);
             in.view.page_screen_rects.push_back({page, page_rect});
             in.area.page_geometries.emplace_back(page, geometry);
         }
-        const float shown = std::min(page_rect.max_y, visible.max_y) -
-                            std::max(page_rect.min_y, visible.min_y);
+        const float shown =
+            std::min(page_rect.max_y, visible.max_y) - std::max(page_rect.min_y, visible.min_y);
         if (page == in.view.current_page) {
             facts.current_visible_height = shown;
             facts.current_full_height = page_rect.height();

@@ -25,7 +25,7 @@
 
 namespace ts::ui {
 
-inline constexpr float kPaintMargin = 400.0f;  // points around the view still painted
+inline constexpr float kPaintMargin = 400.0f;        // points around the view still painted
 inline constexpr double kStillRenderingAfter = 6.0;  // seconds
 inline constexpr float kShadowBlur = 14.0f;
 inline constexpr float kShadowDrop = 3.0f;
@@ -39,7 +39,7 @@ struct SelectedImage {
 // What the page area keeps in the tab beside the view state.
 struct PageAreaState {
     std::vector<std::pair<std::uint64_t, PageGeometry>> page_geometries;  // this frame
-    std::optional<std::string> tooltip_slot;  // emptied for every page
+    std::optional<std::string> tooltip_slot;                              // emptied for every page
     std::optional<SelectedImage> selected_image;
     bool selection_dragging = false;  // a text selection is being dragged
     double scroll_hold_until = 0.0;   // input time; 0 = wheel scrolling not held back
@@ -72,7 +72,7 @@ struct PagePaintInputs {
 };
 
 struct PagePaintResult {
-    std::vector<PageImageWant> image_wants;  // in the order produced
+    std::vector<PageImageWant> image_wants;    // in the order produced
     std::vector<std::uint64_t> visible_pages;  // layout order
 };
 

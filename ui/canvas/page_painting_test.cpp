@@ -25,10 +25,9 @@ std::vector<std::array<ImDrawVert, 4>> quads_of(const ImDrawList& draw, ImTextur
         if (cmd.TextureId != texture) continue;
         for (unsigned i = 0; i + 6 <= cmd.ElemCount; i += 6) {
             const ImDrawIdx* idx = &draw.IdxBuffer[cmd.IdxOffset + i];
-            quads.push_back({draw.VtxBuffer[cmd.VtxOffset + idx[0]],
-                             draw.VtxBuffer[cmd.VtxOffset + idx[1]],
-                             draw.VtxBuffer[cmd.VtxOffset + idx[2]],
-                             draw.VtxBuffer[cmd.VtxOffset + idx[5]]});
+            quads.push_back(
+                {draw.VtxBuffer[cmd.VtxOffset + idx[0]], draw.VtxBuffer[cmd.VtxOffset + idx[1]],
+                 draw.VtxBuffer[cmd.VtxOffset + idx[2]], draw.VtxBuffer[cmd.VtxOffset + idx[5]]});
         }
     }
     return quads;
@@ -140,7 +139,7 @@ TEST_F(PaintFixture, WantsVisibleAndMarginPagesButRecordsOnlyVisibleOnes) {
 TEST_F(PaintFixture, MarginPageGetsNoTilesAndAZeroSizedPageCountsAsOnePoint) {
     lay_out({testing::page_of(0, 0), testing::page_of(400, 300)});
     rects[1] = {0, 900, 400, 1200};  // only inside the margin
-    render_scale = 20;                 // tiled: 400 × 20 > 4096
+    render_scale = 20;               // tiled: 400 × 20 > 4096
     const PagePaintResult result = paint();
     ASSERT_EQ(result.image_wants.size(), 2u);
     EXPECT_EQ(result.image_wants[0].scale, 20);  // 1 × 1 point at 20: not tiled
@@ -180,10 +179,10 @@ TEST_F(PaintFixture, TilesPaintPixelExactOverOlderScales) {
     caches.page_images[0] = {texture_id(1), scale_key(2), 1200, 1600};
     caches.page_tiles[{0, scale_key(4), ImageKind::Tile, 0, 0}] = {texture_id(40), scale_key(4),
                                                                    1600, 1600};
-    caches.page_tiles[{0, scale_key(16), ImageKind::Tile, 0, 0}] = {texture_id(160),
-                                                                    scale_key(16), 1600, 1600};
+    caches.page_tiles[{0, scale_key(16), ImageKind::Tile, 0, 0}] = {texture_id(160), scale_key(16),
+                                                                    1600, 1600};
     caches.page_tiles[{0, now_key, ImageKind::Tile, 0, 1600}] = {texture_id(80), now_key, 1600,
-                                                                1600};
+                                                                 1600};
     viewport = {0, 1500, 900, 2200};
     ImDrawList* draw = nullptr;
     paint(&draw);
@@ -212,7 +211,8 @@ TEST_F(PaintFixture, PixelExactImageSwapsItsSidesWhenTurned) {
     for (const std::uint16_t rotation : {0, 90, 180, 270}) {
         view.view_rotation = rotation;
         const bool sideways = rotation % 180 == 90;
-        rects[0] = sideways ? ViewRect{0.3f, 0.3f, 100.3f, 200.3f} : ViewRect{0.3f, 0.3f, 200.3f, 100.3f};
+        rects[0] =
+            sideways ? ViewRect{0.3f, 0.3f, 100.3f, 200.3f} : ViewRect{0.3f, 0.3f, 200.3f, 100.3f};
         // 2 pixels per point: the image is 400 × 200 pixels.
         caches.page_images[0] = {texture_id(5), scale_key(2), 400, 200};
         render_scale = 2;
@@ -247,7 +247,8 @@ TEST_F(PaintFixture, FailedPageWantsNothingAndShowsItsNotice) {
 TEST_F(PaintFixture, NoticeTextChangesAfterSixSecondsAndStays) {
     EXPECT_EQ(rendering_notice(caches, 3, 100.0), "Rendering…");
     EXPECT_EQ(rendering_notice(caches, 3, 106.0), "Rendering…");
-    EXPECT_EQ(rendering_notice(caches, 3, 106.1), "Still rendering - this page is unusually complex…");
+    EXPECT_EQ(rendering_notice(caches, 3, 106.1),
+              "Still rendering - this page is unusually complex…");
     EXPECT_EQ(caches.pending_since.at(3), 100.0);
     caches.pending_since.erase(3);  // the tab dropped its images
     EXPECT_EQ(rendering_notice(caches, 3, 200.0), "Rendering…");
@@ -282,9 +283,9 @@ TEST_F(PaintFixture, ShadowLiesBelowTheSheetWhenTexturesCanBeMade) {
 
 TEST_F(PaintFixture, TiesOnVisibleHeightKeepTheEarlierPage) {
     lay_out(testing::pages_of(2, 400, 500));
-    rects[0] = {0, -150, 400, 350};    // 350 visible
+    rects[0] = {0, -150, 400, 350};       // 350 visible
     rects[1] = {0, 349.7f, 400, 849.7f};  // 350.3 visible
-    view.current_page = 9;  // not painted
+    view.current_page = 9;                // not painted
     paint();
     EXPECT_EQ(view.current_page, 0u);
     rects[1] = {0, 349, 400, 849};  // 351 visible
@@ -299,8 +300,8 @@ TEST_F(PaintFixture, TiesOnVisibleHeightKeepTheEarlierPage) {
 
 TEST_F(PaintFixture, APageListShorterThanTheLayoutSkipsTheMissingPages) {
     lay_out(testing::pages_of(4, 400, 100));
-    pages.resize(2);              // a reload dropped two pages
-    order.push_back(99);          // and the order names one never laid out
+    pages.resize(2);      // a reload dropped two pages
+    order.push_back(99);  // and the order names one never laid out
     const PagePaintResult result = paint();
     EXPECT_EQ(result.visible_pages, (std::vector<std::uint64_t>{0, 1}));
     EXPECT_EQ(result.image_wants.size(), 2u);

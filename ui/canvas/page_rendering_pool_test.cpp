@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "renderpool/render_pool.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_view_area.hpp"

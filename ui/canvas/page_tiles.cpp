@@ -49,7 +49,8 @@ std::uint32_t tile_side(float render_scale, std::uint32_t W, std::uint32_t H,
         const double by_zoom =
             std::clamp(double(render_scale) / 6.0 * 1024.0, double(kBaseTile), double(kMaxTile));
         const std::uint64_t quarter = (std::uint64_t(std::max(W, H)) + 3) / 4;
-        side = std::max(std::uint32_t(by_zoom), std::uint32_t(std::min<std::uint64_t>(quarter, kMaxTile)));
+        side = std::max(std::uint32_t(by_zoom),
+                        std::uint32_t(std::min<std::uint64_t>(quarter, kMaxTile)));
     }
     if (std::isfinite(max_texture_side) && max_texture_side >= 0)
         side = std::min(side, saturate(max_texture_side));
@@ -67,11 +68,12 @@ std::vector<TileSpot> visible_tiles(std::uint32_t W, std::uint32_t H, std::uint3
     const std::uint32_t half = T / 2;
     for (std::uint32_t row = range.y0 / T; row <= (std::max(range.y1, 1u) - 1) / T; ++row)
         for (std::uint32_t col = range.x0 / T; col <= (std::max(range.x1, 1u) - 1) / T; ++col)
-            candidates.push_back({col, row,
-                                  std::abs(double(col) * T + half - cx) +
-                                      std::abs(double(row) * T + half - cy)});
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+            candidates.push_back(
+                {col, row,
+                 std::abs(double(col) * T + half - cx) + std::abs(double(row) * T + half - cy)});
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     std::vector<TileSpot> tiles;
     for (const Candidate& c : candidates) {
         const std::uint64_t x = std::uint64_t(c.col) * T, y = std::uint64_t(c.row) * T;

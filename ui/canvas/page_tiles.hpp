@@ -9,7 +9,7 @@
 
 namespace ts::ui {
 
-inline constexpr float kMaxWholeImageSide = 4096.0f;  // pixels on the long side
+inline constexpr float kMaxWholeImageSide = 4096.0f;    // pixels on the long side
 inline constexpr float kTiledWholeImageSide = 2048.0f;  // the same under tiles
 
 struct WholePagePlan {

@@ -19,7 +19,7 @@ TEST(ScaleKey, RoundsAndSaturates) {
     const struct {
         float scale;
         std::uint64_t key;
-    } cases[] = {{1.0f, 65536}, {0.5f, 32768}, {1.0f / 65536 * 0.4f, 0}, {-3.0f, 0},
+    } cases[] = {{1.0f, 65536}, {0.5f, 32768},       {1.0f / 65536 * 0.4f, 0}, {-3.0f, 0},
                  {kNaN, 0},     {kInf, kNoScaleKey}, {1e30f, kNoScaleKey}};
     for (const auto& c : cases) EXPECT_EQ(scale_key(c.scale), c.key) << c.scale;
 }
@@ -85,14 +85,13 @@ TEST(TileSide, FollowsZoomPageSizeAndLimits) {
         float max_side;
         std::uint32_t side;
     } cases[] = {
-        {2, 3000, 3000, 16384, 1024},     // small zoom: the base side
-        {12, 3000, 3000, 16384, 2048},    // 12 / 6 × 1024
+        {2, 3000, 3000, 16384, 1024},    // small zoom: the base side
+        {12, 3000, 3000, 16384, 2048},   // 12 / 6 × 1024
         {12, 20000, 3000, 16384, 4096},  // a quarter would be 5000
-        {8, 10000, 10000, 16384, 2500},   // a quarter of the long side
-        {8, 10000, 10000, 2000, 2000},    // the texture limit
-        {8, 10000, 10000, 10, 64},        // never under 64
-        {kNaN, 10000, 10000, 16384, 1024},
-        {-1, 10000, 10000, 16384, 1024},
+        {8, 10000, 10000, 16384, 2500},  // a quarter of the long side
+        {8, 10000, 10000, 2000, 2000},   // the texture limit
+        {8, 10000, 10000, 10, 64},       // never under 64
+        {kNaN, 10000, 10000, 16384, 1024},   {-1, 10000, 10000, 16384, 1024},
         {1e-40f, 10000, 10000, 16384, 1024},  // not a normal number
     };
     for (const auto& c : cases)

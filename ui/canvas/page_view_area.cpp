@@ -43,8 +43,13 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
 
     const float ppp = io.DisplayFramebufferScale.y;
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
-    PagePaintInputs inputs{view, caches, frame.area, pages, frame.layout.page_order,
-                           frame.layout.page_rects, frame.layout.content_size};
+    PagePaintInputs inputs{view,
+                           caches,
+                           frame.area,
+                           pages,
+                           frame.layout.page_order,
+                           frame.layout.page_rects,
+                           frame.layout.content_size};
     inputs.scroll_correction.request = {scroll.x - before.x, scroll.y - before.y};
     inputs.track_pressed_page = true;
     inputs.view_rect = view.visible_rect;
@@ -54,9 +59,9 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     inputs.border_colour = palette.border;
     inputs.placeholder_text_colour = palette.text_muted;
     inputs.shadow_colour = palette.shadow;
-    frame.painted = paint_document_pages(
-        inputs, {before.x, before.y, before.x + view.viewport_size.width,
-                 before.y + view.viewport_size.height});
+    frame.painted =
+        paint_document_pages(inputs, {before.x, before.y, before.x + view.viewport_size.width,
+                                      before.y + view.viewport_size.height});
 
     ImGui::EndChild();
     ImGui::PopStyleVar();

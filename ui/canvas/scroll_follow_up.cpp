@@ -47,8 +47,8 @@ float edge_scroll_amount(const ViewRect& view_rect, float pointer_y, float frame
         return 0;
     const float dt = std::min(std::max(frame_seconds, 0.0f), kEdgeScrollMaxFrame);
     depth = std::max(depth, -1'000'000.0f);
-    const float speed = depth > 1'000'000.0f ? -kEdgeScrollSpeed * 1'000'000.0f
-                                             : -kEdgeScrollSpeed * depth;
+    const float speed =
+        depth > 1'000'000.0f ? -kEdgeScrollSpeed * 1'000'000.0f : -kEdgeScrollSpeed * depth;
     return speed * dt;
 }
 
