@@ -60,17 +60,25 @@ namespace {
 constexpr int kPagesInView = 100;
 const ImVec2 kTallDisplay{1000, 10600};  // 100 rows at the smallest zoom
 
-void BM_FrameWith100PagesInView(benchmark::State& state) {
+// A headless frame of the page area over a document of `total` pages with
+// the first 100 in view, every page's image held.
+void frame_with_pages_in_view(benchmark::State& state, std::size_t total) {
     ts::ui::testing::HeadlessFrame gui(kTallDisplay);
-    const auto pages = document(kPagesInView);
+    const auto pages = document(total);
     ViewState view = new_view_state(pages, {kMinZoom, ZoomMode::Custom, false, true});
     PageCaches caches;
     for (std::uint64_t p = 0; p < pages.size(); ++p)
         caches.page_images[p] = {reinterpret_cast<ImTextureID>(p + 1), 1, 64, 90};
     PageViewFrame frame;
     for (auto _ : state) gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame); });
-    if (frame.painted.visible_pages.size() != kPagesInView)
-        state.SkipWithError("pages not in view");
+    if (frame.painted.visible_pages.size() < kPagesInView) state.SkipWithError("pages not in view");
+}
+
+void BM_FrameWith100PagesInView(benchmark::State& state) {
+    frame_with_pages_in_view(state, kPagesInView);
+}
+void BM_FrameWith100PagesInViewOf10000(benchmark::State& state) {
+    frame_with_pages_in_view(state, 10'000);
 }
 
 void BM_Plain100TexturedQuads(benchmark::State& state) {
@@ -86,6 +94,7 @@ void BM_Plain100TexturedQuads(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameWith100PagesInView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith100PagesInViewOf10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plain100TexturedQuads)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -94,13 +94,14 @@ void drive_page_rendering(App& app, ShellContext& context) {
         // still needs the next one to show it.
         const bool was_waiting = waiting_for_pages(tab);
         RenderPoolQueue queue(*session->render_pool);
-        const StandinPaintResult& painted = tab.frame.painted;
+        const PagePaintResult& painted = tab.frame.painted;
         drive_page_rendering(tab.view, tab.caches, tab.pages,
                              {painted.image_wants, visible_span(painted.visible_pages),
                               !painted.visible_pages.empty(), tab.thumbnail_demand},
                              queue, textures);
+        const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);
         if (was_waiting || waiting_for_pages(tab) || search_incomplete(tab.view) ||
-            thumbnails_missing(tab))
+            thumbnails_missing(tab) || edge_scrolling)
             context.request_repaint();
     }
 }

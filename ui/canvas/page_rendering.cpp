@@ -4,6 +4,8 @@
 
 #include "renderpool/poll_render_pool.hpp"
 #include "ui/canvas/find_worker.hpp"
+#include "ui/canvas/find.hpp"
+#include "ui/canvas/page_operations.hpp"
 
 namespace ts::ui {
 
@@ -114,7 +116,7 @@ std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> 
     for (const PageImageWant& want : to_render) requests.push_back(image_request(want));
     if (frame.any_visible)
         for (std::uint64_t page = frame.visible.first; page <= frame.visible.last; ++page)
-            if (!caches.page_texts.contains(page) && !caches.text_errors.contains(page))
+            if (find_page_overlay_entry(caches.page_texts, caches.text_errors, page))
                 requests.push_back(text_request(page));
     return requests;
 }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <thread>
 
-#include "renderpool/render_pool.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_rendering.hpp"
-#include "ui/canvas/standin_painter.hpp"
+#include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 
@@ -78,24 +78,15 @@ TEST(PageRenderingWithAPool, VisiblePagesArriveAndTheDamagedOneFails) {
     const auto pages = testing::pages_of(4, 200, 100);
     ViewState view = new_view_state(pages, {1.0f, ZoomMode::Custom, false, true});
     PageCaches caches;
+    PageViewFrame area;
     const auto done = [&] {
         return caches.page_images.size() == 3 && caches.failed_pages.contains(3) &&
                caches.page_texts.size() == 3;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
-        const PageLayout layout = layout_pages(view, pages);
-        StandinPaintResult painted;
-        frame.run([&](ImDrawList& draw) {
-            painted = paint_pages_standin(draw, {layout,
-                                                 {0, 0},
-                                                 {0, 0, 800, 600},
-                                                 0,
-                                                 render_scale(layout.zoom, 1),
-                                                 1,
-                                                 caches,
-                                                 pages});
-        });
+        frame.run([&](ImDrawList&) { page_view_area(view, caches, pages, area); });
+        const PagePaintResult& painted = area.painted;
         drive_page_rendering(view, caches, pages,
                              {painted.image_wants, visible_span(painted.visible_pages),
                               !painted.visible_pages.empty(), {}},

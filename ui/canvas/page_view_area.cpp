@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "ui/canvas/view_requests.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
-void page_view_area(ViewState& view, const PageCaches& caches, std::span<const PageInfo> pages,
+void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                     PageViewFrame& frame) {
     // Both scroll bars always show, so the space for pages does not depend
     // on the zoom.
@@ -32,12 +33,9 @@ void page_view_area(ViewState& view, const PageCaches& caches, std::span<const P
     const ImVec2 corner = ImGui::GetWindowPos();
     view.visible_rect = {corner.x, corner.y, corner.x + view.viewport_size.width,
                          corner.y + view.viewport_size.height};
-    const bool jumped = view.scroll_request || view.pending_position;
     const ViewPoint before{ImGui::GetScrollX(), ImGui::GetScrollY()};
     const ViewPoint scroll = resolve_view_requests(view, frame.layout, before);
-    // The pages move at once; the scroll bars follow on the next frame.
-    if (scroll.x != before.x) ImGui::SetScrollX(scroll.x);
-    if (scroll.y != before.y) ImGui::SetScrollY(scroll.y);
+    // The painter moves the pages to it in this frame.
     frame.scroll = scroll;
 
     if (io.KeyCtrl && io.MouseWheel != 0 && ImGui::IsWindowHovered()) {
@@ -45,38 +43,30 @@ void page_view_area(ViewState& view, const PageCaches& caches, std::span<const P
                     {io.MousePos.x, io.MousePos.y});
     }
 
-    frame.painted = paint_pages_standin(*ImGui::GetWindowDrawList(),
-                                        {frame.layout,
-                                         {corner.x - scroll.x, corner.y - scroll.y},
-                                         view.visible_rect,
-                                         view.view_rotation,
-                                         render_scale(view.zoom, io.DisplayFramebufferScale.y),
-                                         io.DisplayFramebufferScale.y,
-                                         caches,
-                                         pages});
-    view.page_screen_rects = frame.painted.visible_pages;
-    // A jump names its page; otherwise the page that shows most is current.
-    if (!jumped)
-        view.current_page =
-            most_visible_page(view.page_screen_rects, view.visible_rect, view.current_page);
+    const float ppp = io.DisplayFramebufferScale.y;
+    const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+    PagePaintInputs inputs{view,
+                           caches,
+                           frame.area,
+                           pages,
+                           frame.layout.page_order,
+                           frame.layout.page_rects,
+                           frame.layout.content_size};
+    inputs.scroll_correction.request = {scroll.x - before.x, scroll.y - before.y};
+    inputs.track_pressed_page = true;
+    inputs.view_rect = view.visible_rect;
+    inputs.pixels_per_point = ppp;
+    inputs.render_scale = render_scale(view.zoom, ppp);
+    inputs.render_scale_key = scale_key(inputs.render_scale);
+    inputs.border_colour = palette.border;
+    inputs.placeholder_text_colour = palette.text_muted;
+    inputs.shadow_colour = palette.shadow;
+    frame.painted =
+        paint_document_pages(inputs, {before.x, before.y, before.x + view.viewport_size.width,
+                                      before.y + view.viewport_size.height});
 
     ImGui::EndChild();
     ImGui::PopStyleVar();
-}
-
-std::uint64_t most_visible_page(std::span<const PageScreenRect> visible, const ViewRect& view_rect,
-                                std::uint64_t current_page) {
-    std::uint64_t best_page = current_page;
-    float best = -1;
-    for (const PageScreenRect& r : visible) {
-        const float shown =
-            std::min(r.rect.max_y, view_rect.max_y) - std::max(r.rect.min_y, view_rect.min_y);
-        if (shown > best + 0.5f) {
-            best = shown;
-            best_page = r.page;
-        }
-    }
-    return best_page;
 }
 
 }  // namespace ts::ui

@@ -87,14 +87,5 @@ TEST_F(PageViewFixture, FitWidthFillsTheArea) {
     EXPECT_NEAR(page.width() + 2 * kLayoutMargin, view.viewport_size.width, 0.5f);
 }
 
-TEST(MostVisiblePage, TallestShareWinsTiesStayEarlier) {
-    const ViewRect view{0, 0, 100, 100};
-    const std::vector<PageScreenRect> pages = {{3, {0, -80, 100, 40}}, {4, {0, 50, 100, 170}}};
-    EXPECT_EQ(most_visible_page(pages, view, 9), 4u);
-    const std::vector<PageScreenRect> tied = {{3, {0, -60, 100, 50}}, {4, {0, 50.3f, 100, 170}}};
-    EXPECT_EQ(most_visible_page(tied, view, 9), 3u);
-    EXPECT_EQ(most_visible_page({}, view, 9), 9u);
-}
-
 }  // namespace
 }  // namespace ts::ui
