@@ -7,6 +7,7 @@
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/settings/settings.hpp"
+#include "ui/theme/icon_textures.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/comments.hpp"
@@ -70,7 +71,13 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     return app;
 }
 
-void AppSlots::frame_logic(ShellContext& context) { ui::frame_logic(*app_, context); }
+void AppSlots::frame_logic(ShellContext& context) {
+    if (!uploader_) {
+        uploader_ = std::make_unique<ShellUploader>(context);
+        set_texture_uploader(context.imgui(), uploader_.get());
+    }
+    ui::frame_logic(*app_, context);
+}
 
 void AppSlots::frame_ui(ShellContext& context) { ui::frame_ui(*app_, context); }
 

@@ -8,6 +8,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/command_line.hpp"
+#include "ui/app/shell_uploader.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -36,6 +37,7 @@ class AppSlots : public ShellApp {
 
   private:
     std::unique_ptr<App> app_;
+    std::unique_ptr<ShellUploader> uploader_;
 };
 
 }  // namespace ts::ui
