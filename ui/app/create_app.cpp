@@ -71,10 +71,15 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     return app;
 }
 
+AppSlots::~AppSlots() {
+    if (uploader_context_ != nullptr) release_texture_uploader(uploader_context_);
+}
+
 void AppSlots::frame_logic(ShellContext& context) {
     if (!uploader_) {
         uploader_ = std::make_unique<ShellUploader>(context);
-        set_texture_uploader(context.imgui(), uploader_.get());
+        uploader_context_ = context.imgui();
+        set_texture_uploader(uploader_context_, uploader_.get());
     }
     ui::frame_logic(*app_, context);
 }

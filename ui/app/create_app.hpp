@@ -28,6 +28,9 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 class AppSlots : public ShellApp {
   public:
     explicit AppSlots(std::unique_ptr<App> app) : app_(std::move(app)) {}
+    ~AppSlots() override;
+    AppSlots(const AppSlots&) = delete;
+    AppSlots& operator=(const AppSlots&) = delete;
     App& app() { return *app_; }
 
     void frame_logic(ShellContext& context) override;
@@ -37,7 +40,10 @@ class AppSlots : public ShellApp {
 
   private:
     std::unique_ptr<App> app_;
+    // Handed to the toolkit context on the first frame; its textures are
+    // released before it goes, while the renderer still lives.
     std::unique_ptr<ShellUploader> uploader_;
+    ImGuiContext* uploader_context_ = nullptr;
 };
 
 }  // namespace ts::ui

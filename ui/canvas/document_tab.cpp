@@ -28,6 +28,6 @@ std::vector<PageInfo> session_pages(const engine::Session& session) {
     return pages;
 }
 
-std::optional<DocumentEdit> apply_text_format(const PendingTextEdit&) { return std::nullopt; }
+std::optional<engine::DocumentEdit> apply_text_format(const PendingTextEdit&) { return std::nullopt; }
 
 }  // namespace ts::ui

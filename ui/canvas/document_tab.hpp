@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
@@ -22,11 +23,6 @@ using DocumentId = engine::DocumentId;
 // A text box typed on a page that is not yet a document edit.
 struct PendingTextEdit {
     std::string text;
-};
-
-// An edit of the document as the engine applies it.
-struct DocumentEdit {
-    std::string description;
 };
 
 struct DocumentTab {
@@ -75,6 +71,6 @@ DocumentTab new_tab(DocumentId id, std::vector<PageInfo> pages, const ViewDefaul
 std::vector<PageInfo> session_pages(const engine::Session& session);
 
 // No text-box edits are written into documents yet.
-std::optional<DocumentEdit> apply_text_format(const PendingTextEdit& edit);
+std::optional<engine::DocumentEdit> apply_text_format(const PendingTextEdit& edit);
 
 }  // namespace ts::ui

@@ -2,6 +2,7 @@
 // over a real PDF whose page texts come from the session's render pool.
 #include "ui/canvas/find_bar.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,10 +72,11 @@ TEST_F(FindFrames, EveryMatchOfTheDocumentArrivesInPageOrder) {
 
 TEST_F(FindFrames, CtrlFTypingAndEnterSearchAndStepThroughTheMatches) {
     DocumentTab& tab = open(12);
-    ImGui::GetIO().KeyCtrl = true;
+    // As the window shell reports it: the key to the toolkit, the combination
+    // to the shortcuts.
     frames.shell.press_key(static_cast<ImGuiKey>('F'));
+    frames.shell.press_shortcut(GLFW_KEY_F, GLFW_MOD_CONTROL);
     frames.frame();
-    ImGui::GetIO().KeyCtrl = false;
     ASSERT_TRUE(tab.view.find) << "Ctrl+F opens the bar";
     frames.frame();
 

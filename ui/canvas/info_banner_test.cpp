@@ -102,7 +102,7 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
 }
 
 TEST(InfoBanner, UnlockAsksForTheShownDocumentsPermissionsPassword) {
-    testing::TestFolder folder;
+    TestFolder folder;
     App app = default_app();
     open_paths(app, testing::write_protected_pdf(folder.path() / "locked.pdf", "", "owner",
                                                  "--modify=none"));

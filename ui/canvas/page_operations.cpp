@@ -13,7 +13,8 @@ bool field_value_equal(const FormFieldValue& a, const FormFieldValue& b) { retur
 void page_area_context_menu() {}
 
 bool find_page_overlay_entry(const PageTexts& page_texts,
-                             const std::set<std::uint64_t>& text_errors, std::uint64_t page) {
+                             const std::map<std::uint64_t, std::string>& text_errors,
+                             std::uint64_t page) {
     return !page_texts.contains(page) && !text_errors.contains(page);
 }
 

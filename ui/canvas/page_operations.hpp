@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,6 +37,7 @@ void page_area_context_menu();
 
 // True when the page has no text yet and its extraction never failed.
 bool find_page_overlay_entry(const PageTexts& page_texts,
-                             const std::set<std::uint64_t>& text_errors, std::uint64_t page);
+                             const std::map<std::uint64_t, std::string>& text_errors,
+                             std::uint64_t page);
 
 }  // namespace ts::ui

@@ -37,7 +37,7 @@ TEST(FieldValueEqual, SameKindAndContent) {
 TEST(FindPageOverlayEntry, AsksOnlyForPagesWithoutTextOrError) {
     PageTexts texts;
     texts[1] = nullptr;
-    const std::set<std::uint64_t> failed = {2};
+    const std::map<std::uint64_t, std::string> failed = {{2, "the page text could not be read"}};
     EXPECT_FALSE(find_page_overlay_entry(texts, failed, 1));
     EXPECT_FALSE(find_page_overlay_entry(texts, failed, 2)) << "a failed page is not asked again";
     EXPECT_TRUE(find_page_overlay_entry(texts, failed, 3));

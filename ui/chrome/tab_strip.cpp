@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/file_picker.hpp"
@@ -15,7 +16,6 @@
 #include "ui/chrome/theme_menu.hpp"
 #include "ui/chrome/window_frame.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/chrome_calls.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
@@ -225,7 +225,7 @@ void tab_strip_body(App& app, ShellContext& context, const ThemePalette& palette
 std::optional<std::string> tab_title(const App& app, std::size_t tab_index) {
     const engine::Session* session = tab_session(app, tab_index);
     if (!session) return std::nullopt;
-    return document_title(*session);
+    return engine::document_title(*session);
 }
 
 float tab_width(std::string_view title) {

@@ -3,9 +3,9 @@
 #include <imgui.h>
 
 #include "ui/app/app.hpp"
+#include "ui/commands/invoke.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/chrome_calls.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"

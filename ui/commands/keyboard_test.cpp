@@ -125,10 +125,10 @@ TEST_F(Keyboard, TheCloseButtonWaitsForTheSavePrompt) {
     }
     EXPECT_TRUE(cancelled);
     frames.shell.context().viewport().close_requested = false;
-    press(GLFW_KEY_ENTER, 0);  // save: not possible yet, so nothing closes
+    press(GLFW_KEY_ENTER, 0);  // save: it is written, so the window may close
     EXPECT_FALSE(app.pending_close);
-    EXPECT_EQ(app.tabs.size(), 1u);
-    EXPECT_FALSE(sent_close());
+    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(sent_close());
 }
 
 TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
@@ -146,12 +146,14 @@ TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
     };
     for (int i = 0; i < 4; ++i) frame_with_field();
     ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    mark_unsaved(0);
     frames.shell.press_shortcut(GLFW_KEY_Z, GLFW_MOD_CONTROL);
     frame_with_field();
     EXPECT_FALSE(app.notice.notice) << "Ctrl+Z belongs to the field";
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
     frames.shell.press_shortcut(GLFW_KEY_S, GLFW_MOD_CONTROL);
     frame_with_field();
-    EXPECT_TRUE(app.notice.notice) << "Ctrl+S still saves";
+    EXPECT_FALSE(tab_has_unsaved_changes(app, 0)) << "Ctrl+S still saves";
 }
 
 TEST_F(Keyboard, ShortcutsWhileATextEditIsOpenRunInTheNextFrameOnThatDocument) {

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "base/log.hpp"
+#include "base/replace_file.hpp"
 
 namespace ts::ui {
 
@@ -94,11 +94,6 @@ std::expected<std::string, std::string> read_capped(const std::filesystem::path&
     return bytes;
 }
 
-std::string random_suffix() {
-    std::random_device device;
-    return std::to_string(device()) + std::to_string(device());
-}
-
 }  // namespace
 
 std::expected<KvValues, std::string> parse_kv_text(std::string_view text) {
@@ -158,35 +153,7 @@ std::expected<void, std::string> KvStore::flush() const {
     const std::string text =
         object.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_.parent_path() / (".tessolan-" + random_suffix() + ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return std::unexpected(fmt::format("{}: {}", temp.string(), std::strerror(errno)));
-    std::string_view rest = text;
-    bool ok = true;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    const int error = errno;
-    if (ok && ::fsync(fd) != 0) ok = false;
-    ::close(fd);
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        return std::unexpected(fmt::format("{}: {}", temp.string(), std::strerror(error)));
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return std::unexpected(fmt::format("{}: {}", file_.string(), ec.message()));
-    }
-    return {};
+    return base::replace_file(file_, text, 0600);
 }
 
 }  // namespace ts::ui

@@ -1,14 +1,21 @@
 #include "ui/standins/edit_commands.hpp"
 
 #include <imgui.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "base/log.hpp"
+#include "base/replace_file.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/file_watch/file_stamp.hpp"
+#include "ui/file_watch/file_watcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
@@ -18,6 +25,20 @@ namespace ts::ui {
 namespace {
 
 constexpr std::string_view kTarget = "tessolan::edit";
+
+// A saved file keeps its permissions; a new one gets the usual ones.
+mode_t file_mode_or_default(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    return 0644;
+}
+
+void refresh_active_tab(App& app) {
+    const std::size_t index = *app.active_tab;
+    if (const engine::Session* session = tab_session(app, index)) {
+        refresh_tab_after_edit(app.tabs[index], session_pages(*session));
+    }
+}
 
 void not_built(App& app, std::string_view what) {
     base::logf(base::LogLevel::debug, kTarget, "not built yet: {}", what);
@@ -90,18 +111,58 @@ bool any_tab_unsaved(const App& app) {
 }
 
 bool apply_edit(App& app, const engine::DocumentEdit& edit) {
-    base::logf(base::LogLevel::debug, kTarget, "edit of kind {} not applied", edit.index());
-    not_built(app, "Editing");
-    return false;
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return false;
+    const auto applied =
+        engine::apply_to_document(app.engine, app.tabs[*app.active_tab].document_id, edit);
+    if (!applied) {
+        set_notice_text(app, applied.error().message());
+        return false;
+    }
+    refresh_active_tab(app);
+    return true;
 }
 
-void undo(App& app) { not_built(app, "Undo"); }
+void undo(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    const auto undone = engine::undo_edit(app.engine, app.tabs[*app.active_tab].document_id);
+    if (!undone) return set_notice_text(app, undone.error().message());
+    refresh_active_tab(app);
+}
 
-void redo(App& app) { not_built(app, "Redo"); }
+void redo(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    const auto redone = engine::redo_edit(app.engine, app.tabs[*app.active_tab].document_id);
+    if (!redone) return set_notice_text(app, redone.error().message());
+    refresh_active_tab(app);
+}
 
-bool save_tab_command(App& app, std::size_t, bool) {
-    not_built(app, "Saving");
-    return false;
+bool save_tab_command(App& app, std::size_t tab_index, bool save_as) {
+    const engine::Session* session = tab_session(app, tab_index);
+    if (!session) return false;
+    // Choosing a new file is the save dialog's, which is not built yet.
+    if (save_as || !session->file_path) {
+        not_built(app, "Saving as a new file");
+        return false;
+    }
+    const std::string path = *session->file_path;
+    const DocumentId id = app.tabs[tab_index].document_id;
+    const auto bytes = engine::save_incremental(app.engine, id);
+    if (!bytes) {
+        set_notice_text(app, bytes.error().message());
+        return false;
+    }
+    const std::string_view data(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size());
+    if (const auto written = base::replace_file(path, data, file_mode_or_default(path)); !written) {
+        set_notice_text(app, written.error());
+        return false;
+    }
+    // The file on disk is now this version: the watcher must not take it for
+    // someone else's change, and the session's saved state is these bytes.
+    watch_document_file(app.file_watcher, id, read_path_stamp(path));
+    if (const auto reloaded = engine::reload_from_bytes(app.engine, id, *bytes, path); !reloaded) {
+        set_notice_text(app, reloaded.error().message());
+    }
+    return true;
 }
 
 void request_close_tab(App& app, std::size_t tab_index) {

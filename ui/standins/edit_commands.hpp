@@ -1,7 +1,9 @@
 #pragma once
-// Stand-in for the editing commands' undo, redo, saving, page clipboard,
-// bookmarks, theme preference and close requests until they land. Closing
-// asks first: no changed document closes without the save prompt.
+// The editing commands until they land: edits, undo and redo go to the
+// engine and refresh the tab; Save writes an update to the open file (Save
+// As waits for the save dialog); the page clipboard and bookmarks are not
+// built. Closing asks first: no changed document closes without the save
+// prompt.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

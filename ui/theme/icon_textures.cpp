@@ -73,6 +73,12 @@ TextureUploader* texture_uploader(ImGuiContext* context) {
     return found != nullptr ? *found : nullptr;
 }
 
+void release_texture_uploader(ImGuiContext* context) {
+    memory_erase(context, textures_id());
+    release_shadow_textures(context);
+    memory_erase(context, uploader_id());
+}
+
 ImTextureID icon_texture(ImGuiContext* context, const dock::IconSource& source, int width,
                          int height) {
     TextureUploader* uploader = texture_uploader(context);

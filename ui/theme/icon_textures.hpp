@@ -15,6 +15,9 @@ namespace ts::ui {
 // icon texture (and no card shadow) can be made and nothing is painted.
 void set_texture_uploader(ImGuiContext* context, TextureUploader* uploader);
 TextureUploader* texture_uploader(ImGuiContext* context);
+// Releases every texture made through the uploader (icons and shadows) and
+// forgets it; the owner calls this before the uploader and its renderer go.
+void release_texture_uploader(ImGuiContext* context);
 
 inline constexpr std::size_t kMaxIconTextures = 2048;
 

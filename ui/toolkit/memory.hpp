@@ -36,6 +36,9 @@ T& memory_insert(ImGuiContext* context, ImGuiID id, T value) {
     return slot.emplace<T>(std::move(value));
 }
 
+// Frees the value under `id`, if any.
+inline void memory_erase(ImGuiContext* context, ImGuiID id) { context_memory(context).values.erase(id); }
+
 // The T under `id`, inserting a default T when absent or of another type.
 template <class T>
 T& memory_get_or_insert(ImGuiContext* context, ImGuiID id) {

@@ -60,17 +60,23 @@ class ShadowTextures {
     std::map<std::pair<int, int>, Texture> textures_;
 };
 
-ShadowTextures& shadow_textures(ImGuiContext* context, TextureUploader& uploader) {
+ImGuiID shadow_textures_id() {
     static const ImGuiID id = memory_id("tessolan-shadow-textures");
+    return id;
+}
+
+ShadowTextures& shadow_textures(ImGuiContext* context, TextureUploader& uploader) {
     using Shared = std::shared_ptr<ShadowTextures>;
-    Shared* cache = memory_get<Shared>(context, id);
+    Shared* cache = memory_get<Shared>(context, shadow_textures_id());
     if (cache == nullptr || (*cache)->uploader() != &uploader) {
-        cache = &memory_insert(context, id, std::make_shared<ShadowTextures>(uploader));
+        cache = &memory_insert(context, shadow_textures_id(), std::make_shared<ShadowTextures>(uploader));
     }
     return **cache;
 }
 
 }  // namespace
+
+void release_shadow_textures(ImGuiContext* context) { memory_erase(context, shadow_textures_id()); }
 
 std::vector<std::uint8_t> shadow_alpha(int radius, int blur, int& side) {
     radius = std::clamp(radius, 0, kMaxRadius);

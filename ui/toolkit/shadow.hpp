@@ -20,6 +20,9 @@ class TextureUploader {
     virtual void release(ImTextureID texture) = 0;
 };
 
+// Releases the shadow textures now, while their uploader still lives.
+void release_shadow_textures(ImGuiContext* context);
+
 // The alpha of a rounded rectangle blurred by a Gaussian (sigma = blur / 2),
 // on a square of side 2 * (radius + blur) + 1 whose middle row and column
 // are the stretchable part.

@@ -92,10 +92,13 @@ check_window() {
   # A loaded machine may take a while to draw the first full frame.
   for _ in $(seq 50); do
     import -window root "$work/shot.png" || fail "no screenshot"
-    [[ $(unique_colour "$X" "$Y" "$WIDTH" 38) == "#E9E9EB" ]] && break
+    [[ $(unique_colour $((X + 400)) "$Y" 600 38) == "#E9E9EB" ]] && break
     sleep 0.2
   done
-  expect_eq "tab strip rows 0-37" "$(unique_colour "$X" "$Y" "$WIDTH" 38)" "#E9E9EB"
+  # The strip's fill between the Open button and the right-hand group, and
+  # icons drawn at its start (Home, Open).
+  expect_eq "tab strip rows 0-37" "$(unique_colour $((X + 400)) "$Y" 600 38)" "#E9E9EB"
+  (( $(unique_colour "$X" "$Y" 120 38 | wc -w) > 3 )) || fail "no icons at the start of the tab strip"
   # Right of the Menu button.
   expect_eq "mode bar fill" "$(unique_colour $((X + 120)) $((Y + 39)) $((WIDTH - 121)) 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
