@@ -13,30 +13,16 @@ extern "C" {
 #include "cos/open.hpp"
 #include "engine/open_session.hpp"
 #include "inspect/structure_inspection.hpp"
-#include "render/testing/pdf_builder.hpp"
+
+#include "large_document.hpp"
 
 namespace {
 
 using namespace ts;
 
-constexpr int kPages = 1000;
-constexpr std::size_t kContentBytes = 30'000;
+constexpr int kPages = bench::kLargePages;
 
-const cos::SharedBytes& large_file() {
-    static const cos::SharedBytes bytes = [] {
-        std::vector<render::fixtures::TestPage> pages(kPages);
-        for (int i = 0; i < kPages; ++i) {
-            std::string content = "0 0 1 rg\n";
-            while (content.size() < kContentBytes) {
-                content += std::to_string(i % 200) + " 10 20 30 re f\n";
-            }
-            pages[i].content = std::move(content);
-        }
-        const std::vector<std::uint8_t> file = render::fixtures::make_pdf(pages);
-        return cos::share_bytes(cos::Bytes(file.begin(), file.end()));
-    }();
-    return bytes;
-}
+const cos::SharedBytes& large_file() { return bench::large_document(); }
 
 void BM_OpenSession(benchmark::State& state) {
     const cos::SharedBytes& bytes = large_file();

@@ -17,6 +17,8 @@ std::string random_suffix() {
     return std::to_string(device()) + std::to_string(device());
 }
 
+}  // namespace
+
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -26,8 +28,6 @@ bool write_all(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 std::expected<void, std::string> replace_file(const std::filesystem::path& file, std::string_view bytes,
                                               mode_t mode) {

@@ -10,6 +10,9 @@
 
 namespace ts::base {
 
+// Writes everything or reports false; interrupted writes are retried.
+bool write_all(int fd, std::string_view bytes);
+
 // `mode` applies when the temporary file is created (before the umask).
 std::expected<void, std::string> replace_file(const std::filesystem::path& file, std::string_view bytes,
                                               mode_t mode);

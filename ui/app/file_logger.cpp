@@ -12,6 +12,7 @@
 #include <exception>
 #include <system_error>
 
+#include "base/replace_file.hpp"
 #include "base/thread_name.hpp"
 #include "engine/version_text.hpp"
 
@@ -39,17 +40,6 @@ std::string_view padded_level(base::LogLevel level) {
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
-
-// Writes everything or reports false (interrupted writes are retried).
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 std::string error_text(std::error_code ec) { return ec.message(); }
@@ -136,11 +126,11 @@ void FileLogger::write_to_log_file(std::string_view line) {
         disabled_ = true;
         const std::string notice = fmt::format(
             "log file reached {} bytes; later records go to standard error only\n", cap_);
-        write_all(fd_, notice);
+        base::write_all(fd_, notice);
         return;
     }
     written_ += line.size();
-    if (!write_all(fd_, line)) {
+    if (!base::write_all(fd_, line)) {
         ::close(fd_);
         fd_ = -1;
         disabled_ = true;
