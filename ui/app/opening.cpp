@@ -2,14 +2,18 @@
 
 #include <filesystem>
 #include <future>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "engine/open_session.hpp"
+#include "engine/revert.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
 
@@ -219,6 +223,29 @@ void take_open_results(App& app) {
     }
     for (PendingOpen& later : app.pending_opens) kept.push_back(std::move(later));
     app.pending_opens = std::move(kept);
+}
+
+void lift_restrictions(App& app, std::optional<std::string> password) {
+    std::optional<PermissionsRequest> request = std::exchange(app.permissions_request, std::nullopt);
+    if (!request || !password) return;
+    const auto unlocked = engine::unlock_with_password(app.engine, request->document, *password);
+    if (unlocked) {
+        const bool shown = app.active_tab && *app.active_tab < app.tabs.size() &&
+                           app.tabs[*app.active_tab].document_id == request->document;
+        if (request->after_command && shown) {
+            invoke_command(app, *request->after_command);
+        } else {
+            set_notice_text(app, std::string(tr("Restrictions lifted")));
+        }
+        return;
+    }
+    if (unlocked.error().kind() == engine::EngineError::Kind::WrongPassword) {
+        request->password.clear();
+        request->message = std::string(tr("Incorrect password. Try again."));
+        app.permissions_request = std::move(request);
+        return;
+    }
+    notice(app, "Couldn't unlock {name}: {e}", request->name, unlocked.error().message());
 }
 
 }  // namespace ts::ui

@@ -27,6 +27,10 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
 // The prompt's OK (with the typed password) or Cancel (none).
 void submit_password_prompt(App& app, std::optional<std::string> password);
 
+// The permissions prompt's OK (with the typed password) or Cancel (none):
+// lifts the document's restrictions, or asks again after a wrong password.
+void lift_restrictions(App& app, std::optional<std::string> password);
+
 // Applies every answer of the open worker that arrived, in submission order,
 // unless the App is in a modal state.
 void take_open_results(App& app);

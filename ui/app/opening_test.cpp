@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/shell/fake_shell.hpp"
@@ -223,6 +224,43 @@ TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
     ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
     EXPECT_EQ(title_of_active(app), "p.pdf");
     EXPECT_EQ(tab_session(app, 0)->file_path, (folder.path() / "p.pdf").string());
+}
+
+TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+    ASSERT_EQ(app.tabs.size(), 1u);
+    const DocumentId id = app.tabs[0].document_id;
+    ASSERT_TRUE(engine::has_permission_restrictions(*tab_session(app, 0))) << "opened restricted";
+
+    lift_restrictions(app, "owner");
+    EXPECT_FALSE(app.notice.notice) << "no request, nothing happens";
+
+    app.permissions_request = PermissionsRequest{"locked.pdf", "wrong", std::nullopt, id, std::nullopt};
+    lift_restrictions(app, "wrong");
+    ASSERT_TRUE(app.permissions_request) << "asked again";
+    EXPECT_EQ(app.permissions_request->message, "Incorrect password. Try again.");
+    EXPECT_TRUE(app.permissions_request->password.empty());
+    EXPECT_EQ(app.permissions_request->document, id);
+
+    lift_restrictions(app, "owner");
+    EXPECT_FALSE(app.permissions_request);
+    EXPECT_EQ(app.notice.notice, "Restrictions lifted");
+    EXPECT_TRUE(engine::has_full_permissions(*tab_session(app, 0))) << "the document may be changed now";
+}
+
+TEST(LiftingRestrictions, CancelDropsTheRequestAndChangesNothing) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+    ASSERT_EQ(app.tabs.size(), 1u);
+    app.permissions_request =
+        PermissionsRequest{"locked.pdf", "", std::nullopt, app.tabs[0].document_id, std::nullopt};
+    lift_restrictions(app, std::nullopt);
+    EXPECT_FALSE(app.permissions_request);
+    EXPECT_FALSE(app.notice.notice);
+    EXPECT_TRUE(engine::has_permission_restrictions(*tab_session(app, 0)));
 }
 
 }  // namespace

@@ -40,11 +40,4 @@ void show_dialog_hub(App& app, ShellContext&) {
     if (plain_box("##dialog", dialog_name(app.dialog->kind), "Close")) app.dialog.reset();
 }
 
-void show_permissions_password_prompt(App& app, ShellContext&) {
-    if (!app.permissions_request) return;
-    const std::string text = fill_placeholders(tr("Restrictions of {name} can't be lifted yet"),
-                                               {{"name", app.permissions_request->name}});
-    if (plain_box("##permissions", text, "Cancel")) app.permissions_request.reset();
-}
-
 }  // namespace ts::ui
