@@ -94,4 +94,10 @@ std::string utf8_lossy(std::string_view bytes) {
     return out;
 }
 
+std::vector<char32_t> code_points(std::string_view text) {
+    std::vector<char32_t> points;
+    for (std::size_t pos = 0; pos < text.size();) points.push_back(next_code_point(text, pos));
+    return points;
+}
+
 }  // namespace ts::base

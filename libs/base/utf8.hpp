@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ts::base {
 
@@ -18,6 +19,9 @@ bool is_valid_utf8(std::string_view bytes);
 
 // Reads bytes as UTF-8, each maximal invalid subsequence becoming U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
+
+// Every code point of UTF-8 text, invalid sequences as U+FFFD.
+std::vector<char32_t> code_points(std::string_view text);
 
 // Decodes one code point at `pos` and advances it; an invalid sequence gives
 // U+FFFD and advances past the maximal invalid subpart.

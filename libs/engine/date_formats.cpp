@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/utf8.hpp"
-#include "engine/text_trim.hpp"
+#include "base/white_space.hpp"
 #include "fonts/win_ansi.hpp"
 
 namespace ts::engine {
@@ -158,13 +158,6 @@ constexpr DateLanguage kLanguages[] = {
 };
 // clang-format on
 
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> points;
-    for (std::size_t pos = 0; pos < text.size();)
-        points.push_back(base::next_code_point(text, pos));
-    return points;
-}
-
 std::string utf8(char32_t c) {
     std::string out;
     base::append_utf8(out, c);
@@ -218,7 +211,7 @@ std::span<const DateLanguage> date_languages() { return kLanguages; }
 
 std::vector<DateToken> tokenize_date_format(std::string_view pattern) {
     std::vector<DateToken> tokens;
-    const std::vector<char32_t> points = code_points(pattern);
+    const std::vector<char32_t> points = base::code_points(pattern);
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (points[i] == U'\\') {
             // A final backslash stands for itself.
@@ -236,9 +229,9 @@ std::vector<DateToken> tokenize_date_format(std::string_view pattern) {
 }
 
 std::expected<std::string, std::string> parse_date_format(std::string_view pattern) {
-    const std::string_view trimmed = trim_white_space(pattern);
+    const std::string_view trimmed = base::trim_white_space(pattern);
     if (trimmed.empty()) return std::unexpected("the date format is empty");
-    const std::vector<char32_t> points = code_points(trimmed);
+    const std::vector<char32_t> points = base::code_points(trimmed);
     if (points.size() > kMaxPatternLength) {
         return std::unexpected(
             fmt::format("the date format is longer than {} characters", kMaxPatternLength));
@@ -320,7 +313,7 @@ std::string format_date(std::string_view pattern, const LocalDate& date,
 }
 
 const DateLanguage* match_date_language(std::string_view code) {
-    const std::string_view trimmed = trim_white_space(code);
+    const std::string_view trimmed = base::trim_white_space(code);
     for (const DateLanguage& language : kLanguages) {
         if (equal_ignoring_ascii_case(language.code, trimmed)) return &language;
     }
@@ -377,7 +370,7 @@ std::expected<void, std::string> find_date_language(Engine& engine,
 
 std::string check_western_text(std::string_view text) {
     std::vector<char32_t> found;
-    for (const char32_t c : code_points(text)) {
+    for (const char32_t c : base::code_points(text)) {
         if (c == U'?' || fonts::encode_win_ansi(utf8(c)) != "?") continue;
         if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
     }

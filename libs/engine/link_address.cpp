@@ -10,7 +10,7 @@
 #include "base/hex.hpp"
 #include "base/utf8.hpp"
 #include "engine/text_checks.hpp"
-#include "engine/text_trim.hpp"
+#include "base/white_space.hpp"
 #include "engine/url_parser.hpp"
 
 namespace ts::engine {
@@ -19,13 +19,6 @@ namespace {
 
 constexpr std::size_t kMaxAddressCharacters = 2048;
 constexpr int kMaxMailtoDecodings = 8;
-
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> points;
-    for (std::size_t pos = 0; pos < text.size();)
-        points.push_back(base::next_code_point(text, pos));
-    return points;
-}
 
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_scheme_char(char c) {
@@ -129,7 +122,7 @@ bool label_mixes_scripts(std::string_view label) {
     all.set();
     ScriptSet common = all;
     std::vector<ScriptSet> sets;
-    for (char32_t c : code_points(label)) {
+    for (char32_t c : base::code_points(label)) {
         const std::optional<ScriptSet> set = augmented_scripts(c);
         if (!set) continue;
         common &= *set;
@@ -245,9 +238,9 @@ std::expected<void, LinkAddressError> check_mailto_body(std::string_view body) {
 
 std::expected<std::string, LinkAddressError> check_web_link_address(std::string_view address) {
     using Kind = LinkAddressError::Kind;
-    const std::string_view text = trim_white_space(address);
+    const std::string_view text = base::trim_white_space(address);
     if (text.empty()) return std::unexpected(LinkAddressError::of(Kind::Empty));
-    const std::vector<char32_t> points = code_points(text);
+    const std::vector<char32_t> points = base::code_points(text);
     if (points.size() > kMaxAddressCharacters) {
         return std::unexpected(LinkAddressError::too_long(points.size()));
     }

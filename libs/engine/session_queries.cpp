@@ -9,11 +9,11 @@
 #include <mutex>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "cos/snapshot.hpp"
 #include "engine/adapters/a11y.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/text_checks.hpp"
-#include "engine/text_trim.hpp"
 
 namespace ts::engine {
 namespace {
@@ -172,7 +172,7 @@ std::expected<ExportedImage, std::string> save_image_as(const Session& session, 
 std::string document_title(const Session& session) {
     if (session.document && display_doc_title(*session.document)) {
         const std::string title = read_document_info(*session.document, "Title").value_or("");
-        const std::string_view trimmed = trim_white_space(title);
+        const std::string_view trimmed = base::trim_white_space(title);
         if (is_real_title(trimmed)) return std::string(trimmed);
     }
     return session.file_name;
@@ -180,7 +180,7 @@ std::string document_title(const Session& session) {
 
 std::expected<DocumentEdit, std::string> accessibility_fix_edit(
     const Session& session, std::uint32_t finding, std::optional<std::string_view> text) {
-    const std::string given(trim_white_space(text.value_or("")));
+    const std::string given(base::trim_white_space(text.value_or("")));
     const InitialView view =
         session.document ? read_initial_view(*session.document) : InitialView{};
     switch (finding) {
@@ -197,7 +197,7 @@ std::expected<DocumentEdit, std::string> accessibility_fix_edit(
             if (title.empty() && session.document) {
                 const std::string info =
                     read_document_info(*session.document, "Title").value_or("");
-                title = trim_white_space(info);
+                title = base::trim_white_space(info);
             }
             if (title.empty()) {
                 title = strip_suffix(strip_suffix(session.file_name, ".pdf"), ".PDF");
