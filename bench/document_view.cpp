@@ -1,6 +1,6 @@
 // The document view per frame: the layout of 10,000 pages of mixed sizes
-// (storage reused) in each arrangement, and a whole headless frame of the
-// page area.
+// (storage reused) in each arrangement, the check that finds an unchanged
+// layout, and a whole headless frame of the page area.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -32,10 +32,24 @@ void layout_frame(benchmark::State& state, bool two_up, bool cover, ZoomMode mod
     view.current_page = 5'000;
     PageLayout layout;
     for (auto _ : state) {
+        layout.source.reset();  // lays out anew, as after a zoom
         layout_pages(view, pages, layout);
         benchmark::DoNotOptimize(layout.page_rects.data());
     }
 }
+
+void BM_LayoutUnchanged(benchmark::State& state) {
+    const auto pages = document(10'000);
+    ViewState view = new_view_state(pages, {1.0f, ZoomMode::FitWidth, false, true});
+    view.viewport_size = {1200, 800};
+    PageLayout layout;
+    layout_pages(view, pages, layout);
+    for (auto _ : state) {
+        layout_pages(view, pages, layout);
+        benchmark::DoNotOptimize(layout.page_rects.data());
+    }
+}
+BENCHMARK(BM_LayoutUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutSingleFitWidth(benchmark::State& s) {
     layout_frame(s, false, false, ZoomMode::FitWidth);

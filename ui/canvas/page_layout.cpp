@@ -69,6 +69,23 @@ Row current_row(const ViewState& view, std::uint64_t n) {
     return Row{first, alone ? 1 : std::min<std::uint64_t>(2, n - first)};
 }
 
+LayoutSource::ViewFacts view_facts(const ViewState& view, ViewSize viewport) {
+    return {view.zoom,       view.zoom_mode,  view.continuous,
+            view.two_up,     view.cover_page, view.view_rotation,
+            viewport,        view.continuous ? 0 : view.current_page};
+}
+
+ViewSize usable_size(const PageInfo& page) {
+    return {usable_side(page.width), usable_side(page.height)};
+}
+
+bool same_source(const LayoutSource& old, const LayoutSource::ViewFacts& view,
+                 std::span<const PageInfo> pages) {
+    return old.view == view && old.page_sizes.size() == pages.size() &&
+           std::equal(pages.begin(), pages.end(), old.page_sizes.begin(),
+                      [](const PageInfo& page, ViewSize size) { return usable_size(page) == size; });
+}
+
 }  // namespace
 
 std::uint64_t row_start(const ViewState& view, std::uint64_t page) {
@@ -84,12 +101,23 @@ const ViewRect* laid_out_rect(const PageLayout& layout, std::uint64_t page) {
 }
 
 void layout_pages(const ViewState& view, std::span<const PageInfo> pages, PageLayout& out) {
+    const ViewSize viewport{std::max(finite_or(view.viewport_size.width, 0.0f), 0.0f),
+                            std::max(finite_or(view.viewport_size.height, 0.0f), 0.0f)};
+    // Checking the source costs a small part of laying out, and a frame of a
+    // large document mostly finds nothing changed.
+    const LayoutSource::ViewFacts facts = view_facts(view, viewport);
+    if (out.source && same_source(*out.source, facts, pages)) return;
+    if (!out.source) out.source.emplace();
+    out.source->view = facts;
+    out.source->page_sizes.resize(pages.size());
+    std::transform(pages.begin(), pages.end(), out.source->page_sizes.begin(), usable_size);
+
     const std::uint64_t n = pages.size();
     const unsigned turns = quarter_turns(view.view_rotation);
     out.page_order.clear();
+    out.row_tops.clear();
+    out.row_bottoms.clear();
     out.page_rects.assign(n, ViewRect{});
-    const ViewSize viewport{std::max(finite_or(view.viewport_size.width, 0.0f), 0.0f),
-                            std::max(finite_or(view.viewport_size.height, 0.0f), 0.0f)};
     out.zoom = clamp_zoom(view.zoom).value_or(1.0f);
     if (n == 0) {
         out.content_size = viewport;
@@ -127,6 +155,8 @@ void layout_pages(const ViewState& view, std::span<const PageInfo> pages, PageLa
             const float top = y + (row_h - s.height * scale) / 2;
             out.page_rects[p] = {x, top, x + s.width * scale, top + s.height * scale};
             out.page_order.push_back(p);
+            out.row_tops.push_back(y);
+            out.row_bottoms.push_back(y + row_h);
             x += s.width * scale + kPageGap;
         }
         y += row_h + kPageGap;

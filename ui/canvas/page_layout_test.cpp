@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "ui/canvas/testing/canvas_fixtures.hpp"
@@ -162,6 +163,51 @@ TEST(PageLayout, RowStartFollowsSpreads) {
     EXPECT_EQ(row_start(view, 0), 0u);
     EXPECT_EQ(row_start(view, 1), 1u);
     EXPECT_EQ(row_start(view, 4), 3u);
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+// A layout is made again exactly when something it is made from changed.
+TEST(PageLayout, LaysOutAgainOnlyWhenItsSourceChanged) {
+    auto pages = mixed_pages();
+    ViewState view = new_view_state(pages, {1.0f, ZoomMode::Custom, false, true});
+    view.viewport_size = {900, 700};
+    PageLayout layout;
+    layout_pages(view, pages, layout);
+    const PageLayout first = layout;
+
+    // Marks the stored layout so that a new layout shows.
+    auto mark = [&] { layout.page_rects[0].min_x = -12345; };
+    mark();
+    layout_pages(view, pages, layout);
+    EXPECT_EQ(layout.page_rects[0].min_x, -12345) << "nothing changed";
+    pages[0].label = "i";
+    layout_pages(view, pages, layout);
+    EXPECT_EQ(layout.page_rects[0].min_x, -12345) << "a label is not laid out";
+
+    const std::vector<std::function<void()>> changes = {
+        [&] { pages[4].height = 900; },
+        [&] { pages.pop_back(); },
+        [&] { view.zoom = 2; },
+        [&] { view.view_rotation = 90; },
+        [&] { view.viewport_size.width = 1000; },
+        [&] { view.two_up = true; },
+        [&] { view.continuous = false; },
+        [&] { view.current_page = 2; },  // matters once not continuous
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        mark();
+        changes[i]();
+        layout_pages(view, pages, layout);
+        EXPECT_NE(layout.page_rects[0].min_x, -12345);
+        EXPECT_EQ(layout.page_rects, layout_pages(view, pages).page_rects);
+    }
+    EXPECT_NE(layout.page_rects, first.page_rects);
 }
 
 }  // namespace

@@ -211,6 +211,21 @@ void paint_page(Frame& f, std::uint64_t page, const PageGeometry& geometry, bool
                 StrokeKind::Outside);
 }
 
+// The part of the page order whose rows may meet content heights [top,
+// bottom]; a point of slack covers the rounding of pages to pixels.
+std::span<const std::uint64_t> rows_meeting(const PagePaintInputs& in, float top, float bottom) {
+    const std::size_t n = in.page_order.size();
+    if (in.row_tops.size() != n || in.row_bottoms.size() != n || !std::isfinite(top) ||
+        !std::isfinite(bottom))
+        return in.page_order;
+    constexpr float kSlack = 1.0f;
+    const auto first = std::lower_bound(in.row_bottoms.begin(), in.row_bottoms.end(), top - kSlack);
+    const auto end = std::upper_bound(in.row_tops.begin(), in.row_tops.end(), bottom + kSlack);
+    const std::size_t a = static_cast<std::size_t>(first - in.row_bottoms.begin());
+    const std::size_t b = static_cast<std::size_t>(end - in.row_tops.begin());
+    return a < b ? in.page_order.subspan(a, b - a) : std::span<const std::uint64_t>{};
+}
+
 }  // namespace
 
 PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
@@ -260,7 +275,8 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     const float ppp =
         std::isfinite(in.pixels_per_point) && in.pixels_per_point > 0 ? in.pixels_per_point : 1.0f;
     Frame frame{in, *ImGui::GetWindowDrawList(), visible, clip, ImGui::GetTime(), ppp, result};
-    for (const std::uint64_t page : in.page_order) {
+    for (const std::uint64_t page : rows_meeting(in, painting.min_y - origin.y,
+                                                 painting.max_y - origin.y)) {
         in.area.tooltip_slot.reset();
         if (page >= in.page_rects.size() || page >= in.pages.size()) {
             // A reload can shrink the page list between layout and painting.

@@ -54,6 +54,10 @@ struct PagePaintInputs {
     std::span<const std::uint64_t> page_order;
     std::span<const ViewRect> page_rects;  // content coordinates, by page
     ViewSize content_size{};
+    // The layout's row bands by position in `page_order`; when empty every
+    // page is tried.
+    std::span<const float> row_tops{};
+    std::span<const float> row_bottoms{};
     ScrollCorrection scroll_correction{};
     bool view_locked = false;
     bool hand_cursor = false;

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <functional>
 
+#include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/theme/icon_textures.hpp"
@@ -57,6 +58,8 @@ struct PaintFixture : ::testing::Test {
     std::vector<PageInfo> pages;
     std::vector<std::uint64_t> order;
     std::vector<ViewRect> rects;
+    std::vector<float> row_tops;  // empty: the painter walks every page
+    std::vector<float> row_bottoms;
     ViewState view;
     PageCaches caches;
     PageAreaState area;
@@ -80,6 +83,8 @@ struct PaintFixture : ::testing::Test {
 
     PagePaintInputs inputs() {
         PagePaintInputs in{view, caches, area, pages, order, rects, {1000, 1e6f}};
+        in.row_tops = row_tops;
+        in.row_bottoms = row_bottoms;
         in.scroll_correction = correction;
         in.track_pressed_page = true;
         in.render_scale = render_scale;
@@ -386,6 +391,44 @@ TEST_F(PaintFixture, PrimaryPressPicksThePressedPage) {
     paint();
     io.MouseDown[ImGuiMouseButton_Left] = false;
     EXPECT_EQ(view.current_page, 1u);
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+// The rows in view found by bisection are exactly the pages the full walk
+// paints, in single and two-page layouts, at the top, middle and end.
+TEST_F(PaintFixture, RowBandsPaintTheSamePagesAsTheFullWalk) {
+    std::vector<PageInfo> laid = testing::pages_of(301, 400, 300);
+    laid[150].height = 900;  // a tall page in a spread centres its neighbour
+    for (bool two_up : {false, true})
+        for (float scrolled : {0.0f, 40'000.0f, 1e9f}) {
+            SCOPED_TRACE(::testing::Message() << "two_up=" << two_up << " scrolled=" << scrolled);
+            view = new_view_state(laid, {1.0f, ZoomMode::Custom, two_up, true});
+            view.viewport_size = {900, 700};
+            const PageLayout layout = layout_pages(view, laid);
+            pages = laid;
+            order = layout.page_order;
+            rects = layout.page_rects;
+            const float top = std::min(scrolled, layout.content_size.height - 700);
+            viewport = {0, top, 900, top + 700};
+
+            row_tops.clear();
+            row_bottoms.clear();
+            const PagePaintResult walked = paint();
+            row_tops = layout.row_tops;
+            row_bottoms = layout.row_bottoms;
+            const PagePaintResult bisected = paint();
+
+            ASSERT_FALSE(walked.visible_pages.empty());
+            EXPECT_EQ(bisected.visible_pages, walked.visible_pages);
+            ASSERT_EQ(bisected.image_wants.size(), walked.image_wants.size());
+            for (std::size_t i = 0; i < walked.image_wants.size(); ++i)
+                EXPECT_EQ(bisected.image_wants[i].page, walked.image_wants[i].page);
+        }
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
                            frame.layout.page_order,
                            frame.layout.page_rects,
                            frame.layout.content_size};
+    inputs.row_tops = frame.layout.row_tops;
+    inputs.row_bottoms = frame.layout.row_bottoms;
     inputs.scroll_correction.request = {scroll.x - before.x, scroll.y - before.y};
     inputs.track_pressed_page = true;
     inputs.view_rect = view.visible_rect;
