@@ -68,13 +68,20 @@ std::expected<Opened, PdfOpenError> open_with_renderer(const cos::SharedBytes& b
     }
 }
 
-// The object layer's document as an inspection source, when it loads
-// without warnings; none otherwise.
+// The object layer's document, `loaded` or else loaded here, as an
+// inspection source when it loaded without warnings; none otherwise.
 std::unique_ptr<LayerSource> clean_layer_source(const cos::SharedBytes& bytes,
-                                                const std::optional<std::string>& password) {
+                                                const std::optional<std::string>& password,
+                                                const cos::Document* loaded) {
     try {
-        auto document = cos::load_document(bytes, cos::OpenCredentials::password(password),
-                                           kInspectDecodeLimit);
+        cos::PdfResult<cos::Document> document = std::unexpected(cos::PdfError::not_pdf());
+        if (loaded) {
+            document = cos::copy_document(*loaded);
+            document->decode_limit = std::min(document->decode_limit, kInspectDecodeLimit);
+        } else {
+            document = cos::load_document(bytes, cos::OpenCredentials::password(password),
+                                          kInspectDecodeLimit);
+        }
         if (!document || !document->warnings->empty()) return nullptr;
         auto source = LayerSource::make(std::move(*document));
         if (!source) return nullptr;
@@ -185,16 +192,15 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
     }
 }
 
-}  // namespace
-
-std::expected<StructureSummary, PdfOpenError> inspect_structure(
-    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
+                                                      const std::optional<std::string>& password,
+                                                      const cos::Document* loaded) {
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
     StructureSummary result;
     result.version = document_version(*bytes, opened->catalog_version);
     result.file_size = bytes->size();
-    std::unique_ptr<LayerSource> layer = clean_layer_source(bytes, password);
+    std::unique_ptr<LayerSource> layer = clean_layer_source(bytes, password, loaded);
     std::expected<std::vector<SummaryPage>, PdfOpenError> pages =
         page_records(opened->engine.get(), layer.get());
     if (!pages) return std::unexpected(pages.error());
@@ -204,6 +210,19 @@ std::expected<StructureSummary, PdfOpenError> inspect_structure(
     result.pages = std::move(*pages);
     read_structure(bytes, password, std::move(layer), result);
     return result;
+}
+
+}  // namespace
+
+std::expected<StructureSummary, PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+    return inspect(bytes, password, nullptr);
+}
+
+std::expected<StructureSummary, PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded) {
+    return inspect(bytes, password, &loaded);
 }
 
 std::expected<void, PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes,
