@@ -122,6 +122,11 @@ std::vector<Case> cases() {
     const std::string inherited = inherited_file();
     return {
         {"many pages", many_pages_file(), std::nullopt, true},
+        {"comments",
+         flat_file({"/MediaBox [0 0 300 400] /Annots [<< /Type /Annot /Subtype /Text /Rect [10 "
+                    "20 30 40] /Contents (note) /T (me) >>]",
+                    "/MediaBox [0 0 300 400] /Dur 3"}),
+         std::nullopt, true},
         {"inherited entries", inherited, std::nullopt, true},
         {"object streams", qpdf.transform(inherited, "--object-streams=generate").value(),
          std::nullopt, true},
@@ -131,8 +136,7 @@ std::vector<Case> cases() {
          qpdf.transform(inherited, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --")
              .value(),
          "o", true},
-        {"nested 60 deep", deep_file(60), std::nullopt, true},
-        {"nested 70 deep", deep_file(70), std::nullopt, false},
+        {"nested 63 deep", deep_file(kRendererPageTreeDepth - 1), std::nullopt, true},
         {"box by reference",
          tree_file("10 0 R", 1, "", {{10, "<< /Type /Page /Parent 2 0 R /MediaBox 20 0 R >>"},
                                      {20, "[0 0 300 400]"}}),
@@ -200,6 +204,28 @@ TEST(PlainPageTree, RecordsMatchTheRenderingParser) {
     }
 }
 
+// Opening hands the inspection the document it has loaded (with its own,
+// larger decode limit); the summary is the one a fresh load gives.
+TEST(InspectStructure, ALoadedDocumentGivesTheSameSummary) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const cos::SharedBytes bytes = bytes_of(c.file);
+        auto loaded =
+            cos::load_document(bytes, cos::OpenCredentials::password(c.password), 1'073'741'824);
+        ASSERT_TRUE(loaded);
+        const auto fresh = inspect_structure(bytes, c.password);
+        const auto shared = inspect_structure(bytes, c.password, *loaded);
+        ASSERT_EQ(shared.has_value(), fresh.has_value())
+            << (fresh ? std::string() : fresh.error().message())
+            << (shared ? std::string() : shared.error().message());
+        if (fresh) {
+            EXPECT_EQ(*shared, *fresh);
+        } else {
+            EXPECT_EQ(shared.error().message(), fresh.error().message());
+        }
+    }
+}
+
 TEST(PlainPageTree, AnotherPageCountGivesNone) {
     std::unique_ptr<LayerSource> layer = testing::open_layer(flat_file({"", "", ""}));
     ASSERT_TRUE(layer);
@@ -207,6 +233,20 @@ TEST(PlainPageTree, AnotherPageCountGivesNone) {
     EXPECT_FALSE(plain_tree_page_entries(*layer, 2));
     EXPECT_FALSE(plain_tree_page_entries(*layer, 4));
     EXPECT_FALSE(plain_tree_page_entries(*layer, 0));
+}
+
+// Past the rendering parser's walk depth its page lookups take over (which
+// MuPDF answers differently from one run to the next), so the tree is not
+// plain.
+TEST(PlainPageTree, TreesPastTheWalkDepthGiveNone) {
+    for (const int depth : {kRendererPageTreeDepth - 2, kRendererPageTreeDepth - 1,
+                            kRendererPageTreeDepth, kRendererPageTreeDepth + 6}) {
+        SCOPED_TRACE(depth);
+        std::unique_ptr<LayerSource> layer = testing::open_layer(deep_file(depth));
+        ASSERT_TRUE(layer);
+        // The deepest inner node sits at `depth`.
+        EXPECT_EQ(plain_tree_page_entries(*layer, 1).has_value(), depth < kRendererPageTreeDepth);
+    }
 }
 
 }  // namespace
