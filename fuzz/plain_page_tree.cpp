@@ -2,6 +2,8 @@
 // rendering parser's own: wherever the object layer answers, the rendering
 // parser reads every page and gives the very same entries. The first byte
 // picks the password as in inspect_structure: odd bytes "u", even none.
+#include "inspect/plain_page_tree.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,6 @@
 
 #include "cos/open.hpp"
 #include "inspect/layer_source.hpp"
-#include "inspect/plain_page_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/mupdf_engine.hpp"
 
@@ -54,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data[0] & 1 ? std::optional<std::string>("u") : std::nullopt;
     const ts::cos::SharedBytes bytes = ts::cos::share_bytes(ts::cos::Bytes(data + 1, data + size));
     mupdf::ErrorText error;
-    mupdf::Engine* engine = mupdf::open_engine(bytes->data(), bytes->size(),
-                                               password ? password->c_str() : "", &error);
+    mupdf::Engine* engine =
+        mupdf::open_engine(bytes->data(), bytes->size(), password ? password->c_str() : "", &error);
     if (!engine) return 0;
     try {
         compare(engine, bytes, password);

@@ -134,8 +134,7 @@ std::optional<ObjectView> PlainTreeReader::inherited(ObjectView page, std::strin
 // The box as the rendering parser reads it: corners ordered.
 std::array<double, 4> ordered_box(fz_context* ctx, ObjectView box) {
     const fz_rect r = pdf_to_rect(ctx, box.raw);
-    return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1),
-            std::max(r.y0, r.y1)};
+    return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
 }
 
 std::optional<render::PageEntry> PlainTreeReader::entry(ObjectView page) {

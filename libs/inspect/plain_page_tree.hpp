@@ -23,7 +23,7 @@ inline constexpr std::size_t kPlainParentHops = 64;
 
 // One entry per page in page order when the tree is plain and holds exactly
 // `expected_pages` pages; none otherwise.
-std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(
-    InspectSource& source, std::size_t expected_pages);
+std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSource& source,
+                                                                      std::size_t expected_pages);
 
 }  // namespace ts::inspect

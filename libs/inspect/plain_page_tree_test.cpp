@@ -86,11 +86,13 @@ std::string many_pages_file() {
 std::string inherited_file() {
     return tree_file(
         "3 0 R 4 0 R", 4, "/MediaBox [0 0 612 792] /Rotate 90",
-        {{3, "<< /Type /Pages /Parent 2 0 R /Kids [10 0 R 11 0 R] /Count 2 /CropBox [300 400 "
-             "20 30] >>"},
+        {{3,
+          "<< /Type /Pages /Parent 2 0 R /Kids [10 0 R 11 0 R] /Count 2 /CropBox [300 400 "
+          "20 30] >>"},
          {4, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 12 0 R] /Count 2 /Rotate -180 >>"},
-         {5, "<< /Type /Pages /Parent 4 0 R /Kids [13 0 R] /Count 1 /MediaBox [-5 -5 5.5 "
-             "0.125] >>"},
+         {5,
+          "<< /Type /Pages /Parent 4 0 R /Kids [13 0 R] /Count 1 /MediaBox [-5 -5 5.5 "
+          "0.125] >>"},
          {10, "<< /Type /Page /Parent 3 0 R >>"},
          {11, "<< /Type /Page /Parent 3 0 R /Rotate 270.0 /UserUnit 2.5 /CropBox null >>"},
          {12, "<< /Type /Page /Parent 4 0 R /MediaBox [200 100 0 0] /UserUnit 3 >>"},
@@ -130,16 +132,15 @@ std::vector<Case> cases() {
         {"inherited entries", inherited, std::nullopt, true},
         {"object streams", qpdf.transform(inherited, "--object-streams=generate").value(),
          std::nullopt, true},
-        {"encrypted AES R6", qpdf.transform(inherited, "--encrypt u o 256 --").value(), "u",
-         true},
+        {"encrypted AES R6", qpdf.transform(inherited, "--encrypt u o 256 --").value(), "u", true},
         {"encrypted RC4, owner password",
-         qpdf.transform(inherited, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --")
-             .value(),
+         qpdf.transform(inherited, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value(),
          "o", true},
         {"nested 63 deep", deep_file(kRendererPageTreeDepth - 1), std::nullopt, true},
         {"box by reference",
-         tree_file("10 0 R", 1, "", {{10, "<< /Type /Page /Parent 2 0 R /MediaBox 20 0 R >>"},
-                                     {20, "[0 0 300 400]"}}),
+         tree_file(
+             "10 0 R", 1, "",
+             {{10, "<< /Type /Page /Parent 2 0 R /MediaBox 20 0 R >>"}, {20, "[0 0 300 400]"}}),
          std::nullopt, false},
         {"box of three numbers", flat_file({"/MediaBox [0 0 300]"}), std::nullopt, false},
         {"integer past int range", flat_file({"/MediaBox [0 0 3000000000 400]"}), std::nullopt,
@@ -171,8 +172,7 @@ std::vector<Case> cases() {
                     {11, "<< /Type /Pages /Parent 11 0 R >>"}}),
          std::nullopt, false},
         {"parent not a reference",
-         tree_file("10 0 R", 1, "",
-                   {{10, "<< /Type /Page /Parent << /MediaBox [0 0 5 5] >> >>"}}),
+         tree_file("10 0 R", 1, "", {{10, "<< /Type /Page /Parent << /MediaBox [0 0 5 5] >> >>"}}),
          std::nullopt, false},
     };
 }
