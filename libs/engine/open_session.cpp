@@ -325,7 +325,8 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     std::optional<std::string> session_password = password;
     std::expected<inspect::StructureSummary, PdfOpenError> summary =
-        inspect::inspect_structure(bytes, password);
+        loaded ? inspect::inspect_structure(bytes, password, *loaded)
+               : inspect::inspect_structure(bytes, password);
     if (!summary && summary.error().kind() == PdfOpenError::Kind::WrongPassword && loaded &&
         loaded->security) {
         // The object layer read the password in another form than the

@@ -50,9 +50,10 @@ SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
     Cell* cell = find_cell(id.number);
     if (!cell || cos::object_generation(document_, id.number) != id.generation)
         return std::unexpected(SourceError::object_not_found(id));
-    std::call_once(cell->once, [&] {
+    if (!cell->tried) {
+        cell->tried = true;
         cell->object = render::convert_loaded_object(*space_, document_, id.number, incomplete_);
-    });
+    }
     if (!cell->object) return std::unexpected(SourceError::object_not_found(id));
     return view_of(context(), cell->object->get());
 }

@@ -4,7 +4,6 @@
 // use, and kept for the source's life.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -33,9 +32,10 @@ class LayerSource final : public InspectSource {
 
   private:
     // One live object number: converted at most once, then the object or,
-    // when that failed, nothing.
+    // when that failed, nothing. A plain flag, not a once_flag: the source
+    // serves one thread, and a once_flag costs a system call per object.
     struct Cell {
-        std::once_flag once;
+        bool tried = false;
         std::unique_ptr<render::ConvertedObject> object;
     };
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "inspect/inspect_context.hpp"
 #include "inspect/layer_source.hpp"
 #include "inspect/page_records.hpp"
+#include "inspect/plain_page_tree.hpp"
 #include "inspect/reader_source.hpp"
 #include "render/mupdf_engine.hpp"
 #include "render/page_renderer.hpp"
@@ -66,7 +68,52 @@ std::expected<Opened, PdfOpenError> open_with_renderer(const cos::SharedBytes& b
     }
 }
 
-std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine* engine) {
+// The object layer's document, `loaded` or else loaded here, as an
+// inspection source when it loaded without warnings; none otherwise.
+std::unique_ptr<LayerSource> clean_layer_source(const cos::SharedBytes& bytes,
+                                                const std::optional<std::string>& password,
+                                                const cos::Document* loaded) {
+    try {
+        cos::PdfResult<cos::Document> document = std::unexpected(cos::PdfError::not_pdf());
+        if (loaded) {
+            document = cos::copy_document(*loaded);
+            document->decode_limit = std::min(document->decode_limit, kInspectDecodeLimit);
+        } else {
+            document = cos::load_document(bytes, cos::OpenCredentials::password(password),
+                                          kInspectDecodeLimit);
+        }
+        if (!document || !document->warnings->empty()) return nullptr;
+        auto source = LayerSource::make(std::move(*document));
+        if (!source) return nullptr;
+        return std::move(*source);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::vector<SummaryPage> records_of(const std::vector<render::PageEntry>& entries) {
+    std::vector<SummaryPage> pages;
+    pages.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) pages.push_back(page_record(entries[i], i));
+    return pages;
+}
+
+// The entries from the object layer when its page tree is plain: the
+// rendering parser would find the same ones, after parsing every page again.
+std::optional<std::vector<render::PageEntry>> layer_page_entries(LayerSource* layer, int count) {
+    if (!layer || count <= 0) return std::nullopt;
+    try {
+        return plain_tree_page_entries(*layer, static_cast<std::size_t>(count));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine* engine,
+                                                                   LayerSource* layer) {
+    const int count = mupdf::engine_page_count(engine);
+    if (std::optional<std::vector<render::PageEntry>> entries = layer_page_entries(layer, count))
+        return records_of(*entries);
     const auto unreadable = [](std::string_view why) {
         return std::unexpected(
             PdfOpenError::not_readable(fmt::format("the page tree could not be read: {}", why)));
@@ -76,16 +123,13 @@ std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine
         // Without MuPDF's page map each page is looked up from the root,
         // which is quadratic in a flat page tree.
         if (!mupdf::load_page_map(engine, &error)) return unreadable(error.text);
-        std::vector<SummaryPage> pages;
-        const int count = mupdf::engine_page_count(engine);
-        pages.reserve(static_cast<std::size_t>(count));
+        std::vector<render::PageEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
         for (int i = 0; i < count; ++i) {
-            render::PageEntry entry;
-            if (!mupdf::read_page_entry(engine, i, &entry, &error)) return unreadable(error.text);
-            pages.push_back(page_record(entry, static_cast<std::size_t>(i)));
+            if (!mupdf::read_page_entry(engine, i, &entries[static_cast<std::size_t>(i)], &error))
+                return unreadable(error.text);
         }
         mupdf::drop_page_map(engine);
-        return pages;
+        return records_of(entries);
     } catch (...) {
         return unreadable(current_panic());
     }
@@ -98,20 +142,15 @@ StructureSummary with_pages(const std::vector<SummaryPage>& pages) {
 }
 
 // The properties read through the object layer, when that path is clean.
-std::optional<StructureSummary> read_through_object_layer(
-    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-    const std::vector<SummaryPage>& pages) {
+std::optional<StructureSummary> read_through_object_layer(std::unique_ptr<LayerSource> source,
+                                                          const std::vector<SummaryPage>& pages) {
     try {
-        auto document = cos::load_document(bytes, cos::OpenCredentials::password(password),
-                                           kInspectDecodeLimit);
-        if (!document || !document->warnings->empty()) return std::nullopt;
-        auto source = LayerSource::make(std::move(*document));
         if (!source) return std::nullopt;
-        InspectContext context = build_inspect_context(**source);
+        InspectContext context = build_inspect_context(*source);
         if (context.page_ids.size() != pages.size()) return std::nullopt;
         StructureSummary summary = with_pages(pages);
         read_document_properties(context, summary);
-        if ((*source)->incomplete()) return std::nullopt;
+        if (source->incomplete()) return std::nullopt;
         return summary;
     } catch (...) {
         return std::nullopt;
@@ -130,10 +169,10 @@ std::expected<StructureSummary, std::string> read_through_reader(
 }
 
 void read_structure(const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-                    StructureSummary& result) {
+                    std::unique_ptr<LayerSource> layer, StructureSummary& result) {
     try {
         std::optional<StructureSummary> work =
-            read_through_object_layer(bytes, password, result.pages);
+            read_through_object_layer(std::move(layer), result.pages);
         if (!work) {
             auto read = read_through_reader(bytes, password, with_pages(result.pages));
             if (!read) {
@@ -153,24 +192,37 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
     }
 }
 
-}  // namespace
-
-std::expected<StructureSummary, PdfOpenError> inspect_structure(
-    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
+                                                      const std::optional<std::string>& password,
+                                                      const cos::Document* loaded) {
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
     StructureSummary result;
     result.version = document_version(*bytes, opened->catalog_version);
     result.file_size = bytes->size();
+    std::unique_ptr<LayerSource> layer = clean_layer_source(bytes, password, loaded);
     std::expected<std::vector<SummaryPage>, PdfOpenError> pages =
-        page_records(opened->engine.get());
+        page_records(opened->engine.get(), layer.get());
     if (!pages) return std::unexpected(pages.error());
     opened->engine.reset();
     if (pages->empty())
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
     result.pages = std::move(*pages);
-    read_structure(bytes, password, result);
+    read_structure(bytes, password, std::move(layer), result);
     return result;
+}
+
+}  // namespace
+
+std::expected<StructureSummary, PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+    return inspect(bytes, password, nullptr);
+}
+
+std::expected<StructureSummary, PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded) {
+    return inspect(bytes, password, &loaded);
 }
 
 std::expected<void, PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes,

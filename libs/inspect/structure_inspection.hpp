@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cos/document.hpp"
 #include "cos/object.hpp"
 #include "inspect/summary.hpp"
 #include "render/pdf_open_error.hpp"
@@ -20,6 +21,14 @@ inline constexpr std::uint64_t kInspectDecodeLimit = 268'435'456;
 
 std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password);
+// The same, reading through `loaded`, the object layer's document of these
+// bytes opened with this password, instead of loading it once more: the
+// inspection shares its parsed objects, and later readers of `loaded` find
+// the ones the inspection parsed. What the inspection decodes keeps to its
+// own limit.
+std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded);
 
 // Succeeds when the rendering parser opens the bytes with `expected_pages`
 // pages.

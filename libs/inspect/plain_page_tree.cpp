@@ -1,0 +1,186 @@
+#include "inspect/plain_page_tree.hpp"
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace ts::inspect {
+
+namespace {
+
+// A dictionary held directly by its object number (no chain of references).
+std::optional<ObjectView> direct_dictionary(InspectSource& source, ObjectId id) {
+    const SourceResult<ObjectView> object = source.object_by_id(id);
+    if (!object || object->kind != ObjectKind::Dictionary) return std::nullopt;
+    return *object;
+}
+
+bool is_number(ObjectView value) {
+    return value.kind == ObjectKind::Integer || value.kind == ObjectKind::Real;
+}
+
+// A value both parsers read alike: a real, or an integer within int range.
+bool plain_number(fz_context* ctx, ObjectView value) {
+    if (value.kind == ObjectKind::Real) return true;
+    if (value.kind != ObjectKind::Integer) return false;
+    const std::int64_t number = integer_value(ctx, value);
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+bool plain_box(fz_context* ctx, ObjectView value) {
+    if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!plain_number(ctx, array_element(ctx, value, i))) return false;
+    }
+    return true;
+}
+
+class PlainTreeReader {
+  public:
+    explicit PlainTreeReader(InspectSource& source) : source_(source), ctx_(source.context()) {}
+
+    // The page dictionaries in the order of the rendering parser's walk.
+    std::optional<std::vector<ObjectView>> pages(std::size_t expected);
+
+    std::optional<render::PageEntry> entry(ObjectView page);
+
+  private:
+    // The value of `key` on the page or the nearest node up its /Parent
+    // chain; Null when no node has it; none when the chain is not plain.
+    std::optional<ObjectView> inherited(ObjectView page, std::string_view key);
+    std::optional<ObjectView> parent_of(ObjectView node);
+
+    InspectSource& source_;
+    fz_context* ctx_;
+    std::unordered_map<ObjectId, std::optional<ObjectView>, ObjectIdHash> parents_;
+};
+
+std::optional<std::vector<ObjectView>> PlainTreeReader::pages(std::size_t expected) {
+    const SourceResult<ObjectView> catalog = source_.catalog();
+    if (!catalog) return std::nullopt;
+    const std::optional<ObjectView> root = dict_get(ctx_, *catalog, "Pages");
+    if (!root || root->kind != ObjectKind::Reference) return std::nullopt;
+
+    struct Node {
+        ObjectId id;
+        int depth;
+    };
+    // The rendering parser's bound on nodes pushed, for the same verdict.
+    const std::size_t push_limit = 4 * expected + 1024;
+    std::size_t pushes = 1;
+    std::vector<Node> stack{{reference_id(ctx_, *root), 0}};
+    std::unordered_set<std::uint32_t> seen;
+    std::vector<ObjectView> pages;
+    pages.reserve(expected);
+    while (!stack.empty()) {
+        const Node node = stack.back();
+        stack.pop_back();
+        if (!seen.insert(node.id.number).second) return std::nullopt;
+        const std::optional<ObjectView> dict = direct_dictionary(source_, node.id);
+        if (!dict) return std::nullopt;
+        const std::optional<ObjectView> type = dict_get(ctx_, *dict, "Type");
+        if (!type || type->kind != ObjectKind::Name) return std::nullopt;
+        const std::string_view type_name = name_bytes(ctx_, *type);
+        const std::optional<ObjectView> kids = dict_get(ctx_, *dict, "Kids");
+        if (!kids) {
+            if (type_name != "Page" || pages.size() == expected) return std::nullopt;
+            pages.push_back(*dict);
+            continue;
+        }
+        if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
+        const std::size_t count = array_length(ctx_, *kids);
+        pushes += count;
+        if (node.depth >= kRendererPageTreeDepth || pushes > push_limit) return std::nullopt;
+        for (std::size_t i = count; i-- > 0;) {
+            const ObjectView kid = array_element(ctx_, *kids, i);
+            if (kid.kind != ObjectKind::Reference) return std::nullopt;
+            stack.push_back({reference_id(ctx_, kid), node.depth + 1});
+        }
+    }
+    if (pages.size() != expected) return std::nullopt;
+    return pages;
+}
+
+std::optional<ObjectView> PlainTreeReader::parent_of(ObjectView node) {
+    const std::optional<ObjectView> link = dict_get(ctx_, node, "Parent");
+    if (!link || link->kind != ObjectKind::Reference) return std::nullopt;
+    const ObjectId id = reference_id(ctx_, *link);
+    const auto [it, added] = parents_.try_emplace(id);
+    if (added) it->second = direct_dictionary(source_, id);
+    return it->second;
+}
+
+std::optional<ObjectView> PlainTreeReader::inherited(ObjectView page, std::string_view key) {
+    std::vector<pdf_obj*> chain;
+    for (ObjectView node = page;;) {
+        if (const std::optional<ObjectView> value = dict_get(ctx_, node, key)) return *value;
+        if (std::find(chain.begin(), chain.end(), node.raw) != chain.end()) return std::nullopt;
+        chain.push_back(node.raw);
+        if (!dict_get(ctx_, node, "Parent")) return ObjectView{};
+        const std::optional<ObjectView> parent = parent_of(node);
+        if (!parent || chain.size() > kPlainParentHops) return std::nullopt;
+        node = *parent;
+    }
+}
+
+// The box as the rendering parser reads it: corners ordered.
+std::array<double, 4> ordered_box(fz_context* ctx, ObjectView box) {
+    const fz_rect r = pdf_to_rect(ctx, box.raw);
+    return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
+}
+
+std::optional<render::PageEntry> PlainTreeReader::entry(ObjectView page) {
+    const std::optional<ObjectView> media = inherited(page, "MediaBox");
+    const std::optional<ObjectView> crop = inherited(page, "CropBox");
+    const std::optional<ObjectView> rotate = inherited(page, "Rotate");
+    if (!media || !crop || !rotate) return std::nullopt;
+    const std::optional<ObjectView> unit = dict_get(ctx_, page, "UserUnit");
+    const auto plain_or_absent = [](ObjectView value, bool plain) {
+        return value.kind == ObjectKind::Null || plain;
+    };
+    if (!plain_or_absent(*media, plain_box(ctx_, *media)) ||
+        !plain_or_absent(*crop, plain_box(ctx_, *crop)) ||
+        !plain_or_absent(*rotate, plain_number(ctx_, *rotate)) ||
+        (unit && !plain_number(ctx_, *unit)))
+        return std::nullopt;
+    // MuPDF holds a null value as no value, in both readers alike.
+    render::PageEntry entry;
+    entry.media = media->raw ? ordered_box(ctx_, *media) : std::array<double, 4>{0, 0, 0, 0};
+    entry.crop = crop->raw ? ordered_box(ctx_, *crop) : entry.media;
+    entry.user_unit = unit && is_number(*unit) ? pdf_to_real(ctx_, unit->raw) : 1.0f;
+    // Snapped to a quarter turn as the rendering parser does.
+    std::int64_t turn = rotate->raw ? pdf_to_int(ctx_, rotate->raw) : 0;
+    turn %= 360;
+    if (turn < 0) turn += 360;
+    turn = 90 * ((turn + 45) / 90);
+    entry.rotation = static_cast<int>(turn % 360);
+    return entry;
+}
+
+}  // namespace
+
+std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSource& source,
+                                                                      std::size_t expected_pages) {
+    if (expected_pages == 0) return std::nullopt;
+    PlainTreeReader reader(source);
+    const std::optional<std::vector<ObjectView>> pages = reader.pages(expected_pages);
+    if (!pages) return std::nullopt;
+    std::vector<render::PageEntry> entries;
+    entries.reserve(pages->size());
+    for (const ObjectView& page : *pages) {
+        std::optional<render::PageEntry> entry = reader.entry(page);
+        if (!entry) return std::nullopt;
+        entries.push_back(*entry);
+    }
+    return entries;
+}
+
+}  // namespace ts::inspect

@@ -1,0 +1,29 @@
+#pragma once
+// Page entries read from an inspection source instead of the rendering
+// parser, for page trees plain enough that the rendering parser's own walk
+// finds the very same pages and values: every node a dictionary met once,
+// inner nodes /Type /Pages with /Kids arrays of references, leaves /Type
+// /Page without /Kids, a /Parent chain of references without cycles, and
+// box, rotation and unit entries of plain numbers. Anything else gives none,
+// and the rendering parser is asked. Spares it parsing every page object a
+// second time when the object layer has already read them.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "inspect/inspect_source.hpp"
+#include "render/page_geometry.hpp"
+
+namespace ts::inspect {
+
+// The rendering parser's page walk gives up below this depth.
+inline constexpr int kRendererPageTreeDepth = 64;
+// /Parent links followed for one inherited entry before giving up.
+inline constexpr std::size_t kPlainParentHops = 64;
+
+// One entry per page in page order when the tree is plain and holds exactly
+// `expected_pages` pages; none otherwise.
+std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSource& source,
+                                                                      std::size_t expected_pages);
+
+}  // namespace ts::inspect
