@@ -197,15 +197,15 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     std::vector<Fragment> fragments = find_fragments(glyphs);
     drop_repeated_fragments(fragments, glyphs);
     merge_fragments(fragments);
-    const std::vector<Block> blocks = build_blocks(fragments);
+    const BlockLayout layout = build_blocks(fragments);
 
     out.order.reserve(glyphs.size());
     out.line_ids.reserve(glyphs.size());
     out.space_before.reserve(glyphs.size());
     std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
-    for (std::size_t b : order_blocks(blocks)) {
-        for (std::size_t fi : blocks[b].fragments) {
+    for (std::size_t b : order_blocks(layout.blocks)) {
+        for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
             const Fragment& frag = fragments[fi];
             ranges.assign(1, frag.own);
             ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
