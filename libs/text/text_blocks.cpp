@@ -32,14 +32,15 @@ bool continues_block(const Fragment& f, const FrameBox& box, const Fragment& las
 
 bool is_finite(float v) { return std::isfinite(v); }
 
-// Block indices sorted by a float key in its total order, ties by index.
-// The keys are sorted beside the indices, so that the sort reads no block.
+// Indices below `count` that `keep` accepts, sorted by a float key in its
+// total order, ties by index. The keys are sorted beside the indices, so
+// that the sort jumps about no other array.
 template <typename Key, typename Keep>
-std::vector<std::size_t> sorted_blocks(std::size_t count, Key key, Keep keep) {
+std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
     std::vector<std::pair<std::int32_t, std::size_t>> keyed;
     keyed.reserve(count);
-    for (std::size_t b = 0; b < count; ++b)
-        if (keep(b)) keyed.emplace_back(total_order_key(key(b)), b);
+    for (std::size_t i = 0; i < count; ++i)
+        if (keep(i)) keyed.emplace_back(total_order_key(key(i)), i);
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::size_t> order(keyed.size());
     for (std::size_t pos = 0; pos < keyed.size(); ++pos) order[pos] = keyed[pos].second;
@@ -89,11 +90,9 @@ class RemainingBlocks {
 // ends first holds every candidate. Blocks whose horizontal edges are not
 // finite are always looked at.
 BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
-    std::vector<std::size_t> by_top(fragments.size());
-    std::iota(by_top.begin(), by_top.end(), std::size_t{0});
-    std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) {
-        return total_less(fragments[a].box.y0, fragments[b].box.y0);
-    });
+    const std::vector<std::size_t> by_top = sorted_by_key(
+        fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
+        [](std::size_t) { return true; });
 
     using Entry = std::pair<double, std::size_t>;
     std::vector<FrameBox> boxes;           // per block
@@ -231,11 +230,11 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     };
     std::vector<bool> is_regular(blocks.size());
     for (std::size_t b = 0; b < blocks.size(); ++b) is_regular[b] = regular(b);
-    RemainingBlocks by_top(sorted_blocks(
+    RemainingBlocks by_top(sorted_by_key(
         blocks.size(), [&](std::size_t b) { return blocks[b].box.y0; },
         [](std::size_t) { return true; }));
     // Regular blocks whose x1 is not undefined.
-    RemainingBlocks by_right(sorted_blocks(
+    RemainingBlocks by_right(sorted_by_key(
         blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; },
         [&](std::size_t b) { return is_regular[b] && !std::isnan(blocks[b].box.x1); }));
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
