@@ -77,9 +77,8 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         draw.recorded = {release_turn, &turn};
 
         const Rgb& bg = draw.background;
-        RasterPixels pixels =
-            filled_raster(std::size_t{draw.geometry.width} * draw.geometry.height,
-                          Rgba{bg.r, bg.g, bg.b, 255}, settings.raster_memory);
+        RasterPixels pixels = filled_raster(std::size_t{draw.geometry.width} * draw.geometry.height,
+                                            Rgba{bg.r, bg.g, bg.b, 255}, settings.raster_memory);
         switch (mupdf::draw_page(engine, &draw, pixels.data(), &error)) {
             case mupdf::DrawStatus::Failed:
                 return crashed(error.text);

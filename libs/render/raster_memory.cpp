@@ -5,7 +5,7 @@
 namespace ts::render {
 
 RasterMemory::~RasterMemory() {
-    for (const Kept& k : kept_) ::operator delete(k.buffer, k.bytes);
+    for (const Kept& k : kept_) ::operator delete(k.buffer);
 }
 
 void* RasterMemory::take(std::size_t bytes) {
@@ -26,12 +26,12 @@ void* RasterMemory::take(std::size_t bytes) {
 void RasterMemory::give_back(void* buffer, std::size_t bytes) noexcept {
     if (!buffer) return;
     if (bytes > kKeptBytes) {
-        ::operator delete(buffer, bytes);
+        ::operator delete(buffer);
         return;
     }
     std::lock_guard lock(mutex_);
     while (kept_.size() == kKeptBuffers || bytes > kKeptBytes - kept_bytes_) {
-        ::operator delete(kept_.front().buffer, kept_.front().bytes);
+        ::operator delete(kept_.front().buffer);
         kept_bytes_ -= kept_.front().bytes;
         kept_.erase(kept_.begin());
     }

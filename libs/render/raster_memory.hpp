@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -18,9 +19,11 @@ namespace ts::render {
 class RasterMemory {
   public:
     // At most this many buffers, of at most this many bytes together, are
-    // kept; the latest given back are kept, so that a new zoom level takes over.
-    static constexpr std::size_t kKeptBuffers = 4;
-    static constexpr std::size_t kKeptBytes = std::size_t{96} << 20;
+    // kept (per drawing thread, while any of its results lives); the latest
+    // given back are kept, so that a new zoom level takes over. Two suffice
+    // while results are taken as they come.
+    static constexpr std::size_t kKeptBuffers = 2;
+    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
 
     RasterMemory() { kept_.reserve(kKeptBuffers); }
     RasterMemory(const RasterMemory&) = delete;
@@ -69,7 +72,7 @@ class RasterAllocator {
         if (memory_)
             memory_->give_back(p, n * sizeof(T));
         else
-            ::operator delete(p, n * sizeof(T));
+            ::operator delete(p);
     }
     // A copy owes nothing to the thread that drew the original.
     RasterAllocator select_on_container_copy_construction() const { return {}; }

@@ -43,6 +43,14 @@ TEST(RasterMemory, KeepsOnlyTheLatestFewBuffers) {
     // A raster larger than all the room is not kept, and evicts nothing.
     { const RasterPixels huge = filled_raster(RasterMemory::kKeptBytes / 4 + 1, kPaper, memory); }
     EXPECT_EQ(memory->kept_buffers(), RasterMemory::kKeptBuffers);
+
+    // Large ones that do not fit together: the earlier ones make room.
+    const std::size_t large = RasterMemory::kKeptBytes / 4 * 6 / 10;
+    {
+        const RasterPixels a = filled_raster(large, kPaper, memory),
+                           b = filled_raster(large, kPaper, memory);
+    }
+    EXPECT_EQ(memory->kept_buffers(), 1u);
 }
 
 TEST(RasterMemory, BuffersComeBackFromOtherThreadsAndOutliveTheDrawingThread) {

@@ -332,8 +332,8 @@ class FragmentIndex {
     FlatMap<Row, RowEntries, RowHash> rows_;
     std::vector<CellEntry> stale_;
     std::vector<Loaded>* loading_ = nullptr;  // while first filled
-    std::vector<int> levels_;       // levels where a regular fragment was ever entered
-    std::vector<int> wide_levels_;  // levels where a wide fragment was ever entered
+    std::vector<int> levels_;                 // levels where a regular fragment was ever entered
+    std::vector<int> wide_levels_;            // levels where a wide fragment was ever entered
     std::vector<Entry> irregular_;
 };
 

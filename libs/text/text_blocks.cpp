@@ -95,8 +95,8 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         [](std::size_t) { return true; });
 
     using Entry = std::pair<double, std::size_t>;
-    std::vector<FrameBox> boxes;           // per block
-    std::vector<std::size_t> last_of;      // per block: its last fragment
+    std::vector<FrameBox> boxes;       // per block
+    std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
     ChunkedSet<Entry> by_last_bottom;  // only finite bottoms and heights
     ChunkedSet<Entry> by_left;         // finite left edges
