@@ -239,12 +239,8 @@ std::vector<OrderedGlyph> set_spaces(std::span<const LineGlyph> glyphs,
 
 }  // namespace
 
-// A line of one glyph, common on scattered pages, needs no sorting: it is
-// read as it stands (a right-to-left one included).
 std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
                                             std::span<const GlyphRange> ranges, float line_height) {
-    if (ranges.size() == 1 && ranges.front().last - ranges.front().first == 1)
-        return {OrderedGlyph{ranges.front().first, false}};
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
     for (const GlyphRange& r : ranges) {
