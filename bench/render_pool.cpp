@@ -1,5 +1,7 @@
-// The render pool: pages per second through 1, 4 and 8 workers on a
-// 100-page file, beside a plain MuPDF loop on one thread, and the two calls
+// The render pool: pages per second through 1, 2, 4 and 8 workers on a
+// 100-page file (CPU time is the whole process's, so that CPU beside wall
+// time shows how busy the workers kept the machine), beside a plain MuPDF
+// loop on one thread, and the two calls
 // the interface makes every frame — replacing a wanted list of 200 requests,
 // and a poll while 32 results wait.
 #include "renderpool/render_pool.hpp"
@@ -73,7 +75,14 @@ void BM_PagesPerSecond(benchmark::State& state) {
     state.counters["pages/s"] =
         benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_PagesPerSecond)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PagesPerSecond)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The yardstick: the same pages drawn by a plain MuPDF loop on one thread.
 void BM_PagesPerSecondPlainMupdf(benchmark::State& state) {
@@ -114,9 +123,11 @@ void BM_PagesPerSecondOwnDocuments(benchmark::State& state) {
 }
 BENCHMARK(BM_PagesPerSecondOwnDocuments)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(4)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // Workers whose page job answers at once, so that only the pool is measured.

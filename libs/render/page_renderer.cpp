@@ -77,8 +77,8 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         draw.recorded = {release_turn, &turn};
 
         const Rgb& bg = draw.background;
-        std::vector<Rgba> pixels(std::size_t{draw.geometry.width} * draw.geometry.height,
-                                 Rgba{bg.r, bg.g, bg.b, 255});
+        RasterPixels pixels = filled_raster(std::size_t{draw.geometry.width} * draw.geometry.height,
+                                            Rgba{bg.r, bg.g, bg.b, 255}, settings.raster_memory);
         switch (mupdf::draw_page(engine, &draw, pixels.data(), &error)) {
             case mupdf::DrawStatus::Failed:
                 return crashed(error.text);
@@ -128,6 +128,7 @@ PageRenderer new_page_renderer(DocumentBytes bytes, RenderOptions options,
     PageRenderer renderer;
     renderer.document_ = open_render_document(bytes, options.password.get());
     renderer.settings_ = make_interpreter_settings(options, read_text);
+    renderer.settings_.raster_memory = std::make_shared<RasterMemory>();
     renderer.options_ = std::move(options);
     renderer.bytes_ = std::move(bytes);
     return renderer;

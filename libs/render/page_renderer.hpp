@@ -40,7 +40,7 @@ struct InterpreterSettings;
 class DocumentTurn;
 
 struct JobSuccess {
-    std::vector<Rgba> pixels;
+    RasterPixels pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::shared_ptr<const PageText> page_text;
@@ -77,6 +77,8 @@ struct InterpreterSettings {
     std::shared_ptr<const std::atomic<bool>> abandon;
     // Null: text requests fail with "text extraction is not available".
     PageTextReader read_text = nullptr;
+    // The drawing thread's kept raster buffers; null: rasters come from the heap.
+    std::shared_ptr<RasterMemory> raster_memory;
 };
 
 // Holds the settings' document access from construction until release() or

@@ -719,8 +719,8 @@ namespace {
 TEST(PageRenderer, RenderersOnSeveralThreadsAgree) {
     const auto bytes = share(make_pdf({mixed_page("/MediaBox [0 0 200 100] /Rotate 90")}));
     PageRenderer single = new_page_renderer(bytes, {});
-    const std::vector<Rgba> expected = run_render_request(single, whole(0, 1.5f)).pixels;
-    std::vector<std::vector<Rgba>> results(4);
+    const RasterPixels expected = run_render_request(single, whole(0, 1.5f)).pixels;
+    std::vector<RasterPixels> results(4);
     {
         std::vector<std::jthread> threads;
         for (auto& out : results) {

@@ -11,6 +11,7 @@
 
 #include "render/colour.hpp"
 #include "render/page_text.hpp"
+#include "render/raster_memory.hpp"
 #include "render/reading_mode.hpp"
 
 namespace ts::render {
@@ -84,7 +85,7 @@ enum class RenderWarning { ImageNotDecoded, AnnotationNotDrawn, ContentNotDrawn 
 // Exactly one of: a raster (pixels with width × height entries), a text
 // (page_text set, sizes 0) or an error (error set, nothing else).
 struct RenderResult {
-    std::vector<Rgba> pixels;
+    RasterPixels pixels;
     std::vector<RenderWarning> warnings;
     std::optional<std::string> error;
     RenderRequest request;

@@ -210,6 +210,7 @@ class Worker {
         };
         settings.access = &access;
         settings.abandon = flags.cancel;
+        settings.raster_memory = raster_memory_;
         const std::optional<ReadingParams> reading =
             request.plain_colours() ? std::nullopt : pool_->options.reading_params;
         JobOutcome outcome;
@@ -405,6 +406,8 @@ class Worker {
     SharedFlag stop_;
     std::optional<HeldDocument> held_;
     WarningList warnings_;
+    // This worker's raster buffers, back from the results once they are dropped.
+    std::shared_ptr<render::RasterMemory> raster_memory_ = std::make_shared<render::RasterMemory>();
 };
 
 }  // namespace

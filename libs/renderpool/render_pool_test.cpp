@@ -198,7 +198,7 @@ TEST_F(RenderPoolTest, BusyWorkersInterpretSideBySideOnDocumentsOfTheSameBytes) 
         meeting->changed.notify_all();
         if (!meeting->changed.wait_for(lock, 5s, [&] { return meeting->documents.size() >= 3; }))
             return JobFailure{"interpreted alone", false};
-        return JobSuccess{std::vector<render::Rgba>(1), 1, 1, nullptr};
+        return JobSuccess{render::RasterPixels(1), 1, 1, nullptr};
     };
     RenderPool pool = start_render_pool(small_document(4), 3, {}, false, hooks);
     queue_render_requests(pool, {raster(0), raster(1), raster(2)});

@@ -46,6 +46,19 @@ class ChunkedSet {
                                             chunk.begin())};
     }
 
+    // Replaces the contents with `keys`, sorted and unique: cheaper than
+    // inserting them one by one when they arrive in any order.
+    void assign_sorted(const Key* first, const Key* last) {
+        chunks_.clear();
+        lasts_.clear();
+        while (first != last) {
+            const auto take = std::min<std::size_t>(kHalf, static_cast<std::size_t>(last - first));
+            chunks_.emplace_back(first, first + take);
+            lasts_.push_back(chunks_.back().back());
+            first += take;
+        }
+    }
+
     // False when the key was there already.
     bool insert(const Key& key) {
         if (chunks_.empty()) {

@@ -83,7 +83,21 @@ class FragmentIndex {
           places_(fragments.size()),
           alive_(fragments.size(), true),
           seen_(fragments.size(), 0) {
+        // Entered all at once: each row's entries are sorted together.
+        std::vector<Loaded> loaded;
+        loading_ = &loaded;
         for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
+        loading_ = nullptr;
+        std::sort(loaded.begin(), loaded.end());
+        loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+        std::vector<CellEntry> row;
+        for (std::size_t at = 0; at < loaded.size();) {
+            const Row key{loaded[at].level, loaded[at].y};
+            row.clear();
+            for (; at < loaded.size() && Row{loaded[at].level, loaded[at].y} == key; ++at)
+                row.push_back(loaded[at].entry);
+            rows_[key].assign_sorted(row.data(), row.data() + row.size());
+        }
     }
 
     void remove(std::size_t id) { alive_[id] = false; }
@@ -203,6 +217,13 @@ class FragmentIndex {
         auto operator<=>(const CellEntry&) const = default;
     };
     using RowEntries = ChunkedSet<CellEntry>;
+    // An entry made while the index is first filled.
+    struct Loaded {
+        int level;
+        std::int64_t y;
+        CellEntry entry;
+        auto operator<=>(const Loaded&) const = default;
+    };
 
     // Offers the entries of the cells, on the levels and rows near `q`, that
     // reach into [left, right]; with `wide`, also the rows' wide fragments.
@@ -277,7 +298,10 @@ class FragmentIndex {
     }
 
     void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
-        rows_[{level, y}].insert({x, entry.id, entry.version});
+        if (loading_)
+            loading_->push_back({level, y, {x, entry.id, entry.version}});
+        else
+            rows_[{level, y}].insert({x, entry.id, entry.version});
     }
 
     bool current(const Entry& e) const {
@@ -307,8 +331,9 @@ class FragmentIndex {
     std::uint64_t query_ = 0;
     FlatMap<Row, RowEntries, RowHash> rows_;
     std::vector<CellEntry> stale_;
-    std::vector<int> levels_;       // levels where a regular fragment was ever entered
-    std::vector<int> wide_levels_;  // levels where a wide fragment was ever entered
+    std::vector<Loaded>* loading_ = nullptr;  // while first filled
+    std::vector<int> levels_;                 // levels where a regular fragment was ever entered
+    std::vector<int> wide_levels_;            // levels where a wide fragment was ever entered
     std::vector<Entry> irregular_;
 };
 

@@ -36,6 +36,23 @@ TEST(LineOrder, OneRangeIsSortedByPosition) {
     EXPECT_EQ(line.read({{0, 3}}), "abc");
 }
 
+TEST(LineOrder, ALineOfOneGlyphIsThatGlyphWithoutASpace) {
+    struct Case {
+        const char* text;
+        float x0, x1;
+    };
+    for (const Case& c :
+         {Case{"a", 0, 8}, Case{"\u05D0", 0, 8}, Case{"\u0301", 4, 4}, Case{" ", 0, 8}}) {
+        Line line;
+        line.add("x", 0, 8);
+        line.add(c.text, c.x0, c.x1);
+        line.add("y", 20, 28);
+        for (std::size_t i = 0; i < 3; ++i) line.glyphs[i].text = line.texts[i];
+        const auto ordered = order_line_glyphs(line.glyphs, std::vector<GlyphRange>{{1, 2}}, 10);
+        EXPECT_EQ(ordered, (std::vector<OrderedGlyph>{{1, false}})) << c.text;
+    }
+}
+
 TEST(LineOrder, InterleavedPassesThatBarelyOverlapComeOutByPosition) {
     Line line;
     line.add("a", 0, 10);

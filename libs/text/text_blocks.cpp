@@ -19,17 +19,33 @@ FrameBox unite(const FrameBox& a, const FrameBox& b) {
     return {min_f(a.x0, b.x0), min_f(a.y0, b.y0), max_f(a.x1, b.x1), max_f(a.y1, b.y1)};
 }
 
-// Whether fragment `f` continues block `block` whose last fragment is `last`.
-bool continues_block(const Fragment& f, const Block& block, const Fragment& last) {
+// Whether fragment `f` continues the block with box `box` whose last
+// fragment is `last`.
+bool continues_block(const Fragment& f, const FrameBox& box, const Fragment& last) {
     const float below = f.box.y0 - last.box.y1;
     if (!(-0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height))) return false;
-    const float overlap = min_f(f.box.x1, block.box.x1) - max_f(f.box.x0, block.box.x0);
-    const float narrower = min_f(f.box.x1 - f.box.x0, block.box.x1 - block.box.x0);
+    const float overlap = min_f(f.box.x1, box.x1) - max_f(f.box.x0, box.x0);
+    const float narrower = min_f(f.box.x1 - f.box.x0, box.x1 - box.x0);
     if (!(overlap > 0.3f * max_f(narrower, 1.0f))) return false;
     return std::fabs(last.height / f.height - 1.0f) < 0.6f;
 }
 
 bool is_finite(float v) { return std::isfinite(v); }
+
+// Indices below `count` that `keep` accepts, sorted by a float key in its
+// total order, ties by index. The keys are sorted beside the indices, so
+// that the sort jumps about no other array.
+template <typename Key, typename Keep>
+std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
+    std::vector<std::pair<std::int32_t, std::size_t>> keyed;
+    keyed.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (keep(i)) keyed.emplace_back(total_order_key(key(i)), i);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::size_t> order(keyed.size());
+    for (std::size_t pos = 0; pos < keyed.size(); ++pos) order[pos] = keyed[pos].second;
+    return order;
+}
 
 // Blocks sorted by a key, from which blocks are taken out: walks skip the
 // ones taken, each jump shortened for the next walk (path halving), so that
@@ -39,7 +55,7 @@ class RemainingBlocks {
     // `order`: the blocks in key order.
     explicit RemainingBlocks(std::vector<std::size_t> order)
         : order_(std::move(order)), next_(order_.size() + 1) {
-        std::iota(next_.begin(), next_.end(), 0);
+        std::iota(next_.begin(), next_.end(), std::size_t{0});
     }
 
     // The position of the first remaining block at or after `pos`
@@ -68,29 +84,30 @@ class RemainingBlocks {
 // walks find the candidates: the blocks by their last fragment's bottom
 // within that band, the blocks starting left of the fragment's right end,
 // the blocks ending right of its left end (from the far side), and the
-// blocks starting at most the widest block's width before the fragment's
-// left end and before its right end (on one long row of narrow blocks the
-// only short walk). The walks go side by side, and whichever ends first
-// holds every candidate. Blocks whose horizontal edges are not finite are
-// always looked at.
-std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
-    std::vector<std::size_t> by_top(fragments.size());
-    std::iota(by_top.begin(), by_top.end(), 0);
-    std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) {
-        return total_less(fragments[a].box.y0, fragments[b].box.y0);
-    });
+// blocks starting at most the widest width any block had before the
+// fragment's left end and before its right end (on one long row of narrow
+// blocks the only short walk). The walks go side by side, and whichever
+// ends first holds every candidate. Blocks whose horizontal edges are not
+// finite are always looked at.
+BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
+    const std::vector<std::size_t> by_top = sorted_by_key(
+        fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
+        [](std::size_t) { return true; });
 
     using Entry = std::pair<double, std::size_t>;
-    std::vector<Block> blocks;
+    std::vector<FrameBox> boxes;       // per block
+    std::vector<std::size_t> last_of;  // per block: its last fragment
+    std::vector<std::size_t> block_of(fragments.size());
     ChunkedSet<Entry> by_last_bottom;  // only finite bottoms and heights
     ChunkedSet<Entry> by_left;         // finite left edges
     ChunkedSet<Entry> by_right;        // finite right edges
-    ChunkedSet<Entry> widths;          // of the blocks with finite edges
     ChunkedSet<std::size_t> odd_edges;
+    // Blocks only grow, so this bounds every block's width.
+    double widest = 0;
     // Enters block b in the walks (`add`), or takes it out before it changes.
     const auto index = [&](std::size_t b, bool add) {
-        const Fragment& last = fragments[blocks[b].fragments.back()];
-        const FrameBox& box = blocks[b].box;
+        const Fragment& last = fragments[last_of[b]];
+        const FrameBox& box = boxes[b];
         const auto update = [add](auto& set, const auto& key) {
             if (add)
                 set.insert(key);
@@ -105,7 +122,7 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
         }
         update(by_left, Entry{box.x0, b});
         update(by_right, Entry{box.x1, b});
-        update(widths, Entry{std::max(0.0, static_cast<double>(box.x1) - box.x0), b});
+        if (add) widest = std::max(widest, static_cast<double>(box.x1) - box.x0);
     };
 
     std::vector<std::size_t> in_band, from_left, from_right, reaching;
@@ -114,7 +131,7 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
         std::optional<std::size_t> chosen;
         const auto consider = [&](std::size_t b) {
             if (chosen && *chosen < b) return;
-            if (continues_block(f, blocks[b], fragments[blocks[b].fragments.back()])) chosen = b;
+            if (continues_block(f, boxes[b], fragments[last_of[b]])) chosen = b;
         };
         if (is_finite(f.box.y0) && is_finite(f.height)) {
             const double top = f.box.y0, h = f.height;
@@ -126,7 +143,6 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
             auto band = by_last_bottom.lower_bound({top - 1.8 * h, 0});
             auto left = by_left.begin();
             auto right = by_right.end();  // walked backwards
-            const double widest = widths.empty() ? 0.0 : widths.back().first;
             auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
             const std::vector<std::size_t>* complete = nullptr;
             while (!complete) {
@@ -165,17 +181,35 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
                 consider(odd_edges.at(at));
         }
         if (chosen) {
-            Block& block = blocks[*chosen];
             index(*chosen, false);
-            block.fragments.push_back(fi);
-            block.box = unite(block.box, f.box);
+            last_of[*chosen] = fi;
+            boxes[*chosen] = unite(boxes[*chosen], f.box);
+            block_of[fi] = *chosen;
             index(*chosen, true);
         } else {
-            blocks.push_back({{fi}, f.box});
-            index(blocks.size() - 1, true);
+            block_of[fi] = boxes.size();
+            boxes.push_back(f.box);
+            last_of.push_back(fi);
+            index(boxes.size() - 1, true);
         }
     }
-    return blocks;
+
+    // The fragments joined their blocks in top-down order: laid out again in
+    // that order, each block's range keeps its joining order.
+    BlockLayout layout;
+    layout.blocks.resize(boxes.size());
+    for (std::size_t fi : by_top) ++layout.blocks[block_of[fi]].last;
+    std::size_t start = 0;
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        Block& block = layout.blocks[b];
+        block.box = boxes[b];
+        block.first = start;
+        start += block.last;
+        block.last = block.first;
+    }
+    layout.fragments.resize(fragments.size());
+    for (std::size_t fi : by_top) layout.fragments[layout.blocks[block_of[fi]].last++] = fi;
+    return layout;
 }
 
 // The topmost remaining block T is found in a set ordered by top edge. A
@@ -187,37 +221,39 @@ std::vector<Block> build_blocks(const std::vector<Fragment>& fragments) {
 // finite or upside down are always looked at. T stays the topmost block
 // until it is taken itself, and its candidates only leave meanwhile, so they
 // are found once per T and then taken in order: each block is walked over
-// about once, not once per block taken before it.
+// about once, not once per block taken before it. The walks read the edges
+// they compare from arrays in walking order rather than from the blocks.
 std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     const auto regular = [&](std::size_t b) {
         const FrameBox& box = blocks[b].box;
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
     };
-    const auto sorted_by = [&](auto key, auto keep) {
-        std::vector<std::size_t> order;
-        for (std::size_t b = 0; b < blocks.size(); ++b)
-            if (keep(b)) order.push_back(b);
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const auto ka = key(a), kb = key(b);
-            return ka != kb ? ka < kb : a < b;
-        });
-        return order;
-    };
-    std::vector<std::size_t> top_position(blocks.size()), right_position(blocks.size());
-    RemainingBlocks by_top(
-        sorted_by([&](std::size_t b) { return total_order_key(blocks[b].box.y0); },
-                  [](std::size_t) { return true; }));
+    std::vector<bool> is_regular(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) is_regular[b] = regular(b);
+    RemainingBlocks by_top(sorted_by_key(
+        blocks.size(), [&](std::size_t b) { return blocks[b].box.y0; },
+        [](std::size_t) { return true; }));
     // Regular blocks whose x1 is not undefined.
-    RemainingBlocks by_right(
-        sorted_by([&](std::size_t b) { return total_order_key(blocks[b].box.x1); },
-                  [&](std::size_t b) { return regular(b) && !std::isnan(blocks[b].box.x1); }));
+    RemainingBlocks by_right(sorted_by_key(
+        blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; },
+        [&](std::size_t b) { return is_regular[b] && !std::isnan(blocks[b].box.x1); }));
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::fill(right_position.begin(), right_position.end(), kNone);
-    for (std::size_t pos = 0; pos < by_top.size(); ++pos) top_position[by_top.at(pos)] = pos;
-    for (std::size_t pos = 0; pos < by_right.size(); ++pos) right_position[by_right.at(pos)] = pos;
+    std::vector<std::size_t> top_position(blocks.size()), right_position(blocks.size(), kNone);
+    std::vector<float> top_at(by_top.size()), right_at(by_right.size());
+    std::vector<bool> regular_at(by_top.size());
+    for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
+        const std::size_t b = by_top.at(pos);
+        top_position[b] = pos;
+        top_at[pos] = blocks[b].box.y0;
+        regular_at[pos] = is_regular[b];
+    }
+    for (std::size_t pos = 0; pos < by_right.size(); ++pos) {
+        right_position[by_right.at(pos)] = pos;
+        right_at[pos] = blocks[by_right.at(pos)].box.x1;
+    }
     ChunkedSet<std::size_t> irregular;
     for (std::size_t b = 0; b < blocks.size(); ++b)
-        if (!regular(b)) irregular.insert(b);
+        if (!is_regular[b]) irregular.insert(b);
 
     // Whether block b stands beside block t, to its left.
     const auto beside_left = [&](std::size_t b, std::size_t t) {
@@ -228,23 +264,26 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         return overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0);
     };
     // The blocks beside t on its left, leftmost first.
-    std::vector<std::size_t> walked;
-    const auto candidates_of = [&](std::size_t t) {
+    std::vector<std::size_t> starting_within, ending_left;
+    std::vector<std::pair<std::int32_t, std::size_t>> beside;  // by x0, then index
+    std::vector<std::size_t> candidates;
+    const auto find_candidates = [&](std::size_t t) {
         const FrameBox& tb = blocks[t].box;
-        std::vector<std::size_t> starting_within, ending_left;
+        starting_within.clear();
+        ending_left.clear();
         const std::vector<std::size_t>* complete = nullptr;
         std::size_t by_y = by_top.first_from(0);
-        if (regular(t)) {
+        if (is_regular[t]) {
             std::size_t by_x = by_right.first_from(0);
             while (!complete) {
-                if (by_y == by_top.size() || !(blocks[by_top.at(by_y)].box.y0 < tb.y1)) {
+                if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) {
                     complete = &starting_within;
                 } else {
-                    if (regular(by_top.at(by_y))) starting_within.push_back(by_top.at(by_y));
+                    if (regular_at[by_y]) starting_within.push_back(by_top.at(by_y));
                     by_y = by_top.first_from(by_y + 1);
                 }
                 if (complete) break;
-                if (by_x == by_right.size() || !(blocks[by_right.at(by_x)].box.x1 <= tb.x0 + 1)) {
+                if (by_x == by_right.size() || !(right_at[by_x] <= tb.x0 + 1)) {
                     complete = &ending_left;
                 } else {
                     ending_left.push_back(by_right.at(by_x));
@@ -256,33 +295,31 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
                 starting_within.push_back(by_top.at(by_y));
             complete = &starting_within;
         }
-        walked.clear();
-        for (std::size_t b : *complete)
-            if (beside_left(b, t)) walked.push_back(b);
-        if (regular(t))
+        beside.clear();
+        const auto offer = [&](std::size_t b) {
+            if (beside_left(b, t)) beside.emplace_back(total_order_key(blocks[b].box.x0), b);
+        };
+        for (std::size_t b : *complete) offer(b);
+        if (is_regular[t])
             for (auto at = irregular.begin(); at != irregular.end(); at = irregular.next(at))
-                if (beside_left(irregular.at(at), t)) walked.push_back(irregular.at(at));
-        std::sort(walked.begin(), walked.end(), [&](std::size_t a, std::size_t b) {
-            const auto ka = total_order_key(blocks[a].box.x0),
-                       kb = total_order_key(blocks[b].box.x0);
-            return ka != kb ? ka < kb : a < b;
-        });
-        walked.erase(std::unique(walked.begin(), walked.end()), walked.end());
-        return walked;
+                offer(irregular.at(at));
+        std::sort(beside.begin(), beside.end());
+        beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
+        candidates.clear();
+        for (const auto& [key, b] : beside) candidates.push_back(b);
     };
 
     std::vector<std::size_t> order;
     order.reserve(blocks.size());
     std::vector<bool> taken(blocks.size(), false);
     std::optional<std::size_t> current;  // the topmost block whose candidates are known
-    std::vector<std::size_t> candidates;
     std::size_t next = 0;
     for (std::size_t top = by_top.first_from(0); top < by_top.size();
          top = by_top.first_from(top)) {
         const std::size_t t = by_top.at(top);
         if (current != t) {
             current = t;
-            candidates = candidates_of(t);
+            find_candidates(t);
             next = 0;
         }
         while (next < candidates.size() && taken[candidates[next]]) ++next;
@@ -291,7 +328,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         taken[emit] = true;
         by_top.take(top_position[emit]);
         if (right_position[emit] != kNone) by_right.take(right_position[emit]);
-        irregular.erase(emit);
+        if (!is_regular[emit]) irregular.erase(emit);
     }
     return order;
 }

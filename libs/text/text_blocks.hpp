@@ -2,6 +2,7 @@
 // Column pieces ("blocks"): fragments stacked one below the other at a line
 // distance, and the order in which a reader takes the blocks of a page.
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "text/fragment_merge.hpp"
@@ -9,13 +10,26 @@
 namespace ts::text {
 
 struct Block {
-    std::vector<std::size_t> fragments;  // in the order they joined
+    std::size_t first = 0;  // [first, last) of BlockLayout::fragments
+    std::size_t last = 0;
     FrameBox box;
+};
+
+// Every block's fragments in one list, block after block, each block's in
+// the order they joined; a page of many small blocks costs no allocation
+// per block.
+struct BlockLayout {
+    std::vector<std::size_t> fragments;
+    std::vector<Block> blocks;
+
+    std::span<const std::size_t> fragments_of(const Block& block) const {
+        return std::span(fragments).subspan(block.first, block.last - block.first);
+    }
 };
 
 // Takes the fragments from the top down and adds each to the first block
 // whose last fragment it continues, or opens a new block.
-std::vector<Block> build_blocks(const std::vector<Fragment>& fragments);
+BlockLayout build_blocks(const std::vector<Fragment>& fragments);
 
 // The blocks in reading order (indices): repeatedly the topmost block, unless
 // a block stands to its left beside it, which then comes first.

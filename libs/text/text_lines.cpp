@@ -197,22 +197,29 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     std::vector<Fragment> fragments = find_fragments(glyphs);
     drop_repeated_fragments(fragments, glyphs);
     merge_fragments(fragments);
-    const std::vector<Block> blocks = build_blocks(fragments);
+    const BlockLayout layout = build_blocks(fragments);
 
     out.order.reserve(glyphs.size());
     out.line_ids.reserve(glyphs.size());
     out.space_before.reserve(glyphs.size());
     std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
-    for (std::size_t b : order_blocks(blocks)) {
-        for (std::size_t fi : blocks[b].fragments) {
+    const auto emit = [&](std::size_t glyph, bool space_before) {
+        out.order.push_back(kept[glyph]);
+        out.line_ids.push_back(line);
+        out.space_before.push_back(space_before);
+    };
+    for (std::size_t b : order_blocks(layout.blocks)) {
+        for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
             const Fragment& frag = fragments[fi];
-            ranges.assign(1, frag.own);
-            ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
-            for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, frag.height)) {
-                out.order.push_back(kept[g.index]);
-                out.line_ids.push_back(line);
-                out.space_before.push_back(g.space_before);
+            if (frag.extra.empty() && frag.own.last - frag.own.first == 1) {
+                // A line of one glyph, common on scattered pages, needs no ordering.
+                emit(frag.own.first, false);
+            } else {
+                ranges.assign(1, frag.own);
+                ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
+                for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, frag.height))
+                    emit(g.index, g.space_before);
             }
             if (line < std::numeric_limits<std::uint32_t>::max()) ++line;
         }

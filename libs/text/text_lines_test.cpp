@@ -250,17 +250,22 @@ TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
 
 // Steps of block building and block order as first stated: every block is
 // looked at for every fragment and for every choice.
-std::vector<Block> build_blocks_by_scan(const std::vector<Fragment>& fragments) {
+struct ScanBlock {
+    std::vector<std::size_t> fragments;
+    FrameBox box;
+};
+
+std::vector<ScanBlock> build_blocks_by_scan(const std::vector<Fragment>& fragments) {
     std::vector<std::size_t> by_top(fragments.size());
     std::iota(by_top.begin(), by_top.end(), 0);
     std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) {
         return total_less(fragments[a].box.y0, fragments[b].box.y0);
     });
-    std::vector<Block> blocks;
+    std::vector<ScanBlock> blocks;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
         bool placed = false;
-        for (Block& block : blocks) {
+        for (ScanBlock& block : blocks) {
             const Fragment& last = fragments[block.fragments.back()];
             const float below = f.box.y0 - last.box.y1;
             const bool near =
@@ -309,15 +314,22 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
     std::mt19937 rng(5);
     for (int round = 0; round < 200; ++round) {
         const auto fragments = random_fragments(rng, 5 + round % 80, round % 4 == 0);
-        const auto blocks = build_blocks(fragments);
+        const BlockLayout layout = build_blocks(fragments);
         const auto expected = build_blocks_by_scan(fragments);
-        ASSERT_EQ(blocks.size(), expected.size()) << "round " << round;
-        for (std::size_t i = 0; i < blocks.size(); ++i)
-            ASSERT_EQ(blocks[i].fragments, expected[i].fragments) << "round " << round;
-        ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << "round " << round;
+        ASSERT_EQ(layout.blocks.size(), expected.size()) << "round " << round;
+        ASSERT_EQ(layout.fragments.size(), fragments.size()) << "round " << round;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto own = layout.fragments_of(layout.blocks[i]);
+            ASSERT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments)
+                << "round " << round;
+            ASSERT_EQ(std::memcmp(&layout.blocks[i].box, &expected[i].box, sizeof(FrameBox)), 0)
+                << "round " << round;
+        }
+        ASSERT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks))
+            << "round " << round;
     }
     for (std::size_t n : {2u, 50u, 400u}) {
-        const auto blocks = build_blocks(scrambled_row(rng, n, 30));
+        const auto blocks = build_blocks(scrambled_row(rng, n, 30)).blocks;
         ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << n << " lone glyphs";
     }
 }

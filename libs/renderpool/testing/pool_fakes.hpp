@@ -69,7 +69,7 @@ struct FakeRenderer {
         if (crash.contains(request.page)) throw std::runtime_error("boom");
         if (stuck.contains({request.page, request.want_text})) gate.wait();
         if (request.want_text) return JobSuccess{{}, 0, 0, std::make_shared<const PageText>()};
-        return JobSuccess{std::vector<Rgba>(1), 1, 1, nullptr};
+        return JobSuccess{render::RasterPixels(1), 1, 1, nullptr};
     }
 };
 

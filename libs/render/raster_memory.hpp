@@ -1,0 +1,96 @@
+#pragma once
+// Memory for page rasters, kept for the next raster of the same size. A
+// raster is megabytes, and memory fresh from the system costs a page fault
+// and a zeroed page for every 4 KiB the first time it is written: about a
+// quarter of a worker's time on plain pages. Each drawing thread keeps a
+// RasterMemory; a raster's buffer returns to it when the result holding the
+// pixels is dropped, on whatever thread, and a few of them are kept.
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "render/colour.hpp"
+
+namespace ts::render {
+
+class RasterMemory {
+  public:
+    // At most this many buffers, of at most this many bytes together, are
+    // kept (per drawing thread, while any of its results lives); the latest
+    // given back are kept, so that a new zoom level takes over. Two suffice
+    // while results are taken as they come.
+    static constexpr std::size_t kKeptBuffers = 2;
+    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+
+    RasterMemory() { kept_.reserve(kKeptBuffers); }
+    RasterMemory(const RasterMemory&) = delete;
+    RasterMemory& operator=(const RasterMemory&) = delete;
+    ~RasterMemory();
+
+    // A kept buffer of exactly `bytes`, else a new one. Throws
+    // std::bad_alloc like operator new.
+    void* take(std::size_t bytes);
+    // Keeps the buffer for reuse, freeing the oldest kept ones to make room;
+    // a buffer larger than all the room is freed.
+    void give_back(void* buffer, std::size_t bytes) noexcept;
+
+    std::size_t kept_buffers() const;
+
+  private:
+    struct Kept {
+        void* buffer;
+        std::size_t bytes;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Kept> kept_;  // oldest first; reserved, so giving back never allocates
+    std::size_t kept_bytes_ = 0;
+};
+
+// Allocates from a RasterMemory, or from the heap when it has none (a
+// default-constructed allocator, and every copy of a vector).
+template <typename T>
+class RasterAllocator {
+  public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    RasterAllocator() = default;
+    explicit RasterAllocator(std::shared_ptr<RasterMemory> memory) : memory_(std::move(memory)) {}
+    template <typename U>
+    RasterAllocator(const RasterAllocator<U>& other) : memory_(other.memory()) {}
+
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        const std::size_t bytes = n * sizeof(T);
+        return static_cast<T*>(memory_ ? memory_->take(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (memory_)
+            memory_->give_back(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
+    // A copy owes nothing to the thread that drew the original.
+    RasterAllocator select_on_container_copy_construction() const { return {}; }
+
+    const std::shared_ptr<RasterMemory>& memory() const { return memory_; }
+    template <typename U>
+    friend bool operator==(const RasterAllocator& a, const RasterAllocator<U>& b) {
+        return a.memory_ == b.memory();
+    }
+
+  private:
+    std::shared_ptr<RasterMemory> memory_;
+};
+
+using RasterPixels = std::vector<Rgba, RasterAllocator<Rgba>>;
+
+// `count` pixels of `colour` from `memory` (null: the heap), filled a block
+// at a time rather than a byte at a time.
+RasterPixels filled_raster(std::size_t count, Rgba colour, std::shared_ptr<RasterMemory> memory);
+
+}  // namespace ts::render

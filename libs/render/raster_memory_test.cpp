@@ -1,0 +1,82 @@
+#include "render/raster_memory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace ts::render {
+namespace {
+
+constexpr Rgba kPaper{250, 240, 230, 255};
+
+TEST(RasterMemory, ABufferGivenBackServesTheNextRasterOfItsSize) {
+    auto memory = std::make_shared<RasterMemory>();
+    const Rgba* first = nullptr;
+    {
+        RasterPixels pixels = filled_raster(1000, kPaper, memory);
+        first = pixels.data();
+        pixels[3] = Rgba{1, 2, 3, 4};
+    }
+    EXPECT_EQ(memory->kept_buffers(), 1u);
+    const RasterPixels again = filled_raster(1000, kPaper, memory);
+    EXPECT_EQ(again.data(), first);
+    EXPECT_EQ(memory->kept_buffers(), 0u);
+    // Reused memory is filled like fresh memory.
+    for (const Rgba& p : again) ASSERT_EQ(p, kPaper);
+    const RasterPixels other_size = filled_raster(999, kPaper, memory);
+    EXPECT_NE(other_size.data(), first);
+}
+
+TEST(RasterMemory, KeepsOnlyTheLatestFewBuffers) {
+    auto memory = std::make_shared<RasterMemory>();
+    std::vector<RasterPixels> rasters;
+    for (std::size_t n = 1; n <= RasterMemory::kKeptBuffers + 3; ++n)
+        rasters.push_back(filled_raster(100 * n, kPaper, memory));
+    const Rgba* latest = rasters.back().data();
+    const std::size_t latest_size = rasters.back().size();
+    rasters.clear();
+    EXPECT_EQ(memory->kept_buffers(), RasterMemory::kKeptBuffers);
+    EXPECT_EQ(filled_raster(latest_size, kPaper, memory).data(), latest);
+    EXPECT_EQ(memory->kept_buffers(), RasterMemory::kKeptBuffers);
+
+    // A raster larger than all the room is not kept, and evicts nothing.
+    { const RasterPixels huge = filled_raster(RasterMemory::kKeptBytes / 4 + 1, kPaper, memory); }
+    EXPECT_EQ(memory->kept_buffers(), RasterMemory::kKeptBuffers);
+
+    // Large ones that do not fit together: the earlier ones make room.
+    const std::size_t large = RasterMemory::kKeptBytes / 4 * 6 / 10;
+    {
+        const RasterPixels a = filled_raster(large, kPaper, memory),
+                           b = filled_raster(large, kPaper, memory);
+    }
+    EXPECT_EQ(memory->kept_buffers(), 1u);
+}
+
+TEST(RasterMemory, BuffersComeBackFromOtherThreadsAndOutliveTheDrawingThread) {
+    std::weak_ptr<RasterMemory> watch;
+    RasterPixels pixels;
+    {
+        auto memory = std::make_shared<RasterMemory>();
+        watch = memory;
+        pixels = filled_raster(64, kPaper, memory);
+    }
+    EXPECT_FALSE(watch.expired()) << "the result holds the memory it came from";
+    std::thread([p = std::move(pixels)]() mutable { p = RasterPixels(); }).join();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(RasterMemory, CopiesAndPlainRastersUseTheHeap) {
+    auto memory = std::make_shared<RasterMemory>();
+    const RasterPixels drawn = filled_raster(16, kPaper, memory);
+    const RasterPixels copy = drawn;
+    EXPECT_EQ(copy.get_allocator().memory(), nullptr);
+    EXPECT_TRUE(copy == drawn);
+    const RasterPixels plain = filled_raster(16, Rgba{0, 0, 0, 255}, nullptr);
+    EXPECT_EQ(plain.size(), 16u);
+    EXPECT_EQ(plain.front(), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(memory->kept_buffers(), 0u);
+}
+
+}  // namespace
+}  // namespace ts::render
