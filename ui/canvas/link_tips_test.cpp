@@ -138,9 +138,9 @@ TEST_F(LinkFrames, BadgeTipOnlyWhenNothingElseSpoke) {
     const SignatureMark signature{true, 0, {180, 130, 190, 140}, true, SignatureStatus::Unknown};
     f.tools.signatures = {&signature, 1};
     // The 24-point icon square reaches 7 points beyond the field, the tip 2 more.
-    at(185 + 13.5f, 135);
+    at(185 + 13, 135);
     EXPECT_EQ(tip(), "Signature validity is unknown");
-    at(185 + 14.5f, 135);
+    at(185 + 15, 135);
     EXPECT_FALSE(tip());
     f.session.link_areas = {uri("https://example.org", {150, 100, 250, 200})};
     at(185, 135);

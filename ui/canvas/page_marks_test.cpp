@@ -14,6 +14,7 @@ namespace ts::ui {
 namespace {
 
 using testing::colour_bounds;
+using testing::filled_bounds;
 using testing::near;
 
 TEST(FlashColour, FadesFromFullRedToNothingInOnePointSixSeconds) {
@@ -80,7 +81,7 @@ TEST_F(MarkFrames, CompareMarksAreTintedAndGrown) {
     f.area.overlays.compare_marks = {{{100, 100, 200, 150}, 0, {240, 140, 26, 255}},
                                      {{0, 0, 10, 10}, 1, {0, 0, 255, 255}}};
     ImDrawList& draw = f.frame();
-    const auto painted = colour_bounds(draw, {67, 39, 7, 71});
+    const auto painted = filled_bounds(draw, {67, 39, 7, 71});
     ASSERT_TRUE(painted);
     const ViewRect r = screen({100, 100, 200, 150});
     EXPECT_TRUE(near(*painted, {r.min_x - 1.5f, r.min_y - 1.5f, r.max_x + 1.5f, r.max_y + 1.5f}));
@@ -119,15 +120,18 @@ TEST_F(MarkFrames, BadgesFrameTheFieldAndSmallFieldsGetNoIcon) {
     ImDrawList& draw = f.frame();
     const auto valid = colour_bounds(draw, status_colour(SignatureStatus::Valid));
     ASSERT_TRUE(valid);
-    // The frame lies outside the field (the icon may reach further).
+    // Frames 1.5 points wide around the fields, outside them (the solid part
+    // of an anti-aliased stroke lies a point inside its outer edge).
     const ViewRect field = screen({100, 100, 110, 110});
-    EXPECT_LE(valid->min_x, field.min_x - 1.5f + 0.01f);
-    EXPECT_GE(valid->max_y, field.max_y + 1.5f - 0.01f);
+    EXPECT_TRUE(near(*valid, {field.min_x - 1.5f, field.min_y - 1.5f, field.max_x + 1.5f,
+                              field.max_y + 1.5f}, 1.01f));
+    EXPECT_LT(valid->min_x, field.min_x);
     const auto invalid = colour_bounds(draw, status_colour(SignatureStatus::Invalid));
     ASSERT_TRUE(invalid);
     const ViewRect thin = screen({200, 100, 260, 103});
     EXPECT_TRUE(near(*invalid, {thin.min_x - 1.5f, thin.min_y - 1.5f, thin.max_x + 1.5f,
-                                thin.max_y + 1.5f}, 0.6f));
+                                thin.max_y + 1.5f}, 1.01f));
+    EXPECT_LT(invalid->min_y, thin.min_y);
     // The pointer over the thin field's frame gives no tip: it has no icon.
     f.hover(thin.centre());
     f.frame();

@@ -14,6 +14,7 @@ namespace ts::ui {
 namespace {
 
 using testing::colour_bounds;
+using testing::filled_bounds;
 using testing::near;
 using testing::run_centre;
 using testing::runs_of_word;
@@ -207,9 +208,10 @@ TEST_F(TextSelectionFrames, LinksRestrictionsAndMissingTextKeepTheSelection) {
     // pointer is the link's hand, not the text cursor.
     f.session.link_areas = {{{LinkAction::Uri{"https://example.org"}}, 0, {40, 240, 100, 262}}};
     f.view.text_selection = kept;
-    f.clicks(on_word("beta"), 2);
-    EXPECT_EQ(f.view.text_selection, kept);
+    f.click(on_word("beta"));
     EXPECT_EQ(f.area.overlays.press.count, 0u);
+    f.click(on_word("beta"));
+    EXPECT_EQ(f.view.text_selection, kept);
     EXPECT_EQ(f.shape, PointerShape::PointingHand);
     f.session.link_areas.clear();
 
@@ -267,8 +269,8 @@ TEST_F(TextSelectionFrames, OnlyTheCurrentMatchIsOrange) {
             f.view.find->current_match = c.current;
         }
         ImDrawList& draw = f.frame();
-        const auto orange = colour_bounds(draw, kCurrentMatchColour);
-        const auto gold = colour_bounds(draw, kOtherMatchColour);
+        const auto orange = filled_bounds(draw, kCurrentMatchColour);
+        const auto gold = filled_bounds(draw, kOtherMatchColour);
         EXPECT_EQ(orange.has_value(), c.orange);
         if (orange) {
             EXPECT_TRUE(near(*orange, expected(two)));
@@ -291,7 +293,7 @@ TEST_F(TextSelectionFrames, SelectionCoversItsRunsInEveryViewRotation) {
         for (const RunSelection shape :
              {RunSelection{two.first, two.last}, RunSelection{two.last, two.first}}) {
             f.view.text_selection = TextSelection{0, shape};
-            const auto painted = colour_bounds(f.frame(), kSelectionFill);
+            const auto painted = filled_bounds(f.frame(), kSelectionFill);
             ASSERT_TRUE(painted);
             const PageGeometry& g = f.area.page_geometries.at(0).second;
             const ViewPoint middle =

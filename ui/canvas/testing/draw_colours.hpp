@@ -24,6 +24,14 @@ inline std::optional<ViewRect> colour_bounds(const ImDrawList& draw, Color32 col
     return out;
 }
 
+// The rectangle a fill of this colour covers: ImGui's anti-aliased fill puts
+// its solid vertices half a point inside the filled shape.
+inline std::optional<ViewRect> filled_bounds(const ImDrawList& draw, Color32 colour) {
+    std::optional<ViewRect> r = colour_bounds(draw, colour);
+    if (r) *r = {r->min_x - 0.5f, r->min_y - 0.5f, r->max_x + 0.5f, r->max_y + 0.5f};
+    return r;
+}
+
 // Whether the rectangles agree within `tolerance` points on every side.
 inline bool near(const ViewRect& a, const ViewRect& b, float tolerance = 0.01f) {
     return std::abs(a.min_x - b.min_x) <= tolerance && std::abs(a.min_y - b.min_y) <= tolerance &&
