@@ -15,7 +15,8 @@
 namespace ts::ui {
 
 void refresh_view_session(DocumentTab& tab, const engine::Session& session) {
-    if (tab.view_session_edit == session.edit_count && tab.view_session.pages.size() == tab.pages.size())
+    if (tab.view_session_edit == session.edit_count &&
+        tab.view_session.pages.size() == tab.pages.size())
         return;
     const inspect::StructureSummary& summary = session.structure.inspected;
     tab.view_session.pages = tab.pages;

@@ -58,8 +58,8 @@ TEST(SignatureBadges, IconSquareSide) {
         float w, h;
         std::optional<float> side;
     };
-    const Case cases[] = {{10, 10, 24.0f}, {100, 50, 40.0f}, {1000, 900, 192.0f},
-                          {40, 3, std::nullopt}, {3.9f, 40, std::nullopt}, {4, 4, 24.0f},
+    const Case cases[] = {{10, 10, 24.0f},        {100, 50, 40.0f},         {1000, 900, 192.0f},
+                          {40, 3, std::nullopt},  {3.9f, 40, std::nullopt}, {4, 4, 24.0f},
                           {NAN, 40, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(badge_icon_side(c.w, c.h), c.side) << c.w << "x" << c.h;
 }
@@ -123,14 +123,16 @@ TEST_F(MarkFrames, BadgesFrameTheFieldAndSmallFieldsGetNoIcon) {
     // Frames 1.5 points wide around the fields, outside them (the solid part
     // of an anti-aliased stroke lies a point inside its outer edge).
     const ViewRect field = screen({100, 100, 110, 110});
-    EXPECT_TRUE(near(*valid, {field.min_x - 1.5f, field.min_y - 1.5f, field.max_x + 1.5f,
-                              field.max_y + 1.5f}, 1.01f));
+    EXPECT_TRUE(near(
+        *valid, {field.min_x - 1.5f, field.min_y - 1.5f, field.max_x + 1.5f, field.max_y + 1.5f},
+        1.01f));
     EXPECT_LT(valid->min_x, field.min_x);
     const auto invalid = colour_bounds(draw, status_colour(SignatureStatus::Invalid));
     ASSERT_TRUE(invalid);
     const ViewRect thin = screen({200, 100, 260, 103});
-    EXPECT_TRUE(near(*invalid, {thin.min_x - 1.5f, thin.min_y - 1.5f, thin.max_x + 1.5f,
-                                thin.max_y + 1.5f}, 1.01f));
+    EXPECT_TRUE(near(*invalid,
+                     {thin.min_x - 1.5f, thin.min_y - 1.5f, thin.max_x + 1.5f, thin.max_y + 1.5f},
+                     1.01f));
     EXPECT_LT(invalid->min_y, thin.min_y);
     // The pointer over the thin field's frame gives no tip: it has no icon.
     f.hover(thin.centre());

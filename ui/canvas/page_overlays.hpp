@@ -22,9 +22,9 @@ struct PagePaintInputs;
 
 // The tab's own multi-press counter of the text selection.
 struct PressCounter {
-    double last_time = 0;                // input time of the last press
-    std::optional<ViewPoint> last_pos;   // pointer position at that press
-    std::uint32_t count = 0;             // saturating
+    double last_time = 0;               // input time of the last press
+    std::optional<ViewPoint> last_pos;  // pointer position at that press
+    std::uint32_t count = 0;            // saturating
 };
 
 // A difference found by comparing two documents, in PDF space of its page.
@@ -64,7 +64,7 @@ struct PagePointer {
     std::optional<ViewPoint> press_origin;  // while the primary button is down
     std::optional<ViewPoint> pressed_at;    // this frame's primary press, finite
     bool hovered = false;
-    bool clicked = false;          // a primary release over the area that was no drag
+    bool clicked = false;           // a primary release over the area that was no drag
     std::uint32_t click_count = 0;  // of that release: 1, 2 (double), 3 (triple) ...
     bool drag_started = false;
     bool dragged = false;
@@ -82,10 +82,10 @@ struct PageOverlayState {
     std::optional<TextSelection> menu_selection;  // the selection the menu last opened for
     std::vector<CompareMark> compare_marks;
     std::optional<FlashMark> flash_mark;
-    HoverTip hover_tip;                        // this frame's tooltip
-    std::optional<LinkAction> followed_link;   // taken by the document view
-    PagePointer pointer;                       // this frame's
-    bool was_dragged = false;                  // the area was dragged last frame
+    HoverTip hover_tip;                       // this frame's tooltip
+    std::optional<LinkAction> followed_link;  // taken by the document view
+    PagePointer pointer;                      // this frame's
+    bool was_dragged = false;                 // the area was dragged last frame
 };
 
 // What the document view hands the overlays each frame.

@@ -84,8 +84,8 @@ void start_drag(PageStepContext& step, const render::PageText& text, const Over&
     const ViewPoint from = p.press_origin ? *p.press_origin : *p.latest;
     const ViewPoint start = screen_to_page_units(step.geometry, from);
     if (over.rectangle_mode) {
-        in.view.text_selection =
-            TextSelection{step.page, RectSelection{to_text_point(start), to_text_point(over.page_point)}};
+        in.view.text_selection = TextSelection{
+            step.page, RectSelection{to_text_point(start), to_text_point(over.page_point)}};
     } else if (const std::optional<std::size_t> run = nearest_run(text, start)) {
         in.view.text_selection = TextSelection{step.page, RunSelection{*run, *run}};
     } else {
@@ -150,8 +150,8 @@ void single_click(PageStepContext& step, const render::PageText& text, const Ove
     std::optional<TextSelection>& selection = in.view.text_selection;
     if (selection && in.area.overlays.pointer.shift) {
         const std::optional<std::size_t> run = nearest_run(text, over.page_point);
-        auto* runs = selection->page == step.page ? std::get_if<RunSelection>(&selection->shape)
-                                                  : nullptr;
+        auto* runs =
+            selection->page == step.page ? std::get_if<RunSelection>(&selection->shape) : nullptr;
         if (runs && run)
             runs->focus = *run;
         else
@@ -202,8 +202,8 @@ void handle_pointer(PageStepContext& step, const render::PageText& text) {
 
 ViewRect page_units_to_screen(const PageGeometry& geometry, const text::TextRect& rect) {
     const float w = geometry.size.width, h = geometry.size.height;
-    const auto corners = page_texture_corners(geometry, rect[0] / w, rect[1] / h, rect[2] / w,
-                                              rect[3] / h);
+    const auto corners =
+        page_texture_corners(geometry, rect[0] / w, rect[1] / h, rect[2] / w, rect[3] / h);
     const ViewPoint a = corners[0], b = corners[2];
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
@@ -231,10 +231,9 @@ void paint_find_highlights(ImDrawList& draw, const ViewState& view, std::uint64_
     for (std::size_t i = 0; i < find.matches.size(); ++i) {
         const FindMatch& match = find.matches[i];
         if (match.page != page) continue;
-        const Color32 colour =
-            find.current_match == i ? kCurrentMatchColour : kOtherMatchColour;
-        for (const text::TextRect& r :
-             text::text_range_rects(text, std::size_t(match.first_run), std::size_t(match.end_run))) {
+        const Color32 colour = find.current_match == i ? kCurrentMatchColour : kOtherMatchColour;
+        for (const text::TextRect& r : text::text_range_rects(text, std::size_t(match.first_run),
+                                                              std::size_t(match.end_run))) {
             const ViewRect s = page_units_to_screen(geometry, r);
             fill(draw, {s.min_x - 1, s.min_y - 1, s.max_x + 1, s.max_y + 1}, colour, 2);
         }

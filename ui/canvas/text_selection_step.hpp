@@ -42,8 +42,7 @@ void paint_find_highlights(ImDrawList& draw, const ViewState& view, std::uint64_
 // The tab's selection when it lies on the page; with `outline`, a rectangle
 // selection's own rectangle is outlined too.
 void paint_text_selection(ImDrawList& draw, const ViewState& view, std::uint64_t page,
-                          const render::PageText& text, const PageGeometry& geometry,
-                          bool outline);
+                          const render::PageText& text, const PageGeometry& geometry, bool outline);
 
 // The page step: painting, then the pointer's gestures.
 void text_selection_step(PageStepContext& step);

@@ -132,7 +132,8 @@ TEST_F(TextSelectionFrames, PressSeriesThatDoNotCount) {
 
 TEST_F(TextSelectionFrames, DragsSelectRunsAndGrowByWholeWords) {
     f.drag(on_word("beta"), on_word("epsilon"));
-    EXPECT_EQ(selected_runs(f.view, 0), (Runs{word_runs("beta").first, word_runs("epsilon").first}));
+    EXPECT_EQ(selected_runs(f.view, 0),
+              (Runs{word_runs("beta").first, word_runs("epsilon").first}));
     EXPECT_FALSE(f.area.selection_dragging) << "ends with the drag";
 
     // Press, press again and drag: whole words from the first word on.
@@ -296,8 +297,7 @@ TEST_F(TextSelectionFrames, SelectionCoversItsRunsInEveryViewRotation) {
             const auto painted = filled_bounds(f.frame(), kSelectionFill);
             ASSERT_TRUE(painted);
             const PageGeometry& g = f.area.page_geometries.at(0).second;
-            const ViewPoint middle =
-                screen_to_page_units(g, painted->centre());
+            const ViewPoint middle = screen_to_page_units(g, painted->centre());
             const auto rect = text::text_range_rects(*columns, two.first, two.last + 1).at(0);
             EXPECT_NEAR(middle.x, (rect[0] + rect[2]) / 2, 0.05f);
             EXPECT_NEAR(middle.y, (rect[1] + rect[3]) / 2, 0.05f);

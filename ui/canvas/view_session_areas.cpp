@@ -15,7 +15,9 @@ Overloaded(F...) -> Overloaded<F...>;
 Destination destination_of(const inspect::DestinationView& view) {
     using V = inspect::DestinationView;
     return std::visit(Overloaded{
-                          [](const V::Xyz& v) -> Destination { return DestXyz{v.left, v.top, v.zoom}; },
+                          [](const V::Xyz& v) -> Destination {
+                              return DestXyz{v.left, v.top, v.zoom};
+                          },
                           [](const V::Fit&) -> Destination { return DestFit{}; },
                           [](const V::FitH& v) -> Destination { return DestFitH{v.top}; },
                           [](const V::FitV& v) -> Destination { return DestFitV{v.left}; },
@@ -89,7 +91,8 @@ std::vector<CommentArea> comment_areas_of(const inspect::StructureSummary& summa
     std::vector<CommentArea> out;
     out.reserve(summary.comments.size());
     for (const inspect::InspectComment& c : summary.comments)
-        out.push_back({c.subtype, c.author, c.contents, c.in_reply_to, c.page_index, c.rect, false});
+        out.push_back(
+            {c.subtype, c.author, c.contents, c.in_reply_to, c.page_index, c.rect, false});
     return out;
 }
 

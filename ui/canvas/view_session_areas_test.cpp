@@ -31,14 +31,14 @@ TEST(ViewSessionAreas, EveryLinkTargetBecomesItsAction) {
     EXPECT_EQ(areas[0].action, (LinkAction{LinkAction::GoToPage{DestFitH{12.0f}, 4}}));
     EXPECT_EQ(areas[1].action, (LinkAction{LinkAction::GoToPage{DestPage{}, 2}}));
     EXPECT_EQ(areas[2].action, (LinkAction{LinkAction::Uri{"https://example.org"}}));
-    EXPECT_EQ(areas[3].action,
-              (LinkAction{LinkAction::SetLayers{{{7, 1, LayerSwitch::Off}}, 1}}));
+    EXPECT_EQ(areas[3].action, (LinkAction{LinkAction::SetLayers{{{7, 1, LayerSwitch::Off}}, 1}}));
     EXPECT_EQ(areas[4].action,
               (LinkAction{LinkAction::GoToFile{"other.pdf", LinkAction::FileNamed{"chapter"}}}));
     EXPECT_EQ(areas[5].action,
               (LinkAction{LinkAction::GoToFile{"other.pdf", LinkAction::FilePage{3}}}));
-    EXPECT_EQ(areas[6].action, (LinkAction{LinkAction::GoToFile{
-                                   "other.pdf", LinkAction::FilePosition{3, DestFit{}}}}));
+    EXPECT_EQ(
+        areas[6].action,
+        (LinkAction{LinkAction::GoToFile{"other.pdf", LinkAction::FilePosition{3, DestFit{}}}}));
     EXPECT_EQ(areas[7].action, (LinkAction{LinkAction::Unsupported{"JavaScript"}}));
 }
 

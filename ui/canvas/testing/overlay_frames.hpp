@@ -51,14 +51,16 @@ inline std::vector<std::uint8_t> column_pdf() {
 // order) at the top.
 inline std::vector<std::uint8_t> arabic_pdf() {
     using text::fixtures::FontLine;
-    const std::u32string logical = U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645";
-    return text::fixtures::font_page(text::fixtures::FontKind::EmbeddedArabic,
-                                     {FontLine{std::u32string(logical.rbegin(), logical.rend()),
-                                               20, 150, 20}});
+    const std::u32string logical =
+        U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645";
+    return text::fixtures::font_page(
+        text::fixtures::FontKind::EmbeddedArabic,
+        {FontLine{std::u32string(logical.rbegin(), logical.rend()), 20, 150, 20}});
 }
 
 // The run indices whose text, joined, is `word` on the page.
-inline std::vector<std::size_t> runs_of_word(const render::PageText& text, const std::string& word) {
+inline std::vector<std::size_t> runs_of_word(const render::PageText& text,
+                                             const std::string& word) {
     std::string joined;
     std::vector<std::size_t> owner;
     for (std::size_t i = 0; i < text.size(); ++i) {
