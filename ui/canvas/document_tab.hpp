@@ -14,6 +14,7 @@
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_view_area.hpp"
+#include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
 
 namespace ts::ui {
@@ -62,6 +63,10 @@ struct DocumentTab {
     std::optional<ViewRect> page_drop_zone;
     std::array<std::optional<std::uint64_t>, 2> drop_positions;
     std::optional<std::uint64_t> pending_insert_position;
+    // The document's links and comments as the page overlays read them,
+    // with the edit count they were read at.
+    ViewSession view_session;
+    std::optional<std::uint64_t> view_session_edit;
 };
 
 // A tab on page 0 of the document with the given pages.

@@ -10,6 +10,7 @@
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/info_banner.hpp"
 #include "ui/canvas/disk_banner.hpp"
+#include "ui/canvas/document_overlays.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -51,7 +52,12 @@ void document_view(App& app, std::size_t tab_index) {
     // The Search tab raises the flag in every frame it shows the search.
     show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
     take_show_page_request(tab);
-    page_view_area(tab.view, tab.caches, tab.pages, tab.frame);
+    const engine::Session* session = session_of(app, tab.document_id);
+    if (session) refresh_view_session(tab, *session);
+    std::vector<SignatureMark> signatures;
+    const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
+    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools);
+    take_page_overlay_outputs(app, tab);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
 }

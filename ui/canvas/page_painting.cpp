@@ -251,6 +251,7 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered();
     const bool secondary_click = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    begin_page_overlays(in);
     const ViewPoint origin{start.x - shift.x, start.y - shift.y - in.content_top_offset};
 
     if (in.hand_cursor) {

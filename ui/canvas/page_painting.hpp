@@ -18,6 +18,7 @@
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/page_overlays.hpp"
 #include "ui/canvas/page_requests.hpp"
 #include "ui/canvas/scroll_follow_up.hpp"
 #include "ui/canvas/view_state.hpp"
@@ -44,6 +45,8 @@ struct PageAreaState {
     bool selection_dragging = false;  // a text selection is being dragged
     double scroll_hold_until = 0.0;   // input time; 0 = wheel scrolling not held back
     bool repaint_wanted = false;      // the frame asks for the next one at once
+    // Text selection, links, hover tips and page marks.
+    PageOverlayState overlays{};
 };
 
 struct PagePaintInputs {
@@ -73,6 +76,8 @@ struct PagePaintInputs {
     Color32 border_colour{0, 0, 0, 58};
     Color32 placeholder_text_colour{110, 110, 110, 255};
     Color32 shadow_colour{0, 0, 0, 60};
+    // The page tool and what the text, link and mark overlays read.
+    PageToolInputs tools{};
 };
 
 struct PagePaintResult {

@@ -346,10 +346,14 @@ TEST_F(PaintFixture, DeferredCorrectionTakesThePendingScrollOnce) {
 TEST_F(PaintFixture, DraggedSelectionScrollsAtTheBottomEdge) {
     lay_out(testing::pages_of(10, 400, 300));
     edge_scroll_allowed = true;
-    area.selection_dragging = true;
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = 1.0f / 60;
     paint();
+    // A selection drag: the primary button held on a page, then moved.
+    io.MousePos = {origin.x + 100, origin.y + 100};
+    io.MouseDown[ImGuiMouseButton_Left] = true;
+    paint();
+    area.selection_dragging = true;
     io.MousePos = {origin.x + 100, origin.y + viewport.height() - 30 + 10};
     float scroll = 0;
     after_paint = [&] { scroll = ImGui::GetCurrentWindow()->Scroll.y; };

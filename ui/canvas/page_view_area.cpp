@@ -11,7 +11,7 @@
 namespace ts::ui {
 
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
-                    PageViewFrame& frame) {
+                    PageViewFrame& frame, const PageToolInputs& tools) {
     // Both scroll bars always show, so the space for pages does not depend
     // on the zoom.
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -63,6 +63,7 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     inputs.border_colour = palette.border;
     inputs.placeholder_text_colour = palette.text_muted;
     inputs.shadow_colour = palette.shadow;
+    inputs.tools = tools;
     frame.painted =
         paint_document_pages(inputs, {before.x, before.y, before.x + view.viewport_size.width,
                                       before.y + view.viewport_size.height});

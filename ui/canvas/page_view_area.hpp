@@ -23,8 +23,9 @@ struct PageViewFrame {
 };
 
 // Draws the area "page-view-scope" over the rest of the current window.
-// `frame` keeps its storage from one frame to the next.
+// `frame` keeps its storage from one frame to the next; `tools` is what the
+// page overlays read.
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
-                    PageViewFrame& frame);
+                    PageViewFrame& frame, const PageToolInputs& tools = {});
 
 }  // namespace ts::ui

@@ -24,7 +24,7 @@ struct CommentArea {
     std::string subtype;  // the PDF subtype name, e.g. "Highlight"
     std::optional<std::string> author;
     std::optional<std::string> contents;
-    std::optional<std::uint64_t> reply_to;  // set for a reply to another comment
+    std::optional<std::string> reply_to;  // set for a reply: the comment it answers
     std::uint64_t page = 0;
     std::array<float, 4> area{};
     bool hidden = false;
@@ -36,8 +36,12 @@ struct ViewSession {
     std::vector<LinkArea> link_areas;  // whole document, in the engine's order
 };
 
+// Whether every coordinate of an area is finite; other areas are never hit.
+bool finite_area(const std::array<float, 4>& area);
+
 // The link of the page under the screen point: the last one in list order
-// when links overlap; none when the page is not in the session.
+// when links overlap; none when the page is not in the session. An area
+// with a coordinate that is not finite is never hit.
 const LinkArea* link_at(const ViewSession& session, std::uint64_t page,
                         const PageGeometry& geometry, ViewPoint point);
 

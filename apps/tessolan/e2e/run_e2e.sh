@@ -16,6 +16,9 @@
 #             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
 #             and a trimmed author come back as the program wrote them
+#   selection a PDF with a red word and a link: a double click on the word
+#             paints the selection blue over it, hovering the link shows its
+#             address as a tooltip
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -306,6 +309,76 @@ check_settings() {
   return 0
 }
 
+# One 600 × 400 point page: the red word "Hello" at 48 points, and a link
+# to https://example.org/ over a green box lower down.
+make_text_pdf() {
+  local content="BT /F1 48 Tf 1 0 0 rg 100 340 Td (Hello) Tj ET 0 0.5 0 rg 100 220 100 40 re f" raw=$work/raw.pdf
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 400] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R] >> endobj\n4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n6 0 obj << /Type /Annot /Subtype /Link /Rect [100 220 200 260] /Border [0 0 0] /A << /S /URI /URI (https://example.org/) >> >> endobj\ntrailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' \
+    ${#content} "$content" >"$raw"
+  qpdf --warning-exit-0 "$raw" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+# The share of a rectangle's pixels within 2% of a colour, 0..1:
+# colour_share <x> <y> <w> <h> <colour>
+colour_share() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -fuzz 2% -fill black +opaque "$5" \
+    -fill white -opaque "$5" -format "%[fx:mean]" info:
+}
+
+check_selection() {
+  make_text_pdf "$work/text.pdf"
+  start_with "$work/text.pdf"
+  wait_for_title "$app" "text.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The red word's box on the screen, below the window's bands.
+  local top=$((Y + 90)) box=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT - 90))+$X+$top" +repage -fuzz 10% \
+      -fill black +opaque "#FF0000" -format "%@" info: 2>/dev/null)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 40)) && break
+    box=""
+    sleep 0.5
+  done
+  [[ -n $box ]] || fail "the red word never showed"
+  local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} bx=$((X + BASH_REMATCH[3])) by=$((top + BASH_REMATCH[4]))
+  local blue="rgb(201,219,251)"  # the selection blue at alpha 70 over white
+  [[ $(colour_share "$bx" "$by" "$w" "$h" "$blue") == 0 ]] || fail "blue before any selection"
+
+  xdotool mousemove $((bx + w / 2)) $((by + h / 2))
+  sleep 0.3
+  xdotool click --repeat 2 --delay 80 1
+  local share=0
+  for _ in $(seq 20); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    share=$(colour_share "$bx" "$by" "$w" "$h" "$blue")
+    awk "BEGIN { exit !($share > 0.2) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-selection.png"
+  awk "BEGIN { exit !($share > 0.2) }" || fail "the double-clicked word is not painted blue (share $share)"
+
+  # The link covers a green box; its tooltip shows right below the pointer.
+  local green
+  green=$(convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT - 90))+$X+$top" +repage -fuzz 10% \
+    -fill black +opaque "#008000" -format "%@" info:)
+  [[ $green =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green box: $green"
+  local lx=$((X + BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) ly=$((top + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+  local before under=""
+  before=$(unique_colour $((lx + 14)) $((ly + 14)) 100 14)
+  xdotool mousemove "$lx" "$ly"
+  sleep 0.2
+  xdotool mousemove $((lx + 1)) "$ly"
+  for _ in $(seq 20); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    under=$(unique_colour $((lx + 14)) $((ly + 14)) 100 14)
+    [[ $under != "$before" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-link-tip.png"
+  [[ $under != "$before" ]] || fail "no tooltip under the pointer over the link"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -315,6 +388,7 @@ case $check in
   reload) check_reload ;;
   settings) check_settings ;;
   commands) check_commands ;;
+  selection) check_selection ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

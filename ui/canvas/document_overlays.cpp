@@ -1,0 +1,58 @@
+#include "ui/canvas/document_overlays.hpp"
+
+#include <imgui.h>
+
+#include <utility>
+
+#include "base/log.hpp"
+#include "engine/permission_queries.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/canvas/link_tips.hpp"
+#include "ui/canvas/view_session_areas.hpp"
+#include "ui/standins/signatures.hpp"
+
+namespace ts::ui {
+
+void refresh_view_session(DocumentTab& tab, const engine::Session& session) {
+    if (tab.view_session_edit == session.edit_count &&
+        tab.view_session.pages.size() == tab.pages.size())
+        return;
+    const inspect::StructureSummary& summary = session.structure.inspected;
+    tab.view_session.pages = tab.pages;
+    tab.view_session.link_areas = link_areas_of(summary);
+    tab.view_session.comment_areas = comment_areas_of(summary);
+    tab.view_session_edit = session.edit_count;
+}
+
+PageToolInputs page_tool_inputs(const App& app, const DocumentTab& tab,
+                                const engine::Session* session,
+                                std::vector<SignatureMark>& signatures) {
+    PageToolInputs tools;
+    tools.tool = app.page_tool;
+    tools.hide_empty_highlight_hover = app.hide_empty_highlight_hover;
+    tools.links_blocked = in_modal_state(app);
+    tools.view_session = &tab.view_session;
+    if (session) {
+        tools.document_changes_allowed = engine::can_organize_pages(*session);
+        signatures = signature_marks(*session);
+        tools.signatures = signatures;
+    }
+    return tools;
+}
+
+void take_page_overlay_outputs(App& app, DocumentTab& tab) {
+    PageOverlayState& overlays = tab.frame.area.overlays;
+    if (overlays.hover_tip.text) ImGui::SetTooltip("%s", overlays.hover_tip.text->c_str());
+    std::optional<LinkAction> link = std::exchange(overlays.followed_link, std::nullopt);
+    if (!link) return;
+    const LinkOutcome outcome = follow_link(tab.view, *link, tab.pages);
+    if (const auto* notice = std::get_if<DisplayText>(&outcome)) {
+        set_notice_text(app, shown_text(*notice));
+    } else if (std::holds_alternative<LinkAction::SetLayers>(outcome)) {
+        // Layer visibility is not switchable in the view yet.
+        base::logf(base::LogLevel::debug, "page-view", "layer link followed; layers unchanged");
+    }
+}
+
+}  // namespace ts::ui

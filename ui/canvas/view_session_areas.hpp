@@ -1,0 +1,17 @@
+#pragma once
+// The view's followable links and comment areas, read from the engine's
+// summary of the document.
+#include <vector>
+
+#include "inspect/summary.hpp"
+#include "ui/canvas/view_session.hpp"
+
+namespace ts::ui {
+
+// The link annotations in the summary's order, each with what it does.
+std::vector<LinkArea> link_areas_of(const inspect::StructureSummary& summary);
+
+// The comments in the summary's order.
+std::vector<CommentArea> comment_areas_of(const inspect::StructureSummary& summary);
+
+}  // namespace ts::ui
