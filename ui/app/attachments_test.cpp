@@ -103,7 +103,9 @@ TEST_F(Attachments, SavingWritesTheBytesWhereThePickSays) {
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Saved notes.txt");
 
-    app.preset_file_answer = std::vector<std::string>{(folder.path() / "no" / "x.txt").string()};
+    // Below a file, where no folder can be made.
+    app.preset_file_answer =
+        std::vector<std::string>{(folder.path() / "outer.pdf" / "x.txt").string()};
     open_attachment(app, document, index_of("notes.txt"), false);
     take_creation_and_file_picks(app);
     EXPECT_EQ(app.notice.notice->rfind("Couldn't save: ", 0), 0u) << *app.notice.notice;

@@ -42,12 +42,17 @@ ViewPoint wheel_scroll_delta(WheelMomentum& momentum, ViewPoint wheel, double no
                                        kMaxGlideDistance);
     const float dt = std::isfinite(frame_seconds) ? std::clamp(frame_seconds, 0.0f, kMaxGlideFrame)
                                                   : 0.0f;
-    const float left = remaining * std::exp(-dt / tau);
-    if (std::abs(left) < kGlideRest) {
-        delta.y = remaining;
+    // Whole points a frame: the toolkit keeps whole scroll offsets, so a
+    // fraction moved would be lost; it stays in the glide instead.
+    float moved = std::round(remaining - remaining * std::exp(-dt / tau));
+    // The tail still moves a point a frame rather than stalling.
+    if (moved == 0 && dt > 0) moved = sign_of(remaining);
+    const float left = remaining - moved;
+    if (std::abs(left) < 1.0f) {
+        delta.y = std::round(remaining);
         momentum.velocity = 0;
     } else {
-        delta.y = remaining - left;
+        delta.y = moved;
         momentum.velocity = left / tau;
     }
     return delta;

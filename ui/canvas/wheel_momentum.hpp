@@ -2,8 +2,8 @@
 // Wheel scrolling of the page view: quick wheel steps the same way grow
 // (a streak), and vertical steps glide: each step's distance becomes a
 // velocity that decays exponentially with the frame time, so the view eases
-// to exactly where the steps add up to. Without a glide time (reduced
-// motion) every step moves the view at once.
+// to where the steps add up to, in whole points. Without a glide time
+// (reduced motion) every step moves the view at once.
 #include <cstdint>
 
 #include "ui/canvas/view_geometry.hpp"
@@ -14,7 +14,6 @@ namespace ts::ui {
 inline constexpr double kStreakGap = 0.25;         // seconds between steps of one streak
 inline constexpr std::uint32_t kMaxStreak = 5;     // steps that still add to the boost
 inline constexpr float kStreakBoost = 0.25f;       // extra share per step of a streak
-inline constexpr float kGlideRest = 0.5f;          // points left under which a glide ends
 inline constexpr float kMaxGlideFrame = 0.1f;      // seconds of one frame counted at most
 inline constexpr float kMaxGlideDistance = 1e6f;   // points a glide may still cover
 

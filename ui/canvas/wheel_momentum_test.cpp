@@ -64,13 +64,14 @@ TEST(WheelMomentum, AGlideEasesOutAndCoversExactlyTheStep) {
     for (int i = 0; i < 5; ++i) {
         now += kFrame;
         const float moved = wheel_scroll_delta(momentum, {}, now, kFrame, kGlide).y;
-        EXPECT_LT(moved, previous) << "each frame moves less than the one before";
+        EXPECT_LE(moved, previous) << "no frame moves more than the one before";
+        EXPECT_EQ(moved, std::round(moved)) << "whole points";
         previous = moved;
         covered += moved;
     }
     int frames = 0;
     covered += glide_to_rest(momentum, now, frames);
-    EXPECT_NEAR(covered, 120, 1e-3);
+    EXPECT_EQ(covered, 120);
     EXPECT_FALSE(gliding(momentum));
     EXPECT_LT(frames * kFrame, 2 * kGlide) << "the glide ends soon after its time";
 }
@@ -83,7 +84,7 @@ TEST(WheelMomentum, StepsAddUpWhileGlidingAndATurnStopsTheGlide) {
     covered += wheel_scroll_delta(momentum, {0, 100}, now, kFrame, kGlide).y;
     int frames = 0;
     covered += glide_to_rest(momentum, now, frames);
-    EXPECT_NEAR(covered, 200, 1e-2);
+    EXPECT_EQ(covered, 200);
 
     wheel_scroll_delta(momentum, {0, 100}, now + 1, kFrame, kGlide);
     const float back = wheel_scroll_delta(momentum, {0, -40}, now + 2, kFrame, kGlide).y;
@@ -91,7 +92,7 @@ TEST(WheelMomentum, StepsAddUpWhileGlidingAndATurnStopsTheGlide) {
     float rest = back;
     now += 2;
     rest += glide_to_rest(momentum, now, frames);
-    EXPECT_NEAR(rest, -40, 1e-2);
+    EXPECT_EQ(rest, -40);
 }
 
 TEST(WheelMomentum, WithoutGlideTimeStepsMoveAtOnce) {
