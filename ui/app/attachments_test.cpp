@@ -24,9 +24,9 @@ std::string pdf_with_attachments() {
     const int catalog = pdf.reserve();
     const int tree = pdf.reserve();
     const int content = pdf.add_stream("", "");
-    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
-                             " 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(content) +
-                             " 0 R >>");
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                " 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(content) + " 0 R >>");
     const std::vector<std::uint8_t> inner = testing::pdf_bytes(3);
     const int inner_file =
         pdf.add_stream("/Type /EmbeddedFile", std::string(inner.begin(), inner.end()));
@@ -123,7 +123,8 @@ TEST(AttachmentNames, AreMadeSafeForTheDisk) {
         {"..", "attachment"},
         {"dir/", "attachment"},
     };
-    for (const auto& [given, expected] : cases) EXPECT_EQ(sanitize_file_name(given), expected) << given;
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(sanitize_file_name(given), expected) << given;
 }
 
 }  // namespace

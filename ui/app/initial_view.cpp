@@ -44,8 +44,7 @@ PageLayout page_layout_of(std::string_view name) {
 
 // A page reference's index in the page tree; a plain number is taken as
 // the index itself, the way some writers put it.
-std::optional<std::uint64_t> page_index_of(const cos::Document& document,
-                                           const cos::Object& page) {
+std::optional<std::uint64_t> page_index_of(const cos::Document& document, const cos::Object& page) {
     if (const std::int64_t* number = page.as_int()) {
         if (*number >= 0) return static_cast<std::uint64_t>(*number);
         return std::nullopt;
@@ -89,8 +88,7 @@ void read_destination(const cos::Document& document, const cos::Array& destinati
     }
 }
 
-void read_open_action(const cos::Document& document, const cos::Object& action,
-                      InitialView& view) {
+void read_open_action(const cos::Document& document, const cos::Object& action, InitialView& view) {
     const cos::SharedObject resolved = cos::resolve_object(document, action);
     if (const cos::Array* destination = resolved->as_array()) {
         read_destination(document, *destination, view);

@@ -16,8 +16,8 @@ using FileNamed = LinkAction::FileNamed;
 
 void show_destination(App& app, DocumentTab& tab, const LinkedDestination& destination) {
     const auto out_of_range = [&] {
-        set_status_message(app,
-                           "The linked PDF opened, but its page destination was out of range.", {});
+        set_status_message(app, "The linked PDF opened, but its page destination was out of range.",
+                           {});
     };
     if (const auto* position = std::get_if<FilePosition>(&destination)) {
         if (position->page >= tab.view.page_count) return out_of_range();

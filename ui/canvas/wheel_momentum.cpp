@@ -18,8 +18,8 @@ float accelerated_step(WheelAxis& axis, float distance, double now) {
     if (distance == 0 || !std::isfinite(distance) || !std::isfinite(now)) return 0;
     const std::int8_t direction = sign_of(distance);
     const double since = now - axis.last_step_time;
-    const bool streak = axis.streak > 0 && direction == axis.direction && since >= 0 &&
-                        since <= kStreakGap;
+    const bool streak =
+        axis.streak > 0 && direction == axis.direction && since >= 0 && since <= kStreakGap;
     axis.streak = streak ? std::min(axis.streak + 1, kMaxStreak) : 1;
     axis.direction = direction;
     axis.last_step_time = now;
@@ -38,10 +38,10 @@ ViewPoint wheel_scroll_delta(WheelMomentum& momentum, ViewPoint wheel, double no
     const float tau = time_constant(glide_seconds);
     // A step against the glide stops it and starts the other way.
     if (step != 0 && sign_of(step) != sign_of(momentum.velocity)) momentum.velocity = 0;
-    const float remaining = std::clamp(momentum.velocity * tau + step, -kMaxGlideDistance,
-                                       kMaxGlideDistance);
-    const float dt = std::isfinite(frame_seconds) ? std::clamp(frame_seconds, 0.0f, kMaxGlideFrame)
-                                                  : 0.0f;
+    const float remaining =
+        std::clamp(momentum.velocity * tau + step, -kMaxGlideDistance, kMaxGlideDistance);
+    const float dt =
+        std::isfinite(frame_seconds) ? std::clamp(frame_seconds, 0.0f, kMaxGlideFrame) : 0.0f;
     // Whole points a frame: the toolkit keeps whole scroll offsets, so a
     // fraction moved would be lost; it stays in the glide instead.
     float moved = std::round(remaining - remaining * std::exp(-dt / tau));

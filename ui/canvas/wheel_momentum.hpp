@@ -11,11 +11,11 @@
 
 namespace ts::ui {
 
-inline constexpr double kStreakGap = 0.25;         // seconds between steps of one streak
-inline constexpr std::uint32_t kMaxStreak = 5;     // steps that still add to the boost
-inline constexpr float kStreakBoost = 0.25f;       // extra share per step of a streak
-inline constexpr float kMaxGlideFrame = 0.1f;      // seconds of one frame counted at most
-inline constexpr float kMaxGlideDistance = 1e6f;   // points a glide may still cover
+inline constexpr double kStreakGap = 0.25;        // seconds between steps of one streak
+inline constexpr std::uint32_t kMaxStreak = 5;    // steps that still add to the boost
+inline constexpr float kStreakBoost = 0.25f;      // extra share per step of a streak
+inline constexpr float kMaxGlideFrame = 0.1f;     // seconds of one frame counted at most
+inline constexpr float kMaxGlideDistance = 1e6f;  // points a glide may still cover
 
 // The step of `distance` points on one axis, made larger while steps the
 // same way follow each other within `kStreakGap`; 0 for no step or a value
