@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
+#include "ui/recovery/recovery_entry.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
@@ -192,6 +194,13 @@ struct App {
     DialogStates dialog_states;
     std::size_t combine_undo_steps = 0;  // the Combine files tool's own history
     std::size_t combine_redo_steps = 0;
+    // Documents entering tabs: a new document's wish for full screen, the
+    // crash-recovery snapshots on offer and the autosave entries recorded.
+    std::optional<DocumentId> full_screen_request;
+    std::vector<RecoveryEntry> recovery_candidates;
+    std::map<DocumentId, RecoveryEntry> recovery_entries;
+    // Stands in for what a file dialog would answer (tests, automation).
+    std::optional<std::vector<std::string>> preset_file_answer;
 };
 
 // The App with its defaults.

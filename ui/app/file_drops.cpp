@@ -139,8 +139,10 @@ void open_dropped(App& app, const std::string& path) {
         app.content_shown = true;
         error = open_file_path(app, name, open_source::Bytes{*bytes}, true);
     } else {
-        error = submit_open_job(app, {name, std::nullopt, std::nullopt, open_source::Bytes{*bytes},
-                                      std::nullopt, true, std::nullopt});
+        OpenRequest request;
+        request.name = name;
+        request.source = open_source::Bytes{*bytes};
+        error = submit_open_job(app, std::move(request));
     }
     if (error) notice(app, "Couldn't open {name}: {e}", name, *error);
 }

@@ -67,6 +67,11 @@ std::vector<std::string> picker_arguments(const PickerDialog& dialog) {
     std::vector<std::string> argv{"zenity", "--file-selection", "--title=" + dialog.title,
                                   "--separator=\n"};
     if (dialog.multiple) argv.push_back("--multiple");
+    if (dialog.save_as) {
+        argv.push_back("--save");
+        argv.push_back("--confirm-overwrite");
+        argv.push_back("--filename=" + *dialog.save_as);
+    }
     for (const FileFilter& filter : dialog.filters) {
         std::string patterns;
         for (const std::string& extension : filter.extensions) patterns += " *." + extension;
@@ -119,9 +124,15 @@ std::optional<std::string> show_file_picker(App& app, PickContinuation then, Pic
     PickerThread& state = picker();
     if (state.open.exchange(true)) return std::string(tr(kAnotherDialogOpen));
     app.file_dialog_open = true;
+    FilePick pick{guard_for_active_document(app), {}, std::move(then)};
+    if (app.preset_file_answer) {
+        pick.paths = *app.preset_file_answer;
+        app.file_lists->file_picks.push(std::move(pick));
+        state.open = false;
+        return std::nullopt;
+    }
     const std::lock_guard guard(state.lock);
     if (state.thread.joinable()) state.thread.join();  // the last dialog has ended
-    FilePick pick{guard_for_active_document(app), {}, std::move(then)};
     std::weak_ptr<ShellContext> context = app.gui_context;
     try {
         state.thread = std::jthread([lists = app.file_lists, context, pick = std::move(pick),
@@ -153,7 +164,8 @@ void show_open_dialog(App& app) {
         {{"PDF", {"pdf"}},
          {std::string(tr("Images and text (converted to PDF)")),
           {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}}},
-        true};
+        true,
+        std::nullopt};
     auto opened = [](App& into, const std::vector<std::string>& paths) {
         for (const std::string& path : paths) open_paths(into, path);
     };

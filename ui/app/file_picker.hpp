@@ -26,6 +26,7 @@ struct PickerDialog {
     std::string title;
     std::vector<FileFilter> filters;
     bool multiple = false;
+    std::optional<std::string> save_as;  // a save dialog proposing this file name
 };
 
 // The dialog program's arguments, program name first.
@@ -37,7 +38,8 @@ std::optional<std::vector<std::string>> run_picker_program(const std::vector<std
                                                            std::string& error);
 
 // Shows the dialog unless one is open; the refusal text otherwise. The pick
-// carries the guard of the document active now.
+// carries the guard of the document active now. With a preset answer in the
+// App no dialog shows: the preset paths are picked at once.
 std::optional<std::string> show_file_picker(App& app, PickContinuation then, PickerDialog dialog);
 
 // The Open dialog: every chosen file is opened.

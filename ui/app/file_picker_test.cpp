@@ -49,8 +49,8 @@ void frames_until_closed(AppFrames& frames) {
 }
 
 TEST(FilePicker, ArgumentsAreAListWithoutAShell) {
-    const auto argv =
-        picker_arguments({"Open; rm -rf ~", {{"PDF", {"pdf"}}, {"Images", {"png", "jpg"}}}, true});
+    const auto argv = picker_arguments(
+        {"Open; rm -rf ~", {{"PDF", {"pdf"}}, {"Images", {"png", "jpg"}}}, true, std::nullopt});
     const std::vector<std::string> expected{"zenity",
                                             "--file-selection",
                                             "--title=Open; rm -rf ~",

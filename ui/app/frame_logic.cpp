@@ -7,6 +7,7 @@
 #include "ui/app/file_drops.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
+#include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/keyboard.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -36,7 +37,10 @@ void step_language(App& app, ShellContext&) { apply_interface_language(app); }
 
 void step_open_worker(App& app, ShellContext& context) { set_open_worker_context(app, context); }
 
-void step_open_results(App& app, ShellContext&) { take_open_results(app); }
+void step_open_results(App& app, ShellContext&) {
+    take_open_results(app);
+    take_full_screen_request(app);
+}
 
 void step_settings(App& app, ShellContext& context) { apply_frame_settings(app, context); }
 

@@ -59,6 +59,10 @@ void open_startup_files(App& app, const std::vector<std::string>& files) {
     if (!app.reopen_last_session) return;
     std::vector<std::string> skip;
     for (const std::string& file : files) skip.push_back(path_text(file));
+    // Documents with a crash-recovery snapshot are offered by the recovery
+    // prompt instead.
+    for (const RecoveryEntry& entry : app.recovery_candidates)
+        if (entry.path) skip.push_back(path_text(*entry.path));
 
     std::optional<std::size_t> to_activate;
     for (const SessionFile& file : saved.files) {

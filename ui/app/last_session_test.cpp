@@ -89,5 +89,12 @@ TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
     EXPECT_EQ(app.active_tab, 2u) << "the command-line file opens last and is active";
 }
 
+TEST_F(Reopening, ADocumentWithARecoverySnapshotIsLeftToTheRecoveryPrompt) {
+    app.recovery_candidates.push_back({"k1", "c.pdf", c, folder.path().string(), false});
+    app.recovery_candidates.push_back({"k2", "new", std::nullopt, folder.path().string(), false});
+    open_startup_files(app, {});
+    EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+}
+
 }  // namespace
 }  // namespace ts::ui

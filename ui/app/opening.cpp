@@ -9,11 +9,13 @@
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/linked_pdf.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/standins/settings.hpp"
 
 namespace ts::ui {
 
@@ -29,20 +31,6 @@ bool same_file_path(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-std::optional<std::size_t> tab_showing(const App& app, const std::string& path) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        const engine::Session* session = tab_session(app, i);
-        if (session && session->file_path && same_file_path(*session->file_path, path)) return i;
-    }
-    return std::nullopt;
-}
-
-bool waiting_to_open(const App& app, const std::string& path) {
-    for (const PendingOpen& pending : app.pending_opens)
-        if (pending.path && same_file_path(*pending.path, path)) return true;
-    return false;
-}
-
 void notice(App& app, std::string_view english, const std::string& name, const std::string& e) {
     set_status_message(app, english, {{"name", name}, {"e", e}});
 }
@@ -55,16 +43,30 @@ void open_now(App& app, const std::string& path, const std::string& name,
         return;
     }
     app.content_shown = true;
+    const std::size_t tabs_before = app.tabs.size();
     const auto bytes = std::make_shared<const cos::Bytes>(std::move(*read));
     if (auto error = open_with_password(app, name, path, bytes, std::nullopt, true)) {
         notice(app, "Couldn't open {name}: {e}", name, *error);
         return;
     }
-    if (app.password_request && app.password_request->path == path)
+    if (app.password_request && app.password_request->path == path) {
         app.password_request->after_command = std::move(after_command);
+    } else if (app.tabs.size() > tabs_before && after_command) {
+        invoke_command(app, *after_command);
+    }
 }
 
 std::string pdf_error_text(const render::PdfOpenError& error) { return error.message(); }
+
+// What follows a new document's tab, in this order.
+void after_document_opened(App& app, DocumentId id, const LinkedDestination& destination,
+                           std::optional<RecoveryEntry> recovery,
+                           const std::optional<std::string>& after_command) {
+    if (!std::holds_alternative<std::monostate>(destination))
+        apply_linked_pdf_destination(app, destination);
+    if (recovery) record_recovery_entry(app, id, std::move(*recovery));
+    if (after_command) invoke_command(app, *after_command);
+}
 
 void ask_password(App& app, PasswordRequest request, render::PdfOpenError::Kind kind) {
     if (kind == render::PdfOpenError::Kind::WrongPassword)
@@ -80,17 +82,28 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             auto added =
                 add_document_tab(app, name, pending.path, size, std::move(*opened->outcome),
                                  pending.activate, pending.stamp);
-            if (!added) notice(app, "Couldn't open {name}: {e}", name, added.error());
+            if (!added) {
+                notice(app, "Couldn't open {name}: {e}", name, added.error());
+                return;
+            }
+            after_document_opened(app, *added, pending.destination, std::move(pending.recovery),
+                                  pending.after_command);
             return;
         }
         const render::PdfOpenError& error = opened->outcome.error();
         const auto kind = error.kind();
         if (kind == render::PdfOpenError::Kind::PasswordNeeded ||
             kind == render::PdfOpenError::Kind::WrongPassword) {
-            ask_password(app,
-                         {name, "", std::move(pending.path), std::nullopt, opened->bytes,
-                          std::move(pending.after_command), pending.activate},
-                         kind);
+            PasswordRequest request;
+            request.name = name;
+            request.path = std::move(pending.path);
+            request.bytes = opened->bytes;
+            request.after_command = std::move(pending.after_command);
+            request.activate = pending.activate;
+            request.stamp = pending.stamp;
+            request.recovery = std::move(pending.recovery);
+            request.destination = std::move(pending.destination);
+            ask_password(app, std::move(request), kind);
             return;
         }
         notice(app, "Couldn't open {name}: {e}", name, pdf_error_text(error));
@@ -99,6 +112,8 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
     } else if (auto* linked = std::get_if<open_message::LinkedReadFailed>(&message.payload)) {
         set_status_message(app, "Couldn't follow linked PDF: {reason}",
                            {{"reason", linked->error}});
+    } else if (auto* snapshot = std::get_if<open_message::SnapshotReadFailed>(&message.payload)) {
+        notice(app, "Couldn't recover {name}: {e}", name, snapshot->error);
     } else {
         set_status_message(
             app, "Couldn't open {name}: {reason}",
@@ -108,6 +123,20 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
 
 }  // namespace
 
+std::optional<std::size_t> tab_showing(const App& app, const std::string& path) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        const engine::Session* session = tab_session(app, i);
+        if (session && session->file_path && same_file_path(*session->file_path, path)) return i;
+    }
+    return std::nullopt;
+}
+
+bool waiting_to_open(const App& app, const std::string& path) {
+    for (const PendingOpen& pending : app.pending_opens)
+        if (pending.path && same_file_path(*pending.path, path)) return true;
+    return false;
+}
+
 std::string display_name(const std::string& path) {
     const std::string file_name = std::filesystem::path(path).filename().string();
     return base::utf8_lossy(file_name.empty() ? path : file_name);
@@ -116,6 +145,7 @@ std::string display_name(const std::string& path) {
 void open_paths(App& app, const std::string& path, std::optional<std::string> after_command) {
     if (const auto tab = tab_showing(app, path)) {
         app.active_tab = *tab;
+        if (after_command) invoke_command(app, *after_command);
         return;
     }
     if (waiting_to_open(app, path)) return;
@@ -125,13 +155,12 @@ void open_paths(App& app, const std::string& path, std::optional<std::string> af
         return;
     }
     app.content_shown = true;
-    OpenRequest request{name,
-                        path,
-                        std::nullopt,
-                        open_source::LocalFile{path},
-                        std::move(after_command),
-                        true,
-                        read_path_stamp(path)};
+    OpenRequest request;
+    request.name = name;
+    request.path = path;
+    request.source = open_source::LocalFile{path};
+    request.after_command = std::move(after_command);
+    request.stamp = read_path_stamp(path);
     if (auto refusal = submit_open_job(app, std::move(request)))
         notice(app, "Couldn't open {name}: {e}", name, *refusal);
 }
@@ -148,11 +177,11 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
                                               const std::optional<std::string>& path,
                                               const cos::SharedBytes& bytes,
                                               const std::optional<std::string>& password,
-                                              bool activate) {
+                                              bool activate, std::optional<FileStamp> stamp) {
     OpenOutcome outcome = open_document_bytes(app.engine, name, path, bytes, password);
     if (outcome) {
         auto added = add_document_tab(app, name, path, bytes ? bytes->size() : 0,
-                                      std::move(*outcome), activate);
+                                      std::move(*outcome), activate, stamp);
         if (!added) return added.error();
         return std::nullopt;
     }
@@ -166,10 +195,21 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
     if (prompt_of_other_document) {
         // The first prompt stays; the worker opens this one again and its
         // prompt follows once the first is answered.
-        return submit_open_job(app, {name, path, std::nullopt, open_source::Bytes{bytes},
-                                     std::nullopt, activate, std::nullopt});
+        OpenRequest request;
+        request.name = name;
+        request.path = path;
+        request.source = open_source::Bytes{bytes};
+        request.activate = activate;
+        return submit_open_job(app, std::move(request));
     }
-    ask_password(app, {name, "", path, std::nullopt, bytes, std::nullopt, activate}, kind);
+    if (!stamp && path) stamp = read_path_stamp(*path);
+    PasswordRequest request;
+    request.name = name;
+    request.path = path;
+    request.bytes = bytes;
+    request.activate = activate;
+    request.stamp = stamp;
+    ask_password(app, std::move(request), kind);
     return std::nullopt;
 }
 
@@ -177,25 +217,53 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     if (!app.password_request) return;
     PasswordRequest request = std::move(*app.password_request);
     app.password_request.reset();
-    if (!password) return;
+    if (!password) {
+        // The snapshot can still be recovered later.
+        if (request.recovery) app.recovery_candidates.push_back(std::move(*request.recovery));
+        return;
+    }
     if (!can_use_worker(app)) {
+        const std::size_t tabs_before = app.tabs.size();
         if (auto error = open_with_password(app, request.name, request.path, request.bytes,
-                                            password, request.activate)) {
+                                            password, request.activate, request.stamp)) {
             notice(app, "Couldn't open {name}: {e}", request.name, *error);
         } else if (app.password_request) {
+            // A wrong password: the next try still carries these.
             app.password_request->after_command = std::move(request.after_command);
+            app.password_request->recovery = std::move(request.recovery);
+            app.password_request->destination = std::move(request.destination);
+        } else if (app.tabs.size() > tabs_before) {
+            after_document_opened(app, app.tabs.back().document_id, request.destination,
+                                  std::move(request.recovery), request.after_command);
         }
         return;
     }
-    OpenRequest retry{request.name,          request.path,
-                      std::move(password),   open_source::Bytes{request.bytes},
-                      request.after_command, request.activate,
-                      std::nullopt};
+    OpenRequest retry;
+    retry.name = request.name;
+    retry.path = request.path;
+    retry.password = std::move(password);
+    retry.source = open_source::Bytes{request.bytes};
+    retry.after_command = request.after_command;
+    retry.activate = request.activate;
+    retry.stamp = request.stamp;
+    retry.recovery = request.recovery;
+    retry.destination = request.destination;
     if (auto refusal = submit_open_job(app, std::move(retry))) {
         request.password.clear();
         request.message = *refusal;
         app.password_request = std::move(request);
     }
+}
+
+void recover_document(App& app, RecoveryEntry entry) {
+    const std::string name = entry.name;
+    OpenRequest request;
+    request.name = name;
+    request.source = open_source::RecoverySnapshot{entry.folder, entry.key, entry.encrypted};
+    request.recovery = std::move(entry);
+    app.content_shown = true;
+    if (auto refusal = submit_open_job(app, std::move(request)))
+        notice(app, "Couldn't recover {name}: {e}", name, *refusal);
 }
 
 void take_open_results(App& app) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cos/document.hpp"
+#include "ui/file_watch/file_stamp.hpp"
+#include "ui/recovery/recovery_entry.hpp"
 
 namespace ts::ui {
 
@@ -17,12 +19,18 @@ void open_paths(App& app, const std::string& path,
 void switch_or_open_path(App& app, const std::string& path);
 
 // Opens the bytes and adds the tab, or makes the password prompt; the error
-// text otherwise.
+// text otherwise. The file watcher takes the stamp as the version shown,
+// else the file's stamp now.
 std::optional<std::string> open_with_password(App& app, const std::string& name,
                                               const std::optional<std::string>& path,
                                               const cos::SharedBytes& bytes,
                                               const std::optional<std::string>& password,
-                                              bool activate);
+                                              bool activate,
+                                              std::optional<FileStamp> stamp = std::nullopt);
+
+// Opens a crash-recovery snapshot through the open worker as an unsaved
+// document; its entry goes back into the autosave table once it opened.
+void recover_document(App& app, RecoveryEntry entry);
 
 // The prompt's OK (with the typed password) or Cancel (none).
 void submit_password_prompt(App& app, std::optional<std::string> password);
@@ -34,6 +42,11 @@ void lift_restrictions(App& app, std::optional<std::string> password);
 // Applies every answer of the open worker that arrived, in submission order,
 // unless the App is in a modal state.
 void take_open_results(App& app);
+
+// The tab whose document's file is the path's file.
+std::optional<std::size_t> tab_showing(const App& app, const std::string& path);
+// The file waits in the open worker's queue.
+bool waiting_to_open(const App& app, const std::string& path);
 
 // The display name of a path: its file name, else the whole path.
 std::string display_name(const std::string& path);

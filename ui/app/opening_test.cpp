@@ -10,6 +10,8 @@
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/linked_pdf.hpp"
+#include "ui/app/tab_list.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -224,6 +226,123 @@ TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
     ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
     EXPECT_EQ(title_of_active(app), "p.pdf");
     EXPECT_EQ(tab_session(app, 0)->file_path, (folder.path() / "p.pdf").string());
+}
+
+TEST_F(QueuedOpening, TheAfterOpenCommandRunsOnTheOpenedTab) {
+    const std::string path = write_pdf(folder.path() / "a.pdf", 2);
+    open_paths(app, path, "view.layout.two_up");
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
+    EXPECT_TRUE(app.tabs[0].view.two_up) << "through the worker";
+
+    const bool continuous = app.tabs[0].view.continuous;
+    open_paths(app, path, "view.continuous");
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_NE(app.tabs[0].view.continuous, continuous) << "on the tab that shows the file";
+
+    App at_start = default_app();
+    open_paths(at_start, write_pdf(folder.path() / "b.pdf", 2), "view.layout.two_up");
+    ASSERT_EQ(at_start.tabs.size(), 1u);
+    EXPECT_TRUE(at_start.tabs[0].view.two_up) << "opened at once";
+}
+
+TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
+    write_pdf(folder.path() / "k1.pdf", 2);
+    const RecoveryEntry entry{"k1", "Report.pdf", "/gone/Report.pdf", folder.path().string(),
+                              false};
+    recover_document(app, entry);
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
+    const engine::Session* session = tab_session(app, 0);
+    EXPECT_EQ(session->file_name, "Report.pdf");
+    EXPECT_FALSE(session->file_path) << "a snapshot opens as an unsaved document";
+    const DocumentId id = app.tabs[0].document_id;
+    ASSERT_TRUE(app.recovery_entries.contains(id));
+    EXPECT_EQ(app.recovery_entries.at(id), entry);
+
+    close_tab(app, 0);
+    EXPECT_TRUE(app.recovery_entries.empty()) << "closing discards the snapshot's entry";
+
+    struct Case {
+        std::string key;
+        std::string notice_start;
+    };
+    const Case failures[] = {
+        {"missing", "Couldn't recover Report.pdf: "},
+        {"../k1", "Couldn't recover Report.pdf: the snapshot's name is not usable"},
+        {"", "Couldn't recover Report.pdf: the snapshot's name is not usable"},
+    };
+    for (const Case& c : failures) {
+        app.notice.notice.reset();
+        recover_document(app, {c.key, "Report.pdf", std::nullopt, folder.path().string(), false});
+        ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
+        EXPECT_EQ(app.notice.notice->rfind(c.notice_start, 0), 0u) << *app.notice.notice;
+        EXPECT_TRUE(app.tabs.empty());
+    }
+}
+
+TEST_F(QueuedOpening, AProtectedSnapshotKeepsItsEntryThroughThePrompt) {
+    write_protected_pdf(folder.path() / "k2.pdf", "u", "o");
+    const RecoveryEntry entry{"k2", "Secret.pdf", std::nullopt, folder.path().string(), true};
+    recover_document(app, entry);
+    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    submit_password_prompt(app, std::nullopt);
+    EXPECT_EQ(app.recovery_candidates, std::vector<RecoveryEntry>{entry})
+        << "a cancelled prompt leaves the snapshot to recover later";
+
+    app.recovery_candidates.clear();
+    recover_document(app, entry);
+    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    submit_password_prompt(app, "wrong");
+    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    submit_password_prompt(app, "u");
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
+    ASSERT_TRUE(app.recovery_entries.contains(app.tabs[0].document_id));
+    EXPECT_EQ(app.recovery_entries.at(app.tabs[0].document_id), entry);
+    EXPECT_TRUE(app.recovery_candidates.empty());
+}
+
+TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
+    const std::string path = write_pdf(folder.path() / "b.pdf", 5);
+    open_linked_pdf(app, path, LinkAction::FilePage{3});
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
+    EXPECT_EQ(app.tabs[0].view.current_page, 3u);
+    EXPECT_EQ(app.tabs[0].view.back_history, std::vector<std::uint64_t>{0});
+    EXPECT_FALSE(app.notice.notice);
+
+    open_linked_pdf(app, path, LinkAction::FilePosition{1, DestFit{}});
+    EXPECT_EQ(app.tabs.size(), 1u) << "the tab that shows the file is used";
+    EXPECT_EQ(app.tabs[0].view.current_page, 1u);
+    EXPECT_EQ(app.tabs[0].view.zoom_mode, ZoomMode::FitPage);
+
+    struct Case {
+        const char* file;
+        LinkedDestination destination;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"c.pdf", LinkAction::FilePage{9},
+         "The linked PDF opened, but its page destination was out of range."},
+        {"d.pdf", LinkAction::FilePosition{5, DestPage{}},
+         "The linked PDF opened, but its page destination was out of range."},
+        {"e.pdf", LinkAction::FileNamed{"chapter-2"},
+         "The linked PDF opened, but its named destination was not applied."},
+    };
+    for (const Case& c : cases) {
+        app.notice.notice.reset();
+        const std::size_t tabs = app.tabs.size();
+        open_linked_pdf(app, write_pdf(folder.path() / c.file, 5), c.destination);
+        ASSERT_TRUE(take_results_until(app, [&] { return app.tabs.size() > tabs; }));
+        ASSERT_TRUE(app.notice.notice) << c.file;
+        EXPECT_EQ(*app.notice.notice, c.notice);
+        EXPECT_EQ(app.tabs.back().view.current_page, 0u);
+    }
+
+    app.notice.notice.reset();
+    const std::size_t tabs = app.tabs.size();
+    open_linked_pdf(app, testing::write_file(folder.path() / "notes.txt", "text"), {});
+    ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
+    EXPECT_EQ(app.notice.notice->rfind("Couldn't follow linked PDF: ", 0), 0u)
+        << *app.notice.notice;
+    EXPECT_EQ(app.tabs.size(), tabs);
 }
 
 TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {

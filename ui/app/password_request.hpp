@@ -5,6 +5,9 @@
 #include <string>
 
 #include "cos/document.hpp"
+#include "ui/file_watch/file_stamp.hpp"
+#include "ui/open_worker/open_worker.hpp"
+#include "ui/recovery/recovery_entry.hpp"
 
 namespace ts::ui {
 
@@ -16,6 +19,10 @@ struct PasswordRequest {
     cos::SharedBytes bytes;              // read once; a retry never reads the file again
     std::optional<std::string> after_command;
     bool activate = true;
+    // Carried from try to try, used once the document opened.
+    std::optional<FileStamp> stamp;
+    std::optional<RecoveryEntry> recovery;
+    LinkedDestination destination;
 };
 
 // The one pending permissions-password prompt: lifts the restrictions of an

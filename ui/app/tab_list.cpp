@@ -5,8 +5,10 @@
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/initial_view.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/standins/app_shell.hpp"
+#include "ui/standins/settings.hpp"
 
 namespace ts::ui {
 
@@ -29,6 +31,20 @@ void remember_recent_file(App& app, RecentFile file) {
     std::erase_if(app.recent_files, [&](const RecentFile& f) { return f.path == file.path; });
     app.recent_files.insert(app.recent_files.begin(), std::move(file));
     if (app.recent_files.size() > kMaxRecentFiles) app.recent_files.resize(kMaxRecentFiles);
+}
+
+// A document with comments shows them, else its bookmarks, unless the user
+// closed the side panel, another one shows, or Read mode keeps it clear.
+void open_side_panel_for_content(App& app, const engine::Session& session) {
+    const WorkspaceMode mode = app.forced_mode.value_or(app.default_mode);
+    if (app.side_panel != kNoSidePanel || app.right_panel_closed || mode == WorkspaceMode::Read)
+        return;
+    const inspect::StructureSummary& summary = session.structure.inspected;
+    if (!summary.comments.empty()) {
+        app.side_panel = kCommentsPanel;
+    } else if (!summary.outline.empty()) {
+        app.side_panel = kBookmarksPanel;
+    }
 }
 
 void switch_to_default_mode(App& app) {
@@ -54,10 +70,13 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
     if (!stamp && path) stamp = read_path_stamp(*path);
     watch_document_file(app.file_watcher, id, stamp);
 
+    if (activate) open_side_panel_for_content(app, *added);
+    const InitialView initial = session_initial_view(*added);
     app.tabs.push_back(new_tab(id, session_pages(*added), app.default_view));
     const std::uint64_t page_count = app.tabs.back().view.page_count;
+    if (activate) app.active_tab = app.tabs.size() - 1;
+    apply_initial_view(app, initial);
     if (activate) {
-        app.active_tab = app.tabs.size() - 1;
         if (app.tools_panel_open && app.tools_pane == "organize") select_current_page(app);
         switch_to_default_mode(app);
     }
@@ -79,6 +98,7 @@ void close_tab(App& app, std::size_t index) {
             app.closed_tabs.erase(app.closed_tabs.begin());
         app.closed_tabs.push_back(*session->file_path);
     }
+    discard_recovery_snapshot(app, tab.document_id);
     while (engine::close_session(app.engine, tab.document_id)) {
     }
 

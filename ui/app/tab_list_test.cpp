@@ -117,11 +117,18 @@ TEST(TabList, MovingKeepsTheSameDocumentActive) {
     }
 }
 
+PasswordRequest prompt_for(std::string path, cos::SharedBytes bytes) {
+    PasswordRequest request;
+    request.name = "locked.pdf";
+    request.path = std::move(path);
+    request.bytes = std::move(bytes);
+    return request;
+}
+
 TEST(TabList, ANewTabDropsOnlyThePromptOfItsOwnDocument) {
     App app = default_app();
     const auto bytes = std::make_shared<const cos::Bytes>(testing::pdf_bytes());
-    app.password_request =
-        PasswordRequest{"locked.pdf", "", "/locked.pdf", std::nullopt, bytes, std::nullopt, true};
+    app.password_request = prompt_for("/locked.pdf", bytes);
     ASSERT_TRUE(
         add_document_tab(app, "plain.pdf", "/plain.pdf", 1, session_with("/plain.pdf"), true));
     EXPECT_TRUE(app.password_request) << "another document's prompt stays";
@@ -131,9 +138,7 @@ TEST(TabList, ANewTabDropsOnlyThePromptOfItsOwnDocument) {
     ASSERT_TRUE(add_document_tab(app, "copy", std::nullopt, 1, std::move(same_bytes), true));
     EXPECT_FALSE(app.password_request) << "the same bytes are the same document";
 
-    app.password_request = PasswordRequest{
-        "locked.pdf", "",  "/locked.pdf", std::nullopt, std::make_shared<const cos::Bytes>(),
-        std::nullopt, true};
+    app.password_request = prompt_for("/locked.pdf", std::make_shared<const cos::Bytes>());
     ASSERT_TRUE(
         add_document_tab(app, "locked.pdf", "/locked.pdf", 1, session_with("/locked.pdf"), true));
     EXPECT_FALSE(app.password_request) << "the same path is the same document";

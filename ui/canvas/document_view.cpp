@@ -11,6 +11,7 @@
 #include "ui/canvas/info_banner.hpp"
 #include "ui/canvas/disk_banner.hpp"
 #include "ui/canvas/document_overlays.hpp"
+#include "ui/canvas/wheel_momentum.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -49,6 +50,7 @@ void document_view(App& app, std::size_t tab_index) {
     changed_on_disk_banner(app, tab_index);
     show_info_banner(app, tab_index);
     DocumentTab& tab = app.tabs[tab_index];
+    if (!app.dialog || app.dialog->kind != Dialog::Print) drop_print_pictures(tab.caches);
     // The Search tab raises the flag in every frame it shows the search.
     show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
     take_show_page_request(tab);
@@ -107,7 +109,7 @@ void drive_page_rendering(App& app, ShellContext& context) {
                              queue, textures);
         const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);
         if (was_waiting || waiting_for_pages(tab) || search_incomplete(tab.view) ||
-            thumbnails_missing(tab) || edge_scrolling)
+            thumbnails_missing(tab) || edge_scrolling || gliding(tab.view.scroll_momentum))
             context.request_repaint();
     }
 }

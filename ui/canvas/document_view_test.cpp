@@ -69,6 +69,32 @@ TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBac
     EXPECT_EQ(tab.scroll_offset, shown);
 }
 
+TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 2));
+    frames.start();
+    ShellContext& context = frames.shell.context();
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    const auto texture = context.upload_texture(pixels.data(), 4, 4);
+    ASSERT_TRUE(texture);
+    DocumentTab& tab = frames.app.tabs[0];
+    tab.caches.print_images.pages[1] = {
+        reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*texture)), 1, 4, 4};
+
+    frames.app.dialog = DialogKind{Dialog::Print, 0};
+    frames.frame();
+    EXPECT_EQ(tab.caches.print_images.pages.size(), 1u) << "the Print dialog shows them";
+
+    frames.app.dialog.reset();
+    frames.frame();
+    EXPECT_TRUE(tab.caches.print_images.pages.empty());
+    const std::uint64_t held = texture_counts(tab.caches.page_images).bytes +
+                               texture_counts(tab.caches.page_tiles).bytes +
+                               texture_counts(tab.caches.thumbnails).bytes;
+    EXPECT_EQ(context.texture_bytes(), held) << "the picture's texture is given back";
+}
+
 TEST(DocumentView, ATabWithoutItsDocumentDrawsAndAsksForNothing) {
     AppFrames frames;
     frames.add_document("gone.pdf");

@@ -4,6 +4,12 @@
 
 namespace ts::ui {
 
+void drop_print_pictures(PageCaches& caches) {
+    for (const auto& [page, image] : caches.print_images.pages)
+        caches.textures_to_release.push_back(image.texture);
+    caches.print_images.pages.clear();
+}
+
 std::vector<HeldImage> held_images(const PageCaches& caches) {
     std::vector<HeldImage> held;
     for (const auto& [page, image] : caches.page_images)

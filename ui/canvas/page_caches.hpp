@@ -23,6 +23,13 @@ struct PageImage {
     bool stale = false;  // still shown, but asked for again
 };
 
+// The Print dialog's page pictures, made for one print option; they live
+// only while the dialog is open.
+struct PrintPictures {
+    std::map<std::uint64_t, PageImage> pages;
+    std::uint8_t render_choice = 0;
+};
+
 struct PageCaches {
     std::map<std::uint64_t, PageImage> page_images;  // whole pages
     std::map<ImageKey, PageImage> page_tiles;
@@ -36,7 +43,12 @@ struct PageCaches {
     std::size_t pending_requests = 0;          // requests queued by the last frame
     // Textures let go of outside the driver, released on its next run.
     std::vector<ImTextureID> textures_to_release;
+    PrintPictures print_images;
 };
+
+// Lets go of the print pictures; their textures wait in
+// `textures_to_release`.
+void drop_print_pictures(PageCaches& caches);
 
 // The images a tab holds, for planning; a stale image counts under a key no
 // want matches, so it is asked for again and may be let go.

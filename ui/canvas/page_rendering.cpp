@@ -147,6 +147,7 @@ void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
 }
 
 void drop_page_images(PageCaches& caches, TextureStore& textures) {
+    drop_print_pictures(caches);
     for (auto& [page, image] : caches.page_images) textures.release(image.texture);
     for (auto& [key, image] : caches.page_tiles) textures.release(image.texture);
     for (auto& [page, image] : caches.thumbnails) textures.release(image.texture);

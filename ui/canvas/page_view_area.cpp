@@ -6,9 +6,35 @@
 #include <cmath>
 
 #include "ui/canvas/view_requests.hpp"
+#include "ui/canvas/wheel_momentum.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
+
+namespace {
+
+// The wheel's points of this frame in scroll terms (positive towards the
+// end), the way the toolkit would scroll a window: five font heights a
+// notch down, two across; Shift turns the wheel sideways.
+ViewPoint wheel_points(const ImGuiIO& io, ViewSize view) {
+    const float font = ImGui::GetFontSize();
+    float across = io.MouseWheelH, down = io.MouseWheel;
+    if (io.KeyShift) {
+        across = down;
+        down = 0;
+    }
+    return {-across * std::floor(std::min(2 * font, 0.67f * view.width)),
+            -down * std::floor(std::min(5 * font, 0.67f * view.height))};
+}
+
+// The glide stops where the content ends.
+void stop_glide_at_the_ends(WheelMomentum& momentum, float scroll_y, float max_y) {
+    if ((momentum.velocity < 0 && scroll_y <= 0) || (momentum.velocity > 0 && scroll_y >= max_y))
+        momentum.velocity = 0;
+}
+
+}  // namespace
 
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                     PageViewFrame& frame, const PageToolInputs& tools) {
@@ -24,10 +50,10 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     ImGui::SetNextWindowContentSize(
         {frame.layout.content_size.width, frame.layout.content_size.height});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGuiWindowFlags flags = ImGuiWindowFlags_HorizontalScrollbar |
-                             ImGuiWindowFlags_AlwaysVerticalScrollbar |
-                             ImGuiWindowFlags_AlwaysHorizontalScrollbar;
-    if (io.KeyCtrl) flags |= ImGuiWindowFlags_NoScrollWithMouse;
+    // The view scrolls with the wheel itself, for the streaks and the glide.
+    const ImGuiWindowFlags flags =
+        ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_AlwaysVerticalScrollbar |
+        ImGuiWindowFlags_AlwaysHorizontalScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
     ImGui::BeginChild("page-view-scope", avail, false, flags);
 
     const ImVec2 corner = ImGui::GetWindowPos();
@@ -38,10 +64,17 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     // The painter moves the pages to it in this frame.
     frame.scroll = scroll;
 
-    if (io.KeyCtrl && io.MouseWheel != 0 && ImGui::IsWindowHovered()) {
+    const bool hovered = ImGui::IsWindowHovered();
+    if (io.KeyCtrl && io.MouseWheel != 0 && hovered) {
         set_zoom_at(view, view.zoom * std::pow(kWheelZoomStep, io.MouseWheel),
                     {io.MousePos.x, io.MousePos.y});
     }
+    const ViewPoint wheel =
+        hovered && !io.KeyCtrl ? wheel_points(io, view.viewport_size) : ViewPoint{};
+    stop_glide_at_the_ends(view.scroll_momentum, scroll.y, ImGui::GetScrollMaxY());
+    const ViewPoint wheel_delta =
+        wheel_scroll_delta(view.scroll_momentum, wheel, ImGui::GetTime(), io.DeltaTime,
+                           toolkit_style(ImGui::GetCurrentContext()).scroll.duration_max);
 
     const float ppp = io.DisplayFramebufferScale.y;
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
@@ -55,6 +88,7 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     inputs.row_tops = frame.layout.row_tops;
     inputs.row_bottoms = frame.layout.row_bottoms;
     inputs.scroll_correction.request = {scroll.x - before.x, scroll.y - before.y};
+    inputs.scroll_correction.momentum = wheel_delta;
     inputs.track_pressed_page = true;
     inputs.view_rect = view.visible_rect;
     inputs.pixels_per_point = ppp;

@@ -1,8 +1,8 @@
 #pragma once
 // The scrolled page area of the document view: lays the tab's pages out for
 // the space it gets, carries out the tab's scroll request, in-page position,
-// zoom anchor and keyed scrolling, zooms with Ctrl+wheel, and paints the
-// pages.
+// zoom anchor, keyed and wheel scrolling, zooms with Ctrl+wheel, and paints
+// the pages.
 #include <span>
 
 #include "ui/canvas/page_caches.hpp"

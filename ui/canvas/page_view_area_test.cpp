@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
 namespace {
@@ -78,6 +81,31 @@ TEST_F(PageViewFixture, CtrlWheelZoomsAboutThePointer) {
     const ViewRect after = on_screen(3);
     EXPECT_NEAR(after.min_x + fx * after.width(), pointer.x, 1.0f);
     EXPECT_NEAR(after.min_y + fy * after.height(), pointer.y, 1.0f);
+}
+
+TEST_F(PageViewFixture, WheelGlidesDownOrMovesAtOnceUnderReducedMotion) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = {400, 300};
+    draw();
+    draw();  // the area becomes hovered
+    const float notch = std::floor(5 * ImGui::GetFontSize());
+    for (const bool reduced : {false, true}) {
+        toolkit_style(ImGui::GetCurrentContext()).scroll.duration_max = reduced ? 0.0f : 0.3f;
+        const float top = on_screen(0).min_y;
+        io.MouseWheel = -1;
+        draw();
+        io.MouseWheel = 0;
+        const float first = top - on_screen(0).min_y;
+        if (reduced) {
+            EXPECT_NEAR(first, notch, 1.0f);
+        } else {
+            EXPECT_GT(first, 0);
+            EXPECT_LT(first, notch - 1) << "the first frame covers only part of the notch";
+        }
+        for (int i = 0; i < 60; ++i) draw();
+        EXPECT_NEAR(top - on_screen(0).min_y, notch, 1.0f) << reduced;
+        EXPECT_EQ(view.scroll_momentum.velocity, 0) << reduced;
+    }
 }
 
 TEST_F(PageViewFixture, FitWidthFillsTheArea) {

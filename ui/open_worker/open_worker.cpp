@@ -11,6 +11,7 @@
 #include "engine/local_path.hpp"
 #include "ui/app/app.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/standins/settings.hpp"
 
 namespace ts::ui {
 
@@ -52,6 +53,10 @@ OpenMessage answer_job(const OpenHooks& hooks, const OpenJob& job) {
         auto read = hooks.read_linked_pdf(linked->path);
         if (!read) return {open_message::LinkedReadFailed{std::move(read.error())}, job.id};
         bytes = share(std::move(*read));
+    } else if (const auto* snapshot = std::get_if<open_source::RecoverySnapshot>(&job.source)) {
+        auto read = hooks.read_recovery_snapshot(*snapshot);
+        if (!read) return {open_message::SnapshotReadFailed{std::move(read.error())}, job.id};
+        bytes = share(std::move(*read));
     } else {
         bytes = std::get<open_source::Bytes>(job.source).bytes;
     }
@@ -86,6 +91,7 @@ OpenHooks default_open_hooks() {
         if (!read) return std::unexpected(read.error().message());
         return std::move(*read);
     };
+    hooks.read_recovery_snapshot = &read_recovery_snapshot;
     hooks.open_session = &engine::open_session;
     return hooks;
 }
@@ -139,9 +145,16 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
         worker.wake.notify_one();
     }
     app.last_open_job_id += 1;
-    app.pending_opens.push_back(PendingOpen{
-        std::move(reply), std::move(request.name), std::move(request.path),
-        std::move(request.after_command), request.activate, app.last_open_job_id, request.stamp});
+    PendingOpen& pending = app.pending_opens.emplace_back();
+    pending.reply = std::move(reply);
+    pending.name = std::move(request.name);
+    pending.path = std::move(request.path);
+    pending.after_command = std::move(request.after_command);
+    pending.activate = request.activate;
+    pending.job_id = app.last_open_job_id;
+    pending.stamp = request.stamp;
+    pending.recovery = std::move(request.recovery);
+    pending.destination = std::move(request.destination);
     return std::nullopt;
 }
 

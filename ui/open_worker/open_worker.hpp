@@ -21,7 +21,9 @@
 #include "engine/engine.hpp"
 #include "engine/open_session.hpp"
 #include "render/pdf_open_error.hpp"
+#include "ui/canvas/link_action.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/recovery/recovery_entry.hpp"
 
 namespace ts::ui {
 
@@ -41,8 +43,18 @@ struct LinkedPdf {
 struct Bytes {
     cos::SharedBytes bytes;  // already in memory (a password retry keeps them)
 };
+struct RecoverySnapshot {  // "{key}.pdf" in the recovery folder
+    std::string folder;
+    std::string key;
+    bool encrypted = false;
+};
 }  // namespace open_source
-using OpenSource = std::variant<open_source::LocalFile, open_source::LinkedPdf, open_source::Bytes>;
+using OpenSource = std::variant<open_source::LocalFile, open_source::LinkedPdf, open_source::Bytes,
+                                open_source::RecoverySnapshot>;
+
+// Where a linked PDF opens: nowhere given (monostate), a position, a page or
+// a named destination.
+using LinkedDestination = decltype(LinkAction::GoToFile::destination);
 
 // What a caller hands to the worker.
 struct OpenRequest {
@@ -53,6 +65,8 @@ struct OpenRequest {
     std::optional<std::string> after_command;
     bool activate = true;
     std::optional<FileStamp> stamp;  // the file's version before it was read
+    std::optional<RecoveryEntry> recovery;  // recorded once a recovered document opened
+    LinkedDestination destination;          // applied once a linked PDF opened
 };
 
 using OpenOutcome = std::expected<engine::Session, render::PdfOpenError>;
@@ -72,11 +86,14 @@ struct LinkedReadFailed {  // a linked PDF could not be read
 struct Fault {  // a fault escaped reading or classifying
     std::string error;
 };
+struct SnapshotReadFailed {  // a recovery snapshot could not be read
+    std::string error;
+};
 }  // namespace open_message
 
 struct OpenMessage {
     std::variant<open_message::Opened, open_message::ReadFailed, open_message::LinkedReadFailed,
-                 open_message::Fault>
+                 open_message::Fault, open_message::SnapshotReadFailed>
         payload;
     std::uint64_t job_id = 0;
 };
@@ -87,6 +104,9 @@ struct OpenHooks {
         read_local_file;
     std::function<std::expected<std::vector<std::uint8_t>, std::string>(const std::string& path)>
         read_linked_pdf;
+    std::function<std::expected<std::vector<std::uint8_t>, std::string>(
+        const open_source::RecoverySnapshot& snapshot)>
+        read_recovery_snapshot;
     std::function<OpenOutcome(const engine::OpenContext&, std::string name,
                               std::optional<std::string> path, cos::SharedBytes bytes,
                               std::optional<std::string> password)>
@@ -113,6 +133,8 @@ struct PendingOpen {
     bool activate = true;
     std::uint64_t job_id = 0;
     std::optional<FileStamp> stamp;
+    std::optional<RecoveryEntry> recovery;
+    LinkedDestination destination;
 };
 
 // Shared between the interface thread and the worker; every field under

@@ -40,10 +40,10 @@ struct GatedOpens {
 };
 
 OpenRequest bytes_request(std::string name) {
-    return {std::move(name), std::nullopt,
-            std::nullopt,    open_source::Bytes{std::make_shared<const cos::Bytes>()},
-            std::nullopt,    true,
-            std::nullopt};
+    OpenRequest request;
+    request.name = std::move(name);
+    request.source = open_source::Bytes{std::make_shared<const cos::Bytes>()};
+    return request;
 }
 
 void start_worker(App& app, OpenHooks hooks) {
@@ -141,10 +141,11 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
         OpenHooks hooks = default_open_hooks();
         c.break_it(hooks);
         start_worker(app, hooks);
-        ASSERT_EQ(submit_open_job(app, {"a.pdf", "/nowhere/a.pdf", std::nullopt,
-                                        open_source::LocalFile{"/nowhere/a.pdf"}, std::nullopt,
-                                        true, std::nullopt}),
-                  std::nullopt);
+        OpenRequest request;
+        request.name = "a.pdf";
+        request.path = "/nowhere/a.pdf";
+        request.source = open_source::LocalFile{"/nowhere/a.pdf"};
+        ASSERT_EQ(submit_open_job(app, std::move(request)), std::nullopt);
         ASSERT_TRUE(testing::take_results_until(app, [&] { return app.pending_opens.empty(); }));
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ((*app.notice.notice), c.notice);

@@ -2,9 +2,14 @@
 // Stand-in for portable mode, the recovery store and document script
 // requests until they land.
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "ui/open_worker/open_worker.hpp"
+#include "ui/recovery/recovery_entry.hpp"
 
 namespace ts::ui {
 
@@ -25,8 +30,13 @@ void load_recovery_candidates(App& app, const std::filesystem::path& folder);
 
 void handle_document_script_requests(App& app);
 
-// No recovery snapshots are kept yet.
+// The autosave table is the App's map of recorded entries until the
+// recovery store lands; discarding only forgets the entry.
+void record_recovery_entry(App& app, std::uint64_t document, RecoveryEntry entry);
 void discard_recovery_snapshot(App& app, std::uint64_t document);
+// The snapshot's bytes, read like any local file.
+std::expected<std::vector<std::uint8_t>, std::string> read_recovery_snapshot(
+    const open_source::RecoverySnapshot& snapshot);
 // Nothing is autosaved yet.
 void autosave_dirty_documents(App& app);
 

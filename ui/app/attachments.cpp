@@ -1,0 +1,74 @@
+#include "ui/app/attachments.hpp"
+
+#include <memory>
+
+#include "base/replace_file.hpp"
+#include "inspect/attachments.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/file_picker.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/editing.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kRefused = "\\/:*?\"<>|";
+
+void save_attachment(App& app, const std::string& name, cos::SharedBytes bytes) {
+    auto write = [name, bytes = std::move(bytes)](App& into,
+                                                  const std::vector<std::string>& paths) {
+        if (paths.empty()) return;
+        const std::string_view data(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (auto written = base::replace_file(paths.front(), data, 0644); !written) {
+            set_status_message(into, "Couldn't save: {e}", {{"e", written.error()}});
+            return;
+        }
+        set_status_message(into, "Saved {name}", {{"name", name}});
+    };
+    PickerDialog dialog{std::string(tr("Save attachment")), {}, false, name};
+    if (auto refusal = show_file_picker(app, std::move(write), std::move(dialog)))
+        set_notice_text(app, *refusal);
+}
+
+}  // namespace
+
+std::string sanitize_file_name(const std::string& name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    std::string plain;
+    for (const char c : slash == std::string::npos ? name : name.substr(slash + 1)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) continue;
+        plain += kRefused.find(c) == std::string_view::npos ? c : '_';
+    }
+    const std::size_t first = plain.find_first_not_of(" .");
+    const std::size_t last = plain.find_last_not_of(" .");
+    if (first == std::string::npos) return "attachment";
+    return plain.substr(first, last - first + 1);
+}
+
+void open_attachment(App& app, DocumentId document, std::size_t index, bool open) {
+    const engine::Session* session = session_of(app, document);
+    if (!session || index >= session->structure.inspected.attachments.size()) return;
+    const inspect::AttachmentEntry entry = session->structure.inspected.attachments[index];
+    auto read = inspect::read_attachment(session->file_bytes, session->password, entry);
+    if (!read) {
+        set_status_message(app, "Couldn't read {name}: {e}",
+                           {{"name", entry.name}, {"e", read.error()}});
+        return;
+    }
+    const std::string name = sanitize_file_name(entry.name);
+    auto bytes = std::make_shared<const cos::Bytes>(std::move(*read));
+    if (!open) {
+        save_attachment(app, name, std::move(bytes));
+        return;
+    }
+    app.content_shown = true;
+    // From memory: an unsaved document, nothing written to disk.
+    if (auto error = open_file_path(app, name, open_source::Bytes{std::move(bytes)}, true))
+        set_status_message(app, "Couldn't open {name}: {e}", {{"name", entry.name}, {"e", *error}});
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,21 @@
+#pragma once
+// Files attached to a document: opened as unsaved documents, or saved.
+#include <cstddef>
+#include <string>
+
+#include "ui/canvas/document_tab.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// A name that is safe as one file name: its last path part, without
+// control characters or characters file systems refuse, never empty.
+std::string sanitize_file_name(const std::string& name);
+
+// Opens (`open`) or saves the document's attachment number `index`; a
+// failure becomes the notice. Nothing happens for an unknown document or
+// index.
+void open_attachment(App& app, DocumentId document, std::size_t index, bool open);
+
+}  // namespace ts::ui

@@ -1,0 +1,131 @@
+// Files attached to a document: opened from memory as unsaved documents,
+// saved through the file dialog, and names made safe for the disk.
+#include "ui/app/attachments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/file_drops.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+// One page with two embedded files: "inner.pdf" (a PDF of three pages) and
+// "notes.txt".
+std::string pdf_with_attachments() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream("", "");
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                " 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(content) + " 0 R >>");
+    const std::vector<std::uint8_t> inner = testing::pdf_bytes(3);
+    const int inner_file =
+        pdf.add_stream("/Type /EmbeddedFile", std::string(inner.begin(), inner.end()));
+    const int notes_file = pdf.add_stream("/Type /EmbeddedFile", "some notes");
+    const auto spec = [](const std::string& name, int file) {
+        return "<< /Type /Filespec /F (" + name + ") /UF (" + name + ") /EF << /F " +
+               std::to_string(file) + " 0 R >> >>";
+    };
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) +
+                         " 0 R /Names << /EmbeddedFiles << /Names [(inner.pdf) " +
+                         spec("inner.pdf", inner_file) + " (notes.txt) " +
+                         spec("notes.txt", notes_file) + "] >> >> >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
+}
+
+struct Attachments : ::testing::Test {
+    TestFolder folder;
+    App app = default_app();
+    DocumentId document = 0;
+
+    void SetUp() override {
+        open_paths(app, testing::write_file(folder.path() / "outer.pdf", pdf_with_attachments()));
+        ASSERT_EQ(app.tabs.size(), 1u);
+        document = app.tabs[0].document_id;
+        ASSERT_EQ(session_of(app, document)->structure.inspected.attachments.size(), 2u);
+    }
+    std::size_t index_of(const std::string& name) const {
+        const auto& list = session_of(app, document)->structure.inspected.attachments;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == name) return i;
+        ADD_FAILURE() << name << " is not listed";
+        return list.size();
+    }
+};
+
+TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
+    open_attachment(app, document, index_of("inner.pdf"), true);
+    ASSERT_EQ(app.tabs.size(), 2u);
+    const engine::Session* opened = tab_session(app, 1);
+    EXPECT_EQ(opened->file_name, "inner.pdf");
+    EXPECT_FALSE(opened->file_path) << "nothing is written to disk";
+    EXPECT_EQ(app.tabs[1].view.page_count, 3u);
+    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    open_attachment(app, document, index_of("notes.txt"), true);
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_EQ(app.notice.notice->rfind("Couldn't open notes.txt: ", 0), 0u) << *app.notice.notice;
+    EXPECT_EQ(app.tabs.size(), 2u);
+}
+
+TEST_F(Attachments, UnknownDocumentsAndIndicesDoNothing) {
+    open_attachment(app, document + 100, 0, true);
+    open_attachment(app, document, 2, true);
+    open_attachment(app, document, static_cast<std::size_t>(-1), false);
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_FALSE(app.notice.notice);
+    EXPECT_FALSE(app.file_dialog_open);
+}
+
+TEST_F(Attachments, SavingWritesTheBytesWhereThePickSays) {
+    const std::filesystem::path target = folder.path() / "saved.txt";
+    app.preset_file_answer = std::vector<std::string>{target.string()};
+    open_attachment(app, document, index_of("notes.txt"), false);
+    take_creation_and_file_picks(app);
+    std::ifstream saved(target, std::ios::binary);
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_EQ(text.str(), "some notes");
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_EQ(*app.notice.notice, "Saved notes.txt");
+
+    // Below a file, where no folder can be made.
+    app.preset_file_answer =
+        std::vector<std::string>{(folder.path() / "outer.pdf" / "x.txt").string()};
+    open_attachment(app, document, index_of("notes.txt"), false);
+    take_creation_and_file_picks(app);
+    EXPECT_EQ(app.notice.notice->rfind("Couldn't save: ", 0), 0u) << *app.notice.notice;
+}
+
+TEST(AttachmentNames, AreMadeSafeForTheDisk) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"report.pdf", "report.pdf"},
+        {"../../etc/passwd", "passwd"},
+        {"C:\\Users\\me\\a.pdf", "a.pdf"},
+        {"a:b*c?.txt", "a_b_c_.txt"},
+        {"  .hidden. ", "hidden"},
+        {"tab\tname\n", "tabname"},
+        {"", "attachment"},
+        {"..", "attachment"},
+        {"dir/", "attachment"},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(sanitize_file_name(given), expected) << given;
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,58 @@
+#include "ui/app/linked_pdf.hpp"
+
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/canvas/destination.hpp"
+#include "ui/canvas/navigation.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+using FilePosition = LinkAction::FilePosition;
+using FilePage = LinkAction::FilePage;
+using FileNamed = LinkAction::FileNamed;
+
+void show_destination(App& app, DocumentTab& tab, const LinkedDestination& destination) {
+    const auto out_of_range = [&] {
+        set_status_message(app, "The linked PDF opened, but its page destination was out of range.",
+                           {});
+    };
+    if (const auto* position = std::get_if<FilePosition>(&destination)) {
+        if (position->page >= tab.view.page_count) return out_of_range();
+        go_to_destination(tab.view, position->page, position->destination, tab.pages);
+    } else if (const auto* page = std::get_if<FilePage>(&destination)) {
+        if (page->page >= tab.view.page_count) return out_of_range();
+        go_to_page(tab.view, page->page);
+    } else if (std::holds_alternative<FileNamed>(destination)) {
+        set_status_message(app, "The linked PDF opened, but its named destination was not applied.",
+                           {});
+    }
+}
+
+}  // namespace
+
+void apply_linked_pdf_destination(App& app, const LinkedDestination& destination) {
+    if (!app.tabs.empty()) show_destination(app, app.tabs.back(), destination);
+}
+
+void open_linked_pdf(App& app, const std::string& path, LinkedDestination destination) {
+    if (const auto tab = tab_showing(app, path)) {
+        app.active_tab = *tab;
+        show_destination(app, app.tabs[*tab], destination);
+        return;
+    }
+    if (waiting_to_open(app, path)) return;
+    OpenRequest request;
+    request.name = display_name(path);
+    request.path = path;
+    request.source = open_source::LinkedPdf{path};
+    request.stamp = read_path_stamp(path);
+    request.destination = std::move(destination);
+    app.content_shown = true;
+    if (auto refusal = submit_open_job(app, std::move(request)))
+        set_status_message(app, "Couldn't follow linked PDF: {reason}", {{"reason", *refusal}});
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,21 @@
+#pragma once
+// Opening a linked PDF at the place its link names.
+#include <string>
+
+#include "ui/open_worker/open_worker.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// Acts on the last tab (the one just added): a page or a position on it is
+// shown when the page exists, else a notice says so; a named destination
+// gives a notice that it was not applied.
+void apply_linked_pdf_destination(App& app, const LinkedDestination& destination);
+
+// Opens the linked file ("….pdf" only, read by the open worker) and then
+// shows the destination; a tab that shows the file already is activated and
+// shown there.
+void open_linked_pdf(App& app, const std::string& path, LinkedDestination destination);
+
+}  // namespace ts::ui
