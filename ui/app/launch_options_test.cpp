@@ -2,11 +2,13 @@
 // it names, and every refusal is its exact text and leaves the App alone.
 #include "ui/app/launch_options.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/quick_tool.hpp"
+#include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
