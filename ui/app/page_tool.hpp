@@ -72,8 +72,8 @@ inline constexpr std::array<std::string_view, 22> kStandardStamps = {
     "TSDynReviewed",     "TSDynRevised"};
 
 // The index of the standard stamp whose name, without a leading "TS",
-// equals `name` in any ASCII letter case; the dynamic stamps are tried first,
-// so "approved" is "TSDynApproved".
+// equals `name` in any ASCII letter case ("SignHere", "approved",
+// "DynApproved"); the dynamic stamps are tried first.
 std::optional<std::uint8_t> find_standard_stamp(std::string_view name);
 
 // The comment tool bar's three groups: 0 notes, 1 text markup, 2 drawing.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/app/app.hpp"
 #include "ui/commands/palette_list.hpp"
 #include "ui/i18n/languages.hpp"
@@ -13,7 +15,7 @@ namespace ts::ui {
 namespace {
 
 struct EnglishAfterwards {
-    ~EnglishAfterwards() { set_current_language(find_language("en")); }
+    ~EnglishAfterwards() { set_current_language(*find_language("en")); }
 };
 
 TEST(MatchCommandQuery, Scores) {
@@ -42,7 +44,7 @@ TEST(MatchCommandQuery, WordsMatchOnTheirOwnOnlyInRightToLeftLanguages) {
     const std::string text = "تدوير الصفحات";
     const std::string query = "الصفحات تدوير";
     EXPECT_EQ(match_command_query(text, query), std::nullopt);
-    set_current_language(find_language("ar"));
+    set_current_language(*find_language("ar"));
     EXPECT_EQ(match_command_query(text, query), 0u);
     EXPECT_EQ(match_command_query("save as pdf", "pdf as"), 5u) << "the smaller offset";
     EXPECT_EQ(match_command_query("save pdf", "pdf zz"), std::nullopt);

@@ -1,4 +1,5 @@
-// The tool commands run through the dispatcher on real files made here.
+// The tool commands on real files made here: through the dispatcher, or
+// straight to the handler where the dispatcher would refuse the command.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "ui/app/text_util.hpp"
 #include "ui/commands/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/commands/handlers.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/languages.hpp"
@@ -24,7 +26,7 @@ class ToolCommands : public ::testing::Test {
     AppFrames frames;
     App& app = frames.app;
 
-    void TearDown() override { set_current_language(find_language("en")); }
+    void TearDown() override { set_current_language(*find_language("en")); }
 
     DocumentTab& open_document(const std::string& path) {
         open_paths(app, path);
@@ -49,7 +51,8 @@ TEST(ToolLookups, CommandIdsAndNames) {
 
 TEST(ToolLookups, StandardStampsAndCommentGroups) {
     EXPECT_EQ(find_standard_stamp("SignHere"), 15);
-    EXPECT_EQ(find_standard_stamp("approved"), 17) << "the dynamic stamp comes first";
+    EXPECT_EQ(find_standard_stamp("approved"), 0);
+    EXPECT_EQ(find_standard_stamp("dynapproved"), 17);
     EXPECT_EQ(find_standard_stamp("NOTAPPROVED"), 8);
     EXPECT_EQ(find_standard_stamp("TSVoid"), std::nullopt);
     EXPECT_EQ(comment_tool_group(14), 0);  // callout
@@ -101,7 +104,7 @@ TEST_F(ToolCommands, FieldToolsNameTheKindInTheInterfaceLanguage) {
     EXPECT_EQ(app.tools_pane, "form");
     EXPECT_EQ(app.notice.notice, "Click on the page to add a checkbox, or drag to set its size");
 
-    set_current_language(find_language("de"));
+    set_current_language(*find_language("de"));
     const std::string german(tr("Checkbox"));
     ASSERT_NE(german, ascii_lower(german)) << "the German name starts with a capital";
     EXPECT_TRUE(run_command(app, "form.add.checkbox"));
@@ -110,6 +113,7 @@ TEST_F(ToolCommands, FieldToolsNameTheKindInTheInterfaceLanguage) {
 }
 
 TEST_F(ToolCommands, SignatureToolAsksForASignatureOnlyWhenNoneIsSaved) {
+    open_plain();
     app.comment_author = "Ada Lovelace";
     EXPECT_TRUE(run_command(app, "sign.fill.initials"));
     EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FillSign, 7, 0}));
@@ -149,12 +153,12 @@ TEST_F(ToolCommands, BatesKeepsAnExistingBatesSlot) {
 
 TEST_F(ToolCommands, ProtectCommandsAskForThePermissionsPasswordOnRestrictedFiles) {
     open_document(testing::write_protected_pdf(folder.path() / "r.pdf", "", "owner", "--modify=none"));
-    EXPECT_TRUE(run_command(app, "protect.remove"));
+    EXPECT_TRUE(run_handler(app, "protect.remove", {}));
     ASSERT_TRUE(app.permissions_request);
     EXPECT_EQ(app.permissions_request->after_command, "protect.remove");
 
     app.permissions_request.reset();
-    EXPECT_TRUE(run_command(app, "protect.password"));
+    EXPECT_TRUE(run_handler(app, "protect.password", {}));
     ASSERT_TRUE(app.permissions_request);
     EXPECT_EQ(app.permissions_request->after_command, "protect.password");
     EXPECT_FALSE(app.dialog);
@@ -180,7 +184,7 @@ TEST_F(ToolCommands, FormPrepareDetectsFieldsOnADocumentWithoutAny) {
 
 TEST_F(ToolCommands, RedactionAndWizardStates) {
     open_plain();
-    EXPECT_TRUE(run_command(app, "redact.apply"));
+    EXPECT_TRUE(run_handler(app, "redact.apply", {}));
     EXPECT_EQ(app.notice.notice, "There are no redaction marks to apply");
 
     app.tabs[*app.active_tab].view.current_page = 1;
@@ -196,7 +200,7 @@ TEST_F(ToolCommands, RedactionAndWizardStates) {
 }
 
 TEST_F(ToolCommands, CameraToolShowsItsNoticeWithAndWithoutADocument) {
-    EXPECT_TRUE(run_command(app, "ocr.enhance_camera"));
+    EXPECT_TRUE(run_handler(app, "ocr.enhance_camera", {}));
     EXPECT_EQ(app.page_tool, PageTool::EnhanceCamera);
     EXPECT_EQ(app.notice.notice,
               "Drag the corners onto the document's edges, then choose Enhance page.");
