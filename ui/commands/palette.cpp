@@ -70,13 +70,24 @@ std::optional<std::uint64_t> plus(std::optional<std::uint64_t> score, std::uint6
     return score ? std::optional(*score + amount) : std::nullopt;
 }
 
-// The first of the texts that matches.
-std::optional<std::uint64_t> first_match(std::string_view query,
-                                         std::initializer_list<std::string_view> texts) {
-    for (const std::string_view text : texts) {
-        if (auto score = match_command_query(text, query)) return score;
+// The first of the two texts that matches; an untranslated text equal to
+// its translation is not matched twice.
+std::optional<std::uint64_t> first_match(std::string_view query, std::string_view translated,
+                                         std::string_view english) {
+    if (auto score = match_command_query(translated, query)) return score;
+    if (english == translated) return std::nullopt;
+    return match_command_query(english, query);
+}
+
+// Case folding of ASCII text is its lower case; the full folding is for the rest.
+std::string folded_text(std::string_view text) {
+    const bool ascii = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) return text::fold_case(text);
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return std::nullopt;
+    return lower;
 }
 
 std::string command_hint(ImGuiContext* context, const CommandEntry& entry) {
@@ -93,7 +104,7 @@ void add_commands(const App& app, std::string_view query, std::vector<PaletteEnt
     for (const CommandEntry& entry : command_table()) {
         const std::string english = menu_label(entry, app.engine, document);
         std::string label = tr_command_label(entry.id, english);
-        auto score = first_match(query, {label, english});
+        auto score = first_match(query, label, english);
         if (!score) score = plus(match_command_query(entry.id, query), kIdMatchPenalty);
         if (!score) continue;
         entries.push_back({*score, std::move(label), command_hint(context, entry), entry.icon,
@@ -108,7 +119,7 @@ void add_tools(std::string_view query, std::vector<PaletteEntry>& entries) {
     for (const engine::ToolGroup& group : engine::tool_groups()) {
         const bool group_ready = group.status.kind == engine::ToolStatus::Kind::Ready;
         const std::string_view title = tr(group.title);
-        if (auto score = first_match(query, {title, group.title})) {
+        if (auto score = first_match(query, title, group.title)) {
             entries.push_back({*score, std::string(title), std::string(tool_hint), group.icon,
                                std::string(group.id), std::nullopt, group_ready});
         }
@@ -116,7 +127,7 @@ void add_tools(std::string_view query, std::vector<PaletteEntry>& entries) {
             for (const engine::Tool& tool : section.tools) {
                 if (is_command(tool.command)) continue;
                 const std::string_view label = tr(tool.label);
-                auto score = first_match(query, {label, tool.label});
+                auto score = first_match(query, label, tool.label);
                 if (!score) score = plus(match_command_query(tool.command, query), kIdMatchPenalty);
                 if (!score) continue;
                 entries.push_back({*score + 1, std::string(label), std::string(title), tool.icon,
@@ -135,7 +146,7 @@ std::string palette_query_key(std::string_view query) {
 
 std::optional<std::uint64_t> match_command_query(std::string_view text, std::string_view query) {
     if (query.empty()) return 0;
-    const std::string folded = text::fold_case(text);
+    const std::string folded = folded_text(text);
     if (const std::size_t at = folded.find(query); at != std::string::npos) return at;
     if (current_language().right_to_left && has_white_space(query)) {
         if (auto score = words_match(folded, query)) return score;
