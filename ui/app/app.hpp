@@ -21,6 +21,7 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/commands/dialog_kind.hpp"
 #include "ui/commands/queued_command.hpp"
+#include "ui/commands/tool_states.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
 #include "ui/chrome/window_frame.hpp"
@@ -201,6 +202,12 @@ struct App {
     std::map<DocumentId, RecoveryEntry> recovery_entries;
     // Stands in for what a file dialog would answer (tests, automation).
     std::optional<std::vector<std::string>> preset_file_answer;
+    // Launch options and tool commands: the comment tool last chosen in each
+    // of the comment tool bar's three groups, the "View more" state of the
+    // tool lists, and what tool commands prime for their dialogs.
+    std::array<std::uint8_t, 3> comment_tool_groups = {0, 2, 6};
+    bool tool_lists_expanded = false;
+    ToolDialogStates tool_dialogs;
 };
 
 // The App with its defaults.

@@ -4,6 +4,7 @@
 #include "ui/app/app_state.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
+#include "ui/app/launch_options.hpp"
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/settings/settings.hpp"

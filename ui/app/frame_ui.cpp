@@ -15,6 +15,8 @@
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/chrome/tab_strip.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/commands/mode_bar.hpp"
+#include "ui/commands/palette_list.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -32,7 +34,6 @@ namespace {
 
 constexpr std::string_view kTitleSuffix = " - Tessolan Local";
 constexpr std::string_view kPlainTitle = "Tessolan Local";
-constexpr std::size_t kPaletteRows = 12;
 constexpr float kPaletteTopOffset = 96.0f;
 
 bool key_pressed(ImGuiKey key) {
@@ -102,9 +103,8 @@ void show_palette(App& app, ShellContext& context) {
         app.palette_open = false;
         return;
     }
-    const std::string query_key = fold_case(trim(app.palette_query));
-    std::vector<PaletteEntry> entries = palette_entries(app, query_key);
-    if (entries.size() > kPaletteRows) entries.resize(kPaletteRows);
+    const std::string query_key = palette_query_key(app.palette_query);
+    const std::vector<PaletteEntry> entries = collect_palette_entries(app, query_key);
 
     const std::size_t last = entries.empty() ? 0 : entries.size() - 1;
     std::size_t index = 0;
@@ -140,7 +140,10 @@ void show_palette(App& app, ShellContext& context) {
     ImGui::PopStyleVar(2);
     if (ImGui::IsWindowAppearing()) ImGui::SetWindowFocus();
     std::optional<PalettePick> pick;
-    show_palette_list(app, entries, index, pick);
+    const ThemePalette theme = theme_palette(context.imgui());
+    const PaletteColours colours{theme.text_primary, theme.text_secondary, theme.text_muted,
+                                 theme.icon};
+    palette_list(colours, app.palette_query, entries, index, pick);
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
     context.memory().insert_or_assign("palette_rect",

@@ -77,7 +77,7 @@ void open_tools_pane(App& app, std::string_view pane_id) {
 bool prepare_form_active(const App& app) {
     if (app.form_preview) return false;
     return (app.tools_panel_open && app.tools_pane == "form") ||
-           app.page_tool == PageTool::FormField;
+           app.page_tool.kind == PageToolKind::FormField;
 }
 
 }  // namespace ts::ui

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/app/page_tool.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -12,21 +14,6 @@ struct App;
 enum class WorkspaceMode : std::uint8_t { All = 0, Read = 1, Edit = 2, Convert = 3, Sign = 4 };
 
 std::string_view workspace_mode_name(WorkspaceMode mode);
-
-// The tool the pointer uses on the pages (the kinds the shell tells apart).
-enum class PageTool : std::uint8_t {
-    None,
-    Select,
-    AddText,
-    EditText,
-    FormField,
-    Comment,
-    Hand,
-    ColumnSelect,
-    Snapshot,
-    MarqueeZoom,
-    Crop,
-};
 
 // Dock panels that can be queued for revealing.
 enum class PanelId : std::uint8_t { Canvas = 0, Tools = 1, Inspector = 2 };

@@ -7,6 +7,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/document_edit.hpp"
@@ -67,6 +68,18 @@ struct DocumentTab {
     // with the edit count they were read at.
     ViewSession view_session;
     std::optional<std::uint64_t> view_session_edit;
+    // Set by launch options and tool commands: the document view's notice
+    // hidden, the page grid's zoom, the selected comment (page and index,
+    // from 0) with the comments panel's request to bring it into view, and
+    // the camera clean-up tool's corner handles in page-picture pixels, and
+    // the selected form field (name and widget) whose properties open.
+    bool notice_hidden = false;
+    float grid_zoom = 1.0f;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
+    bool reveal_selected_comment = false;
+    bool camera_tool = false;
+    std::optional<std::array<std::array<float, 2>, 4>> camera_handles;
+    std::optional<std::pair<std::string, std::uint32_t>> selected_field;
 };
 
 // A tab on page 0 of the document with the given pages.

@@ -25,7 +25,7 @@ std::span<const Handler> view_handlers();
 std::span<const Handler> page_handlers();
 std::span<const Handler> help_handlers();
 
-// Runs the handler of `id`; tool commands go to the tools.
+// Runs the handler of `id`: the tables first, then the tool families.
 bool run_handler(App& app, std::string_view id, const TargetPages& pages);
 
 }  // namespace ts::ui

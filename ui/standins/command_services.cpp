@@ -50,8 +50,4 @@ bool pick_file_for_command(App&, std::string, std::string command_id) {
     return false;
 }
 
-void run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>&) {
-    not_built(app, id);
-}
-
 }  // namespace ts::ui

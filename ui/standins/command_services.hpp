@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
 // land: file picks and creation, exporting and optimizing (Files and Home
-// page), printing, the update check, the docking reset, fitting the visible
-// content and the tool commands. Each leaves the App as it was or says so
-// in the notice; none leaves the window modal.
+// page), printing, the update check, the docking reset and fitting the
+// visible content. Each leaves the App as it was or says so in the notice;
+// none leaves the window modal.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,10 +36,5 @@ std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_in
 // Shows the native open dialog for one file to run `command_id` on once it
 // is open; false when the picker could not start.
 bool pick_file_for_command(App& app, std::string title, std::string command_id);
-
-// The tools' commands (comments, measuring, forms, Fill & Sign, content
-// editing, redaction, protection, signing, recognition, accessibility and
-// the Action Wizard).
-void run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>& pages);
 
 }  // namespace ts::ui

@@ -19,6 +19,9 @@
 #   selection a PDF with a red word and a link: a double click on the word
 #             paints the selection blue over it, hovering the link shows its
 #             address as a tooltip
+#   launch    read mode, two-up, 150 % and page 3 from the command line show
+#             pages 3 and 4 side by side; a refused option is a warning line
+#   palette   --palette rot opens the palette over the page
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -377,6 +380,68 @@ check_selection() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-link-tip.png"
   [[ $under != "$before" ]] || fail "no tooltip under the pointer over the link"
+# Pages of 200 × 260 points, each with two rectangles side by side in the
+# colours given as "r g b/r g b": make_pages <file> <page colours...>
+make_pages() {
+  local out=$1; shift
+  local count=$# kids="" objects="" number=3 page
+  for page in "$@"; do
+    local content="${page%/*} rg 10 10 85 240 re f ${page#*/} rg 105 10 85 240 re f"
+    kids+="$number 0 R "
+    objects+="$number 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 260] /Contents $((number + 1)) 0 R >> endobj\n"
+    objects+="$((number + 1)) 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n"
+    number=$((number + 2))
+  done
+  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [$kids] /Count $count >> endobj\n$objects""trailer << /Size $number /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$out" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+# The box of the pixels of one colour in the screenshot, as "x y w h"; empty
+# when none: colour_box <hex colour>
+colour_box() {
+  convert "$work/shot.png" -fill black +opaque "$1" -fill white -opaque "$1" -trim \
+    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' | awk '$3 > 1 && $4 > 1 { print $1, $2, $3, $4 }'
+}
+
+# Waits until both colours show; sets box_a and box_b: wait_for_boxes <hex> <hex>
+wait_for_boxes() {
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box_a=$(colour_box "$1"); box_b=$(colour_box "$2")
+    [[ -n $box_a && -n $box_b ]] && return
+    sleep 0.5
+  done
+  fail "colours $1 and $2 not both shown (got '$box_a' and '$box_b')"
+}
+
+check_launch() {
+  make_pages "$work/doc.pdf" "1 0 0/1 0 0" "0 1 0/0 1 0" "0 0 1/0 0 1" "1 1 0/1 1 0"
+  start_with --mode read --layout two-up --zoom 150 --rotate 45 --page 3 "$work/doc.pdf"
+  wait_for_title "$app" "doc.pdf - Tessolan Local"
+  wait_for_boxes "#0000FF" "#FFFF00"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-launch.png"
+  read -r ax ay aw ah <<<"$box_a"
+  read -r bx by bw bh <<<"$box_b"
+  (( ax + aw < bx )) || fail "page 3 ($box_a) is not left of page 4 ($box_b)"
+  (( ay - by <= 2 && by - ay <= 2 )) || fail "pages 3 and 4 are not side by side: $box_a, $box_b"
+  # Two rectangles of 85 × 240 points at 150 %, 4/3 view points per point.
+  (( ah >= 470 && ah <= 490 )) || fail "page 3 is not at 150 %: $box_a"
+  grep -q -- '--rotate 45: rotate: 0, 90, 180 or 270' "$work/profile/logs/tessolan.log" ||
+    fail "no warning line for the refused option"
+}
+
+check_palette() {
+  make_pages "$work/doc.pdf" "0 1 0/0 0 1"
+  start_with --palette rot "$work/doc.pdf"
+  wait_for_title "$app" "doc.pdf - Tessolan Local"
+  wait_for_boxes "#00FF00" "#0000FF"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The palette's first rows cover the pages' rectangles at the top centre.
+  local covered
+  covered=$(unique_colour $((X + WIDTH / 2 - 80)) $((Y + 175)) 160 20)
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-palette.png"
+  [[ -n $covered && $covered != *"#00FF00"* && $covered != *"#0000FF"* ]] ||
+    fail "no palette over the page: $covered"
 }
 
 case $check in
@@ -389,6 +454,8 @@ case $check in
   settings) check_settings ;;
   commands) check_commands ;;
   selection) check_selection ;;
+  launch) check_launch ;;
+  palette) check_palette ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

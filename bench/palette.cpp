@@ -1,0 +1,53 @@
+// The command palette's candidates for a three-letter query, as gathered once
+// per frame while the palette is open, beside a plain case-folded substring
+// filter over the same labels.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/tool_catalog.hpp"
+#include "text/text_queries.hpp"
+#include "ui/commands/command_table.hpp"
+#include "ui/commands/palette.hpp"
+#include "ui/testing/app_frames.hpp"
+
+namespace {
+
+void BM_CollectPaletteEntries(benchmark::State& state) {
+    ts::ui::AppFrames frames;
+    frames.add_document("document.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    std::size_t rows = 0;
+    frames.shell.frame([&](ts::ui::ShellContext&) {
+        for (auto _ : state) {
+            const auto entries = ts::ui::collect_palette_entries(frames.app, "rot");
+            rows = entries.size();
+            benchmark::DoNotOptimize(entries.data());
+        }
+    });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_CollectPaletteEntries)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainSubstringFilter(benchmark::State& state) {
+    std::vector<std::string> labels;
+    for (const ts::ui::CommandEntry& entry : ts::ui::command_table()) labels.emplace_back(entry.label);
+    for (const ts::engine::ToolGroup& group : ts::engine::tool_groups()) {
+        labels.emplace_back(group.title);
+        for (const auto& section : group.sections) {
+            for (const auto& tool : section.tools) labels.emplace_back(tool.label);
+        }
+    }
+    for (auto _ : state) {
+        std::vector<const std::string*> kept;
+        for (const std::string& label : labels) {
+            if (ts::text::fold_case(label).find("rot") != std::string::npos) kept.push_back(&label);
+        }
+        benchmark::DoNotOptimize(kept.data());
+    }
+}
+BENCHMARK(BM_PlainSubstringFilter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

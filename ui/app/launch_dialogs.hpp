@@ -1,0 +1,12 @@
+#pragma once
+// The dialogs the "dialog" launch option opens by name.
+#include <string_view>
+
+namespace ts::ui {
+
+struct App;
+
+// Opens the named dialog ("none" closes it); any other name opens About.
+void open_launch_dialog(App& app, std::string_view name);
+
+}  // namespace ts::ui

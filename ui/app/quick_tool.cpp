@@ -1,0 +1,80 @@
+#include "ui/app/quick_tool.hpp"
+
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+#include "ui/app/number_text.hpp"
+#include "ui/comments/tool_commands.hpp"
+#include "ui/forms/tool_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+std::optional<PageTool> plain_tool(std::string_view value) {
+    static constexpr std::array<std::pair<std::string_view, PageTool>, 13> kTools = {{
+        {"select", PageTool::Select},
+        {"redact", PageTool::Redact},
+        {"hand", PageTool::Hand},
+        {"crop", PageTool::Crop},
+        {"link", PageTool::Link},
+        {"add-text", PageTool::AddText},
+        {"snapshot", PageTool::Snapshot},
+        {"edit-text", PageTool::EditText},
+        {"marquee-zoom", PageTool::MarqueeZoom},
+        {"column-select", PageTool::ColumnSelect},
+        {"enhance-camera", PageTool::EnhanceCamera},
+        {"sign", PageTool{PageToolKind::Sign, 0, 0}},
+        {"certify", PageTool{PageToolKind::Sign, 1, 0}},
+    }};
+    for (const auto& [name, tool] : kTools) {
+        if (name == value) return tool;
+    }
+    return std::nullopt;
+}
+
+std::string unknown_tool(std::string_view value) { return fmt::format("unknown tool {}", value); }
+
+std::expected<PageTool, std::string> kind_tool(std::optional<std::uint8_t> kind, PageToolKind tool,
+                                               std::string_view value) {
+    if (!kind) return std::unexpected(unknown_tool(value));
+    return PageTool{tool, *kind, 0};
+}
+
+}  // namespace
+
+std::expected<PageTool, std::string> parse_quick_tool(std::string_view value,
+                                                      std::size_t custom_stamps) {
+    if (value.starts_with("measure-")) {
+        const auto kind = measure_kind_from_name(value.substr(8));
+        if (!kind) return std::unexpected(unknown_tool(value));
+        return PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(*kind), 0};
+    }
+    if (auto tool = plain_tool(value)) return *tool;
+    if (value.starts_with("custom-stamp-")) {
+        const auto number = parse_unsigned(value.substr(13), UINT32_MAX);
+        if (!number) return std::unexpected(fmt::format("bad stamp {}", value));
+        if (*number >= custom_stamps) {
+            return std::unexpected(fmt::format("there are {} custom stamps", custom_stamps));
+        }
+        return PageTool{PageToolKind::CustomStamp, 0, static_cast<std::uint32_t>(*number)};
+    }
+    if (value.starts_with("stamp-")) {
+        const auto stamp = find_standard_stamp(value.substr(6));
+        if (!stamp) return std::unexpected(fmt::format("unknown stamp {}", value));
+        return PageTool{PageToolKind::Stamp, *stamp, 0};
+    }
+    if (value.starts_with("field-")) {
+        const std::string id = "form.add." + std::string(value.substr(6));
+        return kind_tool(form_add_tool_command_id(id), PageToolKind::FormField, value);
+    }
+    if (value.starts_with("fill-")) {
+        const std::string id = "sign.fill." + std::string(value.substr(5));
+        return kind_tool(fill_sign_tool_command_id(id), PageToolKind::FillSign, value);
+    }
+    const std::string id = "comment." + std::string(value);
+    return kind_tool(comment_tool_for_command(id), PageToolKind::Comment, value);
+}
+
+}  // namespace ts::ui

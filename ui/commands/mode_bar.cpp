@@ -1,0 +1,209 @@
+#include "ui/commands/mode_bar.hpp"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "ui/app/app.hpp"
+#include "ui/commands/command_table.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/menus.hpp"
+#include "ui/commands/view_operations.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/protect_tools.hpp"
+#include "ui/theme/chrome_button.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/response.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/buttons.hpp"
+#include "ui/widgets/labels.hpp"
+#include "ui/widgets/text_fit.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kMenuButtonHeight = 30.0f;
+constexpr float kQuickButtonSize = 32.0f;
+constexpr FontId kSearchFont{13.0f};
+constexpr FontId kShortcutFont{11.5f};
+
+struct ModeButton {
+    WorkspaceMode mode;
+    std::string_view label;
+};
+constexpr std::array<ModeButton, 5> kModeButtons = {{
+    {WorkspaceMode::All, "All tools"},
+    {WorkspaceMode::Read, "Read"},
+    {WorkspaceMode::Edit, "Edit"},
+    {WorkspaceMode::Convert, "Convert"},
+    {WorkspaceMode::Sign, "E-Sign"},
+}};
+
+// The menus the popup holds until the menu bar takes their place.
+void popup_menus(App& app) {
+    static constexpr std::array<std::string_view, 5> kMenus = {"File", "Edit", "Pages", "View",
+                                                               "Help"};
+    for (const std::string_view menu : kMenus) {
+        std::string storage;
+        const std::string label(text_for_imgui(tr(menu), storage));
+        if (ImGui::BeginMenu(label.c_str())) {
+            command_menu(app, menu);
+            ImGui::EndMenu();
+        }
+    }
+}
+
+void menu_button(App& app, float top, float height) {
+    ImGui::SetCursorScreenPos(
+        ImVec2(ImGui::GetCursorScreenPos().x, top + (height - kMenuButtonHeight) * 0.5f));
+    if (icon_text_button("panel-left", tr("Menu"), kMenuButtonHeight).clicked) {
+        ImGui::OpenPopup("mode-bar-menu");
+    }
+    if (ImGui::BeginPopup("mode-bar-menu")) {
+        mode_bar_menu_popup(app);
+        ImGui::EndPopup();
+    }
+}
+
+void separator_line(ImU32 colour, float top, float height) {
+    ImGui::SameLine(0.0f, 6.0f);
+    const float x = ImGui::GetCursorScreenPos().x;
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(x + 0.5f, top + 12.0f),
+                                        ImVec2(x + 0.5f, top + height - 12.0f), colour, 1.0f);
+    ImGui::SetCursorScreenPos(ImVec2(x, top));
+    ImGui::Dummy(ImVec2(1.0f, height));
+    ImGui::SameLine(0.0f, 10.0f);
+}
+
+void mode_buttons(App& app, float top) {
+    for (const ModeButton& button : kModeButtons) {
+        ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
+        if (toggle_text_button(tr(button.label), app.mode == button.mode).clicked) {
+            set_workspace_mode(app, button.mode, true);
+        }
+        ImGui::SameLine();
+    }
+}
+
+float ask_ai_button(App& app, float right, float centre_y) {
+    std::string storage;
+    const std::string label(text_for_imgui(tr("Ask local AI"), storage));
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
+    const ImVec2 size(text.x + padding.x * 2.0f, text.y + padding.y * 2.0f);
+    ImGui::SetCursorScreenPos(ImVec2(right - size.x, centre_y - size.y * 0.5f));
+    if (ImGui::Button(label.c_str())) toggle_local_ai_window(app);
+    return right - size.x;
+}
+
+void search_field(App& app, const ImVec2& top_left) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ThemePalette palette = theme_palette(context);
+    ImGui::SetCursorScreenPos(top_left);
+    const Response response =
+        interact("mode-bar-search", ImVec2(kModeBarSearchWidth, kModeBarSearchHeight));
+    const ButtonAnim anim = chrome_button_anim(context, response);
+    const ImRect rect = response.rect;
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const Color32 fill =
+        mix(mix(palette.field_bg, palette.hover_bg, anim.hover), palette.active_bg, anim.down);
+    const Color32 border = mix(palette.border, palette.text_secondary, 0.35f * anim.hover);
+    list->AddRectFilled(rect.Min, rect.Max, to_imgui(fill), 16.0f);
+    list->AddRect(rect.Min, rect.Max, to_imgui(border), 16.0f, 0, 1.0f);
+    const ImVec2 icon_min(rect.Min.x + 10.0f, rect.Min.y + 8.0f);
+    icon_image(ImRect(icon_min, ImVec2(icon_min.x + 16.0f, icon_min.y + 16.0f)), "search", 15.0f,
+               palette.text_secondary);
+
+    const float centre_y = rect.GetCenter().y;
+    float text_end = rect.Max.x - 12.0f;
+    if (const CommandEntry* palette_command = find_command("view.palette");
+        palette_command && palette_command->shortcut) {
+        const std::string shortcut = shortcut_text(context, *palette_command->shortcut);
+        const ImVec2 size = text_size(kShortcutFont, shortcut);
+        text_end -= size.x;
+        draw_text(list, kShortcutFont, ImVec2(text_end, centre_y - size.y * 0.5f),
+                  to_imgui(palette.text_muted), shortcut);
+        text_end -= 10.0f;
+    }
+    const std::string_view text = mode_bar_search_text();
+    const float room = std::max(text_end - (rect.Min.x + 34.0f), 0.0f);
+    const std::string shown = elide_to_width(text, kSearchFont, room, text.size());
+    const ImVec2 size = text_size(kSearchFont, shown);
+    draw_text(list, kSearchFont, ImVec2(rect.Min.x + 34.0f, centre_y - size.y * 0.5f),
+              to_imgui(palette.text_muted), shown);
+
+    if (response.hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
+        if (shown != text) hover_tooltip(text);
+    }
+    if (response.clicked) app.palette_open = true;
+}
+
+}  // namespace
+
+std::string_view mode_bar_search_text() { return tr("Find tools and commands"); }
+
+void mode_bar_menu_popup(App& app) {
+    const float content_height = ImGui::GetMainViewport()->WorkSize.y;
+    const float rows = 5.0f * ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2.0f;
+    const float height = std::max(std::min(rows, recent_files_height(content_height)), 40.0f);
+    if (ImGui::BeginChild("mode-bar-menus", ImVec2(180.0f, height))) popup_menus(app);
+    ImGui::EndChild();
+}
+
+float document_quick_actions(App& app, float right, float centre_y) {
+    struct QuickAction {
+        std::string_view icon;
+        std::string_view tooltip;
+        std::string_view command;
+    };
+    static constexpr std::array<QuickAction, 3> kActions = {{
+        {"printer", "Print ({key})", "print.dialog"},
+        {"save", "Save ({key})", "file.save"},
+        {"info", "Document properties ({key})", "file.properties"},
+    }};
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const bool has_tab = active_document_tab(app) != nullptr;
+    ImGui::BeginDisabled(!has_tab);
+    float x = right;
+    for (const QuickAction& action : kActions) {
+        x -= kQuickButtonSize;
+        ImGui::SetCursorScreenPos(ImVec2(x, centre_y - kQuickButtonSize * 0.5f));
+        ImGui::PushID(action.command.data(), action.command.data() + action.command.size());
+        const std::string tooltip = label_with_shortcut(context, tr(action.tooltip), action.command);
+        const Response response = icon_button(action.icon, kQuickButtonSize, false, tooltip);
+        ImGui::PopID();
+        if (response.clicked && has_tab) {
+            if (action.command == "file.properties") {
+                app.dialog = DialogKind{Dialog::Properties, 0};
+            } else {
+                explain_command(app, action.command);
+            }
+        }
+        x -= ImGui::GetStyle().ItemSpacing.x;
+    }
+    ImGui::EndDisabled();
+    return x;
+}
+
+void mode_bar_actions(App& app, float right, float centre_y) {
+    float x = ask_ai_button(app, right, centre_y) - ImGui::GetStyle().ItemSpacing.x;
+    x = document_quick_actions(app, x, centre_y) - 8.0f;
+    search_field(app, ImVec2(x - kModeBarSearchWidth, centre_y - kModeBarSearchHeight * 0.5f));
+}
+
+void show_mode_bar(App& app, ImU32 separator_colour) {
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const ImVec2 room = ImGui::GetContentRegionAvail();
+    const float height = std::max(room.y, kModeBarSearchHeight);
+    menu_button(app, start.y, height);
+    separator_line(separator_colour, start.y, height);
+    mode_buttons(app, start.y + (height - 48.0f) * 0.5f);
+    mode_bar_actions(app, start.x + room.x, start.y + height * 0.5f);
+}
+
+}  // namespace ts::ui

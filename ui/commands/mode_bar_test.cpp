@@ -1,0 +1,91 @@
+// The mode bar in real frames: clicks found by sweeping the pointer across
+// the bar, so the tests do not depend on the exact widths of texts.
+#include "ui/commands/mode_bar.hpp"
+
+#include <gtest/gtest.h>
+
+#include <imgui_internal.h>
+
+#include <functional>
+
+#include "ui/testing/app_frames.hpp"
+
+namespace ts::ui {
+namespace {
+
+constexpr float kBarCentreY = 62.0f;  // the bar spans 38 to 86
+
+// Clicks along the bar from `from` towards `to` until `hit` holds; the x
+// that hit, or none.
+std::optional<float> sweep_click(AppFrames& frames, float from, float to,
+                                 const std::function<bool()>& hit) {
+    const float step = from < to ? 8.0f : -8.0f;
+    for (float x = from; from < to ? x <= to : x >= to; x += step) {
+        frames.shell.click(ImVec2(x, kBarCentreY));
+        frames.frame();
+        frames.frame();
+        if (hit()) return x;
+    }
+    return std::nullopt;
+}
+
+TEST(ModeBar, WithoutADocumentTheDocumentButtonsDoNothing) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    const auto search = sweep_click(frames, 1420, 700, [&] {
+        EXPECT_FALSE(app.dialog) << "Print, Save and Properties are disabled";
+        EXPECT_FALSE(app.file_dialog_open);
+        return app.palette_open;
+    });
+    EXPECT_TRUE(search) << "the search field opens the palette";
+}
+
+TEST(ModeBar, DocumentPropertiesOpensTheDialogDirectly) {
+    AppFrames frames;
+    frames.add_document("a.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    App& app = frames.app;
+    const auto hit = sweep_click(frames, 1420, 900, [&] { return app.dialog.has_value(); });
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(app.dialog->kind, Dialog::Properties);
+    EXPECT_EQ(app.dialog->payload, 0);
+}
+
+TEST(ModeBar, ModeButtonsSwitchEvenWhenSelected) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    const auto read = sweep_click(frames, 100, 800, [&] { return app.mode == WorkspaceMode::Read; });
+    ASSERT_TRUE(read);
+    // "All tools" lies left of Read: sweep back to it.
+    const auto all = sweep_click(frames, *read, 100, [&] { return app.mode == WorkspaceMode::All; });
+    ASSERT_TRUE(all);
+    app.tools_pane = "stamp";
+    app.panel_reveal_queue.clear();
+    frames.shell.click(ImVec2(*all, kBarCentreY));
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(app.mode, WorkspaceMode::All);
+    EXPECT_FALSE(app.tools_pane) << "the full switch ran again";
+}
+
+TEST(ModeBar, MenuButtonOpensThePopupWithTheMenus) {
+    AppFrames frames;
+    frames.start();
+    frames.shell.click(ImVec2(30, kBarCentreY));
+    frames.frame();
+    frames.frame();
+    const ImGuiWindow* menus = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (window->Active && std::string_view(window->Name).find("mode-bar-menus") != std::string_view::npos) {
+            menus = window;
+        }
+    }
+    ASSERT_NE(menus, nullptr);
+    EXPECT_GE(menus->Size.y, 40.0f);
+}
+
+}  // namespace
+}  // namespace ts::ui

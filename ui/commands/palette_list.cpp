@@ -1,0 +1,131 @@
+#include "ui/commands/palette_list.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "ui/i18n/translate.hpp"
+#include "ui/theme/chrome_button.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/response.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/text_fit.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kSearchIconSize = 18.0f;
+constexpr float kRowIconSize = 17.0f;
+constexpr float kLabelLeft = 36.0f;
+constexpr float kHintRight = 10.0f;
+constexpr float kPressOffset = 1.0f;
+constexpr FontId kQueryFont{15.0f};
+constexpr FontId kLabelFont{13.5f};
+constexpr FontId kHintFont{12.0f};
+
+PalettePick pick_of(const PaletteEntry& entry) { return {entry.group, entry.item}; }
+
+void palette_row(const PaletteColours& colours, const ThemePalette& theme,
+                 const PaletteEntry& entry, std::size_t index, bool selected,
+                 std::optional<PalettePick>& pick) {
+    const ImVec2 top_left = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::PushID(static_cast<int>(index));
+    const Response response = interact("row", ImVec2(width, kPaletteRowHeight));
+    ImGui::PopID();
+    const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    blend_theme_colors(list, theme, anim.hover, anim.down, response.rect, 6, selected);
+
+    const float shift = response.pointer_down_on && ImGui::IsMouseDown(ImGuiMouseButton_Left)
+                            ? kPressOffset
+                            : 0.0f;
+    const ImVec2 origin(top_left.x, top_left.y + shift);
+    const ImVec2 icon_min(origin.x + 8.0f, origin.y + 9.0f);
+    icon_image(ImRect(icon_min, ImVec2(icon_min.x + 18.0f, icon_min.y + 18.0f)), entry.icon,
+               kRowIconSize, colours.icon);
+
+    const float centre_y = origin.y + kPaletteRowHeight * 0.5f;
+    const float hint_room = palette_hint_room(width);
+    float hint_width = 0.0f;
+    if (hint_room > 0.0f) {
+        const std::string hint = elide_to_width(entry.hint, kHintFont, hint_room);
+        hint_width = text_width(hint, kHintFont);
+        const float right = origin.x + width - kHintRight;
+        const ImVec2 size = text_size(kHintFont, hint);
+        draw_text(list, kHintFont, ImVec2(right - hint_width, centre_y - size.y * 0.5f),
+                  to_imgui(colours.weak), hint);
+    }
+    elide_text(list, ImVec2(origin.x + kLabelLeft, centre_y), entry.label, kLabelFont,
+               entry.enabled ? colours.text : colours.weak,
+               palette_label_room(width, hint_width));
+
+    if (response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (response.clicked) pick = pick_of(entry);
+}
+
+}  // namespace
+
+float palette_hint_room(float row_width) { return std::min(row_width * 0.42f, 220.0f); }
+
+float palette_label_room(float row_width, float hint_width) {
+    return std::max(row_width - kLabelLeft - hint_width - 24.0f, 0.0f);
+}
+
+void palette_search_row(const PaletteColours& colours, std::string& query,
+                        const std::vector<PaletteEntry>& entries, std::size_t selected,
+                        std::optional<PalettePick>& pick) {
+    const float height = ImGui::GetFrameHeight();
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float icon_top = start.y + (height - kSearchIconSize) * 0.5f;
+    icon_image(ImRect(ImVec2(start.x, icon_top),
+                      ImVec2(start.x + kSearchIconSize, icon_top + kSearchIconSize)),
+               "search", kSearchIconSize, colours.secondary);
+    ImGui::Dummy(ImVec2(kSearchIconSize, height));
+    ImGui::SameLine();
+
+    const FontRef font = font_for(ImGui::GetCurrentContext(), kQueryFont);
+    if (font.font) ImGui::PushFont(font.font);
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
+    std::string hint_storage;
+    const std::string_view hint = text_for_imgui(tr("Search tools and commands…"), hint_storage);
+    const std::string hint_text(hint);
+    ImGui::InputTextWithHint("##palette-query", hint_text.c_str(), &query);
+    if (font.font) ImGui::PopFont();
+    const bool focused = ImGui::IsItemFocused();
+    const bool enter = ImGui::IsKeyPressed(ImGuiKey_Enter, false) ||
+                       ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter, false);
+    if ((focused || ImGui::IsItemDeactivated()) && enter && selected < entries.size()) {
+        pick = pick_of(entries[selected]);
+    }
+    // Typing always goes to the query.
+    if (!ImGui::IsItemActive()) ImGui::SetKeyboardFocusHere(-1);
+}
+
+void palette_list(const PaletteColours& colours, std::string& query,
+                  const std::vector<PaletteEntry>& entries, std::size_t selected,
+                  std::optional<PalettePick>& pick) {
+    ImGui::Dummy(ImVec2(kPaletteWidth, 0.0f));
+    palette_search_row(colours, query, entries, selected, pick);
+    ImGui::Separator();
+    const ThemePalette theme = theme_palette(ImGui::GetCurrentContext());
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        palette_row(colours, theme, entries[index], index, index == selected, pick);
+    }
+    ImGui::PopStyleVar();
+    if (entries.empty()) {
+        std::string storage;
+        const std::string_view text = text_for_imgui(tr("No matching tools"), storage);
+        ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(colours.secondary));
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+        ImGui::PopStyleColor();
+    }
+    ImGui::Dummy(ImVec2(0.0f, 2.0f));
+}
+
+}  // namespace ts::ui

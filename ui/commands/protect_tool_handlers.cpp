@@ -1,0 +1,264 @@
+// The handlers of the redaction, protection, signing, recognition,
+// accessibility, script, standards, comparison and Action Wizard commands.
+#include <array>
+
+#include "engine/permission_queries.hpp"
+#include "engine/session_queries.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/commands/camera_corners.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/tool_handlers.hpp"
+#include "ui/commands/view_operations.hpp"
+#include "ui/standins/command_services.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/standins/protect_tools.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::uint8_t kRedactionCommentKind = 13;
+
+template <Dialog Kind, std::uint8_t Payload = 0>
+bool open_dialog(App& app, const TargetPages&) {
+    app.dialog = DialogKind{Kind, Payload};
+    return true;
+}
+
+template <void (*Operation)(App&)>
+bool run(App& app, const TargetPages&) {
+    Operation(app);
+    return true;
+}
+
+std::uint64_t current_page(const App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    return tab ? tab->view.current_page : 0;
+}
+
+bool restricted(App& app) {
+    const engine::Session* session = active_session(app);
+    return session && engine::has_permission_restrictions(*session);
+}
+
+// ---- Redaction ----
+
+bool mark_redaction(App& app, const TargetPages&) {
+    app.page_tool = PageTool::Redact;
+    open_tools_pane(app, "redact");
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab || !active_session(app)) return true;
+    auto selection = selection_quads(*tab, tab->pages);
+    if (!selection) return true;
+    tab->view.text_selection.reset();
+    engine::NewCommentSpec mark;
+    mark.kind = kRedactionCommentKind;
+    mark.author = app.comment_author;
+    mark.page = selection->first;
+    for (const Quad& quad : selection->second) {
+        for (std::size_t at = 0; at < quad.size(); at += 2) mark.points.push_back({quad[at], quad[at + 1]});
+    }
+    apply_edit(app, engine::edits::AddComment{std::move(mark)});
+    return true;
+}
+
+bool redact_pages(App& app, const TargetPages&) {
+    if (const DocumentTab* tab = active_document_tab(app)) {
+        const engine::Session* session = active_session(app);
+        RedactPagesState& state = app.tool_dialogs.redact_pages;
+        state.first_page = tab->view.current_page + 1;
+        state.last_page = session ? std::max<std::uint64_t>(tab->pages.size(), 1) : 1;
+        state.current_page_choice = true;
+    }
+    app.dialog = DialogKind{Dialog::RedactPages, 0};
+    return true;
+}
+
+bool redact_search(App& app, const TargetPages&) {
+    app.tool_dialogs.redact_search_result.reset();
+    app.dialog = DialogKind{Dialog::RedactSearch, 0};
+    return true;
+}
+
+bool redact_properties(App& app, const TargetPages&) {
+    app.tool_dialogs.redact_props = app.redact_prefs;
+    app.dialog = DialogKind{Dialog::RedactProps, 0};
+    return true;
+}
+
+bool redact_apply(App& app, const TargetPages&) {
+    const engine::Session* session = active_session(app);
+    if (session && engine::count_redaction_marks(*session) > 0) {
+        app.dialog = DialogKind{Dialog::RedactApply, 0};
+    } else {
+        set_status_message(app, "There are no redaction marks to apply", {});
+    }
+    return true;
+}
+
+bool redact_clear(App& app, const TargetPages&) {
+    apply_edit(app, engine::edits::RemoveRedactionMarks{});
+    return true;
+}
+
+// ---- Protection and signing ----
+
+bool protect_password(App& app, const TargetPages&) {
+    if (restricted(app)) {
+        ask_permissions_password(app, "protect.password");
+        return true;
+    }
+    app.tool_dialogs.protect = ProtectDialogState{};
+    app.dialog = DialogKind{Dialog::Protect, 0};
+    return true;
+}
+
+bool protect_remove(App& app, const TargetPages&) {
+    if (restricted(app)) {
+        ask_permissions_password(app, "protect.remove");
+        return true;
+    }
+    if (apply_edit(app, engine::edits::RemoveSecurity{})) {
+        set_status_message(app, "Security will be removed when you save", {});
+    }
+    return true;
+}
+
+bool protect_unlock(App& app, const TargetPages&) {
+    ask_permissions_password(app, std::nullopt);
+    return true;
+}
+
+template <bool Certify>
+bool sign_tool(App& app, const TargetPages&) {
+    app.page_tool = PageTool{PageToolKind::Sign, Certify ? std::uint8_t{1} : std::uint8_t{0}, 0};
+    set_status_message(app, "Drag to draw the area where the signature should appear.", {});
+    return true;
+}
+
+bool certify_invisible(App& app, const TargetPages&) {
+    refresh_digital_ids(app, current_page(app), true);
+    return true;
+}
+
+bool validate(App& app, const TargetPages&) {
+    apply_trusted_certificates(app);
+    show_side_panel(app, kSignaturesPanel);
+    return true;
+}
+
+// ---- Recognition, accessibility and other tools ----
+
+bool recognize_batch(App& app, const TargetPages&) {
+    pick_files_for_purpose(app, 4, true);
+    return true;
+}
+
+bool enhance_camera(App& app, const TargetPages&) {
+    app.page_tool = PageTool::EnhanceCamera;
+    DocumentTab* tab = active_document_tab(app);
+    if (tab && active_session(app) && tab->view.current_page < tab->pages.size()) {
+        const PageInfo& page = tab->pages[tab->view.current_page];
+        tab->camera_tool = true;
+        tab->camera_handles.reset();
+        if (const auto corners = detect_camera_corners(app, tab->view.current_page)) {
+            tab->camera_handles = camera_corners_to_view(*corners, page, page.width, page.height);
+        }
+    }
+    set_status_message(app, "Drag the corners onto the document's edges, then choose Enhance page.",
+                       {});
+    return true;
+}
+
+bool accessibility_check(App& app, const TargetPages&) {
+    if (app.tool_dialogs.checker_shows_options) {
+        app.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
+    } else {
+        run_accessibility_check(app);
+    }
+    return true;
+}
+
+bool autotag(App& app, const TargetPages&) {
+    if (apply_edit(app, engine::edits::AutoTagText{})) show_side_panel(app, kTagsPanel);
+    return true;
+}
+
+bool tags(App& app, const TargetPages&) {
+    show_side_panel(app, kTagsPanel);
+    return true;
+}
+
+bool document_scripts(App& app, const TargetPages&) {
+    app.tool_dialogs.document_scripts.clear();
+    app.dialog = DialogKind{Dialog::DocumentJs, 0};
+    return true;
+}
+
+bool pdfa(App& app, const TargetPages&) {
+    app.tool_dialogs.pdfa_report.reset();
+    app.dialog = DialogKind{Dialog::PdfA, 0};
+    return true;
+}
+
+// The wizard opens on the preset chosen last, or on `preset` when given.
+bool open_action_wizard(App& app, std::optional<std::string_view> preset) {
+    app.tool_dialogs.action_run.reset();
+    if (preset) app.tool_dialogs.action_preset = std::string(*preset);
+    app.dialog = DialogKind{Dialog::ActionWizard, 0};
+    return true;
+}
+
+bool action_wizard(App& app, const TargetPages&) { return open_action_wizard(app, std::nullopt); }
+
+bool distribution(App& app, const TargetPages&) {
+    return open_action_wizard(app, "Prepare for Distribution");
+}
+
+bool optimize_scans(App& app, const TargetPages&) {
+    return open_action_wizard(app, "Optimize Scanned Documents");
+}
+
+constexpr auto kHandlers = std::to_array<Handler>({
+    {"redact.mark", mark_redaction},
+    {"redact.pages", redact_pages},
+    {"redact.search", redact_search},
+    {"redact.properties", redact_properties},
+    {"redact.apply", redact_apply},
+    {"redact.clear", redact_clear},
+    {"redact.sanitize", open_dialog<Dialog::Sanitize>},
+    {"protect.remove_hidden", run<scan_hidden_information>},
+    {"protect.password", protect_password},
+    {"protect.remove", protect_remove},
+    {"protect.unlock", protect_unlock},
+    {"sign.digital", sign_tool<false>},
+    {"sign.certify", sign_tool<true>},
+    {"sign.certify_invisible", certify_invisible},
+    {"sign.validate", validate},
+    {"ocr.recognize", open_dialog<Dialog::RecognizeText>},
+    {"ocr.recognize_batch", recognize_batch},
+    {"ocr.enhance_camera", enhance_camera},
+    {"a11y.check", accessibility_check},
+    {"a11y.find_untagged", run<find_untagged_content>},
+    {"a11y.autotag", autotag},
+    {"a11y.report", run<open_accessibility_report>},
+    {"a11y.reading_options", open_dialog<Dialog::Properties, 4>},
+    {"a11y.alt_text", run<add_alternate_text>},
+    {"a11y.autotag_fields", run<tag_form_fields_command>},
+    {"a11y.tags", tags},
+    {"tools.js_console", open_dialog<Dialog::JsConsole>},
+    {"tools.document_js", document_scripts},
+    {"standards.pdfa", pdfa},
+    {"doc.compare", open_dialog<Dialog::CompareFiles>},
+    {"actions.wizard", action_wizard},
+    {"actions.distribution", distribution},
+    {"actions.optimize_scans", optimize_scans},
+});
+
+}  // namespace
+
+std::span<const Handler> protect_tool_handlers() { return kHandlers; }
+
+}  // namespace ts::ui

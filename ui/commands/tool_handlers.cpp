@@ -1,0 +1,324 @@
+// The handlers of the tool commands: comments, forms, Fill & Sign and
+// page-content editing (the protect and other tools are beside it).
+#include <algorithm>
+#include <array>
+
+#include "engine/render_settings.hpp"
+#include "engine/session_queries.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/tab_images.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/comments/tool_commands.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/handlers.hpp"
+#include "ui/commands/tool_handlers.hpp"
+#include "ui/commands/view_operations.hpp"
+#include "ui/forms/tool_commands.hpp"
+#include "ui/i18n/labels.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/standins/protect_tools.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::uint8_t kFirstMarkupTool = 2;  // highlight, underline, strikeout, squiggly
+constexpr std::uint8_t kLastMarkupTool = 5;
+constexpr std::uint8_t kMarkupCommentKind = 1;
+
+engine::CommentStyle comment_style_for_tool(const App& app, std::uint8_t tool) {
+    for (const CommentStyleEntry& entry : app.comment_styles) {
+        if (entry.tool == tool) return {entry.color, entry.opacity, entry.width};
+    }
+    return {};
+}
+
+std::vector<engine::Point> quad_points(const std::vector<Quad>& quads) {
+    std::vector<engine::Point> points;
+    for (const Quad& quad : quads) {
+        for (std::size_t at = 0; at < quad.size(); at += 2) points.push_back({quad[at], quad[at + 1]});
+    }
+    return points;
+}
+
+// The selection's page and quadrilaterals, taken off the tab; none without one.
+std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& app) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab || !active_session(app)) return std::nullopt;
+    auto selection = selection_quads(*tab, tab->pages);
+    if (selection) tab->view.text_selection.reset();
+    return selection;
+}
+
+void choose_comment_tool(App& app, std::uint8_t tool) {
+    app.comment_tool_groups[comment_tool_group(tool)] = tool;
+    app.page_tool = comment_page_tool(tool);
+    if (app.side_panel == kNoSidePanel && !app.comments_panel_closed) {
+        show_side_panel(app, kCommentsPanel);
+    }
+    if (tool < kFirstMarkupTool || tool > kLastMarkupTool) return;
+    const auto selection = take_selection(app);
+    if (!selection) return;
+    engine::NewCommentSpec comment;
+    comment.kind = kMarkupCommentKind;
+    comment.sub_kind[0] = static_cast<std::uint8_t>(tool - kFirstMarkupTool);
+    comment.style = comment_style_for_tool(app, tool);
+    comment.author = app.comment_author;
+    comment.page = selection->first;
+    comment.points = quad_points(selection->second);
+    apply_edit(app, engine::edits::AddComment{std::move(comment)});
+}
+
+void choose_form_field_tool(App& app, std::uint8_t kind) {
+    app.page_tool = PageTool{PageToolKind::FormField, kind, 0};
+    open_tools_pane(app, "form");
+    if (DocumentTab* tab = active_document_tab(app)) tab->pending_field_input.reset();
+    const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
+    set_status_message(app, "Click on the page to add a {tool}, or drag to set its size",
+                       {{"tool", name}});
+}
+
+void open_signature_capture(App& app, bool initials,
+                            const std::optional<SignGraphic>& saved) {
+    SignatureCapture capture = typed_signature_from_name(initials, app.comment_author);
+    capture.saved = saved;
+    app.tool_dialogs.signature_capture = std::move(capture);
+    app.dialog = DialogKind{Dialog::Signature, 0};
+}
+
+void choose_fill_sign_tool(App& app, std::uint8_t tool) {
+    app.page_tool = PageTool{PageToolKind::FillSign, tool, 0};
+    if ((tool == kFillSignSignature && !app.signature) ||
+        (tool == kFillSignInitials && !app.initials)) {
+        open_signature_capture(app, tool == kFillSignInitials, std::nullopt);
+    }
+}
+
+// ---- Comments ----
+
+bool stamp(App& app, const TargetPages&) {
+    open_tools_pane(app, "stamp");
+    return true;
+}
+
+template <bool Comments>
+bool flatten(App& app, const TargetPages&) {
+    apply_edit(app, engine::edits::Flatten{Comments, !Comments});
+    return true;
+}
+
+bool import_data(App& app, const TargetPages&) {
+    pick_data_to_import(app);
+    return true;
+}
+
+template <bool Comments>
+bool export_data(App& app, const TargetPages&) {
+    export_comment_or_form_data(app, Comments, !Comments);
+    return true;
+}
+
+bool hide_comments(App& app, const TargetPages&) {
+    DocumentTab* tab = active_document_tab(app);
+    const engine::Session* session = active_session(app);
+    if (!tab || !session) return true;
+    const bool hidden = session->render_options.hide_comments;
+    if (engine::set_comments_hidden(app.engine, tab->document_id, !hidden)) {
+        invalidate_page_images(app, *tab);
+    }
+    return true;
+}
+
+template <Dialog Kind>
+bool open_dialog(App& app, const TargetPages&) {
+    app.dialog = DialogKind{Kind, 0};
+    return true;
+}
+
+// ---- Forms ----
+
+bool detect_fields(App& app, const TargetPages&) {
+    detect_form_fields_command(app);
+    return true;
+}
+
+bool merge_data(App& app, const TargetPages&) {
+    pick_data_files_to_merge(app);
+    return true;
+}
+
+bool flatten_fields(App& app, const TargetPages&) {
+    DocumentTab* tab = active_document_tab(app);
+    if (tab && tab->pending_field_input) {
+        // A typed value goes in before the fields turn into page content.
+        tab->pending_field_input.reset();
+    }
+    apply_edit(app, engine::edits::Flatten{false, true});
+    return true;
+}
+
+bool prepare_form(App& app, const TargetPages&) {
+    open_tools_pane(app, "form");
+    show_side_panel(app, kFieldsPanel);
+    const engine::Session* session = active_session(app);
+    if (session && session->document && session->form_fields->empty()) {
+        detect_form_fields_command(app);
+    }
+    return true;
+}
+
+template <std::uint8_t Order>
+bool tab_order(App& app, const TargetPages&) {
+    engine::Pages pages;
+    if (active_session(app)) {
+        const DocumentTab* tab = active_document_tab(app);
+        for (std::uint64_t page = 0; page < tab->pages.size(); ++page) pages.push_back(page);
+    }
+    apply_edit(app, engine::edits::SetPagesTabOrder{std::move(pages), Order});
+    return true;
+}
+
+bool field_properties(App& app, const TargetPages&) {
+    DocumentTab* tab = active_document_tab(app);
+    if (tab && tab->selected_field) {
+        open_field_properties(app, tab->selected_field->first, tab->selected_field->second);
+    }
+    return true;
+}
+
+// ---- Fill & Sign ----
+
+template <bool Initials>
+bool change_graphic(App& app, const TargetPages&) {
+    open_signature_capture(app, Initials, Initials ? app.initials : app.signature);
+    return true;
+}
+
+template <bool Initials>
+bool remove_graphic(App& app, const TargetPages&) {
+    (Initials ? app.initials : app.signature).reset();
+    return true;
+}
+
+// ---- Page content ----
+
+template <PageToolKind Tool>
+bool content_tool(App& app, const TargetPages&) {
+    app.page_tool = PageTool{Tool, 0, 0};
+    open_tools_pane(app, "edit");
+    return true;
+}
+
+bool link_tool(App& app, const TargetPages&) {
+    app.page_tool = PageTool::Link;
+    set_status_message(app, "Drag a rectangle to create a link; double-click a link to edit it",
+                       {});
+    return true;
+}
+
+bool links_from_urls(App& app, const TargetPages&) {
+    create_links_from_urls(app);
+    return true;
+}
+
+bool drop_links(App& app, const TargetPages&) {
+    remove_links(app);
+    return true;
+}
+
+bool add_image(App& app, const TargetPages&) {
+    pick_image_to_add(app);
+    return true;
+}
+
+template <std::uint8_t Kind, bool Update>
+bool marks_dialog(App& app, const TargetPages&) {
+    app.tool_dialogs.marks.update = Update;
+    app.dialog = DialogKind{Dialog::Marks, Kind};
+    return true;
+}
+
+template <std::uint8_t Kind>
+bool remove_marks(App& app, const TargetPages&) {
+    apply_edit(app, engine::edits::RemoveDecoration{Kind});
+    return true;
+}
+
+bool bates(App& app, const TargetPages&) {
+    MarksDialogState& marks = app.tool_dialogs.marks;
+    marks.update = false;
+    const bool has_bates = std::ranges::any_of(
+        marks.slots, [](const std::string& slot) { return slot.find("<<Bates") != std::string::npos; });
+    if (!has_bates) marks.slots[kRightFooterSlot] = "<<Bates Number#6#1##>>";
+    marks.current_slot = kRightFooterSlot;
+    app.dialog = DialogKind{Dialog::Marks, 0};
+    return true;
+}
+
+constexpr auto kHandlers = std::to_array<Handler>({
+    {"comment.stamp", stamp},
+    {"comment.flatten", flatten<true>},
+    {"comment.import", import_data},
+    {"comment.export", export_data<true>},
+    {"comment.hide_all", hide_comments},
+    {"comment.summarize", open_dialog<Dialog::SummarizeComments>},
+    {"form.import_data", import_data},
+    {"form.export_data", export_data<false>},
+    {"form.detect", detect_fields},
+    {"form.merge_data", merge_data},
+    {"form.flatten", flatten_fields},
+    {"form.prepare", prepare_form},
+    {"form.tab_order.row", tab_order<0>},
+    {"form.tab_order.column", tab_order<1>},
+    {"form.tab_order.structure", tab_order<2>},
+    {"form.field.properties", field_properties},
+    {"sign.fill.signature.change", change_graphic<false>},
+    {"sign.fill.initials.change", change_graphic<true>},
+    {"sign.fill.signature.remove", remove_graphic<false>},
+    {"sign.fill.initials.remove", remove_graphic<true>},
+    {"edit.text", content_tool<PageToolKind::AddText>},
+    {"edit.edit_text", content_tool<PageToolKind::EditText>},
+    {"edit.link", link_tool},
+    {"edit.links_from_urls", links_from_urls},
+    {"edit.remove_links", drop_links},
+    {"edit.image", add_image},
+    {"edit.header_footer", marks_dialog<0, false>},
+    {"edit.header_footer.update", marks_dialog<0, true>},
+    {"edit.watermark", marks_dialog<1, false>},
+    {"edit.watermark.update", marks_dialog<1, true>},
+    {"edit.background", marks_dialog<2, false>},
+    {"edit.background.update", marks_dialog<2, true>},
+    {"edit.header_footer.remove", remove_marks<0>},
+    {"edit.watermark.remove", remove_marks<1>},
+    {"edit.background.remove", remove_marks<2>},
+    {"edit.bates", bates},
+});
+
+}  // namespace
+
+std::span<const Handler> tool_handlers() { return kHandlers; }
+
+bool run_tool_command(App& app, std::string_view id) {
+    if (id.starts_with("measure.")) {
+        run_measure_command(app, id);
+        return true;
+    }
+    if (const auto tool = comment_tool_for_command(id)) {
+        choose_comment_tool(app, *tool);
+        return true;
+    }
+    if (const auto kind = form_add_tool_command_id(id)) {
+        choose_form_field_tool(app, *kind);
+        return true;
+    }
+    if (const auto tool = fill_sign_tool_command_id(id)) {
+        choose_fill_sign_tool(app, *tool);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace ts::ui

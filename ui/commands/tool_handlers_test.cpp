@@ -1,0 +1,214 @@
+// The tool commands on real files made here: through the dispatcher, or
+// straight to the handler where the dispatcher would refuse the command.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ui/app/opening.hpp"
+#include "ui/app/text_util.hpp"
+#include "ui/commands/camera_corners.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/handlers.hpp"
+#include "ui/comments/tool_commands.hpp"
+#include "ui/forms/tool_commands.hpp"
+#include "ui/i18n/languages.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+class ToolCommands : public ::testing::Test {
+  protected:
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+
+    void TearDown() override { set_current_language(*find_language("en")); }
+
+    DocumentTab& open_document(const std::string& path) {
+        open_paths(app, path);
+        EXPECT_TRUE(app.active_tab);
+        return app.tabs.at(app.active_tab.value_or(0));
+    }
+    DocumentTab& open_plain() { return open_document(testing::write_pdf(folder.path() / "a.pdf", 3)); }
+};
+
+TEST(ToolLookups, CommandIdsAndNames) {
+    EXPECT_EQ(comment_tool_for_command("comment.note"), 0);
+    EXPECT_EQ(comment_tool_for_command("comment.eraser"), 18);
+    EXPECT_EQ(comment_tool_for_command("comment.stamp"), std::nullopt);
+    EXPECT_EQ(comment_tool_for_command("Comment.note"), std::nullopt);
+    EXPECT_EQ(measure_kind_from_name("calibrate"), MeasureKind::Calibrate);
+    EXPECT_EQ(measure_kind_from_name("Area"), std::nullopt);
+    EXPECT_EQ(form_add_tool_command_id("form.add.signature"), 8);
+    EXPECT_EQ(form_add_tool_command_id("form.add."), std::nullopt);
+    EXPECT_EQ(fill_sign_tool_command_id("sign.fill.initials"), 7);
+    EXPECT_EQ(fill_sign_tool_command_id("sign.fill.signature.change"), std::nullopt);
+}
+
+TEST(ToolLookups, StandardStampsAndCommentGroups) {
+    EXPECT_EQ(find_standard_stamp("SignHere"), 15);
+    EXPECT_EQ(find_standard_stamp("approved"), 0);
+    EXPECT_EQ(find_standard_stamp("dynapproved"), 17);
+    EXPECT_EQ(find_standard_stamp("NOTAPPROVED"), 8);
+    EXPECT_EQ(find_standard_stamp("TSVoid"), std::nullopt);
+    EXPECT_EQ(comment_tool_group(14), 0);  // callout
+    EXPECT_EQ(comment_tool_group(15), 1);  // caret
+    EXPECT_EQ(comment_tool_group(18), 2);  // eraser
+}
+
+TEST(CameraCorners, FollowThePageRotation) {
+    // Page box 100 x 200 from (0, 0); the corner (25, 150) is at a quarter of
+    // the width and a quarter of the height from the top.
+    PageInfo page{0, 0, 100, 200, 100, 200, 0, ""};
+    const CornerPoints corners{{{25, 150}, {0, 200}, {100, 0}, {50, 100}}};
+    struct Case {
+        std::uint16_t rotation;
+        std::array<float, 2> first;
+    };
+    // Scaled to a 100 x 200 picture in every case.
+    for (const Case& c : {Case{0, {25, 50}}, Case{90, {75, 50}}, Case{180, {75, 150}},
+                          Case{270, {25, 150}}}) {
+        page.rotation = c.rotation;
+        const CornerPoints view = camera_corners_to_view(corners, page, 100, 200);
+        EXPECT_FLOAT_EQ(view[0][0], c.first[0]) << c.rotation;
+        EXPECT_FLOAT_EQ(view[0][1], c.first[1]) << c.rotation;
+    }
+    const PageInfo flat{0, 0, 0, 0, 0, 0, 0, ""};
+    const CornerPoints degenerate = camera_corners_to_view(corners, flat, 10, 10);
+    EXPECT_TRUE(std::isfinite(degenerate[0][0]));
+}
+
+TEST_F(ToolCommands, CommentToolsChooseTheToolAndOpenTheCommentsPanel) {
+    open_plain();
+    EXPECT_TRUE(run_command(app, "comment.highlight"));
+    EXPECT_EQ(app.page_tool, comment_page_tool(2));
+    EXPECT_EQ(app.comment_tool_groups[1], 2);
+    EXPECT_EQ(app.side_panel, 0) << "the comments panel opens";
+
+    app.side_panel = kNoSidePanel;
+    app.comments_panel_closed = true;
+    EXPECT_TRUE(run_command(app, "comment.cloud"));
+    EXPECT_EQ(app.page_tool, comment_page_tool(13));
+    EXPECT_EQ(app.comment_tool_groups[2], 13);
+    EXPECT_EQ(app.side_panel, kNoSidePanel) << "the user closed the comments panel";
+}
+
+TEST_F(ToolCommands, FieldToolsNameTheKindInTheInterfaceLanguage) {
+    open_plain();
+    EXPECT_TRUE(run_command(app, "form.add.checkbox"));
+    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FormField, 1, 0}));
+    EXPECT_EQ(app.tools_pane, "form");
+    EXPECT_EQ(app.notice.notice, "Click on the page to add a checkbox, or drag to set its size");
+
+    set_current_language(*find_language("de"));
+    const std::string german(tr("Checkbox"));
+    ASSERT_NE(german, ascii_lower(german)) << "the German name starts with a capital";
+    EXPECT_TRUE(run_command(app, "form.add.checkbox"));
+    EXPECT_NE(app.notice.notice.value_or("").find(german), std::string::npos)
+        << "German keeps the capital letter";
+}
+
+TEST_F(ToolCommands, SignatureToolAsksForASignatureOnlyWhenNoneIsSaved) {
+    open_plain();
+    app.comment_author = "Ada Lovelace";
+    EXPECT_TRUE(run_command(app, "sign.fill.initials"));
+    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FillSign, 7, 0}));
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, Dialog::Signature);
+    ASSERT_TRUE(app.tool_dialogs.signature_capture);
+    EXPECT_EQ(app.tool_dialogs.signature_capture->typed, "AL");
+
+    app.dialog.reset();
+    app.signature = TypedSignature{"Ada"};
+    EXPECT_TRUE(run_command(app, "sign.fill.signature"));
+    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FillSign, 6, 0}));
+    EXPECT_FALSE(app.dialog);
+
+    EXPECT_TRUE(run_command(app, "sign.fill.signature.remove"));
+    EXPECT_FALSE(app.signature);
+}
+
+TEST_F(ToolCommands, BatesKeepsAnExistingBatesSlot) {
+    open_plain();
+    MarksDialogState& marks = app.tool_dialogs.marks;
+    marks.slots[5] = "old footer";
+    marks.update = true;
+    EXPECT_TRUE(run_command(app, "edit.bates"));
+    EXPECT_EQ(marks.slots[5], "<<Bates Number#6#1##>>");
+    EXPECT_FALSE(marks.update);
+    EXPECT_EQ(marks.current_slot, 5);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, Dialog::Marks);
+    EXPECT_EQ(app.dialog->payload, 0);
+
+    marks.slots = {"", "page <<Bates Number#4#1##>>", "", "", "", "own footer"};
+    const auto before = marks.slots;
+    EXPECT_TRUE(run_command(app, "edit.bates"));
+    EXPECT_EQ(marks.slots, before);
+}
+
+TEST_F(ToolCommands, ProtectCommandsAskForThePermissionsPasswordOnRestrictedFiles) {
+    open_document(testing::write_protected_pdf(folder.path() / "r.pdf", "", "owner", "--modify=none"));
+    EXPECT_TRUE(run_handler(app, "protect.remove", {}));
+    ASSERT_TRUE(app.permissions_request);
+    EXPECT_EQ(app.permissions_request->after_command, "protect.remove");
+
+    app.permissions_request.reset();
+    EXPECT_TRUE(run_handler(app, "protect.password", {}));
+    ASSERT_TRUE(app.permissions_request);
+    EXPECT_EQ(app.permissions_request->after_command, "protect.password");
+    EXPECT_FALSE(app.dialog);
+}
+
+TEST_F(ToolCommands, ProtectOnAnUnrestrictedFileOpensTheDialog) {
+    open_plain();
+    app.tool_dialogs.protect.open_password = "typed before";
+    EXPECT_TRUE(run_command(app, "protect.password"));
+    EXPECT_FALSE(app.permissions_request);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, Dialog::Protect);
+    EXPECT_TRUE(app.tool_dialogs.protect.open_password.empty());
+}
+
+TEST_F(ToolCommands, FormPrepareDetectsFieldsOnADocumentWithoutAny) {
+    open_plain();
+    EXPECT_TRUE(run_command(app, "form.prepare"));
+    EXPECT_EQ(app.tools_pane, "form");
+    EXPECT_EQ(app.side_panel, 3);
+    EXPECT_EQ(app.notice.notice, "Detecting form fields isn't available in this build yet");
+}
+
+TEST_F(ToolCommands, RedactionAndWizardStates) {
+    open_plain();
+    EXPECT_TRUE(run_handler(app, "redact.apply", {}));
+    EXPECT_EQ(app.notice.notice, "There are no redaction marks to apply");
+
+    app.tabs[*app.active_tab].view.current_page = 1;
+    EXPECT_TRUE(run_command(app, "redact.pages"));
+    EXPECT_EQ(app.tool_dialogs.redact_pages.first_page, 2u);
+    EXPECT_EQ(app.tool_dialogs.redact_pages.last_page, 3u);
+
+    EXPECT_TRUE(run_command(app, "actions.distribution"));
+    EXPECT_TRUE(run_command(app, "actions.wizard"));
+    EXPECT_EQ(app.tool_dialogs.action_preset, "Prepare for Distribution");
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, Dialog::ActionWizard);
+}
+
+TEST_F(ToolCommands, CameraToolShowsItsNoticeWithAndWithoutADocument) {
+    EXPECT_TRUE(run_handler(app, "ocr.enhance_camera", {}));
+    EXPECT_EQ(app.page_tool, PageTool::EnhanceCamera);
+    EXPECT_EQ(app.notice.notice,
+              "Drag the corners onto the document's edges, then choose Enhance page.");
+    DocumentTab& tab = open_plain();
+    EXPECT_TRUE(run_command(app, "ocr.enhance_camera"));
+    EXPECT_TRUE(tab.camera_tool);
+    EXPECT_FALSE(tab.camera_handles) << "no corners found: the handles start unset";
+}
+
+}  // namespace
+}  // namespace ts::ui

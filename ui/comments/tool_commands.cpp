@@ -1,0 +1,28 @@
+#include "ui/comments/tool_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+template <typename Names>
+std::optional<std::uint8_t> position_of(const Names& names, std::string_view text) {
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        if (names[at] == text) return static_cast<std::uint8_t>(at);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> comment_tool_for_command(std::string_view id) {
+    return position_of(kCommentToolIds, id);
+}
+
+std::optional<MeasureKind> measure_kind_from_name(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> kNames = {"distance", "perimeter", "area",
+                                                               "calibrate"};
+    const auto kind = position_of(kNames, name);
+    return kind ? std::optional(static_cast<MeasureKind>(*kind)) : std::nullopt;
+}
+
+}  // namespace ts::ui

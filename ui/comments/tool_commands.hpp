@@ -1,0 +1,22 @@
+#pragma once
+// The comment tools and measurement kinds behind their command ids and names.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ui/settings/records.hpp"
+
+namespace ts::ui {
+
+// The comment tool of a command id (its position in kCommentToolIds),
+// compared byte for byte; none for the comment commands that choose no tool
+// and for every other id.
+std::optional<std::uint8_t> comment_tool_for_command(std::string_view id);
+
+enum class MeasureKind : std::uint8_t { Distance = 0, Perimeter = 1, Area = 2, Calibrate = 3 };
+
+// "distance", "perimeter", "area" or "calibrate"; none for any other text.
+std::optional<MeasureKind> measure_kind_from_name(std::string_view name);
+
+}  // namespace ts::ui

@@ -1,0 +1,26 @@
+#include "ui/forms/tool_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+template <std::size_t N>
+std::optional<std::uint8_t> position_of(const std::array<std::string_view, N>& ids,
+                                        std::string_view id) {
+    for (std::size_t at = 0; at < N; ++at) {
+        if (ids[at] == id) return static_cast<std::uint8_t>(at);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> form_add_tool_command_id(std::string_view id) {
+    return position_of(kFormAddToolCommands, id);
+}
+
+std::optional<std::uint8_t> fill_sign_tool_command_id(std::string_view id) {
+    return position_of(kFillSignToolCommands, id);
+}
+
+}  // namespace ts::ui

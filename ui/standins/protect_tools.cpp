@@ -1,0 +1,50 @@
+#include "ui/standins/protect_tools.hpp"
+
+#include "base/log.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+void not_built(App& app, std::string_view what) {
+    base::logf(base::LogLevel::debug, "tessolan::commands", "not built yet: {}", what);
+    set_status_message(app, "{what} isn't available in this build yet", {{"what", what}});
+}
+
+}  // namespace
+
+void refresh_digital_ids(App& app, std::uint64_t, bool certify) {
+    app.tool_dialogs.sign_certify = certify;
+    app.dialog = DialogKind{Dialog::Sign, 0};
+}
+
+std::optional<std::string> set_tools_panel_side(App&, bool) {
+    base::logf(base::LogLevel::debug, "tessolan", "the tools panel stays on its side for now");
+    return std::nullopt;
+}
+
+std::optional<CameraCorners> detect_camera_corners(App&, std::uint64_t) { return std::nullopt; }
+
+void toggle_local_ai_window(App& app) { not_built(app, "The local assistant"); }
+void run_measure_command(App& app, std::string_view) { not_built(app, "Measuring"); }
+void detect_form_fields_command(App& app) { not_built(app, "Detecting form fields"); }
+void scan_hidden_information(App& app) { not_built(app, "Removing hidden information"); }
+void run_accessibility_check(App& app) { not_built(app, "The accessibility check"); }
+void find_untagged_content(App& app) { not_built(app, "Finding untagged content"); }
+void open_accessibility_report(App& app) { not_built(app, "The accessibility report"); }
+void add_alternate_text(App& app) { not_built(app, "Alternate text"); }
+void tag_form_fields_command(App& app) { not_built(app, "Tagging form fields"); }
+void pick_data_to_import(App& app) { not_built(app, "Importing data"); }
+void pick_data_files_to_merge(App& app) { not_built(app, "Merging data files"); }
+void export_comment_or_form_data(App& app, bool, bool) { not_built(app, "Exporting data"); }
+void pick_image_to_add(App& app) { not_built(app, "Adding images"); }
+void create_links_from_urls(App& app) { not_built(app, "Creating links from addresses"); }
+void remove_links(App& app) { not_built(app, "Removing links"); }
+void apply_trusted_certificates(App&) {}
+void open_field_properties(App& app, std::string_view, std::uint32_t) {
+    app.dialog = DialogKind{Dialog::FieldProps, 0};
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,44 @@
+#pragma once
+// Stand-ins for the services of the protect tools, tool panels, engine jobs,
+// the docking layout and the local assistant that the launch options, tool
+// commands and mode bar call until those features land. Each says what it
+// leaves undone in the notice or the log, and none leaves the window modal.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ts::ui {
+
+struct App;
+
+// Refreshes the digital IDs and opens the Sign dialog.
+void refresh_digital_ids(App& app, std::uint64_t page, bool certify);
+// Moves the tools panel to the window's right side or back; an error text
+// when the layout cannot take it.
+std::optional<std::string> set_tools_panel_side(App& app, bool right);
+// Corners of the document in a camera photo of the page, in page space.
+using CameraCorners = std::array<std::array<float, 2>, 4>;
+std::optional<CameraCorners> detect_camera_corners(App& app, std::uint64_t page);
+// The local assistant's toggle button.
+void toggle_local_ai_window(App& app);
+// Tool operations of the side panels, tool panels and file actions.
+void run_measure_command(App& app, std::string_view id);
+void detect_form_fields_command(App& app);
+void scan_hidden_information(App& app);
+void run_accessibility_check(App& app);
+void find_untagged_content(App& app);
+void open_accessibility_report(App& app);
+void add_alternate_text(App& app);
+void tag_form_fields_command(App& app);
+void pick_data_to_import(App& app);
+void pick_data_files_to_merge(App& app);
+void export_comment_or_form_data(App& app, bool comments, bool form_data);
+void pick_image_to_add(App& app);
+void create_links_from_urls(App& app);
+void remove_links(App& app);
+void apply_trusted_certificates(App& app);
+void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
+
+}  // namespace ts::ui
