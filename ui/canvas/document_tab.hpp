@@ -62,6 +62,9 @@ struct DocumentTab {
     std::optional<ViewRect> page_drop_zone;
     std::array<std::optional<std::uint64_t>, 2> drop_positions;
     std::optional<std::uint64_t> pending_insert_position;
+    // Set when a reload rewrote page_input_text; the view bar clears it and
+    // selects the new text while its field has the keyboard.
+    bool page_text_reset = false;
 };
 
 // A tab on page 0 of the document with the given pages.
