@@ -41,11 +41,35 @@ constexpr Shortcut kRotateKey{"+", true, true, false};
 constexpr Shortcut kNextViewKey{"]", true, false, false};
 constexpr Shortcut kPreviousViewKey{"[", true, false, false};
 
-ImFont* pushed_font(FontId id) { return font_for(ImGui::GetCurrentContext(), id).font; }
+// A font drawn at its asked size while the scope lasts (the bake may be
+// larger); ImGui's default font when the interface fonts are not installed.
+class SizedFont {
+  public:
+    explicit SizedFont(FontId id) {
+        const FontRef ref = font_for(ImGui::GetCurrentContext(), id);
+        font_ = ref.font;
+        if (font_) {
+            scale_ = font_->Scale;
+            font_->Scale = ref.size / font_->FontSize;
+        }
+        ImGui::PushFont(font_);
+    }
+    ~SizedFont() {
+        if (font_) font_->Scale = scale_;
+        ImGui::PopFont();
+    }
+    SizedFont(const SizedFont&) = delete;
+    SizedFont& operator=(const SizedFont&) = delete;
 
-float font_height(FontId id) {
-    ImFont* font = pushed_font(id);
-    return font ? font->FontSize : ImGui::GetFontSize();
+  private:
+    ImFont* font_ = nullptr;
+    float scale_ = 1.0f;
+};
+
+// The height of one line of a text field in the font.
+float field_line_height(FontId id) {
+    const FontRef ref = font_for(ImGui::GetCurrentContext(), id);
+    return ref.font ? ref.size : ImGui::GetIO().Fonts->Fonts[0]->FontSize;
 }
 
 void centre_next(float width) {
@@ -111,7 +135,7 @@ void page_field(const ViewBarInputs& in) {
         tab.page_input_text = current_page_text(tab, in.page_label_texts);
     }
 
-    ImGui::PushFont(pushed_font(kPageFont));
+    const SizedFont font(kPageFont);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, kPagePadding);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, kPageFieldRadius);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
@@ -129,7 +153,6 @@ void page_field(const ViewBarInputs& in) {
     hover_text("Current page - type a page number or label (such as iv) and press Enter");
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(3);
-    ImGui::PopFont();
 
     if (deactivated) {
         if (enter_pressed()) {
@@ -154,7 +177,7 @@ void zoom_field(const ViewBarInputs& in) {
     const std::string* draft = memory_get<std::string>(context, draft_id);
     std::string text = draft ? *draft : zoom_percent_text(view.zoom);
 
-    ImGui::PushFont(pushed_font(kZoomFont));
+    const SizedFont font(kZoomFont);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
@@ -168,7 +191,6 @@ void zoom_field(const ViewBarInputs& in) {
     hover_text("Zoom - type a percentage and press Enter");
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(3);
-    ImGui::PopFont();
     ImGui::PopID();
 
     if (active) {
@@ -225,8 +247,8 @@ void page_display_button(const ViewBarInputs& in) {
 }  // namespace
 
 float view_bar_height() {
-    return 5.0f * kLargeButton + 4.0f * kSmallButton + kGap + font_height(kZoomFont) +
-           font_height(kCountFont) + font_height(kPageFont) + 2.0f * kPagePadding.y +
+    return 5.0f * kLargeButton + 4.0f * kSmallButton + kGap + field_line_height(kZoomFont) +
+           text_size(kCountFont, "0").y + field_line_height(kPageFont) + 2.0f * kPagePadding.y +
            12.0f * kViewBarSpacing;
 }
 
