@@ -16,6 +16,8 @@
 #             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
 #             and a trimmed author come back as the program wrote them
+#   menus     with a PDF open: the mode bar's "Menu" popup, its File list, and
+#             "Open…" starting the open dialog (a zenity process)
 # Every process started here is ended by its id on exit.
 set -uo pipefail
 
@@ -295,6 +297,40 @@ check_settings() {
   return 0
 }
 
+click_at() {  # click_at <x> <y>: held a moment so a frame sees the press
+  xdotool mousemove "$1" "$2"; sleep 0.3
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
+}
+
+check_menus() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" menus-page
+  # The Menu button at the left end of the mode bar; its popup opens at the
+  # pointer with File as its first entry, whose list opens to the right.
+  local mx=$((X + 40)) my=$((Y + 62))
+  click_at "$mx" "$my"
+  sleep 0.5
+  xdotool mousemove $((mx + 30)) $((my + 16)); sleep 0.8
+  xdotool mousemove $((mx + 300)) $((my + 16)); sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-file-menu.png"
+  # The list's labels over the page area: many shades where the page margin
+  # was plain white.
+  (( $(unique_colour $((mx + 200)) "$my" 200 300 | wc -w) > 4 )) || fail "no File list drawn"
+  # "Open…" is the list's first entry, on the row of File.
+  click_at $((mx + 300)) $((my + 16))
+  local dialog=""
+  for _ in $(seq 100); do
+    dialog=$(pgrep -P "$app" -x zenity | head -n1)
+    [[ -n $dialog ]] && break
+    sleep 0.1
+  done
+  [[ -n $dialog ]] || fail "Open… started no file dialog"
+  pids+=("$dialog")
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -304,6 +340,7 @@ case $check in
   reload) check_reload ;;
   settings) check_settings ;;
   commands) check_commands ;;
+  menus) check_menus ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
