@@ -181,6 +181,16 @@ TEST_F(ViewBar, TheFitToggleFromEachMode) {
     }
 }
 
+TEST_F(ViewBar, TheZoomButtonsStepThroughThePresets) {
+    tab.view.zoom = 1.0f;
+    click(ZoomIn);
+    EXPECT_FLOAT_EQ(tab.view.zoom, 1.25f);
+    EXPECT_EQ(tab.view.zoom_mode, ZoomMode::Custom);
+    click(ZoomOut);
+    click(ZoomOut);
+    EXPECT_FLOAT_EQ(tab.view.zoom, 0.75f);
+}
+
 TEST_F(ViewBar, FourRotationsReturnToZeroKeepingThePage) {
     tab.view.current_page = 4;
     for (const std::uint16_t expected : {90, 180, 270, 0}) {

@@ -2,7 +2,6 @@
 
 namespace ts::ui {
 
-void zoom_step(DocumentTab&, bool) {}
 bool go_to_typed_page(DocumentTab&, std::string_view, std::span<const std::string>) { return false; }
 
 }  // namespace ts::ui

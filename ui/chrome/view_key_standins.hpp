@@ -1,6 +1,5 @@
 #pragma once
-// Until the view keys and zoom steps land: the two calls the view bar and
-// the View menu make of them.
+// Until the view keys land: the page box's jump to a typed page.
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,7 +8,6 @@ namespace ts::ui {
 
 struct DocumentTab;
 
-void zoom_step(DocumentTab& tab, bool zoom_in);
 bool go_to_typed_page(DocumentTab& tab, std::string_view typed,
                       std::span<const std::string> page_labels);
 

@@ -8,7 +8,7 @@
 #include "ui/chrome/side_rail.hpp"
 #include "ui/chrome/theme_menu.hpp"
 #include "ui/chrome/view_changes.hpp"
-#include "ui/chrome/view_key_standins.hpp"
+#include "ui/chrome/zoom_steps.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
