@@ -68,6 +68,7 @@ class ViewBar : public ::testing::Test {
     std::optional<std::string> activate;
     std::optional<std::string_view> menu_result;
     bool host_is_open = false;
+    ImGuiWindow* host_window = nullptr;
 
     ViewBar() {
         for (const PageInfo& page : tab.pages) labels.push_back(page.label);
@@ -91,6 +92,7 @@ class ViewBar : public ::testing::Test {
                 menu_result.reset();
                 if (ImGui::BeginPopup("host")) {
                     menu_result = page_display_menu(tab);
+                    host_window = ImGui::GetCurrentWindow();
                     if (activate) ImGui::ActivateItem(ImGui::GetID(activate->c_str()));
                     activate.reset();
                     ImGui::EndPopup();
@@ -226,6 +228,7 @@ TEST_F(ViewBar, PageStepsAndHistoryClampedToTheLastPage) {
 
 TEST_F(ViewBar, HistoryButtonsAreInertWhileTheirListsAreEmpty) {
     tab.view.current_page = 5;
+    frame();
     for (const Item item : {PreviousView, NextView}) {
         shell.move_pointer(ImVec2(kCentreX, centre_y(item)));
         frame();
@@ -286,6 +289,17 @@ class PageDisplayMenu : public ViewBar {
         frame();  // the click
     }
     bool host_open() { return host_is_open; }
+    // The pointer's position over the entry `label` of the open popup.
+    std::optional<ImVec2> find_entry(const char* label) {
+        const ImGuiID id = host_window->GetID(label);
+        const ImVec2 at = host_window->Pos;
+        for (float y = at.y; y < at.y + host_window->Size.y; y += 2.0f) {
+            shell.move_pointer(ImVec2(at.x + 15.0f, y));
+            frame();
+            if (ImGui::GetCurrentContext()->HoveredId == id) return ImVec2(at.x + 15.0f, y);
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(PageDisplayMenu, TwoPageViewIsChosenAsACommandAndClosesTheMenu) {
@@ -297,8 +311,18 @@ TEST_F(PageDisplayMenu, TwoPageViewIsChosenAsACommandAndClosesTheMenu) {
 }
 
 TEST_F(PageDisplayMenu, TheCoverPageCheckBoxWorksOnlyInTwoPageView) {
-    choose("Show cover page in two-page view");
-    EXPECT_FALSE(menu_result) << "disabled in single-page layout";
+    open_host = true;
+    frame();
+    open_host = false;
+    frame();
+    const auto cover = find_entry("Show cover page in two-page view");
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(ImGui::GetCurrentContext()->HoveredIdDisabled) << "disabled in single-page layout";
+    shell.click(*cover);
+    frame();
+    EXPECT_FALSE(menu_result);
+    frame();
+    EXPECT_FALSE(menu_result);
     EXPECT_TRUE(host_open());
     tab.view.two_up = true;
     choose("Show cover page in two-page view");
