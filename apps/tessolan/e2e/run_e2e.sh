@@ -309,7 +309,7 @@ check_menus() {
   wait_for_page "#0000FF" menus-page
   # The Menu button at the left end of the mode bar; its popup opens at the
   # pointer with File as its first entry, whose list opens to the right.
-  local mx=$((X + 40)) my=$((Y + 62))
+  local mx=$((X + 30)) my=$((Y + 52))
   click_at "$mx" "$my"
   sleep 0.5
   xdotool mousemove $((mx + 30)) $((my + 16)); sleep 0.8
