@@ -16,6 +16,9 @@
 #             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
 #             and a trimmed author come back as the program wrote them
+#   toolbar   a PDF open: the tool bar floats over the page with Select
+#             selected; H moves the selection to the Hand button below it;
+#             Ctrl+1 then Ctrl+keypad-plus widens the page by 1.25
 # Every process started here is ended by its id on exit.
 set -uo pipefail
 
@@ -295,6 +298,61 @@ check_settings() {
   return 0
 }
 
+# The rows of the screenshot holding the tool bar's selected fill (light
+# theme accent background) near the window's top-left: "first last", or "".
+selected_fill_rows() {
+  convert "$work/shot.png" -crop "300x500+$X+$Y" +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#FDEBEB/ { y = $2 + 0; if (min == "" || y < min) min = y; if (y > max) max = y }
+                  END { if (min != "") print min, max }'
+}
+
+# Pixels of the page (white or the rectangle's blue) in the screenshot's row
+# y of the window.
+page_width_at() {
+  convert "$work/shot.png" -crop "${WIDTH}x1+$X+$1" +repage -depth 8 txt:- |
+    grep -c -e '#FFFFFF' -e '#0000FF'
+}
+
+check_toolbar() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" toolbar-before
+  local before after
+  before=$(selected_fill_rows)
+  [[ -n $before ]] || fail "no selected tool button in the tool bar"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" h
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    after=$(selected_fill_rows)
+    [[ -n $after && $after != "$before" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-toolbar-hand.png"
+  read -r first_before last_before <<<"$before"
+  read -r first_after last_after <<<"$after"
+  # The Hand button is one button (32) and one gap (2) below Select.
+  expect_eq "selected fill moved down" "$((first_after - first_before)) $((last_after - last_before))" "34 34"
+
+  local row=$((Y + 700)) width_100 width_125
+  xdotool key --window "$window" ctrl+1
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  width_100=$(page_width_at "$row")
+  xdotool key --window "$window" ctrl+KP_Add
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    width_125=$(page_width_at "$row")
+    (( width_125 > width_100 + 10 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-toolbar-zoom.png"
+  # 600 points at 100 % are 800 pixels; 125 % gives 1000 (a pixel either way).
+  (( width_100 >= 799 && width_100 <= 801 )) || fail "page width at 100 %: $width_100"
+  (( width_125 >= 999 && width_125 <= 1001 )) || fail "page width at 125 %: $width_125 (100 %: $width_100)"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -304,6 +362,7 @@ case $check in
   reload) check_reload ;;
   settings) check_settings ;;
   commands) check_commands ;;
+  toolbar) check_toolbar ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
