@@ -19,17 +19,19 @@
 #   toolbar   a PDF open: the tool bar floats over the page with Select
 #             selected; H moves the selection to the Hand button below it;
 #             Ctrl+1 then Ctrl+keypad-plus widens the page by 1.25
-# Every process started here is ended by its id on exit.
+# Every process started here is ended on exit: only those still this shell's
+# jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
 
 binary=$1
 check=$2
 work=$(mktemp -d /tmp/tessolan-e2e-XXXXXX)
-pids=()
 
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  local running
+  running=$(jobs -p)
+  [[ -n $running ]] && kill $running 2>/dev/null
+  wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,14 +65,27 @@ check_cli() {
 start_xvfb() {
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
+  xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do
     [[ -s $work/display ]] && break
     sleep 0.1
   done
-  [[ -s $work/display ]] || fail "Xvfb did not start"
+  [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(head -n1 "$work/display")
+  # The program must find a server that answers, not just one that chose a number.
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+}
+
+# Why the program ended before its window showed, with the server's state.
+ended_early() {
+  local server="running"
+  kill -0 "${xvfb:-0}" 2>/dev/null || server="gone"
+  fail "the program ended early: $(cat "$work/err.txt") (Xvfb on ${DISPLAY:-?}: $server; $(cat "$work/xvfb.log" 2>/dev/null))"
 }
 
 # Exactly one colour in a rectangle of the screenshot: unique_colour <x> <y> <w> <h>
@@ -85,7 +100,6 @@ check_window() {
   unset TESSOLAN_RENDERER TESSOLAN_LOG
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
-  pids+=("$app")
 
   wait_for_window "$app"
   expect_eq "title" "$(xdotool getwindowname "$window")" "Tessolan Local"
@@ -125,7 +139,7 @@ wait_for_window() {  # wait_for_window <pid>: sets window
   for _ in $(seq 300); do
     window=$(xdotool search --name '^Tessolan' 2>/dev/null | head -n1)
     [[ -n $window ]] && [[ $(xdotool getwindowname "$window" 2>/dev/null) == "Tessolan Local" ]] && return
-    kill -0 "$1" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    kill -0 "$1" 2>/dev/null || ended_early
     sleep 0.1
   done
   fail "no window named Tessolan"
@@ -138,7 +152,6 @@ check_file() {
   printf '%%PDF-1.4\n%%%%EOF\n' >"$work/My Files/a b.pdf"
   "$binary" "file://$work/My%20Files/a" "b.pdf" --zoom 150 >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
-  pids+=("$app")
   wait_for_window "$app"
   kill -INT "$app"
   local code=0
@@ -160,7 +173,7 @@ make_pdf() {
 wait_for_title() {  # wait_for_title <pid> <title>
   for _ in $(seq 300); do
     [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$2" ]] && return
-    kill -0 "$1" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    kill -0 "$1" 2>/dev/null || ended_early
     sleep 0.1
   done
   fail "title: got '$(xdotool getwindowname "$window")', want '$2'"
@@ -189,12 +202,11 @@ start_with() {  # start_with <files...>: sets app and window
   unset TESSOLAN_RENDERER TESSOLAN_LOG
   "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
-  pids+=("$app")
   window=""
   for _ in $(seq 300); do
     window=$(xdotool search --name 'Tessolan Local$' 2>/dev/null | head -n1)
     [[ -n $window ]] && return
-    kill -0 "$app" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    kill -0 "$app" 2>/dev/null || ended_early
     sleep 0.1
   done
   fail "no window named Tessolan"
@@ -272,7 +284,6 @@ stored_settings_hold() {  # stored_settings_hold <escaped text>
 run_until_term() {  # starts the program, waits for its window, ends it with SIGTERM
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
-  pids+=("$app")
   wait_for_window "$app"
   sleep 1
   import -window root "$work/shot.png" || fail "no screenshot"
