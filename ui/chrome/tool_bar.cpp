@@ -61,11 +61,12 @@ void close_popup(ImGuiID popup) {
 }
 
 // A menu popup beside the button. While it is open the toolkit keeps the
-// button from seeing presses, and a press outside closes it.
+// button from seeing presses, and a press outside closes it. Its id does
+// not follow the button's icon, which changes with the tool.
 template <typename Body>
 std::optional<std::string_view> button_menu(const char* key, const Response& button, bool toggle,
                                             Body body) {
-    const ImGuiID popup = ImHashStr(key, 0, button.id);
+    const ImGuiID popup = ImGui::GetID(key);
     if (toggle) {
         if (ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None))
             close_popup(popup);

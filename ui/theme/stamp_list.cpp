@@ -128,6 +128,7 @@ std::string stamp_name_text(std::uint8_t kind, float box_width) {
 }
 
 Response stamp_row(App& app, std::uint8_t kind) {
+    if (kind >= kStamps.size()) return {};
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
     const std::string id = "stamp-" + std::to_string(kind);
