@@ -187,7 +187,8 @@ wait_for_page() {
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
     inside=$(unique_colour $((X + 500)) $((Y + 450)) 400 300)
-    margin=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    # Right of the floating tool bar and left of the rectangle.
+    margin=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
     [[ $inside == "$1" && $margin == "#FFFFFF" ]] && break
     sleep 0.5
   done
@@ -310,18 +311,19 @@ check_settings() {
 }
 
 # The rows of the screenshot holding the tool bar's selected fill (light
-# theme accent background) near the window's top-left: "first last", or "".
+# theme accent background) near the window's top-left, right of the rail:
+# "first last", or "".
 selected_fill_rows() {
-  convert "$work/shot.png" -crop "300x500+$X+$Y" +repage -depth 8 txt:- |
+  convert "$work/shot.png" -crop "240x500+$((X + 56))+$Y" +repage -depth 8 txt:- |
     awk -F'[,:]' '/#FDEBEB/ { y = $2 + 0; if (min == "" || y < min) min = y; if (y > max) max = y }
                   END { if (min != "") print min, max }'
 }
 
-# Pixels of the page (white or the rectangle's blue) in the screenshot's row
-# y of the window.
+# The longest run of page pixels (white or the rectangle's blue) in the
+# screenshot's row y of the window.
 page_width_at() {
   convert "$work/shot.png" -crop "${WIDTH}x1+$X+$1" +repage -depth 8 txt:- |
-    grep -c -e '#FFFFFF' -e '#0000FF'
+    awk '/#FFFFFF|#0000FF/ { if (++run > best) best = run; next } { run = 0 } END { print best + 0 }'
 }
 
 check_toolbar() {
