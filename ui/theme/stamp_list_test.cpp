@@ -47,7 +47,8 @@ TEST(StampList, TableHasThreeGroupsAndTwoDistinctApprovedRows) {
 
 class StampRows : public ::testing::Test {
   protected:
-    WidgetFrame ui;
+    // Tall enough for all 22 rows.
+    WidgetFrame ui{false, ImVec2(400.0f, 1100.0f)};
     App app = default_app();
     std::vector<ImRect> rows = std::vector<ImRect>(22);
 
