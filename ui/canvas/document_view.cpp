@@ -10,6 +10,7 @@
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/info_banner.hpp"
 #include "ui/canvas/disk_banner.hpp"
+#include "ui/chrome/quick_bar.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -54,6 +55,7 @@ void document_view(App& app, std::size_t tab_index) {
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
+    quick_bar(app, tab.view.visible_rect);
 }
 
 ImTextureID ShellTextures::upload(const render::RenderResult& raster) {

@@ -11,7 +11,7 @@
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/page_display.hpp"
 #include "ui/chrome/view_changes.hpp"
-#include "ui/chrome/view_key_standins.hpp"
+#include "ui/chrome/view_keys.hpp"
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/view_operations.hpp"

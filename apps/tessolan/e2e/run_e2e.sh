@@ -18,17 +18,22 @@
 #             and a trimmed author come back as the program wrote them
 #   menus     with a PDF open: the mode bar's "Menu" popup, its File list, and
 #             "Open…" starting the open dialog (a zenity process)
-# Every process started here is ended by its id on exit.
+#   toolbar   a PDF open: the tool bar floats over the page with Select
+#             selected; H moves the selection to the Hand button below it;
+#             Ctrl+1 then Ctrl+keypad-plus widens the page by 1.25
+# Every process started here is ended on exit: only those still this shell's
+# jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
 
 binary=$1
 check=$2
 work=$(mktemp -d /tmp/tessolan-e2e-XXXXXX)
-pids=()
 
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  local running
+  running=$(jobs -p)
+  [[ -n $running ]] && kill $running 2>/dev/null
+  wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,14 +67,27 @@ check_cli() {
 start_xvfb() {
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
+  xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do
     [[ -s $work/display ]] && break
     sleep 0.1
   done
-  [[ -s $work/display ]] || fail "Xvfb did not start"
+  [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(head -n1 "$work/display")
+  # The program must find a server that answers, not just one that chose a number.
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+}
+
+# Why the program ended before its window showed, with the server's state.
+ended_early() {
+  local server="running"
+  kill -0 "${xvfb:-0}" 2>/dev/null || server="gone"
+  fail "the program ended early: $(cat "$work/err.txt") (Xvfb on ${DISPLAY:-?}: $server; $(cat "$work/xvfb.log" 2>/dev/null))"
 }
 
 # Exactly one colour in a rectangle of the screenshot: unique_colour <x> <y> <w> <h>
@@ -84,7 +102,6 @@ check_window() {
   unset TESSOLAN_RENDERER TESSOLAN_LOG
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
-  pids+=("$app")
 
   wait_for_window "$app"
   expect_eq "title" "$(xdotool getwindowname "$window")" "Tessolan Local"
@@ -124,7 +141,7 @@ wait_for_window() {  # wait_for_window <pid>: sets window
   for _ in $(seq 300); do
     window=$(xdotool search --name '^Tessolan' 2>/dev/null | head -n1)
     [[ -n $window ]] && [[ $(xdotool getwindowname "$window" 2>/dev/null) == "Tessolan Local" ]] && return
-    kill -0 "$1" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    kill -0 "$1" 2>/dev/null || ended_early
     sleep 0.1
   done
   fail "no window named Tessolan"
@@ -137,7 +154,6 @@ check_file() {
   printf '%%PDF-1.4\n%%%%EOF\n' >"$work/My Files/a b.pdf"
   "$binary" "file://$work/My%20Files/a" "b.pdf" --zoom 150 >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
-  pids+=("$app")
   wait_for_window "$app"
   kill -INT "$app"
   local code=0
@@ -159,7 +175,7 @@ make_pdf() {
 wait_for_title() {  # wait_for_title <pid> <title>
   for _ in $(seq 300); do
     [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$2" ]] && return
-    kill -0 "$1" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    kill -0 "$1" 2>/dev/null || ended_early
     sleep 0.1
   done
   fail "title: got '$(xdotool getwindowname "$window")', want '$2'"
@@ -173,7 +189,8 @@ wait_for_page() {
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
     inside=$(unique_colour $((X + 500)) $((Y + 450)) 400 300)
-    margin=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    # Right of the floating tool bar and left of the rectangle.
+    margin=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
     [[ $inside == "$1" && $margin == "#FFFFFF" ]] && break
     sleep 0.5
   done
@@ -188,12 +205,11 @@ start_with() {  # start_with <files...>: sets app and window
   unset TESSOLAN_RENDERER TESSOLAN_LOG
   "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
-  pids+=("$app")
   window=""
   for _ in $(seq 300); do
     window=$(xdotool search --name 'Tessolan Local$' 2>/dev/null | head -n1)
     [[ -n $window ]] && return
-    kill -0 "$app" 2>/dev/null || fail "the program ended early: $(cat "$work/err.txt")"
+    kill -0 "$app" 2>/dev/null || ended_early
     sleep 0.1
   done
   fail "no window named Tessolan"
@@ -271,7 +287,6 @@ stored_settings_hold() {  # stored_settings_hold <escaped text>
 run_until_term() {  # starts the program, waits for its window, ends it with SIGTERM
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
-  pids+=("$app")
   wait_for_window "$app"
   sleep 1
   import -window root "$work/shot.png" || fail "no screenshot"
@@ -328,7 +343,64 @@ check_menus() {
     sleep 0.1
   done
   [[ -n $dialog ]] || fail "Open… started no file dialog"
-  pids+=("$dialog")
+  # Not a job of this shell: ended here, by its id.
+  kill "$dialog"
+}
+
+# The rows of the screenshot holding the tool bar's selected fill (light
+# theme accent background) near the window's top-left, right of the rail:
+# "first last", or "".
+selected_fill_rows() {
+  convert "$work/shot.png" -crop "240x500+$((X + 56))+$Y" +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#FDEBEB/ { y = $2 + 0; if (min == "" || y < min) min = y; if (y > max) max = y }
+                  END { if (min != "") print min, max }'
+}
+
+# The longest run of page pixels (white or the rectangle's blue) in the
+# screenshot's row y of the window.
+page_width_at() {
+  convert "$work/shot.png" -crop "${WIDTH}x1+$X+$1" +repage -depth 8 txt:- |
+    awk '/#FFFFFF|#0000FF/ { if (++run > best) best = run; next } { run = 0 } END { print best + 0 }'
+}
+
+check_toolbar() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" toolbar-before
+  local before after
+  before=$(selected_fill_rows)
+  [[ -n $before ]] || fail "no selected tool button in the tool bar"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" h
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    after=$(selected_fill_rows)
+    [[ -n $after && $after != "$before" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-toolbar-hand.png"
+  read -r first_before last_before <<<"$before"
+  read -r first_after last_after <<<"$after"
+  # The Hand button is one button (32) and one gap (2) below Select.
+  expect_eq "selected fill moved down" "$((first_after - first_before)) $((last_after - last_before))" "34 34"
+
+  local row=$((Y + 700)) width_100 width_125
+  xdotool key --window "$window" ctrl+1
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  width_100=$(page_width_at "$row")
+  xdotool key --window "$window" ctrl+KP_Add
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    width_125=$(page_width_at "$row")
+    (( width_125 > width_100 + 10 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-toolbar-zoom.png"
+  # 600 points at 100 % are 800 pixels; 125 % gives 1000 (a pixel either way).
+  (( width_100 >= 799 && width_100 <= 801 )) || fail "page width at 100 %: $width_100"
+  (( width_125 >= 999 && width_125 <= 1001 )) || fail "page width at 125 %: $width_125 (100 %: $width_100)"
 }
 
 case $check in
@@ -341,6 +413,7 @@ case $check in
   settings) check_settings ;;
   commands) check_commands ;;
   menus) check_menus ;;
+  toolbar) check_toolbar ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
