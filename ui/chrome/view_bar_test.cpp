@@ -248,6 +248,30 @@ TEST_F(ViewBar, ThePageFieldShowsTheLabelOrTheNumber) {
     EXPECT_EQ(tab.page_input_text, "5");
 }
 
+TEST_F(ViewBar, EnterInThePageFieldGoesToTheTypedPage) {
+    struct Case {
+        const char* typed;
+        std::uint64_t page;
+        const char* shown;
+    };
+    // Each typed text replaces the selected field; the field then shows the
+    // current page's label or number again.
+    for (const Case c : {Case{"iv", 3, "iv"}, Case{"7", 6, "7"}, Case{"99", 6, "7"},
+                         Case{"x", 6, "7"}}) {
+        SCOPED_TRACE(c.typed);
+        frame();
+        click(PageField);
+        text_state().SelectAll();
+        ImGui::GetIO().AddInputCharactersUTF8(c.typed);
+        frame();
+        shell.press_key(ImGuiKey_Enter);
+        frame();
+        frame();
+        EXPECT_EQ(tab.view.current_page, c.page);
+        EXPECT_EQ(tab.page_input_text, c.shown);
+    }
+}
+
 TEST_F(ViewBar, AReloadWhileThePageFieldIsFocusedSelectsTheNewText) {
     frame();
     click(PageField);
