@@ -20,7 +20,6 @@
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/chrome.hpp"
 #include "ui/standins/dialog_hub.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"

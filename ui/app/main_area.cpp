@@ -6,7 +6,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/canvas/document_view.hpp"
-#include "ui/standins/chrome.hpp"
+#include "ui/chrome/side_rail.hpp"
 #include "ui/standins/docking.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
@@ -85,6 +85,7 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
         app.accessibility_report.exists && app.accessibility_report.document == session->id;
     facts.active_tab = active;
     facts.page_count = summary.pages.size();
+    for (const PageInfo& page : app.tabs[active].pages) facts.page_labels.push_back(page.label);
     return facts;
 }
 
@@ -110,7 +111,7 @@ void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) 
     if (auto facts = rail_facts(app, palette)) {
         layout.begin_right("rail", kRailWidth,
                            {6, 6, 8, 8, to_imgui(palette.panel_bg), to_imgui(palette.separator)});
-        show_tool_rail(*facts);
+        side_rail(*facts);
         layout.end();
     }
     if (app.active_tab && app.mode == WorkspaceMode::Read && app.side_panel != kNoSidePanel) {

@@ -80,6 +80,9 @@ struct DocumentTab {
     bool camera_tool = false;
     std::optional<std::array<std::array<float, 2>, 4>> camera_handles;
     std::optional<std::pair<std::string, std::uint32_t>> selected_field;
+    // Set when a reload rewrote page_input_text; the view bar clears it and
+    // selects the new text while its field has the keyboard.
+    bool page_text_reset = false;
 };
 
 // A tab on page 0 of the document with the given pages.

@@ -12,6 +12,7 @@
 #include "ui/canvas/disk_banner.hpp"
 #include "ui/canvas/document_overlays.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
+#include "ui/chrome/quick_bar.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -62,6 +63,7 @@ void document_view(App& app, std::size_t tab_index) {
     take_page_overlay_outputs(app, tab);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
+    quick_bar(app, tab.view.visible_rect);
 }
 
 ImTextureID ShellTextures::upload(const render::RenderResult& raster) {

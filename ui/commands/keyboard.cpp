@@ -9,6 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
+#include "ui/chrome/view_keys.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
@@ -180,6 +181,8 @@ void handle_keyboard(App& app, ShellContext& context) {
         return;
     }
     if (modal_for_keys(app)) return;
+    if (DocumentTab* tab = active_document_tab(app))
+        view_shortcuts(*tab, context.keys(), app.scroll_speed);
     run_shortcuts(app, context);
     if (app.full_screen && take_press(context.keys(), GLFW_KEY_ESCAPE, 0)) {
         app.full_screen = false;

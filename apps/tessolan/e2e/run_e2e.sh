@@ -22,6 +22,11 @@
 #   launch    read mode, two-up, 150 % and page 3 from the command line show
 #             pages 3 and 4 side by side; a refused option is a warning line
 #   palette   --palette rot opens the palette over the page
+#   menus     with a PDF open: the mode bar's "Menu" popup, its File list, and
+#             "Open…" starting the open dialog (a zenity process)
+#   toolbar   a PDF open: the tool bar floats over the page with Select
+#             selected; H moves the selection to the Hand button below it;
+#             Ctrl+1 then Ctrl+keypad-plus widens the page by 1.25
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -190,7 +195,8 @@ wait_for_page() {
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
     inside=$(unique_colour $((X + 500)) $((Y + 450)) 400 300)
-    margin=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    # Right of the floating tool bar and left of the rectangle.
+    margin=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
     [[ $inside == "$1" && $margin == "#FFFFFF" ]] && break
     sleep 0.5
   done
@@ -380,6 +386,8 @@ check_selection() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-link-tip.png"
   [[ $under != "$before" ]] || fail "no tooltip under the pointer over the link"
+}
+
 # Pages of 200 × 260 points, each with two rectangles side by side in the
 # colours given as "r g b/r g b": make_pages <file> <page colours...>
 make_pages() {
@@ -444,6 +452,97 @@ check_palette() {
     fail "no palette over the page: $covered"
 }
 
+click_at() {  # click_at <x> <y>: held a moment so a frame sees the press
+  xdotool mousemove "$1" "$2"; sleep 0.3
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
+}
+
+check_menus() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" menus-page
+  # The Menu button at the left end of the mode bar; its popup opens at the
+  # pointer with File as its first entry, whose list opens to the right.
+  local mx=$((X + 30)) my=$((Y + 52))
+  click_at "$mx" "$my"
+  sleep 0.5
+  xdotool mousemove $((mx + 30)) $((my + 16)); sleep 0.8
+  xdotool mousemove $((mx + 300)) $((my + 16)); sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-file-menu.png"
+  # The list's labels over the page area: many shades where the page margin
+  # was plain white.
+  (( $(unique_colour $((mx + 200)) "$my" 200 300 | wc -w) > 4 )) || fail "no File list drawn"
+  # "Open…" is the list's first entry, on the row of File.
+  click_at $((mx + 300)) $((my + 16))
+  local dialog=""
+  for _ in $(seq 100); do
+    dialog=$(pgrep -P "$app" -x zenity | head -n1)
+    [[ -n $dialog ]] && break
+    sleep 0.1
+  done
+  [[ -n $dialog ]] || fail "Open… started no file dialog"
+  # Not a job of this shell: ended here, by its id.
+  kill "$dialog"
+}
+
+# The rows of the screenshot holding the tool bar's selected fill (light
+# theme accent background) near the window's top-left, right of the rail:
+# "first last", or "".
+selected_fill_rows() {
+  convert "$work/shot.png" -crop "240x500+$((X + 56))+$Y" +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#FDEBEB/ { y = $2 + 0; if (min == "" || y < min) min = y; if (y > max) max = y }
+                  END { if (min != "") print min, max }'
+}
+
+# The longest run of page pixels (white or the rectangle's blue) in the
+# screenshot's row y of the window.
+page_width_at() {
+  convert "$work/shot.png" -crop "${WIDTH}x1+$X+$1" +repage -depth 8 txt:- |
+    awk '/#FFFFFF|#0000FF/ { if (++run > best) best = run; next } { run = 0 } END { print best + 0 }'
+}
+
+check_toolbar() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" toolbar-before
+  local before after
+  before=$(selected_fill_rows)
+  [[ -n $before ]] || fail "no selected tool button in the tool bar"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" h
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    after=$(selected_fill_rows)
+    [[ -n $after && $after != "$before" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-toolbar-hand.png"
+  read -r first_before last_before <<<"$before"
+  read -r first_after last_after <<<"$after"
+  # The Hand button is one button (32) and one gap (2) below Select.
+  expect_eq "selected fill moved down" "$((first_after - first_before)) $((last_after - last_before))" "34 34"
+
+  local row=$((Y + 700)) width_100 width_125
+  xdotool key --window "$window" ctrl+1
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  width_100=$(page_width_at "$row")
+  xdotool key --window "$window" ctrl+KP_Add
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    width_125=$(page_width_at "$row")
+    (( width_125 > width_100 + 10 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-toolbar-zoom.png"
+  # 600 points at 100 % are 800 pixels; 125 % gives 1000 (a pixel either way).
+  (( width_100 >= 799 && width_100 <= 801 )) || fail "page width at 100 %: $width_100"
+  (( width_125 >= 999 && width_125 <= 1001 )) || fail "page width at 125 %: $width_125 (100 %: $width_100)"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -456,6 +555,8 @@ case $check in
   selection) check_selection ;;
   launch) check_launch ;;
   palette) check_palette ;;
+  menus) check_menus ;;
+  toolbar) check_toolbar ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,63 @@
+#include "ui/chrome/menu_items.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
+#include "ui/app/app.hpp"
+#include "ui/commands/menus.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
+
+namespace ts::ui {
+
+Response shortcut_menu_item(std::string_view label, std::string_view hint, bool enabled) {
+    std::string label_storage;
+    std::string hint_storage;
+    const std::string shown_label(text_for_imgui(label, label_storage));
+    const std::string shown_hint(text_for_imgui(hint, hint_storage));
+    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+    Response r;
+    r.clicked = ImGui::MenuItem(shown_label.c_str(), shown_hint.empty() ? nullptr : shown_hint.c_str(),
+                                false, enabled);
+    ImGui::PopItemFlag();
+    r.id = ImGui::GetItemID();
+    r.rect = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    r.hovered = ImGui::IsItemHovered();
+    return r;
+}
+
+void font_label(FontId font, Color32 colour, std::string_view text) {
+    const ImVec2 size = text_size(font, text);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(size);
+    draw_text(ImGui::GetWindowDrawList(), font, at, ImGui::GetColorU32(to_imgui(colour)), text);
+}
+
+void reserve_content_width(float width) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorMaxPos.x =
+        std::max(window->DC.CursorMaxPos.x, window->DC.CursorStartPos.x + width);
+}
+
+float menu_list_max_height(const App& app) {
+    const bool known = app.gui_context && app.gui_context->viewport().inner_rect;
+    const float content = known ? app.gui_context->viewport().inner_rect->height()
+                                : ImGui::GetIO().DisplaySize.y;
+    return recent_files_height(content);
+}
+
+bool begin_list_menu(const App& app, std::string_view title) {
+    // The popup's padding lies outside the scrolled list.
+    const float padding = 2.0f * ImGui::GetStyle().WindowPadding.y;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                        ImVec2(FLT_MAX, menu_list_max_height(app) + padding));
+    std::string storage;
+    const std::string shown(text_for_imgui(tr(title), storage));
+    return ImGui::BeginMenu(shown.c_str());
+}
+
+}  // namespace ts::ui

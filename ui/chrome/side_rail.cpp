@@ -1,0 +1,94 @@
+#include "ui/chrome/side_rail.hpp"
+
+#include <imgui.h>
+
+#include <array>
+
+#include "ui/app/app.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/chrome/rail_button.hpp"
+#include "ui/chrome/view_bar.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+struct RailRow {
+    SidePanel panel;
+    std::string_view icon;
+    std::string_view label;
+};
+
+constexpr std::array<RailRow, 9> kRailRows{{
+    {SidePanel::Comments, "message-square-text", "Comments"},
+    {SidePanel::Bookmarks, "bookmark", "Bookmarks"},
+    {SidePanel::Pages, "files", "Page thumbnails"},
+    {SidePanel::Fields, "text-cursor-input", "Form fields"},
+    {SidePanel::Layers, "layers", "Layers"},
+    {SidePanel::Attachments, "paperclip", "Attachments"},
+    {SidePanel::Signatures, "signature", "Signatures"},
+    {SidePanel::Accessibility, "accessibility", "Accessibility Checker"},
+    {SidePanel::Tags, "tag", "Tags"},
+}};
+
+constexpr std::array<std::string_view, kSidePanelCount> kMenuLabels{
+    "Comments",   "Bookmarks",  "Pages", "Fields", "Layers", "Attachments",
+    "Signatures", "Accessibility Checker", "Tags", "Search", "Compare"};
+
+bool has_content(const RailFacts& facts, SidePanel panel) {
+    switch (panel) {
+        case SidePanel::Comments:
+            return facts.has_comments;
+        case SidePanel::Bookmarks:
+            return facts.has_bookmarks;
+        case SidePanel::Fields:
+            return facts.has_form_fields;
+        case SidePanel::Layers:
+            return facts.has_layers;
+        case SidePanel::Attachments:
+            return facts.has_attachments;
+        case SidePanel::Signatures:
+            return facts.is_signed;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void side_rail(const RailFacts& facts) {
+    App& app = *facts.app;
+    const auto [border, text_secondary, accent, field_bg] = facts.colours;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                        ImVec2(ImGui::GetStyle().ItemSpacing.x, kRailSpacing));
+    for (const RailRow& row : kRailRows) {
+        if (row.panel == SidePanel::Accessibility && !facts.has_accessibility_report) continue;
+        rail_button(app, accent, row.panel, row.icon, row.label, has_content(facts, row.panel));
+    }
+    ImGui::PopStyleVar();
+
+    if (facts.active_tab >= app.tabs.size()) return;
+    std::optional<std::string> command;
+    ImGui::BeginChild("view-bar", ImGui::GetContentRegionAvail(), false,
+                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+    view_bar(ViewBarInputs{app.tabs[facts.active_tab], command, border, text_secondary, field_bg,
+                           facts.page_count, facts.page_labels});
+    ImGui::EndChild();
+    if (command) invoke_command(app, *command);
+}
+
+void side_panels_menu(App& app) {
+    for (std::size_t i = 0; i < kSidePanelCount; ++i) {
+        const auto panel = static_cast<SidePanel>(i);
+        ImGui::PushID(static_cast<int>(i));
+        if (themed_radio_button(tr(kMenuLabels[i]), app.side_panel == i).clicked) {
+            choose_side_panel(app, panel);
+        }
+        ImGui::PopID();
+    }
+}
+
+}  // namespace ts::ui

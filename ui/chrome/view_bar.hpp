@@ -1,0 +1,42 @@
+#pragma once
+// The view bar: the column of view controls at the lower end of the rail,
+// acting on the active tab (zoom, page display, rotation, fit, page and
+// history steps, the page count and the current-page field).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/toolkit/color.hpp"
+
+namespace ts::ui {
+
+struct DocumentTab;
+
+// What the rail hands the bar for one frame.
+struct ViewBarInputs {
+    DocumentTab& tab;
+    // Written every frame: the command chosen in the "Page display" menu.
+    std::optional<std::string>& command_out;
+    Color32 frame_stroke;  // the palette's border
+    Color32 muted_text;    // text_secondary
+    Color32 field_fill;    // field_bg
+    std::uint64_t page_count = 0;
+    const std::vector<std::string>& page_label_texts;  // empty for an unlabelled page
+};
+
+inline constexpr float kViewBarSpacing = 2.0f;
+inline constexpr float kZoomFieldWidth = 40.0f;
+inline constexpr float kPageFieldWidth = 34.0f;
+
+// The bar's column height (items and spacing), to place it at the bottom.
+float view_bar_height();
+
+// Draws the bar, bottom edge at the bottom of the current area, items
+// centred across it, and applies its actions to the tab.
+void view_bar(const ViewBarInputs& inputs);
+
+// The zoom field's draft (the text being typed) while it has focus.
+const std::string* zoom_field_draft();
+
+}  // namespace ts::ui
