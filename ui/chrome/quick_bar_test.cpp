@@ -6,6 +6,7 @@
 
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/chrome/tool_choice.hpp"
+#include "ui/chrome/zoom_steps.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace ts::ui {
@@ -45,10 +46,11 @@ TEST(QuickBar, FloatsOverTheViewAreaExceptInReadMode) {
 
 TEST(QuickBar, TheFrameRunsTheViewKeysOncePerFrame) {
     DocumentFrames frames;
+    const float fitted = frames.app.tabs[0].view.zoom;
     frames.shell.press_shortcut(GLFW_KEY_EQUAL, GLFW_MOD_CONTROL);
     frames.shell.press_shortcut(GLFW_KEY_EQUAL, GLFW_MOD_CONTROL);
     frames.frame();
-    EXPECT_EQ(frames.app.tabs[0].view.zoom, 1.25f);
+    EXPECT_EQ(frames.app.tabs[0].view.zoom, next_zoom_preset(fitted, true)) << "one step";
     EXPECT_EQ(frames.app.tabs[0].view.zoom_mode, ZoomMode::Custom);
     frames.app.tabs[0].view.back_history = {1};
     frames.shell.press_shortcut(GLFW_KEY_END, 0);

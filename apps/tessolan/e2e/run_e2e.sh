@@ -488,19 +488,35 @@ check_menus() {
 }
 
 # The rows of the screenshot holding the tool bar's selected fill (light
-# theme accent background) near the window's top-left, right of the rail:
+# theme accent background) near the window's top-left:
 # "first last", or "".
 selected_fill_rows() {
-  convert "$work/shot.png" -crop "240x500+$((X + 56))+$Y" +repage -depth 8 txt:- |
+  convert "$work/shot.png" -crop "150x500+$X+$Y" +repage -depth 8 txt:- |
     awk -F'[,:]' '/#FDEBEB/ { y = $2 + 0; if (min == "" || y < min) min = y; if (y > max) max = y }
                   END { if (min != "") print min, max }'
 }
 
-# The longest run of page pixels (white or the rectangle's blue) in the
-# screenshot's row y of the window.
+# The longest run of page pixels in the screenshot's row y of the window:
+# white, the rectangle's blue, and the blends of the two at its edges.
 page_width_at() {
   convert "$work/shot.png" -crop "${WIDTH}x1+$X+$1" +repage -depth 8 txt:- |
-    awk '/#FFFFFF|#0000FF/ { if (++run > best) best = run; next } { run = 0 } END { print best + 0 }'
+    awk 'match($0, /#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]/) {
+           h = substr($0, RSTART + 1, 6)
+           if (substr(h, 1, 2) == substr(h, 3, 2) && substr(h, 5, 2) == "FF") { if (++run > best) best = run; next }
+         }
+         { run = 0 }
+         END { print best + 0 }'
+}
+
+# Waits until the page in row y is the width, 3 pixels either way; sets width:
+# wait_for_page_width <y> <width>
+wait_for_page_width() {
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    width=$(page_width_at "$1")
+    (( width >= $2 - 3 && width <= $2 + 3 )) && return
+    sleep 0.2
+  done
 }
 
 check_toolbar() {
@@ -525,22 +541,18 @@ check_toolbar() {
   # The Hand button is one button (32) and one gap (2) below Select.
   expect_eq "selected fill moved down" "$((first_after - first_before)) $((last_after - last_before))" "34 34"
 
-  local row=$((Y + 700)) width_100 width_125
+  # 600 points are 800 pixels at 100 % and 1000 at 125 %, less the edge
+  # pixels blended into the background.
+  local row=$((Y + 700)) width width_100
   xdotool key --window "$window" ctrl+1
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  width_100=$(page_width_at "$row")
+  wait_for_page_width "$row" 800
+  (( width >= 797 && width <= 803 )) || fail "page width at 100 %: $width"
+  width_100=$width
   xdotool key --window "$window" ctrl+KP_Add
-  for _ in $(seq 50); do
-    sleep 0.2
-    import -window root "$work/shot.png" || fail "no screenshot"
-    width_125=$(page_width_at "$row")
-    (( width_125 > width_100 + 10 )) && break
-  done
+  wait_for_page_width "$row" 1000
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-toolbar-zoom.png"
-  # 600 points at 100 % are 800 pixels; 125 % gives 1000 (a pixel either way).
-  (( width_100 >= 799 && width_100 <= 801 )) || fail "page width at 100 %: $width_100"
-  (( width_125 >= 999 && width_125 <= 1001 )) || fail "page width at 125 %: $width_125 (100 %: $width_100)"
+  (( width * 100 >= width_100 * 124 && width * 100 <= width_100 * 126 )) ||
+    fail "page width at 125 %: $width, at 100 %: $width_100"
 }
 
 case $check in
