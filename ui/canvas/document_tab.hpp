@@ -75,6 +75,7 @@ struct DocumentTab {
     // the selected form field (name and widget) whose properties open.
     bool notice_hidden = false;
     float grid_zoom = 1.0f;
+    std::optional<float> grid_zoom_pending;  // taken by the page grid's next frame
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
     bool reveal_selected_comment = false;
     bool camera_tool = false;

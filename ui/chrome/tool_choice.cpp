@@ -1,97 +1,49 @@
 #include "ui/chrome/tool_choice.hpp"
 
-#include <imgui.h>
-
-#include <array>
-#include <optional>
-
 #include "ui/app/app.hpp"
-#include "ui/toolkit/memory.hpp"
 
 namespace ts::ui {
 
-namespace {
-
-// What the App's page tool does not hold yet: the Fill & Sign and stamp
-// tools, the kind of the tool and the comment groups' last tools. Kept in
-// the toolkit's memory of the interface thread until the App holds them.
-struct ToolExtras {
-    std::optional<ActiveTool> tool;  // FillSign or Stamp, while page_tool is None
-    std::uint8_t kind = 0;
-    std::array<std::uint8_t, 3> comment_slots{0, 2, 6};
-};
-
-ToolExtras* extras() {
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    if (!context) return nullptr;
-    return &memory_get_or_insert<ToolExtras>(context, memory_id("tessolan-tool-choice"));
-}
-
-}  // namespace
+// The tool bar's values are the page tool kinds' own numbers.
+static_assert(int(ActiveTool::Select) == int(PageToolKind::Select) &&
+              int(ActiveTool::Hand) == int(PageToolKind::Hand) &&
+              int(ActiveTool::Comment) == int(PageToolKind::Comment) &&
+              int(ActiveTool::FillSign) == int(PageToolKind::FillSign) &&
+              int(ActiveTool::EditText) == int(PageToolKind::EditText) &&
+              int(ActiveTool::Stamp) == int(PageToolKind::Stamp));
 
 ActiveTool active_tool(const App& app) {
-    switch (app.page_tool) {
-        case PageTool::Select:
+    switch (app.page_tool.kind) {
+        case PageToolKind::Select:
             return ActiveTool::Select;
-        case PageTool::Hand:
+        case PageToolKind::Hand:
             return ActiveTool::Hand;
-        case PageTool::Comment:
+        case PageToolKind::Comment:
             return ActiveTool::Comment;
-        case PageTool::EditText:
+        case PageToolKind::FillSign:
+            return ActiveTool::FillSign;
+        case PageToolKind::EditText:
             return ActiveTool::EditText;
-        case PageTool::None: {
-            const ToolExtras* more = extras();
-            return more && more->tool ? *more->tool : ActiveTool::Other;
-        }
+        case PageToolKind::Stamp:
+            return ActiveTool::Stamp;
         default:
             return ActiveTool::Other;
     }
 }
 
-std::uint8_t active_tool_kind(const App&) {
-    const ToolExtras* more = extras();
-    return more ? more->kind : 0;
-}
+std::uint8_t active_tool_kind(const App& app) { return app.page_tool.sub; }
 
 void set_active_tool(App& app, ActiveTool tool, std::uint8_t kind) {
-    ToolExtras* more = extras();
-    std::optional<ActiveTool> extra;
-    switch (tool) {
-        case ActiveTool::Select:
-            app.page_tool = PageTool::Select;
-            break;
-        case ActiveTool::Hand:
-            app.page_tool = PageTool::Hand;
-            break;
-        case ActiveTool::Comment:
-            app.page_tool = PageTool::Comment;
-            break;
-        case ActiveTool::EditText:
-            app.page_tool = PageTool::EditText;
-            break;
-        case ActiveTool::FillSign:
-        case ActiveTool::Stamp:
-            app.page_tool = PageTool::None;
-            extra = tool;
-            break;
-        case ActiveTool::Other:
-            return;
-    }
-    if (more) {
-        more->tool = extra;
-        more->kind = kind;
-    }
+    if (tool == ActiveTool::Other) return;
+    app.page_tool = PageTool{static_cast<PageToolKind>(tool), kind, 0};
 }
 
-std::uint8_t comment_slot(const App&, std::uint8_t group) {
-    const ToolExtras* more = extras();
-    if (group > 2) return 0;
-    return more ? more->comment_slots[group] : ToolExtras{}.comment_slots[group];
+std::uint8_t comment_slot(const App& app, std::uint8_t group) {
+    return group < app.comment_tool_groups.size() ? app.comment_tool_groups[group] : 0;
 }
 
-void set_comment_slot(App&, std::uint8_t group, std::uint8_t tool) {
-    ToolExtras* more = extras();
-    if (more && group <= 2) more->comment_slots[group] = tool;
+void set_comment_slot(App& app, std::uint8_t group, std::uint8_t tool) {
+    if (group < app.comment_tool_groups.size()) app.comment_tool_groups[group] = tool;
 }
 
 }  // namespace ts::ui

@@ -15,7 +15,6 @@
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/view_requests.hpp"
-#include "ui/chrome/page_grid_zoom.hpp"
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/toolkit/key_events.hpp"
 
@@ -106,10 +105,9 @@ void rotation_and_zoom_keys(DocumentTab& tab, FrameKeys& keys, KeyCharacter char
     const bool zoom_out = take_view_key(keys, false, ViewKey::Minus, character);
     const bool reset = take_view_key(keys, false, ViewKey::Digit0, character);
     if (tab.page_grid) {
-        PageGridZoom& grid = page_grid_zoom(tab.document_id);
-        if (zoom_in) grid.pending = grid.zoom * kPageGridZoomStep;
-        if (zoom_out) grid.pending = grid.zoom / kPageGridZoomStep;
-        if (reset) grid.pending = 1.0f;
+        if (zoom_in) tab.grid_zoom_pending = tab.grid_zoom * kPageGridZoomStep;
+        if (zoom_out) tab.grid_zoom_pending = tab.grid_zoom / kPageGridZoomStep;
+        if (reset) tab.grid_zoom_pending = 1.0f;
     } else {
         if (zoom_in) zoom_step(tab, true);
         if (zoom_out) zoom_step(tab, false);

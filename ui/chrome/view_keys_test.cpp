@@ -9,7 +9,6 @@
 
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
-#include "ui/chrome/page_grid_zoom.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/key_events.hpp"
 
@@ -158,23 +157,23 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
         {"organizer: Ctrl+= zooms the grid only", {{GLFW_KEY_EQUAL, kCtrl}},
          [](DocumentTab& t) {
              t.page_grid = true;
-             page_grid_zoom(t.document_id).zoom = 2.0f;
+             t.grid_zoom = 2.0f;
          },
          [](const DocumentTab& t) {
-             EXPECT_EQ(page_grid_zoom(t.document_id).pending, 2.5f);
+             EXPECT_EQ(t.grid_zoom_pending, 2.5f);
              EXPECT_EQ(t.view.zoom, 1.0f);
          }},
         {"organizer: Ctrl+Minus", {{GLFW_KEY_MINUS, kCtrl}},
          [](DocumentTab& t) { t.page_grid = true; },
-         [](const DocumentTab& t) { EXPECT_EQ(page_grid_zoom(t.document_id).pending, 1.0f / 1.25f); }},
+         [](const DocumentTab& t) { EXPECT_EQ(t.grid_zoom_pending, 1.0f / 1.25f); }},
         {"organizer: Ctrl+0 wins over Ctrl+= and leaves the page zoom",
          {{GLFW_KEY_EQUAL, kCtrl}, {GLFW_KEY_0, kCtrl}},
          [](DocumentTab& t) {
              t.page_grid = true;
-             page_grid_zoom(t.document_id).zoom = 3.0f;
+             t.grid_zoom = 3.0f;
          },
          [](const DocumentTab& t) {
-             EXPECT_EQ(page_grid_zoom(t.document_id).pending, 1.0f);
+             EXPECT_EQ(t.grid_zoom_pending, 1.0f);
              EXPECT_EQ(t.view.zoom_mode, ZoomMode::FitWidth);
              EXPECT_FALSE(t.view.scroll_request.has_value());
          }},
@@ -308,7 +307,6 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DocumentTab tab = ten_pages();
-        page_grid_zoom(tab.document_id) = {};
         c.setup(tab);
         run(tab, c.presses, c.speed);
         c.check(tab);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/app/app.hpp"
+#include "ui/chrome/menu_bar.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/menus.hpp"
@@ -44,19 +45,6 @@ constexpr std::array<ModeButton, 5> kModeButtons = {{
 }};
 
 // The menus the popup holds until the menu bar takes their place.
-void popup_menus(App& app) {
-    static constexpr std::array<std::string_view, 5> kMenus = {"File", "Edit", "Pages", "View",
-                                                               "Help"};
-    for (const std::string_view menu : kMenus) {
-        std::string storage;
-        const std::string label(text_for_imgui(tr(menu), storage));
-        if (ImGui::BeginMenu(label.c_str())) {
-            command_menu(app, menu);
-            ImGui::EndMenu();
-        }
-    }
-}
-
 void menu_button(App& app, float top, float height) {
     ImGui::SetCursorScreenPos(
         ImVec2(ImGui::GetCursorScreenPos().x, top + (height - kMenuButtonHeight) * 0.5f));
@@ -151,7 +139,8 @@ void mode_bar_menu_popup(App& app) {
     const float content_height = ImGui::GetMainViewport()->WorkSize.y;
     const float rows = 5.0f * ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2.0f;
     const float height = std::max(std::min(rows, recent_files_height(content_height)), 40.0f);
-    if (ImGui::BeginChild("mode-bar-menus", ImVec2(180.0f, height))) popup_menus(app);
+    if (ImGui::BeginChild("mode-bar-menus", ImVec2(kMenuBarMinWidth, height)))
+        menu_bar(app, theme_palette(ImGui::GetCurrentContext()).text_muted);
     ImGui::EndChild();
 }
 

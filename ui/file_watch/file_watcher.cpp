@@ -226,6 +226,12 @@ void rebuild_tab_after_reload(DocumentTab& tab, const engine::Session& session) 
         settle_at(view, within(old.current_page));
     }
     fresh.page_grid = tab.page_grid;
+    fresh.grid_zoom = tab.grid_zoom;
+    // A page field being typed in shows the new version's page, selected.
+    const std::uint64_t page = view.current_page;
+    fresh.page_input_text = page_label_text(
+        view, page < fresh.pages.size() ? std::optional(fresh.pages[page].label) : std::nullopt);
+    fresh.page_text_reset = true;
     tab = std::move(fresh);
 }
 
