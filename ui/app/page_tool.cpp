@@ -16,24 +16,13 @@ std::optional<std::uint8_t> find_standard_stamp(std::string_view name) {
 }
 
 std::uint8_t comment_tool_group(std::uint8_t comment_tool) {
-    // note, freetext, callout, attach | highlight, underline, strikeout,
-    // squiggly, caret, replace | the drawing tools and the eraser.
-    switch (comment_tool) {
-        case 0:
-        case 1:
-        case 14:
-        case 17:
-            return 0;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 15:
-        case 16:
-            return 1;
-        default:
-            return 2;
-    }
+    // Groups of the tools 2 to 18: text markup, drawing, the callout with the
+    // notes, caret and replace with the markup, the attachment with the
+    // notes, the eraser with the drawing tools.
+    static constexpr std::array<std::uint8_t, 17> kGroupFromTwo{1, 1, 1, 1, 2, 2, 2, 2, 2,
+                                                                2, 2, 2, 0, 1, 1, 0, 2};
+    if (comment_tool < 2 || comment_tool - 2u >= kGroupFromTwo.size()) return 0;
+    return kGroupFromTwo[comment_tool - 2u];
 }
 
 }  // namespace ts::ui

@@ -76,7 +76,8 @@ inline constexpr std::array<std::string_view, 22> kStandardStamps = {
 // "DynApproved"); the dynamic stamps are tried first.
 std::optional<std::uint8_t> find_standard_stamp(std::string_view name);
 
-// The comment tool bar's three groups: 0 notes, 1 text markup, 2 drawing.
+// The comment tool bar's group (0 notes, 1 text markup, 2 drawing) that
+// shows the comment tool; 0, 1 and indices past the tools count as group 0.
 std::uint8_t comment_tool_group(std::uint8_t comment_tool);
 
 }  // namespace ts::ui

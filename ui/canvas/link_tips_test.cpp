@@ -60,7 +60,7 @@ TEST_F(LinkFrames, TheToolDecidesWhetherLinksShowAndFollow) {
         {PageTool::Select, false, true, std::nullopt, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.tool) << c.fill_sign << c.blocked);
+        SCOPED_TRACE(::testing::Message() << int(c.tool.kind) << c.fill_sign << c.blocked);
         f.tools.tool = c.tool;
         f.tools.fill_sign_tool = c.fill_sign;
         f.tools.links_blocked = c.blocked;

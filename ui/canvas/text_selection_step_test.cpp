@@ -82,7 +82,7 @@ TEST_F(TextSelectionFrames, QuickPressesSelectTheWordTheLineAndThePage) {
         {4, PageTool::Hand, beta},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.presses << " presses, tool " << int(c.tool));
+        SCOPED_TRACE(::testing::Message() << c.presses << " presses, tool " << int(c.tool.kind));
         f.tools.tool = c.tool;
         f.view.text_selection.reset();
         f.pause();

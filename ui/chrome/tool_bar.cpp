@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/app/app.hpp"
+#include "ui/app/page_tool.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/comment_restyle.hpp"
 #include "ui/chrome/tool_bar_standins.hpp"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
+#include "ui/app/page_tool.hpp"
 #include "ui/chrome/comment_restyle.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"

@@ -26,10 +26,6 @@ constexpr std::array<ToolRow, kCommentToolCount> kCommentTools{{
     {"eraser", "Eraser", "comment.eraser"},
 }};
 
-// Groups of the tools 2 to 18.
-constexpr std::array<std::uint8_t, 17> kGroupFromTwo{1, 1, 1, 1, 2, 2, 2, 2, 2,
-                                                     2, 2, 2, 0, 1, 1, 0, 2};
-
 constexpr std::array<std::uint8_t, 4> kGroup0{0, 1, 14, 17};
 constexpr std::array<std::uint8_t, 6> kGroup1{2, 3, 4, 5, 15, 16};
 constexpr std::array<std::uint8_t, 9> kGroup2{6, 7, 8, 9, 10, 12, 11, 13, 18};
@@ -48,11 +44,6 @@ constexpr std::array<ToolRow, 8> kFillSignTools{{
 }  // namespace
 
 std::span<const ToolRow> comment_tools() { return kCommentTools; }
-
-std::uint8_t comment_tool_group(std::uint8_t tool) {
-    if (tool < 2 || tool - 2u >= kGroupFromTwo.size()) return 0;
-    return kGroupFromTwo[tool - 2u];
-}
 
 std::span<const std::uint8_t> comment_group_menu_order(std::uint8_t group) {
     switch (group) {

@@ -18,10 +18,6 @@ struct ToolRow {
 std::span<const ToolRow> comment_tools();
 inline constexpr std::uint8_t kCommentToolCount = 19;
 
-// The tool-bar group (0, 1 or 2) that shows the comment tool; indices 0, 1
-// and those outside the table count as group 0.
-std::uint8_t comment_tool_group(std::uint8_t tool);
-
 // The comment tools of a group in its menu's order (empty for groups past 2).
 std::span<const std::uint8_t> comment_group_menu_order(std::uint8_t group);
 

@@ -124,8 +124,10 @@ check_window() {
   # icons drawn at its start (Home, Open).
   expect_eq "tab strip rows 0-37" "$(unique_colour $((X + 400)) "$Y" 600 38)" "#E9E9EB"
   (( $(unique_colour "$X" "$Y" 120 38 | wc -w) > 3 )) || fail "no icons at the start of the tab strip"
-  # Right of the Menu button.
-  expect_eq "mode bar fill" "$(unique_colour $((X + 120)) $((Y + 39)) $((WIDTH - 121)) 46)" "#FFFFFF"
+  # The mode bar: the mode tabs right of the Menu button, then blank up to
+  # the search field.
+  (( $(unique_colour $((X + 90)) $((Y + 39)) 310 46 | wc -w) > 3 )) || fail "no mode tabs in the mode bar"
+  expect_eq "mode bar fill" "$(unique_colour $((X + 420)) $((Y + 39)) 500 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
   expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#F1F1F3"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
