@@ -20,4 +20,5 @@ pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 # The window manager's move and resize requests of the window's own frame.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(nlohmann_json REQUIRED)

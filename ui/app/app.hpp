@@ -37,6 +37,8 @@
 #include "ui/standins/engine_settings.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/widgets/notices.hpp"
+#include "ui/zoom_snap/image_clipboard.hpp"
+#include "ui/zoom_snap/zoom_snap.hpp"
 
 namespace ts::ui {
 
@@ -208,6 +210,11 @@ struct App {
     std::array<std::uint8_t, 3> comment_tool_groups = {0, 2, 6};
     bool tool_lists_expanded = false;
     ToolDialogStates tool_dialogs;
+    // Area snapshots: whether they go to the system clipboard, the clipboard
+    // itself, and the picture the last one took.
+    bool system_clipboard = true;
+    std::shared_ptr<ImageClipboard> image_clipboard = system_image_clipboard();
+    LastSnapshot last_snapshot;
 };
 
 // The App with its defaults.

@@ -1,13 +1,8 @@
 #include "ui/app/file_picker.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -19,9 +14,8 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/process/child_program.hpp"
 #include "ui/shell/shell_context.hpp"
-
-extern char** environ;
 
 namespace ts::ui {
 
@@ -82,42 +76,19 @@ std::vector<std::string> picker_arguments(const PickerDialog& dialog) {
 
 std::optional<std::vector<std::string>> run_picker_program(const std::vector<std::string>& argv,
                                                            std::string& error) {
-    int pipe_ends[2];
-    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_ends[1]);
-    if (spawned != 0) {
-        ::close(pipe_ends[0]);
-        error = std::strerror(spawned);
-        return std::nullopt;
-    }
-    picker().child = pid;
-    std::string output;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipe_ends[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (output.size() < kMaxPickerOutput) output.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipe_ends[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    ChildProgram program;
+    program.argv = argv;
+    program.capture_output = true;
+    program.max_output = kMaxPickerOutput;
+    program.started = [](pid_t pid) { picker().child = pid; };
+    const auto outcome = run_child_program(program);
     picker().child = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::vector<std::string>{};
-    return split_lines(output);
+    if (!outcome) {
+        error = std::strerror(outcome.error());
+        return std::nullopt;
+    }
+    if (!outcome->exited || outcome->exit_code != 0) return std::vector<std::string>{};
+    return split_lines(outcome->output);
 }
 
 std::optional<std::string> show_file_picker(App& app, PickContinuation then, PickerDialog dialog) {

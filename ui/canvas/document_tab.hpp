@@ -14,6 +14,7 @@
 #include "engine/engine.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
+#include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
@@ -84,6 +85,10 @@ struct DocumentTab {
     // Set when a reload rewrote page_input_text; the view bar clears it and
     // selects the new text while its field has the keyboard.
     bool page_text_reset = false;
+    // The page tools: the edit made on the pages for the view to apply after
+    // painting, and what the tools keep between frames.
+    std::optional<engine::DocumentEdit> pending_edit;
+    PageToolState page_tools;
 };
 
 // A tab on page 0 of the document with the given pages.

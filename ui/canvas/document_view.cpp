@@ -9,6 +9,7 @@
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/info_banner.hpp"
+#include "ui/canvas/page_tool_requests.hpp"
 #include "ui/canvas/disk_banner.hpp"
 #include "ui/canvas/document_overlays.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
@@ -59,11 +60,14 @@ void document_view(App& app, std::size_t tab_index) {
     if (session) refresh_view_session(tab, *session);
     std::vector<SignatureMark> signatures;
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
-    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools);
+    AreaToolInputs area_tools = area_tool_inputs(app, tab);
+    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools);
     take_page_overlay_outputs(app, tab);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);
+    // Last: an applied edit may change the tab.
+    carry_out_page_tool_requests(app, tab_index);
 }
 
 ImTextureID ShellTextures::upload(const render::RenderResult& raster) {

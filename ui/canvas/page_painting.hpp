@@ -20,6 +20,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_overlays.hpp"
 #include "ui/canvas/page_requests.hpp"
+#include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/scroll_follow_up.hpp"
 #include "ui/canvas/view_state.hpp"
 #include "ui/toolkit/color.hpp"
@@ -78,6 +79,8 @@ struct PagePaintInputs {
     Color32 shadow_colour{0, 0, 0, 60};
     // The page tool and what the text, link and mark overlays read.
     PageToolInputs tools{};
+    // The area, crop and placement tools; none: they stay off.
+    AreaToolInputs* area_tools = nullptr;
 };
 
 struct PagePaintResult {

@@ -2,20 +2,28 @@
 
 #include <array>
 
+#include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/text_selection_step.hpp"
+#include "ui/crop/camera_overlay.hpp"
+#include "ui/crop/crop_tool.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-constexpr std::array<PageStep, 4> kSteps = {
+// The tools that take the pointer come first, so that a click one of them
+// used leaves the text selection and the link under it alone.
+constexpr auto kSteps = std::to_array<PageStep>({
+    placement_and_area_drags,
+    crop_and_camera_corners,
     text_selection_step,
     link_and_comment_tips_step,
     page_marks_step,
+    camera_corners_overlay,
     tip_merge_step,
-};
+});
 
 }  // namespace
 

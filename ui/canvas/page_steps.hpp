@@ -34,7 +34,7 @@ struct PageStepContext {
 
 using PageStep = void (*)(PageStepContext&);
 
-// The steps in order, as far as the page tools are built.
+// The steps in order.
 std::span<const PageStep> page_steps();
 
 }  // namespace ts::ui

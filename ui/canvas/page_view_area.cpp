@@ -37,7 +37,8 @@ void stop_glide_at_the_ends(WheelMomentum& momentum, float scroll_y, float max_y
 }  // namespace
 
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
-                    PageViewFrame& frame, const PageToolInputs& tools) {
+                    PageViewFrame& frame, const PageToolInputs& tools,
+                    AreaToolInputs* area_tools) {
     // Both scroll bars always show, so the space for pages does not depend
     // on the zoom.
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -98,6 +99,7 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     inputs.placeholder_text_colour = palette.text_muted;
     inputs.shadow_colour = palette.shadow;
     inputs.tools = tools;
+    inputs.area_tools = area_tools;
     frame.painted =
         paint_document_pages(inputs, {before.x, before.y, before.x + view.viewport_size.width,
                                       before.y + view.viewport_size.height});

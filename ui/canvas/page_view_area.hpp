@@ -26,6 +26,7 @@ struct PageViewFrame {
 // `frame` keeps its storage from one frame to the next; `tools` is what the
 // page overlays read.
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
-                    PageViewFrame& frame, const PageToolInputs& tools = {});
+                    PageViewFrame& frame, const PageToolInputs& tools = {},
+                    AreaToolInputs* area_tools = nullptr);
 
 }  // namespace ts::ui

@@ -161,8 +161,25 @@ void single_click(PageStepContext& step, const render::PageText& text, const Ove
     selection.reset();
 }
 
+// The tools that drag a rectangle of their own, or placed something with
+// this click, leave the text alone.
+bool pointer_taken_by_a_tool(const PagePaintInputs& in) {
+    if (in.area_tools && in.area_tools->click_consumed) return true;
+    switch (in.tools.tool.kind) {
+        case PageToolKind::MarqueeZoom:
+        case PageToolKind::Snapshot:
+        case PageToolKind::Sign:
+        case PageToolKind::Crop:
+        case PageToolKind::EnhanceCamera:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void handle_pointer(PageStepContext& step, const render::PageText& text) {
     PagePaintInputs& in = step.inputs;
+    if (pointer_taken_by_a_tool(in)) return;
     const PagePointer& p = in.area.overlays.pointer;
     const ViewRect& page_rect = step.geometry.rect;
     if (step.facts.comment_taken || !in.tools.document_changes_allowed || !p.latest ||

@@ -40,10 +40,6 @@ std::optional<std::string> apply_dock_request_json(App& app, bool reset) {
     return std::nullopt;
 }
 
-std::optional<std::string> fit_visible_content_zoom(App&, std::size_t) {
-    return std::string("the page contents are not measured yet");
-}
-
 bool pick_file_for_command(App&, std::string, std::string command_id) {
     base::logf(base::LogLevel::debug, "tessolan::commands", "no file picker yet for {}",
                command_id);

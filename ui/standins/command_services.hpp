@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
 // land: file picks and creation, exporting and optimizing (Files and Home
-// page), printing, the update check, the docking reset and fitting the
-// visible content. Each leaves the App as it was or says so in the notice;
-// none leaves the window modal.
+// page), printing, the update check, the docking reset and the tool
+// commands. Each leaves the App as it was or says so in the notice; none
+// leaves the window modal.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,8 +30,6 @@ void start_update_check(App& app);
 void clear_recovery_when_clean(App& app);
 // Replaces the docking layout by the default one; an error text otherwise.
 std::optional<std::string> apply_dock_request_json(App& app, bool reset);
-// Zooms the tab to the content its pages show; an error text otherwise.
-std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_index);
 
 // Shows the native open dialog for one file to run `command_id` on once it
 // is open; false when the picker could not start.

@@ -27,6 +27,8 @@
 #   toolbar   a PDF open: the tool bar floats over the page with Select
 #             selected; H moves the selection to the Hand button below it;
 #             Ctrl+1 then Ctrl+keypad-plus widens the page by 1.25
+#   snapshot  the snapshot tool (--quick snapshot) and a drag over the
+#             page: the clipboard holds a PNG of the size the notice reports
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -284,6 +286,39 @@ check_commands() {
   wait "$app" || code=$?
   expect_eq "exit code after Ctrl+Q" "$code" 0
   grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
+}
+
+check_snapshot() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --quick snapshot "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" snapshot-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # Over the blue rectangle of page 1, pressed and moved in steps so the
+  # toolkit sees a drag.
+  xdotool mousemove $((X + 520)) $((Y + 460)); sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((X + 520 + step * 30)) $((Y + 460 + step * 20)); sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  local notice=""
+  for _ in $(seq 100); do
+    notice=$(grep -rhao 'The selected area has been copied ([0-9]* × [0-9]* pixels)' \
+      "$work/profile" 2>/dev/null | tail -n1)
+    [[ -n $notice ]] && break
+    sleep 0.1
+  done
+  [[ -n $notice ]] || fail "no snapshot notice in the log: $(grep -rha snapshot "$work/profile" | tail -n3)"
+  xclip -o -selection clipboard -t image/png >"$work/clip.png" 2>/dev/null ||
+    fail "the clipboard holds no PNG"
+  local size
+  size=$(identify -format '%w × %h' "$work/clip.png") || fail "the clipboard's PNG does not read"
+  expect_eq "snapshot notice" "$notice" "The selected area has been copied ($size pixels)"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-snapshot.png"
+  return 0
 }
 
 # The settings text stored in the profile's store (a JSON string, so its
@@ -565,6 +600,7 @@ case $check in
   password) check_password ;;
   reload) check_reload ;;
   settings) check_settings ;;
+  snapshot) check_snapshot ;;
   commands) check_commands ;;
   selection) check_selection ;;
   launch) check_launch ;;

@@ -1,0 +1,154 @@
+#include "ui/canvas/area_tools.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ui/canvas/testing/canvas_fixtures.hpp"
+#include "ui/canvas/testing/tool_frames.hpp"
+
+namespace ts::ui {
+namespace {
+
+struct AreaTools : ::testing::Test {
+    testing::ToolFrames frames;
+    PageToolState& state = frames.state;
+};
+
+TEST(StampColour, TableAndFallback) {
+    using C = std::array<double, 3>;
+    EXPECT_EQ(stamp_colour(0), (C{0.13, 0.55, 0.13}));
+    EXPECT_EQ(stamp_colour(3), (C{0.7, 0.3, 0.1}));
+    EXPECT_EQ(stamp_colour(13), (C{0.05, 0.35, 0.85}));
+    EXPECT_EQ(stamp_colour(20), (C{0.13, 0.55, 0.13}));
+    EXPECT_EQ(stamp_colour(21), (C{0.7, 0.3, 0.1}));
+    EXPECT_EQ(stamp_colour(255), (C{0.7, 0.3, 0.1}));
+}
+
+TEST(StampEdit, CentredOnTheClickInPdfSpaceOfATurnedPage) {
+    // A 200 × 100 page with /Rotate 90 shows 100 wide and 200 high.
+    const PageInfo page = testing::page_of(200, 100, 90);
+    const PageGeometry geometry{{0, 0, 100, 200}, {100, 200}, 0};
+    const engine::DocumentEdit edit =
+        stamp_edit(geometry, page, 3, {50, 40}, 21, {40, 20}, "Ann", "Ann, today");
+    const auto* add = std::get_if<engine::edits::AddComment>(&edit.kind);
+    ASSERT_NE(add, nullptr);
+    const engine::NewCommentSpec& spec = add->comment;
+    EXPECT_EQ(spec.kind, kStampComment);
+    EXPECT_EQ(spec.sub_kind[0], 21);
+    EXPECT_EQ(spec.page, 3u);
+    EXPECT_EQ(spec.author, "Ann");
+    EXPECT_EQ(spec.extra_text, "Ann, today");
+    EXPECT_EQ(spec.style.colour, (engine::Rgb{0.7, 0.3, 0.1}));
+    EXPECT_EQ(spec.style.opacity, 1.0);
+    EXPECT_EQ(spec.style.border_width, 2.0);
+    // Shown 40 wide and 20 high around (50, 40): a quarter turn back makes
+    // it 20 wide and 40 high around PDF (40, 50).
+    EXPECT_NEAR(spec.rectangle.x0, 30, 1e-3);
+    EXPECT_NEAR(spec.rectangle.y0, 30, 1e-3);
+    EXPECT_NEAR(spec.rectangle.x1, 50, 1e-3);
+    EXPECT_NEAR(spec.rectangle.y1, 70, 1e-3);
+
+    const engine::DocumentEdit plain = stamp_edit(geometry, page, 0, {50, 40}, 2, {40, 20}, "", "x");
+    EXPECT_EQ(std::get<engine::edits::AddComment>(plain.kind).comment.extra_text, "");
+}
+
+TEST_F(AreaTools, SignAreaNeedsEightByEightPoints) {
+    frames.tool = PageTool{PageToolKind::Sign};
+    frames.lay_out(testing::pages_of(1, 400, 300));
+    frames.drag({50, 50}, {57.9f, 70});
+    EXPECT_FALSE(state.sign_area.has_value());
+    EXPECT_FALSE(state.sign_drag.active);
+
+    frames.drag({50, 50}, {58, 58});
+    ASSERT_TRUE(state.sign_area.has_value());
+    EXPECT_EQ(state.sign_area->page, 0u);
+    // Page units (50, 50)..(58, 58) of a 400 × 300 page: PDF y upward.
+    const std::array<double, 4> expected{50, 242, 58, 250};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(state.sign_area->rect[i], expected[i], 1e-3);
+}
+
+TEST_F(AreaTools, MarqueeDragIsClampedToThePageAndAClickGivesAnEmptyArea) {
+    frames.tool = PageTool::MarqueeZoom;
+    frames.lay_out(testing::pages_of(2, 400, 300));
+    frames.drag({350, 250}, {500, 100});  // leaves the page on the right
+    ASSERT_TRUE(state.area_result.has_value());
+    EXPECT_EQ(state.area_result->page, 0u);
+    EXPECT_EQ(state.area_result->page_units, (ViewRect{350, 100, 400, 250}));
+    const ViewPoint corner = frames.screen({350, 100});
+    EXPECT_EQ(state.area_result->screen.min_x, corner.x);
+    EXPECT_EQ(state.area_result->screen.min_y, corner.y);
+
+    state.area_result.reset();
+    frames.click({20, 330});  // page 1 starts at 310
+    ASSERT_TRUE(state.area_result.has_value());
+    EXPECT_EQ(state.area_result->page, 1u);
+    const ViewRect& point = state.area_result->page_units;
+    EXPECT_NEAR(point.min_x, 20, 1e-3);
+    EXPECT_NEAR(point.min_y, 20, 1e-3);
+    EXPECT_EQ(point.width(), 0.0f);
+    EXPECT_EQ(point.height(), 0.0f);
+}
+
+TEST_F(AreaTools, NothingIsPlacedBetweenPages) {
+    frames.tool = PageTool::Snapshot;
+    frames.lay_out(testing::pages_of(2, 400, 300));
+    state.pending_attachment = PendingAttachment{"a.txt", "", nullptr, 0};
+    frames.click({100, 305});  // the gap between 300 and 310
+    EXPECT_FALSE(state.area_result.has_value());
+    EXPECT_TRUE(state.pending_attachment.has_value());
+    EXPECT_FALSE(frames.click_consumed);
+    frames.drag({100, 303}, {150, 400});  // pressed in the gap
+    EXPECT_FALSE(state.area_result.has_value());
+}
+
+TEST_F(AreaTools, UnknownPointerAtTheDropPlacesNothing) {
+    frames.tool = PageTool::Snapshot;
+    frames.lay_out(testing::pages_of(1, 400, 300));
+    frames.press_and_move({50, 50}, {80, 80});
+    ASSERT_TRUE(state.area_drag.active);
+    frames.frame(ViewPoint{NAN, NAN}, false);
+    EXPECT_FALSE(state.area_drag.active);
+    EXPECT_FALSE(state.area_result.has_value());
+}
+
+TEST_F(AreaTools, TurnedViewKeepsMinimaBelowMaxima) {
+    for (const std::uint16_t rotation : {90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        testing::ToolFrames turned;
+        turned.tool = PageTool::Snapshot;
+        turned.lay_out({testing::page_of(400, 300, 90)}, rotation);
+        turned.drag({20, 30}, {60, 90});
+        ASSERT_TRUE(turned.state.area_result.has_value());
+        const ViewRect& u = turned.state.area_result->page_units;
+        EXPECT_LT(u.min_x, u.max_x);
+        EXPECT_LT(u.min_y, u.max_y);
+        EXPECT_NEAR(u.width() * u.height(), 40 * 60, 1e-2);
+
+        turned.tool = PageTool{PageToolKind::Sign};
+        turned.drag({20, 30}, {60, 90});
+        ASSERT_TRUE(turned.state.sign_area.has_value());
+        const auto& r = turned.state.sign_area->rect;
+        EXPECT_LT(r[0], r[2]);
+        EXPECT_LT(r[1], r[3]);
+        EXPECT_NEAR((r[2] - r[0]) * (r[3] - r[1]), 40 * 60, 1e-2);
+    }
+}
+
+TEST_F(AreaTools, AttachmentIsPlacedOnceAndLeavesTheTab) {
+    frames.lay_out(testing::pages_of(1, 400, 300));
+    state.pending_attachment = PendingAttachment{"a.txt", "", nullptr, 7};
+    frames.click({100, 100});
+    EXPECT_TRUE(frames.click_consumed);
+    EXPECT_FALSE(state.pending_attachment.has_value());
+    frames.click({120, 100});
+    EXPECT_FALSE(frames.click_consumed);
+
+    state.pending_attachment = PendingAttachment{"b.txt", "", nullptr, 7};
+    frames.allowed = false;
+    frames.click({100, 100});
+    EXPECT_TRUE(state.pending_attachment.has_value());
+}
+
+}  // namespace
+}  // namespace ts::ui

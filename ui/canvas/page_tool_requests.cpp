@@ -1,0 +1,66 @@
+#include "ui/canvas/page_tool_requests.hpp"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "base/log.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/commands/session_queries.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/zoom_snap/zoom_snap.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kMinSnapshotSide = 2.0f;  // page points
+
+void take_snapshot_area(App& app, std::size_t tab_index) {
+    DocumentTab& tab = app.tabs[tab_index];
+    if (app.page_tool != PageTool::Snapshot || !tab.page_tools.area_result) return;
+    const AreaResult area = *std::exchange(tab.page_tools.area_result, std::nullopt);
+    const ViewRect& r = area.page_units;
+    if (!(r.width() >= kMinSnapshotSide && r.height() >= kMinSnapshotSide)) return;
+    const auto copied =
+        copy_snapshot_to_clipboard(app, tab_index, area.page, {r.min_x, r.min_y, r.max_x, r.max_y});
+    std::string notice =
+        copied ? fill_placeholders(tr("The selected area has been copied ({w} × {h} pixels)"),
+                                   {{"w", fmt::to_string(copied->width)},
+                                    {"h", fmt::to_string(copied->height)}})
+               : fill_placeholders(tr("Couldn't take the snapshot: {e}"), {{"e", copied.error()}});
+    base::logf(base::LogLevel::info, "tessolan::snapshot", "{}", notice);
+    set_notice_text(app, std::move(notice));
+}
+
+}  // namespace
+
+AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
+    AreaToolInputs inputs{tab.page_tools, tab.pending_edit};
+    inputs.tool = app.page_tool;
+    const engine::Session* session = session_of(app, tab.document_id);
+    const bool changeable =
+        session && session->document && session_has_full_permissions(*session);
+    inputs.placement_enabled = changeable;
+    inputs.crop_allowed = changeable;
+    inputs.modify_allowed = changeable;
+    inputs.author = app.comment_author;
+    return inputs;
+}
+
+void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return;
+    DocumentTab& tab = app.tabs[tab_index];
+    if (auto page = std::exchange(tab.page_tools.page_boxes_request, std::nullopt)) {
+        tab.view.current_page = *page;
+        tab.page_tools.open_page_boxes_dialog = true;
+    }
+    if (auto edit = std::exchange(tab.pending_edit, std::nullopt)) apply_edit(app, *edit);
+    take_snapshot_area(app, tab_index);
+}
+
+}  // namespace ts::ui
