@@ -25,7 +25,7 @@ std::optional<std::string> set_tools_panel_side(App&, bool) {
     return std::nullopt;
 }
 
-std::optional<CameraCorners> detect_camera_corners(App&, std::uint64_t) { return std::nullopt; }
+std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return std::nullopt; }
 
 void toggle_local_ai_window(App& app) { not_built(app, "The local assistant"); }
 void run_measure_command(App& app, std::string_view) { not_built(app, "Measuring"); }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/commands/camera_corners.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -19,8 +21,7 @@ void refresh_digital_ids(App& app, std::uint64_t page, bool certify);
 // when the layout cannot take it.
 std::optional<std::string> set_tools_panel_side(App& app, bool right);
 // Corners of the document in a camera photo of the page, in page space.
-using CameraCorners = std::array<std::array<float, 2>, 4>;
-std::optional<CameraCorners> detect_camera_corners(App& app, std::uint64_t page);
+std::optional<CornerPoints> detect_camera_corners(App& app, std::uint64_t page);
 // The local assistant's toggle button.
 void toggle_local_ai_window(App& app);
 // Tool operations of the side panels, tool panels and file actions.

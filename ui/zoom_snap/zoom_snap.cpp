@@ -144,7 +144,10 @@ std::expected<SnapshotSize, std::string> copy_snapshot_to_clipboard(
             !put)
             return std::unexpected(put.error().message());
     }
-    app.last_snapshot = {raster.width, raster.height, std::move(raster.pixels)};
+    // A plain copy: the raster's own buffer belongs to the render worker's
+    // memory and goes back to it.
+    app.last_snapshot = {raster.width, raster.height,
+                         std::vector<render::Rgba>(raster.pixels.begin(), raster.pixels.end())};
     return SnapshotSize{app.last_snapshot.width, app.last_snapshot.height};
 }
 

@@ -73,22 +73,26 @@ check_cli() {
 }
 
 start_xvfb() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
+  # Numbers are taken through the server's own lock file, which holds its
+  # pid; -displayfd keeps no lock, and a server trying a number in use can
+  # unlink the socket of the one that has it.
+  local n
+  for n in $(seq 100 299); do
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    export DISPLAY=:$n
+    for _ in $(seq 100); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      if [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$xvfb" ]] &&
+         xdpyinfo >/dev/null 2>&1; then
+        return
+      fi
+      sleep 0.1
+    done
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
   done
-  [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(head -n1 "$work/display")
-  # The program must find a server that answers, not just one that chose a number.
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && return
-    sleep 0.1
-  done
-  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+  fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
 }
 
 # Why the program ended before its window showed, with the server's state.
