@@ -75,10 +75,11 @@ check_cli() {
 start_xvfb() {
   # Numbers are taken through the server's own lock file, which holds its
   # pid; -displayfd keeps no lock, and a server trying a number in use can
-  # unlink the socket of the one that has it.
+  # unlink the socket of the one that has it. No reset when the last client
+  # leaves: a server resetting after the readiness probe refuses the program.
   local n
   for n in $(seq 100 299); do
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=:$n
     for _ in $(seq 100); do
