@@ -8,6 +8,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/view_requests.hpp"
+#include "ui/chrome/zoom_steps.hpp"
 #include "ui/commands/session_queries.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -37,6 +39,19 @@ void take_snapshot_area(App& app, std::size_t tab_index) {
     set_notice_text(app, std::move(notice));
 }
 
+// A marquee zooms to its rectangle; a click (or a sliver) zooms in one
+// step about the point.
+void take_marquee_area(App& app, DocumentTab& tab) {
+    if (app.page_tool != PageTool::MarqueeZoom || !tab.page_tools.area_result) return;
+    const ViewRect area = std::exchange(tab.page_tools.area_result, std::nullopt)->screen;
+    constexpr float kMinMarqueeSide = 3.0f;  // screen points
+    if (area.width() >= kMinMarqueeSide && area.height() >= kMinMarqueeSide) {
+        zoom_to_area(tab.view, area);
+    } else if (const auto zoom = next_zoom_preset(tab.view.zoom, true)) {
+        set_zoom_at(tab.view, *zoom, area.centre());
+    }
+}
+
 }  // namespace
 
 AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
@@ -61,6 +76,7 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     }
     if (auto edit = std::exchange(tab.pending_edit, std::nullopt)) apply_edit(app, *edit);
     take_snapshot_area(app, tab_index);
+    take_marquee_area(app, app.tabs[tab_index]);
 }
 
 }  // namespace ts::ui

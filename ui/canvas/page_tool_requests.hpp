@@ -1,7 +1,7 @@
 #pragma once
 // The document view's side of the page tools: what it hands them each
 // frame, and what it carries out after the pages are painted (the pending
-// edit, snapshot areas, the Set Page Boxes request).
+// edit, snapshot and marquee areas, the Set Page Boxes request).
 #include <cstddef>
 
 #include "ui/canvas/page_tool_state.hpp"
@@ -15,7 +15,8 @@ struct DocumentTab;
 AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab);
 
 // After painting: applies the tab's pending edit as one step, copies a
-// finished snapshot area, and makes a page asked for Set Page Boxes current.
+// finished snapshot area, zooms to a finished marquee, and makes a page
+// asked for Set Page Boxes current.
 void carry_out_page_tool_requests(App& app, std::size_t tab_index);
 
 }  // namespace ts::ui

@@ -56,6 +56,16 @@ void zoom_at_center(ViewState& view, float factor) {
     set_zoom_at(view, view.zoom * factor, anchor);
 }
 
+void zoom_to_area(ViewState& view, ViewRect area) {
+    const ViewRect& visible = view.visible_rect;
+    if (!(area.width() > 0 && area.height() > 0 && visible.width() > 0 && visible.height() > 0))
+        return;
+    const float factor =
+        std::fmin(visible.width() / area.width(), visible.height() / area.height());
+    set_zoom_at(view, view.zoom * factor, area.centre());
+    if (view.zoom_anchor) view.zoom_anchor->offset = {visible.width() / 2, visible.height() / 2};
+}
+
 ViewPoint resolve_view_requests(ViewState& view, const PageLayout& layout, ViewPoint scroll) {
     if (view.scroll_request) {
         if (const ViewRect* r = laid_out_rect(layout, view.scroll_request->page)) {

@@ -15,6 +15,10 @@ void set_zoom_at(ViewState& view, float zoom, ViewPoint point);
 // Multiplies the zoom by `factor` about the centre of the visible area.
 void zoom_at_center(ViewState& view, float factor);
 
+// Zooms so that the screen rectangle fills the visible area and sets its
+// centre in the middle of it; nothing for an empty rectangle or area.
+void zoom_to_area(ViewState& view, ViewRect area);
+
 // The scroll offset (content point at the view's top-left corner) that
 // carries out the tab's requests on `layout`, kept inside the content; the
 // requests carried out are cleared. Requests for pages not laid out are

@@ -135,6 +135,35 @@ TEST(ZoomAtCenter, AnchorsAtTheVisibleCentre) {
     EXPECT_EQ(f.view.zoom_anchor->offset, (ViewPoint{400, 300}));
 }
 
+TEST(ZoomToArea, TheAreaFillsTheViewAroundItsCentre) {
+    struct Case {
+        ViewRect area;
+        float zoom;  // 1 × the visible area over the area's larger side
+    } cases[] = {
+        {{300, 200, 500, 300}, 4.0f},  // wider than the view's shape: width decides
+        {{400, 100, 460, 400}, 2.0f},  // taller: height decides
+    };
+    for (const Case& c : cases) {
+        Frame f = frame_of(testing::pages_of(10), false, 1.0f);
+        f.draw();
+        f.scroll = {0, 2000};
+        f.draw();
+        const PagePoint centre = page_point_at(f, c.area.centre());
+        zoom_to_area(f.view, c.area);
+        f.draw();
+        EXPECT_FLOAT_EQ(f.layout.zoom, c.zoom);
+        const float scale = c.zoom * kViewPointsPerPagePoint;
+        const ViewRect r = f.screen_rect(centre.page);
+        EXPECT_NEAR(r.min_x + centre.x * scale, f.view.visible_rect.centre().x, 0.5f);
+        EXPECT_NEAR(r.min_y + centre.y * scale, f.view.visible_rect.centre().y, 0.5f);
+    }
+    Frame f = frame_of(testing::pages_of(3), false, 1.0f);
+    f.draw();
+    zoom_to_area(f.view, {300, 300, 300, 400});  // no width
+    EXPECT_EQ(f.view.zoom, 1.0f);
+    EXPECT_FALSE(f.view.zoom_anchor);
+}
+
 TEST(ResolveViewRequests, ScrollRequestsPositionsAndBounds) {
     Frame f = frame_of(testing::pages_of(10), false, 1.0f);
     f.draw();
