@@ -257,7 +257,7 @@ void title_bar_interaction(ShellContext& context, ImGuiID strip_id) {
     ImRect area(window->WorkRect.Min, window->WorkRect.Max);
     area.ClipWithFull(window->ClipRect);
     const ImGuiID id = ImHashStr("titledrag", 0, strip_id);
-    if (!ImGui::ItemAdd(area, id)) return;
+    if (!add_pressable_item(area, id)) return;
     bool hovered = false;
     bool held = false;
     ImGui::ButtonBehavior(area, id, &hovered, &held, ImGuiButtonFlags_AllowItemOverlap);

@@ -20,13 +20,19 @@ Response interact(const char* str_id, ImVec2 size) {
     return interact_rect(window->GetID(str_id), rect);
 }
 
+bool add_pressable_item(const ImRect& rect, ImGuiID id) {
+    if (!ImGui::ItemAdd(rect, id)) return false;
+    if (ImGui::GetActiveID() == id) ImGui::KeepAliveID(id);
+    return true;
+}
+
 Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     Response r;
     r.id = id;
     r.rect = rect;
-    if (!ImGui::ItemAdd(r.rect, r.id)) return r;
+    if (!add_pressable_item(r.rect, r.id)) return r;
 
     bool hovered = false;
     bool held = false;

@@ -34,4 +34,9 @@ Response interact(const char* str_id, ImVec2 size);
 // With `allow_overlap`, widgets submitted later on top take the pointer.
 Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap = false);
 
+// Adds an item the pointer can press. The toolkit does not keep such an
+// item's press alive by itself, so a press held over more than one frame
+// would be dropped before its release and the click lost.
+bool add_pressable_item(const ImRect& rect, ImGuiID id);
+
 }  // namespace ts::ui

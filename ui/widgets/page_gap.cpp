@@ -4,6 +4,7 @@
 
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/response.hpp"
 
 namespace ts::ui {
 
@@ -13,7 +14,7 @@ bool organize_gap_button(std::uint64_t gap, ImVec2 c, float line_height, std::st
     const ImGuiID id = ImHashData(&gap, sizeof gap, ImGui::GetID("org-gap"));
     ImRect area(c.x - 11.0f, c.y - 11.0f, c.x + 11.0f, c.y + 11.0f);
     area.ClipWith(window->ClipRect);
-    if (!ImGui::ItemAdd(area, id)) return false;
+    if (!add_pressable_item(area, id)) return false;
     bool hovered = false;
     bool held = false;
     const bool clicked = ImGui::ButtonBehavior(area, id, &hovered, &held);

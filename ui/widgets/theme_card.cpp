@@ -6,6 +6,7 @@
 
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/response.hpp"
 
 namespace ts::ui {
 
@@ -38,7 +39,7 @@ bool theme_choice_card(const ThemePalette& palette, std::string_view label, bool
     bool hovered = false;
     bool held = false;
     const bool card_clicked =
-        ImGui::ItemAdd(card, id) &&
+        add_pressable_item(card, id) &&
         ImGui::ButtonBehavior(card, id, &hovered, &held, ImGuiButtonFlags_AllowItemOverlap);
 
     layers.SetCurrentChannel(list, 0);

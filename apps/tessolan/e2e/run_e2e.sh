@@ -6,8 +6,9 @@
 #             with the window state, the settings and the log left behind
 #   file      a start with a file named as a URL and split at a space; SIGINT
 #             ends it with 0
-#   documents two PDFs named at start: the window is titled after the second
-#             and its first page shows its red rectangle
+#   documents three PDFs named at start: the window is titled after the
+#             third and its first page shows its green rectangle; a click on
+#             the first tab makes it active (title, page, tab fill)
 #   password  an encrypted PDF named before a plain one: its password prompt
 #             waits while the plain one opens; typing the password opens it
 #   reload    a PDF replaced on disk (by rename) while it is open: the window
@@ -84,7 +85,7 @@ start_xvfb() {
     export DISPLAY=:$n
     for _ in $(seq 100); do
       kill -0 "$xvfb" 2>/dev/null || break
-      if [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$xvfb" ]] &&
+      if [[ $( { tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null) == "$xvfb" ]] &&
          xdpyinfo >/dev/null 2>&1; then
         return
       fi
@@ -233,9 +234,32 @@ start_with() {  # start_with <files...>: sets app and window
 check_documents() {
   make_pdf "$work/a.pdf" "0 0 1"
   make_pdf "$work/b.pdf" "1 0 0"
-  start_with "$work/a.pdf" "$work/b.pdf"
-  wait_for_title "$app" "b.pdf - Tessolan Local"
-  wait_for_page "#FF0000" documents
+  make_pdf "$work/c.pdf" "0 1 0"
+  start_with "$work/a.pdf" "$work/b.pdf" "$work/c.pdf"
+  wait_for_title "$app" "c.pdf - Tessolan Local"
+  wait_for_page "#00FF00" documents
+  # The first tab (a.pdf) lies right of the Home button; below its label
+  # it shows the strip's fill while in the background, the panel's once
+  # active.
+  local tab_fill
+  tab_fill=$(unique_colour $((X + 50)) $((Y + 30)) 60 4)
+  expect_eq "background tab fill" "$tab_fill" "#E9E9EB"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # Held for a while: the toolkit sees a button only in the frames it is down.
+  xdotool mousemove $((X + 80)) $((Y + 18)); sleep 0.5
+  xdotool mousedown 1; sleep 0.4; xdotool mouseup 1
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  # Away from the tab, so that neither its hover nor its tooltip shows.
+  xdotool mousemove $((X + 700)) $((Y + 500))
+  wait_for_page "#0000FF" documents-clicked
+  local active_fill=""
+  for _ in $(seq 20); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    active_fill=$(unique_colour $((X + 50)) $((Y + 30)) 60 4)
+    [[ $active_fill == "#FFFFFF" ]] && break
+    sleep 0.2
+  done
+  expect_eq "active tab fill" "$active_fill" "#FFFFFF"
 }
 
 check_reload() {
