@@ -1,5 +1,6 @@
 #include "ui/canvas/find_worker.hpp"
 
+#include "base/log.hpp"
 #include "ui/canvas/find.hpp"
 
 namespace ts::ui {
@@ -43,6 +44,9 @@ std::size_t search_extracted_pages(ViewState& view, const PageCaches& caches,
         add_page_matches(view, caches.page_texts, page);
         ++done;
     }
+    if (!search_incomplete(view) && view.find)
+        base::logf(base::LogLevel::info, "tessolan::find", "search finished: {} matches in {} pages",
+                   view.find->matches.size(), view.page_count);
     return done;
 }
 

@@ -9,6 +9,8 @@
 #   documents three PDFs named at start: the window is titled after the
 #             third and its first page shows its green rectangle; a click on
 #             the first tab makes it active (title, page, tab fill)
+#   find      Ctrl+F, "needle", Return on a three-page PDF: the log reports
+#             two matches in three pages and the view shows the third page
 #   password  an encrypted PDF named before a plain one: its password prompt
 #             waits while the plain one opens; typing the password opens it
 #   reload    a PDF replaced on disk (by rename) while it is open: the window
@@ -252,14 +254,63 @@ check_documents() {
   # Away from the tab, so that neither its hover nor its tooltip shows.
   xdotool mousemove $((X + 700)) $((Y + 500))
   wait_for_page "#0000FF" documents-clicked
+  # The panel's white, give or take the last step of the hover fading out.
   local active_fill=""
   for _ in $(seq 20); do
     import -window root "$work/shot.png" || fail "no screenshot"
     active_fill=$(unique_colour $((X + 50)) $((Y + 30)) 60 4)
-    [[ $active_fill == "#FFFFFF" ]] && break
+    [[ $active_fill =~ ^#F[0-9A-F]F[0-9A-F]F[0-9A-F]$ ]] && break
     sleep 0.2
   done
-  expect_eq "active tab fill" "$active_fill" "#FFFFFF"
+  [[ $active_fill =~ ^#F[0-9A-F]F[0-9A-F]F[0-9A-F]$ ]] ||
+    fail "active tab fill: got '$active_fill', want the panel's white"
+}
+
+# Three 600 × 800 pages filled red, blue and green; the third also holds
+# "needle" twice at its top: make_find_pdf <file>
+make_find_pdf() {
+  local pages=("1 0 0 rg 100 100 400 550 re f" "0 0 1 rg 100 100 400 550 re f"
+    "0 1 0 rg 100 100 400 550 re f 0 g BT /F1 24 Tf 100 700 Td (needle and needle) Tj ET")
+  local kids="" objects="" number=4 content
+  for content in "${pages[@]}"; do
+    kids+="$number 0 R "
+    objects+="$number 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 3 0 R >> >> /Contents $((number + 1)) 0 R >> endobj\n"
+    objects+="$((number + 1)) 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n"
+    number=$((number + 2))
+  done
+  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [$kids] /Count 3 >> endobj\n3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n$objects""trailer << /Size $number /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+check_find() {
+  make_find_pdf "$work/find.pdf"
+  start_with "$work/find.pdf"
+  wait_for_title "$app" "find.pdf - Tessolan Local"
+  wait_for_page "#FF0000" find-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --delay 150 ctrl+f
+  # The bar's row (its check boxes and counter) above the page before typing:
+  # the field takes the keyboard in the frame that draws it.
+  local bar=""
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    bar=$(unique_colour $((X + 250)) $((Y + 88)) 350 20 | wc -w)
+    (( bar > 3 )) && break
+    sleep 0.2
+  done
+  (( bar > 3 )) || fail "Ctrl+F showed no find bar"
+  sleep 0.3
+  xdotool type --delay 120 needle; sleep 0.3
+  xdotool key Return
+  local log=$work/profile/logs/tessolan.log
+  for _ in $(seq 200); do
+    grep -q 'search finished: 2 matches in 3 pages' "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q 'search finished: 2 matches in 3 pages' "$log" ||
+    fail "no finished search in the log: $(grep -a find "$log" | tail -n3)"
+  # The first match is on the third page: its green fills the middle.
+  wait_for_page "#00FF00" find-first-match
 }
 
 check_reload() {
@@ -626,6 +677,7 @@ case $check in
   window) check_window ;;
   file) check_file ;;
   documents) check_documents ;;
+  find) check_find ;;
   password) check_password ;;
   reload) check_reload ;;
   settings) check_settings ;;
