@@ -319,8 +319,13 @@ check_reload() {
   start_with "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
   wait_for_page "#0000FF" reload-before
+  local before
+  before=$(date +%s%N)
   mv "$work/new.pdf" "$work/a.pdf"
   wait_for_page "#FF0000" reload-after
+  # Reported, not bounded: under a loaded test run the screenshots alone take
+  # a good part of a second.
+  echo "reload: the new page showed $(( ($(date +%s%N) - before) / 1000000 )) ms after the rename"
 }
 
 check_password() {
