@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/render_settings.hpp"
+#include "engine/save_session.hpp"
+
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/local_file.hpp"
@@ -12,7 +15,6 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
-#include "ui/standins/engine_reload.hpp"
 #include "ui/standins/settings.hpp"
 
 namespace ts::ui {
@@ -176,13 +178,20 @@ void sync_file_watch(App& app) {
 void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
     if (tab_index >= app.tabs.size()) return;
     const engine::DocumentId document = app.tabs[tab_index].document_id;
-    if (auto reloaded = reload_changed_file(app.engine, document, std::move(bytes)); !reloaded) {
+    // The reading colours are the tab's choice, not the file's: they outlive
+    // the new version.
+    const engine::Session* before = session_of(app, document);
+    const auto reading =
+        before ? std::optional(before->render_options.reading_params) : std::nullopt;
+    if (auto reloaded = engine::reload_changed_file(app.engine, document, std::move(bytes));
+        !reloaded) {
         const engine::Session* session = session_of(app, document);
         set_status_message(app, "Couldn't reload {name}: {e}",
                            {{"name", session ? session->file_name : std::string()},
                             {"e", reloaded.error().message()}});
         return;
     }
+    if (reading) engine::set_reading_params(app.engine, document, *reading);
     discard_recovery_snapshot(app, document);
     DocumentTab& tab = app.tabs[tab_index];
     if (app.gui_context) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/tab_list.hpp"
@@ -103,6 +104,16 @@ TEST(FileWatcher, ARewrittenFileReloadsKeepingTheView) {
     EXPECT_FALSE(w.tab().changed_on_disk);
     EXPECT_EQ(w.app.file_watcher.known_stamps.at(w.tab().document_id),
               read_path_stamp(w.path.string()));
+}
+
+TEST(FileWatcher, AReloadKeepsTheReadingColours) {
+    WatchedApp w;
+    const render::ReadingParams white_on_black{{255, 255, 255}, {0, 0, 0}, false, true};
+    ASSERT_TRUE(engine::set_reading_params(w.app.engine, w.tab().document_id, white_on_black));
+    write_version(w.path, 2, 1);
+    w.frames();
+    ASSERT_EQ(w.tab().view.page_count, 2u);
+    EXPECT_EQ(w.session().render_options.reading_params, white_on_black);
 }
 
 TEST(FileWatcher, UnsavedChangesAreMarkedNotReloaded) {
