@@ -2,15 +2,10 @@
 
 #include <array>
 
+#include "base/overloaded.hpp"
+
 namespace ts::engine {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 HistoryLabel plain(std::string_view text) { return {std::string(text), std::nullopt, text}; }
 
@@ -106,7 +101,7 @@ HistoryLabel history_label(const DocumentEdit& edit) {
     static constexpr std::array<std::string_view, 6> kImage = {
         "Move image", "Rotate image", "Flip image", "Crop image", "Replace image", "Delete image"};
     return std::visit(
-        Overloaded{
+        base::Overloaded{
             [](const RotatePages& e) {
                 return by_count(e.pages.size(), "Rotate page", "Rotate pages");
             },

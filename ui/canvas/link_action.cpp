@@ -1,15 +1,10 @@
 #include "ui/canvas/link_action.hpp"
 
+#include "base/overloaded.hpp"
+
 namespace ts::ui {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 DisplayText translated(std::string text,
                        std::vector<std::pair<std::string, std::string>> values = {}) {
@@ -26,7 +21,7 @@ DisplayText unsupported_notice(const std::string& action_type) {
 
 DisplayText link_tip(const LinkAction& action, std::span<const PageInfo> pages) {
     return std::visit(
-        Overloaded{
+        base::Overloaded{
             [&](const LinkAction::GoToPage& a) {
                 std::string label = "?";
                 if (a.page < pages.size())
@@ -47,7 +42,7 @@ DisplayText link_tip(const LinkAction& action, std::span<const PageInfo> pages) 
 LinkOutcome follow_link(ViewState& view, const LinkAction& action,
                         std::span<const PageInfo> pages) {
     return std::visit(
-        Overloaded{
+        base::Overloaded{
             [&](const LinkAction::GoToPage& a) -> LinkOutcome {
                 go_to_destination(view, a.page, a.destination, pages);
                 return LinkFollowed{};

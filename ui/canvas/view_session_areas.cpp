@@ -1,20 +1,15 @@
 #include "ui/canvas/view_session_areas.hpp"
 
+#include "base/overloaded.hpp"
+
 namespace ts::ui {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 // An unrecognised view shows the page as it is.
 Destination destination_of(const inspect::DestinationView& view) {
     using V = inspect::DestinationView;
-    return std::visit(Overloaded{
+    return std::visit(base::Overloaded{
                           [](const V::Xyz& v) -> Destination {
                               return DestXyz{v.left, v.top, v.zoom};
                           },
@@ -58,7 +53,7 @@ LinkAction::GoToFile file_link(const inspect::LinkTarget::RemoteGoTo& remote) {
 LinkAction action_of(const inspect::LinkTarget& target) {
     using T = inspect::LinkTarget;
     return std::visit(
-        Overloaded{
+        base::Overloaded{
             [](const T::GoTo& t) -> LinkAction {
                 return {LinkAction::GoToPage{destination_of(t.destination.view),
                                              t.destination.page_index}};

@@ -180,14 +180,26 @@ check_file() {
   grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
 }
 
+# A PDF of pages of one size, one content stream each, with Helvetica as
+# /F1: write_pdf <file> <width> <height> <content>...
+write_pdf() {
+  local out=$1 width=$2 height=$3; shift 3
+  local count=$# kids="" objects="" number=4 content
+  for content in "$@"; do
+    kids+="$number 0 R "
+    objects+="$number 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 $width $height] /Resources << /Font << /F1 3 0 R >> >> /Contents $((number + 1)) 0 R >> endobj\n"
+    objects+="$((number + 1)) 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n"
+    number=$((number + 2))
+  done
+  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [$kids] /Count $count >> endobj\n3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n$objects""trailer << /Size $number /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
+  # No cross-reference table: qpdf rebuilds it.
+  qpdf --warning-exit-0 "$work/raw.pdf" "$out" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
 # One 600 × 800 point page with a 400 × 400 rectangle of the colour:
 # make_pdf <file> <r g b>
 make_pdf() {
-  local content="$2 rg 100 300 400 400 re f" raw=$work/raw.pdf
-  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >> endobj\n4 0 obj << /Length %d >> stream\n%s\nendstream endobj\ntrailer << /Size 5 /Root 1 0 R >>\n%%%%EOF\n' \
-    ${#content} "$content" >"$raw"
-  # No cross-reference table: qpdf rebuilds it.
-  qpdf --warning-exit-0 "$raw" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  write_pdf "$1" 600 800 "$2 rg 100 300 400 400 re f"
 }
 
 wait_for_title() {  # wait_for_title <pid> <title>
@@ -269,17 +281,8 @@ check_documents() {
 # Three 600 × 800 pages filled red, blue and green; the third also holds
 # "needle" twice at its top: make_find_pdf <file>
 make_find_pdf() {
-  local pages=("1 0 0 rg 100 100 400 550 re f" "0 0 1 rg 100 100 400 550 re f"
-    "0 1 0 rg 100 100 400 550 re f 0 g BT /F1 24 Tf 100 700 Td (needle and needle) Tj ET")
-  local kids="" objects="" number=4 content
-  for content in "${pages[@]}"; do
-    kids+="$number 0 R "
-    objects+="$number 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 3 0 R >> >> /Contents $((number + 1)) 0 R >> endobj\n"
-    objects+="$((number + 1)) 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n"
-    number=$((number + 2))
-  done
-  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [$kids] /Count 3 >> endobj\n3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n$objects""trailer << /Size $number /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
-  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  write_pdf "$1" 600 800 "1 0 0 rg 100 100 400 550 re f" "0 0 1 rg 100 100 400 550 re f" \
+    "0 1 0 rg 100 100 400 550 re f 0 g BT /F1 24 Tf 100 700 Td (needle and needle) Tj ET"
 }
 
 check_find() {
@@ -513,17 +516,11 @@ check_selection() {
 # Pages of 200 × 260 points, each with two rectangles side by side in the
 # colours given as "r g b/r g b": make_pages <file> <page colours...>
 make_pages() {
-  local out=$1; shift
-  local count=$# kids="" objects="" number=3 page
+  local out=$1 page contents=(); shift
   for page in "$@"; do
-    local content="${page%/*} rg 10 10 85 240 re f ${page#*/} rg 105 10 85 240 re f"
-    kids+="$number 0 R "
-    objects+="$number 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 260] /Contents $((number + 1)) 0 R >> endobj\n"
-    objects+="$((number + 1)) 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n"
-    number=$((number + 2))
+    contents+=("${page%/*} rg 10 10 85 240 re f ${page#*/} rg 105 10 85 240 re f")
   done
-  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [$kids] /Count $count >> endobj\n$objects""trailer << /Size $number /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
-  qpdf --warning-exit-0 "$work/raw.pdf" "$out" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  write_pdf "$out" 200 260 "${contents[@]}"
 }
 
 # The box of the pixels of one colour in the screenshot, as "x y w h"; empty
