@@ -3,17 +3,9 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/standins/not_built.hpp"
 
 namespace ts::ui {
-
-namespace {
-
-void not_built(App& app, std::string_view what) {
-    base::logf(base::LogLevel::debug, "tessolan::commands", "not built yet: {}", what);
-    set_status_message(app, "{what} isn't available in this build yet", {{"what", what}});
-}
-
-}  // namespace
 
 void pick_folder_to_pin(App& app) { not_built(app, "Pinning folders"); }
 void create_blank_pdf(App& app) { not_built(app, "New blank PDF"); }

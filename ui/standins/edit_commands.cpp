@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "base/log.hpp"
 #include "base/replace_file.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/standins/not_built.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -24,8 +24,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::string_view kTarget = "tessolan::edit";
-
 // A saved file keeps its permissions; a new one gets the usual ones.
 mode_t file_mode_or_default(const std::string& path) {
     struct stat info {};
@@ -38,11 +36,6 @@ void refresh_active_tab(App& app) {
     if (const engine::Session* session = tab_session(app, index)) {
         refresh_tab_after_edit(app.tabs[index], session_pages(*session));
     }
-}
-
-void not_built(App& app, std::string_view what) {
-    base::logf(base::LogLevel::debug, kTarget, "not built yet: {}", what);
-    set_status_message(app, "{what} isn't available in this build yet", {{"what", what}});
 }
 
 void close_all_tabs(App& app) {

@@ -2,18 +2,9 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
+#include "ui/standins/not_built.hpp"
 
 namespace ts::ui {
-
-namespace {
-
-void not_built(App& app, std::string_view what) {
-    base::logf(base::LogLevel::debug, "tessolan::commands", "not built yet: {}", what);
-    set_status_message(app, "{what} isn't available in this build yet", {{"what", what}});
-}
-
-}  // namespace
 
 void refresh_digital_ids(App& app, std::uint64_t, bool certify) {
     app.tool_dialogs.sign_certify = certify;
