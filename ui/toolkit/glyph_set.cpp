@@ -28,7 +28,7 @@ constexpr Range kBaseRanges[] = {
 
 GlyphSet::GlyphSet() {
     for (const Range& range : kBaseRanges) {
-        for (char32_t c = range.first; c <= range.last; ++c) code_points_.insert(c);
+        for (char32_t c = range.first; c <= range.last; ++c) code_points_.set(c);
     }
 }
 
@@ -40,19 +40,26 @@ bool GlyphSet::add_text(std::string_view text) {
             continue;
         }
         const char32_t c = base::next_code_point(text, pos);
-        if (c <= 0xFFFF) added |= code_points_.insert(c).second;
+        if (c < kCodes && !code_points_.test(c)) {
+            code_points_.set(c);
+            added = true;
+        }
     }
     return added;
 }
 
 std::vector<ImWchar> GlyphSet::ranges() const {
     std::vector<ImWchar> out;
-    for (auto it = code_points_.begin(); it != code_points_.end();) {
-        const char32_t first = *it;
-        char32_t last = first;
-        for (++it; it != code_points_.end() && *it == last + 1; ++it) last = *it;
+    for (std::size_t c = 0; c < kCodes;) {
+        if (!code_points_.test(c)) {
+            ++c;
+            continue;
+        }
+        const std::size_t first = c;
+        while (c + 1 < kCodes && code_points_.test(c + 1)) ++c;
         out.push_back(static_cast<ImWchar>(first));
-        out.push_back(static_cast<ImWchar>(last));
+        out.push_back(static_cast<ImWchar>(c));
+        ++c;
     }
     out.push_back(0);
     return out;

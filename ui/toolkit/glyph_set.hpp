@@ -3,7 +3,7 @@
 // interface's symbols, plus whatever the catalog and the drawn text hold.
 #include <imgui.h>
 
-#include <set>
+#include <bitset>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +17,12 @@ class GlyphSet {
     bool add_text(std::string_view text);
     // Sorted ranges as ImGui wants them: pairs, then a terminating 0.
     std::vector<ImWchar> ranges() const;
-    bool contains(char32_t c) const { return code_points_.count(c) != 0; }
+    bool contains(char32_t c) const { return c < kCodes && code_points_.test(c); }
 
   private:
-    std::set<char32_t> code_points_;
+    // One bit a 16-bit code: asked for every text drawn, every frame.
+    static constexpr std::size_t kCodes = 0x10000;
+    std::bitset<kCodes> code_points_;
 };
 
 }  // namespace ts::ui
