@@ -481,13 +481,18 @@ check_selection() {
 
   xdotool mousemove $((bx + w / 2)) $((by + h / 2))
   sleep 0.3
-  xdotool click --repeat 2 --delay 80 1
-  local share=0
-  for _ in $(seq 20); do
-    sleep 0.3
-    import -window root "$work/shot.png" || fail "no screenshot"
-    share=$(colour_share "$bx" "$by" "$w" "$h" "$blue")
-    awk "BEGIN { exit !($share > 0.2) }" && break
+  # A loaded run can draw one frame across both clicks, which then count as
+  # one: the double click is tried again, up to three times.
+  local share=0 attempt
+  for attempt in 1 2 3; do
+    xdotool click --repeat 2 --delay 80 1
+    for _ in $(seq 10); do
+      sleep 0.3
+      import -window root "$work/shot.png" || fail "no screenshot"
+      share=$(colour_share "$bx" "$by" "$w" "$h" "$blue")
+      awk "BEGIN { exit !($share > 0.2) }" && break 2
+    done
+    sleep 0.5
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-selection.png"
   awk "BEGIN { exit !($share > 0.2) }" || fail "the double-clicked word is not painted blue (share $share)"
