@@ -109,7 +109,8 @@ TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
-    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"));
+    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"),
+               "view.layout.two_up");
     ASSERT_TRUE(app.password_request);
     EXPECT_EQ(app.password_request->name, "first.pdf");
     ASSERT_EQ(app.pending_opens.size(), 1u) << "the second waits behind the first prompt";
@@ -129,6 +130,8 @@ TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     submit_password_prompt(app, "two");
     ASSERT_EQ(app.tabs.size(), 2u);
     EXPECT_EQ(title_of_active(app), "second.pdf");
+    EXPECT_TRUE(app.tabs[1].view.two_up) << "its after-open command waited with it";
+    EXPECT_FALSE(app.tabs[0].view.two_up);
 }
 
 TEST(OpeningFiles, AFileAlreadyShownActivatesItsTab) {
