@@ -7,7 +7,7 @@
 #   file      a start with a file named as a URL and split at a space; SIGINT
 #             ends it with 0
 #   documents two PDFs named at start: the window is titled after the second
-#             and its first page shows its red rectangle
+#             and its first page shows its red rectangle as MuPDF draws it
 #   password  an encrypted PDF named before a plain one: its password prompt
 #             waits while the plain one opens; typing the password opens it
 #   reload    a PDF replaced on disk (by rename) while it is open: the window
@@ -230,12 +230,39 @@ start_with() {  # start_with <files...>: sets app and window
   fail "no window named Tessolan"
 }
 
+# The box of the pure red pixels of an image, as "<w> <h> <x> <y>".
+red_box() {
+  convert "$1" -fill black +opaque "#FF0000" -format '%@' info: | tr 'x+' '  '
+}
+
+# The last screenshot's page 1 beside plain MuPDF's rendering of the file at
+# the same scale, over the page around its red rectangle (400 points wide):
+# the rectangle gives the scale and lines the two images up. The mean channel
+# difference must stay under 2 (of 255). matches_mupdf <pdf>
+matches_mupdf() {
+  local reference=${binary%/*}/tessolan_e2e_reference w h x y rw rh rx ry scale difference
+  read -r w h x y <<<"$(red_box "$work/shot.png")"
+  ((w > 100)) || fail "no red rectangle on the screen"
+  scale=$(awk -v w="$w" 'BEGIN { printf "%.5f", w / 400 }')
+  "$reference" "$1" "$scale" "$work/mupdf.ppm" || fail "MuPDF did not render $1"
+  read -r rw rh rx ry <<<"$(red_box "$work/mupdf.ppm")"
+  local region="$((w + 160))x420"
+  convert "$work/shot.png" -crop "$region+$((x - 80))+$((y - 120))" +repage "$work/screen-region.png"
+  convert "$work/mupdf.ppm" -crop "$region+$((rx - 80))+$((ry - 120))" +repage "$work/mupdf-region.png"
+  difference=$(compare -metric MAE "$work/screen-region.png" "$work/mupdf-region.png" null: 2>&1 |
+    sed -n 's/.*(\(.*\)).*/\1/p')
+  [[ -n $difference ]] || fail "the two pages could not be compared"
+  awk -v d="$difference" 'BEGIN { exit !(d * 255 < 2) }' ||
+    fail "page 1 differs from MuPDF's rendering at scale $scale: mean channel difference $(awk -v d="$difference" 'BEGIN { print d * 255 }')"
+}
+
 check_documents() {
   make_pdf "$work/a.pdf" "0 0 1"
   make_pdf "$work/b.pdf" "1 0 0"
   start_with "$work/a.pdf" "$work/b.pdf"
   wait_for_title "$app" "b.pdf - Tessolan Local"
   wait_for_page "#FF0000" documents
+  matches_mupdf "$work/b.pdf"
 }
 
 check_reload() {
