@@ -193,8 +193,8 @@ TEST(TabList, ScriptRequestsAreTakenOnlyByAnActivatedTab) {
         App app = default_app();
         engine::Session session = session_with("/form.pdf");
         session.script_requests = asked;
-        const auto id = add_document_tab(app, "form.pdf", "/form.pdf", 1, std::move(session),
-                                         activate);
+        const auto id =
+            add_document_tab(app, "form.pdf", "/form.pdf", 1, std::move(session), activate);
         ASSERT_TRUE(id);
         EXPECT_EQ(session_of(app, *id)->script_requests,
                   activate ? engine::ScriptRequests{} : asked);
