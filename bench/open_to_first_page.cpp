@@ -44,6 +44,16 @@ struct LargeFile {
     }
 };
 
+// One read of the whole file, as the open worker reads it: a byte-by-byte
+// stream read would make the yardstick slower than MuPDF itself.
+std::vector<std::uint8_t> read_whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
 LargeFile& large_file() {
     static LargeFile file;
     return file;
@@ -86,8 +96,7 @@ void BM_PlainMupdfOpenAndRender(benchmark::State& state) {
     LargeFile& file = large_file();
     const float scale = file.first_page_scale > 1 ? file.first_page_scale : 2.3f;
     for (auto _ : state) {
-        std::ifstream in(file.path, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::vector<std::uint8_t> bytes = read_whole_file(file.path);
         ts::render::fixtures::MupdfReference reference(bytes);
         benchmark::DoNotOptimize(reference.render(0, scale));
     }

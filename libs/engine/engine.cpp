@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace ts::engine {
 
@@ -17,6 +18,11 @@ DocumentId add_session(Engine& engine, Session session) {
     session.id = engine.last_id;
     engine.sessions.push_back(std::move(session));
     return engine.last_id;
+}
+
+ScriptRequests take_script_requests(Engine& engine, DocumentId id) {
+    Session* session = find_session(engine, id);
+    return session ? std::exchange(session->script_requests, {}) : ScriptRequests{};
 }
 
 bool close_session(Engine& engine, DocumentId id) {

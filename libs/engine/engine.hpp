@@ -90,6 +90,11 @@ Session* find_session(Engine& engine, DocumentId id);
 // Gives the session the next id and appends it.
 DocumentId add_session(Engine& engine, Session session);
 
+// What the document's form scripts asked the interface to do since it was
+// last taken; the session keeps empty lists. Empty lists when no session has
+// the id.
+ScriptRequests take_script_requests(Engine& engine, DocumentId id);
+
 // Removes and drops the session; its render pool stops without being joined.
 // False when no session has the id.
 bool close_session(Engine& engine, DocumentId id);

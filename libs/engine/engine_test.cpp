@@ -101,6 +101,18 @@ TEST(ScriptRequests, AppendedListByList) {
     EXPECT_EQ(into.notices, (std::vector<std::string>{"n1", "n2"}));
 }
 
+TEST(ScriptRequests, TakenOnceFromTheirSession) {
+    Engine engine;
+    Session session = named("form.pdf");
+    session.script_requests = {{"alert"}, {"url"}, {}, {"note"}};
+    const DocumentId id = add_session(engine, std::move(session));
+    add_session(engine, named("other.pdf"));
+    EXPECT_EQ(take_script_requests(engine, id), (ScriptRequests{{"alert"}, {"url"}, {}, {"note"}}));
+    EXPECT_EQ(find_session(engine, id)->script_requests, ScriptRequests{}) << "taken, not copied";
+    EXPECT_EQ(take_script_requests(engine, id), ScriptRequests{});
+    EXPECT_EQ(take_script_requests(engine, 99), ScriptRequests{}) << "no such document";
+}
+
 TEST(DecodePdfText, Utf8OrPdfDocEncoding) {
     struct Case {
         std::string bytes;

@@ -33,6 +33,7 @@ struct ScriptRequests {
     std::vector<std::string> urls;
     std::vector<std::string> prints;
     std::vector<std::string> notices;  // texts about the document to show the user
+    friend bool operator==(const ScriptRequests&, const ScriptRequests&) = default;
 };
 
 struct ProtectionPasswords {

@@ -53,7 +53,10 @@ void step_dropped_files(App& app, ShellContext& context) { take_dropped_files(ap
 void step_open_requests(App& app, ShellContext&) { take_open_requests(app); }
 
 void step_script_requests(App& app, ShellContext&) {
-    if (has_valid_active_tab(app)) handle_document_script_requests(app);
+    if (!has_valid_active_tab(app)) return;
+    const DocumentId document = app.tabs[*app.active_tab].document_id;
+    handle_document_script_requests(app, document,
+                                    engine::take_script_requests(app.engine, document));
 }
 
 void step_automation(App& app, ShellContext& context) { run_automation_requests(app, context); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
@@ -64,17 +65,25 @@ void open_startup_files(App& app, const std::vector<std::string>& files) {
     for (const RecoveryEntry& entry : app.recovery_candidates)
         if (entry.path) skip.push_back(path_text(*entry.path));
 
+    // One password prompt at start is enough: the one already waiting, else
+    // the first reopened document's. Each raised prompt is taken out at once,
+    // so a later protected document raises its own, which is dropped, rather
+    // than queueing behind it; that document stays closed.
+    std::optional<PasswordRequest> kept_prompt = std::exchange(app.password_request, std::nullopt);
     std::optional<std::size_t> to_activate;
     for (const SessionFile& file : saved.files) {
         if (std::ranges::find(skip, file.path) != skip.end()) continue;
         if (!reopenable(file.path) || open_in_a_tab(app, file.path)) continue;
         const std::size_t tabs_before = app.tabs.size();
         open_paths(app, file.path);
+        if (auto raised = std::exchange(app.password_request, std::nullopt); !kept_prompt)
+            kept_prompt = std::move(raised);
         if (app.tabs.size() <= tabs_before) continue;
         DocumentTab& tab = app.tabs.back();
         go_to_page(tab.view, file.page);
         if (saved.active == file.path) to_activate = app.tabs.size() - 1;
     }
+    app.password_request = std::move(kept_prompt);
     if (to_activate) app.active_tab = *to_activate;
 }
 

@@ -16,6 +16,7 @@ namespace ts::ui {
 namespace {
 
 using testing::write_pdf;
+using testing::write_protected_pdf;
 
 void add_tab(App& app, std::optional<std::string> path) {
     engine::Session session;
@@ -94,6 +95,39 @@ TEST_F(Reopening, ADocumentWithARecoverySnapshotIsLeftToTheRecoveryPrompt) {
     app.recovery_candidates.push_back({"k2", "new", std::nullopt, folder.path().string(), false});
     open_startup_files(app, {});
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+}
+
+// Start-up asks for one password at most: the prompt already waiting, else
+// the first reopened document's; later protected documents stay closed.
+TEST_F(Reopening, OnlyOnePasswordPromptAtStart) {
+    const std::string first = write_protected_pdf(folder.path() / "first.pdf", "one", "o");
+    const std::string second = write_protected_pdf(folder.path() / "second.pdf", "two", "o");
+    struct Case {
+        const char* what;
+        std::optional<std::string> waiting;  // name of a prompt raised before
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"no prompt before", std::nullopt, "first.pdf"},
+        {"a prompt before", "earlier.pdf", "earlier.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App started = default_app();
+        started.reopen_last_session = true;
+        started.last_session = {{{first, 0}, {b, 0}, {second, 0}}, std::nullopt};
+        if (c.waiting) {
+            started.password_request = PasswordRequest{};
+            started.password_request->name = *c.waiting;
+        }
+        open_startup_files(started, {});
+        ASSERT_TRUE(started.password_request);
+        EXPECT_EQ(started.password_request->name, c.shown);
+        ASSERT_EQ(started.tabs.size(), 1u);
+        EXPECT_EQ(tab_session(started, 0)->file_name, "b.pdf");
+        EXPECT_TRUE(started.pending_opens.empty()) << "second.pdf is not opened";
+        EXPECT_FALSE(started.notice.notice);
+    }
 }
 
 }  // namespace

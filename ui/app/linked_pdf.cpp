@@ -37,7 +37,7 @@ void apply_linked_pdf_destination(App& app, const LinkedDestination& destination
     if (!app.tabs.empty()) show_destination(app, app.tabs.back(), destination);
 }
 
-void open_linked_pdf(App& app, const std::string& path, LinkedDestination destination) {
+void follow_linked_pdf(App& app, const std::string& path, LinkedDestination destination) {
     if (const auto tab = tab_showing(app, path)) {
         app.active_tab = *tab;
         show_destination(app, app.tabs[*tab], destination);

@@ -16,6 +16,6 @@ void apply_linked_pdf_destination(App& app, const LinkedDestination& destination
 // Opens the linked file ("….pdf" only, read by the open worker) and then
 // shows the destination; a tab that shows the file already is activated and
 // shown there.
-void open_linked_pdf(App& app, const std::string& path, LinkedDestination destination);
+void follow_linked_pdf(App& app, const std::string& path, LinkedDestination destination);
 
 }  // namespace ts::ui

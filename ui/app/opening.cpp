@@ -51,6 +51,9 @@ void open_now(App& app, const std::string& path, const std::string& name,
     }
     if (app.password_request && app.password_request->path == path) {
         app.password_request->after_command = std::move(after_command);
+    } else if (!app.pending_opens.empty() && app.pending_opens.back().path == path) {
+        // Protected, and queued behind another document's prompt.
+        app.pending_opens.back().after_command = std::move(after_command);
     } else if (app.tabs.size() > tabs_before && after_command) {
         invoke_command(app, *after_command);
     }
@@ -190,6 +193,7 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
     if (kind != render::PdfOpenError::Kind::PasswordNeeded &&
         kind != render::PdfOpenError::Kind::WrongPassword)
         return pdf_error_text(error);
+    if (!stamp && path) stamp = read_path_stamp(*path);
     const bool prompt_of_other_document =
         app.password_request && !(path && app.password_request->path == path);
     if (prompt_of_other_document) {
@@ -200,9 +204,9 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
         request.path = path;
         request.source = open_source::Bytes{bytes};
         request.activate = activate;
+        request.stamp = stamp;
         return submit_open_job(app, std::move(request));
     }
-    if (!stamp && path) stamp = read_path_stamp(*path);
     PasswordRequest request;
     request.name = name;
     request.path = path;

@@ -109,7 +109,8 @@ TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
-    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"));
+    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"),
+               "view.layout.two_up");
     ASSERT_TRUE(app.password_request);
     EXPECT_EQ(app.password_request->name, "first.pdf");
     ASSERT_EQ(app.pending_opens.size(), 1u) << "the second waits behind the first prompt";
@@ -129,6 +130,8 @@ TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     submit_password_prompt(app, "two");
     ASSERT_EQ(app.tabs.size(), 2u);
     EXPECT_EQ(title_of_active(app), "second.pdf");
+    EXPECT_TRUE(app.tabs[1].view.two_up) << "its after-open command waited with it";
+    EXPECT_FALSE(app.tabs[0].view.two_up);
 }
 
 TEST(OpeningFiles, AFileAlreadyShownActivatesItsTab) {
@@ -302,13 +305,13 @@ TEST_F(QueuedOpening, AProtectedSnapshotKeepsItsEntryThroughThePrompt) {
 
 TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
     const std::string path = write_pdf(folder.path() / "b.pdf", 5);
-    open_linked_pdf(app, path, LinkAction::FilePage{3});
+    follow_linked_pdf(app, path, LinkAction::FilePage{3});
     ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
     EXPECT_EQ(app.tabs[0].view.current_page, 3u);
     EXPECT_EQ(app.tabs[0].view.back_history, std::vector<std::uint64_t>{0});
     EXPECT_FALSE(app.notice.notice);
 
-    open_linked_pdf(app, path, LinkAction::FilePosition{1, DestFit{}});
+    follow_linked_pdf(app, path, LinkAction::FilePosition{1, DestFit{}});
     EXPECT_EQ(app.tabs.size(), 1u) << "the tab that shows the file is used";
     EXPECT_EQ(app.tabs[0].view.current_page, 1u);
     EXPECT_EQ(app.tabs[0].view.zoom_mode, ZoomMode::FitPage);
@@ -329,7 +332,7 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
     for (const Case& c : cases) {
         app.notice.notice.reset();
         const std::size_t tabs = app.tabs.size();
-        open_linked_pdf(app, write_pdf(folder.path() / c.file, 5), c.destination);
+        follow_linked_pdf(app, write_pdf(folder.path() / c.file, 5), c.destination);
         ASSERT_TRUE(take_results_until(app, [&] { return app.tabs.size() > tabs; }));
         ASSERT_TRUE(app.notice.notice) << c.file;
         EXPECT_EQ(*app.notice.notice, c.notice);
@@ -338,7 +341,7 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
 
     app.notice.notice.reset();
     const std::size_t tabs = app.tabs.size();
-    open_linked_pdf(app, testing::write_file(folder.path() / "notes.txt", "text"), {});
+    follow_linked_pdf(app, testing::write_file(folder.path() / "notes.txt", "text"), {});
     ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
     EXPECT_EQ(app.notice.notice->rfind("Couldn't follow linked PDF: ", 0), 0u)
         << *app.notice.notice;

@@ -81,6 +81,10 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
         switch_to_default_mode(app);
     }
     if (path) remember_recent_file(app, {std::move(name), *path, page_count, file_size});
+    // A tab opened in the background keeps its scripts' requests until it
+    // is shown.
+    if (activate)
+        handle_document_script_requests(app, id, engine::take_script_requests(app.engine, id));
     return id;
 }
 

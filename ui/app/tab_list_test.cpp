@@ -184,5 +184,22 @@ TEST(TabList, RecentFilesKeepTheTwelveNewestOncePerPath) {
     EXPECT_EQ(app.recent_files.front().path, "/f5.pdf") << "unsaved documents are not remembered";
 }
 
+// What the scripts asked for while the document opened is handed on when
+// its tab is shown; a background tab keeps it for later.
+TEST(TabList, ScriptRequestsAreTakenOnlyByAnActivatedTab) {
+    const engine::ScriptRequests asked{{"Hello"}, {}, {"print"}, {"note"}};
+    for (const bool activate : {true, false}) {
+        SCOPED_TRACE(activate ? "activated" : "in the background");
+        App app = default_app();
+        engine::Session session = session_with("/form.pdf");
+        session.script_requests = asked;
+        const auto id =
+            add_document_tab(app, "form.pdf", "/form.pdf", 1, std::move(session), activate);
+        ASSERT_TRUE(id);
+        EXPECT_EQ(session_of(app, *id)->script_requests,
+                  activate ? engine::ScriptRequests{} : asked);
+    }
+}
+
 }  // namespace
 }  // namespace ts::ui

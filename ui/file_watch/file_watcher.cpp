@@ -200,7 +200,8 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
     }
     if (const engine::Session* session = session_of(app, document))
         rebuild_tab_after_reload(tab, *session);
-    handle_document_script_requests(app);
+    handle_document_script_requests(app, document,
+                                    engine::take_script_requests(app.engine, document));
 }
 
 void rebuild_tab_after_reload(DocumentTab& tab, const engine::Session& session) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/session_records.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/recovery/recovery_entry.hpp"
 
@@ -28,7 +29,9 @@ std::optional<PortableFailure> portable_failure();
 std::optional<std::filesystem::path> recovery_folder_path();
 void load_recovery_candidates(App& app, const std::filesystem::path& folder);
 
-void handle_document_script_requests(App& app);
+// What form scripts asked for is dropped until the script handling lands.
+void handle_document_script_requests(App& app, std::uint64_t document,
+                                     engine::ScriptRequests requests);
 
 // The autosave table is the App's map of recorded entries until the
 // recovery store lands; discarding only forgets the entry.

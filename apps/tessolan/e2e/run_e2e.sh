@@ -7,8 +7,9 @@
 #   file      a start with a file named as a URL and split at a space; SIGINT
 #             ends it with 0
 #   documents three PDFs named at start: the window is titled after the
-#             third and its first page shows its green rectangle; a click on
-#             the first tab makes it active (title, page, tab fill)
+#             third and its first page shows its red rectangle as MuPDF
+#             draws it; a click on the first tab makes it active (title,
+#             page, tab fill)
 #   find      Ctrl+F, "needle", Return on a three-page PDF: the log reports
 #             two matches in three pages and the view shows the third page
 #   password  an encrypted PDF named before a plain one: its password prompt
@@ -245,13 +246,40 @@ start_with() {  # start_with <files...>: sets app and window
   fail "no window named Tessolan"
 }
 
+# The box of the pure red pixels of an image, as "<w> <h> <x> <y>".
+red_box() {
+  convert "$1" -fill black +opaque "#FF0000" -format '%@' info: | tr 'x+' '  '
+}
+
+# The last screenshot's page 1 beside plain MuPDF's rendering of the file at
+# the same scale, over the page around its red rectangle (400 points wide):
+# the rectangle gives the scale and lines the two images up. The mean channel
+# difference must stay under 2 (of 255). matches_mupdf <pdf>
+matches_mupdf() {
+  local reference=${binary%/*}/tessolan_e2e_reference w h x y rw rh rx ry scale difference
+  read -r w h x y <<<"$(red_box "$work/shot.png")"
+  ((w > 100)) || fail "no red rectangle on the screen"
+  scale=$(awk -v w="$w" 'BEGIN { printf "%.5f", w / 400 }')
+  "$reference" "$1" "$scale" "$work/mupdf.ppm" || fail "MuPDF did not render $1"
+  read -r rw rh rx ry <<<"$(red_box "$work/mupdf.ppm")"
+  local region="$((w + 160))x420"
+  convert "$work/shot.png" -crop "$region+$((x - 80))+$((y - 120))" +repage "$work/screen-region.png"
+  convert "$work/mupdf.ppm" -crop "$region+$((rx - 80))+$((ry - 120))" +repage "$work/mupdf-region.png"
+  difference=$(compare -metric MAE "$work/screen-region.png" "$work/mupdf-region.png" null: 2>&1 |
+    sed -n 's/.*(\(.*\)).*/\1/p')
+  [[ -n $difference ]] || fail "the two pages could not be compared"
+  awk -v d="$difference" 'BEGIN { exit !(d * 255 < 2) }' ||
+    fail "page 1 differs from MuPDF's rendering at scale $scale: mean channel difference $(awk -v d="$difference" 'BEGIN { print d * 255 }')"
+}
+
 check_documents() {
   make_pdf "$work/a.pdf" "0 0 1"
-  make_pdf "$work/b.pdf" "1 0 0"
-  make_pdf "$work/c.pdf" "0 1 0"
+  make_pdf "$work/b.pdf" "0 1 0"
+  make_pdf "$work/c.pdf" "1 0 0"
   start_with "$work/a.pdf" "$work/b.pdf" "$work/c.pdf"
   wait_for_title "$app" "c.pdf - Tessolan Local"
-  wait_for_page "#00FF00" documents
+  wait_for_page "#FF0000" documents
+  matches_mupdf "$work/c.pdf"
   # The first tab (a.pdf) lies right of the Home button; below its label
   # it shows the strip's fill while in the background, the panel's once
   # active.
