@@ -77,6 +77,9 @@ std::expected<RangeEnds, PrintError> resolve_range(std::string_view left, std::s
         if (!end) return std::unexpected(end.error());
         ends.end = *end;
     }
+    // Only open ends get here without pages: the first and last page they
+    // name do not exist.
+    if (page_count == 0) return std::unexpected(PrintError{PageOutOfRange{1, 0}});
     return ends;
 }
 

@@ -30,6 +30,7 @@ TEST(PrintPageRange, ReadsNumbersRangesAndErrors) {
         {"-3", 10, pages({1, 2, 3})},
         {"8-", 10, pages({8, 9, 10})},
         {"-", 4, pages({1, 2, 3, 4})},
+        {"-", 0, std::unexpected(out_of_range(1, 0))},
         {"4-2", 10, pages({4, 3, 2})},
         {"1,1", 10, pages({1, 1})},
         {"1-3,2", 10, pages({1, 2, 3, 2})},

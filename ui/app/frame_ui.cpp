@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
@@ -34,6 +37,7 @@ namespace {
 constexpr std::string_view kTitleSuffix = " - Tessolan Local";
 constexpr std::string_view kPlainTitle = "Tessolan Local";
 constexpr float kPaletteTopOffset = 96.0f;
+constexpr std::string_view kLoggedPaletteRows = "palette_logged_rows";
 
 bool key_pressed(ImGuiKey key) {
     const int index = ImGui::GetKeyIndex(key);
@@ -96,7 +100,23 @@ const T* memory_value(ShellContext& context, std::string_view id) {
     return it == context.memory().end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-// Returns false when the palette closed before it was drawn.
+// The listed labels go to the debug log whenever they change (not every
+// frame), so a run's log tells what the palette offered.
+void log_palette_rows(ShellContext& context, std::string_view query_key,
+                      const std::vector<PaletteEntry>& entries) {
+    if (!base::log_enabled(base::LogLevel::debug)) return;
+    std::string rows;
+    for (const PaletteEntry& entry : entries) {
+        if (!rows.empty()) rows += " | ";
+        rows += entry.label;
+    }
+    const auto* logged = memory_value<std::string>(context, kLoggedPaletteRows);
+    if (logged && *logged == rows) return;
+    base::logf(base::LogLevel::debug, "tessolan", "palette rows for {:?}: {}", query_key,
+               rows.empty() ? std::string_view("none") : std::string_view(rows));
+    context.memory().insert_or_assign(std::string(kLoggedPaletteRows), std::move(rows));
+}
+
 void show_palette(App& app, ShellContext& context) {
     if (key_pressed(ImGuiKey_Escape)) {
         app.palette_open = false;
@@ -143,6 +163,7 @@ void show_palette(App& app, ShellContext& context) {
     const PaletteColours colours{theme.text_primary, theme.text_secondary, theme.text_muted,
                                  theme.icon};
     palette_list(colours, app.palette_query, entries, index, pick);
+    log_palette_rows(context, query_key, entries);
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
     context.memory().insert_or_assign("palette_rect",
@@ -213,7 +234,15 @@ void frame_ui(App& app, ShellContext& context) {
     layout.end();
     show_main_area(app, palette, layout);
     run_pending_tab_action(app);
-    if (app.palette_open) show_palette(app, context);
+    if (app.palette_open) {
+        show_palette(app, context);
+    } else {
+        // A palette opened again logs its rows again.
+        if (const auto it = context.memory().find(kLoggedPaletteRows);
+            it != context.memory().end()) {
+            context.memory().erase(it);
+        }
+    }
     draw_overlays(app, context);
 }
 

@@ -4,6 +4,10 @@
 #include <imgui_internal.h>
 
 #include <cfloat>
+#include <string>
+#include <vector>
+
+#include "base/log.hpp"
 
 #include "ui/app/main_area.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -174,6 +178,45 @@ TEST(Palette, WithoutAStoredRectangleThereIsNoClickOutsideTest) {
     frames.shell.click(ImVec2(-FLT_MAX, -FLT_MAX));
     frames.frame();
     EXPECT_TRUE(frames.app.palette_open) << "no known pointer position, no click-outside test";
+}
+
+std::vector<std::string> g_palette_lines;
+void record_palette_line(const base::LogRecord& record) {
+    if (record.message.starts_with("palette rows")) g_palette_lines.emplace_back(record.message);
+}
+
+struct PaletteLinesRecorded {
+    PaletteLinesRecorded() {
+        g_palette_lines.clear();
+        base::set_log_sink(record_palette_line, base::LogLevel::debug);
+    }
+    ~PaletteLinesRecorded() { base::set_log_sink(nullptr, base::LogLevel::warn); }
+};
+
+TEST(Palette, RowsAreLoggedWhenTheyChangeAndWhenItOpensAgain) {
+    PaletteLinesRecorded recorded;
+    AppFrames frames;
+    frames.add_document("a.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    frames.app.palette_open = true;
+    frames.app.palette_query = "rot";
+    frames.frame();
+    frames.frame();
+    ASSERT_EQ(g_palette_lines.size(), 1u) << "once, not every frame";
+    EXPECT_TRUE(g_palette_lines[0].starts_with("palette rows for \"rot\": Rotate pages clockwise | "))
+        << g_palette_lines[0];
+
+    frames.app.palette_query = "zzqqxx";
+    frames.frame();
+    ASSERT_EQ(g_palette_lines.size(), 2u);
+    EXPECT_EQ(g_palette_lines[1], "palette rows for \"zzqqxx\": none");
+
+    frames.app.palette_open = false;
+    frames.frame();
+    frames.app.palette_open = true;
+    frames.frame();
+    EXPECT_EQ(g_palette_lines.size(), 3u) << "opened again with the same rows";
 }
 
 }  // namespace

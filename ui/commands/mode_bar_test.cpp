@@ -7,6 +7,8 @@
 #include <imgui_internal.h>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "ui/testing/app_frames.hpp"
 
@@ -71,20 +73,34 @@ TEST(ModeBar, ModeButtonsSwitchEvenWhenSelected) {
     EXPECT_FALSE(app.tools_pane) << "the full switch ran again";
 }
 
-TEST(ModeBar, MenuButtonOpensThePopupWithTheMenus) {
-    AppFrames frames;
+// The Menu button's popup after a click on it: its scroll area's height, or
+// none when no popup opened.
+std::optional<float> menu_scroll_height(AppFrames& frames) {
     frames.start();
     frames.shell.click(ImVec2(30, kBarCentreY));
     frames.frame();
     frames.frame();
-    const ImGuiWindow* menus = nullptr;
     for (ImGuiWindow* window : GImGui->Windows) {
         if (window->Active && std::string_view(window->Name).find("mode-bar-menus") != std::string_view::npos) {
-            menus = window;
+            return window->Size.y;
         }
     }
-    ASSERT_NE(menus, nullptr);
-    EXPECT_GE(menus->Size.y, 40.0f);
+    return std::nullopt;
+}
+
+TEST(ModeBar, MenuButtonOpensThePopupWithTheMenus) {
+    AppFrames frames;
+    const auto height = menu_scroll_height(frames);
+    ASSERT_TRUE(height);
+    EXPECT_GT(*height, 40.0f) << "room for the five menus";
+}
+
+TEST(ModeBar, AWindowTooShortStillGivesTheMenusFortyPoints) {
+    // 63 points high: the content height less 24 would be 39.
+    AppFrames frames{FakeShell(ImVec2(1440, 63))};
+    const auto height = menu_scroll_height(frames);
+    ASSERT_TRUE(height);
+    EXPECT_FLOAT_EQ(*height, 40.0f);
 }
 
 }  // namespace

@@ -234,6 +234,8 @@ start_with() {  # start_with <files...>: sets app and window
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
   unset TESSOLAN_RENDERER TESSOLAN_LOG
+  # A check may ask for more of the log through its own log_filter.
+  [[ -z ${log_filter:-} ]] || export TESSOLAN_LOG=$log_filter
   "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
   window=""
@@ -592,6 +594,8 @@ check_launch() {
 
 check_palette() {
   make_pages "$work/doc.pdf" "0 1 0/0 0 1"
+  # The palette logs the labels of its rows (at debug level) when they change.
+  local log_filter="warn,tessolan*=debug"
   start_with --palette rot "$work/doc.pdf"
   wait_for_title "$app" "doc.pdf - Tessolan Local"
   wait_for_boxes "#00FF00" "#0000FF"
@@ -602,6 +606,17 @@ check_palette() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-palette.png"
   [[ -n $covered && $covered != *"#00FF00"* && $covered != *"#0000FF"* ]] ||
     fail "no palette over the page: $covered"
+  # The rows listed once the document is open: the last line logged for the
+  # query, read until its first row is the expected one or time runs out.
+  local rows="" first=""
+  for _ in $(seq 100); do
+    rows=$(grep -a 'palette rows for "rot": ' "$work/profile/logs/tessolan.log" 2>/dev/null | tail -n1)
+    first=${rows#*palette rows for \"rot\": }
+    first=${first%% | *}
+    [[ $first == "Rotate pages clockwise" ]] && break
+    sleep 0.1
+  done
+  expect_eq "the palette's first row" "$first" "Rotate pages clockwise"
 }
 
 click_at() {  # click_at <x> <y>: held a moment so a frame sees the press
