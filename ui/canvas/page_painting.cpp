@@ -222,8 +222,13 @@ void paint_page(Frame& f, std::uint64_t page, const PageGeometry& geometry, bool
     else
         paint_page_image(f, page, geometry, on_screen);
     paint_previews(f, page, geometry);
-    stroke_rect(&f.draw, min, max, to_imgui(scale(f.in.border_colour, 0.8f)), 0, 0.5f,
-                StrokeKind::Outside);
+    // Outside the page: the path runs a quarter point out. Stroked on that
+    // path directly, so the square corners stay square rather than turning
+    // into quarter-point arcs of many segments each.
+    constexpr float kBorder = 0.5f;
+    stroke_rect(&f.draw, {min.x - kBorder / 2, min.y - kBorder / 2},
+                {max.x + kBorder / 2, max.y + kBorder / 2},
+                to_imgui(scale(f.in.border_colour, 0.8f)), 0, kBorder, StrokeKind::Middle);
 }
 
 // The part of the page order whose rows may meet content heights [top,
