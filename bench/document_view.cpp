@@ -8,6 +8,8 @@
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/theme/icon_textures.hpp"
+#include "ui/widgets/testing/software_frame.hpp"
 
 namespace {
 
@@ -84,7 +86,12 @@ void frame_with_pages_in_view(benchmark::State& state, std::size_t total) {
     for (std::uint64_t p = 0; p < pages.size(); ++p)
         caches.page_images[p] = {reinterpret_cast<ImTextureID>(p + 1), 1, 64, 90};
     PageViewFrame frame;
+    // With an uploader, as in the program, the pages get their shadows.
+    ts::ui::testing::KeepingUploader uploader;
+    set_texture_uploader(ImGui::GetCurrentContext(), &uploader);
     for (auto _ : state) gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame); });
+    release_shadow_textures(ImGui::GetCurrentContext());
+    set_texture_uploader(ImGui::GetCurrentContext(), nullptr);
     if (frame.painted.visible_pages.size() < kPagesInView) state.SkipWithError("pages not in view");
 }
 

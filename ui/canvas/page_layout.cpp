@@ -1,6 +1,7 @@
 #include "ui/canvas/page_layout.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace ts::ui {
@@ -70,20 +71,26 @@ Row current_row(const ViewState& view, std::uint64_t n) {
 }
 
 LayoutSource::ViewFacts view_facts(const ViewState& view, ViewSize viewport) {
-    return {view.zoom,       view.zoom_mode,  view.continuous,
-            view.two_up,     view.cover_page, view.view_rotation,
+    return {view.zoom,       view.zoom_mode,
+            view.continuous, view.two_up,
+            view.cover_page, view.view_rotation,
             viewport,        view.continuous ? 0 : view.current_page};
 }
 
-ViewSize usable_size(const PageInfo& page) {
-    return {usable_side(page.width), usable_side(page.height)};
+std::uint64_t size_bits(const PageInfo& page) {
+    return std::uint64_t{std::bit_cast<std::uint32_t>(page.width)} << 32 |
+           std::bit_cast<std::uint32_t>(page.height);
 }
 
 bool same_source(const LayoutSource& old, const LayoutSource::ViewFacts& view,
                  std::span<const PageInfo> pages) {
-    return old.view == view && old.page_sizes.size() == pages.size() &&
-           std::equal(pages.begin(), pages.end(), old.page_sizes.begin(),
-                      [](const PageInfo& page, ViewSize size) { return usable_size(page) == size; });
+    if (!(old.view == view) || old.page_size_bits.size() != pages.size()) return false;
+    // No early exit: a branch-free pass over all pages is quicker than
+    // stopping at the first change, which is rare.
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        differ |= size_bits(pages[i]) ^ old.page_size_bits[i];
+    return differ == 0;
 }
 
 }  // namespace
@@ -109,8 +116,8 @@ void layout_pages(const ViewState& view, std::span<const PageInfo> pages, PageLa
     if (out.source && same_source(*out.source, facts, pages)) return;
     if (!out.source) out.source.emplace();
     out.source->view = facts;
-    out.source->page_sizes.resize(pages.size());
-    std::transform(pages.begin(), pages.end(), out.source->page_sizes.begin(), usable_size);
+    out.source->page_size_bits.resize(pages.size());
+    std::transform(pages.begin(), pages.end(), out.source->page_size_bits.begin(), size_bits);
 
     const std::uint64_t n = pages.size();
     const unsigned turns = quarter_turns(view.view_rotation);

@@ -31,7 +31,9 @@ struct LayoutSource {
         std::uint64_t current_page = 0;  // only while not continuous
         friend bool operator==(const ViewFacts&, const ViewFacts&) = default;
     } view;
-    std::vector<ViewSize> page_sizes;  // as laid out: `usable_side` of each side
+    // Each page's width and height as given, bit for bit: comparing bits
+    // is what keeps the per-frame check of a large document cheap.
+    std::vector<std::uint64_t> page_size_bits;
 };
 
 struct PageLayout {

@@ -195,6 +195,20 @@ void paint_page_image(Frame& f, std::uint64_t page, const PageGeometry& geometry
     if (plan.tiled && on_screen) paint_tiles(f, page, geometry, w, h);
 }
 
+// The editors' previews over the page image.
+void paint_previews(Frame& f, std::uint64_t page, const PageGeometry& geometry) {
+    const PageEditPreviews& previews = f.in.area.previews;
+    paint_edit_preview(f.draw, previews, page, geometry, f.clip);
+    if (!f.in.item_tools_active || !previews.move_drag) return;
+    const auto image = f.in.caches.page_images.find(page);
+    if (image == f.in.caches.page_images.end()) return;
+    std::optional<ViewPoint> pointer;
+    if (ImGui::IsMousePosValid())
+        pointer = ViewPoint{ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y};
+    paint_moved_content(f.draw, previews, page, geometry, f.in.pages[page], f.clip,
+                        image->second.texture, pointer);
+}
+
 void paint_page(Frame& f, std::uint64_t page, const PageGeometry& geometry, bool on_screen) {
     const ViewRect& r = geometry.rect;
     const ImVec2 min{r.min_x, r.min_y}, max{r.max_x, r.max_y};
@@ -207,8 +221,14 @@ void paint_page(Frame& f, std::uint64_t page, const PageGeometry& geometry, bool
         paint_failure(f, r, failed->second);
     else
         paint_page_image(f, page, geometry, on_screen);
-    stroke_rect(&f.draw, min, max, to_imgui(scale(f.in.border_colour, 0.8f)), 0, 0.5f,
-                StrokeKind::Outside);
+    paint_previews(f, page, geometry);
+    // Outside the page: the path runs a quarter point out. Stroked on that
+    // path directly, so the square corners stay square rather than turning
+    // into quarter-point arcs of many segments each.
+    constexpr float kBorder = 0.5f;
+    stroke_rect(&f.draw, {min.x - kBorder / 2, min.y - kBorder / 2},
+                {max.x + kBorder / 2, max.y + kBorder / 2},
+                to_imgui(scale(f.in.border_colour, 0.8f)), 0, kBorder, StrokeKind::Middle);
 }
 
 // The part of the page order whose rows may meet content heights [top,
@@ -276,8 +296,8 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     const float ppp =
         std::isfinite(in.pixels_per_point) && in.pixels_per_point > 0 ? in.pixels_per_point : 1.0f;
     Frame frame{in, *ImGui::GetWindowDrawList(), visible, clip, ImGui::GetTime(), ppp, result};
-    for (const std::uint64_t page : rows_meeting(in, painting.min_y - origin.y,
-                                                 painting.max_y - origin.y)) {
+    for (const std::uint64_t page :
+         rows_meeting(in, painting.min_y - origin.y, painting.max_y - origin.y)) {
         in.area.tooltip_slot.reset();
         if (page >= in.page_rects.size() || page >= in.pages.size()) {
             // A reload can shrink the page list between layout and painting.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/canvas/page_caches.hpp"
+#include "ui/canvas/page_edit_previews.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_overlays.hpp"
@@ -48,6 +49,8 @@ struct PageAreaState {
     bool repaint_wanted = false;      // the frame asks for the next one at once
     // Text selection, links, hover tips and page marks.
     PageOverlayState overlays{};
+    // What the editing tools show over the page images.
+    PageEditPreviews previews{};
 };
 
 struct PagePaintInputs {
@@ -77,6 +80,8 @@ struct PagePaintInputs {
     Color32 border_colour{0, 0, 0, 58};
     Color32 placeholder_text_colour{110, 110, 110, 255};
     Color32 shadow_colour{0, 0, 0, 60};
+    // Adding text or editing text and images: lifted content is shown moving.
+    bool item_tools_active = false;
     // The page tool and what the text, link and mark overlays read.
     PageToolInputs tools{};
     // The area, crop and placement tools; none: they stay off.

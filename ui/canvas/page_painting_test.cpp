@@ -10,6 +10,7 @@
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/canvas/testing/textured_quads.hpp"
 #include "ui/theme/icon_textures.hpp"
 #include "ui/widgets/testing/software_frame.hpp"
 
@@ -18,37 +19,9 @@ namespace {
 
 ImTextureID texture_id(std::uintptr_t n) { return reinterpret_cast<ImTextureID>(n); }
 
-// The textured quads of a texture in the draw list, corners in the order
-// they were given.
-std::vector<std::array<ImDrawVert, 4>> quads_of(const ImDrawList& draw, ImTextureID texture) {
-    std::vector<std::array<ImDrawVert, 4>> quads;
-    for (const ImDrawCmd& cmd : draw.CmdBuffer) {
-        if (cmd.TextureId != texture) continue;
-        for (unsigned i = 0; i + 6 <= cmd.ElemCount; i += 6) {
-            const ImDrawIdx* idx = &draw.IdxBuffer[cmd.IdxOffset + i];
-            quads.push_back(
-                {draw.VtxBuffer[cmd.VtxOffset + idx[0]], draw.VtxBuffer[cmd.VtxOffset + idx[1]],
-                 draw.VtxBuffer[cmd.VtxOffset + idx[2]], draw.VtxBuffer[cmd.VtxOffset + idx[5]]});
-        }
-    }
-    return quads;
-}
-
-// Where a texture's first command starts in the index buffer.
-unsigned first_command(const ImDrawList& draw, ImTextureID texture) {
-    for (const ImDrawCmd& cmd : draw.CmdBuffer)
-        if (cmd.TextureId == texture) return cmd.IdxOffset;
-    return ~0u;
-}
-
-ViewRect bounds(const std::array<ImDrawVert, 4>& q) {
-    ViewRect r{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const ImDrawVert& v : q) {
-        r.min_x = std::min(r.min_x, v.pos.x), r.max_x = std::max(r.max_x, v.pos.x);
-        r.min_y = std::min(r.min_y, v.pos.y), r.max_y = std::max(r.max_y, v.pos.y);
-    }
-    return r;
-}
+using testing::bounds;
+using testing::first_command;
+using testing::quads_of;
 
 // Pages laid out 1:1 one below the other at x = 0 with 10 points between,
 // painted in the headless window with the viewport at the content's top.
@@ -67,6 +40,7 @@ struct PaintFixture : ::testing::Test {
     float render_scale = 1;
     float max_texture_side = 16384;
     ScrollCorrection correction;
+    bool item_tools_active = false;
     ImVec2 origin;  // the content's top-left corner on the screen
 
     void lay_out(std::vector<PageInfo> laid, float top = 0) {
@@ -90,6 +64,7 @@ struct PaintFixture : ::testing::Test {
         in.render_scale = render_scale;
         in.render_scale_key = scale_key(render_scale);
         in.max_texture_side = max_texture_side;
+        in.item_tools_active = item_tools_active;
         return in;
     }
 
@@ -433,6 +408,36 @@ TEST_F(PaintFixture, RowBandsPaintTheSamePagesAsTheFullWalk) {
             for (std::size_t i = 0; i < walked.image_wants.size(); ++i)
                 EXPECT_EQ(bisected.image_wants[i].page, walked.image_wants[i].page);
         }
+}
+
+TEST_F(PaintFixture, EditorPreviewsGoOverTheirPage) {
+    lay_out(testing::pages_of(2, 200, 100));
+    for (std::uint64_t p = 0; p < 2; ++p)
+        caches.page_images[p] = {texture_id(10 + p), scale_key(1), 200, 100};
+    PageEditPreviews& previews = area.previews;
+    previews.object_edit = EditSessionRef{1, 9};
+    previews.edit_preview = {texture_id(20), 1, 1, EditPreview::ObjectEdit, 9};
+    previews.move_drag =
+        MoveDrag{0, true, {20, 30, 60, 50}, std::array<double, 4>{80, 10, 120, 30}};
+    previews.move_background = texture_id(21);
+
+    ImDrawList* draw = nullptr;
+    paint(&draw);
+    ASSERT_EQ(quads_of(*draw, texture_id(20)).size(), 1u);
+    const PageGeometry* second = geometry_of(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(bounds(quads_of(*draw, texture_id(20))[0]) == second->rect);
+    // Moved content only while the item tools are on.
+    EXPECT_TRUE(quads_of(*draw, texture_id(21)).empty());
+    EXPECT_EQ(quads_of(*draw, texture_id(10)).size(), 1u);
+
+    item_tools_active = true;
+    paint(&draw);
+    ASSERT_EQ(quads_of(*draw, texture_id(21)).size(), 1u);
+    const auto page_image = quads_of(*draw, texture_id(10));
+    ASSERT_EQ(page_image.size(), 2u);  // the page, then the moved part at its target
+    EXPECT_NEAR(bounds(page_image[1]).min_x, origin.x + 79, 0.01f);
+    EXPECT_NEAR(bounds(page_image[1]).min_y, origin.y + 69, 0.01f);
 }
 
 }  // namespace

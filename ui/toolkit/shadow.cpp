@@ -156,14 +156,26 @@ void paint_shadow(ImGuiContext* context, TextureUploader& uploader, ImDrawList* 
     const float mid_low = extent / side;
     const float mid_high = (extent + 1.0f) / side;
     const float us[4] = {0.0f, mid_low, mid_high, 1.0f};
+    int columns = 0, rows = 0;
+    for (int i = 0; i < 3; ++i) {
+        columns += xs[i + 1] > xs[i];
+        rows += ys[i + 1] > ys[i];
+    }
+    const int slices = columns * rows;
+    if (slices == 0) return;
+    // The texture is bound once for all slices; page views paint a shadow
+    // under every page of every frame.
+    list->PushTextureID(texture.id);
+    list->PrimReserve(6 * slices, 4 * slices);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-            list->AddImage(texture.id, ImVec2(xs[column], ys[row]),
-                           ImVec2(xs[column + 1], ys[row + 1]), ImVec2(us[column], us[row]),
-                           ImVec2(us[column + 1], us[row + 1]), shadow.color);
+            list->PrimRectUV(ImVec2(xs[column], ys[row]), ImVec2(xs[column + 1], ys[row + 1]),
+                             ImVec2(us[column], us[row]), ImVec2(us[column + 1], us[row + 1]),
+                             shadow.color);
         }
     }
+    list->PopTextureID();
 }
 
 }  // namespace ts::ui
