@@ -12,6 +12,8 @@
 #             page, tab fill)
 #   find      Ctrl+F, "needle", Return on a three-page PDF: the log reports
 #             two matches in three pages and the view shows the third page
+#   tiles     --zoom 1600: a red bar 853 pixels wide with a sharp edge
+#             (tiles at the screen's scale, not a stretched page picture)
 #   password  an encrypted PDF named before a plain one: its password prompt
 #             waits while the plain one opens; typing the password opens it
 #   reload    a PDF replaced on disk (by rename) while it is open: the window
@@ -344,6 +346,31 @@ check_find() {
     fail "no finished search in the log: $(grep -a find "$log" | tail -n3)"
   # The first match is on the third page: its green fills the middle.
   wait_for_page "#00FF00" find-first-match
+}
+
+check_tiles() {
+  # A 40-point red bar near the page's top-left corner: at 1600 % it is
+  # 853 pixels wide, far past one whole-page picture's resolution.
+  write_pdf "$work/tile.pdf" 600 800 "1 0 0 rg 20 700 40 100 re f"
+  start_with --zoom 1600 "$work/tile.pdf"
+  wait_for_title "$app" "tile.pdf - Tessolan Local"
+  local box="" edge=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#FF0000")
+    if [[ -n $box ]]; then
+      read -r bx by bw bh <<<"$box"
+      # Across the bar's left edge: white, red and at most one blended pixel,
+      # as tiles drawn at the screen's scale give; a stretched picture blurs.
+      edge=$(unique_colour $((bx - 20)) $((by + bh / 2)) 40 1)
+      (( bw > 800 )) && (( $(wc -w <<<"$edge") <= 3 )) && break
+    fi
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tiles.png"
+  [[ -n $box ]] || fail "the red bar never showed"
+  (( bw > 800 )) || fail "the red bar is not at 1600 %: $box"
+  (( $(wc -w <<<"$edge") <= 3 )) || fail "the bar's edge is blurred: $edge"
 }
 
 check_reload() {
@@ -728,6 +755,7 @@ case $check in
   file) check_file ;;
   documents) check_documents ;;
   find) check_find ;;
+  tiles) check_tiles ;;
   password) check_password ;;
   reload) check_reload ;;
   settings) check_settings ;;
