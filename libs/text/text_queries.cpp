@@ -273,33 +273,40 @@ std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText
     if (!needle.empty() && needle.back() == U' ') needle.pop_back();
     if (needle.empty()) return matches;
 
+    // The page as one string with white space collapsed; each run's
+    // characters start at run_starts[run] (a separator before a run is its own).
     std::u32string hay;
-    std::vector<std::size_t> owner;
-    hay.reserve(text.size() * 2);
-    owner.reserve(text.size() * 2);
-    const auto push = [&](char32_t c, std::size_t run) {
-        if (is_white_space(c)) {
+    std::vector<std::size_t> run_starts;
+    hay.reserve(text.size() * 8);
+    run_starts.reserve(text.size());
+    const auto push = [&](char32_t c) {
+        const bool white = c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : is_white_space(c);
+        if (white) {
             if (!hay.empty() && hay.back() == U' ') return;
             c = U' ';
         }
         hay += c;
-        owner.push_back(run);
     };
     for (std::size_t r = 0; r < text.size(); ++r) {
+        run_starts.push_back(hay.size());
         if (r > 0 && (text.space_before()[r] || text.line_ids()[r] != text.line_ids()[r - 1]) &&
             !hay.empty() && hay.back() != U' ')
-            push(U' ', r);
+            push(U' ');
         const std::string& run_text = text.runs()[r].text;
         if (is_ascii(run_text)) {
             // Nearly every run: ASCII maps to lower case on its own, without
             // decoding or the case map.
             for (const unsigned char c : run_text)
-                push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'), r);
+                push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'));
             continue;
         }
-        for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text)))
-            push(c, r);
+        for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text))) push(c);
     }
+    // The run that wrote hay[i]: the last one starting at or before i.
+    const auto owner = [&](std::size_t i) {
+        return static_cast<std::size_t>(
+            std::upper_bound(run_starts.begin(), run_starts.end(), i) - run_starts.begin() - 1);
+    };
 
     const std::vector<std::size_t> fail = failure_function(needle);
     const std::size_t m = needle.size();
@@ -315,7 +322,7 @@ std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText
             q = fail[m - 1];
             continue;
         }
-        matches.emplace_back(owner[start], owner[i] + 1);
+        matches.emplace_back(owner(start), owner(i) + 1);
         if (matches.size() == max_count) break;
         q = 0;
     }
