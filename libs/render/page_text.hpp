@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ts::render {
@@ -26,7 +27,17 @@ struct TextRun {
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-// Immutable once built; shared between results, caches and tools.
+// The page's text as case-insensitive search reads it: white space collapsed
+// to one space, a space where the page separates two runs, letters case
+// folded; `run_starts[r]` is where run r's characters begin (a separator
+// before a run is its own). Built once, where the text is extracted, so a
+// search reads a few bytes a character instead of every run.
+struct SearchText {
+    std::u32string folded;
+    std::vector<std::uint32_t> run_starts;
+};
+
+// Immutable once shared; shared between results, caches and tools.
 class PageText {
   public:
     PageText() = default;  // a page without text
@@ -45,12 +56,22 @@ class PageText {
     std::size_t size() const { return runs_.size(); }
     bool empty() const { return runs_.empty(); }
 
-    friend bool operator==(const PageText&, const PageText&) = default;
+    // Set by the extraction before the page is shared; none (empty starts)
+    // for a page built without it.
+    const SearchText& search_text() const { return search_text_; }
+    void set_search_text(SearchText search_text) { search_text_ = std::move(search_text); }
+
+    // The search text follows from the rest, so it does not take part.
+    friend bool operator==(const PageText& a, const PageText& b) {
+        return a.runs_ == b.runs_ && a.line_ids_ == b.line_ids_ &&
+               a.space_before_ == b.space_before_;
+    }
 
   private:
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;
+    SearchText search_text_;
 };
 
 // True for text without characters or with only Unicode white space.

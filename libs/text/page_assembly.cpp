@@ -7,6 +7,7 @@
 
 #include "text/float_order.hpp"
 #include "text/glyph_groups.hpp"
+#include "text/text_queries.hpp"
 
 namespace ts::text {
 
@@ -86,8 +87,10 @@ class PageTextBuilder {
     }
 
     std::expected<PageText, std::string> finish() {
-        return PageText::from_sequences(std::move(runs_), std::move(line_ids_),
-                                        std::move(space_before_));
+        auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
+                                             std::move(space_before_));
+        if (page) page->set_search_text(build_search_text(*page, false));
+        return page;
     }
 
   private:

@@ -92,6 +92,9 @@ TEST(PageAssembly, LinesGetIncreasingIdsAndNoSpaceAtTheirStart) {
     EXPECT_EQ(join_text_runs(*text, 0, text->size()), "one two\nthree");
     EXPECT_EQ(text->line_ids().front(), 0u);
     EXPECT_EQ(text->line_ids().back(), 1u);
+    // The page comes with the text search reads.
+    EXPECT_EQ(text->search_text().folded, U"one two three");
+    EXPECT_EQ(text->search_text().run_starts.size(), text->size());
 }
 
 TEST(PageAssembly, UpsideDownAndSidewaysPagesReadInTheirOwnFrame) {

@@ -7,6 +7,7 @@ namespace ts::text {
 
 using render::is_blank_text;
 using render::PageText;
+using render::SearchText;
 using render::TextPoint;
 using render::TextRun;
 

@@ -254,6 +254,37 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
+SearchText build_search_text(const PageText& text, bool case_sensitive) {
+    SearchText out;
+    std::u32string& hay = out.folded;
+    hay.reserve(text.size() + text.size() / 4);
+    out.run_starts.reserve(text.size());
+    const auto push = [&](char32_t c) {
+        const bool white = c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : is_white_space(c);
+        if (white) {
+            if (!hay.empty() && hay.back() == U' ') return;
+            c = U' ';
+        }
+        hay += c;
+    };
+    for (std::size_t r = 0; r < text.size(); ++r) {
+        out.run_starts.push_back(static_cast<std::uint32_t>(hay.size()));
+        if (r > 0 && (text.space_before()[r] || text.line_ids()[r] != text.line_ids()[r - 1]) &&
+            !hay.empty() && hay.back() != U' ')
+            push(U' ');
+        const std::string& run_text = text.runs()[r].text;
+        if (is_ascii(run_text)) {
+            // Nearly every run: ASCII maps to lower case on its own, without
+            // decoding or the case map.
+            for (const unsigned char c : run_text)
+                push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'));
+            continue;
+        }
+        for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text))) push(c);
+    }
+    return out;
+}
+
 std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText& text,
                                                                   std::string_view query,
                                                                   bool case_sensitive,
@@ -273,39 +304,18 @@ std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText
     if (!needle.empty() && needle.back() == U' ') needle.pop_back();
     if (needle.empty()) return matches;
 
-    // The page as one string with white space collapsed; each run's
-    // characters start at run_starts[run] (a separator before a run is its own).
-    std::u32string hay;
-    std::vector<std::size_t> run_starts;
-    hay.reserve(text.size() * 8);
-    run_starts.reserve(text.size());
-    const auto push = [&](char32_t c) {
-        const bool white = c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : is_white_space(c);
-        if (white) {
-            if (!hay.empty() && hay.back() == U' ') return;
-            c = U' ';
-        }
-        hay += c;
-    };
-    for (std::size_t r = 0; r < text.size(); ++r) {
-        run_starts.push_back(hay.size());
-        if (r > 0 && (text.space_before()[r] || text.line_ids()[r] != text.line_ids()[r - 1]) &&
-            !hay.empty() && hay.back() != U' ')
-            push(U' ');
-        const std::string& run_text = text.runs()[r].text;
-        if (is_ascii(run_text)) {
-            // Nearly every run: ASCII maps to lower case on its own, without
-            // decoding or the case map.
-            for (const unsigned char c : run_text)
-                push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'));
-            continue;
-        }
-        for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text))) push(c);
+    SearchText built;
+    const SearchText* page = &text.search_text();
+    if (case_sensitive || page->run_starts.size() != text.size()) {
+        built = build_search_text(text, case_sensitive);
+        page = &built;
     }
+    const std::u32string& hay = page->folded;
     // The run that wrote hay[i]: the last one starting at or before i.
     const auto owner = [&](std::size_t i) {
         return static_cast<std::size_t>(
-            std::upper_bound(run_starts.begin(), run_starts.end(), i) - run_starts.begin() - 1);
+            std::upper_bound(page->run_starts.begin(), page->run_starts.end(), i) -
+            page->run_starts.begin() - 1);
     };
 
     const std::vector<std::size_t> fail = failure_function(needle);

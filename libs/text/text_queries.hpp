@@ -47,8 +47,13 @@ std::optional<std::pair<std::size_t, std::size_t>> word_run_range(const PageText
 // line feeds.
 std::string copy_selection_text(const PageText& text, std::span<const std::size_t> runs);
 
+// The page's text as search compares it (see SearchText), case folded or as
+// it stands.
+SearchText build_search_text(const PageText& text, bool case_sensitive);
+
 // Matches of the query as run ranges [start, end), at most `max_count`. White
 // space in the query matches any run of spaces, line changes and space flags.
+// A case-insensitive search reads the page's stored search text when it has one.
 std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText& text,
                                                                   std::string_view query,
                                                                   bool case_sensitive,

@@ -149,6 +149,36 @@ TEST(TextQueries, SearchTreatsLineChangesAsSpaces) {
     EXPECT_TRUE(search_page_text(text, "the", false, false, 0).empty());
 }
 
+TEST(TextQueries, AStoredSearchTextFindsWhatBuildingOneFinds) {
+    const PageText plain = lines_of({{"The", "\u039f\u0394\u039f\u03a3", "caf\u00c9"},
+                                     {"\u0130stanbul", "cat."},
+                                     {"concatenate", "cats"}});
+    ASSERT_TRUE(plain.search_text().run_starts.empty());
+    PageText stored = plain;
+    stored.set_search_text(build_search_text(plain, false));
+    ASSERT_EQ(stored.search_text().run_starts.size(), stored.size());
+    struct Case {
+        const char* query;
+        bool case_sensitive, whole_word;
+    } cases[] = {{"the \u03bf\u03b4\u03bf\u03c2", false, false},
+                 {"caf\u00e9 istanbul", false, false},
+                 {"cat", false, true},
+                 {"cat", false, false},
+                 {"CAT", true, false},
+                 {"The", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto found = search_page_text(stored, c.query, c.case_sensitive, c.whole_word, 10);
+        EXPECT_EQ(found, search_page_text(plain, c.query, c.case_sensitive, c.whole_word, 10));
+        if (!c.case_sensitive) EXPECT_FALSE(found.empty());
+    }
+    // A stored text that does not fit the runs is not trusted.
+    PageText stale = plain;
+    stale.set_search_text({U"zzz", {0}});
+    EXPECT_EQ(search_page_text(stale, "cat", false, false, 10),
+              search_page_text(plain, "cat", false, false, 10));
+}
+
 TEST(TextQueries, SearchMatchesDoNotOverlapAndStopAtTheMaximum) {
     const PageText text = lines_of({{"aaaa"}});
     EXPECT_EQ(search_page_text(text, "aa", false, false, 10),
