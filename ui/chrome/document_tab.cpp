@@ -8,6 +8,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
@@ -33,6 +34,35 @@ std::vector<std::size_t> character_starts(std::string_view text) {
         if (starts_character(text[i]) || i == 0) starts.push_back(i);
     }
     return starts;
+}
+
+// A tab's title as shown and its natural width. Fitting and measuring are
+// most of a strip frame with many tabs, and change only with the title, the
+// width offered or the font (seen through the width of an "M").
+struct FittedTitle {
+    bool valid = false;
+    std::string title;
+    std::optional<float> max_width;
+    float em = 0;
+    std::string shown;
+    float natural = 0;
+};
+
+const FittedTitle& fitted_title(ImGuiID id, std::string_view title,
+                                std::optional<float> max_width) {
+    FittedTitle& fit =
+        memory_get_or_insert<FittedTitle>(ImGui::GetCurrentContext(), memory_id("title-fit", id));
+    const float em = text_width("M", kTitleFont);
+    if (fit.valid && fit.title == title && fit.max_width == max_width && fit.em == em) return fit;
+    const std::string text = fit_tab_title(title, max_width, tab_title_fits);
+    std::string storage;
+    fit.shown = std::string(visual_order(text, storage));
+    fit.natural = text_width(fit.shown, kTitleFont) + kTabExtraWidth;
+    fit.title = std::string(title);
+    fit.max_width = max_width;
+    fit.em = em;
+    fit.valid = true;
+    return fit;
 }
 
 // The toolkit keeps the focus on a clicked widget; its ring shows only
@@ -149,11 +179,9 @@ Color32 tab_background(const ThemePalette& p, bool active, float hover, float do
 
 Response document_tab(const ThemePalette& palette, const DocumentTabInput& input,
                       std::optional<std::uint64_t>& close_request) {
-    const std::string text = fit_tab_title(input.title, input.max_width, tab_title_fits);
-    std::string storage;
-    const std::string_view shown = visual_order(text, storage);
-
-    const float natural = text_width(shown, kTitleFont) + kTabExtraWidth;
+    const FittedTitle& fit = fitted_title(input.id, input.title, input.max_width);
+    const std::string_view shown = fit.shown;
+    const float natural = fit.natural;
     const float width = input.max_width ? std::min(*input.max_width, natural) : natural;
     const float height = std::max(input.min_height, ImGui::GetContentRegionAvail().y);
     const ImVec2 at = ImGui::GetCursorScreenPos();

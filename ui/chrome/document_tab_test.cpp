@@ -92,6 +92,28 @@ TEST(DocumentTab, WidthFollowsTheTitleAndTheCap) {
     EXPECT_FALSE(close.has_value());
 }
 
+TEST(DocumentTab, ARenamedOrNarrowedTabFitsItsTitleAgain) {
+    WidgetFrame ui;
+    std::optional<std::uint64_t> close;
+    const auto width = [&](const char* title, std::optional<float> cap) {
+        Response r;
+        ui.frame([&] {
+            r = document_tab(light_palette(), {7, "file-text", title, {}, false, false, 0, cap, 30, true},
+                             close);
+        });
+        return r.rect.GetWidth();
+    };
+    const float font = 13.0f;
+    const float short_title = width("a.pdf", {});
+    EXPECT_FLOAT_EQ(short_title, text_width("a.pdf", {font, FontFamily::Proportional}) + 64.0f);
+    EXPECT_FLOAT_EQ(width("a.pdf", {}), short_title);
+    const float renamed = width("a much longer name.pdf", {});
+    EXPECT_FLOAT_EQ(renamed,
+                    text_width("a much longer name.pdf", {font, FontFamily::Proportional}) + 64.0f);
+    EXPECT_LE(width("a much longer name.pdf", 120.0f), 120.0f);
+    EXPECT_FLOAT_EQ(width("a much longer name.pdf", {}), renamed);
+}
+
 TEST(DocumentTab, NotANumberWidthIsInert) {
     WidgetFrame ui;
     const float nan = std::numeric_limits<float>::quiet_NaN();
