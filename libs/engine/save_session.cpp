@@ -259,6 +259,11 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
     fresh.id = id;
     fresh.edit_count = current->edit_count + 1;
     fresh.recovery_count = current->edit_count + 1;
+    // The reading colours are the reader's choice, not the file's.
+    if (fresh.render_options.reading_params != current->render_options.reading_params) {
+        fresh.render_options.reading_params = current->render_options.reading_params;
+        restart_render_pool(fresh);
+    }
     *current = std::move(fresh);
     return {};
 }

@@ -5,6 +5,7 @@
 #include "cos/snapshot.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "engine/edit_history.hpp"
+#include "engine/render_settings.hpp"
 #include "engine/testing/session_fixtures.hpp"
 
 namespace ts::engine {
@@ -162,6 +163,11 @@ TEST(SaveSession, ChangedFileReplacesTheSessionUnderItsId) {
     EXPECT_EQ(reloaded.edit_count, count + 1);
     EXPECT_EQ(reloaded.recovery_count, count + 1);
     EXPECT_EQ(reloaded.file_name, "a.pdf");
+
+    const render::ReadingParams night{{255, 255, 255}, {0, 0, 0}, false, true};
+    ASSERT_TRUE(set_reading_params(saved.engine, saved.id, night));
+    ASSERT_TRUE(reload_changed_file(saved.engine, saved.id, shared(text_pages(2))));
+    EXPECT_EQ(saved.session().render_options.reading_params, night) << "kept across the reload";
 
     const auto closed = reload_changed_file(saved.engine, 55, shared(text_pages(1)));
     ASSERT_FALSE(closed.has_value());

@@ -72,15 +72,12 @@ struct DocumentTab {
     // Set by launch options and tool commands: the document view's notice
     // hidden, the page grid's zoom, the selected comment (page and index,
     // from 0) with the comments panel's request to bring it into view, and
-    // the camera clean-up tool's corner handles in page-picture pixels, and
     // the selected form field (name and widget) whose properties open.
     bool notice_hidden = false;
     float grid_zoom = 1.0f;
     std::optional<float> grid_zoom_pending;  // taken by the page grid's next frame
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
     bool reveal_selected_comment = false;
-    bool camera_tool = false;
-    std::optional<std::array<std::array<float, 2>, 4>> camera_handles;
     std::optional<std::pair<std::string, std::uint32_t>> selected_field;
     // Set when a reload rewrote page_input_text; the view bar clears it and
     // selects the new text while its field has the keyboard.

@@ -24,10 +24,6 @@ constexpr float kFlashWidth = 2.5f;
 constexpr float kBadgeWidth = 1.5f;
 constexpr float kBadgeTipReach = 2.0f;
 
-ViewRect grown(const ViewRect& r, float by) {
-    return {r.min_x - by, r.min_y - by, r.max_x + by, r.max_y + by};
-}
-
 ImVec2 lo(const ViewRect& r) { return {r.min_x, r.min_y}; }
 ImVec2 hi(const ViewRect& r) { return {r.max_x, r.max_y}; }
 
@@ -51,7 +47,7 @@ const PageInfo* page_info(const PagePaintInputs& in, std::uint64_t page) {
 void compare_marks(PageStepContext& step, ImDrawList& draw, const PageInfo& info) {
     for (const CompareMark& mark : step.inputs.area.overlays.compare_marks) {
         if (mark.page != step.page) continue;
-        const ViewRect r = grown(to_page_fraction(step.geometry, info, mark.rect), kCompareGrowth);
+        const ViewRect r = to_page_fraction(step.geometry, info, mark.rect).grown(kCompareGrowth);
         fill_rect(&draw, lo(r), hi(r), to_imgui(scale(mark.colour, kCompareFactor)), 2);
     }
 }
@@ -67,7 +63,7 @@ void flash_frame(PageStepContext& step, ImDrawList& draw, const PageInfo& info) 
         flash.reset();
         return;
     }
-    const ViewRect r = grown(to_page_fraction(step.geometry, info, flash->rect), kFlashGrowth);
+    const ViewRect r = to_page_fraction(step.geometry, info, flash->rect).grown(kFlashGrowth);
     stroke_rect(&draw, lo(r), hi(r), to_imgui(*colour), 3, kFlashWidth, StrokeKind::Outside);
     in.area.repaint_wanted = true;
 }
@@ -87,7 +83,7 @@ void badges(PageStepContext& step, ImDrawList& draw, const PageInfo& info) {
         const ViewRect square{c.x - *side / 2, c.y - *side / 2, c.x + *side / 2, c.y + *side / 2};
         icon_image(ImRect(lo(square), hi(square)), status_icon(badge.status), 0.64f * *side,
                    colour);
-        if (pointer && grown(square, kBadgeTipReach).contains(*pointer))
+        if (pointer && square.grown(kBadgeTipReach).contains(*pointer))
             in.area.tooltip_slot = std::string(tr(badge.label));
     }
 }

@@ -39,10 +39,6 @@ ViewRect moved(const ViewRect& r, ViewPoint by) {
     return {r.min_x + by.x, r.min_y + by.y, r.max_x + by.x, r.max_y + by.y};
 }
 
-ViewRect grown(const ViewRect& r, float by) {
-    return {r.min_x - by, r.min_y - by, r.max_x + by, r.max_y + by};
-}
-
 ViewRect clipped(const ViewRect& a, const ViewRect& b) {
     return {std::max(a.min_x, b.min_x), std::max(a.min_y, b.min_y), std::min(a.max_x, b.max_x),
             std::min(a.max_y, b.max_y)};
@@ -286,7 +282,7 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     in.area.page_geometries.clear();
     VisibilityFacts facts{in.view.current_page, in.view.current_page};
     const ViewRect visible = moved(moved(viewport, shift), origin);
-    const ViewRect painting = grown(visible, kPaintMargin);
+    const ViewRect painting = visible.grown(kPaintMargin);
     const ImRect window_clip = ImGui::GetCurrentWindow()->ClipRect;
     const ViewRect clip{window_clip.Min.x, window_clip.Min.y, window_clip.Max.x, window_clip.Max.y};
     const ViewPoint pointer{io.MousePos.x, io.MousePos.y};

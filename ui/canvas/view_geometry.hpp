@@ -26,6 +26,7 @@ struct ViewRect {
     float width() const { return max_x - min_x; }
     float height() const { return max_y - min_y; }
     ViewPoint centre() const { return {(min_x + max_x) / 2, (min_y + max_y) / 2}; }
+    ViewRect grown(float by) const { return {min_x - by, min_y - by, max_x + by, max_y + by}; }
     // Edges count as inside.
     bool contains(ViewPoint p) const {
         return p.x >= min_x && p.x <= max_x && p.y >= min_y && p.y <= max_y;

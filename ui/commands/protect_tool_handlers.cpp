@@ -160,11 +160,17 @@ bool enhance_camera(App& app, const TargetPages&) {
     app.page_tool = PageTool::EnhanceCamera;
     DocumentTab* tab = active_document_tab(app);
     if (tab && active_session(app) && tab->view.current_page < tab->pages.size()) {
-        const PageInfo& page = tab->pages[tab->view.current_page];
-        tab->camera_tool = true;
-        tab->camera_handles.reset();
-        if (const auto corners = detect_camera_corners(app, tab->view.current_page)) {
-            tab->camera_handles = camera_corners_to_view(*corners, page, page.width, page.height);
+        const std::uint64_t current = tab->view.current_page;
+        const PageInfo& page = tab->pages[current];
+        // Unplaced corners are set 5 % inside the page by the tool itself.
+        CameraCorners& handles = tab->page_tools.camera_corners;
+        handles = CameraCorners{CameraCorners::Unplaced, 0, current, {}};
+        if (const auto corners = detect_camera_corners(app, current)) {
+            const CornerPoints in_page =
+                camera_corners_to_view(*corners, page, page.width, page.height);
+            handles.phase = CameraCorners::Idle;
+            for (std::size_t i = 0; i < in_page.size(); ++i)
+                handles.corners[i] = {in_page[i][0], in_page[i][1]};
         }
     }
     set_status_message(app, "Drag the corners onto the document's edges, then choose Enhance page.",

@@ -206,8 +206,8 @@ TEST_F(ToolCommands, CameraToolShowsItsNoticeWithAndWithoutADocument) {
               "Drag the corners onto the document's edges, then choose Enhance page.");
     DocumentTab& tab = open_plain();
     EXPECT_TRUE(run_command(app, "ocr.enhance_camera"));
-    EXPECT_TRUE(tab.camera_tool);
-    EXPECT_FALSE(tab.camera_handles) << "no corners found: the handles start unset";
+    EXPECT_EQ(tab.page_tools.camera_corners.phase, CameraCorners::Unplaced)
+        << "no corners found: the handles start unset";
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/render_settings.hpp"
 #include "engine/save_session.hpp"
 
 #include "ui/app/app.hpp"
@@ -178,11 +177,6 @@ void sync_file_watch(App& app) {
 void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
     if (tab_index >= app.tabs.size()) return;
     const engine::DocumentId document = app.tabs[tab_index].document_id;
-    // The reading colours are the tab's choice, not the file's: they outlive
-    // the new version.
-    const engine::Session* before = session_of(app, document);
-    const auto reading =
-        before ? std::optional(before->render_options.reading_params) : std::nullopt;
     if (auto reloaded = engine::reload_changed_file(app.engine, document, std::move(bytes));
         !reloaded) {
         const engine::Session* session = session_of(app, document);
@@ -191,7 +185,6 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
                             {"e", reloaded.error().message()}});
         return;
     }
-    if (reading) engine::set_reading_params(app.engine, document, *reading);
     discard_recovery_snapshot(app, document);
     DocumentTab& tab = app.tabs[tab_index];
     if (app.gui_context) {
