@@ -11,6 +11,7 @@ extern "C" {
 #include <string>
 
 #include "cos/open.hpp"
+#include "cos/page_tree.hpp"
 #include "engine/open_session.hpp"
 #include "inspect/structure_inspection.hpp"
 
@@ -59,6 +60,42 @@ int mupdf_open_page_count(const cos::Bytes& bytes) {
     return pages;
 }
 
+// MuPDF's open that also reaches every page object, as a page walk does.
+int mupdf_open_and_load_page_objects(const cos::Bytes& bytes) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    int pages = -1;
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+    fz_var(stream);
+    fz_var(doc);
+    fz_try(ctx) {
+        stream = fz_open_memory(ctx, bytes.data(), bytes.size());
+        doc = pdf_open_document_with_stream(ctx, stream);
+        pages = pdf_count_pages(ctx, doc);
+        pdf_load_page_tree(ctx, doc);
+        for (int i = 0; i < pages; ++i) {
+            if (!pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(MediaBox))) pages = -1;
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) { pages = -1; }
+    fz_drop_context(ctx);
+    return pages;
+}
+
+void BM_MupdfOpenAndLoadPageObjects(benchmark::State& state) {
+    const cos::SharedBytes& bytes = large_file();
+    for (auto _ : state) {
+        if (mupdf_open_and_load_page_objects(*bytes) != kPages) {
+            state.SkipWithError("the file did not open");
+        }
+    }
+}
+BENCHMARK(BM_MupdfOpenAndLoadPageObjects)->Unit(benchmark::kMillisecond);
+
 void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
     const cos::SharedBytes& bytes = large_file();
     for (auto _ : state) {
@@ -72,6 +109,22 @@ void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
 }
 BENCHMARK(BM_LoadDocumentAndMupdfOpen)->Unit(benchmark::kMillisecond);
+
+// The least an open must do beyond its peer: the object layer's load and one
+// walk that reaches every page object (the open walks the tree to list the
+// pages and again to check it).
+void BM_LoadDocumentAndWalkPages(benchmark::State& state) {
+    const cos::SharedBytes& bytes = large_file();
+    for (auto _ : state) {
+        auto document =
+            cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+        if (!document || cos::collect_pages(*document).size() != kPages) {
+            state.SkipWithError("the file did not open");
+        }
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_LoadDocumentAndWalkPages)->Unit(benchmark::kMillisecond);
 
 // The two largest parts of an open: the structure summary and the pool start.
 void BM_InspectStructure(benchmark::State& state) {
