@@ -39,7 +39,9 @@ void BM_OpenSession(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSession)->Unit(benchmark::kMillisecond);
 
-int mupdf_open_page_count(const cos::Bytes& bytes) {
+// MuPDF's open and page count; with `reach_pages`, also every page object
+// through MuPDF's own page map, as a page walk does.
+int mupdf_open_page_count(const cos::Bytes& bytes, bool reach_pages) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     int pages = -1;
     fz_stream* stream = nullptr;
@@ -50,31 +52,14 @@ int mupdf_open_page_count(const cos::Bytes& bytes) {
         stream = fz_open_memory(ctx, bytes.data(), bytes.size());
         doc = pdf_open_document_with_stream(ctx, stream);
         pages = pdf_count_pages(ctx, doc);
-    }
-    fz_always(ctx) {
-        pdf_drop_document(ctx, doc);
-        fz_drop_stream(ctx, stream);
-    }
-    fz_catch(ctx) { pages = -1; }
-    fz_drop_context(ctx);
-    return pages;
-}
-
-// MuPDF's open that also reaches every page object, as a page walk does.
-int mupdf_open_and_load_page_objects(const cos::Bytes& bytes) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    int pages = -1;
-    fz_stream* stream = nullptr;
-    pdf_document* doc = nullptr;
-    fz_var(stream);
-    fz_var(doc);
-    fz_try(ctx) {
-        stream = fz_open_memory(ctx, bytes.data(), bytes.size());
-        doc = pdf_open_document_with_stream(ctx, stream);
-        pages = pdf_count_pages(ctx, doc);
-        pdf_load_page_tree(ctx, doc);
-        for (int i = 0; i < pages; ++i) {
-            if (!pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(MediaBox))) pages = -1;
+        if (reach_pages) {
+            pdf_load_page_tree(ctx, doc);
+            const int count = pages;
+            for (int i = 0; i < count; ++i) {
+                if (!pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(MediaBox)))
+                    pages = -1;
+            }
+            pdf_drop_page_tree(ctx, doc);
         }
     }
     fz_always(ctx) {
@@ -89,7 +74,7 @@ int mupdf_open_and_load_page_objects(const cos::Bytes& bytes) {
 void BM_MupdfOpenAndLoadPageObjects(benchmark::State& state) {
     const cos::SharedBytes& bytes = large_file();
     for (auto _ : state) {
-        if (mupdf_open_and_load_page_objects(*bytes) != kPages) {
+        if (mupdf_open_page_count(*bytes, true) != kPages) {
             state.SkipWithError("the file did not open");
         }
     }
@@ -101,7 +86,7 @@ void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
     for (auto _ : state) {
         auto document =
             cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
-        if (!document || mupdf_open_page_count(*bytes) != kPages) {
+        if (!document || mupdf_open_page_count(*bytes, false) != kPages) {
             state.SkipWithError("the file did not open");
         }
         benchmark::DoNotOptimize(document);

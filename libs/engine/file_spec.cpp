@@ -62,8 +62,6 @@ bool has_forbidden_character(std::string_view text) {
     return false;
 }
 
-using base::hex_value;
-
 // Bytes that are not UTF-8 are read as Windows-1252, whose five unassigned
 // codes stay the C1 controls of the same value.
 std::string windows_1252_text(std::string_view bytes) {
@@ -78,17 +76,7 @@ std::string windows_1252_text(std::string_view bytes) {
 }
 
 std::string percent_decoded(std::string_view text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-            hex_value(text[i + 2]) >= 0) {
-            bytes.push_back(
-                static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
-            i += 2;
-        } else {
-            bytes.push_back(text[i]);
-        }
-    }
+    const std::string bytes = base::percent_decoded_bytes(text);
     return base::is_valid_utf8(bytes) ? bytes : windows_1252_text(bytes);
 }
 

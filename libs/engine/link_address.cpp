@@ -70,21 +70,8 @@ std::expected<void, LinkAddressError> mailto_round(std::string_view text) {
     return {};
 }
 
-using base::hex_value;
-
 std::string percent_decoded_text(std::string_view text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-            hex_value(text[i + 2]) >= 0) {
-            bytes.push_back(
-                static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
-            i += 2;
-        } else {
-            bytes.push_back(text[i]);
-        }
-    }
-    return base::utf8_lossy(bytes);
+    return base::utf8_lossy(base::percent_decoded_bytes(text));
 }
 
 // The augmented script set of UTS #39 for one code point; nothing when the

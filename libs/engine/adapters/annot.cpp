@@ -4,24 +4,13 @@
 #include <array>
 
 #include "cos/page_tree.hpp"
+#include "engine/adapters/entry_text.hpp"
 
 namespace ts::engine {
 namespace {
 
 constexpr std::array<std::string_view, 6> kNotComments = {"Link",        "Widget",  "Popup",
                                                           "PrinterMark", "TrapNet", "Watermark"};
-
-std::optional<std::string> text_entry(const cos::Document& document, const cos::Dictionary& dict,
-                                      std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    if (!value) return std::nullopt;
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    if (const cos::PdfString* text = resolved->as_string()) {
-        return cos::decode_text_string(text->bytes);
-    }
-    if (const cos::Name* name = resolved->as_name()) return name->bytes;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -44,15 +33,15 @@ std::vector<CommentInfo> read_comment_list(const cos::Document& document) {
             }
             CommentInfo comment;
             comment.subtype = std::string(*subtype);
-            comment.author = text_entry(document, *annot, "T");
-            comment.contents = text_entry(document, *annot, "Contents");
-            comment.date = text_entry(document, *annot, "M");
-            comment.id = text_entry(document, *annot, "NM");
-            comment.state = text_entry(document, *annot, "State");
-            comment.intent = text_entry(document, *annot, "IT");
+            comment.author = text_or_name_entry(document, *annot, "T");
+            comment.contents = text_or_name_entry(document, *annot, "Contents");
+            comment.date = text_or_name_entry(document, *annot, "M");
+            comment.id = text_or_name_entry(document, *annot, "NM");
+            comment.state = text_or_name_entry(document, *annot, "State");
+            comment.intent = text_or_name_entry(document, *annot, "IT");
             if (const cos::Object* parent = cos::dict_get(*annot, "IRT")) {
                 if (const auto target = cos::resolve_dict(document, *parent)) {
-                    comment.in_reply_to = text_entry(document, *target, "NM");
+                    comment.in_reply_to = text_or_name_entry(document, *target, "NM");
                 }
             }
             comment.page = page;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "cos/page_tree.hpp"
+#include "engine/adapters/entry_text.hpp"
 #include "engine/session_refresh.hpp"
 
 namespace ts::engine {
@@ -23,26 +24,6 @@ std::optional<cos::Dictionary> catalog(const cos::Document& document) {
     const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
     if (!root) return std::nullopt;
     return cos::resolve_dict(document, cos::Object(*root));
-}
-
-std::optional<std::string> name_entry(const cos::Document& document, const cos::Dictionary& dict,
-                                      std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    if (!value) return std::nullopt;
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    if (const cos::Name* name = resolved->as_name()) return name->bytes;
-    return std::nullopt;
-}
-
-std::optional<std::string> text_entry(const cos::Document& document, const cos::Dictionary& dict,
-                                      std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    if (!value) return std::nullopt;
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    if (const cos::PdfString* text = resolved->as_string()) {
-        return cos::decode_text_string(text->bytes);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
