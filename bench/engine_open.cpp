@@ -14,7 +14,6 @@ extern "C" {
 #include "cos/page_tree.hpp"
 #include "engine/open_session.hpp"
 #include "inspect/structure_inspection.hpp"
-
 #include "large_document.hpp"
 
 namespace {

@@ -4,7 +4,10 @@
 // and a zeroed page for every 4 KiB the first time it is written: about a
 // quarter of a worker's time on plain pages. Each drawing thread keeps a
 // RasterMemory; a raster's buffer returns to it when the result holding the
-// pixels is dropped, on whatever thread, and a few of them are kept.
+// pixels is dropped, on whatever thread, and a few of them are kept. When a
+// drawing thread's memory goes (its pool closed or started again, as every
+// change of layers or reading colours does), its buffers wait for the next
+// pool's threads, so that their first pages do not pay again.
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -38,12 +41,18 @@ class RasterMemory {
     void give_back(void* buffer, std::size_t bytes) noexcept;
 
     std::size_t kept_buffers() const;
+    // Buffers left by drawing threads that have ended, at most this many and
+    // this many bytes together, process-wide.
+    static constexpr std::size_t kSpareBuffers = 2;
+    static constexpr std::size_t kSpareBytes = 2 * kKeptBytes;
+    static std::size_t spare_buffers();
 
-  private:
     struct Kept {
         void* buffer;
         std::size_t bytes;
     };
+
+  private:
     mutable std::mutex mutex_;
     std::vector<Kept> kept_;  // oldest first; reserved, so giving back never allocates
     std::size_t kept_bytes_ = 0;

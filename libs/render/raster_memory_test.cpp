@@ -66,6 +66,31 @@ TEST(RasterMemory, BuffersComeBackFromOtherThreadsAndOutliveTheDrawingThread) {
     EXPECT_TRUE(watch.expired());
 }
 
+// A pool starting again (new drawing threads) takes over the memory the
+// ended threads kept, within the process-wide limits.
+TEST(RasterMemory, EndedThreadsLeaveTheirBuffersToTheNextOnes) {
+    constexpr std::size_t kPage = 1000;
+    const auto drawn_then_ended = [](std::size_t pixels) {
+        auto memory = std::make_shared<RasterMemory>();
+        return filled_raster(pixels, kPaper, memory).data();
+    };
+    // Only the latest few wait, whatever ended before.
+    for (std::size_t n = 1; n <= RasterMemory::kSpareBuffers; ++n) drawn_then_ended(kPage + n);
+    const Rgba* left = drawn_then_ended(kPage);
+    EXPECT_EQ(RasterMemory::spare_buffers(), RasterMemory::kSpareBuffers);
+
+    auto next = std::make_shared<RasterMemory>();
+    const RasterPixels taken = filled_raster(kPage, kPaper, next);
+    EXPECT_EQ(taken.data(), left);
+    for (const Rgba& p : taken) ASSERT_EQ(p, kPaper);
+    EXPECT_EQ(RasterMemory::spare_buffers(), RasterMemory::kSpareBuffers - 1);
+    // The first one ended was freed to make room; the next size still waits.
+    { const RasterPixels fresh = filled_raster(kPage + 1, kPaper, next); }
+    EXPECT_EQ(RasterMemory::spare_buffers(), RasterMemory::kSpareBuffers - 1);
+    { const RasterPixels reused = filled_raster(kPage + 2, kPaper, next); }
+    EXPECT_EQ(RasterMemory::spare_buffers(), RasterMemory::kSpareBuffers - 2);
+}
+
 TEST(RasterMemory, CopiesAndPlainRastersUseTheHeap) {
     auto memory = std::make_shared<RasterMemory>();
     const RasterPixels drawn = filled_raster(16, kPaper, memory);
