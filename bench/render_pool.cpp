@@ -99,9 +99,9 @@ BENCHMARK(BM_PagesPerSecondPlainMupdf)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // The same after the shared document was retired (here by a text job that
 // crashes on purpose), so that every worker renders on a document of its
-// own with caches of its own. Beside it, BM_PagesPerSecond shows what the
-// shared document costs: busy workers there interpret on the bytes opened
-// beside it, sharing its caches.
+// own. Beside it, BM_PagesPerSecond shows what the shared document costs:
+// busy workers there interpret on the bytes opened beside it, within its
+// memory limit.
 void BM_PagesPerSecondOwnDocuments(benchmark::State& state) {
     RenderPoolHooks hooks;
     hooks.page_job = [](RenderDocument& document, std::uint64_t count, RenderCache& cache,

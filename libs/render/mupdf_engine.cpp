@@ -100,14 +100,11 @@ void copy_message(ErrorText* error, const char* message) {
 }  // namespace
 
 struct Engine {
-    // Used by the contexts of an engine opened on its own; one opened beside
-    // another uses that engine's through its cloned context.
+    // Used by an engine opened on its own; one opened beside another counts
+    // against that engine's.
     CappedHeap heap{kHeapLimit};
     Locks locks;
     fz_context* ctx = nullptr;
-    // An idle clone of `ctx`, only ever cloned itself: engines opened beside
-    // this one start from it, as `ctx` may be busy on another thread.
-    fz_context* spare = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
     // Every page object in page order while the page map is loaded; the
@@ -215,8 +212,8 @@ void read_catalog_version(fz_context* ctx, pdf_document* doc, OpenDetails* detai
         std::strcpy(details->catalog_version, name);
 }
 
-// open_engine with `details` never null; the context is `base`'s clone, or a
-// new one with the engine's own heap and locks when `base` is null.
+// open_engine with `details` never null; the context counts against `base`'s
+// heap, or the engine's own when `base` is null.
 Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
                   ErrorText* error, OpenDetails* details);
 
@@ -244,17 +241,14 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
         copy_message(error, "out of memory");
         return nullptr;
     }
-    if (base) {
-        engine->ctx = fz_clone_context(base->spare);
-    } else {
-        const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
-        engine->ctx = fz_new_context(engine->heap.allocator(), &locks, FZ_STORE_DEFAULT);
-        if (engine->ctx) engine->spare = fz_clone_context(engine->ctx);
-        if (!engine->spare) {
-            fz_drop_context(engine->ctx);
-            engine->ctx = nullptr;
-        }
-    }
+    // An engine beside another counts against that one's heap but has locks,
+    // store and glyph cache of its own: MuPDF takes its locks for every
+    // glyph drawn and every reference counted, so engines sharing them wait
+    // on each other all the time, and the caches are emptied after every
+    // request anyway.
+    CappedHeap& heap = base ? base->heap : engine->heap;
+    const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
+    engine->ctx = fz_new_context(heap.allocator(), &locks, FZ_STORE_DEFAULT);
     if (!engine->ctx) {
         copy_message(error, "cannot create the renderer context");
         delete engine;
@@ -302,7 +296,6 @@ void close_engine(Engine* engine) {
     if (engine->ctx) {
         drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
-        fz_drop_context(engine->spare);
         fz_drop_context(engine->ctx);
     }
     delete engine;

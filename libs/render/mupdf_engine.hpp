@@ -62,10 +62,10 @@ struct OpenDetails {
 // of refusal there.
 Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* password,
                     ErrorText* error, OpenDetails* details = nullptr);
-// Opens the same bytes as `base` once more, as a second document on a clone
-// of base's context: it shares base's heap, locks, resource store and glyph
-// cache but is interpreted independently, so two threads can each interpret
-// a page at once. Must be closed before `base`.
+// Opens the same bytes as `base` once more, as a second document whose
+// context counts against base's heap but has its own locks, resource store
+// and glyph cache, so that two threads can each interpret and draw a page at
+// once without waiting on each other. Must be closed before `base`.
 Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t size,
                            const char* password, ErrorText* error);
 void close_engine(Engine* engine);

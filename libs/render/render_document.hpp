@@ -37,9 +37,9 @@ class RenderDocument {
 std::unique_ptr<RenderDocument> open_render_document(DocumentBytes bytes,
                                                      const std::string* password);
 
-// The bytes of `base` opened once more beside it (sharing its caches and
-// memory limit), so that another thread can interpret pages while `base` is
-// busy; null when that fails. Must be dropped before `base`.
+// The bytes of `base` opened once more beside it (within its memory limit,
+// with caches of its own), so that another thread can interpret pages while
+// `base` is busy; null when that fails. Must be dropped before `base`.
 std::unique_ptr<RenderDocument> open_render_document_beside(RenderDocument& base,
                                                             const std::string* password);
 

@@ -31,7 +31,7 @@ struct HeldDocument {
     SharedFlag shared_valid;             // set only for the shared document
     std::unique_ptr<RenderCache> cache;  // made by the first job; released before `parsed`
     // The shared document's bytes opened once more for this worker alone
-    // (sharing its caches); dropped before `parsed`, which it relies on.
+    // (within its memory limit); dropped before `parsed`, which it relies on.
     std::unique_ptr<RenderDocument> beside;
     bool beside_failed = false;
     bool shared() const { return shared_valid != nullptr; }

@@ -4,7 +4,7 @@
 // every frame (poll_render_pool); the pool de-duplicates, renders the most
 // wanted first, drops what is no longer wanted, bounds the memory of waiting
 // results, shares one parsed document among its workers (a worker that finds
-// it busy interprets on the same bytes opened beside it, sharing its caches),
+// it busy interprets on the same bytes opened beside it, within its memory limit),
 // and isolates pages that crash or overrun the time limit.
 #include <chrono>
 #include <cstdint>
