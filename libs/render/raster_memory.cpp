@@ -43,14 +43,13 @@ struct SpareBuffers {
     std::vector<Buffer> buffers;  // oldest first; reserved, so keeping never allocates
     std::size_t bytes = 0;
     SpareBuffers() { buffers.reserve(RasterMemory::kSpareBuffers); }
-    ~SpareBuffers() {
-        for (const Buffer& b : buffers) ::operator delete(b.buffer);
-    }
 };
 
+// Never destroyed: drawing threads are not joined, and one may end after
+// the process has begun to exit.
 SpareBuffers& spare() {
-    static SpareBuffers buffers;
-    return buffers;
+    static SpareBuffers* const buffers = new SpareBuffers;
+    return *buffers;
 }
 
 }  // namespace
