@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -428,30 +429,14 @@ class NearFragments {
     std::vector<std::size_t> added_, merged_;  // scratch
 };
 
-}  // namespace
-
-bool fragments_mergeable(const Fragment& a, const Fragment& b) {
-    const float hmin = min_f(a.height, b.height);
-    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
-    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
-    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
-}
-
-void absorb_fragment(Fragment& a, const Fragment& b) {
-    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
-             max_f(a.box.y1, b.box.y1)};
-    a.height = max_f(a.height, b.height);
-    a.extra.push_back(b.own);
-    a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
-}
-
 // The pair search restarts from the front after every merge. Every fragment
 // before the cursor is known to have no partner; a merge changes only the
 // fragment that grew, so afterwards only the fragments before it that are
 // now mergeable with it need a look, and the first of them takes it in. Each
 // step is one index query, so the whole pass costs a query per fragment and
-// per merge instead of a full pair search per merge.
-void merge_fragments(std::vector<Fragment>& fragments) {
+// per merge instead of a full pair search per merge. Returns which fragments
+// are left.
+std::vector<bool> merge_indexed(std::vector<Fragment>& fragments) {
     FragmentIndex index(fragments);
     NearFragments near(index, fragments);
     const auto merge = [&](std::size_t into, std::size_t from) {
@@ -484,9 +469,93 @@ void merge_fragments(std::vector<Fragment>& fragments) {
         }
         cursor = grown;
     }
+    std::vector<bool> left(fragments.size());
+    for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = index.alive(id);
+    return left;
+}
+
+// The fragments that might ever join another, in list order. A fragment
+// never grows taller than the tallest one nor beyond its pieces' ends, so
+// fragments whose spans, widened by 0.65 of the tallest height on each side,
+// chain together along x form groups that never join across; a fragment
+// alone in its group never joins at all. Leaving those out costs one sort,
+// where an index query for each would cost far more on a row of lone
+// glyphs. With an undefined or infinite edge or height, all may join.
+std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fragments) {
+    std::vector<std::size_t> all(fragments.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    double tallest = 0;
+    for (const Fragment& f : fragments) {
+        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height))
+            return all;
+        tallest = std::fmax(tallest, f.height);
+    }
+    const double margin = 0.65 * tallest;
+    struct Span {
+        double lo, hi;
+        std::size_t id;
+    };
+    std::vector<Span> spans;
+    spans.reserve(fragments.size());
+    for (std::size_t id = 0; id < fragments.size(); ++id) {
+        const FrameBox& b = fragments[id].box;
+        spans.push_back({std::fmin(b.x0, b.x1) - margin, std::fmax(b.x0, b.x1) + margin, id});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+    std::vector<bool> may_join(fragments.size(), false);
+    for (std::size_t start = 0; start < spans.size();) {
+        std::size_t end = start + 1;
+        for (double reach = spans[start].hi; end < spans.size() && !(spans[end].lo > reach); ++end)
+            reach = std::fmax(reach, spans[end].hi);
+        if (end - start > 1)
+            for (std::size_t k = start; k < end; ++k) may_join[spans[k].id] = true;
+        start = end;
+    }
+    std::vector<std::size_t> out;
+    for (std::size_t id = 0; id < fragments.size(); ++id)
+        if (may_join[id]) out.push_back(id);
+    return out;
+}
+
+}  // namespace
+
+bool fragments_mergeable(const Fragment& a, const Fragment& b) {
+    const float hmin = min_f(a.height, b.height);
+    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
+    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
+    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
+}
+
+void absorb_fragment(Fragment& a, const Fragment& b) {
+    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
+             max_f(a.box.y1, b.box.y1)};
+    a.height = max_f(a.height, b.height);
+    a.extra.push_back(b.own);
+    a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
+}
+
+// Groups that never join across merge alone, in the same order as all
+// together, so only the fragments that might join go through the index.
+void merge_fragments(std::vector<Fragment>& fragments) {
+    const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
+    if (joining.size() < 2) return;
+    std::vector<bool> left;
+    if (joining.size() == fragments.size()) {
+        left = merge_indexed(fragments);
+    } else {
+        std::vector<Fragment> some;
+        some.reserve(joining.size());
+        for (std::size_t id : joining) some.push_back(std::move(fragments[id]));
+        const std::vector<bool> some_left = merge_indexed(some);
+        left.assign(fragments.size(), true);
+        for (std::size_t k = 0; k < joining.size(); ++k) {
+            fragments[joining[k]] = std::move(some[k]);
+            left[joining[k]] = some_left[k];
+        }
+    }
     std::size_t kept = 0;
     for (std::size_t id = 0; id < fragments.size(); ++id) {
-        if (!index.alive(id)) continue;
+        if (!left[id]) continue;
         if (kept != id) fragments[kept] = std::move(fragments[id]);
         ++kept;
     }
