@@ -10,7 +10,6 @@
 #include <optional>
 #include <utility>
 
-#include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
 
 namespace ts::text {
@@ -73,10 +72,10 @@ class FlatMap {
 // (height c) and of its horizontal extent (width 4c), or, when that extent
 // spans many cells, in the row's cell of wide fragments. A fragment that
 // moves to other cells gets a new version; its old entries, and those of
-// removed fragments, are dropped when a scan meets them. Each row keeps its
-// entries sorted by cell in one flat set, so that a query walks one short
-// range per row, and one as wide as a whole merged line meets only the cells
-// that hold something.
+// removed fragments, are dropped when a scan meets them. Cells are found by
+// hashing; a query wider than the number of cells its row ever held walks
+// that row's list of cells instead, so that one as wide as a whole merged
+// line meets only the cells that hold something.
 class FragmentIndex {
   public:
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
@@ -84,21 +83,7 @@ class FragmentIndex {
           places_(fragments.size()),
           alive_(fragments.size(), true),
           seen_(fragments.size(), 0) {
-        // Entered all at once: each row's entries are sorted together.
-        std::vector<Loaded> loaded;
-        loading_ = &loaded;
         for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
-        loading_ = nullptr;
-        std::sort(loaded.begin(), loaded.end());
-        loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
-        std::vector<CellEntry> row;
-        for (std::size_t at = 0; at < loaded.size();) {
-            const Row key{loaded[at].level, loaded[at].y};
-            row.clear();
-            for (; at < loaded.size() && Row{loaded[at].level, loaded[at].y} == key; ++at)
-                row.push_back(loaded[at].entry);
-            rows_[key].assign_sorted(row.data(), row.data() + row.size());
-        }
     }
 
     void remove(std::size_t id) { alive_[id] = false; }
@@ -210,21 +195,21 @@ class FragmentIndex {
             return static_cast<std::size_t>(h);
         }
     };
-    // One entry of a fragment in cell x of a row.
-    struct CellEntry {
-        std::int64_t x;
-        std::size_t id;
-        std::uint32_t version;
-        auto operator<=>(const CellEntry&) const = default;
-    };
-    using RowEntries = ChunkedSet<CellEntry>;
-    // An entry made while the index is first filled.
-    struct Loaded {
+    struct Cell {
         int level;
         std::int64_t y;
-        CellEntry entry;
-        auto operator<=>(const Loaded&) const = default;
+        std::int64_t x;
+        bool operator==(const Cell&) const = default;
     };
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const {
+            return RowHash{}({c.level, c.y ^ static_cast<std::int64_t>(
+                                                 static_cast<std::uint64_t>(c.x) *
+                                                 0x9E3779B97F4A7C15ull)});
+        }
+    };
+    // The x of every cell a row ever held, each once (wide cell aside).
+    using RowCells = std::vector<std::int64_t>;
 
     // Offers the entries of the cells, on the levels and rows near `q`, that
     // reach into [left, right]; with `wide`, also the rows' wide fragments.
@@ -246,10 +231,15 @@ class FragmentIndex {
             const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
             const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
             for (std::int64_t y = y_first; y <= y_last; ++y) {
-                RowEntries* row = rows_.find({level, y});
+                const RowCells* row = rows_.find({level, y});
                 if (!row) continue;
-                if (any_wide) scan(*row, kWide, kWide, offer);
-                scan(*row, x_first, x_last, offer);
+                if (any_wide) scan({level, y, kWide}, offer);
+                if (static_cast<std::uint64_t>(x_last - x_first) < row->size()) {
+                    for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
+                } else {
+                    for (std::int64_t x : *row)
+                        if (x_first <= x && x <= x_last) scan({level, y, x}, offer);
+                }
             }
         }
     }
@@ -299,30 +289,27 @@ class FragmentIndex {
     }
 
     void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
-        if (loading_)
-            loading_->push_back({level, y, {x, entry.id, entry.version}});
-        else
-            rows_[{level, y}].insert({x, entry.id, entry.version});
+        std::vector<Entry>& cell = cells_[{level, y, x}];
+        if (cell.empty() && cell.capacity() == 0 && x != kWide) rows_[{level, y}].push_back(x);
+        cell.push_back(entry);
     }
 
     bool current(const Entry& e) const {
         return alive_[e.id] && places_[e.id].version == e.version;
     }
 
-    // Offers the current entries of the row's cells x_first to x_last and
-    // drops the others.
+    // Offers the current entries of a cell and drops the others.
     template <typename Offer>
-    void scan(RowEntries& row, std::int64_t x_first, std::int64_t x_last, Offer& offer) {
-        stale_.clear();
-        for (auto at = row.lower_bound({x_first, 0, 0}); at != row.end() && row.at(at).x <= x_last;
-             at = row.next(at)) {
-            const CellEntry& e = row.at(at);
-            if (current({e.id, e.version}))
-                offer(Entry{e.id, e.version});
-            else
-                stale_.push_back(e);
+    void scan(const Cell& key, Offer& offer) {
+        std::vector<Entry>* cell = cells_.find(key);
+        if (!cell) return;
+        std::size_t kept = 0;
+        for (const Entry& e : *cell) {
+            if (!current(e)) continue;
+            (*cell)[kept++] = e;
+            offer(e);
         }
-        for (const CellEntry& e : stale_) row.erase(e);
+        cell->resize(kept);
     }
 
     const std::vector<Fragment>& fragments_;
@@ -330,9 +317,8 @@ class FragmentIndex {
     std::vector<bool> alive_;
     std::vector<std::uint64_t> seen_;
     std::uint64_t query_ = 0;
-    FlatMap<Row, RowEntries, RowHash> rows_;
-    std::vector<CellEntry> stale_;
-    std::vector<Loaded>* loading_ = nullptr;  // while first filled
+    FlatMap<Row, RowCells, RowHash> rows_;
+    FlatMap<Cell, std::vector<Entry>, CellHash> cells_;
     std::vector<int> levels_;                 // levels where a regular fragment was ever entered
     std::vector<int> wide_levels_;            // levels where a wide fragment was ever entered
     std::vector<Entry> irregular_;
@@ -352,6 +338,7 @@ class NearFragments {
     // fragments near `q`.
     template <typename Pick>
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
+        if (limit == 0) return std::nullopt;
         if (!index_.regular(q)) return first_uncached(q, limit, pick);
         refresh(q);
         // Fragments that left meanwhile are dropped from the part walked.
@@ -406,6 +393,14 @@ class NearFragments {
             std::sort(added_.begin(), added_.end());
             if (ids_.empty() || ids_.back() < added_.front()) {
                 ids_.insert(ids_.end(), added_.begin(), added_.end());
+            } else if (added_.size() <= kFewAdded) {
+                // A line growing at its ends adds a few ids to a list that
+                // may hold many more: each goes in where it belongs.
+                auto from = ids_.begin();
+                for (std::size_t id : added_) {
+                    from = std::lower_bound(from, ids_.end(), id);
+                    if (from == ids_.end() || *from != id) from = ids_.insert(from, id);
+                }
             } else {
                 merged_.clear();
                 std::merge(ids_.begin(), ids_.end(), added_.begin(), added_.end(),
@@ -417,6 +412,8 @@ class NearFragments {
         left_ = same ? std::fmin(left_, left) : left;
         right_ = same ? std::fmax(right_, right) : right;
     }
+
+    static constexpr std::size_t kFewAdded = 8;
 
     FragmentIndex& index_;
     const std::vector<Fragment>& fragments_;
@@ -491,24 +488,31 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
         tallest = std::fmax(tallest, f.height);
     }
     const double margin = 0.65 * tallest;
-    struct Span {
-        double lo, hi;
-        std::size_t id;
+    const auto lo = [&](std::size_t id) {
+        return std::fmin(fragments[id].box.x0, fragments[id].box.x1) - margin;
     };
-    std::vector<Span> spans;
-    spans.reserve(fragments.size());
+    const auto hi = [&](std::size_t id) {
+        return std::fmax(fragments[id].box.x0, fragments[id].box.x1) + margin;
+    };
+    // Sorted by left end: the left end's order key above the index, so that
+    // plain integers are sorted.
+    if (fragments.size() > std::numeric_limits<std::uint32_t>::max()) return all;
+    std::vector<std::uint64_t> by_left(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) {
         const FrameBox& b = fragments[id].box;
-        spans.push_back({std::fmin(b.x0, b.x1) - margin, std::fmax(b.x0, b.x1) + margin, id});
+        const auto key = static_cast<std::uint32_t>(total_order_key(min_f(b.x0, b.x1))) ^ 0x80000000u;
+        by_left[id] = static_cast<std::uint64_t>(key) << 32 | id;
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+    std::sort(by_left.begin(), by_left.end());
+    const auto id_at = [&](std::size_t k) { return static_cast<std::size_t>(by_left[k] & 0xffffffffu); };
     std::vector<bool> may_join(fragments.size(), false);
-    for (std::size_t start = 0; start < spans.size();) {
+    for (std::size_t start = 0; start < by_left.size();) {
         std::size_t end = start + 1;
-        for (double reach = spans[start].hi; end < spans.size() && !(spans[end].lo > reach); ++end)
-            reach = std::fmax(reach, spans[end].hi);
+        for (double reach = hi(id_at(start)); end < by_left.size() && !(lo(id_at(end)) > reach);
+             ++end)
+            reach = std::fmax(reach, hi(id_at(end)));
         if (end - start > 1)
-            for (std::size_t k = start; k < end; ++k) may_join[spans[k].id] = true;
+            for (std::size_t k = start; k < end; ++k) may_join[id_at(k)] = true;
         start = end;
     }
     std::vector<std::size_t> out;
