@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "text/float_order.hpp"
+#include "text/key_sort.hpp"
 
 namespace ts::text {
 
@@ -479,41 +480,35 @@ std::vector<bool> merge_indexed(std::vector<Fragment>& fragments) {
 // where an index query for each would cost far more on a row of lone
 // glyphs. With an undefined or infinite edge or height, all may join.
 std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fragments) {
-    std::vector<std::size_t> all(fragments.size());
-    std::iota(all.begin(), all.end(), std::size_t{0});
+    std::vector<bool> may_join(fragments.size(), true);
     double tallest = 0;
     for (const Fragment& f : fragments) {
-        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height))
-            return all;
+        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height)) {
+            tallest = -1;
+            break;
+        }
         tallest = std::fmax(tallest, f.height);
     }
-    const double margin = 0.65 * tallest;
-    const auto lo = [&](std::size_t id) {
-        return std::fmin(fragments[id].box.x0, fragments[id].box.x1) - margin;
-    };
-    const auto hi = [&](std::size_t id) {
-        return std::fmax(fragments[id].box.x0, fragments[id].box.x1) + margin;
-    };
-    // Sorted by left end: the left end's order key above the index, so that
-    // plain integers are sorted.
-    if (fragments.size() > std::numeric_limits<std::uint32_t>::max()) return all;
-    std::vector<std::uint64_t> by_left(fragments.size());
-    for (std::size_t id = 0; id < fragments.size(); ++id) {
-        const FrameBox& b = fragments[id].box;
-        const auto key = static_cast<std::uint32_t>(total_order_key(min_f(b.x0, b.x1))) ^ 0x80000000u;
-        by_left[id] = static_cast<std::uint64_t>(key) << 32 | id;
-    }
-    std::sort(by_left.begin(), by_left.end());
-    const auto id_at = [&](std::size_t k) { return static_cast<std::size_t>(by_left[k] & 0xffffffffu); };
-    std::vector<bool> may_join(fragments.size(), false);
-    for (std::size_t start = 0; start < by_left.size();) {
-        std::size_t end = start + 1;
-        for (double reach = hi(id_at(start)); end < by_left.size() && !(lo(id_at(end)) > reach);
-             ++end)
-            reach = std::fmax(reach, hi(id_at(end)));
-        if (end - start > 1)
-            for (std::size_t k = start; k < end; ++k) may_join[id_at(k)] = true;
-        start = end;
+    if (tallest >= 0) {
+        const double margin = 0.65 * tallest;
+        const auto lo = [&](std::size_t id) {
+            return std::fmin(fragments[id].box.x0, fragments[id].box.x1) - margin;
+        };
+        const auto hi = [&](std::size_t id) {
+            return std::fmax(fragments[id].box.x0, fragments[id].box.x1) + margin;
+        };
+        std::vector<std::uint64_t> keys(fragments.size());
+        for (std::size_t id = 0; id < fragments.size(); ++id)
+            keys[id] = unsigned_order_key(min_f(fragments[id].box.x0, fragments[id].box.x1));
+        const std::vector<std::size_t> by_left = positions_by_key(keys);
+        for (std::size_t start = 0; start < by_left.size();) {
+            std::size_t end = start + 1;
+            for (double reach = hi(by_left[start]);
+                 end < by_left.size() && !(lo(by_left[end]) > reach); ++end)
+                reach = std::fmax(reach, hi(by_left[end]));
+            if (end - start == 1) may_join[by_left[start]] = false;
+            start = end;
+        }
     }
     std::vector<std::size_t> out;
     for (std::size_t id = 0; id < fragments.size(); ++id)

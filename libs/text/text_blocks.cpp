@@ -10,6 +10,7 @@
 
 #include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
+#include "text/key_sort.hpp"
 
 namespace ts::text {
 
@@ -33,17 +34,20 @@ bool continues_block(const Fragment& f, const FrameBox& box, const Fragment& las
 bool is_finite(float v) { return std::isfinite(v); }
 
 // Indices below `count` that `keep` accepts, sorted by a float key in its
-// total order, ties by index. The keys are sorted beside the indices, so
-// that the sort jumps about no other array.
+// total order, ties by index.
 template <typename Key, typename Keep>
 std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
-    std::vector<std::pair<std::int32_t, std::size_t>> keyed;
-    keyed.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (keep(i)) keyed.emplace_back(total_order_key(key(i)), i);
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::size_t> order(keyed.size());
-    for (std::size_t pos = 0; pos < keyed.size(); ++pos) order[pos] = keyed[pos].second;
+    std::vector<std::size_t> kept;
+    std::vector<std::uint64_t> keys;
+    kept.reserve(count);
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!keep(i)) continue;
+        kept.push_back(i);
+        keys.push_back(unsigned_order_key(key(i)));
+    }
+    std::vector<std::size_t> order = positions_by_key(keys);
+    for (std::size_t& pos : order) pos = kept[pos];
     return order;
 }
 
