@@ -333,7 +333,7 @@ class FragmentIndex {
 class NearFragments {
   public:
     explicit NearFragments(FragmentIndex& index, const std::vector<Fragment>& fragments)
-        : index_(index), fragments_(fragments) {}
+        : index_(index), fragments_(fragments), listed_(fragments.size(), 0) {}
 
     // The smallest live index below `limit` that `pick` accepts among the
     // fragments near `q`.
@@ -379,9 +379,15 @@ class NearFragments {
         const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
                           std::memcmp(&mid_, &mid, sizeof mid_) == 0;
         added_.clear();
-        const auto keep = [this](std::size_t id) { added_.push_back(id); };
+        // Ids already kept come again where a query overlaps an earlier one.
+        const auto keep = [this](std::size_t id) {
+            if (listed_[id] == generation_) return;
+            listed_[id] = generation_;
+            added_.push_back(id);
+        };
         if (!same) {
             ids_.clear();
+            ++generation_;
             index_.for_each_near(q, keep);
             owner_ = q;
             height_ = f.height;
@@ -390,7 +396,6 @@ class NearFragments {
             index_.for_each_near_beyond(q, left_, right_, keep);
         }
         if (!added_.empty()) {
-            // Each query visits an id once, but one may already be kept.
             std::sort(added_.begin(), added_.end());
             if (ids_.empty() || ids_.back() < added_.front()) {
                 ids_.insert(ids_.end(), added_.begin(), added_.end());
@@ -398,15 +403,12 @@ class NearFragments {
                 // A line growing at its ends adds a few ids to a list that
                 // may hold many more: each goes in where it belongs.
                 auto from = ids_.begin();
-                for (std::size_t id : added_) {
-                    from = std::lower_bound(from, ids_.end(), id);
-                    if (from == ids_.end() || *from != id) from = ids_.insert(from, id);
-                }
+                for (std::size_t id : added_)
+                    from = ids_.insert(std::lower_bound(from, ids_.end(), id), id);
             } else {
                 merged_.clear();
                 std::merge(ids_.begin(), ids_.end(), added_.begin(), added_.end(),
                            std::back_inserter(merged_));
-                merged_.erase(std::unique(merged_.begin(), merged_.end()), merged_.end());
                 ids_.swap(merged_);
             }
         }
@@ -424,6 +426,8 @@ class NearFragments {
     double left_ = 0;
     double right_ = 0;
     std::vector<std::size_t> ids_;             // sorted
+    std::vector<std::uint64_t> listed_;        // per fragment: the generation it was kept in
+    std::uint64_t generation_ = 0;             // of ids_, counted up when it starts afresh
     std::vector<std::size_t> added_, merged_;  // scratch
 };
 
