@@ -33,13 +33,24 @@ class FlatMap {
         }
     }
 
-    Value& operator[](const Key& key) {
+    Value& operator[](const Key& key) { return values_[index_of(key)]; }
+
+    // Values keep their numbers, counted from 0 in the order keys came.
+    std::size_t index_of(const Key& key) {
         if (2 * (values_.size() + 1) > slots_.size()) grow();
         std::size_t i = Hash{}(key)&mask();
         for (; slots_[i].value != kEmpty; i = (i + 1) & mask())
-            if (slots_[i].key == key) return values_[slots_[i].value];
+            if (slots_[i].key == key) return slots_[i].value;
         slots_[i] = {key, values_.size()};
-        return values_.emplace_back();
+        values_.emplace_back();
+        return values_.size() - 1;
+    }
+    std::vector<Value>& values() { return values_; }
+
+    // Room for `count` values without growing.
+    void reserve(std::size_t count) {
+        values_.reserve(count);
+        while (slots_.size() < 2 * (count + 1)) grow();
     }
 
   private:
@@ -84,7 +95,23 @@ class FragmentIndex {
           places_(fragments.size()),
           alive_(fragments.size(), true),
           seen_(fragments.size(), 0) {
+        // Entered all at once: the entries are counted by cell, then laid out.
+        cells_.reserve(fragments.size());
+        loaded_.reserve(fragments.size());
+        loading_ = true;
         for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
+        loading_ = false;
+        std::size_t start = 0;
+        for (CellEntries& cell : cells_.values()) {
+            cell.begin = start;
+            start += std::exchange(cell.count, 0);
+        }
+        first_entries_.resize(start);
+        for (const auto& [cell_index, entry] : loaded_) {
+            CellEntries& cell = cells_.values()[cell_index];
+            first_entries_[cell.begin + cell.count++] = entry;
+        }
+        loaded_ = {};
     }
 
     void remove(std::size_t id) { alive_[id] = false; }
@@ -211,6 +238,15 @@ class FragmentIndex {
     };
     // The x of every cell a row ever held, each once (wide cell aside).
     using RowCells = std::vector<std::int64_t>;
+    static constexpr std::size_t kNoMore = std::numeric_limits<std::size_t>::max();
+    // A cell's entries: those made while the index was first filled lie
+    // together in one array, later ones in a list of the cell's own.
+    struct CellEntries {
+        std::size_t begin = 0;  // in first_entries_
+        std::size_t count = 0;
+        std::size_t more = kNoMore;  // in more_entries_
+        bool listed = false;         // in its row's RowCells
+    };
 
     // Offers the entries of the cells, on the levels and rows near `q`, that
     // reach into [left, right]; with `wide`, also the rows' wide fragments.
@@ -290,9 +326,20 @@ class FragmentIndex {
     }
 
     void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
-        std::vector<Entry>& cell = cells_[{level, y, x}];
-        if (cell.empty() && cell.capacity() == 0 && x != kWide) rows_[{level, y}].push_back(x);
-        cell.push_back(entry);
+        const std::size_t cell_index = cells_.index_of({level, y, x});
+        CellEntries& cell = cells_.values()[cell_index];
+        if (!cell.listed && x != kWide) rows_[{level, y}].push_back(x);
+        cell.listed = true;
+        if (loading_) {
+            ++cell.count;
+            loaded_.emplace_back(cell_index, entry);
+            return;
+        }
+        if (cell.more == kNoMore) {
+            cell.more = more_entries_.size();
+            more_entries_.emplace_back();
+        }
+        more_entries_[cell.more].push_back(entry);
     }
 
     bool current(const Entry& e) const {
@@ -302,15 +349,22 @@ class FragmentIndex {
     // Offers the current entries of a cell and drops the others.
     template <typename Offer>
     void scan(const Cell& key, Offer& offer) {
-        std::vector<Entry>* cell = cells_.find(key);
+        CellEntries* cell = cells_.find(key);
         if (!cell) return;
-        std::size_t kept = 0;
-        for (const Entry& e : *cell) {
-            if (!current(e)) continue;
-            (*cell)[kept++] = e;
-            offer(e);
+        const auto keep_current = [&](Entry* first, std::size_t count) {
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (!current(first[k])) continue;
+                first[kept++] = first[k];
+                offer(first[k]);
+            }
+            return kept;
+        };
+        cell->count = keep_current(first_entries_.data() + cell->begin, cell->count);
+        if (cell->more != kNoMore) {
+            std::vector<Entry>& more = more_entries_[cell->more];
+            more.resize(keep_current(more.data(), more.size()));
         }
-        cell->resize(kept);
     }
 
     const std::vector<Fragment>& fragments_;
@@ -319,7 +373,11 @@ class FragmentIndex {
     std::vector<std::uint64_t> seen_;
     std::uint64_t query_ = 0;
     FlatMap<Row, RowCells, RowHash> rows_;
-    FlatMap<Cell, std::vector<Entry>, CellHash> cells_;
+    FlatMap<Cell, CellEntries, CellHash> cells_;
+    std::vector<Entry> first_entries_;
+    std::vector<std::vector<Entry>> more_entries_;
+    bool loading_ = false;
+    std::vector<std::pair<std::size_t, Entry>> loaded_;  // cell number and entry, while filled
     std::vector<int> levels_;                 // levels where a regular fragment was ever entered
     std::vector<int> wide_levels_;            // levels where a wide fragment was ever entered
     std::vector<Entry> irregular_;
