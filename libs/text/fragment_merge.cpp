@@ -1,6 +1,7 @@
 #include "text/fragment_merge.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,20 @@ namespace ts::text {
 namespace {
 
 float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
+
+// Inline forms of ilogb, ldexp(1, e) and floor for the index's cell
+// arithmetic, which runs several times per merge step: `v` is positive and
+// normal, `e` a normal exponent, and `f` far inside the 64-bit range.
+int binary_exponent(double v) {
+    return static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff) - 1023;
+}
+double power_of_two(int e) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+}
+std::int64_t floor_to_int(double f) {
+    const auto t = static_cast<std::int64_t>(f);
+    return static_cast<double>(t) > f ? t - 1 : t;
+}
 
 // Values by key in one open-addressed table: a look-up touches one slot
 // array instead of a bucket and a node, which matters when the look-ups jump
@@ -93,6 +108,7 @@ class FragmentIndex {
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
         : fragments_(fragments),
           places_(fragments.size()),
+          versions_(fragments.size(), 0),
           alive_(fragments.size(), true),
           seen_(fragments.size(), 0) {
         // Entered all at once: the entries are counted by cell, then laid out.
@@ -125,11 +141,11 @@ class FragmentIndex {
         // can empty out.
         if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
             old.wide != now.wide) {
-            ++places_[id].version;
+            ++versions_[id];
             enter(id);
             return;
         }
-        const Entry entry{id, old.version};
+        const Entry entry{id, versions_[id]};
         if (!now.wide) {
             for (std::int64_t x = now.x_first; x < old.x_first; ++x)
                 add(now.level, now.y, x, entry);
@@ -137,7 +153,6 @@ class FragmentIndex {
                 add(now.level, now.y, x, entry);
         }
         places_[id] = now;
-        places_[id].version = old.version;
     }
 
     bool regular(std::size_t id) const { return places_[id].regular; }
@@ -163,16 +178,20 @@ class FragmentIndex {
         };
         for (const Entry& e : irregular_) offer(e);
         if (!places_[q].regular) {
-            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, places_[id].version});
+            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, versions_[id]});
             return;
         }
         const auto [left, right] = span_of(fragments_[q]);
-        scan_rows(q, left, right, true, offer);
+        scan_rows(q, {left, right}, true, reach_of(q, left, right), offer);
     }
 
-    // The same for a regular `q` whose height and midline are those of an
-    // earlier query that covered the x interval [done_left, done_right]:
-    // only fragments outside it are visited (and some inside it again).
+    // The same for a regular `q` whose height and midline are those of
+    // earlier queries that covered the x interval [done_left, done_right]:
+    // only fragments reaching outside it are visited (and some inside it
+    // again). A fragment is visited once it reaches into the interval that
+    // all the queries together cover, so none that an earlier query passed
+    // over is missed when a later one reaches it, even when a box turned
+    // inside out made the span move rather than grow.
     template <typename Visit>
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
         ++query_;
@@ -183,14 +202,16 @@ class FragmentIndex {
             visit(e.id);
         };
         const auto [left, right] = span_of(fragments_[q]);
-        if (left < done_left) scan_rows(q, left, done_left, false, offer);
-        if (right > done_right) scan_rows(q, done_right, right, false, offer);
+        const auto covered = reach_of(q, std::fmin(left, done_left), std::fmax(right, done_right));
+        if (left < done_left) scan_rows(q, {left, done_left}, false, covered, offer);
+        if (right > done_right) scan_rows(q, {done_right, right}, false, covered, offer);
     }
 
   private:
     // The cell of a row's wide fragments, before all others.
     static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kMaxCells = 64;
+    static constexpr double kHuge = std::numeric_limits<double>::infinity();
     // Cell numbers stay far inside the 64-bit range.
     static constexpr double kMaxCellNumber = 1e15;
 
@@ -205,7 +226,6 @@ class FragmentIndex {
         std::int64_t y = 0;
         std::int64_t x_first = 0;
         std::int64_t x_last = 0;
-        std::uint32_t version = 0;
     };
     struct Row {
         int level;
@@ -249,33 +269,37 @@ class FragmentIndex {
     };
 
     // Offers the entries of the cells, on the levels and rows near `q`, that
-    // reach into [left, right]; with `wide`, also the rows' wide fragments.
+    // reach into `range`, when their fragments reach into `reach_into`; with
+    // `wide`, also the rows' wide fragments.
     template <typename Offer>
-    void scan_rows(std::size_t q, double left, double right, bool wide, Offer& offer) {
+    void scan_rows(std::size_t q, std::pair<double, double> range, bool wide,
+                   std::pair<double, double> reach_into, Offer& offer) {
+        const auto [left, right] = range;
         const Fragment& f = fragments_[q];
         // Midlines within 0.3 of the smaller height.
         const double h = f.height;
         const double mid = midline(f);
-        for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
+        for (int level = binary_exponent(0.6 * h); level <= binary_exponent(1.6 * h); ++level) {
             if (std::find(levels_.begin(), levels_.end(), level) == levels_.end()) continue;
-            const double c = std::ldexp(1.0, level);
+            const double c = power_of_two(level);
             // Fragments on this level are less than 2c tall.
             const double reach = 0.31 * std::fmin(h, 2 * c);
-            const auto y_first = static_cast<std::int64_t>(std::floor((mid - reach) / c));
-            const auto y_last = static_cast<std::int64_t>(std::floor((mid + reach) / c));
+            const std::int64_t y_first = floor_to_int((mid - reach) / c);
+            const std::int64_t y_last = floor_to_int((mid + reach) / c);
             const bool any_wide = wide && std::find(wide_levels_.begin(), wide_levels_.end(),
                                                     level) != wide_levels_.end();
-            const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
-            const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
+            const std::int64_t x_first = floor_to_int(left / (4 * c));
+            const std::int64_t x_last = floor_to_int(right / (4 * c));
             for (std::int64_t y = y_first; y <= y_last; ++y) {
                 const RowCells* row = rows_.find({level, y});
                 if (!row) continue;
-                if (any_wide) scan({level, y, kWide}, offer);
+                if (any_wide) scan({level, y, kWide}, {-kHuge, kHuge}, offer);
                 if (static_cast<std::uint64_t>(x_last - x_first) < row->size()) {
-                    for (std::int64_t x = x_first; x <= x_last; ++x) scan({level, y, x}, offer);
+                    for (std::int64_t x = x_first; x <= x_last; ++x)
+                        scan({level, y, x}, reach_into, offer);
                 } else {
                     for (std::int64_t x : *row)
-                        if (x_first <= x && x <= x_last) scan({level, y, x}, offer);
+                        if (x_first <= x && x <= x_last) scan({level, y, x}, reach_into, offer);
                 }
             }
         }
@@ -289,27 +313,24 @@ class FragmentIndex {
         if (!std::isfinite(h) || !(h > 0) || !std::isfinite(mid) || !std::isfinite(x0) ||
             !std::isfinite(x1))
             return p;
-        p.level = std::ilogb(h);
-        const double c = std::ldexp(1.0, p.level);
-        const double y = std::floor(mid / c), first = std::floor(x0 / (4 * c)),
-                     last = std::floor(x1 / (4 * c));
+        p.level = binary_exponent(h);
+        const double c = power_of_two(p.level);
+        const double y = mid / c, first = x0 / (4 * c), last = x1 / (4 * c);
         if (std::fabs(y) > kMaxCellNumber || std::fabs(first) > kMaxCellNumber ||
             std::fabs(last) > kMaxCellNumber)
             return p;
         p.regular = true;
-        p.y = static_cast<std::int64_t>(y);
-        p.x_first = static_cast<std::int64_t>(first);
-        p.x_last = static_cast<std::int64_t>(last);
+        p.y = floor_to_int(y);
+        p.x_first = floor_to_int(first);
+        p.x_last = floor_to_int(last);
         p.wide = p.x_last - p.x_first >= kMaxCells;
         return p;
     }
 
     void enter(std::size_t id) {
-        const std::uint32_t version = places_[id].version;
-        Place p = place_of(fragments_[id]);
-        p.version = version;
+        const Place p = place_of(fragments_[id]);
         places_[id] = p;
-        const Entry entry{id, version};
+        const Entry entry{id, versions_[id]};
         if (!p.regular) {
             irregular_.push_back(entry);
             return;
@@ -328,8 +349,12 @@ class FragmentIndex {
     void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
         const std::size_t cell_index = cells_.index_of({level, y, x});
         CellEntries& cell = cells_.values()[cell_index];
-        if (!cell.listed && x != kWide) rows_[{level, y}].push_back(x);
-        cell.listed = true;
+        if (!cell.listed) {
+            // A row of wide fragments alone is still found.
+            RowCells& row = rows_[{level, y}];
+            if (x != kWide) row.push_back(x);
+            cell.listed = true;
+        }
         if (loading_) {
             ++cell.count;
             loaded_.emplace_back(cell_index, entry);
@@ -343,12 +368,32 @@ class FragmentIndex {
     }
 
     bool current(const Entry& e) const {
-        return alive_[e.id] && places_[e.id].version == e.version;
+        return alive_[e.id] && versions_[e.id] == e.version;
     }
 
-    // Offers the current entries of a cell and drops the others.
+    // The x interval a fragment near `q` must reach into: everything when
+    // an edge of `q` is undefined (see reaches_into).
+    std::pair<double, double> reach_of(std::size_t q, double left, double right) const {
+        const FrameBox& b = fragments_[q].box;
+        if (std::isnan(b.x0) || std::isnan(b.x1)) return {-kHuge, kHuge};
+        return {left, right};
+    }
+
+    // Whether fragment `f` reaches into [left, right]. An undefined edge
+    // drops out of the gap that decides a merge, which can then join
+    // fragments far apart: such a fragment always counts as reaching.
+    static bool reaches_into(const Fragment& f, double left, double right) {
+        if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return true;
+        return std::fmax(f.box.x0, f.box.x1) >= left && std::fmin(f.box.x0, f.box.x1) <= right;
+    }
+
+    // Offers the current entries of a cell whose fragments reach into
+    // `reach_into` and drops the entries that are not current. The cell's
+    // bounds alone would let in fragments up to a cell away, to be tested
+    // again on every step of a growing line.
     template <typename Offer>
-    void scan(const Cell& key, Offer& offer) {
+    void scan(const Cell& key, std::pair<double, double> reach_into, Offer& offer) {
+        const auto [left, right] = reach_into;
         CellEntries* cell = cells_.find(key);
         if (!cell) return;
         const auto keep_current = [&](Entry* first, std::size_t count) {
@@ -356,7 +401,7 @@ class FragmentIndex {
             for (std::size_t k = 0; k < count; ++k) {
                 if (!current(first[k])) continue;
                 first[kept++] = first[k];
-                offer(first[k]);
+                if (reaches_into(fragments_[first[k].id], left, right)) offer(first[k]);
             }
             return kept;
         };
@@ -369,6 +414,7 @@ class FragmentIndex {
 
     const std::vector<Fragment>& fragments_;
     std::vector<Place> places_;
+    std::vector<std::uint32_t> versions_;  // per fragment, counted up when it moves
     std::vector<bool> alive_;
     std::vector<std::uint64_t> seen_;
     std::uint64_t query_ = 0;
