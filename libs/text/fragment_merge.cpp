@@ -190,8 +190,7 @@ class FragmentIndex {
     // only fragments reaching outside it are visited (and some inside it
     // again). A fragment is visited once it reaches into the interval that
     // all the queries together cover, so none that an earlier query passed
-    // over is missed when a later one reaches it, even when a box turned
-    // inside out made the span move rather than grow.
+    // over is missed when a later one reaches it.
     template <typename Visit>
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
         ++query_;
