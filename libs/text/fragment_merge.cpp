@@ -109,6 +109,7 @@ class FragmentIndex {
         : fragments_(fragments),
           places_(fragments.size()),
           versions_(fragments.size(), 0),
+          extents_(fragments.size()),
           alive_(fragments.size(), true),
           seen_(fragments.size(), 0) {
         // Entered all at once: the entries are counted by cell, then laid out.
@@ -153,6 +154,7 @@ class FragmentIndex {
                 add(now.level, now.y, x, entry);
         }
         places_[id] = now;
+        extents_[id] = extent_of(fragments_[id]);
     }
 
     bool regular(std::size_t id) const { return places_[id].regular; }
@@ -211,6 +213,7 @@ class FragmentIndex {
     static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kMaxCells = 64;
     static constexpr double kHuge = std::numeric_limits<double>::infinity();
+    static constexpr float kHugeF = std::numeric_limits<float>::infinity();
     // Cell numbers stay far inside the 64-bit range.
     static constexpr double kMaxCellNumber = 1e15;
 
@@ -329,6 +332,7 @@ class FragmentIndex {
     void enter(std::size_t id) {
         const Place p = place_of(fragments_[id]);
         places_[id] = p;
+        extents_[id] = extent_of(fragments_[id]);
         const Entry entry{id, versions_[id]};
         if (!p.regular) {
             irregular_.push_back(entry);
@@ -371,19 +375,19 @@ class FragmentIndex {
     }
 
     // The x interval a fragment near `q` must reach into: everything when
-    // an edge of `q` is undefined (see reaches_into).
+    // an edge of `q` is undefined (see extent_of).
     std::pair<double, double> reach_of(std::size_t q, double left, double right) const {
         const FrameBox& b = fragments_[q].box;
         if (std::isnan(b.x0) || std::isnan(b.x1)) return {-kHuge, kHuge};
         return {left, right};
     }
 
-    // Whether fragment `f` reaches into [left, right]. An undefined edge
-    // drops out of the gap that decides a merge, which can then join
-    // fragments far apart: such a fragment always counts as reaching.
-    static bool reaches_into(const Fragment& f, double left, double right) {
-        if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return true;
-        return std::fmax(f.box.x0, f.box.x1) >= left && std::fmin(f.box.x0, f.box.x1) <= right;
+    // The x extent of a fragment as reaching into a query sees it. An
+    // undefined edge drops out of the gap that decides a merge, which can
+    // then join fragments far apart: such a fragment reaches everywhere.
+    static std::pair<float, float> extent_of(const Fragment& f) {
+        if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return {-kHugeF, kHugeF};
+        return {min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
     }
 
     // Offers the current entries of a cell whose fragments reach into
@@ -400,7 +404,8 @@ class FragmentIndex {
             for (std::size_t k = 0; k < count; ++k) {
                 if (!current(first[k])) continue;
                 first[kept++] = first[k];
-                if (reaches_into(fragments_[first[k].id], left, right)) offer(first[k]);
+                const auto [lo, hi] = extents_[first[k].id];
+                if (hi >= left && lo <= right) offer(first[k]);
             }
             return kept;
         };
@@ -414,6 +419,9 @@ class FragmentIndex {
     const std::vector<Fragment>& fragments_;
     std::vector<Place> places_;
     std::vector<std::uint32_t> versions_;  // per fragment, counted up when it moves
+    // Per fragment, read on every scan: apart from the fragments, which a
+    // scan would meet scattered about.
+    std::vector<std::pair<float, float>> extents_;
     std::vector<bool> alive_;
     std::vector<std::uint64_t> seen_;
     std::uint64_t query_ = 0;
