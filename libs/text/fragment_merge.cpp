@@ -51,7 +51,8 @@ class FlatMap {
 
     // Values keep their numbers, counted from 0 in the order keys came.
     std::size_t index_of(const Key& key) {
-        if (2 * (values_.size() + 1) > slots_.size()) grow();
+        if (2 * (values_.size() + 1) > slots_.size())
+            grow(slots_.empty() ? 64 : 2 * slots_.size());
         std::size_t i = Hash{}(key)&mask();
         for (; slots_[i].value != kEmpty; i = (i + 1) & mask())
             if (slots_[i].key == key) return slots_[i].value;
@@ -64,7 +65,9 @@ class FlatMap {
     // Room for `count` values without growing.
     void reserve(std::size_t count) {
         values_.reserve(count);
-        while (slots_.size() < 2 * (count + 1)) grow();
+        std::size_t size = std::max<std::size_t>(slots_.size(), 64);
+        while (size < 2 * (count + 1)) size *= 2;
+        if (size > slots_.size()) grow(size);
     }
 
   private:
@@ -76,9 +79,10 @@ class FlatMap {
 
     std::size_t mask() const { return slots_.size() - 1; }
 
-    void grow() {
+    // `size` a power of two.
+    void grow(std::size_t size) {
         std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+        slots_.assign(size, Slot{});
         for (const Slot& slot : old) {
             if (slot.value == kEmpty) continue;
             std::size_t i = Hash{}(slot.key) & mask();
@@ -107,10 +111,7 @@ class FragmentIndex {
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
         : fragments_(fragments),
           places_(fragments.size()),
-          versions_(fragments.size(), 0),
-          extents_(fragments.size()),
-          alive_(fragments.size(), true),
-          seen_(fragments.size(), 0) {
+          states_(fragments.size()) {
         // Entered all at once: the entries are counted by cell, then laid out.
         cells_.reserve(fragments.size());
         loaded_.reserve(fragments.size());
@@ -130,8 +131,8 @@ class FragmentIndex {
         loaded_ = {};
     }
 
-    void remove(std::size_t id) { alive_[id] = false; }
-    bool alive(std::size_t id) const { return alive_[id]; }
+    void remove(std::size_t id) { states_[id].alive = false; }
+    bool alive(std::size_t id) const { return states_[id].alive; }
 
     // After fragment `id` grew: enters it where it now reaches.
     void update(std::size_t id) {
@@ -141,11 +142,11 @@ class FragmentIndex {
         // can empty out.
         if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
             old.wide != now.wide) {
-            ++versions_[id];
+            ++states_[id].version;
             enter(id);
             return;
         }
-        const Entry entry{id, versions_[id]};
+        const Entry entry{id, states_[id].version};
         if (!now.wide) {
             for (std::int64_t x = now.x_first; x < old.x_first; ++x)
                 add(now.level, now.y, x, entry);
@@ -153,7 +154,7 @@ class FragmentIndex {
                 add(now.level, now.y, x, entry);
         }
         places_[id] = now;
-        extents_[id] = extent_of(fragments_[id]);
+        states_[id].extent = extent_of(fragments_[id]);
     }
 
     bool regular(std::size_t id) const { return places_[id].regular; }
@@ -171,15 +172,16 @@ class FragmentIndex {
     template <typename Visit>
     void for_each_near(std::size_t q, Visit visit) {
         ++query_;
-        seen_[q] = query_;
+        states_[q].seen = query_;
         const auto offer = [&](const Entry& e) {
-            if (!current(e) || seen_[e.id] == query_) return;
-            seen_[e.id] = query_;
+            State& state = states_[e.id];
+            if (!state.alive || state.version != e.version || state.seen == query_) return;
+            state.seen = query_;
             visit(e.id);
         };
         for (const Entry& e : irregular_) offer(e);
         if (!places_[q].regular) {
-            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, versions_[id]});
+            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, states_[id].version});
             return;
         }
         const auto [left, right] = span_of(fragments_[q]);
@@ -195,10 +197,11 @@ class FragmentIndex {
     template <typename Visit>
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
         ++query_;
-        seen_[q] = query_;
+        states_[q].seen = query_;
         const auto offer = [&](const Entry& e) {
-            if (!current(e) || seen_[e.id] == query_) return;
-            seen_[e.id] = query_;
+            State& state = states_[e.id];
+            if (!state.alive || state.version != e.version || state.seen == query_) return;
+            state.seen = query_;
             visit(e.id);
         };
         const auto [left, right] = span_of(fragments_[q]);
@@ -331,8 +334,8 @@ class FragmentIndex {
     void enter(std::size_t id) {
         const Place p = place_of(fragments_[id]);
         places_[id] = p;
-        extents_[id] = extent_of(fragments_[id]);
-        const Entry entry{id, versions_[id]};
+        states_[id].extent = extent_of(fragments_[id]);
+        const Entry entry{id, states_[id].version};
         if (!p.regular) {
             irregular_.push_back(entry);
             return;
@@ -369,10 +372,6 @@ class FragmentIndex {
         more_entries_[cell.more].push_back(entry);
     }
 
-    bool current(const Entry& e) const {
-        return alive_[e.id] && versions_[e.id] == e.version;
-    }
-
     // The x interval a fragment near `q` must reach into: everything when
     // an edge of `q` is undefined (see extent_of).
     std::pair<double, double> reach_of(std::size_t q, double left, double right) const {
@@ -401,10 +400,10 @@ class FragmentIndex {
         const auto keep_current = [&](Entry* first, std::size_t count) {
             std::size_t kept = 0;
             for (std::size_t k = 0; k < count; ++k) {
-                if (!current(first[k])) continue;
+                const State& state = states_[first[k].id];
+                if (!state.alive || state.version != first[k].version) continue;
                 first[kept++] = first[k];
-                const auto [lo, hi] = extents_[first[k].id];
-                if (hi >= left && lo <= right) offer(first[k]);
+                if (state.extent.second >= left && state.extent.first <= right) offer(first[k]);
             }
             return kept;
         };
@@ -417,12 +416,15 @@ class FragmentIndex {
 
     const std::vector<Fragment>& fragments_;
     std::vector<Place> places_;
-    std::vector<std::uint32_t> versions_;  // per fragment, counted up when it moves
-    // Per fragment, read on every scan: apart from the fragments, which a
-    // scan would meet scattered about.
-    std::vector<std::pair<float, float>> extents_;
-    std::vector<bool> alive_;
-    std::vector<std::uint64_t> seen_;
+    // What a scan reads of each fragment it meets, together in one place
+    // rather than in the fragments and several arrays, each met scattered.
+    struct State {
+        std::uint64_t seen = 0;             // the last query that offered it
+        std::pair<float, float> extent;     // see extent_of
+        std::uint32_t version = 0;          // counted up when it moves
+        bool alive = true;
+    };
+    std::vector<State> states_;
     std::uint64_t query_ = 0;
     FlatMap<Row, RowCells, RowHash> rows_;
     FlatMap<Cell, CellEntries, CellHash> cells_;
