@@ -51,8 +51,7 @@ class FlatMap {
 
     // Values keep their numbers, counted from 0 in the order keys came.
     std::size_t index_of(const Key& key) {
-        if (2 * (values_.size() + 1) > slots_.size())
-            grow(slots_.empty() ? 64 : 2 * slots_.size());
+        if (2 * (values_.size() + 1) > slots_.size()) grow(slots_.empty() ? 64 : 2 * slots_.size());
         std::size_t i = Hash{}(key)&mask();
         for (; slots_[i].value != kEmpty; i = (i + 1) & mask())
             if (slots_[i].key == key) return slots_[i].value;
@@ -109,9 +108,7 @@ class FlatMap {
 class FragmentIndex {
   public:
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
-        : fragments_(fragments),
-          places_(fragments.size()),
-          states_(fragments.size()) {
+        : fragments_(fragments), places_(fragments.size()), states_(fragments.size()) {
         // Entered all at once: the entries are counted by cell, then laid out.
         cells_.reserve(fragments.size());
         loaded_.reserve(fragments.size());
@@ -255,9 +252,9 @@ class FragmentIndex {
     };
     struct CellHash {
         std::size_t operator()(const Cell& c) const {
-            return RowHash{}({c.level, c.y ^ static_cast<std::int64_t>(
-                                                 static_cast<std::uint64_t>(c.x) *
-                                                 0x9E3779B97F4A7C15ull)});
+            return RowHash{}(
+                {c.level, c.y ^ static_cast<std::int64_t>(static_cast<std::uint64_t>(c.x) *
+                                                          0x9E3779B97F4A7C15ull)});
         }
     };
     // The x of every cell a row ever held, each once (wide cell aside).
@@ -419,9 +416,9 @@ class FragmentIndex {
     // What a scan reads of each fragment it meets, together in one place
     // rather than in the fragments and several arrays, each met scattered.
     struct State {
-        std::uint64_t seen = 0;             // the last query that offered it
-        std::pair<float, float> extent;     // see extent_of
-        std::uint32_t version = 0;          // counted up when it moves
+        std::uint64_t seen = 0;          // the last query that offered it
+        std::pair<float, float> extent;  // see extent_of
+        std::uint32_t version = 0;       // counted up when it moves
         bool alive = true;
     };
     std::vector<State> states_;
@@ -432,8 +429,8 @@ class FragmentIndex {
     std::vector<std::vector<Entry>> more_entries_;
     bool loading_ = false;
     std::vector<std::pair<std::size_t, Entry>> loaded_;  // cell number and entry, while filled
-    std::vector<int> levels_;                 // levels where a regular fragment was ever entered
-    std::vector<int> wide_levels_;            // levels where a wide fragment was ever entered
+    std::vector<int> levels_;       // levels where a regular fragment was ever entered
+    std::vector<int> wide_levels_;  // levels where a wide fragment was ever entered
     std::vector<Entry> irregular_;
 };
 
@@ -649,8 +646,10 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
     a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
 }
 
-// Groups that never join across merge alone, in the same order as all
-// together, so only the fragments that might join go through the index.
+// A merge inside one group of fragments that never join across changes no
+// pair of another group, so merging the groups apart, each in list order,
+// gives what merging them together gives: only the fragments that might
+// join go through the index.
 void merge_fragments(std::vector<Fragment>& fragments) {
     const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
     if (joining.size() < 2) return;

@@ -41,7 +41,7 @@ TEST(KeySort, PositionsComeByKeyThenPosition) {
 
 TEST(KeySort, UnsignedOrderKeysFollowTheTotalOrderOfFloats) {
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<float> ascending = {-std::nanf(""), -inf, -1e30f, -1.5f, -0.0f, 0.0f,
+    const std::vector<float> ascending = {-std::nanf(""), -inf, -1e30f, -1.5f, -0.0f,        0.0f,
                                           1e-40f,         2.5f, 1e30f,  inf,   std::nanf("")};
     for (std::size_t i = 0; i + 1 < ascending.size(); ++i)
         EXPECT_LT(unsigned_order_key(ascending[i]), unsigned_order_key(ascending[i + 1])) << i;

@@ -119,7 +119,8 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     for (std::size_t r = 0; r < solid.size(); ++r) keys[r] = solid[r].first;
     std::vector<Listed> in_index_order;
     for (std::size_t r : positions_by_key(keys))
-        for (std::size_t g = solid[r].first; g < solid[r].last; ++g) in_index_order.push_back({g, r});
+        for (std::size_t g = solid[r].first; g < solid[r].last; ++g)
+            in_index_order.push_back({g, r});
     keys.resize(in_index_order.size());
     for (std::size_t k = 0; k < keys.size(); ++k)
         keys[k] = unsigned_order_key(glyphs[in_index_order[k].glyph].box.x0);

@@ -106,9 +106,9 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
-    ChunkedSet<Entry> by_last_bottom;  // only finite bottoms and heights
-    ChunkedSet<Entry> by_left;         // finite left edges, as of the last sync
-    ChunkedSet<Entry> by_right;        // finite right edges, as of the last sync
+    ChunkedSet<Entry> by_last_bottom;              // only finite bottoms and heights
+    ChunkedSet<Entry> by_left;                     // finite left edges, as of the last sync
+    ChunkedSet<Entry> by_right;                    // finite right edges, as of the last sync
     std::vector<std::optional<FrameBox>> entered;  // per block: its box in by_left and by_right
     std::vector<std::size_t> unsynced;             // blocks whose box changed since
     std::vector<bool> is_unsynced;

@@ -272,7 +272,7 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
         }
         return out;
     };
-    Boxes groups = {{{0, 0, 6, 10}, 10},     {{6, 0, 12, 10}, 10},   {{50, 0, 56, 10}, 10},
+    Boxes groups = {{{0, 0, 6, 10}, 10},     {{6, 0, 12, 10}, 10},    {{50, 0, 56, 10}, 10},
                     {{100, 0, 106, 10}, 10}, {{112, 0, 118, 10}, 10}, {{200, 0, 206, 10}, 10},
                     {{124, 0, 130, 10}, 10}, {{300, 0, 306, 10}, 10}};
     Boxes tall = groups;
@@ -285,7 +285,9 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
         {"groups and lone fragments", groups},
         {"a tall fragment far off", tall},
         {"a row holding only a wide fragment",
-         {{{0, 0, 0.1f, 0.1f}, 0.1f}, {{0.1f, 0.02f, 40, 0.12f}, 0.1f}, {{41, 0, 41.1f, 0.1f}, 0.1f}}},
+         {{{0, 0, 0.1f, 0.1f}, 0.1f},
+          {{0.1f, 0.02f, 40, 0.12f}, 0.1f},
+          {{41, 0, 41.1f, 0.1f}, 0.1f}}},
         {"boxes turned inside out", row(40, 6, 6, true)},
         {"ties in place",
          {{{0, 0, 6, 10}, 10},
