@@ -110,8 +110,14 @@ class FragmentIndex {
     explicit FragmentIndex(const std::vector<Fragment>& fragments)
         : fragments_(fragments), places_(fragments.size()), states_(fragments.size()) {
         // Entered all at once: the entries are counted by cell, then laid out.
-        cells_.reserve(fragments.size());
-        loaded_.reserve(fragments.size());
+        std::size_t entries = 0;
+        for (const Fragment& f : fragments) {
+            const Place p = place_of(f);
+            if (p.regular)
+                entries += p.wide ? 1 : static_cast<std::size_t>(p.x_last - p.x_first) + 1;
+        }
+        cells_.reserve(entries);
+        loaded_.reserve(entries);
         loading_ = true;
         for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
         loading_ = false;
@@ -250,15 +256,16 @@ class FragmentIndex {
         std::int64_t x;
         bool operator==(const Cell&) const = default;
     };
+    // Neighbouring cells of a row take neighbouring slots, so that a line
+    // growing cell by cell reads the table in order.
     struct CellHash {
         std::size_t operator()(const Cell& c) const {
-            return RowHash{}(
-                {c.level, c.y ^ static_cast<std::int64_t>(static_cast<std::uint64_t>(c.x) *
-                                                          0x9E3779B97F4A7C15ull)});
+            return RowHash{}({c.level, c.y}) + static_cast<std::size_t>(c.x);
         }
     };
-    // The x of every cell a row ever held, each once (wide cell aside).
-    using RowCells = std::vector<std::int64_t>;
+    // Every cell a row ever held, each once (wide cell aside): its x and its
+    // number in cells_.
+    using RowCells = std::vector<std::pair<std::int64_t, std::size_t>>;
     static constexpr std::size_t kNoMore = std::numeric_limits<std::size_t>::max();
     // A cell's entries: those made while the index was first filled lie
     // together in one array, later ones in a list of the cell's own.
@@ -294,13 +301,17 @@ class FragmentIndex {
             for (std::int64_t y = y_first; y <= y_last; ++y) {
                 const RowCells* row = rows_.find({level, y});
                 if (!row) continue;
-                if (any_wide) scan({level, y, kWide}, {-kHuge, kHuge}, offer);
+                if (any_wide)
+                    if (CellEntries* cell = cells_.find({level, y, kWide}))
+                        scan(*cell, {-kHuge, kHuge}, offer);
                 if (static_cast<std::uint64_t>(x_last - x_first) < row->size()) {
                     for (std::int64_t x = x_first; x <= x_last; ++x)
-                        scan({level, y, x}, reach_into, offer);
+                        if (CellEntries* cell = cells_.find({level, y, x}))
+                            scan(*cell, reach_into, offer);
                 } else {
-                    for (std::int64_t x : *row)
-                        if (x_first <= x && x <= x_last) scan({level, y, x}, reach_into, offer);
+                    for (const auto& [x, cell_index] : *row)
+                        if (x_first <= x && x <= x_last)
+                            scan(cells_.values()[cell_index], reach_into, offer);
                 }
             }
         }
@@ -354,7 +365,7 @@ class FragmentIndex {
         if (!cell.listed) {
             // A row of wide fragments alone is still found.
             RowCells& row = rows_[{level, y}];
-            if (x != kWide) row.push_back(x);
+            if (x != kWide) row.emplace_back(x, cell_index);
             cell.listed = true;
         }
         if (loading_) {
@@ -390,10 +401,8 @@ class FragmentIndex {
     // bounds alone would let in fragments up to a cell away, to be tested
     // again on every step of a growing line.
     template <typename Offer>
-    void scan(const Cell& key, std::pair<double, double> reach_into, Offer& offer) {
+    void scan(CellEntries& cell, std::pair<double, double> reach_into, Offer& offer) {
         const auto [left, right] = reach_into;
-        CellEntries* cell = cells_.find(key);
-        if (!cell) return;
         const auto keep_current = [&](Entry* first, std::size_t count) {
             std::size_t kept = 0;
             for (std::size_t k = 0; k < count; ++k) {
@@ -404,9 +413,9 @@ class FragmentIndex {
             }
             return kept;
         };
-        cell->count = keep_current(first_entries_.data() + cell->begin, cell->count);
-        if (cell->more != kNoMore) {
-            std::vector<Entry>& more = more_entries_[cell->more];
+        cell.count = keep_current(first_entries_.data() + cell.begin, cell.count);
+        if (cell.more != kNoMore) {
+            std::vector<Entry>& more = more_entries_[cell.more];
             more.resize(keep_current(more.data(), more.size()));
         }
     }
