@@ -66,7 +66,9 @@ class ChunkedSet {
             lasts_.push_back(key);
             return true;
         }
-        const std::size_t c = std::min(chunk_for(key), chunks_.size() - 1);
+        // Keys that arrive in order go on the end without a search.
+        const std::size_t c =
+            lasts_.back() < key ? chunks_.size() - 1 : std::min(chunk_for(key), chunks_.size() - 1);
         auto& chunk = chunks_[c];
         const auto at = std::lower_bound(chunk.begin(), chunk.end(), key);
         if (at != chunk.end() && !(key < *at)) return false;

@@ -5,337 +5,19 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <utility>
 
-#include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
+#include "text/fragment_index.hpp"
+#include "text/key_sort.hpp"
 
 namespace ts::text {
 
 namespace {
 
-float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
-
-// Values by key in one open-addressed table: a look-up touches one slot
-// array instead of a bucket and a node, which matters when the look-ups jump
-// about a large index. Keys are never removed (a value may be emptied).
-template <typename Key, typename Value, typename Hash>
-class FlatMap {
-  public:
-    Value* find(const Key& key) {
-        if (slots_.empty()) return nullptr;
-        for (std::size_t i = Hash{}(key)&mask();; i = (i + 1) & mask()) {
-            if (slots_[i].value == kEmpty) return nullptr;
-            if (slots_[i].key == key) return &values_[slots_[i].value];
-        }
-    }
-
-    Value& operator[](const Key& key) {
-        if (2 * (values_.size() + 1) > slots_.size()) grow();
-        std::size_t i = Hash{}(key)&mask();
-        for (; slots_[i].value != kEmpty; i = (i + 1) & mask())
-            if (slots_[i].key == key) return values_[slots_[i].value];
-        slots_[i] = {key, values_.size()};
-        return values_.emplace_back();
-    }
-
-  private:
-    static constexpr std::size_t kEmpty = std::numeric_limits<std::size_t>::max();
-    struct Slot {
-        Key key{};
-        std::size_t value = kEmpty;
-    };
-
-    std::size_t mask() const { return slots_.size() - 1; }
-
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
-        for (const Slot& slot : old) {
-            if (slot.value == kEmpty) continue;
-            std::size_t i = Hash{}(slot.key) & mask();
-            while (slots_[i].value != kEmpty) i = (i + 1) & mask();
-            slots_[i] = slot;
-        }
-    }
-
-    std::vector<Slot> slots_;  // a power of two in size, at most half full
-    std::vector<Value> values_;
-};
-
-// A spatial index over the fragments that finds, for one fragment, every
-// fragment that could be mergeable with it in either direction. Fragments
-// live on levels by the binary order of their height; on the level with cell
-// size c (heights c to 2c) a fragment is entered in the cells of its midline
-// (height c) and of its horizontal extent (width 4c), or, when that extent
-// spans many cells, in the row's cell of wide fragments. A fragment that
-// moves to other cells gets a new version; its old entries, and those of
-// removed fragments, are dropped when a scan meets them. Each row keeps its
-// entries sorted by cell in one flat set, so that a query walks one short
-// range per row, and one as wide as a whole merged line meets only the cells
-// that hold something.
-class FragmentIndex {
-  public:
-    explicit FragmentIndex(const std::vector<Fragment>& fragments)
-        : fragments_(fragments),
-          places_(fragments.size()),
-          alive_(fragments.size(), true),
-          seen_(fragments.size(), 0) {
-        // Entered all at once: each row's entries are sorted together.
-        std::vector<Loaded> loaded;
-        loading_ = &loaded;
-        for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
-        loading_ = nullptr;
-        std::sort(loaded.begin(), loaded.end());
-        loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
-        std::vector<CellEntry> row;
-        for (std::size_t at = 0; at < loaded.size();) {
-            const Row key{loaded[at].level, loaded[at].y};
-            row.clear();
-            for (; at < loaded.size() && Row{loaded[at].level, loaded[at].y} == key; ++at)
-                row.push_back(loaded[at].entry);
-            rows_[key].assign_sorted(row.data(), row.data() + row.size());
-        }
-    }
-
-    void remove(std::size_t id) { alive_[id] = false; }
-    bool alive(std::size_t id) const { return alive_[id]; }
-
-    // After fragment `id` grew: enters it where it now reaches.
-    void update(std::size_t id) {
-        const Place old = places_[id];
-        const Place now = place_of(fragments_[id]);
-        // A fragment that turns wide leaves its narrow cells, so that they
-        // can empty out.
-        if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
-            old.wide != now.wide) {
-            ++places_[id].version;
-            enter(id);
-            return;
-        }
-        const Entry entry{id, old.version};
-        if (!now.wide) {
-            for (std::int64_t x = now.x_first; x < old.x_first; ++x)
-                add(now.level, now.y, x, entry);
-            for (std::int64_t x = old.x_last + 1; x <= now.x_last; ++x)
-                add(now.level, now.y, x, entry);
-        }
-        places_[id] = now;
-        places_[id].version = old.version;
-    }
-
-    bool regular(std::size_t id) const { return places_[id].regular; }
-
-    // The x interval that holds every fragment that may be mergeable with
-    // `q`: heights within 35 % either way and gaps within 1.2 of the smaller
-    // height, a little wider here for rounding.
-    static std::pair<double, double> span_of(const Fragment& f) {
-        const double h = f.height;
-        return {std::fmin(f.box.x0, f.box.x1) - 1.25 * h, std::fmax(f.box.x0, f.box.x1) + 1.25 * h};
-    }
-
-    // Calls `visit(id)` once for every live fragment other than `q` that may
-    // be mergeable with `q` either way round.
-    template <typename Visit>
-    void for_each_near(std::size_t q, Visit visit) {
-        ++query_;
-        seen_[q] = query_;
-        const auto offer = [&](const Entry& e) {
-            if (!current(e) || seen_[e.id] == query_) return;
-            seen_[e.id] = query_;
-            visit(e.id);
-        };
-        for (const Entry& e : irregular_) offer(e);
-        if (!places_[q].regular) {
-            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, places_[id].version});
-            return;
-        }
-        const auto [left, right] = span_of(fragments_[q]);
-        scan_rows(q, left, right, true, offer);
-    }
-
-    // The same for a regular `q` whose height and midline are those of an
-    // earlier query that covered the x interval [done_left, done_right]:
-    // only fragments outside it are visited (and some inside it again).
-    template <typename Visit>
-    void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
-        ++query_;
-        seen_[q] = query_;
-        const auto offer = [&](const Entry& e) {
-            if (!current(e) || seen_[e.id] == query_) return;
-            seen_[e.id] = query_;
-            visit(e.id);
-        };
-        const auto [left, right] = span_of(fragments_[q]);
-        if (left < done_left) scan_rows(q, left, done_left, false, offer);
-        if (right > done_right) scan_rows(q, done_right, right, false, offer);
-    }
-
-  private:
-    // The cell of a row's wide fragments, before all others.
-    static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
-    static constexpr std::int64_t kMaxCells = 64;
-    // Cell numbers stay far inside the 64-bit range.
-    static constexpr double kMaxCellNumber = 1e15;
-
-    struct Entry {
-        std::size_t id;
-        std::uint32_t version;
-    };
-    struct Place {
-        bool regular = false;
-        bool wide = false;
-        int level = 0;
-        std::int64_t y = 0;
-        std::int64_t x_first = 0;
-        std::int64_t x_last = 0;
-        std::uint32_t version = 0;
-    };
-    struct Row {
-        int level;
-        std::int64_t y;
-        bool operator==(const Row&) const = default;
-    };
-    struct RowHash {
-        // Mixed to the low bits, which pick a slot.
-        std::size_t operator()(const Row& r) const {
-            std::uint64_t h = static_cast<std::uint64_t>(r.y) * 0xC2B2AE3D27D4EB4Full;
-            h ^= static_cast<std::uint64_t>(r.level) * 0x165667B19E3779F9ull;
-            h ^= h >> 31;
-            h *= 0x94D049BB133111EBull;
-            h ^= h >> 29;
-            return static_cast<std::size_t>(h);
-        }
-    };
-    // One entry of a fragment in cell x of a row.
-    struct CellEntry {
-        std::int64_t x;
-        std::size_t id;
-        std::uint32_t version;
-        auto operator<=>(const CellEntry&) const = default;
-    };
-    using RowEntries = ChunkedSet<CellEntry>;
-    // An entry made while the index is first filled.
-    struct Loaded {
-        int level;
-        std::int64_t y;
-        CellEntry entry;
-        auto operator<=>(const Loaded&) const = default;
-    };
-
-    // Offers the entries of the cells, on the levels and rows near `q`, that
-    // reach into [left, right]; with `wide`, also the rows' wide fragments.
-    template <typename Offer>
-    void scan_rows(std::size_t q, double left, double right, bool wide, Offer& offer) {
-        const Fragment& f = fragments_[q];
-        // Midlines within 0.3 of the smaller height.
-        const double h = f.height;
-        const double mid = midline(f);
-        for (int level = std::ilogb(0.6 * h); level <= std::ilogb(1.6 * h); ++level) {
-            if (std::find(levels_.begin(), levels_.end(), level) == levels_.end()) continue;
-            const double c = std::ldexp(1.0, level);
-            // Fragments on this level are less than 2c tall.
-            const double reach = 0.31 * std::fmin(h, 2 * c);
-            const auto y_first = static_cast<std::int64_t>(std::floor((mid - reach) / c));
-            const auto y_last = static_cast<std::int64_t>(std::floor((mid + reach) / c));
-            const bool any_wide = wide && std::find(wide_levels_.begin(), wide_levels_.end(),
-                                                    level) != wide_levels_.end();
-            const auto x_first = static_cast<std::int64_t>(std::floor(left / (4 * c)));
-            const auto x_last = static_cast<std::int64_t>(std::floor(right / (4 * c)));
-            for (std::int64_t y = y_first; y <= y_last; ++y) {
-                RowEntries* row = rows_.find({level, y});
-                if (!row) continue;
-                if (any_wide) scan(*row, kWide, kWide, offer);
-                scan(*row, x_first, x_last, offer);
-            }
-        }
-    }
-
-    static Place place_of(const Fragment& f) {
-        Place p;
-        const double h = f.height;
-        const double mid = midline(f);
-        const double x0 = std::fmin(f.box.x0, f.box.x1), x1 = std::fmax(f.box.x0, f.box.x1);
-        if (!std::isfinite(h) || !(h > 0) || !std::isfinite(mid) || !std::isfinite(x0) ||
-            !std::isfinite(x1))
-            return p;
-        p.level = std::ilogb(h);
-        const double c = std::ldexp(1.0, p.level);
-        const double y = std::floor(mid / c), first = std::floor(x0 / (4 * c)),
-                     last = std::floor(x1 / (4 * c));
-        if (std::fabs(y) > kMaxCellNumber || std::fabs(first) > kMaxCellNumber ||
-            std::fabs(last) > kMaxCellNumber)
-            return p;
-        p.regular = true;
-        p.y = static_cast<std::int64_t>(y);
-        p.x_first = static_cast<std::int64_t>(first);
-        p.x_last = static_cast<std::int64_t>(last);
-        p.wide = p.x_last - p.x_first >= kMaxCells;
-        return p;
-    }
-
-    void enter(std::size_t id) {
-        const std::uint32_t version = places_[id].version;
-        Place p = place_of(fragments_[id]);
-        p.version = version;
-        places_[id] = p;
-        const Entry entry{id, version};
-        if (!p.regular) {
-            irregular_.push_back(entry);
-            return;
-        }
-        if (std::find(levels_.begin(), levels_.end(), p.level) == levels_.end())
-            levels_.push_back(p.level);
-        if (p.wide) {
-            add(p.level, p.y, kWide, entry);
-            if (std::find(wide_levels_.begin(), wide_levels_.end(), p.level) == wide_levels_.end())
-                wide_levels_.push_back(p.level);
-            return;
-        }
-        for (std::int64_t x = p.x_first; x <= p.x_last; ++x) add(p.level, p.y, x, entry);
-    }
-
-    void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
-        if (loading_)
-            loading_->push_back({level, y, {x, entry.id, entry.version}});
-        else
-            rows_[{level, y}].insert({x, entry.id, entry.version});
-    }
-
-    bool current(const Entry& e) const {
-        return alive_[e.id] && places_[e.id].version == e.version;
-    }
-
-    // Offers the current entries of the row's cells x_first to x_last and
-    // drops the others.
-    template <typename Offer>
-    void scan(RowEntries& row, std::int64_t x_first, std::int64_t x_last, Offer& offer) {
-        stale_.clear();
-        for (auto at = row.lower_bound({x_first, 0, 0}); at != row.end() && row.at(at).x <= x_last;
-             at = row.next(at)) {
-            const CellEntry& e = row.at(at);
-            if (current({e.id, e.version}))
-                offer(Entry{e.id, e.version});
-            else
-                stale_.push_back(e);
-        }
-        for (const CellEntry& e : stale_) row.erase(e);
-    }
-
-    const std::vector<Fragment>& fragments_;
-    std::vector<Place> places_;
-    std::vector<bool> alive_;
-    std::vector<std::uint64_t> seen_;
-    std::uint64_t query_ = 0;
-    FlatMap<Row, RowEntries, RowHash> rows_;
-    std::vector<CellEntry> stale_;
-    std::vector<Loaded>* loading_ = nullptr;  // while first filled
-    std::vector<int> levels_;                 // levels where a regular fragment was ever entered
-    std::vector<int> wide_levels_;            // levels where a wide fragment was ever entered
-    std::vector<Entry> irregular_;
-};
+using merge_index::FragmentIndex;
+using merge_index::midline;
 
 // The fragments near the cursor's fragment, in index order. They are kept
 // while queries stay on one fragment whose height and midline do not change:
@@ -345,12 +27,13 @@ class FragmentIndex {
 class NearFragments {
   public:
     explicit NearFragments(FragmentIndex& index, const std::vector<Fragment>& fragments)
-        : index_(index), fragments_(fragments) {}
+        : index_(index), fragments_(fragments), listed_(fragments.size(), 0) {}
 
     // The smallest live index below `limit` that `pick` accepts among the
     // fragments near `q`.
     template <typename Pick>
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
+        if (limit == 0) return std::nullopt;
         if (!index_.regular(q)) return first_uncached(q, limit, pick);
         refresh(q);
         // Fragments that left meanwhile are dropped from the part walked.
@@ -390,9 +73,15 @@ class NearFragments {
         const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
                           std::memcmp(&mid_, &mid, sizeof mid_) == 0;
         added_.clear();
-        const auto keep = [this](std::size_t id) { added_.push_back(id); };
+        // Ids already kept come again where a query overlaps an earlier one.
+        const auto keep = [this](std::size_t id) {
+            if (listed_[id] == generation_) return;
+            listed_[id] = generation_;
+            added_.push_back(id);
+        };
         if (!same) {
             ids_.clear();
+            ++generation_;
             index_.for_each_near(q, keep);
             owner_ = q;
             height_ = f.height;
@@ -401,21 +90,27 @@ class NearFragments {
             index_.for_each_near_beyond(q, left_, right_, keep);
         }
         if (!added_.empty()) {
-            // Each query visits an id once, but one may already be kept.
             std::sort(added_.begin(), added_.end());
             if (ids_.empty() || ids_.back() < added_.front()) {
                 ids_.insert(ids_.end(), added_.begin(), added_.end());
+            } else if (added_.size() <= kFewAdded) {
+                // A line growing at its ends adds a few ids to a list that
+                // may hold many more: each goes in where it belongs.
+                auto from = ids_.begin();
+                for (std::size_t id : added_)
+                    from = ids_.insert(std::lower_bound(from, ids_.end(), id), id);
             } else {
                 merged_.clear();
                 std::merge(ids_.begin(), ids_.end(), added_.begin(), added_.end(),
                            std::back_inserter(merged_));
-                merged_.erase(std::unique(merged_.begin(), merged_.end()), merged_.end());
                 ids_.swap(merged_);
             }
         }
         left_ = same ? std::fmin(left_, left) : left;
         right_ = same ? std::fmax(right_, right) : right;
     }
+
+    static constexpr std::size_t kFewAdded = 8;
 
     FragmentIndex& index_;
     const std::vector<Fragment>& fragments_;
@@ -425,33 +120,19 @@ class NearFragments {
     double left_ = 0;
     double right_ = 0;
     std::vector<std::size_t> ids_;             // sorted
+    std::vector<std::uint64_t> listed_;        // per fragment: the generation it was kept in
+    std::uint64_t generation_ = 0;             // of ids_, counted up when it starts afresh
     std::vector<std::size_t> added_, merged_;  // scratch
 };
-
-}  // namespace
-
-bool fragments_mergeable(const Fragment& a, const Fragment& b) {
-    const float hmin = min_f(a.height, b.height);
-    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
-    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
-    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
-}
-
-void absorb_fragment(Fragment& a, const Fragment& b) {
-    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
-             max_f(a.box.y1, b.box.y1)};
-    a.height = max_f(a.height, b.height);
-    a.extra.push_back(b.own);
-    a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
-}
 
 // The pair search restarts from the front after every merge. Every fragment
 // before the cursor is known to have no partner; a merge changes only the
 // fragment that grew, so afterwards only the fragments before it that are
 // now mergeable with it need a look, and the first of them takes it in. Each
 // step is one index query, so the whole pass costs a query per fragment and
-// per merge instead of a full pair search per merge.
-void merge_fragments(std::vector<Fragment>& fragments) {
+// per merge instead of a full pair search per merge. Returns which fragments
+// are left.
+std::vector<bool> merge_indexed(std::vector<Fragment>& fragments) {
     FragmentIndex index(fragments);
     NearFragments near(index, fragments);
     const auto merge = [&](std::size_t into, std::size_t from) {
@@ -484,9 +165,96 @@ void merge_fragments(std::vector<Fragment>& fragments) {
         }
         cursor = grown;
     }
+    std::vector<bool> left(fragments.size());
+    for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = index.alive(id);
+    return left;
+}
+
+// The fragments that might ever join another, in list order. A fragment
+// never grows taller than the tallest one nor beyond its pieces' ends, so
+// fragments whose spans, widened by 0.65 of the tallest height on each side,
+// chain together along x form groups that never join across; a fragment
+// alone in its group never joins at all. Leaving those out costs one sort,
+// where an index query for each would cost far more on a row of lone
+// glyphs. With an undefined or infinite edge or height, all may join.
+std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fragments) {
+    std::vector<bool> may_join(fragments.size(), true);
+    double tallest = 0;
+    for (const Fragment& f : fragments) {
+        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height)) {
+            tallest = -1;
+            break;
+        }
+        tallest = std::fmax(tallest, f.height);
+    }
+    if (tallest >= 0) {
+        const double margin = 0.65 * tallest;
+        const auto lo = [&](std::size_t id) {
+            return std::fmin(fragments[id].box.x0, fragments[id].box.x1) - margin;
+        };
+        const auto hi = [&](std::size_t id) {
+            return std::fmax(fragments[id].box.x0, fragments[id].box.x1) + margin;
+        };
+        std::vector<std::uint64_t> keys(fragments.size());
+        for (std::size_t id = 0; id < fragments.size(); ++id)
+            keys[id] = unsigned_order_key(min_f(fragments[id].box.x0, fragments[id].box.x1));
+        const std::vector<std::size_t> by_left = positions_by_key(keys);
+        for (std::size_t start = 0; start < by_left.size();) {
+            std::size_t end = start + 1;
+            for (double reach = hi(by_left[start]);
+                 end < by_left.size() && !(lo(by_left[end]) > reach); ++end)
+                reach = std::fmax(reach, hi(by_left[end]));
+            if (end - start == 1) may_join[by_left[start]] = false;
+            start = end;
+        }
+    }
+    std::vector<std::size_t> out;
+    for (std::size_t id = 0; id < fragments.size(); ++id)
+        if (may_join[id]) out.push_back(id);
+    return out;
+}
+
+}  // namespace
+
+bool fragments_mergeable(const Fragment& a, const Fragment& b) {
+    const float hmin = min_f(a.height, b.height);
+    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
+    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
+    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
+}
+
+void absorb_fragment(Fragment& a, const Fragment& b) {
+    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
+             max_f(a.box.y1, b.box.y1)};
+    a.height = max_f(a.height, b.height);
+    a.extra.push_back(b.own);
+    a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
+}
+
+// A merge inside one group of fragments that never join across changes no
+// pair of another group, so merging the groups apart, each in list order,
+// gives what merging them together gives: only the fragments that might
+// join go through the index.
+void merge_fragments(std::vector<Fragment>& fragments) {
+    const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
+    if (joining.size() < 2) return;
+    std::vector<bool> left;
+    if (joining.size() == fragments.size()) {
+        left = merge_indexed(fragments);
+    } else {
+        std::vector<Fragment> some;
+        some.reserve(joining.size());
+        for (std::size_t id : joining) some.push_back(std::move(fragments[id]));
+        const std::vector<bool> some_left = merge_indexed(some);
+        left.assign(fragments.size(), true);
+        for (std::size_t k = 0; k < joining.size(); ++k) {
+            fragments[joining[k]] = std::move(some[k]);
+            left[joining[k]] = some_left[k];
+        }
+    }
     std::size_t kept = 0;
     for (std::size_t id = 0; id < fragments.size(); ++id) {
-        if (!index.alive(id)) continue;
+        if (!left[id]) continue;
         if (kept != id) fragments[kept] = std::move(fragments[id]);
         ++kept;
     }

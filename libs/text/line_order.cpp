@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "text/float_order.hpp"
+#include "text/key_sort.hpp"
 #include "text/line_bidi.hpp"
 #include "text/text_chars.hpp"
 
@@ -26,12 +27,14 @@ struct Placed {
 float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
 float width_of(const FrameBox& b) { return b.x1 - b.x0; }
 
-// Sorts glyph indices by x0 (total order), ties by index.
+// Sorts ascending glyph indices by x0 (total order), ties by index.
 void sort_by_x0(std::span<const LineGlyph> glyphs, std::vector<std::size_t>& indices) {
-    std::sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
-        const auto ka = total_order_key(glyphs[a].box.x0), kb = total_order_key(glyphs[b].box.x0);
-        return ka != kb ? ka < kb : a < b;
-    });
+    std::vector<std::uint64_t> keys(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        keys[k] = unsigned_order_key(glyphs[indices[k]].box.x0);
+    std::vector<std::size_t> sorted = positions_by_key(keys);
+    for (std::size_t& pos : sorted) pos = indices[pos];
+    indices = std::move(sorted);
 }
 
 std::vector<std::size_t> range_indices(GlyphRange r) {
@@ -110,14 +113,20 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
         std::size_t glyph;
         std::size_t range;
     };
+    // Listed by glyph index (the ranges do not overlap), then sorted by x0,
+    // ties by glyph index.
+    std::vector<std::uint64_t> keys(solid.size());
+    for (std::size_t r = 0; r < solid.size(); ++r) keys[r] = solid[r].first;
+    std::vector<Listed> in_index_order;
+    for (std::size_t r : positions_by_key(keys))
+        for (std::size_t g = solid[r].first; g < solid[r].last; ++g)
+            in_index_order.push_back({g, r});
+    keys.resize(in_index_order.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        keys[k] = unsigned_order_key(glyphs[in_index_order[k].glyph].box.x0);
     std::vector<Listed> listed;
-    for (std::size_t r = 0; r < solid.size(); ++r)
-        for (std::size_t g = solid[r].first; g < solid[r].last; ++g) listed.push_back({g, r});
-    std::sort(listed.begin(), listed.end(), [&](const Listed& a, const Listed& b) {
-        const auto ka = total_order_key(glyphs[a.glyph].box.x0);
-        const auto kb = total_order_key(glyphs[b.glyph].box.x0);
-        return ka != kb ? ka < kb : a.glyph < b.glyph;
-    });
+    listed.reserve(in_index_order.size());
+    for (std::size_t pos : positions_by_key(keys)) listed.push_back(in_index_order[pos]);
 
     UnionFind sets(solid.size());
     bool any_union = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,39 @@ TEST(LineOrder, OverlappingPassesStayTogetherWithAForcedSpace) {
     line.add("y", 22, 32);
     line.add("z", 32, 42);
     EXPECT_EQ(line.read({{3, 6}, {0, 3}}), "abc xyz");
+}
+
+// Glyphs that tie on their left edge come by index, whichever of the line's
+// pieces holds them and in whichever order the pieces come: the pieces of a
+// scrambled line arrive in the order they were merged. Left-to-right and
+// right-to-left lines alike, long enough to take the radix sort.
+TEST(LineOrder, TiesComeByIndexWhateverThePieceOrder) {
+    for (const bool rtl : {false, true}) {
+        const char* letter = rtl ? "\u05D0" : "a";
+        Line line;
+        for (int i = 0; i < 300; ++i) {
+            // Pairs of narrow glyphs at one place (too narrow to count as
+            // overlapping), then a gap wider than a space.
+            const float x = 20.0f * static_cast<float>(i / 2);
+            line.add(letter, x, x + 1);
+        }
+        std::vector<GlyphRange> pieces;
+        for (std::size_t first = 0; first < 300; first += 3) pieces.push_back({first, first + 3});
+        const std::string expected = line.read(pieces);
+        std::reverse(pieces.begin(), pieces.end());
+        EXPECT_EQ(line.read(pieces), expected) << letter;
+        std::rotate(pieces.begin(), pieces.begin() + 37, pieces.end());
+        EXPECT_EQ(line.read(pieces), expected) << letter;
+        // Each pair by index, the line by position, both turned round when
+        // read from the right.
+        std::vector<std::size_t> indices;
+        for (const OrderedGlyph& g : order_line_glyphs(line.glyphs, pieces, 10))
+            indices.push_back(g.index);
+        if (rtl) std::reverse(indices.begin(), indices.end());
+        std::vector<std::size_t> by_index(300);
+        std::iota(by_index.begin(), by_index.end(), std::size_t{0});
+        EXPECT_EQ(indices, by_index) << letter;
+    }
 }
 
 TEST(LineOrder, ZeroWidthGlyphsFollowTheGlyphsStartingBeforeThem) {

@@ -10,6 +10,7 @@
 
 #include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
+#include "text/key_sort.hpp"
 
 namespace ts::text {
 
@@ -33,17 +34,20 @@ bool continues_block(const Fragment& f, const FrameBox& box, const Fragment& las
 bool is_finite(float v) { return std::isfinite(v); }
 
 // Indices below `count` that `keep` accepts, sorted by a float key in its
-// total order, ties by index. The keys are sorted beside the indices, so
-// that the sort jumps about no other array.
+// total order, ties by index.
 template <typename Key, typename Keep>
 std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
-    std::vector<std::pair<std::int32_t, std::size_t>> keyed;
-    keyed.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (keep(i)) keyed.emplace_back(total_order_key(key(i)), i);
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::size_t> order(keyed.size());
-    for (std::size_t pos = 0; pos < keyed.size(); ++pos) order[pos] = keyed[pos].second;
+    std::vector<std::size_t> kept;
+    std::vector<std::uint64_t> keys;
+    kept.reserve(count);
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!keep(i)) continue;
+        kept.push_back(i);
+        keys.push_back(unsigned_order_key(key(i)));
+    }
+    std::vector<std::size_t> order = positions_by_key(keys);
+    for (std::size_t& pos : order) pos = kept[pos];
     return order;
 }
 
@@ -88,19 +92,26 @@ class RemainingBlocks {
 // fragment's left end and before its right end (on one long row of narrow
 // blocks the only short walk). The walks go side by side, and whichever
 // ends first holds every candidate. Blocks whose horizontal edges are not
-// finite are always looked at.
+// finite are always looked at. Most bands hold a few blocks, so the band is
+// first walked alone, and the sets by horizontal edges are brought up to
+// date only when a band turns out long: a page whose fragments mostly open
+// blocks of their own then never pays for keeping them sorted.
 BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
         [](std::size_t) { return true; });
 
     using Entry = std::pair<double, std::size_t>;
+    constexpr std::size_t kBandWalkedAlone = 16;
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
-    ChunkedSet<Entry> by_last_bottom;  // only finite bottoms and heights
-    ChunkedSet<Entry> by_left;         // finite left edges
-    ChunkedSet<Entry> by_right;        // finite right edges
+    ChunkedSet<Entry> by_last_bottom;              // only finite bottoms and heights
+    ChunkedSet<Entry> by_left;                     // finite left edges, as of the last sync
+    ChunkedSet<Entry> by_right;                    // finite right edges, as of the last sync
+    std::vector<std::optional<FrameBox>> entered;  // per block: its box in by_left and by_right
+    std::vector<std::size_t> unsynced;             // blocks whose box changed since
+    std::vector<bool> is_unsynced;
     ChunkedSet<std::size_t> odd_edges;
     // Blocks only grow, so this bounds every block's width.
     double widest = 0;
@@ -116,13 +127,49 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         };
         if (is_finite(last.box.y1) && is_finite(last.height))
             update(by_last_bottom, Entry{last.box.y1, b});
+        if (add && !is_unsynced[b]) {
+            is_unsynced[b] = true;
+            unsynced.push_back(b);
+        }
         if (!is_finite(box.x0) || !is_finite(box.x1)) {
             update(odd_edges, b);
             return;
         }
-        update(by_left, Entry{box.x0, b});
-        update(by_right, Entry{box.x1, b});
         if (add) widest = std::max(widest, static_cast<double>(box.x1) - box.x0);
+    };
+    // Brings by_left and by_right up to date: entry by entry, or sorted
+    // afresh when many changed.
+    std::vector<Entry> lefts, rights;
+    const auto sync = [&] {
+        if (unsynced.size() > boxes.size() / 8) {
+            lefts.clear();
+            rights.clear();
+            for (std::size_t b = 0; b < boxes.size(); ++b) {
+                entered[b].reset();
+                if (!is_finite(boxes[b].x0) || !is_finite(boxes[b].x1)) continue;
+                entered[b] = boxes[b];
+                lefts.emplace_back(boxes[b].x0, b);
+                rights.emplace_back(boxes[b].x1, b);
+            }
+            std::sort(lefts.begin(), lefts.end());
+            std::sort(rights.begin(), rights.end());
+            by_left.assign_sorted(lefts.data(), lefts.data() + lefts.size());
+            by_right.assign_sorted(rights.data(), rights.data() + rights.size());
+        } else {
+            for (std::size_t b : unsynced) {
+                if (entered[b]) {
+                    by_left.erase({entered[b]->x0, b});
+                    by_right.erase({entered[b]->x1, b});
+                    entered[b].reset();
+                }
+                if (!is_finite(boxes[b].x0) || !is_finite(boxes[b].x1)) continue;
+                entered[b] = boxes[b];
+                by_left.insert({boxes[b].x0, b});
+                by_right.insert({boxes[b].x1, b});
+            }
+        }
+        for (std::size_t b : unsynced) is_unsynced[b] = false;
+        unsynced.clear();
     };
 
     std::vector<std::size_t> in_band, from_left, from_right, reaching;
@@ -135,17 +182,10 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         };
         if (is_finite(f.box.y0) && is_finite(f.height)) {
             const double top = f.box.y0, h = f.height;
-            const bool x_walks = is_finite(f.box.x0) && is_finite(f.box.x1);
             in_band.clear();
-            from_left.clear();
-            from_right.clear();
-            reaching.clear();
             auto band = by_last_bottom.lower_bound({top - 1.8 * h, 0});
-            auto left = by_left.begin();
-            auto right = by_right.end();  // walked backwards
-            auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
             const std::vector<std::size_t>* complete = nullptr;
-            while (!complete) {
+            const auto band_step = [&] {
                 if (band == by_last_bottom.end() ||
                     by_last_bottom.at(band).first > top + 0.85 * h) {
                     complete = &in_band;
@@ -153,29 +193,43 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
                     in_band.push_back(by_last_bottom.at(band).second);
                     band = by_last_bottom.next(band);
                 }
-                if (complete || !x_walks) continue;
-                if (left == by_left.end() || !(by_left.at(left).first < f.box.x1)) {
-                    complete = &from_left;
-                } else {
-                    from_left.push_back(by_left.at(left).second);
-                    left = by_left.next(left);
-                }
-                if (complete) continue;
-                if (right == by_right.begin() ||
-                    !(by_right.at(by_right.prev(right)).first > f.box.x0)) {
-                    complete = &from_right;
-                } else {
-                    right = by_right.prev(right);
-                    from_right.push_back(by_right.at(right).second);
-                }
-                if (complete) continue;
-                if (reach == by_left.end() || !(by_left.at(reach).first < f.box.x1)) {
-                    complete = &reaching;
-                } else {
-                    reaching.push_back(by_left.at(reach).second);
-                    reach = by_left.next(reach);
+            };
+            while (!complete && in_band.size() < kBandWalkedAlone) band_step();
+            if (!complete && is_finite(f.box.x0) && is_finite(f.box.x1)) {
+                sync();
+                from_left.clear();
+                from_right.clear();
+                reaching.clear();
+                auto left = by_left.begin();
+                auto right = by_right.end();  // walked backwards
+                auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
+                while (!complete) {
+                    band_step();
+                    if (complete) continue;
+                    if (left == by_left.end() || !(by_left.at(left).first < f.box.x1)) {
+                        complete = &from_left;
+                    } else {
+                        from_left.push_back(by_left.at(left).second);
+                        left = by_left.next(left);
+                    }
+                    if (complete) continue;
+                    if (right == by_right.begin() ||
+                        !(by_right.at(by_right.prev(right)).first > f.box.x0)) {
+                        complete = &from_right;
+                    } else {
+                        right = by_right.prev(right);
+                        from_right.push_back(by_right.at(right).second);
+                    }
+                    if (complete) continue;
+                    if (reach == by_left.end() || !(by_left.at(reach).first < f.box.x1)) {
+                        complete = &reaching;
+                    } else {
+                        reaching.push_back(by_left.at(reach).second);
+                        reach = by_left.next(reach);
+                    }
                 }
             }
+            while (!complete) band_step();
             for (std::size_t b : *complete) consider(b);
             for (auto at = odd_edges.begin(); at != odd_edges.end(); at = odd_edges.next(at))
                 consider(odd_edges.at(at));
@@ -190,6 +244,8 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
             block_of[fi] = boxes.size();
             boxes.push_back(f.box);
             last_of.push_back(fi);
+            entered.emplace_back();
+            is_unsynced.push_back(false);
             index(boxes.size() - 1, true);
         }
     }

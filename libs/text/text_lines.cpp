@@ -151,11 +151,13 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     std::unordered_map<FragmentKey, std::size_t, FragmentKeyHash> latest;
     std::vector<std::size_t> previous_same_key;  // per kept fragment
-    std::vector<Fragment> kept;
-    kept.reserve(fragments.size());
-    for (Fragment& frag : fragments) {
+    // The kept fragments are moved to the front, [0, kept).
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < fragments.size(); ++at) {
+        Fragment& frag = fragments[at];
         if (frag.own.last - frag.own.first < 2) {
-            kept.push_back(std::move(frag));
+            if (kept != at) fragments[kept] = std::move(frag);
+            ++kept;
             previous_same_key.push_back(kNone);
             continue;
         }
@@ -169,7 +171,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
                 for (std::size_t c = it == latest.end() ? kNone : it->second;
                      c != kNone && budget > 0; c = previous_same_key[c]) {
                     --budget;
-                    if (repeats_fragment(kept[c], frag, glyphs)) {
+                    if (repeats_fragment(fragments[c], frag, glyphs)) {
                         duplicate = true;
                         break;
                     }
@@ -179,10 +181,11 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
         if (duplicate) continue;
         const auto found = latest.find(key);
         previous_same_key.push_back(found == latest.end() ? kNone : found->second);
-        latest[key] = kept.size();
-        kept.push_back(std::move(frag));
+        latest[key] = kept;
+        if (kept != at) fragments[kept] = std::move(frag);
+        ++kept;
     }
-    fragments = std::move(kept);
+    fragments.resize(kept);
 }
 
 }  // namespace

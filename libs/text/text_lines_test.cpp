@@ -248,6 +248,69 @@ TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
     }
 }
 
+// Fragments from boxes {x0, y0, x1, y1} and heights, numbered in order.
+std::vector<Fragment> fragments_of(const std::vector<std::pair<FrameBox, float>>& boxes) {
+    std::vector<Fragment> out;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        out.push_back({{i, i + 1}, {}, boxes[i].first, boxes[i].second});
+    return out;
+}
+
+// Sets where the index must be exact: groups along a row with lone
+// fragments between them (which never reach the index), a tall fragment
+// that widens every group's reach, a row that holds only a wide fragment,
+// boxes turned inside out (whose span moves as they grow), and fragments
+// that tie in place; each in several scrambled orders.
+TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
+    using Boxes = std::vector<std::pair<FrameBox, float>>;
+    const auto row = [](int count, float pitch, float width, bool inside_out) {
+        Boxes out;
+        for (int i = 0; i < count; ++i) {
+            const float x = pitch * static_cast<float>(i);
+            const bool flip = inside_out && i % 2 == 0;
+            out.push_back({{flip ? x + width : x, 0, flip ? x : x + width, 10}, 10});
+        }
+        return out;
+    };
+    Boxes groups = {{{0, 0, 6, 10}, 10},     {{6, 0, 12, 10}, 10},    {{50, 0, 56, 10}, 10},
+                    {{100, 0, 106, 10}, 10}, {{112, 0, 118, 10}, 10}, {{200, 0, 206, 10}, 10},
+                    {{124, 0, 130, 10}, 10}, {{300, 0, 306, 10}, 10}};
+    Boxes tall = groups;
+    tall.push_back({{1000, 0, 1010, 60}, 60});
+    struct Case {
+        const char* name;
+        Boxes boxes;
+    };
+    const std::vector<Case> cases = {
+        {"groups and lone fragments", groups},
+        {"a tall fragment far off", tall},
+        {"a row holding only a wide fragment",
+         {{{0, 0, 0.1f, 0.1f}, 0.1f},
+          {{0.1f, 0.02f, 40, 0.12f}, 0.1f},
+          {{41, 0, 41.1f, 0.1f}, 0.1f}}},
+        {"boxes turned inside out", row(40, 6, 6, true)},
+        {"ties in place",
+         {{{0, 0, 6, 10}, 10},
+          {{0, 0, 6, 10}, 10},
+          {{6, 0, 12, 10}, 10},
+          {{6, 0, 12, 10}, 10},
+          {{40, 0, 46, 10}, 10},
+          {{40, 0, 46, 10}, 10}}},
+    };
+    std::mt19937 rng(17);
+    for (const Case& c : cases) {
+        Boxes boxes = c.boxes;
+        for (int order = 0; order < 6; ++order) {
+            auto fragments = fragments_of(boxes);
+            auto expected = fragments;
+            merge_fragments_by_restart(expected);
+            merge_fragments(fragments);
+            EXPECT_TRUE(same_fragments(fragments, expected)) << c.name << ", order " << order;
+            std::shuffle(boxes.begin(), boxes.end(), rng);
+        }
+    }
+}
+
 // Steps of block building and block order as first stated: every block is
 // looked at for every fragment and for every choice.
 struct ScanBlock {
@@ -332,6 +395,43 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
         const auto blocks = build_blocks(scrambled_row(rng, n, 30)).blocks;
         ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << n << " lone glyphs";
     }
+}
+
+// Block building where most fragments open blocks of their own: a row of
+// lone fragments under another (each band holds the whole row above), a
+// few fragments below them once the rows are known, columns that grow
+// meanwhile, fragments with infinite edges, and equal tops.
+TEST(TextBlocks, LongBandsGiveTheScanResult) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<std::pair<FrameBox, float>> boxes;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 60; ++i) {
+            const float x = 30.0f * static_cast<float>(i) + 9.0f * static_cast<float>(row);
+            const float y = 12.0f * static_cast<float>(row);
+            boxes.push_back({{x, y, x + 6, y + 10}, 10});
+        }
+    for (int line = 0; line < 8; ++line)
+        for (const float x : {0.0f, 400.0f, 900.0f}) {
+            const float y = 24 + 12.0f * static_cast<float>(line);
+            boxes.push_back({{x, y, x + 200, y + 10}, 10});
+        }
+    // Under the ends of the second row, where the walks from either side end first.
+    boxes.push_back({{1775, 22, 1781, 32}, 10});
+    boxes.push_back({{3, 22, 9, 32}, 10});
+    boxes.push_back({{-inf, 30, 50, 40}, 10});
+    boxes.push_back({{700, 31, inf, 41}, 10});
+    boxes.push_back({{1200, 24, 1206, 34}, 10});
+    boxes.push_back({{1200, 24, 1206, 34}, 10});
+    const auto fragments = fragments_of(boxes);
+    const BlockLayout layout = build_blocks(fragments);
+    const auto expected = build_blocks_by_scan(fragments);
+    ASSERT_EQ(layout.blocks.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto own = layout.fragments_of(layout.blocks[i]);
+        EXPECT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments) << i;
+        EXPECT_EQ(std::memcmp(&layout.blocks[i].box, &expected[i].box, sizeof(FrameBox)), 0) << i;
+    }
+    EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
 }
 
 // Glyphs of 100 lines drawn in a random order, so that every glyph starts a

@@ -1,0 +1,444 @@
+#pragma once
+// The spatial index behind the fragment merge: for one fragment it finds
+// every fragment that could be mergeable with it, while fragments grow and
+// leave. Used by fragment_merge.cpp alone.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "text/float_order.hpp"
+#include "text/fragment_merge.hpp"
+
+namespace ts::text::merge_index {
+
+inline float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
+
+// Inline forms of ilogb, ldexp(1, e) and floor for the index's cell
+// arithmetic, which runs several times per merge step: `v` is positive and
+// normal, `e` a normal exponent, and `f` far inside the 64-bit range.
+inline int binary_exponent(double v) {
+    return static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff) - 1023;
+}
+inline double power_of_two(int e) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+}
+inline std::int64_t floor_to_int(double f) {
+    const auto t = static_cast<std::int64_t>(f);
+    return static_cast<double>(t) > f ? t - 1 : t;
+}
+
+// Values by key in one open-addressed table: a look-up touches one slot
+// array instead of a bucket and a node, which matters when the look-ups jump
+// about a large index. Keys are never removed (a value may be emptied).
+template <typename Key, typename Value, typename Hash>
+class FlatMap {
+  public:
+    Value* find(const Key& key) {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = Hash{}(key)&mask();; i = (i + 1) & mask()) {
+            if (slots_[i].value == kEmpty) return nullptr;
+            if (slots_[i].key == key) return &values_[slots_[i].value];
+        }
+    }
+
+    Value& operator[](const Key& key) { return values_[index_of(key)]; }
+
+    // Values keep their numbers, counted from 0 in the order keys came.
+    std::size_t index_of(const Key& key) {
+        if (2 * (values_.size() + 1) > slots_.size()) grow(slots_.empty() ? 64 : 2 * slots_.size());
+        std::size_t i = Hash{}(key)&mask();
+        for (; slots_[i].value != kEmpty; i = (i + 1) & mask())
+            if (slots_[i].key == key) return slots_[i].value;
+        slots_[i] = {key, values_.size()};
+        values_.emplace_back();
+        return values_.size() - 1;
+    }
+    std::vector<Value>& values() { return values_; }
+
+    // Room for `count` values without growing.
+    void reserve(std::size_t count) {
+        values_.reserve(count);
+        std::size_t size = std::max<std::size_t>(slots_.size(), 64);
+        while (size < 2 * (count + 1)) size *= 2;
+        if (size > slots_.size()) grow(size);
+    }
+
+  private:
+    static constexpr std::size_t kEmpty = std::numeric_limits<std::size_t>::max();
+    struct Slot {
+        Key key{};
+        std::size_t value = kEmpty;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    // `size` a power of two.
+    void grow(std::size_t size) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        for (const Slot& slot : old) {
+            if (slot.value == kEmpty) continue;
+            std::size_t i = Hash{}(slot.key) & mask();
+            while (slots_[i].value != kEmpty) i = (i + 1) & mask();
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    std::vector<Value> values_;
+};
+
+// A spatial index over the fragments that finds, for one fragment, every
+// fragment that could be mergeable with it in either direction. Fragments
+// live on levels by the binary order of their height; on the level with cell
+// size c (heights c to 2c) a fragment is entered in the cells of its midline
+// (height c) and of its horizontal extent (width 4c), or, when that extent
+// spans many cells, in the row's cell of wide fragments. A fragment that
+// moves to other cells gets a new version; its old entries, and those of
+// removed fragments, are dropped when a scan meets them. Cells are found by
+// hashing; a query wider than the number of cells its row ever held walks
+// that row's list of cells instead, so that one as wide as a whole merged
+// line meets only the cells that hold something.
+class FragmentIndex {
+  public:
+    explicit FragmentIndex(const std::vector<Fragment>& fragments)
+        : fragments_(fragments), places_(fragments.size()), states_(fragments.size()) {
+        // Entered all at once: the entries are counted by cell, then laid out.
+        std::size_t entries = 0;
+        for (const Fragment& f : fragments) {
+            const Place p = place_of(f);
+            if (p.regular)
+                entries += p.wide ? 1 : static_cast<std::size_t>(p.x_last - p.x_first) + 1;
+        }
+        cells_.reserve(entries);
+        loaded_.reserve(entries);
+        loading_ = true;
+        for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
+        loading_ = false;
+        std::size_t start = 0;
+        for (CellEntries& cell : cells_.values()) {
+            cell.begin = start;
+            start += std::exchange(cell.count, 0);
+        }
+        first_entries_.resize(start);
+        for (const auto& [cell_index, entry] : loaded_) {
+            CellEntries& cell = cells_.values()[cell_index];
+            first_entries_[cell.begin + cell.count++] = entry;
+        }
+        loaded_ = {};
+    }
+
+    void remove(std::size_t id) { states_[id].alive = false; }
+    bool alive(std::size_t id) const { return states_[id].alive; }
+
+    // After fragment `id` grew: enters it where it now reaches.
+    void update(std::size_t id) {
+        const Place old = places_[id];
+        const Place now = place_of(fragments_[id]);
+        // A fragment that turns wide leaves its narrow cells, so that they
+        // can empty out.
+        if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
+            old.wide != now.wide) {
+            ++states_[id].version;
+            enter(id);
+            return;
+        }
+        const Entry entry{id, states_[id].version};
+        if (!now.wide) {
+            for (std::int64_t x = now.x_first; x < old.x_first; ++x)
+                add(now.level, now.y, x, entry);
+            for (std::int64_t x = old.x_last + 1; x <= now.x_last; ++x)
+                add(now.level, now.y, x, entry);
+        }
+        places_[id] = now;
+        states_[id].extent = extent_of(fragments_[id]);
+    }
+
+    bool regular(std::size_t id) const { return places_[id].regular; }
+
+    // The x interval that holds every fragment that may be mergeable with
+    // `q`: heights within 35 % either way and gaps within 1.2 of the smaller
+    // height, a little wider here for rounding.
+    static std::pair<double, double> span_of(const Fragment& f) {
+        const double h = f.height;
+        return {std::fmin(f.box.x0, f.box.x1) - 1.25 * h, std::fmax(f.box.x0, f.box.x1) + 1.25 * h};
+    }
+
+    // Calls `visit(id)` once for every live fragment other than `q` that may
+    // be mergeable with `q` either way round.
+    template <typename Visit>
+    void for_each_near(std::size_t q, Visit visit) {
+        ++query_;
+        states_[q].seen = query_;
+        const auto offer = [&](const Entry& e) {
+            State& state = states_[e.id];
+            if (!state.alive || state.version != e.version || state.seen == query_) return;
+            state.seen = query_;
+            visit(e.id);
+        };
+        for (const Entry& e : irregular_) offer(e);
+        if (!places_[q].regular) {
+            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, states_[id].version});
+            return;
+        }
+        const auto [left, right] = span_of(fragments_[q]);
+        scan_rows(q, {left, right}, true, reach_of(q, left, right), offer);
+    }
+
+    // The same for a regular `q` whose height and midline are those of
+    // earlier queries that covered the x interval [done_left, done_right]:
+    // only fragments reaching outside it are visited (and some inside it
+    // again). A fragment is visited once it reaches into the interval that
+    // all the queries together cover, so none that an earlier query passed
+    // over is missed when a later one reaches it.
+    template <typename Visit>
+    void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
+        ++query_;
+        states_[q].seen = query_;
+        const auto offer = [&](const Entry& e) {
+            State& state = states_[e.id];
+            if (!state.alive || state.version != e.version || state.seen == query_) return;
+            state.seen = query_;
+            visit(e.id);
+        };
+        const auto [left, right] = span_of(fragments_[q]);
+        const auto covered = reach_of(q, std::fmin(left, done_left), std::fmax(right, done_right));
+        if (left < done_left) scan_rows(q, {left, done_left}, false, covered, offer);
+        if (right > done_right) scan_rows(q, {done_right, right}, false, covered, offer);
+    }
+
+  private:
+    // The cell of a row's wide fragments, before all others.
+    static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kMaxCells = 64;
+    static constexpr double kHuge = std::numeric_limits<double>::infinity();
+    static constexpr float kHugeF = std::numeric_limits<float>::infinity();
+    // Cell numbers stay far inside the 64-bit range.
+    static constexpr double kMaxCellNumber = 1e15;
+
+    struct Entry {
+        std::size_t id;
+        std::uint32_t version;
+    };
+    struct Place {
+        bool regular = false;
+        bool wide = false;
+        int level = 0;
+        std::int64_t y = 0;
+        std::int64_t x_first = 0;
+        std::int64_t x_last = 0;
+    };
+    struct Row {
+        int level;
+        std::int64_t y;
+        bool operator==(const Row&) const = default;
+    };
+    struct RowHash {
+        // Mixed to the low bits, which pick a slot.
+        std::size_t operator()(const Row& r) const {
+            std::uint64_t h = static_cast<std::uint64_t>(r.y) * 0xC2B2AE3D27D4EB4Full;
+            h ^= static_cast<std::uint64_t>(r.level) * 0x165667B19E3779F9ull;
+            h ^= h >> 31;
+            h *= 0x94D049BB133111EBull;
+            h ^= h >> 29;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct Cell {
+        int level;
+        std::int64_t y;
+        std::int64_t x;
+        bool operator==(const Cell&) const = default;
+    };
+    // Neighbouring cells of a row take neighbouring slots, so that a line
+    // growing cell by cell reads the table in order.
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const {
+            return RowHash{}({c.level, c.y}) + static_cast<std::size_t>(c.x);
+        }
+    };
+    // Every cell a row ever held, each once (wide cell aside): its x and its
+    // number in cells_.
+    using RowCells = std::vector<std::pair<std::int64_t, std::size_t>>;
+    static constexpr std::size_t kNoMore = std::numeric_limits<std::size_t>::max();
+    // A cell's entries: those made while the index was first filled lie
+    // together in one array, later ones in a list of the cell's own.
+    struct CellEntries {
+        std::size_t begin = 0;  // in first_entries_
+        std::size_t count = 0;
+        std::size_t more = kNoMore;  // in more_entries_
+        bool listed = false;         // in its row's RowCells
+    };
+
+    // Offers the entries of the cells, on the levels and rows near `q`, that
+    // reach into `range`, when their fragments reach into `reach_into`; with
+    // `wide`, also the rows' wide fragments.
+    template <typename Offer>
+    void scan_rows(std::size_t q, std::pair<double, double> range, bool wide,
+                   std::pair<double, double> reach_into, Offer& offer) {
+        const auto [left, right] = range;
+        const Fragment& f = fragments_[q];
+        // Midlines within 0.3 of the smaller height.
+        const double h = f.height;
+        const double mid = midline(f);
+        for (int level = binary_exponent(0.6 * h); level <= binary_exponent(1.6 * h); ++level) {
+            if (std::find(levels_.begin(), levels_.end(), level) == levels_.end()) continue;
+            const double c = power_of_two(level);
+            // Fragments on this level are less than 2c tall.
+            const double reach = 0.31 * std::fmin(h, 2 * c);
+            const std::int64_t y_first = floor_to_int((mid - reach) / c);
+            const std::int64_t y_last = floor_to_int((mid + reach) / c);
+            const bool any_wide = wide && std::find(wide_levels_.begin(), wide_levels_.end(),
+                                                    level) != wide_levels_.end();
+            const std::int64_t x_first = floor_to_int(left / (4 * c));
+            const std::int64_t x_last = floor_to_int(right / (4 * c));
+            for (std::int64_t y = y_first; y <= y_last; ++y) {
+                const RowCells* row = rows_.find({level, y});
+                if (!row) continue;
+                if (any_wide)
+                    if (CellEntries* cell = cells_.find({level, y, kWide}))
+                        scan(*cell, {-kHuge, kHuge}, offer);
+                if (static_cast<std::uint64_t>(x_last - x_first) < row->size()) {
+                    for (std::int64_t x = x_first; x <= x_last; ++x)
+                        if (CellEntries* cell = cells_.find({level, y, x}))
+                            scan(*cell, reach_into, offer);
+                } else {
+                    for (const auto& [x, cell_index] : *row)
+                        if (x_first <= x && x <= x_last)
+                            scan(cells_.values()[cell_index], reach_into, offer);
+                }
+            }
+        }
+    }
+
+    static Place place_of(const Fragment& f) {
+        Place p;
+        const double h = f.height;
+        const double mid = midline(f);
+        const double x0 = std::fmin(f.box.x0, f.box.x1), x1 = std::fmax(f.box.x0, f.box.x1);
+        if (!std::isfinite(h) || !(h > 0) || !std::isfinite(mid) || !std::isfinite(x0) ||
+            !std::isfinite(x1))
+            return p;
+        p.level = binary_exponent(h);
+        const double c = power_of_two(p.level);
+        const double y = mid / c, first = x0 / (4 * c), last = x1 / (4 * c);
+        if (std::fabs(y) > kMaxCellNumber || std::fabs(first) > kMaxCellNumber ||
+            std::fabs(last) > kMaxCellNumber)
+            return p;
+        p.regular = true;
+        p.y = floor_to_int(y);
+        p.x_first = floor_to_int(first);
+        p.x_last = floor_to_int(last);
+        p.wide = p.x_last - p.x_first >= kMaxCells;
+        return p;
+    }
+
+    void enter(std::size_t id) {
+        const Place p = place_of(fragments_[id]);
+        places_[id] = p;
+        states_[id].extent = extent_of(fragments_[id]);
+        const Entry entry{id, states_[id].version};
+        if (!p.regular) {
+            irregular_.push_back(entry);
+            return;
+        }
+        if (std::find(levels_.begin(), levels_.end(), p.level) == levels_.end())
+            levels_.push_back(p.level);
+        if (p.wide) {
+            add(p.level, p.y, kWide, entry);
+            if (std::find(wide_levels_.begin(), wide_levels_.end(), p.level) == wide_levels_.end())
+                wide_levels_.push_back(p.level);
+            return;
+        }
+        for (std::int64_t x = p.x_first; x <= p.x_last; ++x) add(p.level, p.y, x, entry);
+    }
+
+    void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
+        const std::size_t cell_index = cells_.index_of({level, y, x});
+        CellEntries& cell = cells_.values()[cell_index];
+        if (!cell.listed) {
+            // A row of wide fragments alone is still found.
+            RowCells& row = rows_[{level, y}];
+            if (x != kWide) row.emplace_back(x, cell_index);
+            cell.listed = true;
+        }
+        if (loading_) {
+            ++cell.count;
+            loaded_.emplace_back(cell_index, entry);
+            return;
+        }
+        if (cell.more == kNoMore) {
+            cell.more = more_entries_.size();
+            more_entries_.emplace_back();
+        }
+        more_entries_[cell.more].push_back(entry);
+    }
+
+    // The x interval a fragment near `q` must reach into: everything when
+    // an edge of `q` is undefined (see extent_of).
+    std::pair<double, double> reach_of(std::size_t q, double left, double right) const {
+        const FrameBox& b = fragments_[q].box;
+        if (std::isnan(b.x0) || std::isnan(b.x1)) return {-kHuge, kHuge};
+        return {left, right};
+    }
+
+    // The x extent of a fragment as reaching into a query sees it. An
+    // undefined edge drops out of the gap that decides a merge, which can
+    // then join fragments far apart: such a fragment reaches everywhere.
+    static std::pair<float, float> extent_of(const Fragment& f) {
+        if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return {-kHugeF, kHugeF};
+        return {min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
+    }
+
+    // Offers the current entries of a cell whose fragments reach into
+    // `reach_into` and drops the entries that are not current. The cell's
+    // bounds alone would let in fragments up to a cell away, to be tested
+    // again on every step of a growing line.
+    template <typename Offer>
+    void scan(CellEntries& cell, std::pair<double, double> reach_into, Offer& offer) {
+        const auto [left, right] = reach_into;
+        const auto keep_current = [&](Entry* first, std::size_t count) {
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                const State& state = states_[first[k].id];
+                if (!state.alive || state.version != first[k].version) continue;
+                first[kept++] = first[k];
+                if (state.extent.second >= left && state.extent.first <= right) offer(first[k]);
+            }
+            return kept;
+        };
+        cell.count = keep_current(first_entries_.data() + cell.begin, cell.count);
+        if (cell.more != kNoMore) {
+            std::vector<Entry>& more = more_entries_[cell.more];
+            more.resize(keep_current(more.data(), more.size()));
+        }
+    }
+
+    const std::vector<Fragment>& fragments_;
+    std::vector<Place> places_;
+    // What a scan reads of each fragment it meets, together in one place
+    // rather than in the fragments and several arrays, each met scattered.
+    struct State {
+        std::uint64_t seen = 0;          // the last query that offered it
+        std::pair<float, float> extent;  // see extent_of
+        std::uint32_t version = 0;       // counted up when it moves
+        bool alive = true;
+    };
+    std::vector<State> states_;
+    std::uint64_t query_ = 0;
+    FlatMap<Row, RowCells, RowHash> rows_;
+    FlatMap<Cell, CellEntries, CellHash> cells_;
+    std::vector<Entry> first_entries_;
+    std::vector<std::vector<Entry>> more_entries_;
+    bool loading_ = false;
+    std::vector<std::pair<std::size_t, Entry>> loaded_;  // cell number and entry, while filled
+    std::vector<int> levels_;       // levels where a regular fragment was ever entered
+    std::vector<int> wide_levels_;  // levels where a wide fragment was ever entered
+    std::vector<Entry> irregular_;
+};
+
+}  // namespace ts::text::merge_index

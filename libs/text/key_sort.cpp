@@ -1,0 +1,52 @@
+#include "text/key_sort.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace ts::text {
+
+namespace {
+
+// Below this many keys a comparison sort is quicker than the radix passes.
+constexpr std::size_t kRadixFrom = 256;
+
+struct Keyed {
+    std::uint64_t key;
+    std::size_t pos;
+};
+
+// A stable sort in 8-bit digits from the lowest; a digit that all keys share
+// is skipped, so keys of a small range cost few passes.
+void radix_sort(std::vector<Keyed>& items) {
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const Keyed& item : items)
+        for (std::size_t d = 0; d < 8; ++d) ++counts[d][(item.key >> (8 * d)) & 0xff];
+    std::vector<Keyed> buffer(items.size());
+    for (std::size_t d = 0; d < 8; ++d) {
+        auto& count = counts[d];
+        if (count[(items.front().key >> (8 * d)) & 0xff] == items.size()) continue;
+        std::size_t start = 0;
+        for (std::size_t& c : count) start += std::exchange(c, start);
+        for (const Keyed& item : items) buffer[count[(item.key >> (8 * d)) & 0xff]++] = item;
+        items.swap(buffer);
+    }
+}
+
+}  // namespace
+
+std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys) {
+    std::vector<Keyed> items(keys.size());
+    for (std::size_t pos = 0; pos < keys.size(); ++pos) items[pos] = {keys[pos], pos};
+    if (items.size() < kRadixFrom)
+        std::sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) {
+            return a.key != b.key ? a.key < b.key : a.pos < b.pos;
+        });
+    else
+        radix_sort(items);
+    std::vector<std::size_t> out(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) out[k] = items[k].pos;
+    return out;
+}
+
+}  // namespace ts::text

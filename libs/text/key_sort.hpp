@@ -1,0 +1,22 @@
+#pragma once
+// Sorting by unsigned integer keys, the one sort that line assembly repeats
+// over tens of thousands of glyphs, fragments and blocks: a radix sort does
+// it in a few linear passes where a comparison sort jumps about.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "text/float_order.hpp"
+
+namespace ts::text {
+
+// An unsigned key that orders like the IEEE 754 total order of `v`.
+inline std::uint64_t unsigned_order_key(float v) {
+    return static_cast<std::uint32_t>(total_order_key(v)) ^ 0x80000000u;
+}
+
+// The positions of `keys` ordered by key, ties by position.
+std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys);
+
+}  // namespace ts::text
