@@ -172,14 +172,7 @@ class FragmentIndex {
     // be mergeable with `q` either way round.
     template <typename Visit>
     void for_each_near(std::size_t q, Visit visit) {
-        ++query_;
-        states_[q].seen = query_;
-        const auto offer = [&](const Entry& e) {
-            State& state = states_[e.id];
-            if (!state.alive || state.version != e.version || state.seen == query_) return;
-            state.seen = query_;
-            visit(e.id);
-        };
+        auto offer = new_query(q, visit);
         for (const Entry& e : irregular_) offer(e);
         if (!places_[q].regular) {
             for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, states_[id].version});
@@ -197,14 +190,7 @@ class FragmentIndex {
     // over is missed when a later one reaches it.
     template <typename Visit>
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
-        ++query_;
-        states_[q].seen = query_;
-        const auto offer = [&](const Entry& e) {
-            State& state = states_[e.id];
-            if (!state.alive || state.version != e.version || state.seen == query_) return;
-            state.seen = query_;
-            visit(e.id);
-        };
+        auto offer = new_query(q, visit);
         const auto [left, right] = span_of(fragments_[q]);
         const auto covered = reach_of(q, std::fmin(left, done_left), std::fmax(right, done_right));
         if (left < done_left) scan_rows(q, {left, done_left}, false, covered, offer);
@@ -212,6 +198,20 @@ class FragmentIndex {
     }
 
   private:
+    // Starts a query from `q`: what it gives offers an entry's fragment to
+    // `visit` once, when the fragment is alive and the entry current.
+    template <typename Visit>
+    auto new_query(std::size_t q, Visit& visit) {
+        ++query_;
+        states_[q].seen = query_;
+        return [this, &visit](const Entry& e) {
+            State& state = states_[e.id];
+            if (!state.alive || state.version != e.version || state.seen == query_) return;
+            state.seen = query_;
+            visit(e.id);
+        };
+    }
+
     // The cell of a row's wide fragments, before all others.
     static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kMaxCells = 64;
