@@ -4,95 +4,81 @@
 
 namespace ts::render {
 
-namespace {
+KeptBuffers::~KeptBuffers() {
+    for (const Kept& k : kept_) ::operator delete(k.buffer);
+}
 
-using Buffer = RasterMemory::Kept;
-
-// A kept buffer of exactly `bytes` taken out of `buffers`, the latest first
-// (the likeliest still in the caches); null when none fits.
-void* take_exact(std::vector<Buffer>& buffers, std::size_t& total, std::size_t bytes) {
-    for (std::size_t i = buffers.size(); i-- > 0;) {
-        if (buffers[i].bytes != bytes) continue;
-        void* buffer = buffers[i].buffer;
-        total -= bytes;
-        buffers.erase(buffers.begin() + static_cast<std::ptrdiff_t>(i));
+void* KeptBuffers::take(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = kept_.size(); i-- > 0;) {
+        if (kept_[i].bytes != bytes) continue;
+        void* buffer = kept_[i].buffer;
+        bytes_ -= bytes;
+        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
         return buffer;
     }
     return nullptr;
 }
 
-// Keeps `given` last, freeing the oldest to stay within the limits; a buffer
-// larger than all the room is freed.
-void keep_latest(std::vector<Buffer>& buffers, std::size_t& total, Buffer given,
-                 std::size_t max_buffers, std::size_t max_bytes) noexcept {
-    if (given.bytes > max_bytes) {
+void KeptBuffers::keep(void* buffer, std::size_t bytes) noexcept {
+    std::lock_guard lock(mutex_);
+    keep_locked({buffer, bytes});
+}
+
+void KeptBuffers::hand_over(KeptBuffers& other) noexcept {
+    std::scoped_lock lock(mutex_, other.mutex_);
+    for (const Kept& k : kept_) other.keep_locked(k);
+    kept_.clear();
+    bytes_ = 0;
+}
+
+std::size_t KeptBuffers::size() const {
+    std::lock_guard lock(mutex_);
+    return kept_.size();
+}
+
+void KeptBuffers::keep_locked(Kept given) noexcept {
+    if (given.bytes > max_bytes_) {
         ::operator delete(given.buffer);
         return;
     }
-    while (buffers.size() == max_buffers || given.bytes > max_bytes - total) {
-        ::operator delete(buffers.front().buffer);
-        total -= buffers.front().bytes;
-        buffers.erase(buffers.begin());
+    while (kept_.size() == max_buffers_ || given.bytes > max_bytes_ - bytes_) {
+        ::operator delete(kept_.front().buffer);
+        bytes_ -= kept_.front().bytes;
+        kept_.erase(kept_.begin());
     }
-    buffers.push_back(given);
-    total += given.bytes;
+    kept_.push_back(given);
+    bytes_ += given.bytes;
 }
 
-struct SpareBuffers {
-    std::mutex mutex;
-    std::vector<Buffer> buffers;  // oldest first; reserved, so keeping never allocates
-    std::size_t bytes = 0;
-    SpareBuffers() { buffers.reserve(RasterMemory::kSpareBuffers); }
-};
+namespace {
 
 // Never destroyed: drawing threads are not joined, and one may end after
 // the process has begun to exit.
-SpareBuffers& spare() {
-    static SpareBuffers* const buffers = new SpareBuffers;
+KeptBuffers& spare() {
+    static KeptBuffers* const buffers =
+        new KeptBuffers(RasterMemory::kSpareBuffers, RasterMemory::kSpareBytes);
     return *buffers;
 }
 
 }  // namespace
 
-RasterMemory::~RasterMemory() {
-    SpareBuffers& spares = spare();
-    std::lock_guard lock(spares.mutex);
-    for (const Kept& k : kept_)
-        keep_latest(spares.buffers, spares.bytes, k, kSpareBuffers, kSpareBytes);
-}
+RasterMemory::~RasterMemory() { kept_.hand_over(spare()); }
 
 void* RasterMemory::take(std::size_t bytes) {
-    {
-        std::lock_guard lock(mutex_);
-        if (void* buffer = take_exact(kept_, kept_bytes_, bytes)) return buffer;
-    }
-    {
-        SpareBuffers& spares = spare();
-        std::lock_guard lock(spares.mutex);
-        if (void* buffer = take_exact(spares.buffers, spares.bytes, bytes)) return buffer;
-    }
+    if (void* buffer = kept_.take(bytes)) return buffer;
+    if (void* buffer = spare().take(bytes)) return buffer;
     return ::operator new(bytes);
 }
 
-std::size_t RasterMemory::spare_buffers() {
-    SpareBuffers& spares = spare();
-    std::lock_guard lock(spares.mutex);
-    return spares.buffers.size();
+void RasterMemory::give_back(void* buffer, std::size_t bytes) noexcept {
+    if (buffer) kept_.keep(buffer, bytes);
 }
 
-void RasterMemory::give_back(void* buffer, std::size_t bytes) noexcept {
-    if (!buffer) return;
-    std::lock_guard lock(mutex_);
-    keep_latest(kept_, kept_bytes_, {buffer, bytes}, kKeptBuffers, kKeptBytes);
-}
+std::size_t RasterMemory::spare_buffers() { return spare().size(); }
 
 RasterPixels filled_raster(std::size_t count, Rgba colour, std::shared_ptr<RasterMemory> memory) {
     return RasterPixels(count, colour, RasterAllocator<Rgba>(std::move(memory)));
-}
-
-std::size_t RasterMemory::kept_buffers() const {
-    std::lock_guard lock(mutex_);
-    return kept_.size();
 }
 
 }  // namespace ts::render

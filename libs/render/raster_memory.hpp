@@ -19,6 +19,42 @@
 
 namespace ts::render {
 
+// Buffers kept for reuse, oldest first, within a count and a byte limit;
+// safe from any thread.
+class KeptBuffers {
+  public:
+    KeptBuffers(std::size_t max_buffers, std::size_t max_bytes)
+        : max_buffers_(max_buffers), max_bytes_(max_bytes) {
+        kept_.reserve(max_buffers);  // so that keeping never allocates
+    }
+    KeptBuffers(const KeptBuffers&) = delete;
+    KeptBuffers& operator=(const KeptBuffers&) = delete;
+    ~KeptBuffers();
+
+    // A kept buffer of exactly `bytes`, the latest first (the likeliest still
+    // in the caches); null when none fits.
+    void* take(std::size_t bytes);
+    // Keeps the buffer last, freeing the oldest to stay within the limits; a
+    // buffer larger than all the room is freed.
+    void keep(void* buffer, std::size_t bytes) noexcept;
+    // Hands every buffer to `other`, oldest first.
+    void hand_over(KeptBuffers& other) noexcept;
+    std::size_t size() const;
+
+  private:
+    struct Kept {
+        void* buffer;
+        std::size_t bytes;
+    };
+    void keep_locked(Kept given) noexcept;
+
+    const std::size_t max_buffers_;
+    const std::size_t max_bytes_;
+    mutable std::mutex mutex_;
+    std::vector<Kept> kept_;
+    std::size_t bytes_ = 0;
+};
+
 class RasterMemory {
   public:
     // At most this many buffers, of at most this many bytes together, are
@@ -27,35 +63,28 @@ class RasterMemory {
     // while results are taken as they come.
     static constexpr std::size_t kKeptBuffers = 2;
     static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+    // Buffers left by drawing threads that have ended, at most this many and
+    // this many bytes together, process-wide.
+    static constexpr std::size_t kSpareBuffers = 2;
+    static constexpr std::size_t kSpareBytes = 2 * kKeptBytes;
 
-    RasterMemory() { kept_.reserve(kKeptBuffers); }
+    RasterMemory() = default;
     RasterMemory(const RasterMemory&) = delete;
     RasterMemory& operator=(const RasterMemory&) = delete;
     ~RasterMemory();
 
-    // A kept buffer of exactly `bytes`, else a new one. Throws
-    // std::bad_alloc like operator new.
+    // A kept buffer of exactly `bytes`, else a spare one, else a new one.
+    // Throws std::bad_alloc like operator new.
     void* take(std::size_t bytes);
     // Keeps the buffer for reuse, freeing the oldest kept ones to make room;
     // a buffer larger than all the room is freed.
     void give_back(void* buffer, std::size_t bytes) noexcept;
 
-    std::size_t kept_buffers() const;
-    // Buffers left by drawing threads that have ended, at most this many and
-    // this many bytes together, process-wide.
-    static constexpr std::size_t kSpareBuffers = 2;
-    static constexpr std::size_t kSpareBytes = 2 * kKeptBytes;
+    std::size_t kept_buffers() const { return kept_.size(); }
     static std::size_t spare_buffers();
 
-    struct Kept {
-        void* buffer;
-        std::size_t bytes;
-    };
-
   private:
-    mutable std::mutex mutex_;
-    std::vector<Kept> kept_;  // oldest first; reserved, so giving back never allocates
-    std::size_t kept_bytes_ = 0;
+    KeptBuffers kept_{kKeptBuffers, kKeptBytes};
 };
 
 // Allocates from a RasterMemory, or from the heap when it has none (a

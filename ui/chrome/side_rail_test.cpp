@@ -19,8 +19,6 @@ constexpr std::uint8_t kNone = kNoSidePanel;
 constexpr Color32 kDot{1, 2, 3, 255};
 constexpr float kTop = 8.0f;
 
-std::uint8_t byte(SidePanel panel) { return static_cast<std::uint8_t>(panel); }
-
 class Rail : public ::testing::Test {
   protected:
     AppFrames frames;
