@@ -1,7 +1,7 @@
 // Random bytes as a PDF: open them for rendering and draw a part of the
-// first page, once on the document and once on the same bytes opened beside
-// it (as a busy render pool worker does). The request stays small so that
-// each run is quick.
+// first page, once straight on the document and once recorded first on the
+// same bytes opened beside it (as a busy render pool worker does). The
+// request stays small so that each run is quick.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +18,7 @@ class BesideAccess final : public DocumentAccess {
     explicit BesideAccess(RenderDocument* beside) : beside_(beside) {}
     RenderDocument* acquire(RenderDocument&) override { return beside_; }
     void release() override {}
+    bool others_may_wait() const override { return true; }
 
   private:
     RenderDocument* beside_;

@@ -413,6 +413,14 @@ namespace {
 
 bool abandoned(const DrawSettings* s) { return s->abandon && s->abandon->load(); }
 
+// The caller's pixels as a pixmap that draws into them.
+fz_pixmap* pixmap_over(fz_context* ctx, const DrawSettings* s, Rgba* pixels) {
+    const int width = static_cast<int>(s->geometry.width);
+    return fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width,
+                                   static_cast<int>(s->geometry.height), nullptr, 1, width * 4,
+                                   reinterpret_cast<unsigned char*>(pixels));
+}
+
 // Records what `draw(device)` draws into a new display list, through a page
 // device that recolours when `recolour` is set.
 template <typename Draw>
@@ -444,10 +452,98 @@ fz_display_list* record_list(fz_context* ctx, Engine* engine, const DrawSettings
     return list;
 }
 
-// One recording of the page. Annotations keep their own colours.
-void record_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
-                 fz_cookie* cookie, RecordedPage& out) {
-    out.content = record_list(ctx, engine, s, cookie, true, [&](fz_device* device) {
+// Keeps the page's content and each annotation as display lists of their own,
+// to be rasterised once the document is released.
+struct PageRecorder {
+    fz_context* ctx;
+    Engine* engine;
+    const DrawSettings* s;
+    fz_cookie* cookie;
+    RecordedPage& out;
+
+    template <typename Draw>
+    void content(Draw draw) {
+        out.content = record_list(ctx, engine, s, cookie, true, draw);
+    }
+    template <typename Draw>
+    void annotation(Draw draw) {
+        fz_display_list* list = record_list(ctx, engine, s, cookie, false, draw);
+        if (fz_display_list_is_empty(ctx, list))
+            fz_drop_display_list(ctx, list);
+        else
+            out.annotations.push_back(list);
+    }
+};
+
+// Draws the content and each annotation straight into a pixmap. As when a
+// recorded page is played, a drawing that fails on the draw device is
+// reported, and the drawings after it go to a fresh draw device.
+class PagePainter {
+  public:
+    PagePainter(fz_context* ctx, Engine* engine, const DrawSettings* s, fz_cookie* cookie,
+                fz_pixmap* pixmap)
+        : ctx_(ctx), engine_(engine), s_(s), cookie_(cookie), pixmap_(pixmap) {}
+
+    template <typename Draw>
+    void content(Draw draw) {
+        if (!paint(draw, true) && !cookie_->abort) report_broken_content(s_->warnings);
+    }
+    template <typename Draw>
+    void annotation(Draw draw) {
+        if (!paint(draw, false) && !cookie_->abort) report_skipped_annotation(s_->warnings);
+    }
+    void close() {
+        if (draw_) fz_close_device(ctx_, draw_);
+    }
+    // Must be called whether or not drawing succeeded.
+    void drop() {
+        fz_drop_device(ctx_, draw_);
+        draw_ = nullptr;
+    }
+
+  private:
+    // False when the draw device failed during `draw`.
+    template <typename Draw>
+    bool paint(Draw draw, bool recolour) {
+        if (!draw_) draw_ = fz_new_draw_device(ctx_, fz_identity, pixmap_);
+        fz_device* device =
+            new_page_device(ctx_, draw_, s_->reading, &engine_->sink, s_->abandon, cookie_);
+        bool failed = false;
+        fz_var(failed);
+        fz_try(ctx_) {
+            page_device_set_recolour(device, recolour);
+            draw(device);
+            fz_close_device(ctx_, device);
+        }
+        fz_always(ctx_) {
+            failed = page_device_target_failed(device);
+            fz_drop_device(ctx_, device);
+        }
+        fz_catch(ctx_) {
+            // The interpreter may pass on the draw device's failure instead of
+            // going on without it; either way only this drawing is spoilt.
+            fz_rethrow_if(ctx_, FZ_ERROR_ABORT);
+            fz_rethrow_if(ctx_, FZ_ERROR_TRYLATER);
+            if (!failed) fz_rethrow(ctx_);
+        }
+        if (failed) drop();
+        return !failed;
+    }
+
+    fz_context* ctx_;
+    Engine* engine_;
+    const DrawSettings* s_;
+    fz_cookie* cookie_;
+    fz_pixmap* pixmap_;
+    fz_device* draw_ = nullptr;
+};
+
+// Draws the page's content, then its annotations, each into `target`.
+// Annotations keep their own colours.
+template <typename Target>
+void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
+               fz_cookie* cookie, Target& target) {
+    target.content([&](fz_device* device) {
         pdf_run_page_contents_with_usage(ctx, page, device, after_own_page_transform(ctx, page, s),
                                          "View", cookie);
     });
@@ -457,39 +553,37 @@ void record_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSett
     fz_try(ctx) {
         for (int i = 0; i < annotations.count && !cookie->abort; ++i) {
             bool drawn = true;
-            fz_display_list* list =
-                record_list(ctx, engine, s, cookie, false, [&](fz_device* device) {
-                    drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device, picture,
-                                            s->hide_comments, cookie);
-                });
+            target.annotation([&](fz_device* device) {
+                drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device, picture,
+                                        s->hide_comments, cookie);
+            });
             if (!drawn) report_skipped_annotation(s->warnings);
-            if (fz_display_list_is_empty(ctx, list))
-                fz_drop_display_list(ctx, list);
-            else
-                out.annotations.push_back(list);
         }
     }
     fz_always(ctx) { drop_page_annotations(ctx, annotations); }
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-// The recorded page; empty with the message in `error` when MuPDF failed.
-RecordedPage record_page(Engine* engine, const DrawSettings* s, fz_cookie* cookie,
-                         ErrorText* error) {
+// Runs `draw(page)` on the loaded page, with the settings' layers and
+// warnings. An image MuPDF cannot even load ends the drawing; then `undo()`
+// clears what it left, such images are set aside and the page is drawn again
+// without them. False, with MuPDF's message in `error`, when it failed.
+template <typename Draw, typename Undo>
+bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, Draw draw,
+                      Undo undo) {
     fz_context* ctx = engine->ctx;
     fz_page* page = nullptr;
-    RecordedPage recorded;
+    bool ok = false;
     fz_var(page);
+    fz_var(ok);
     engine->sink = s->warnings;
     fz_try(ctx) {
         apply_layers(ctx, engine->doc, s->layers, s->layer_count);
         page = fz_load_page(ctx, &engine->doc->super, s->page_index);
         pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
-        fz_try(ctx) { record_once(ctx, engine, pdf, s, cookie, recorded); }
+        fz_try(ctx) { draw(pdf); }
         fz_catch(ctx) {
-            drop_recorded_page(ctx, recorded);
-            // An image MuPDF cannot even load ends the page; set such images
-            // aside and record the page again without them.
+            undo();
             fz_rethrow_if(ctx, FZ_ERROR_ABORT);
             fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
             pdf_obj* set_aside = quarantine_undecodable_images(ctx, pdf->obj);
@@ -499,21 +593,64 @@ RecordedPage record_page(Engine* engine, const DrawSettings* s, fz_cookie* cooki
             }
             if (engine->sink.report)
                 engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
-            fz_try(ctx) { record_once(ctx, engine, pdf, s, cookie, recorded); }
+            fz_try(ctx) { draw(pdf); }
             fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
             fz_catch(ctx) { fz_rethrow(ctx); }
         }
+        ok = true;
     }
     fz_always(ctx) {
         fz_drop_page(ctx, page);
         fz_flush_warnings(ctx);
     }
     fz_catch(ctx) {
-        drop_recorded_page(ctx, recorded);
+        undo();
         copy_message(error, fz_caught_message(ctx));
     }
     engine->sink = WarningSink{};
+    return ok;
+}
+
+// The recorded page; empty with the message in `error` when MuPDF failed.
+RecordedPage record_page(Engine* engine, const DrawSettings* s, fz_cookie* cookie,
+                         ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    RecordedPage recorded;
+    draw_loaded_page(
+        engine, s, error,
+        [&](pdf_page* page) {
+            PageRecorder recorder{ctx, engine, s, cookie, recorded};
+            draw_once(ctx, engine, page, s, cookie, recorder);
+        },
+        [&] { drop_recorded_page(ctx, recorded); });
     return recorded;
+}
+
+// Draws the page straight into the pixels on the engine's context.
+bool paint_page(Engine* engine, const DrawSettings* s, Rgba* pixels, fz_cookie* cookie,
+                ErrorText* error) {
+    fz_context* ctx = engine->ctx;
+    const std::size_t count = std::size_t{s->geometry.width} * s->geometry.height;
+    return draw_loaded_page(
+        engine, s, error,
+        [&](pdf_page* page) {
+            fz_pixmap* pixmap = pixmap_over(ctx, s, pixels);
+            PagePainter painter(ctx, engine, s, cookie, pixmap);
+            fz_var(painter);
+            fz_try(ctx) {
+                draw_once(ctx, engine, page, s, cookie, painter);
+                painter.close();
+            }
+            fz_always(ctx) {
+                painter.drop();
+                fz_drop_pixmap(ctx, pixmap);
+            }
+            fz_catch(ctx) { fz_rethrow(ctx); }
+        },
+        [&] {
+            const Rgb& bg = s->background;
+            std::fill(pixels, pixels + count, Rgba{bg.r, bg.g, bg.b, 255});
+        });
 }
 
 // Plays the page into the pixels, over the background they hold: the content, then each
@@ -525,10 +662,7 @@ bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s,
     fz_var(pixmap);
     fz_var(ok);
     fz_try(ctx) {
-        pixmap = fz_new_pixmap_with_data(
-            ctx, fz_device_rgb(ctx), static_cast<int>(s->geometry.width),
-            static_cast<int>(s->geometry.height), nullptr, 1,
-            static_cast<int>(s->geometry.width) * 4, reinterpret_cast<unsigned char*>(pixels));
+        pixmap = pixmap_over(ctx, s, pixels);
         play_recorded_page(ctx, page, pixmap, s->warnings, s->abandon, cookie);
         ok = true;
     }
@@ -550,9 +684,15 @@ fz_context* clone_for_thread(Engine* engine, const WarningSink* sink) {
     return clone;
 }
 
-}  // namespace
+DrawStatus status_of(bool drawn, const DrawSettings* s, const fz_cookie& cookie) {
+    if (abandoned(s) || cookie.abort) return DrawStatus::Abandoned;
+    return drawn ? DrawStatus::Drawn : DrawStatus::Failed;
+}
 
-DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorText* error) {
+// Records the page, releases the document and rasterises the recording on a
+// context of its own.
+DrawStatus record_then_rasterise(Engine* engine, const DrawSettings* s, Rgba* pixels,
+                                 ErrorText* error) {
     // Cloned while the document is still ours: the engine's context may be
     // busy on another thread once it is released.
     fz_context* raster = clone_for_thread(engine, &s->warnings);
@@ -562,19 +702,23 @@ DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorT
         copy_message(error, "cannot create the renderer context");
     else if (!abandoned(s))
         page = record_page(engine, s, &cookie, error);
-    if (s->recorded.release) s->recorded.release(s->recorded.user);
+    s->recorded.release(s->recorded.user);
     if (!raster) return DrawStatus::Failed;
 
-    DrawStatus status = DrawStatus::Drawn;
-    if (abandoned(s) || cookie.abort)
-        status = DrawStatus::Abandoned;
-    else if (!page.content || !rasterise(raster, page, s, pixels, &cookie, error))
-        status = DrawStatus::Failed;
-    else if (cookie.abort)
-        status = DrawStatus::Abandoned;
+    const bool drawn = !abandoned(s) && !cookie.abort && page.content &&
+                       rasterise(raster, page, s, pixels, &cookie, error);
     drop_recorded_page(raster, page);
     fz_drop_context(raster);
-    return status;
+    return status_of(drawn, s, cookie);
+}
+
+}  // namespace
+
+DrawStatus draw_page(Engine* engine, const DrawSettings* s, Rgba* pixels, ErrorText* error) {
+    if (s->recorded.release) return record_then_rasterise(engine, s, pixels, error);
+    fz_cookie cookie{};
+    const bool drawn = !abandoned(s) && paint_page(engine, s, pixels, &cookie, error);
+    return status_of(drawn, s, cookie);
 }
 
 bool open_page_run(Engine* engine, const DrawSettings* s, PageRun* run, ErrorText* error) {

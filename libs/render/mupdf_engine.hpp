@@ -36,7 +36,8 @@ struct DocumentRelease {
 
 // A MuPDF context with one parsed document. Its document serves one thread at
 // a time, but rasterising a recorded page runs on a context of its own that
-// shares the engine's caches, so several pages rasterise at once.
+// shares the engine's caches, so several pages of one engine can rasterise at
+// once.
 struct Engine;
 
 // Why open_engine refused the bytes.
@@ -96,6 +97,10 @@ struct DrawSettings {
     // Set from another thread when the drawing is no longer wanted; the
     // drawing then stops at its next operation.
     const std::atomic<bool>* abandon = nullptr;
+    // Set when another thread may be waiting for the document: the page is
+    // then recorded first so that the document is released before the
+    // rasterising. Unset, the page is drawn straight into the pixels, which
+    // is quicker.
     DocumentRelease recorded;
 };
 
@@ -103,11 +108,11 @@ enum class DrawStatus { Drawn, Failed, Abandoned };
 
 // Draws the page into `pixels` (geometry.width × geometry.height, rows top to
 // bottom, already filled with the background: the caller's buffer is then
-// written once) in two steps: the page's content and annotations are recorded into
-// a display list on the engine's document, then `settings->recorded` is
-// called (whatever the outcome) and the list is rasterised on a context of
-// its own without touching the document. Failed carries MuPDF's message in
-// `error`; Abandoned means the pixels are incomplete.
+// written once). With `settings->recorded` set, the page's content and
+// annotations are recorded into a display list on the engine's document,
+// then `recorded` is called (whatever the outcome) and the list is rasterised
+// on a context of its own without touching the document. Failed carries
+// MuPDF's message in `error`; Abandoned means the pixels are incomplete.
 DrawStatus draw_page(Engine* engine, const DrawSettings* settings, Rgba* pixels, ErrorText* error);
 
 // Drops every cached font, image and glyph, so the next render starts fresh.

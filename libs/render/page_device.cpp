@@ -24,6 +24,7 @@ struct PageDevice {
 };
 
 PageDevice* self(fz_device* dev) { return reinterpret_cast<PageDevice*>(dev); }
+const PageDevice* self(const fz_device* dev) { return reinterpret_cast<const PageDevice*>(dev); }
 
 // The device to forward a call to; first passes on an abandonment.
 fz_device* forward_to(fz_device* dev) {
@@ -122,11 +123,13 @@ void fill_shade(fz_context* ctx, fz_device* d, fz_shade* shade, fz_matrix ctm, f
 // holds for the fz_device of this MuPDF release only.
 static_assert(FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR == 21,
               "check fz_device's callback layout against this MuPDF release");
+constexpr std::size_t kCallbacksBegin = offsetof(fz_device, close_device);
+constexpr std::size_t kCallbacksEnd = offsetof(fz_device, d1_rect);
+
 void copy_callbacks(fz_device* to, const fz_device* from) {
-    constexpr std::size_t begin = offsetof(fz_device, close_device);
-    constexpr std::size_t end = offsetof(fz_device, d1_rect);
-    std::memcpy(reinterpret_cast<char*>(to) + begin, reinterpret_cast<const char*>(from) + begin,
-                end - begin);
+    std::memcpy(reinterpret_cast<char*>(to) + kCallbacksBegin,
+                reinterpret_cast<const char*>(from) + kCallbacksBegin,
+                kCallbacksEnd - kCallbacksBegin);
 }
 
 // Decoding happens here, inside the draw device; an image that fails is left
@@ -241,5 +244,12 @@ fz_device* new_page_device(fz_context* ctx, fz_device* target, const ReadingPara
 }
 
 void page_device_set_recolour(fz_device* device, bool enabled) { self(device)->recolour = enabled; }
+
+bool page_device_target_failed(const fz_device* device) {
+    const PageDevice* page = self(device);
+    return std::memcmp(reinterpret_cast<const char*>(page->target) + kCallbacksBegin,
+                       reinterpret_cast<const char*>(&page->target_callbacks) + kCallbacksBegin,
+                       kCallbacksEnd - kCallbacksBegin) != 0;
+}
 
 }  // namespace ts::render::mupdf

@@ -25,4 +25,8 @@ fz_device* new_page_device(fz_context* ctx, fz_device* target, const ReadingPara
 // Recolouring applies only while enabled (page content, not annotations).
 void page_device_set_recolour(fz_device* device, bool enabled);
 
+// Whether the target failed while this device drew on it: MuPDF then
+// disables it, and whatever is drawn on it after is lost.
+bool page_device_target_failed(const fz_device* device);
+
 }  // namespace ts::render::mupdf

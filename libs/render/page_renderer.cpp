@@ -74,7 +74,7 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
                          const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
 
         draw.abandon = settings.abandon.get();
-        draw.recorded = {release_turn, &turn};
+        if (turn.others_may_wait()) draw.recorded = {release_turn, &turn};
 
         const Rgb& bg = draw.background;
         RasterPixels pixels = filled_raster(std::size_t{draw.geometry.width} * draw.geometry.height,

@@ -31,6 +31,10 @@ class DocumentAccess {
     // why).
     virtual RenderDocument* acquire(RenderDocument& requested) = 0;
     virtual void release() = 0;
+    // Whether, while acquired, another thread may be kept waiting for the
+    // document: a page is then recorded and the document released before
+    // the rasterising, instead of being drawn straight into its pixels.
+    virtual bool others_may_wait() const = 0;
 
   protected:
     ~DocumentAccess() = default;
@@ -94,6 +98,7 @@ class DocumentTurn {
     DocumentTurn& operator=(const DocumentTurn&) = delete;
 
     bool held() const { return held_; }
+    bool others_may_wait() const { return access_ && held_ && access_->others_may_wait(); }
     // The document to interpret on while held.
     RenderDocument& document() const { return *document_; }
     void release() {

@@ -36,13 +36,9 @@ void report_skipped_annotation(const WarningSink& sink) {
     if (sink.report) sink.report(sink.user, RendererWarning::AnnotationNotDrawn);
 }
 
-namespace {
-
 void report_broken_content(const WarningSink& sink) {
     if (sink.report) sink.report(sink.user, RendererWarning::ContentNotDrawn);
 }
-
-}  // namespace
 
 // One draw device serves every list until a drawing fails on it; the next
 // list then gets a fresh one.

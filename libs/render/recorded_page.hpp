@@ -21,6 +21,7 @@ struct RecordedPage {
 void drop_recorded_page(fz_context* ctx, RecordedPage& page);
 
 void report_skipped_annotation(const WarningSink& sink);
+void report_broken_content(const WarningSink& sink);
 
 // Plays the content and then each annotation into `pixmap`. Content whose
 // drawing fails part way is reported to `sink` as ContentNotDrawn, an

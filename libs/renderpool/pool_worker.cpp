@@ -173,6 +173,13 @@ class Worker {
             return document;
         }
 
+        // Other workers open a document beside a busy shared one, unless it
+        // was too slow to open; then they wait for it.
+        bool others_may_wait() const override {
+            const HeldDocument& held = *worker_.held_;
+            return locked_ && held.shared() && held.parsed->open_time > kBesideOpenLimit;
+        }
+
         void release() override {
             if (!locked_) return;
             locked_ = false;

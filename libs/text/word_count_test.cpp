@@ -81,6 +81,7 @@ class CountingAccess final : public render::DocumentAccess {
         return &requested;
     }
     void release() override { ++released; }
+    bool others_may_wait() const override { return true; }
     int acquired = 0;
     int released = 0;
 };
