@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "render/job_result.hpp"
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
 
@@ -73,7 +75,67 @@ Rgba pixel(const RenderResult& r, std::uint32_t x, std::uint32_t y) {
     return r.pixels.at(std::size_t{y} * r.width + x);
 }
 
-TEST(PageRenderer, PixelsEqualMupdfsOwnRendering) {
+// How a page is drawn: straight into its pixels, or recorded first and
+// rasterised once the document is released, as when another thread may be
+// waiting for the document.
+enum class Drawing { Direct, Recorded };
+
+// Hands a job the document it asks for and says that others may wait for it.
+class WaitedForAccess final : public DocumentAccess {
+  public:
+    RenderDocument* acquire(RenderDocument& requested) override { return &requested; }
+    void release() override { ++releases; }
+    bool others_may_wait() const override { return true; }
+    int releases = 0;
+};
+
+// The request run as run_render_request runs it, drawn the given way.
+RenderResult render(PageRenderer& renderer, const RenderRequest& request, Drawing drawing) {
+    if (drawing == Drawing::Direct) return run_render_request(renderer, request);
+    const auto start = std::chrono::steady_clock::now();
+    WaitedForAccess access;
+    WarningList warnings;
+    InterpreterSettings settings = renderer.interpreter_settings();
+    settings.access = &access;
+    settings.on_warning = [&warnings](mupdf::RendererWarning w) { warnings.record(w); };
+    const std::optional<ReadingParams> reading =
+        request.plain_colours() ? std::nullopt : renderer.options().reading_params;
+    RenderDocument& document = *renderer.document();
+    RenderCache cache(document);
+    JobOutcome outcome =
+        render_page_job(document, document.page_count(), cache, settings, reading, request);
+    // The document was handed back before the page was rasterised.
+    EXPECT_EQ(access.releases, 1);
+    return build_render_result(request, std::move(outcome), warnings.take(), start);
+}
+
+// Tests that hold for both ways of drawing.
+class DrawingTest : public ::testing::TestWithParam<Drawing> {
+  protected:
+    RenderResult render(PageRenderer& renderer, const RenderRequest& request) {
+        return ts::render::render(renderer, request, GetParam());
+    }
+};
+
+const char* drawing_name(Drawing drawing) {
+    return drawing == Drawing::Direct ? "Direct" : "Recorded";
+}
+
+void PrintTo(Drawing drawing, std::ostream* out) { *out << drawing_name(drawing); }
+
+#define DRAWN_BOTH_WAYS(Suite)                                                      \
+    class Suite : public DrawingTest {};                                            \
+    INSTANTIATE_TEST_SUITE_P(                                                       \
+        BothDrawings, Suite, ::testing::Values(Drawing::Direct, Drawing::Recorded), \
+        [](const auto& info) { return std::string(drawing_name(info.param)); })
+
+DRAWN_BOTH_WAYS(PageDrawing);
+DRAWN_BOTH_WAYS(RenderWarnings);
+DRAWN_BOTH_WAYS(RenderLayers);
+DRAWN_BOTH_WAYS(RenderAnnotations);
+DRAWN_BOTH_WAYS(RenderReadingMode);
+
+TEST_P(PageDrawing, PixelsEqualMupdfsOwnRendering) {
     const std::vector<TestPage> pages = {
         mixed_page("/MediaBox [0 0 200 100]"),
         mixed_page("/MediaBox [0 0 200 100] /Rotate 90"),
@@ -88,14 +150,14 @@ TEST(PageRenderer, PixelsEqualMupdfsOwnRendering) {
     for (std::uint64_t page = 0; page < pages.size(); ++page) {
         for (float scale : {0.5f, 1.0f, 2.0f, 3.7f}) {
             SCOPED_TRACE(testing::Message() << "page " << page << " scale " << scale);
-            const RenderResult ours = run_render_request(renderer, whole(page, scale));
+            const RenderResult ours = render(renderer, whole(page, scale));
             ASSERT_FALSE(ours.error) << *ours.error;
             const Comparison c = compare(ours, reference.render(static_cast<int>(page), scale));
             EXPECT_EQ(c.differing, 0u) << "max difference " << c.max_difference;
         }
     }
     // Not a blank page that trivially matches: the blue rectangle is there.
-    const RenderResult first = run_render_request(renderer, whole(0, 1));
+    const RenderResult first = render(renderer, whole(0, 1));
     EXPECT_EQ(pixel(first, 20, 85), (Rgba{25, 76, 229, 255}));
 }
 
@@ -327,7 +389,7 @@ int image(PdfBuilder& pdf, const std::string& filter, const std::string& data) {
         data);
 }
 
-TEST(RenderWarnings, UndecodableImagesAreReportedOnce) {
+TEST_P(RenderWarnings, UndecodableImagesAreReportedOnce) {
     PdfBuilder pdf;
     const int broken1 = image(pdf, "/Filter /FlateDecode", "x\x9cgarbage!!");
     const int broken2 = image(pdf, "/Filter /FlateDecode", "x\x9cmore garbage");
@@ -336,16 +398,16 @@ TEST(RenderWarnings, UndecodableImagesAreReportedOnce) {
         "<< /XObject << /A " + ref(broken1) + " /B " + ref(broken2) + " >> >>",
         "q 40 0 0 40 0 0 cm /A Do Q q 40 0 0 40 50 50 cm /B Do Q 0 0 1 rg 80 0 20 20 re f");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole(0, 1));
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
     EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255}));
     // Warnings belong to their request.
     RenderRequest region{0, 0, PageRegion{0, 60, 10, 10}, 1, false, false};
-    EXPECT_EQ(run_render_request(renderer, region).warnings.size(), 1u);
+    EXPECT_EQ(render(renderer, region).warnings.size(), 1u);
 }
 
-TEST(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
+TEST_P(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
     PdfBuilder pdf;
     const int jpx =
         image(pdf, "/Filter /JPXDecode", std::string("\x00\x00\x00\x0cjP  not a real jpx", 24));
@@ -355,7 +417,7 @@ TEST(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
     PageRenderer renderer = new_page_renderer(share(bytes), {});
     // Every drawing finds the image again and says so, at any zoom.
     for (float scale : {1.0f, 1.0f, 2.0f}) {
-        const RenderResult r = run_render_request(renderer, whole(0, scale));
+        const RenderResult r = render(renderer, whole(0, scale));
         ASSERT_FALSE(r.error) << *r.error;
         EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
         EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(90 * scale),
@@ -367,14 +429,14 @@ TEST(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
     }
 }
 
-TEST(RenderWarnings, GoodImagesGiveNone) {
+TEST_P(RenderWarnings, GoodImagesGiveNone) {
     PdfBuilder pdf;
     const int good = image(pdf, "", std::string(48, '\x40'));
     const auto bytes =
         one_page(pdf, "/MediaBox [0 0 100 100]", "<< /XObject << /G " + ref(good) + " >> >>",
                  "q 100 0 0 100 0 0 cm /G Do Q");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole(0, 1));
     EXPECT_TRUE(r.warnings.empty());
     EXPECT_EQ(pixel(r, 50, 50), (Rgba{64, 64, 64, 255}));
 }
@@ -397,7 +459,7 @@ LayeredPage layered_page(const std::string& default_config) {
     return {std::move(bytes), group};
 }
 
-TEST(RenderLayers, OptionsOverrideTheDefaultVisibility) {
+TEST_P(RenderLayers, OptionsOverrideTheDefaultVisibility) {
     const Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255}, white{255, 255, 255, 255};
     // The named group (object 1) is drawn on the left, the other one
     // (object 2) on the right.
@@ -425,7 +487,7 @@ TEST(RenderLayers, OptionsOverrideTheDefaultVisibility) {
                     {static_cast<std::uint32_t>(page.group), 0, *c.visible}, {999, 0, false}});
         }
         PageRenderer renderer = new_page_renderer(share(page.bytes), options);
-        const RenderResult r = run_render_request(renderer, whole(0, 1));
+        const RenderResult r = render(renderer, whole(0, 1));
         ASSERT_FALSE(r.error);
         EXPECT_EQ(pixel(r, 10, 10), c.left) << c.config;
         // The group not named keeps the document's default.
@@ -474,7 +536,7 @@ std::vector<std::uint8_t> annotated_page() {
     return one_page(pdf, "/MediaBox [0 0 180 20] /Annots [" + list + "]", "<< >>", "");
 }
 
-TEST(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
+TEST_P(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
     const Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255},
         blue{0, 0, 255, 255};
     const Rgba shown[] = {red, green, blue, white, white, white, red, white, red};
@@ -483,7 +545,7 @@ TEST(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
         RenderOptions options;
         options.hide_comments = hide;
         PageRenderer renderer = new_page_renderer(share(annotated_page()), options);
-        const RenderResult r = run_render_request(renderer, whole(0, 1));
+        const RenderResult r = render(renderer, whole(0, 1));
         ASSERT_FALSE(r.error) << *r.error;
         for (std::uint32_t i = 0; i < 9; ++i)
             EXPECT_EQ(pixel(r, 20 * i + 10, 10), hide ? without_comments[i] : shown[i])
@@ -491,7 +553,7 @@ TEST(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
     }
 }
 
-TEST(RenderAnnotations, PlacementMatchesMupdf) {
+TEST_P(RenderAnnotations, PlacementMatchesMupdf) {
     PdfBuilder pdf;
     // An appearance with its own matrix and an offset box, on a rotated,
     // cropped page: MuPDF places it the same way.
@@ -507,14 +569,14 @@ TEST(RenderAnnotations, PlacementMatchesMupdf) {
     PageRenderer renderer = new_page_renderer(share(bytes), {});
     MupdfReference reference(bytes);
     for (float scale : {1.0f, 2.5f}) {
-        const RenderResult r = run_render_request(renderer, whole(0, scale));
+        const RenderResult r = render(renderer, whole(0, scale));
         ASSERT_FALSE(r.error);
         const Comparison c = compare(r, reference.render(0, scale));
         EXPECT_EQ(c.differing, 0u) << "scale " << scale << " max difference " << c.max_difference;
     }
 }
 
-TEST(RenderAnnotations, AStampWithAnUndecodableMaskLeavesTheRestOfThePage) {
+TEST_P(RenderAnnotations, AStampWithAnUndecodableMaskLeavesTheRestOfThePage) {
     PdfBuilder pdf;
     const int mask = pdf.add_stream(
         "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true /BitsPerComponent 1 "
@@ -528,12 +590,11 @@ TEST(RenderAnnotations, AStampWithAnUndecodableMaskLeavesTheRestOfThePage) {
     const std::string annots =
         ref(pdf.add(annotation("Stamp", 0, "/AP << /N " + ref(stamp) + " >>"))) + " " +
         ref(pdf.add(annotation("Square", 20, "/AP << /N " + ref(green) + " >>")));
-    const auto bytes =
-        one_page(pdf, "/MediaBox [0 0 100 100] /Annots [" + annots + "]",
-                 "<< /XObject << /M " + ref(mask) + " >> >>",
-                 "0 0 0 rg q 40 0 0 40 0 50 cm /M Do Q 0 0 1 rg 80 0 20 20 re f");
+    const auto bytes = one_page(pdf, "/MediaBox [0 0 100 100] /Annots [" + annots + "]",
+                                "<< /XObject << /M " + ref(mask) + " >> >>",
+                                "0 0 0 rg q 40 0 0 40 0 50 cm /M Do Q 0 0 1 rg 80 0 20 20 re f");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole(0, 1));
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255})) << "content after the mask";
     EXPECT_EQ(pixel(r, 30, 90), (Rgba{0, 255, 0, 255})) << "the annotation after the stamp";
@@ -572,12 +633,12 @@ std::vector<std::uint8_t> blended_annotations_page() {
         "BT /F 14 Tf 62 45 Td (marked) Tj ET");
 }
 
-TEST(RenderAnnotations, GroupsBlendModesAndShadingsMatchMupdf) {
+TEST_P(RenderAnnotations, GroupsBlendModesAndShadingsMatchMupdf) {
     const auto bytes = blended_annotations_page();
     PageRenderer renderer = new_page_renderer(share(bytes), {});
     MupdfReference reference(bytes);
     for (float scale : {1.0f, 2.0f}) {
-        const RenderResult r = run_render_request(renderer, whole(0, scale));
+        const RenderResult r = render(renderer, whole(0, scale));
         ASSERT_FALSE(r.error) << *r.error;
         EXPECT_TRUE(r.warnings.empty());
         // Blended edges may round one level apart from MuPDF's direct
@@ -630,7 +691,7 @@ ReadingPixels reading_pixels(const RenderResult& r) {
             pixel(r, 65, 75),  pixel(r, 110, 80), pixel(r, 160, 90)};
 }
 
-TEST(RenderReadingMode, PatternCellsAreRecolouredLikeOtherLineArt) {
+TEST_P(RenderReadingMode, PatternCellsAreRecolouredLikeOtherLineArt) {
     PdfBuilder pdf;
     const int cell = pdf.add_stream(
         "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
@@ -642,13 +703,13 @@ TEST(RenderReadingMode, PatternCellsAreRecolouredLikeOtherLineArt) {
     RenderOptions options;
     options.reading_params = ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true};
     PageRenderer renderer = new_page_renderer(share(bytes), options);
-    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole(0, 1));
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(pixel(r, 75, 50), (Rgba{255, 255, 255, 255})) << "plain black line art";
     EXPECT_EQ(pixel(r, 25, 50), pixel(r, 75, 50)) << "the same inside pattern cells";
 }
 
-TEST(RenderReadingMode, RecoloursTextAndLineArtOnly) {
+TEST_P(RenderReadingMode, RecoloursTextAndLineArtOnly) {
     const Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 0, 0, 255},
         photo{0x20, 0x90, 0x40, 255}, yellow{255, 255, 0, 255}, grey{54, 54, 54, 255};
     const ReadingParams white_on_black{{255, 255, 255}, {0, 0, 0}, false, true};
@@ -697,7 +758,7 @@ TEST(RenderReadingMode, RecoloursTextAndLineArtOnly) {
         PageRenderer renderer = new_page_renderer(bytes, options);
         RenderRequest request = whole(0, 1);
         request.tag = c.tag;
-        const RenderResult r = run_render_request(renderer, request);
+        const RenderResult r = render(renderer, request);
         ASSERT_FALSE(r.error) << *r.error;
         const ReadingPixels got = reading_pixels(r);
         EXPECT_EQ(got.background, c.expected.background);

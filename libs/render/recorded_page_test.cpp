@@ -4,18 +4,10 @@
 
 #include <vector>
 
+#include "render/testing/failing_image.hpp"
+
 namespace ts::render::mupdf {
 namespace {
-
-// An image whose pixels can never be produced: it fails only when a draw
-// device asks for them, the way an appearance fails that records fine.
-fz_pixmap* failing_pixmap(fz_context* ctx, fz_image*, fz_irect*, int, int, int*) {
-    fz_throw(ctx, FZ_ERROR_GENERIC, "cannot produce these pixels");
-}
-
-void no_drop(fz_context*, fz_image*) {}
-
-std::size_t no_size(fz_context*, fz_image*) { return 0; }
 
 struct Square {
     float x;
@@ -39,9 +31,7 @@ class RecordedPageTest : public ::testing::Test {
             ctx_, [](void*, const char*) {}, nullptr);
         fz_set_error_callback(
             ctx_, [](void*, const char*) {}, nullptr);
-        failing_ =
-            fz_new_image_of_size(ctx_, 4, 4, 1, nullptr, 72, 72, 0, 1, nullptr, nullptr, nullptr,
-                                 sizeof(fz_image), failing_pixmap, no_size, no_drop);
+        failing_ = fixtures::new_failing_image(ctx_);
         pixmap_ = fz_new_pixmap(ctx_, fz_device_rgb(ctx_), 40, 10, nullptr, 1);
         fz_clear_pixmap_with_value(ctx_, pixmap_, 255);
     }
