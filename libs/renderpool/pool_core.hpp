@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,8 @@ struct PoolCore {
     std::uint64_t replacements_left = 0;
     std::mutex abandoned_mutex;
     std::uint64_t abandoned = 0;
+    // Starts the workers after the first; joined before the pool stops them.
+    std::jthread spawner;
 };
 
 bool spawn_worker(PoolCore& core);

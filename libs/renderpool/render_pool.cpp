@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <stop_token>
+#include <system_error>
+#include <thread>
+
 #include "base/log.hpp"
 #include "renderpool/pool_core.hpp"
 #include "renderpool/pool_worker.hpp"
@@ -30,9 +34,18 @@ bool comparable_ignoring_flag(const RenderRequest& a, const RenderRequest& b) {
     return same == b;
 }
 
+// Waits for the workers still being started (a few at most, each a thread
+// creation), so that none starts after the pool stopped the others.
+void finish_spawning(PoolCore& core) {
+    if (!core.spawner.joinable()) return;
+    core.spawner.request_stop();
+    core.spawner.join();
+}
+
 // Cancels every job, stops every worker, closes the wake channels and shuts
 // the queue down; the threads are handed off, never joined here.
 void drop_pool(PoolCore& core) {
+    finish_spawning(core);
     PoolShared& shared = *core.shared;
     {
         std::lock_guard slots_lock(shared.slots_mutex);
@@ -58,6 +71,26 @@ void drop_pool(PoolCore& core) {
         std::lock_guard lock(core.workers_mutex);
         handed_off = std::move(core.workers);
     }
+}
+
+// Starts the first worker here and the others on a thread of their own: a
+// thread takes a tenth of a millisecond or more to create, and the caller
+// (opening a document, or changing how it is drawn) need not wait for workers
+// that only later pages keep busy.
+void spawn_workers(PoolCore& core, std::uint64_t count) {
+    std::uint64_t left = count;
+    if (spawn_worker(core)) {
+        --left;
+        try {
+            core.spawner = std::jthread([&core, left](std::stop_token stop) {
+                for (std::uint64_t i = 0; i < left && !stop.stop_requested(); ++i)
+                    spawn_worker(core);
+            });
+            left = 0;
+        } catch (const std::system_error&) {
+        }
+    }
+    for (; left > 0; --left) spawn_worker(core);
 }
 
 }  // namespace
@@ -130,9 +163,7 @@ RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, Re
     core->replacements_left = worker_count;
     core->shared = std::make_shared<PoolShared>(bytes, options, std::move(hooks));
     RenderPool pool(std::move(core));
-    if (!inline_mode) {
-        for (std::uint64_t i = 0; i < worker_count; ++i) spawn_worker(pool.core());
-    }
+    if (!inline_mode) spawn_workers(pool.core(), worker_count);
     bool no_workers = false;
     {
         std::lock_guard lock(pool.core().workers_mutex);
@@ -176,6 +207,7 @@ std::uint64_t busy_worker_count(RenderPool& pool) {
 }
 
 std::vector<WorkerThread> shutdown_render_pool(RenderPool pool) {
+    finish_spawning(pool.core());
     std::vector<WorkerThread> handles;
     {
         std::lock_guard lock(pool.core().workers_mutex);

@@ -234,6 +234,28 @@ TEST_F(RenderPoolTest, InlinePoolRendersInThePoll) {
     EXPECT_FALSE(poll_render_pool(pool));
 }
 
+TEST_F(RenderPoolTest, EveryWorkerStartsAndWorks) {
+    RenderPool pool = start(6);
+    EXPECT_GE(busy_worker_count(pool), 1u) << "the first worker is there at once";
+    ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 6; }));
+    fake->stuck = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}};
+    queue_render_requests(pool, {raster(0), raster(1), raster(2), raster(3), raster(4), raster(5)});
+    EXPECT_TRUE(wait_until([&] { return fake->jobs_run == 6; })) << "six pages drawn side by side";
+    fake->gate.open();
+    EXPECT_EQ(poll_results(pool, 6).size(), 6u);
+}
+
+TEST_F(RenderPoolTest, APoolShutDownWhileItsWorkersStartLeavesNoneRunning) {
+    for (int round = 0; round < 20; ++round) {
+        std::vector<WorkerThread> handles = shutdown_render_pool(start(6));
+        EXPECT_GE(handles.size(), 1u);
+        EXPECT_TRUE(wait_until([&] {
+            return std::all_of(handles.begin(), handles.end(),
+                               [](const WorkerThread& worker) { return worker.finished(); });
+        }));
+    }
+}
+
 TEST_F(RenderPoolTest, WorkerCountZeroStartsOneNamedWorker) {
     RenderPool pool = start(0);
     EXPECT_EQ(busy_worker_count(pool), 1u);
