@@ -35,6 +35,9 @@ struct HeldDocument {
     std::unique_ptr<RenderDocument> beside;
     bool beside_failed = false;
     bool shared() const { return shared_valid != nullptr; }
+    // Workers wait for a shared document this slow to open instead of
+    // opening it again beside.
+    bool too_slow_to_open_beside() const { return parsed->open_time > kBesideOpenLimit; }
 };
 
 struct Cancelled {};
@@ -177,7 +180,7 @@ class Worker {
         // was too slow to open; then they wait for it.
         bool others_may_wait() const override {
             const HeldDocument& held = *worker_.held_;
-            return locked_ && held.shared() && held.parsed->open_time > kBesideOpenLimit;
+            return locked_ && held.shared() && held.too_slow_to_open_beside();
         }
 
         void release() override {
@@ -319,7 +322,7 @@ class Worker {
     // for the shared one costs less.
     RenderDocument* open_beside(HeldDocument& held) {
         if (!held.shared() || held.beside_failed || !held.parsed->document ||
-            held.parsed->open_time > kBesideOpenLimit)
+            held.too_slow_to_open_beside())
             return nullptr;
         try {
             held.beside =
