@@ -1,10 +1,11 @@
 // From `open_paths` on a 20 MB PDF to the texture of its first page, frames
 // run on the fake window shell (so the file goes through the open worker); beside it, plain MuPDF
-// opening the same bytes and rendering that page at the same scale.
+// reading the same file, opening it and rendering that page at the same scale.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,7 +37,6 @@ struct LargeFile {
     TestFolder folder;
     std::vector<std::uint8_t> bytes = large_pdf();
     std::string path = (folder.path() / "large.pdf").string();
-    float first_page_scale = 1;  // pixels per point of the tab's first image
     LargeFile() {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -59,49 +59,73 @@ LargeFile& large_file() {
     return file;
 }
 
-void BM_OpenPathsToFirstPageTexture(benchmark::State& state) {
-    LargeFile& file = large_file();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto frames = std::make_unique<AppFrames>();
-        frames->start();
-        state.ResumeTiming();
-        // With its window the App opens through the worker, as after start.
-        open_paths(frames->app, file.path);
-        const auto first_page_shown = [&] {
-            const auto& tabs = frames->app.tabs;
-            return !tabs.empty() && tabs[0].caches.page_images.contains(0);
-        };
-        while (!first_page_shown() && !frames->app.notice.notice) {
-            frames->frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        if (frames->app.notice.notice) {
-            state.SkipWithError((*frames->app.notice.notice).c_str());
-            break;
-        }
-        const DocumentTab& tab = frames->app.tabs[0];
-        state.PauseTiming();
-        file.first_page_scale = static_cast<float>(tab.caches.page_images.at(0).width) / kPageWidth;
-        close_tab(frames->app, 0);
-        frames.reset();
-        state.ResumeTiming();
-    }
-    state.counters["MB"] = static_cast<double>(file.bytes.size()) / 1e6;
-    state.counters["scale"] = file.first_page_scale;
-}
-BENCHMARK(BM_OpenPathsToFirstPageTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+using Clock = std::chrono::steady_clock;
 
-void BM_PlainMupdfOpenAndRender(benchmark::State& state) {
-    LargeFile& file = large_file();
-    const float scale = file.first_page_scale > 1 ? file.first_page_scale : 2.3f;
-    for (auto _ : state) {
-        const std::vector<std::uint8_t> bytes = read_whole_file(file.path);
-        ts::render::fixtures::MupdfReference reference(bytes);
-        benchmark::DoNotOptimize(reference.render(0, scale));
+struct ProgramOpen {
+    double seconds = 0;
+    float scale = 1;  // pixels per point of the tab's first image
+    std::optional<std::string> error;
+};
+
+// From `open_paths` to the first page's texture in a fresh App, whose window
+// makes it open through the worker, as after start.
+ProgramOpen open_in_program(const LargeFile& file) {
+    auto frames = std::make_unique<AppFrames>();
+    frames->start();
+    const Clock::time_point start = Clock::now();
+    open_paths(frames->app, file.path);
+    const auto first_page_shown = [&] {
+        const auto& tabs = frames->app.tabs;
+        return !tabs.empty() && tabs[0].caches.page_images.contains(0);
+    };
+    while (!first_page_shown() && !frames->app.notice.notice) {
+        frames->frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    state.counters["scale"] = scale;
+    ProgramOpen open;
+    open.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frames->app.notice.notice) {
+        open.error = *frames->app.notice.notice;
+        return open;
+    }
+    open.scale =
+        static_cast<float>(frames->app.tabs[0].caches.page_images.at(0).width) / kPageWidth;
+    close_tab(frames->app, 0);
+    return open;
 }
-BENCHMARK(BM_PlainMupdfOpenAndRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double open_in_mupdf(const LargeFile& file, float scale) {
+    const Clock::time_point start = Clock::now();
+    const std::vector<std::uint8_t> bytes = read_whole_file(file.path);
+    ts::render::fixtures::MupdfReference reference(bytes);
+    benchmark::DoNotOptimize(reference.render(0, scale));
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each iteration times the program, then plain MuPDF reading the same file in
+// one read, opening it and rendering that page at the tab's scale, so that
+// both meet the same machine: this one's speed wanders from run to run. The
+// time is the program's; "mupdf_ms" is MuPDF's and "ratio" the quotient.
+void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
+    const LargeFile& file = large_file();
+    double program_total = 0;
+    double mupdf_total = 0;
+    for (auto _ : state) {
+        const ProgramOpen program = open_in_program(file);
+        if (program.error) {
+            state.SkipWithError(program.error->c_str());
+            return;
+        }
+        const double mupdf = open_in_mupdf(file, program.scale);
+        state.SetIterationTime(program.seconds);
+        program_total += program.seconds;
+        mupdf_total += mupdf;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["MB"] = static_cast<double>(file.bytes.size()) / 1e6;
+    state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
+    state.counters["ratio"] = program_total / mupdf_total;
+}
+BENCHMARK(BM_OpenPathsToFirstPageBesideMupdf)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
