@@ -78,8 +78,8 @@ std::optional<std::vector<ObjectView>> PlainTreeReader::pages(std::size_t expect
     std::size_t pushes = 1;
     std::vector<Node> stack{{reference_id(ctx_, *root), 0}};
     std::unordered_set<std::uint32_t> seen;
+    // `expected` is the root's claim, not yet checked against the tree.
     std::vector<ObjectView> pages;
-    pages.reserve(expected);
     while (!stack.empty()) {
         const Node node = stack.back();
         stack.pop_back();

@@ -123,9 +123,11 @@ std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine
         // Without MuPDF's page map each page is looked up from the root,
         // which is quadratic in a flat page tree.
         if (!mupdf::load_page_map(engine, &error)) return unreadable(error.text);
-        std::vector<render::PageEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
+        // The count is the root's claim, which a damaged or hostile file can
+        // inflate without bound: entries grow with the pages actually read.
+        std::vector<render::PageEntry> entries;
         for (int i = 0; i < count; ++i) {
-            if (!mupdf::read_page_entry(engine, i, &entries[static_cast<std::size_t>(i)], &error))
+            if (!mupdf::read_page_entry(engine, i, &entries.emplace_back(), &error))
                 return unreadable(error.text);
         }
         mupdf::drop_page_map(engine);

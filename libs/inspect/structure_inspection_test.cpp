@@ -384,6 +384,25 @@ TEST_P(HostileFiles, EndQuicklyInBoundedMemory) {
     }
 }
 
+// A root /Count far beyond the pages the tree holds: the claim must not size
+// anything before the tree is read.
+TEST(InspectStructure, AnInflatedPageCountFailsInBoundedMemory) {
+    std::string file = pages_file({"/MediaBox [0 0 10 10]", "/MediaBox [0 0 10 10]"});
+    const std::size_t count = file.find("/Count 2");
+    ASSERT_NE(count, std::string::npos);
+    file.replace(count, 8, "/Count 99999999");
+    const auto start = std::chrono::steady_clock::now();
+    const auto summary = inspect_structure(bytes_of(file), std::nullopt);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_FALSE(summary);
+    EXPECT_TRUE(summary.error().message().starts_with(
+        "the file is not a readable PDF: the page tree could not be read: "))
+        << summary.error().message();
+    EXPECT_LT(seconds, 8.0);
+    EXPECT_LT(peak_memory(), std::uint64_t{512} << 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Inspect, HostileFiles,
                          ::testing::Values("doubling kids", "shared annots", "flat pages"),
                          [](const auto& info) {
