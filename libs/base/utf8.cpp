@@ -90,7 +90,14 @@ std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t pos = 0;
-    while (pos < bytes.size()) append_utf8(out, next_code_point(bytes, pos));
+    while (pos < bytes.size()) {
+        // Runs of ASCII, the common case, are copied whole.
+        std::size_t run = pos;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        out.append(bytes, pos, run - pos);
+        pos = run;
+        if (pos < bytes.size()) append_utf8(out, next_code_point(bytes, pos));
+    }
     return out;
 }
 

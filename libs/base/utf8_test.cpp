@@ -20,6 +20,8 @@ TEST(Utf8, ValidityAndLossyDecoding) {
         {"\xED\xA0\x80", false, "\uFFFD\uFFFD\uFFFD"},  // surrogate
         {"\xE2\x82", false, "\uFFFD"},                // truncated
         {"\xF4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"ab\xE9" "cd\xC3\xA9" "ef", false, "ab\uFFFD" "cd\xC3\xA9" "ef"},  // ASCII runs between
+        {std::string("a\0b", 3), true, std::string("a\0b", 3)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;

@@ -17,9 +17,20 @@ std::string_view trim_white_space(std::string_view text) {
         if (!is_white_space(next_code_point(text, next))) break;
         begin = next;
     }
-    std::size_t end = begin;
-    for (std::size_t at = begin; at < text.size();) {
-        if (!is_white_space(next_code_point(text, at))) end = at;
+    // From the end backwards, so that a long text costs only its trailing
+    // white space. White space is always a whole, valid sequence, and an
+    // invalid one never runs over a byte that is not a continuation byte, so
+    // the last code point starts at the last such byte.
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && end - start < 4 &&
+               (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        std::size_t next = start;
+        const char32_t c = next_code_point(text, next);
+        if (next != end || !is_white_space(c)) break;
+        end = start;
     }
     return text.substr(begin, end - begin);
 }

@@ -18,6 +18,10 @@ TEST(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
         {"\u200Bword", "\u200Bword"},            // zero width space is not White_Space
         {"x\u00A0", "x"},
         {"\xFF ", "\xFF"},                       // invalid bytes are kept as they are
+        {"a\xE2\x80 ", "a\xE2\x80"},               // a cut sequence before the space stays
+        {"a\x80\x80\x80\x80\u3000", "a\x80\x80\x80\x80"},  // stray continuation bytes
+        {"a\xC2\xA0\xC2\xA0", "a"},                // two no-break spaces, byte by byte
+        {"\xE3\x80\x80", ""},                      // only an ideographic space
     };
     for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << c.text;
 }

@@ -165,6 +165,7 @@ TEST(TextString, Decode) {
         {"\x7F"s, "\x7F"},
         {"\xFE\xFF\xFE\xFF\x00\x41"s, "A"},
         {"plain"s, "plain"},
+        {"a\x18" "b\x80" "c\x17\x20\x9F" "d"s, "a\u02D8" "b\u2022" "c\x17 \uFFFD" "d"},
     };
     for (const auto& c : cases) EXPECT_EQ(decode_text_string(c.bytes), c.text) << c.bytes;
 }

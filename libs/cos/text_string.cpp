@@ -57,9 +57,20 @@ std::string decode_text_string(std::string_view bytes) {
         text = std::string(bytes);
     } else {
         text.reserve(bytes.size());
-        for (char c : bytes) {
-            base::append_utf8(text,
-                              base::pdfdoc_char(static_cast<std::uint8_t>(c)).value_or(0xFFFD));
+        // Runs of the ASCII codes PDFDocEncoding keeps as they are, the
+        // common case, are copied whole.
+        const auto plain = [](char c) {
+            const auto b = static_cast<std::uint8_t>(c);
+            return b < 0x80 && (b < 0x18 || b > 0x1F);
+        };
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            std::size_t run = pos;
+            while (run < bytes.size() && plain(bytes[run])) ++run;
+            text.append(bytes, pos, run - pos);
+            if (run == bytes.size()) break;
+            base::append_utf8(
+                text, base::pdfdoc_char(static_cast<std::uint8_t>(bytes[run])).value_or(0xFFFD));
+            pos = run + 1;
         }
     }
     strip_leading_bom(text);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/utf8.hpp"
@@ -19,7 +20,6 @@
 namespace ts::inspect {
 
 namespace {
-
 
 bool is_reference(ObjectView object) {
     return object.kind == ObjectKind::Reference || object.kind == ObjectKind::Stream;
@@ -329,7 +329,14 @@ void read_annotation(InspectContext& context, ObjectView element, std::size_t pa
 void collect_annotations(InspectContext& context, StructureSummary& summary) {
     fz_context* ctx = context.fz();
     WalkBudget budget = context.new_walk();
+    // An /Annots array that several pages share is read once, for the first
+    // of them: read again it would only repeat the same annotations.
+    std::unordered_set<pdf_obj*> walked;
+    const std::size_t cap = context.limits().list_cap;
     for (std::size_t page_index = 0; page_index < context.page_ids.size(); ++page_index) {
+        if (summary.comments.size() >= cap && summary.links.size() >= cap &&
+            summary.attachments.size() >= cap)
+            break;
         const ObjectId id = context.page_ids[page_index];
         // A page listed twice is read once, under its last index.
         if (context.page_index.at(id) != page_index) continue;
@@ -337,6 +344,7 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         if (!page) continue;
         const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
         if (!annots || annots->kind != ObjectKind::Array) continue;
+        if (!walked.insert(annots->raw).second) continue;
         for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
             if (!budget.take()) break;
             read_annotation(context, array_element(ctx, *annots, i), page_index, i, summary,

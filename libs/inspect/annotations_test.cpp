@@ -157,9 +157,9 @@ TEST_P(Annotations, FreeTextColourQuadsAndMarks) {
     EXPECT_TRUE(summary.comments[5].fill_and_sign_mark);
 }
 
-TEST_P(Annotations, SharedAnnotsStayWithinTheBudget) {
+TEST_P(Annotations, SharedAnnotsAreReadOnce) {
     // One /Annots array of 3,000 comments shared by 1,000 pages: 3,000,000
-    // entries unbounded.
+    // entries if every page read it.
     std::map<std::uint32_t, std::string> objects{{1, "<< /Type /Catalog /Pages 2 0 R >>"}};
     std::string annots, kids;
     for (int i = 0; i < 3000; ++i) annots += "<< /Subtype /Square /Rect [0 0 1 1] >> ";
@@ -177,7 +177,8 @@ TEST_P(Annotations, SharedAnnotsStayWithinTheBudget) {
     InspectContext context = build_inspect_context(*source_, limits);
     StructureSummary summary;
     collect_annotations(context, summary);
-    EXPECT_EQ(summary.comments.size(), 50'000u);
+    ASSERT_EQ(summary.comments.size(), 3'000u);
+    for (const InspectComment& comment : summary.comments) EXPECT_EQ(comment.page_index, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, Annotations,

@@ -130,7 +130,7 @@ AttachmentEntry attachment_entry(InspectContext& context, std::string fallback_n
             if (size && size->kind == ObjectKind::Integer)
                 entry.size = static_cast<std::uint64_t>(integer_value(ctx, *size));
             else
-                entry.size = stored_stream_length(ctx, stream);
+                entry.size = context.stored_length(stream);
         }
     }
     if (std::optional<std::string> name = dict_text(context, *spec, "UF")) {
@@ -170,9 +170,9 @@ std::vector<std::pair<std::string, std::string>> custom_info_entries(InspectCont
             continue;
         const ObjectView value = resolve_or_self(context, dict_value(ctx, info, i));
         if (value.kind != ObjectKind::String) continue;
-        const std::string_view raw = string_bytes(ctx, value);
-        if (!context.take_text(raw.size())) continue;
-        std::string text = trim_text(decode_text_bytes(raw));
+        const std::optional<std::string_view> raw = context.text_bytes(value);
+        if (!raw) continue;
+        std::string text = trim_text(decode_text_bytes(*raw));
         if (text.empty()) continue;
         entries.emplace_back(base::utf8_lossy(key), std::move(text));
     }

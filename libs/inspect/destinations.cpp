@@ -72,9 +72,11 @@ std::optional<Destination> resolve_destination(InspectContext& context, ObjectVi
     const ObjectView value = resolve_or_self(context, object);
     switch (value.kind) {
         case ObjectKind::Name:
-            return named_destination(context, name_bytes(ctx, value), depth);
-        case ObjectKind::String:
-            return named_destination(context, string_bytes(ctx, value), depth);
+        case ObjectKind::String: {
+            const std::optional<std::string_view> key = context.text_bytes(value);
+            if (!key) return std::nullopt;
+            return named_destination(context, *key, depth);
+        }
         case ObjectKind::Array:
             return explicit_destination(context, value);
         case ObjectKind::Dictionary: {

@@ -48,8 +48,11 @@ std::optional<std::string> encoding_text(InspectContext& context, ObjectView fon
     if (!entry) return std::nullopt;
     const ObjectView value = resolve_or_self(context, *entry);
     switch (value.kind) {
-        case ObjectKind::Name:
-            return base::utf8_lossy(name_bytes(context.fz(), value));
+        case ObjectKind::Name: {
+            const std::optional<std::string_view> bytes = context.text_bytes(value);
+            if (!bytes) return std::nullopt;
+            return base::utf8_lossy(*bytes);
+        }
         case ObjectKind::Dictionary:
             return "Custom";
         case ObjectKind::Stream:
@@ -103,9 +106,10 @@ FontReportEntry font_entry(InspectContext& context, ObjectView font) {
     fz_context* ctx = context.fz();
     FontReportEntry entry;
     const std::optional<ObjectView> base_font = dict_entry(context, font, "BaseFont");
-    entry.name = base_font && base_font->kind == ObjectKind::Name
-                     ? base::utf8_lossy(name_bytes(ctx, *base_font))
-                     : "(unnamed)";
+    const std::optional<std::string_view> name = base_font && base_font->kind == ObjectKind::Name
+                                                     ? context.text_bytes(*base_font)
+                                                     : std::nullopt;
+    entry.name = name ? base::utf8_lossy(*name) : "(unnamed)";
     entry.subtype = dict_name_text(context, font, "Subtype").value_or("");
     entry.encoding = encoding_text(context, font);
     const std::optional<ObjectView> descendant = descendant_font(context, font);

@@ -13,7 +13,6 @@ namespace ts::inspect {
 
 namespace {
 
-
 bool has(InspectContext& context, ObjectView dict, std::string_view key) {
     return dict_entry(context, dict, key).has_value();
 }
@@ -41,14 +40,14 @@ std::optional<std::string> field_value(InspectContext& context, ObjectView field
     if (!value) return std::nullopt;
     switch (value->kind) {
         case ObjectKind::String: {
-            const std::string_view bytes = string_bytes(ctx, *value);
-            if (!context.take_text(bytes.size())) return std::nullopt;
-            return cos::decode_text_string(bytes);
+            const std::optional<std::string_view> bytes = context.text_bytes(*value);
+            if (!bytes) return std::nullopt;
+            return cos::decode_text_string(*bytes);
         }
         case ObjectKind::Name: {
-            const std::string_view bytes = name_bytes(ctx, *value);
-            if (!context.take_text(bytes.size())) return std::nullopt;
-            return base::utf8_lossy(bytes);
+            const std::optional<std::string_view> bytes = context.text_bytes(*value);
+            if (!bytes) return std::nullopt;
+            return base::utf8_lossy(*bytes);
         }
         case ObjectKind::Array: {
             std::string joined;
@@ -56,10 +55,10 @@ std::optional<std::string> field_value(InspectContext& context, ObjectView field
             for (std::size_t i = 0, n = array_length(ctx, *value); i < n && budget.take(); ++i) {
                 const ObjectView element = resolve_or_self(context, array_element(ctx, *value, i));
                 if (element.kind != ObjectKind::String) continue;
-                const std::string_view bytes = string_bytes(ctx, element);
-                if (!context.take_text(bytes.size())) break;
+                const std::optional<std::string_view> bytes = context.text_bytes(element);
+                if (!bytes) break;
                 if (!first) joined += ", ";
-                joined += cos::decode_text_string(bytes);
+                joined += cos::decode_text_string(*bytes);
                 first = false;
             }
             return joined;
@@ -187,7 +186,8 @@ std::optional<ObjectId> find_widget_root_field(InspectContext& context, ObjectId
             return current;
         }
         const ObjectId parent_id = reference_id(ctx, *parent);
-        if (!chain.insert(parent_id).second || chain.size() > kParentChain) return std::nullopt;
+        if (!chain.insert(parent_id).second || chain.size() > kWidgetParentChain)
+            return std::nullopt;
         if (visited.contains(parent_id)) return std::nullopt;
         current = parent_id;
     }

@@ -16,7 +16,7 @@ namespace ts::inspect {
 // Deepest level below a top field that is still walked.
 inline constexpr int kFieldDepth = 32;
 // Longest /Parent chain followed from a widget, counting the widget.
-inline constexpr std::size_t kParentChain = 64;
+inline constexpr std::size_t kWidgetParentChain = 64;
 
 using FieldVisited = std::unordered_set<ObjectId, ObjectIdHash>;
 
@@ -45,7 +45,7 @@ void collect_form_field(InspectContext& context, ObjectView field,
                         int depth = 0);
 
 // The top field above a widget, unless that field was collected already or
-// the chain loops or runs past kParentChain.
+// the chain loops or runs past kWidgetParentChain.
 std::optional<ObjectId> find_widget_root_field(InspectContext& context, ObjectId widget,
                                                const FieldVisited& visited);
 

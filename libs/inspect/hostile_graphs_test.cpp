@@ -85,8 +85,8 @@ TEST_P(HostileTest, A10MegabyteStringReadBy10000Dictionaries) {
         if (dict_text(context, *dict, "T")) ++read;
     }
     EXPECT_LT(Clock::now() - start, kTimeBound);
-    // 256 MiB of text hold 25 copies of 10 MiB.
-    EXPECT_EQ(read, 25);
+    // 64 MiB of text hold 6 copies of 10 MiB.
+    EXPECT_EQ(read, 6);
     EXPECT_LT(peak_resident_megabytes(), 512);
 }
 

@@ -1,17 +1,40 @@
 #include "inspect/inspect_context.hpp"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "inspect/name_trees.hpp"
 #include "inspect/object_readers.hpp"
+#include "inspect/stream_bytes.hpp"
 
 namespace ts::inspect {
 
 InspectContext::InspectContext(InspectSource& source, InspectLimits limits)
     : source_(&source), limits_(limits), text_left_(limits.text_bytes) {}
 
-bool InspectContext::take_text(std::size_t bytes) {
-    if (bytes > text_left_) return false;
-    text_left_ -= bytes;
-    return true;
+std::optional<std::string_view> InspectContext::text_bytes(ObjectView object) {
+    std::string_view bytes;
+    if (object.kind == ObjectKind::String) {
+        bytes = string_bytes(fz(), object);
+    } else if (object.kind == ObjectKind::Name) {
+        bytes = name_bytes(fz(), object);
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.size() > text_left_) return std::nullopt;
+    text_left_ -= bytes.size();
+    return bytes;
+}
+
+std::optional<std::uint64_t> InspectContext::stored_length(ObjectView stream) {
+    if (stream.kind != ObjectKind::Stream) return std::nullopt;
+    const ObjectId id = reference_id(fz(), stream);
+    if (const auto known = stored_lengths_.find(id); known != stored_lengths_.end())
+        return known->second;
+    const CountedLength counted = stored_stream_length(fz(), stream, text_left_);
+    text_left_ -= std::min(counted.read, text_left_);
+    stored_lengths_.emplace(id, counted.length);
+    return counted.length;
 }
 
 const PageIndex& InspectContext::widget_page_index() {
@@ -51,6 +74,9 @@ PageIndex build_widget_page_index(InspectContext& context) {
     fz_context* ctx = context.fz();
     PageIndex index;
     WalkBudget budget = context.new_walk();
+    // The first page listing an annotation wins, so an /Annots array that
+    // several pages share adds nothing after its first page.
+    std::unordered_set<pdf_obj*> walked;
     for (std::size_t i = 0; i < context.page_ids.size(); ++i) {
         const SourceResult<ObjectView> page =
             context.source().dictionary_by_id(context.page_ids[i]);
@@ -58,6 +84,7 @@ PageIndex build_widget_page_index(InspectContext& context) {
         const std::optional<ObjectView> annots = dict_entry(context, *page, "Annots");
         if (!annots) continue;
         const ObjectView array = resolve_or_self(context, *annots);
+        if (!walked.insert(array.raw).second) continue;
         for (std::size_t j = 0, n = array_length(ctx, array); j < n; ++j) {
             if (!budget.take()) return index;
             const ObjectView element = array_element(ctx, array, j);

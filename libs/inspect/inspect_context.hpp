@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct InspectLimits {
     // Records one summary list grows to.
     std::size_t list_cap = 131'072;
     // Bytes of text read per inspection; past them text readers give none.
-    std::uint64_t text_bytes = 268'435'456;
+    // The engine may hold two summaries at once while it refreshes one.
+    std::uint64_t text_bytes = 67'108'864;
 };
 
 using PageIndex = std::unordered_map<ObjectId, std::size_t, ObjectIdHash>;
@@ -48,15 +50,23 @@ class InspectContext {
     const PageIndex& widget_page_index();
 
     WalkBudget new_walk() const { return WalkBudget(limits_.walk_elements); }
-    // Takes `bytes` of the inspection's text budget; false, taking nothing,
-    // when too little is left.
-    bool take_text(std::size_t bytes);
+
+    // The one way readers get at the bytes of a String or Name they keep,
+    // decode or look up: charged to the inspection's text budget, so one
+    // long string shared by many objects is read a bounded number of times.
+    // None for other kinds and once the budget cannot hold the bytes.
+    std::optional<std::string_view> text_bytes(ObjectView object);
+    // The length of a stream's stored bytes, counted once per stream object
+    // and charged to the text budget as it is read; none when the data
+    // cannot be read or the budget runs out first.
+    std::optional<std::uint64_t> stored_length(ObjectView stream);
 
   private:
     InspectSource* source_;
     InspectLimits limits_;
     std::uint64_t text_left_;
     std::optional<PageIndex> widget_page_index_;
+    std::unordered_map<ObjectId, std::optional<std::uint64_t>, ObjectIdHash> stored_lengths_;
 };
 
 // Each id to its position; a later position overwrites an earlier one.

@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kPageTreeDepth = 256;
 constexpr std::uint64_t kMostPages = 4'294'967'294;
-constexpr std::size_t kParentChain = 100;
+// Longest /Parent chain followed up from a page for its resources.
+constexpr std::size_t kResourceParentChain = 100;
 
 }  // namespace
 
@@ -71,7 +72,7 @@ SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId pag
         const ObjectId id = *node;
         node.reset();
         if (!visited.insert(id).second) return std::unexpected(SourceError::reference_cycle(id));
-        if (visited.size() > kParentChain) return std::unexpected(SourceError::nesting_limit());
+        if (visited.size() > kResourceParentChain) return std::unexpected(SourceError::nesting_limit());
         const SourceResult<ObjectView> dict = dictionary_by_id(id);
         if (!dict) return std::unexpected(dict.error());
         if (const std::optional<ObjectView> entry = dict_get(ctx, *dict, "Resources")) {

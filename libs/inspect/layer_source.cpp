@@ -37,6 +37,9 @@ fz_context* LayerSource::context() const { return space_->context(); }
 ObjectView LayerSource::trailer() { return view_of(context(), trailer_->get()); }
 
 bool LayerSource::is_encrypted() {
+    // A document whose protection an edit changed is read as it will be
+    // written.
+    if (document_.security_changed) return document_.new_security != nullptr;
     return document_.security != nullptr || dict_get(context(), trailer(), "Encrypt").has_value();
 }
 

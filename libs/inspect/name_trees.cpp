@@ -40,15 +40,14 @@ bool walk_node(InspectContext& context, ObjectView node, WalkBudget& budget, OnP
 bool flatten(InspectContext& context, ObjectView node, VisitedNodes& visited, int depth,
              WalkBudget& budget, std::vector<NameTreePair>& out) {
     if (depth > kNameTreeDepth || !visited.insert(node.raw).second) return true;
-    fz_context* ctx = context.fz();
     return walk_node(
         context, node, budget,
         [&](ObjectView key, ObjectView value) {
             if (out.size() >= context.limits().list_cap) return false;
             std::string text;
             if (key.kind == ObjectKind::String) {
-                const std::string_view bytes = string_bytes(ctx, key);
-                if (context.take_text(bytes.size())) text = cos::decode_text_string(bytes);
+                if (const std::optional<std::string_view> bytes = context.text_bytes(key))
+                    text = cos::decode_text_string(*bytes);
             }
             out.push_back({std::move(text), value});
             return true;
@@ -62,14 +61,11 @@ void collect_named_destinations(InspectContext& context, ObjectView node, Visite
                                 int depth, std::unordered_map<std::string, ObjectView>& map,
                                 WalkBudget& budget) {
     if (depth > kNameTreeDepth || !visited.insert(node.raw).second) return;
-    fz_context* ctx = context.fz();
     walk_node(
         context, node, budget,
         [&](ObjectView key, ObjectView value) {
-            if (key.kind == ObjectKind::Name)
-                map.try_emplace(std::string(name_bytes(ctx, key)), value);
-            else if (key.kind == ObjectKind::String)
-                map.try_emplace(std::string(string_bytes(ctx, key)), value);
+            if (const std::optional<std::string_view> bytes = context.text_bytes(key))
+                map.try_emplace(std::string(*bytes), value);
             return true;
         },
         [&](ObjectView kid) {

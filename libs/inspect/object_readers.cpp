@@ -30,9 +30,9 @@ std::optional<float> number_of(InspectContext& context, ObjectView object) {
 
 // The name's bytes as text, when the text budget holds them.
 std::optional<std::string> name_text(InspectContext& context, ObjectView name) {
-    const std::string_view bytes = name_bytes(context.fz(), name);
-    if (!context.take_text(bytes.size())) return std::nullopt;
-    return base::utf8_lossy(bytes);
+    const std::optional<std::string_view> bytes = context.text_bytes(name);
+    if (!bytes) return std::nullopt;
+    return base::utf8_lossy(*bytes);
 }
 
 }  // namespace
@@ -76,7 +76,9 @@ std::optional<ObjectView> object_dictionary(InspectContext& context, ObjectView 
 std::optional<std::string> object_string_bytes(InspectContext& context, ObjectView object) {
     const ObjectView value = resolve_or_self(context, object);
     if (value.kind != ObjectKind::String) return std::nullopt;
-    return std::string(string_bytes(context.fz(), value));
+    const std::optional<std::string_view> bytes = context.text_bytes(value);
+    if (!bytes) return std::nullopt;
+    return std::string(*bytes);
 }
 
 std::optional<std::string> dict_name_text(InspectContext& context, ObjectView dict,
@@ -94,8 +96,8 @@ std::optional<std::string> dict_text(InspectContext& context, ObjectView dict,
     if (value->kind == ObjectKind::Name) {
         text = name_text(context, *value);
     } else if (value->kind == ObjectKind::String) {
-        const std::string_view bytes = string_bytes(context.fz(), *value);
-        if (context.take_text(bytes.size())) text = cos::decode_text_string(bytes);
+        if (const std::optional<std::string_view> bytes = context.text_bytes(*value))
+            text = cos::decode_text_string(*bytes);
     }
     if (!text) return std::nullopt;
     std::string result = trim_text(*text);

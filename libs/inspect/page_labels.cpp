@@ -55,11 +55,13 @@ std::expected<std::string, LabelError> range_prefix(InspectContext& context, Obj
     if (value.kind == ObjectKind::String) {
         const std::string_view raw = string_bytes(ctx, value);
         if (raw.size() > kRawPrefix) return std::unexpected("a raw prefix exceeds 2050 bytes");
-        prefix = base::utf8_lossy(cos::decode_text_string(raw));
+        if (const std::optional<std::string_view> bytes = context.text_bytes(value))
+            prefix = base::utf8_lossy(cos::decode_text_string(*bytes));
     } else if (value.kind == ObjectKind::Name) {
         const std::string_view raw = name_bytes(ctx, value);
         if (raw.size() > kRawPrefix) return std::unexpected("a raw prefix exceeds 2050 bytes");
-        prefix = base::utf8_lossy(raw);
+        if (const std::optional<std::string_view> bytes = context.text_bytes(value))
+            prefix = base::utf8_lossy(*bytes);
     }
     if (prefix.size() > kPrefix)
         return std::unexpected("a decoded prefix exceeds 1024 UTF-8 bytes");

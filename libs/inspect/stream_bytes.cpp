@@ -92,15 +92,15 @@ std::expected<std::vector<std::uint8_t>, std::string> read_stream_bytes(fz_conte
     return bytes;
 }
 
-std::optional<std::uint64_t> stored_stream_length(fz_context* ctx, ObjectView stream) {
+CountedLength stored_stream_length(fz_context* ctx, ObjectView stream, std::uint64_t limit) {
     std::uint64_t length = 0;
     auto read =
         each_chunk(ctx, stream, StreamForm::Stored, [&](const unsigned char*, std::size_t size) {
             length += size;
-            return true;
+            return length <= limit;
         });
-    if (!read) return std::nullopt;
-    return length;
+    if (!read || length > limit) return {std::nullopt, length};
+    return {length, length};
 }
 
 }  // namespace ts::inspect

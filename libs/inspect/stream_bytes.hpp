@@ -19,8 +19,15 @@ std::expected<std::vector<std::uint8_t>, std::string> read_stream_bytes(fz_conte
                                                                         StreamForm form,
                                                                         std::uint64_t limit);
 
-// The length of the stored bytes, counted without keeping them; none when
-// they cannot be read.
-std::optional<std::uint64_t> stored_stream_length(fz_context* ctx, ObjectView stream);
+struct CountedLength {
+    // None when the data cannot be read or runs past the limit.
+    std::optional<std::uint64_t> length;
+    // The bytes read to find out, whatever the outcome.
+    std::uint64_t read = 0;
+};
+
+// The length of the stored bytes, counted without keeping them, reading no
+// more than one chunk past `limit`.
+CountedLength stored_stream_length(fz_context* ctx, ObjectView stream, std::uint64_t limit);
 
 }  // namespace ts::inspect
