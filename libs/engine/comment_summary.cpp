@@ -28,16 +28,19 @@ class ReplyIndex {
     // Writes one top-level comment's replies. Comments may share an id and
     // answer it, so the same reply can be reached along many paths: each
     // (reply, depth) pair is written once per block, which keeps the text of
-    // a hostile list linear in its size instead of exponential.
+    // a hostile list linear in its size instead of exponential. A parent id
+    // met again at the same depth has had all its replies written there, so
+    // it is not looked at again: the work stays linear too.
     void write_block(std::string& out, std::string_view parent_id, std::uint32_t depth) {
         written_.clear();
+        for (auto& parents : expanded_) parents.clear();
         write(out, parent_id, depth);
     }
 
   private:
     void write(std::string& out, std::string_view parent_id, std::uint32_t depth) {
-        if (depth > kMaxReplyDepth) return;
-        auto found = by_parent_.find(std::string(parent_id));
+        if (depth > kMaxReplyDepth || !expanded_[depth].insert(parent_id).second) return;
+        auto found = by_parent_.find(parent_id);
         if (found == by_parent_.end()) return;
         const std::string indent(4 * (depth + 1), ' ');
         for (std::size_t index : found->second) {
@@ -65,8 +68,11 @@ class ReplyIndex {
     }
 
     const std::vector<CommentInfo>& comments_;
-    std::unordered_map<std::string, std::vector<std::size_t>> by_parent_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_parent_;
     std::unordered_set<std::uint64_t> written_;
+    // The parent ids whose replies were written, by depth; the views point
+    // into the comment list or at the caller's id, both alive for the block.
+    std::array<std::unordered_set<std::string_view>, kMaxReplyDepth + 1> expanded_;
 };
 
 struct Numbered {

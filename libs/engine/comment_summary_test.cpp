@@ -101,16 +101,20 @@ TEST(CommentSummary, DepthIsBounded) {
 }
 
 TEST(CommentSummary, SharedIdsAnsweringThemselvesStayLinear) {
-    CommentInfo top = comment(0, "a");
-    top.id = "X";
-    std::vector<CommentInfo> list = {top};
-    for (int i = 0; i < 3; ++i) list.push_back(reply_to("X", "x", "X"));
-    const auto start = std::chrono::steady_clock::now();
-    const std::string text = comment_summary_text("t", list, CommentSummaryOrder::Page);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // Every reply once per level: 3 x 65 lines.
-    EXPECT_EQ(count(text, "Subject: Reply"), 3u * 65u);
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    // With 4,000 replies, looking at every reply again for each reply written
+    // took seconds; the bound leaves room for a loaded machine.
+    for (const std::size_t replies : {std::size_t{3}, std::size_t{4'000}}) {
+        CommentInfo top = comment(0, "a");
+        top.id = "X";
+        std::vector<CommentInfo> list = {top};
+        for (std::size_t i = 0; i < replies; ++i) list.push_back(reply_to("X", "x", "X"));
+        const auto start = std::chrono::steady_clock::now();
+        const std::string text = comment_summary_text("t", list, CommentSummaryOrder::Page);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        // Every reply once per level: 65 lines each.
+        EXPECT_EQ(count(text, "Subject: Reply"), replies * 65u) << replies;
+        EXPECT_LT(elapsed, std::chrono::seconds(2)) << replies;
+    }
 }
 
 }  // namespace

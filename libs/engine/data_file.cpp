@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 
 namespace ts::engine {
 namespace {
@@ -33,16 +34,11 @@ std::optional<std::string_view> whole_characters(std::string_view text, std::siz
     return text.substr(0, limit);
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view trim_start(std::string_view text) {
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-std::string_view trim(std::string_view text) {
-    text = trim_start(text);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+// XML's own white space between the items of a prolog.
+std::string_view skip_xml_space(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
+                             text.front() == '\r'))
+        text.remove_prefix(1);
     return text;
 }
 
@@ -110,7 +106,7 @@ std::optional<std::string> xml_declared_encoding(std::string_view text) {
         value.remove_prefix(1);
         value = value.substr(0, value.find(delimiter));
     }
-    std::string name(trim(value));
+    std::string name(base::trim_white_space(value));
     std::ranges::transform(name, name.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
@@ -121,7 +117,7 @@ bool looks_like_xfa_data(std::string_view text) {
     std::string_view rest = whole_characters(text, kRootWindow).value_or(text);
     while (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
     for (int item = 0; item < kMaxPrologItems; ++item) {
-        rest = trim_start(rest);
+        rest = skip_xml_space(rest);
         std::string_view end_mark;
         if (rest.starts_with("<?")) {
             end_mark = "?>";
@@ -136,7 +132,7 @@ bool looks_like_xfa_data(std::string_view text) {
         if (end == std::string_view::npos) return false;
         rest.remove_prefix(end + end_mark.size());
     }
-    rest = trim_start(rest);
+    rest = skip_xml_space(rest);
     if (!rest.starts_with('<')) return false;
     rest.remove_prefix(1);
     std::string_view name = rest.substr(0, rest.find_first_of(" \t\r\n/>"));

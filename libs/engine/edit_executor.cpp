@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+#include <variant>
+
+#include "base/overloaded.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/protection.hpp"
 #include "engine/adapters/create.hpp"
@@ -30,6 +34,37 @@ std::unexpected<EngineError> fail(Kind kind, std::string text) {
 Result unavailable(const DocumentEdit& edit) {
     return fail(Kind::Failed, fmt::format("{} is not available yet", history_label(edit).text));
 }
+
+template <class T, class... Kinds>
+concept one_of = (std::is_same_v<T, Kinds> || ...);
+
+// Edit kinds whose operations are not built yet; each leaves the document
+// unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
+// handler, and fails to compile, until it is given one.
+template <class T>
+concept NotBuiltYet =
+    one_of<T, edits::DeletePages, edits::MovePages, edits::ReversePages, edits::InsertBlankPage,
+           edits::DuplicatePages, edits::SetPageBoxes, edits::SetPageTransitions,
+           edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
+           edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
+           edits::AddMeasurement, edits::SetMeasurementScale, edits::AddComment, edits::AddStamp,
+           edits::DeleteComment, edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
+           edits::ReplaceText, edits::SetCheckmark, edits::SetLocked, edits::MoveComment,
+           edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
+           edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
+           edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
+           edits::DeleteField, edits::SetPagesTabOrder, edits::SetInitialView, edits::AutoTagText,
+           edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
+           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetDocumentJavaScript,
+           edits::SetFieldScript, edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
+           edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
+           edits::LoadDocumentFont, edits::MoveFieldInTabOrder, edits::AddHeaderFooter,
+           edits::AddWatermark, edits::AddBackground, edits::RemoveDecoration, edits::AddText,
+           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
+           edits::ApplyRedactions, edits::RemoveRedactionMarks, edits::AddLink, edits::EditLink,
+           edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
+           edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm,
+           edits::Flatten, edits::FlattenFillSign>;
 
 template <class T>
 Result organize(const std::expected<T, OrganizeError>& result) {
@@ -131,40 +166,46 @@ Result import_data(cos::Document& document, const edits::ImportData& edit) {
 
 std::expected<void, EngineError> execute_edit(cos::Document& document, const DocumentEdit& edit,
                                               EditContext& context) {
-    if (const auto* rotate = edit.as<edits::RotatePages>()) {
-        return organize(rotate_pages(document, rotate->pages, rotate->degrees));
-    }
-    if (const auto* info = edit.as<edits::SetInfo>()) {
-        return organize(set_document_info_fields(document, info->key, info->value));
-    }
-    if (const auto* source = edit.as<edits::ReplacePages>()) {
-        if (auto opened = open_source_bytes(source->source_name, source->source, std::nullopt);
-            !opened) {
-            return std::unexpected(opened.error());
-        }
-        return unavailable(edit);
-    }
-    if (const auto* source = edit.as<edits::InsertPagesFrom>()) {
-        if (auto opened = open_source_bytes(source->source_name, source->source, std::nullopt);
-            !opened) {
-            return std::unexpected(opened.error());
-        }
-        return unavailable(edit);
-    }
-    if (const auto* image = edit.as<edits::AddImage>()) return add_image(document, *image);
-    if (edit.as<edits::ImageOperation>()) return image_operation(edit, document);
-    if (const auto* data = edit.as<edits::ImportData>()) return import_data(document, *data);
-    if (const auto* protect = edit.as<edits::ProtectWithPassword>()) {
-        return protect_with_password(document, protect->protection, context);
-    }
-    if (edit.as<edits::RemoveSecurity>()) return remove_security(document);
-    if (const auto* batch = edit.as<edits::Batch>()) {
-        for (const DocumentEdit& sub : batch->edits) {
-            if (auto done = execute_edit(document, sub, context); !done) return done;
-        }
-        return {};
-    }
-    return unavailable(edit);
+    return std::visit(
+        base::Overloaded{
+            [&](const edits::RotatePages& rotate) -> Result {
+                return organize(rotate_pages(document, rotate.pages, rotate.degrees));
+            },
+            [&](const edits::SetInfo& info) -> Result {
+                return organize(set_document_info_fields(document, info.key, info.value));
+            },
+            [&](const edits::ReplacePages& source) -> Result {
+                if (auto opened =
+                        open_source_bytes(source.source_name, source.source, std::nullopt);
+                    !opened) {
+                    return std::unexpected(opened.error());
+                }
+                return unavailable(edit);
+            },
+            [&](const edits::InsertPagesFrom& source) -> Result {
+                if (auto opened =
+                        open_source_bytes(source.source_name, source.source, std::nullopt);
+                    !opened) {
+                    return std::unexpected(opened.error());
+                }
+                return unavailable(edit);
+            },
+            [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
+            [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
+            [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
+            [&](const edits::ProtectWithPassword& protect) -> Result {
+                return protect_with_password(document, protect.protection, context);
+            },
+            [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
+            [&](const edits::Batch& batch) -> Result {
+                for (const DocumentEdit& sub : batch.edits) {
+                    if (auto done = execute_edit(document, sub, context); !done) return done;
+                }
+                return {};
+            },
+            [&](const NotBuiltYet auto&) -> Result { return unavailable(edit); },
+        },
+        edit.kind);
 }
 
 }  // namespace ts::engine

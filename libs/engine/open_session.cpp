@@ -364,6 +364,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     if (session.password) {
         session.render_options.password = std::make_shared<const std::string>(*session.password);
     }
+    session.render_options.reading_params = context.reading_params;
 
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
@@ -396,10 +397,10 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     return session;
 }
 
-std::expected<DocumentId, PdfOpenError> open_session_guarded(Engine& engine, std::string file_name,
-                                                             std::optional<std::string> file_path,
-                                                             cos::SharedBytes bytes,
-                                                             std::optional<std::string> password) {
+std::expected<Session, PdfOpenError> open_session_for_engine(
+    const Engine& engine, std::string file_name, std::optional<std::string> file_path,
+    cos::SharedBytes bytes, std::optional<std::string> password,
+    std::optional<render::ReadingParams> reading_params) {
     OpenContext context;
     if (engine.now_hook) {
         context.now = engine.now_hook();
@@ -408,14 +409,23 @@ std::expected<DocumentId, PdfOpenError> open_session_guarded(Engine& engine, std
     }
     context.trusted_certificates = engine.trusted_certificates;
     context.scripts_disabled = true;
-    std::expected<Session, PdfOpenError> session = std::unexpected(PdfOpenError::other(""));
+    context.reading_params = std::move(reading_params);
     try {
-        session = open_session(context, std::move(file_name), std::move(file_path),
-                               std::move(bytes), std::move(password));
+        return open_session(context, std::move(file_name), std::move(file_path), std::move(bytes),
+                            std::move(password));
     } catch (...) {
         return std::unexpected(PdfOpenError::not_readable(fmt::format(
             "reading it failed unexpectedly ({})", guarded_message(std::current_exception()))));
     }
+}
+
+std::expected<DocumentId, PdfOpenError> open_session_guarded(Engine& engine, std::string file_name,
+                                                             std::optional<std::string> file_path,
+                                                             cos::SharedBytes bytes,
+                                                             std::optional<std::string> password) {
+    std::expected<Session, PdfOpenError> session =
+        open_session_for_engine(engine, std::move(file_name), std::move(file_path),
+                                std::move(bytes), std::move(password), std::nullopt);
     if (!session) return std::unexpected(std::move(session.error()));
     return add_session(engine, std::move(*session));
 }

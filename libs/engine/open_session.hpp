@@ -27,6 +27,9 @@ struct OpenContext {
     std::optional<std::int64_t> now;  // absent before 1970
     SharedCertificates trusted_certificates = std::make_shared<const std::vector<Certificate>>();
     bool scripts_disabled = true;
+    // The reading colours the render pool starts with; none for a new open.
+    // A reload keeps the reader's choice without starting the pool twice.
+    std::optional<render::ReadingParams> reading_params;
 };
 
 std::expected<Session, render::PdfOpenError> open_session(const OpenContext& context,
@@ -34,6 +37,13 @@ std::expected<Session, render::PdfOpenError> open_session(const OpenContext& con
                                                           std::optional<std::string> file_path,
                                                           cos::SharedBytes bytes,
                                                           std::optional<std::string> password);
+
+// Opens under a guard with the engine's clock and trust list; the session
+// is not added to the engine.
+std::expected<Session, render::PdfOpenError> open_session_for_engine(
+    const Engine& engine, std::string file_name, std::optional<std::string> file_path,
+    cos::SharedBytes bytes, std::optional<std::string> password,
+    std::optional<render::ReadingParams> reading_params);
 
 // Opens under a guard and adds the session to the engine.
 std::expected<DocumentId, render::PdfOpenError> open_session_guarded(

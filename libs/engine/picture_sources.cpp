@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/white_space.hpp"
 #include "cos/open.hpp"
 #include "engine/adapters/create.hpp"
 #include "engine/adapters/organize.hpp"
@@ -16,16 +17,6 @@ namespace {
 
 constexpr std::size_t kPdfHeaderWindow = 1024;
 constexpr std::string_view kRemovedNote = "XFA removed: ";
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 }  // namespace
 
@@ -66,7 +57,7 @@ std::optional<std::string> next_option_line(std::string_view& rest,
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        line = trim(line);
+        line = base::trim_white_space(line);
         if (line.empty()) continue;
         for (const FieldOption& option : options) {
             if (option.export_value == line || option.display == line) return option.export_value;

@@ -230,7 +230,7 @@ void refresh_structure_summary(Engine& engine, DocumentId id) {
     if (stale == engine.sessions.end()) return;
     // Content edits change which fonts the pages use; the rest of the
     // summary follows the other refreshes.
-    if (auto summary = inspect::inspect_structure(stale->file_bytes, stale->password)) {
+    if (auto summary = inspect_session_bytes(*stale, stale->file_bytes)) {
         stale->structure.inspected.fonts = std::move(summary->fonts);
     }
     stale->summary_stale = false;
@@ -244,27 +244,16 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
         old->document && old->protection_passwords.permissions
             ? old->protection_passwords.permissions
             : old->password;
-    std::expected<DocumentId, PdfOpenError> opened =
-        open_session_guarded(engine, old->file_name, old->file_path, std::move(bytes), password);
-    if (!opened) return std::unexpected(opened.error());
-    const auto added = std::find_if(engine.sessions.begin(), engine.sessions.end(),
-                                    [&](const Session& s) { return s.id == *opened; });
-    if (added == engine.sessions.end()) {
-        return std::unexpected(PdfOpenError::not_readable("the new version was not kept"));
-    }
-    Session fresh = std::move(*added);
-    engine.sessions.erase(added);
-    Session* current = find_session(engine, id);
-    if (!current) return std::unexpected(PdfOpenError::not_readable("the document is not open"));
-    fresh.id = id;
-    fresh.edit_count = current->edit_count + 1;
-    fresh.recovery_count = current->edit_count + 1;
-    // The reading colours are the reader's choice, not the file's.
-    if (fresh.render_options.reading_params != current->render_options.reading_params) {
-        fresh.render_options.reading_params = current->render_options.reading_params;
-        restart_render_pool(fresh);
-    }
-    *current = std::move(fresh);
+    // The reading colours are the reader's choice, not the file's: the new
+    // session's pool starts with them, once.
+    std::expected<Session, PdfOpenError> fresh =
+        open_session_for_engine(engine, old->file_name, old->file_path, std::move(bytes), password,
+                                old->render_options.reading_params);
+    if (!fresh) return std::unexpected(fresh.error());
+    fresh->id = id;
+    fresh->edit_count = old->edit_count + 1;
+    fresh->recovery_count = old->edit_count + 1;
+    *old = std::move(*fresh);
     return {};
 }
 

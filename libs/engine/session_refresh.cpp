@@ -1,13 +1,18 @@
 #include "engine/session_refresh.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
-#include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "cos/incremental_save.hpp"
 #include "engine/adapters/organize.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
-#include "engine/text_checks.hpp"
 #include "inspect/structure_inspection.hpp"
 
 namespace ts::engine {
@@ -19,28 +24,34 @@ EngineError reopen_failed(const render::PdfOpenError& error) {
     return EngineError::with_text(EngineError::Kind::ReopenFailed, error.message());
 }
 
-std::string trim_white_space(std::string_view text) {
-    std::size_t begin = text.size();
-    std::size_t end = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        if (!is_white_space(base::next_code_point(text, pos))) {
-            begin = std::min(begin, start);
-            end = pos;
-        }
-    }
-    return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
-}
-
 // The comment list of the summary as the inspector reads it from the new
 // bytes; stands in for the annotation layer's display list, which is not
 // built yet. Unchanged when the bytes cannot be inspected.
 std::vector<inspect::InspectComment> comments_for_summary(const Session& session,
                                                           const cos::SharedBytes& bytes) {
     std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
-        inspect::inspect_structure(bytes, session.password);
+        inspect_session_bytes(session, bytes);
     if (!inspected) return session.structure.inspected.comments;
     return std::move(inspected->comments);
+}
+
+struct LayerIdHash {
+    std::size_t operator()(const std::pair<std::uint32_t, std::uint16_t>& id) const {
+        return std::hash<std::uint64_t>{}(std::uint64_t{id.first} << 16 | id.second);
+    }
+};
+
+// Each new layer keeps the visibility of the old layer with its object id.
+void keep_layer_visibility(std::vector<inspect::LayerEntry>& layers,
+                           const std::vector<inspect::LayerEntry>& old_layers) {
+    std::unordered_map<std::pair<std::uint32_t, std::uint16_t>, bool, LayerIdHash> visible;
+    visible.reserve(old_layers.size());
+    for (const inspect::LayerEntry& old : old_layers)
+        visible.try_emplace({old.object_number, old.generation}, old.visible);
+    for (inspect::LayerEntry& layer : layers) {
+        const auto found = visible.find({layer.object_number, layer.generation});
+        if (found != visible.end()) layer.visible = found->second;
+    }
 }
 
 void empty_appearance_cache(Session& session) {
@@ -87,6 +98,7 @@ void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::S
     std::vector<FormField> fields = read_marked_fields(*session.document);
     session.form_fields = std::make_shared<const std::vector<FormField>>(std::move(fields));
     inspect::StructureSummary& summary = session.structure.inspected;
+    if (kind == RefreshKind::Forms) update_field_values(summary.form_fields, *session.form_fields);
     if (kind == RefreshKind::Comments) {
         summary.comments = comments_for_summary(session, bytes);
         session.cached_links.reset();
@@ -128,6 +140,35 @@ std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::D
     return cos::share_bytes(std::move(*written));
 }
 
+void update_field_values(std::vector<inspect::InspectField>& listed,
+                         const std::vector<FormField>& fields) {
+    std::unordered_map<std::string_view, const FormField*> by_name;
+    by_name.reserve(fields.size());
+    for (const FormField& field : fields) by_name.try_emplace(field.full_name, &field);
+    for (inspect::InspectField& entry : listed) {
+        const auto found = by_name.find(entry.full_name);
+        if (found == by_name.end()) continue;
+        const FormField& field = *found->second;
+        if (field.kind == FieldKind::CheckBox || field.kind == FieldKind::RadioButton) {
+            entry.value = field.values.empty() ? std::string("Off") : field.values.front();
+        } else {
+            std::string joined;
+            for (std::size_t i = 0; i < field.values.size(); ++i) {
+                if (i > 0) joined += ", ";
+                joined += field.values[i];
+            }
+            entry.value = std::move(joined);
+        }
+    }
+}
+
+std::expected<inspect::StructureSummary, render::PdfOpenError> inspect_session_bytes(
+    const Session& session, const cos::SharedBytes& bytes) {
+    if (session.document)
+        return inspect::inspect_structure(bytes, session.password, *session.document);
+    return inspect::inspect_structure(bytes, session.password);
+}
+
 std::optional<std::string> document_info_text(const cos::Document& document, std::string_view key) {
     const cos::Object* info_value = cos::dict_get(document.trailer, "Info");
     if (!info_value) return std::nullopt;
@@ -135,10 +176,17 @@ std::optional<std::string> document_info_text(const cos::Document& document, std
     if (!info) return std::nullopt;
     const cos::Object* entry = cos::dict_get(*info, key);
     if (!entry) return std::nullopt;
-    const cos::SharedObject value = cos::resolve_object(document, *entry);
+    std::uint64_t unbounded = std::numeric_limits<std::uint64_t>::max();
+    return info_value_text(document, *entry, unbounded);
+}
+
+std::optional<std::string> info_value_text(const cos::Document& document, const cos::Object& entry,
+                                           std::uint64_t& text_left) {
+    const cos::SharedObject value = cos::resolve_object(document, entry);
     const cos::PdfString* text = value->as_string();
-    if (!text) return std::nullopt;
-    std::string trimmed = trim_white_space(cos::decode_text_string(text->bytes));
+    if (!text || text->bytes.size() > text_left) return std::nullopt;
+    text_left -= text->bytes.size();
+    std::string trimmed(base::trim_white_space(cos::decode_text_string(text->bytes)));
     if (trimmed.empty()) return std::nullopt;
     return trimmed;
 }
@@ -177,16 +225,9 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
         bytes = std::move(*written);
     }
     std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
-        inspect::inspect_structure(bytes, session.password);
+        inspect_session_bytes(session, bytes);
     if (!inspected) return std::unexpected(reopen_failed(inspected.error()));
-    for (inspect::LayerEntry& layer : inspected->layers) {
-        for (const inspect::LayerEntry& old : session.structure.inspected.layers) {
-            if (old.object_number == layer.object_number && old.generation == layer.generation) {
-                layer.visible = old.visible;
-                break;
-            }
-        }
-    }
+    keep_layer_visibility(inspected->layers, session.structure.inspected.layers);
     DocumentSummary summary{std::move(*inspected), {}};
     add_notes(summary.xfa_notes, session.xfa_notes);
     session.structure = std::move(summary);

@@ -1,16 +1,20 @@
 #pragma once
 // Bringing a session's derived views (bytes, summary, form fields, signature
 // verdicts, render source and pool) up to date with its editable document.
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "cos/save_trailer.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "inspect/summary.hpp"
+#include "render/pdf_open_error.hpp"
 
 namespace ts::engine {
 
@@ -24,9 +28,25 @@ EngineError write_failed_error(const cos::PdfError& error);
 // changes appended when it has any.
 std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::Document& document);
 
+// Every listed field named as one of `fields` gets that field's value text:
+// a check box's or radio button's first value ("Off" without one), else all
+// values joined by ", ".
+void update_field_values(std::vector<inspect::InspectField>& listed,
+                         const std::vector<FormField>& fields);
+
+// The inspection of `bytes`, the session's current bytes, read through its
+// loaded document as the open does instead of parsing the bytes once more.
+std::expected<inspect::StructureSummary, render::PdfOpenError> inspect_session_bytes(
+    const Session& session, const cos::SharedBytes& bytes);
+
 // The information entry under `key`, decoded and trimmed; none when absent
 // or blank.
 std::optional<std::string> document_info_text(const cos::Document& document, std::string_view key);
+
+// An information entry's value, decoded and trimmed; none when it is not a
+// string, is blank, or is longer than `text_left`, which it is charged to.
+std::optional<std::string> info_value_text(const cos::Document& document, const cos::Object& entry,
+                                           std::uint64_t& text_left);
 
 // The document counts as encrypted when it will be written with protection.
 bool document_encrypted(const cos::Document& document);

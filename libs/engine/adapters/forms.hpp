@@ -16,6 +16,8 @@ struct FormField {
     std::uint32_t object_number = 0;  // the field dictionary
     std::vector<std::uint32_t> widget_numbers;
     bool has_action = false;
+    // The field's value: one entry, or one per selected item of a choice.
+    std::vector<std::string> values;
 };
 
 struct FormFieldRead {

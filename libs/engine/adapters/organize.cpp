@@ -8,6 +8,7 @@
 #include "cos/page_tree.hpp"
 #include "engine/adapters/entry_text.hpp"
 #include "engine/session_refresh.hpp"
+#include "inspect/inspect_context.hpp"
 
 namespace ts::engine {
 namespace {
@@ -34,6 +35,9 @@ std::vector<std::pair<std::string, std::string>> info_entries(const cos::Documen
     const std::optional<cos::Dictionary> info =
         value ? cos::resolve_dict(document, *value) : std::nullopt;
     if (!info) return entries;
+    // The inspector's text budget, so that a long string that many entries
+    // name is read a bounded number of times, as when the file was opened.
+    std::uint64_t text_left = inspect::InspectLimits{}.text_bytes;
     for (const cos::DictEntry& entry : info->entries) {
         if (entries.size() >= kMaxInfoEntries) break;
         const std::string& key = entry.key;
@@ -41,7 +45,7 @@ std::vector<std::pair<std::string, std::string>> info_entries(const cos::Documen
             kStandardInfoKeys.end()) {
             continue;
         }
-        if (std::optional<std::string> text = document_info_text(document, key)) {
+        if (std::optional<std::string> text = info_value_text(document, entry.value, text_left)) {
             entries.emplace_back(key, std::move(*text));
         }
     }

@@ -1,0 +1,74 @@
+// Crafted files that repeat one shape to multiply the work of the engine:
+// each opens, takes a page rotation and an information field, saves both
+// ways and undoes both edits quickly, in bounded memory, on one thread.
+#include "inspect/testing/crafted_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "base/testing/peak_memory.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/open_session.hpp"
+#include "engine/save_session.hpp"
+
+namespace ts::engine {
+namespace {
+
+using inspect::testing::CraftedShape;
+
+// Each case takes under 2 s alone; the bound leaves room for a shared,
+// loaded machine, while the faults these cases guard against took from
+// several seconds to minutes.
+constexpr double kSecondsBound = 8.0;
+
+using base::testing::peak_resident_bytes;
+
+class CraftedFiles : public ::testing::TestWithParam<CraftedShape> {};
+
+TEST_P(CraftedFiles, OpenEditSaveAndUndoQuickly) {
+    const std::string file = GetParam().build();
+    base::testing::reset_peak_resident();
+    Engine engine;
+    const auto start = std::chrono::steady_clock::now();
+    const auto id =
+        open_session_guarded(engine, "crafted.pdf", std::nullopt,
+                             cos::share_bytes(cos::Bytes(file.begin(), file.end())), std::nullopt);
+    ASSERT_TRUE(id) << id.error().message();
+    const auto opened = std::chrono::steady_clock::now();
+    const auto rotated = apply_to_document(engine, *id, edits::RotatePages{{0}, 90});
+    EXPECT_TRUE(rotated) << rotated.error().message();
+    const auto titled = apply_to_document(engine, *id, edits::SetInfo{"Title", "A title"});
+    EXPECT_TRUE(titled) << titled.error().message();
+    const auto edited = std::chrono::steady_clock::now();
+    const auto incremental = save_incremental(engine, *id);
+    EXPECT_TRUE(incremental) << incremental.error().message();
+    const auto rewritten = save_rewritten(engine, *id);
+    EXPECT_TRUE(rewritten) << rewritten.error().message();
+    const auto saved = std::chrono::steady_clock::now();
+    EXPECT_TRUE(undo_edit(engine, *id));
+    EXPECT_TRUE(undo_edit(engine, *id));
+    const auto end = std::chrono::steady_clock::now();
+
+    const auto seconds = [](auto from, auto to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    EXPECT_LT(seconds(start, end), kSecondsBound)
+        << "open " << seconds(start, opened) << " s, edits " << seconds(opened, edited)
+        << " s, saves " << seconds(edited, saved) << " s, undo " << seconds(saved, end) << " s";
+    EXPECT_LT(peak_resident_bytes(), std::uint64_t{512} << 20);
+}
+
+std::string shape_name(const ::testing::TestParamInfo<CraftedShape>& info) {
+    return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedText, CraftedFiles,
+                         ::testing::ValuesIn(inspect::testing::shared_text_shapes()), shape_name);
+INSTANTIATE_TEST_SUITE_P(Repeated, CraftedFiles,
+                         ::testing::ValuesIn(inspect::testing::repeated_shapes()), shape_name);
+
+}  // namespace
+}  // namespace ts::engine
