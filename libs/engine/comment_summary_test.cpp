@@ -102,7 +102,8 @@ TEST(CommentSummary, DepthIsBounded) {
 
 TEST(CommentSummary, SharedIdsAnsweringThemselvesStayLinear) {
     // With 4,000 replies, looking at every reply again for each reply written
-    // took seconds; the bound leaves room for a loaded machine.
+    // took 5 s on a fast machine; writing the 78 MB of text alone takes about
+    // 0.5 s, and the bound leaves room for a machine several times slower.
     for (const std::size_t replies : {std::size_t{3}, std::size_t{4'000}}) {
         CommentInfo top = comment(0, "a");
         top.id = "X";
@@ -113,7 +114,7 @@ TEST(CommentSummary, SharedIdsAnsweringThemselvesStayLinear) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
         // Every reply once per level: 65 lines each.
         EXPECT_EQ(count(text, "Subject: Reply"), replies * 65u) << replies;
-        EXPECT_LT(elapsed, std::chrono::seconds(2)) << replies;
+        EXPECT_LT(elapsed, std::chrono::seconds(4)) << replies;
     }
 }
 

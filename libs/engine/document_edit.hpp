@@ -481,14 +481,20 @@ static_assert(std::variant_size_v<DocumentEditVariant> == kDocumentEditKinds);
 struct DocumentEdit {
     DocumentEditVariant kind;
 
+    // Constructs the named alternative in place: choosing it by overload
+    // resolution over every kind would be compiled again in each caller.
     template <class Kind>
     requires(!std::is_same_v<std::remove_cvref_t<Kind>, DocumentEdit> &&
              std::is_constructible_v<DocumentEditVariant, Kind>) DocumentEdit(Kind&& edit)
-        : kind(std::forward<Kind>(edit)) {}
-    DocumentEdit(const DocumentEdit&) = default;
-    DocumentEdit(DocumentEdit&&) = default;
-    DocumentEdit& operator=(const DocumentEdit&) = default;
-    DocumentEdit& operator=(DocumentEdit&&) = default;
+        : kind(std::in_place_type<std::remove_cvref_t<Kind>>, std::forward<Kind>(edit)) {}
+    // Copying, moving and destroying visit every kind; they are compiled
+    // once, in document_edit.cpp, rather than in every file that holds an
+    // edit (the kinds' names alone made each such object file tens of MB).
+    DocumentEdit(const DocumentEdit&);
+    DocumentEdit(DocumentEdit&&) noexcept;
+    DocumentEdit& operator=(const DocumentEdit&);
+    DocumentEdit& operator=(DocumentEdit&&) noexcept;
+    ~DocumentEdit();
 
     std::size_t index() const { return kind.index(); }
     template <class Kind>
