@@ -161,11 +161,12 @@ void single_click(PageStepContext& step, const render::PageText& text, const Ove
     selection.reset();
 }
 
-// The tools that drag a rectangle of their own, or placed something with
-// this click, leave the text alone.
+// The tools that drag a rectangle of their own or the view itself, or
+// placed something with this click, leave the text alone.
 bool pointer_taken_by_a_tool(const PagePaintInputs& in) {
     if (in.area_tools && in.area_tools->click_consumed) return true;
     switch (in.tools.tool.kind) {
+        case PageToolKind::Hand:
         case PageToolKind::MarqueeZoom:
         case PageToolKind::Snapshot:
         case PageToolKind::Sign:
