@@ -42,6 +42,8 @@
 #             nothing; the middle button drags the page with the Select tool
 #   escape    Escape in the middle of a snapshot drag: nothing is copied,
 #             the clipboard keeps what it held
+#   clicks    twelve zero-length clicks (press and release at once) on the
+#             tool bar's Select and Hand buttons, in turn: each one registers
 #   keys      Ctrl+Shift+F runs the advanced search (its command is logged),
 #             not the plain find of Ctrl+F, and shows the find field
 # Every process started here is ended on exit: only those still this shell's
@@ -891,6 +893,37 @@ check_keys() {
   (( bar > 3 )) || fail "Ctrl+Shift+F showed no find field"
 }
 
+check_clicks() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" clicks-before
+  local select_rows first last
+  select_rows=$(selected_fill_rows)
+  [[ -n $select_rows ]] || fail "no selected tool button in the tool bar"
+  read -r first last <<<"$select_rows"
+  # The Hand button lies one button (32) and one gap (2) below Select.
+  local hand_rows="$((first + 34)) $((last + 34))" registered=0 i want y rows
+  local x=$((X + (first + last) / 2 - first + 20))
+  for i in $(seq 12); do
+    if (( i % 2 )); then want=$hand_rows; y=$((Y + first + 34 + (last - first) / 2))
+    else want=$select_rows; y=$((Y + first + (last - first) / 2)); fi
+    xdotool mousemove "$x" "$y"; sleep 0.2
+    xdotool click 1
+    # Away again: a hovered button shows its hover fill, not the selected one.
+    sleep 0.1; xdotool mousemove $((X + 700)) $((Y + 500))
+    for _ in $(seq 15); do
+      sleep 0.2
+      import -window root "$work/shot.png" || fail "no screenshot"
+      rows=$(selected_fill_rows)
+      [[ $rows == "$want" ]] && break
+    done
+    [[ $rows == "$want" ]] && registered=$((registered + 1))
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-clicks.png"
+  expect_eq "zero-length clicks registered" "$registered" 12
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -913,6 +946,7 @@ case $check in
   hand) check_hand ;;
   escape) check_escape ;;
   keys) check_keys ;;
+  clicks) check_clicks ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
