@@ -8,6 +8,7 @@
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/convert_input.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/local_file.hpp"
@@ -39,6 +40,14 @@ void open_now(App& app, const std::string& path, const std::string& name,
     app.content_shown = true;
     const std::size_t tabs_before = app.tabs.size();
     const auto bytes = std::make_shared<const cos::Bytes>(std::move(*read));
+    if (const auto converted = convert_when_not_pdf(app, name, bytes)) {
+        if (!*converted) {
+            notice(app, "Couldn't open {name}: {e}", name, converted->error());
+        } else if (**converted && after_command) {
+            invoke_command(app, *after_command);
+        }
+        return;
+    }
     if (auto error = open_with_password(app, name, path, bytes, std::nullopt, true)) {
         notice(app, "Couldn't open {name}: {e}", name, *error);
         return;

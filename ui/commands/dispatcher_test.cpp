@@ -204,6 +204,13 @@ TEST_F(Dispatching, ExplainingToolsThatAreNoCommands) {
 }
 
 TEST_F(Dispatching, ALauncherWithoutADocumentAsksForAFileThenRunsOnIt) {
+    // One file dialog at a time.
+    app.file_dialog_open = true;
+    explain_command(app, "optimize.reduce");
+    EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
+    EXPECT_TRUE(app.file_dialog_open);
+    app.file_dialog_open = false;
+
     // The answer given in advance stands for the user's pick in the dialog.
     const std::string path = write_pdf(folder.path() / "picked.pdf", 2);
     app.preset_file_answer = std::vector<std::string>{path, "/ignored/second.pdf"};
@@ -216,12 +223,6 @@ TEST_F(Dispatching, ALauncherWithoutADocumentAsksForAFileThenRunsOnIt) {
     ASSERT_EQ(app.tabs.size(), 1u);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->kind, Dialog::Split);
-
-    app.dialog.reset();
-    app.file_dialog_open = true;
-    explain_command(app, "optimize.reduce");
-    EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
-    EXPECT_TRUE(app.file_dialog_open);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "ui/standins/editing.hpp"
 
 #include "base/log.hpp"
-#include "engine/input_kind.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/convert_input.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/standins/files.hpp"
 
 namespace ts::ui {
 
@@ -18,11 +17,8 @@ namespace {
 std::optional<std::string> open_bytes(App& app, const std::string& name,
                                       std::optional<std::string> path, cos::SharedBytes bytes,
                                       bool take_focus) {
-    const engine::InputKind kind =
-        bytes ? engine::classify_input_file(name, *bytes) : engine::InputKind::Unknown;
-    if (kind == engine::InputKind::Image || kind == engine::InputKind::Text) {
-        const auto converted = open_file_converting_to_pdf(app, name, bytes);
-        if (!converted) return converted.error();
+    if (const auto converted = convert_when_not_pdf(app, name, bytes)) {
+        if (!*converted) return converted->error();
         return std::nullopt;
     }
     return open_with_password(app, name, std::move(path), std::move(bytes), std::nullopt,
