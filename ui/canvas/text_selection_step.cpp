@@ -161,12 +161,11 @@ void single_click(PageStepContext& step, const render::PageText& text, const Ove
     selection.reset();
 }
 
-// The tools that drag a rectangle of their own or the view itself, or
-// placed something with this click, leave the text alone.
+// The tools that drag a rectangle of their own, or placed something with
+// this click, leave the text alone.
 bool pointer_taken_by_a_tool(const PagePaintInputs& in) {
     if (in.area_tools && in.area_tools->click_consumed) return true;
     switch (in.tools.tool.kind) {
-        case PageToolKind::Hand:
         case PageToolKind::MarqueeZoom:
         case PageToolKind::Snapshot:
         case PageToolKind::Sign:
@@ -194,7 +193,10 @@ void handle_pointer(PageStepContext& step, const render::PageText& text) {
                 link_at(*in.tools.view_session, step.page, step.geometry, *p.latest) != nullptr;
     over.rectangle_mode = in.tools.tool == PageTool::ColumnSelect || p.alt;
 
-    if (!over.link && step.facts.cursor_free) {
+    // The Hand drags the view, not a selection; its double click still
+    // takes a word.
+    const bool hand = in.tools.tool == PageTool::Hand;
+    if (!over.link && step.facts.cursor_free && !hand) {
         if (over.rectangle_mode)
             set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Crosshair);
         else if (over.text)
@@ -204,8 +206,8 @@ void handle_pointer(PageStepContext& step, const render::PageText& text) {
     const std::optional<ViewPoint> press_at = p.press_origin ? p.press_origin : p.pressed_at;
     const bool press_here = press_at && page_rect.contains(*press_at) && !over.link;
     if (p.pressed_at && press_here) count_press(step, text, over);
-    if (p.drag_started && press_here) start_drag(step, text, over);
-    if (p.dragged) follow_drag(step, text, over);
+    if (p.drag_started && press_here && !hand) start_drag(step, text, over);
+    if (p.dragged && !hand) follow_drag(step, text, over);
     if (p.drag_stopped && in.view.text_selection && in.view.text_selection->page == step.page &&
         std::holds_alternative<RectSelection>(in.view.text_selection->shape) &&
         !selection_text(*in.view.text_selection, text))
