@@ -1,16 +1,21 @@
 // The page overlays per frame: the search hits and the text selection of a
 // page of 20,000 runs with 500 matches, painted in a headless frame, beside
-// the text library's rectangles for the same runs alone; and a frame of the
-// page painter whose page holds 5,000 link areas under a moving pointer.
+// the text library's rectangles for the same runs alone; a frame of the
+// page painter whose page holds 5,000 link areas under a moving pointer;
+// the same frame over one page of a document whose 500,000 links are spread
+// over 10,000 pages (its cost must be that of the page in view, not of the
+// document); and the view bar of a document of 100,000 labelled pages.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/canvas/text_selection_step.hpp"
 #include "ui/canvas/view_session.hpp"
+#include "ui/chrome/view_bar.hpp"
 
 namespace {
 
@@ -110,5 +115,68 @@ void BM_HoverTipsOverLinks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HoverTipsOverLinks)->Unit(benchmark::kMicrosecond);
+
+// A page painter frame over `session`'s page 0 under a moving pointer.
+void hover_frames(benchmark::State& state, const ViewSession& session) {
+    testing::HeadlessFrame gui({1000, 800});
+    const std::vector<std::uint64_t> order{0};
+    const std::vector<ViewRect> rects{{0, 0, 600, 780}};
+    ViewState view;
+    PageCaches caches;
+    PageAreaState area;
+    float t = 0;
+    for (auto _ : state) {
+        t += 1;
+        ImGui::GetIO().MousePos = {20 + float(int(t) % 500), 20 + float(int(t * 7) % 700)};
+        gui.run([&](ImDrawList&) {
+            PagePaintInputs in{view, caches, area, session.pages, order, rects, {1000, 800}};
+            in.view_rect = {0, 0, 1000, 800};
+            in.tools.view_session = &session;
+            paint_document_pages(in, {0, 0, 1000, 800});
+        });
+        benchmark::DoNotOptimize(area.overlays.hover_tip.text);
+    }
+}
+
+// 50 links on each of `pages` pages, indexed as the document view does.
+ViewSession spread_links(std::size_t pages) {
+    ViewSession session;
+    PageInfo page;
+    page.x1 = page.width = 600;
+    page.y1 = page.height = 780;
+    session.pages.assign(pages, page);
+    for (std::size_t p = 0; p < pages; ++p) {
+        for (int i = 0; i < 50; ++i) {
+            const float x = float(i % 10) * 60, y = float(i / 10) * 150;
+            session.link_areas.push_back(
+                {{LinkAction::GoToPage{DestPage{}, 0}}, p, {x, y, x + 50, y + 100}});
+        }
+    }
+    index_view_session(session);
+    return session;
+}
+
+void BM_HoverOverOnePageOfManyLinkedPages(benchmark::State& state) {
+    const ViewSession session = spread_links(static_cast<std::size_t>(state.range(0)));
+    hover_frames(state, session);
+}
+// One page and 10,000 pages: the frame costs the same.
+BENCHMARK(BM_HoverOverOnePageOfManyLinkedPages)->Arg(1)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewBarOfLabelledPages(benchmark::State& state) {
+    std::vector<PageInfo> pages(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < pages.size(); ++i) pages[i].label = "p-" + std::to_string(i + 1);
+    DocumentTab tab = new_tab(1, pages, {});
+    testing::HeadlessFrame gui({300, 800});
+    std::optional<std::string> command;
+    for (auto _ : state) {
+        gui.run([&](ImDrawList&) {
+            view_bar({tab, command, {}, {}, {}, pages.size(), tab.pages});
+        });
+        benchmark::DoNotOptimize(tab.page_input_text);
+    }
+}
+// Ten pages and 100,000 pages: the frame costs the same.
+BENCHMARK(BM_ViewBarOfLabelledPages)->Arg(10)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -164,9 +164,12 @@ std::expected<ParsedPath, NotLocalReason> parse_path(std::string_view text) {
     return path;
 }
 
-std::optional<NotLocalReason> check_component(std::string_view component) {
-    if (is_device_name(component)) return NotLocalReason::Device;
-    if (component.find(':') != std::string_view::npos) return NotLocalReason::Invalid;
+// Device names and colons are refused only in a path of Windows form: in a
+// Linux path they are ordinary parts of a file name.
+std::optional<NotLocalReason> check_component(std::string_view component, bool windows_form) {
+    if (windows_form && is_device_name(component)) return NotLocalReason::Device;
+    if (windows_form && component.find(':') != std::string_view::npos)
+        return NotLocalReason::Invalid;
     const bool dots_and_spaces = std::all_of(component.begin(), component.end(),
                                              [](char c) { return c == '.' || c == ' '; });
     if (dots_and_spaces && component != "." && component != "..") return NotLocalReason::Invalid;
@@ -246,8 +249,12 @@ std::expected<std::string, NotLocalReason> convert_file_spec(std::string_view sp
 
     std::expected<ParsedPath, NotLocalReason> parsed = parse_path(text);
     if (!parsed) return std::unexpected(parsed.error());
+    const bool windows_form =
+        parsed->prefix == Prefix::Drive || parsed->prefix == Prefix::Network ||
+        text.find('\\') != std::string::npos;
     for (std::string_view component : parsed->components) {
-        if (const auto reason = check_component(component)) return std::unexpected(*reason);
+        if (const auto reason = check_component(component, windows_form))
+            return std::unexpected(*reason);
     }
     // A Linux system has no drives and reaches no share: those forms name no
     // local file.

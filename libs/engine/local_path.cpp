@@ -114,6 +114,12 @@ std::optional<std::filesystem::path> running_executable_folder() {
 
 }  // namespace
 
+bool is_windows_form_path(std::string_view path) {
+    if (path.find('\\') != std::string_view::npos) return true;
+    return path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':' &&
+           (path.size() == 2 || path[2] == '/');
+}
+
 std::optional<std::string> check_local_path(std::string_view path) {
     std::string slashed(path);
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
@@ -121,6 +127,9 @@ std::optional<std::string> check_local_path(std::string_view path) {
         slashed.find('\0') != std::string::npos) {
         return std::string(kNetworkPathText);
     }
+    // A colon or "aux" is an ordinary Linux file name; only a path written
+    // the Windows way could mean a stream or a device.
+    if (!is_windows_form_path(path)) return std::nullopt;
     std::size_t start = 0;
     for (bool first = true;; first = false) {
         const std::size_t end = std::min(slashed.find('/', start), slashed.size());

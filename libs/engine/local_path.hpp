@@ -15,9 +15,15 @@ namespace ts::engine {
 // Largest file the program reads: 128 MiB.
 inline constexpr std::uint64_t kLocalFileLimit = 134'217'728;
 
-// Nothing when the path shape is allowed, else the refusal text. Windows
-// shapes (backslashes, "\\server", "//?/", drive colons, device names) are
-// refused on every system, so a path written in them never reaches a device.
+// Whether the path is written the Windows way: a backslash anywhere, or a
+// drive letter with its colon ("C:" alone or followed by "/"). Such paths
+// keep the Windows rules against streams and device names; elsewhere a
+// colon or "aux" is an ordinary part of a Linux file name.
+bool is_windows_form_path(std::string_view path);
+
+// Nothing when the path shape is allowed, else the refusal text. Network and
+// URL shapes ("\\server", "//", "//?/", "scheme://") are refused always;
+// streams and device names only in a path of Windows form.
 std::optional<std::string> check_local_path(std::string_view path);
 
 // The bytes of a regular local file of at most 128 MiB, or a refusal or the

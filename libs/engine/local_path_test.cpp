@@ -31,9 +31,21 @@ TEST(CheckLocalPath, ShapesTable) {
         {"/home/user/a.pdf", nullptr},
         {"docs/a.pdf", nullptr},
         {"C:/docs/a.pdf:stream", kStream},
-        {"docs/x:y/a.pdf", kStream},
-        {"1:/a.pdf", kStream},
-        {"/C:/a.pdf", kStream},
+        {"docs\\x:y\\a.pdf", kStream},
+        {"C:", nullptr},
+        {"C:/docs/aux", kDevice},
+        {"docs\\aux.pdf", kDevice},
+        // Linux names: colons and device names are ordinary.
+        {"docs/x:y/a.pdf", nullptr},
+        {"Meeting 2024-05-01 10:30/notes.pdf", nullptr},
+        {"/srv/aux/report.pdf", nullptr},
+        {"/home/u/con.pdf", nullptr},
+        {"a:b/aux/nul.pdf", nullptr},
+        {"1:/a.pdf", nullptr},
+        {"/C:/a.pdf", nullptr},
+        {"C:a.pdf", nullptr},
+        {"/home/a://b.pdf", kNetwork},
+        {"//server/share/a.pdf", kNetwork},
         {"\\\\server\\share\\a.pdf", kNetwork},
         {"//?/C:/a.pdf", kNetwork},
         {"\\\\.\\PhysicalDrive0", kNetwork},
@@ -55,7 +67,8 @@ TEST(CheckLocalPath, ShapesTable) {
         {"C:/docs/co", nullptr},
         {"C:/docs/com\xC2\xB9\xC2\xB9.pdf", nullptr},
         {"/tmp/\xFF\xFE/a.pdf", nullptr},
-        {"/tmp/\xC2/con", kDevice},
+        {"/tmp/\xC2/con", nullptr},
+        {"\\tmp\\\xC2\\con", kDevice},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> refusal = check_local_path(c.path);
@@ -119,6 +132,14 @@ TEST_F(LocalFileTest, ReadsARegularFileAndThroughALink) {
     const auto empty = open_local_file_checked(write("empty.pdf", "").string());
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(LocalFileTest, ReadsUnderFoldersWithColonsAndDeviceNames) {
+    fs::create_directories(folder_ / "Meeting 10:30" / "aux");
+    const fs::path file = write("Meeting 10:30/aux/con.pdf", "%PDF-1.7 notes");
+    const auto bytes = open_local_file_checked(file.string());
+    ASSERT_TRUE(bytes.has_value()) << bytes.error();
+    EXPECT_EQ(bytes->size(), 14u);
 }
 
 TEST_F(LocalFileTest, RefusesWhatIsNoRegularFile) {

@@ -53,12 +53,11 @@ void KeptBuffers::keep_locked(Kept given) noexcept {
 
 namespace {
 
-// Never destroyed: drawing threads are not joined, and one may end after
-// the process has begun to exit.
+// Freed at exit. The render pools' threads are joined before: whoever keeps
+// them asks for this list first, so that it is destroyed after them.
 KeptBuffers& spare() {
-    static KeptBuffers* const buffers =
-        new KeptBuffers(RasterMemory::kSpareBuffers, RasterMemory::kSpareBytes);
-    return *buffers;
+    static KeptBuffers buffers(RasterMemory::kSpareBuffers, RasterMemory::kSpareBytes);
+    return buffers;
 }
 
 }  // namespace

@@ -3,20 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <utility>
 
 #include "base/thread_name.hpp"
+#include "render/raster_memory.hpp"
 
 namespace ts::renderpool {
 
 namespace {
-
-// How long process exit waits for handed-off workers to finish their job.
-constexpr auto kExitGrace = std::chrono::seconds(2);
 
 using FinishedFlag = std::shared_ptr<const std::atomic<bool>>;
 
@@ -26,11 +23,14 @@ bool is_finished(const FinishedFlag& flag) {
 
 // Keeps the threads whose handles were dropped while they still ran. Every
 // adoption joins those that have finished meanwhile; at process exit the
-// rest get a short grace to finish. A thread still running after it (stuck
-// in a page) is detached: it only touches memory that it co-owns, so it
-// cannot race the destruction of static objects.
+// rest are joined: their pool has cancelled their page, whose time limit
+// bounds the wait anyway.
 class ThreadKeeper {
   public:
+    // The spare raster buffers are made first, so that they outlive this
+    // keeper and the threads it joins at exit, which hand theirs over.
+    ThreadKeeper() { render::RasterMemory::spare_buffers(); }
+
     void adopt(std::jthread thread, FinishedFlag finished) {
         std::lock_guard lock(mutex_);
         join_finished();
@@ -39,15 +39,7 @@ class ThreadKeeper {
 
     ~ThreadKeeper() {
         std::lock_guard lock(mutex_);
-        const auto deadline = std::chrono::steady_clock::now() + kExitGrace;
-        for (Kept& kept : threads_) {
-            while (!is_finished(kept.finished) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (is_finished(kept.finished))
-                kept.thread.join();
-            else
-                kept.thread.detach();
-        }
+        for (Kept& kept : threads_) kept.thread.join();
     }
 
   private:
@@ -99,9 +91,9 @@ void WorkerThread::release() {
     try {
         keeper().adopt(std::move(thread_), std::move(finished_));
     } catch (...) {
-        // Out of memory while keeping it: letting it run unowned beats
-        // blocking the caller or terminating.
-        if (thread_.joinable()) thread_.detach();
+        // Out of memory while keeping it: wait for it here rather than
+        // leave it running unowned.
+        if (thread_.joinable()) thread_.join();
     }
 }
 

@@ -18,7 +18,7 @@ std::string render_worker_name(std::uint64_t n);
 
 // The handle of one worker thread. Dropping it never blocks: a finished
 // thread is joined, a running one is handed to a process-wide keeper that
-// joins it later, at the latest when the process exits.
+// joins it later, at the latest when the process exits (never detached).
 class WorkerThread {
   public:
     WorkerThread() = default;

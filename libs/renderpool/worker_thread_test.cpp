@@ -55,13 +55,14 @@ TEST(WorkerThread, DroppingABusyThreadDoesNotWait) {
 }
 
 // A handed-off worker still busy when the process exits finishes its job
-// before the exit completes, instead of racing it.
+// before the exit completes, instead of racing it: it is joined, however
+// long it takes, never detached.
 TEST(WorkerThreadDeathTest, ProcessExitWaitsForHandedOffWorkers) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             auto thread = start_worker_thread("exiting", [] {
-                std::this_thread::sleep_for(200ms);
+                std::this_thread::sleep_for(2500ms);
                 std::fputs("worker finished\n", stderr);
             });
             { WorkerThread dropped = std::move(*thread); }

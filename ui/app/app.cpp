@@ -12,6 +12,16 @@ App default_app() {
     return app;
 }
 
+DocumentTab* active_document_tab(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
+    return &app.tabs[*app.active_tab];
+}
+
+const DocumentTab* active_document_tab(const App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
+    return &app.tabs[*app.active_tab];
+}
+
 bool dialog_open(const App& app) { return app.dialog.has_value(); }
 
 bool in_modal_state(const App& app) {

@@ -220,6 +220,10 @@ struct App {
 // The App with its defaults.
 App default_app();
 
+// The active document tab, when `active_tab` names one.
+DocumentTab* active_document_tab(App& app);
+const DocumentTab* active_document_tab(const App& app);
+
 // The modal tests of the per-frame steps (each step tests its own set).
 bool dialog_open(const App& app);
 bool in_modal_state(const App& app);

@@ -22,11 +22,6 @@ namespace {
 
 constexpr std::string_view kDroppedName = "dropped.pdf";
 
-const DocumentTab* active_document_tab(const App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
-
 bool organizes_pages(const App& app) {
     return active_document_tab(app) && app.tools_panel_open && app.tools_pane == "organize";
 }

@@ -128,15 +128,16 @@ std::optional<std::string> show_file_picker(App& app, PickContinuation then, Pic
     return std::nullopt;
 }
 
+std::vector<FileFilter> open_dialog_filters() {
+    return {{"PDF", {"pdf"}},
+            {std::string(tr("Images and text (converted to PDF)")),
+             {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
+              "text"}}};
+}
+
 void show_open_dialog(App& app) {
     app.content_shown = true;
-    PickerDialog dialog{
-        std::string(tr("Open")),
-        {{"PDF", {"pdf"}},
-         {std::string(tr("Images and text (converted to PDF)")),
-          {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}}},
-        true,
-        std::nullopt};
+    PickerDialog dialog{std::string(tr("Open")), open_dialog_filters(), true, std::nullopt};
     auto opened = [](App& into, const std::vector<std::string>& paths) {
         for (const std::string& path : paths) open_paths(into, path);
     };

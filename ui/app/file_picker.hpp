@@ -42,6 +42,9 @@ std::optional<std::vector<std::string>> run_picker_program(const std::vector<std
 // App no dialog shows: the preset paths are picked at once.
 std::optional<std::string> show_file_picker(App& app, PickContinuation then, PickerDialog dialog);
 
+// The Open dialog's filters: PDF, and the images and texts converted to PDF.
+std::vector<FileFilter> open_dialog_filters();
+
 // The Open dialog: every chosen file is opened.
 void show_open_dialog(App& app);
 

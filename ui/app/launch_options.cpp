@@ -14,12 +14,11 @@
 #include "ui/app/number_text.hpp"
 #include "ui/app/page_ranges.hpp"
 #include "ui/app/quick_tool.hpp"
-#include "ui/app/tab_images.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/app/text_util.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"
-#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -199,7 +198,7 @@ Refusal layer_option(App& app, std::string_view value) {
     if (!found) return fmt::format("no layer named {}", name);
     const bool visible = value.substr(equals + 1) != "off";
     if (engine::set_layer_visible(app.engine, tab->document_id, *found, visible)) {
-        invalidate_page_images(app, *tab);
+        invalidate_page_images(*tab);
     }
     return std::nullopt;
 }

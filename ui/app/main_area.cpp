@@ -85,7 +85,7 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
         app.accessibility_report.exists && app.accessibility_report.document == session->id;
     facts.active_tab = active;
     facts.page_count = summary.pages.size();
-    for (const PageInfo& page : app.tabs[active].pages) facts.page_labels.push_back(page.label);
+    facts.pages = app.tabs[active].pages;
     return facts;
 }
 

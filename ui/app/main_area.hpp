@@ -5,9 +5,11 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "ui/canvas/page_info.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
@@ -30,7 +32,7 @@ struct RailFacts {
     bool has_accessibility_report = false;
     std::size_t active_tab = 0;
     std::size_t page_count = 0;
-    std::vector<std::string> page_labels;
+    std::span<const PageInfo> pages;  // the active tab's, for their labels
 };
 
 // None when no tab is active or its document is not in the engine.

@@ -8,13 +8,16 @@
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/convert_input.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/standins/files.hpp"
 #include "ui/standins/settings.hpp"
 
 namespace ts::ui {
@@ -22,14 +25,6 @@ namespace ts::ui {
 namespace {
 
 bool can_use_worker(const App& app) { return app.gui_context && !app.synchronous_work; }
-
-// Two path texts name the same file: equal once made absolute and normal,
-// or the same file on disk.
-bool same_file_path(const std::string& a, const std::string& b) {
-    if (path_text(a) == path_text(b)) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
 
 void notice(App& app, std::string_view english, const std::string& name, const std::string& e) {
     set_status_message(app, english, {{"name", name}, {"e", e}});
@@ -45,6 +40,14 @@ void open_now(App& app, const std::string& path, const std::string& name,
     app.content_shown = true;
     const std::size_t tabs_before = app.tabs.size();
     const auto bytes = std::make_shared<const cos::Bytes>(std::move(*read));
+    if (const auto converted = convert_when_not_pdf(app, name, bytes)) {
+        if (!*converted) {
+            notice(app, "Couldn't open {name}: {e}", name, converted->error());
+        } else if (**converted && after_command) {
+            invoke_command(app, *after_command);
+        }
+        return;
+    }
     if (auto error = open_with_password(app, name, path, bytes, std::nullopt, true)) {
         notice(app, "Couldn't open {name}: {e}", name, *error);
         return;
@@ -110,6 +113,13 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             return;
         }
         notice(app, "Couldn't open {name}: {e}", name, pdf_error_text(error));
+    } else if (auto* convert = std::get_if<open_message::Convert>(&message.payload)) {
+        const auto converted = open_file_converting_to_pdf(app, name, convert->bytes);
+        if (!converted) {
+            notice(app, "Couldn't open {name}: {e}", name, converted.error());
+        } else if (*converted && pending.after_command) {
+            invoke_command(app, *pending.after_command);
+        }
     } else if (auto* read = std::get_if<open_message::ReadFailed>(&message.payload)) {
         notice(app, "Couldn't read {name}: {e}", name, read->error);
     } else if (auto* linked = std::get_if<open_message::LinkedReadFailed>(&message.payload)) {

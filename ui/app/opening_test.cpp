@@ -162,6 +162,11 @@ TEST(OpeningFiles, RefusedInputsEndInOneNotice) {
     const std::vector<Case> cases = {
         {(dir / "missing.pdf").string(), "Couldn't read missing.pdf: "},
         {text, "Couldn't open notes.pdf: the file is not a readable PDF"},
+        // Pictures and text files are told apart and meant for conversion.
+        {testing::write_file(dir / "photo.png", "\x89PNG\r\n\x1A\n rest"),
+         "Couldn't open photo.png: images and text files can't be converted to PDF"},
+        {testing::write_file(dir / "notes.txt", "just some words\n"),
+         "Couldn't open notes.txt: images and text files can't be converted to PDF"},
         {huge, "Couldn't read huge.pdf: "},
         {fifo, "Couldn't read pipe.pdf: "},
         {dir.string(), "Couldn't read "},

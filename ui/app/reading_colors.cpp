@@ -6,7 +6,7 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/tab_images.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
@@ -57,7 +57,7 @@ void reading_color_choices(std::string_view current_key, App& app) {
 void apply_reading_params(App& app) {
     for (DocumentTab& tab : app.tabs)
         if (engine::set_reading_params(app.engine, tab.document_id, app.reading_params))
-            invalidate_page_images(app, tab);
+            invalidate_page_images(tab);
 }
 
 }  // namespace ts::ui

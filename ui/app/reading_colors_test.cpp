@@ -33,7 +33,12 @@ struct ColouredApp {
     void hold_images() {
         for (DocumentTab& tab : app.tabs) tab.caches.page_images[0] = PageImage{};
     }
-    bool holds_image(std::size_t tab) const { return app.tabs[tab].caches.page_images.contains(0); }
+    // A current image: one marked stale is still shown but rendered again.
+    bool holds_image(std::size_t tab) const {
+        const auto& images = app.tabs[tab].caches.page_images;
+        const auto it = images.find(0);
+        return it != images.end() && !it->second.stale;
+    }
 };
 
 // The colour of the page's top-left corner, rendered by the session's pool.

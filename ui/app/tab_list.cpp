@@ -7,7 +7,8 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/canvas/document_view.hpp"
-#include "ui/standins/app_shell.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/file_watch/file_stamp.hpp"
 #include "ui/standins/settings.hpp"
 
 namespace ts::ui {
@@ -23,7 +24,8 @@ bool same_bytes(const cos::SharedBytes& a, const cos::SharedBytes& b) {
 void drop_own_password_request(App& app, const engine::Session& session) {
     if (!app.password_request) return;
     const PasswordRequest& request = *app.password_request;
-    const bool same_path = request.path && session.file_path && *request.path == *session.file_path;
+    const bool same_path =
+        request.path && session.file_path && same_file_path(*request.path, *session.file_path);
     if (same_path || same_bytes(request.bytes, session.file_bytes)) app.password_request.reset();
 }
 
@@ -77,7 +79,8 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
     if (activate) app.active_tab = app.tabs.size() - 1;
     apply_initial_view(app, initial);
     if (activate) {
-        if (app.tools_panel_open && app.tools_pane == "organize") select_current_page(app);
+        if (app.tools_panel_open && app.tools_pane == "organize")
+            select_current_page(app.tabs.back());
         switch_to_default_mode(app);
     }
     if (path) remember_recent_file(app, {std::move(name), *path, page_count, file_size});

@@ -1,17 +1,12 @@
 #include "ui/app/workspace_mode.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/standins/app_shell.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/standins/editing.hpp"
 
 namespace ts::ui {
 
 namespace {
-
-DocumentTab* active_document_tab(App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
 
 void reveal_tools_panel(App& app) {
     app.tools_panel_open = true;
@@ -54,11 +49,7 @@ void enter_workspace_mode(App& app, WorkspaceMode mode) {
     }
     if (app.page_tool == PageTool::AddText || app.page_tool == PageTool::EditText) {
         app.page_tool = PageTool::Select;
-        if (DocumentTab* tab = active_document_tab(app); tab && tab->pending_text_edit) {
-            const PendingTextEdit edit = std::move(*tab->pending_text_edit);
-            tab->pending_text_edit.reset();
-            if (auto document_edit = apply_text_format(edit)) apply_edit(app, *document_edit);
-        }
+        commit_pending_text_edit(app);
     }
     if (mode == WorkspaceMode::Read) app.page_tool = PageTool::Select;
 }
@@ -68,10 +59,19 @@ void open_tools_pane(App& app, std::string_view pane_id) {
     reveal_tools_panel(app);
     if (!active_document_tab(app)) return;
     if (pane_id == "organize") {
-        select_current_page(app);
+        select_current_page(*active_document_tab(app));
     } else {
         active_document_tab(app)->page_grid = false;
     }
+}
+
+bool commit_pending_text_edit(App& app) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab || !tab->pending_text_edit) return true;
+    const PendingTextEdit edit = std::move(*tab->pending_text_edit);
+    tab->pending_text_edit.reset();
+    if (auto document_edit = apply_text_format(edit)) apply_edit(app, *document_edit);
+    return true;
 }
 
 bool prepare_form_active(const App& app) {

@@ -22,6 +22,7 @@ void refresh_view_session(DocumentTab& tab, const engine::Session& session) {
     tab.view_session.pages = tab.pages;
     tab.view_session.link_areas = link_areas_of(summary);
     tab.view_session.comment_areas = comment_areas_of(summary);
+    index_view_session(tab.view_session);
     tab.view_session_edit = session.edit_count;
 }
 

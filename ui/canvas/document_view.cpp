@@ -47,8 +47,6 @@ bool thumbnails_missing(const DocumentTab& tab) {
 
 void document_view(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return;
-    if (ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false))
-        open_find_bar(app.tabs[tab_index].view);
     changed_on_disk_banner(app, tab_index);
     show_info_banner(app, tab_index);
     DocumentTab& tab = app.tabs[tab_index];

@@ -40,10 +40,13 @@ std::string match_counter_text(const FindState& find) {
 void find_bar_enter(ViewState& view, const PageTexts& texts) {
     if (!view.find) return;
     FindState& find = *view.find;
-    if (find.searching && find.input == find.query && !find.matches.empty())
-        find_next(view, texts, true);
-    else
-        start_find(view, texts);
+    if (find.searching && find.input == find.query) {
+        // The search under way goes to its first match once that arrives;
+        // Enter again only moves on from a match already shown.
+        if (find.current_match) find_next(view, texts, true);
+        return;
+    }
+    start_find(view, texts);
 }
 
 void show_find_bar(ViewState& view, const PageTexts& texts, bool search_in_panel) {

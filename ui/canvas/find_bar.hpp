@@ -15,7 +15,8 @@ void open_find_bar(ViewState& view);
 std::string match_counter_text(const FindState& find);
 
 // Enter in the field: the next match when the field still holds the last
-// search, otherwise a new search.
+// search and a match is shown (while that search has found none yet, it
+// goes on and shows its first match when it arrives), otherwise a new search.
 void find_bar_enter(ViewState& view, const PageTexts& texts);
 
 // Draws the bar "find-bar" as one row at the cursor when the find bar is

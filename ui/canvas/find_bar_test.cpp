@@ -70,6 +70,26 @@ TEST_F(FindFrames, EveryMatchOfTheDocumentArrivesInPageOrder) {
     EXPECT_TRUE(tab.caches.text_errors.empty());
 }
 
+TEST_F(FindFrames, EnterWhileTheSearchRunsKeepsItAndShowsItsFirstMatch) {
+    DocumentTab& tab = open(200);
+    go_to_page(tab.view, 100);
+    frames.frame();
+    open_find_bar(tab.view);
+    tab.view.find->input = "needle";
+    find_bar_enter(tab.view, tab.caches.page_texts);
+    ASSERT_TRUE(tab.view.find->searching);
+    // Pressed again and again before the first match arrived: the search
+    // goes on from where it was, it does not start over.
+    frames.frame();
+    const std::size_t searched = tab.view.find->searched.size();
+    for (int i = 0; i < 3; ++i) find_bar_enter(tab.view, tab.caches.page_texts);
+    EXPECT_EQ(tab.view.find->searched.size(), searched);
+    EXPECT_EQ(tab.view.find->start_page, 100u);
+    ASSERT_TRUE(search_to_the_end(tab));
+    ASSERT_TRUE(tab.view.find->current_match);
+    EXPECT_EQ(tab.view.current_page, 101u) << "the first match at or after page 100 shows";
+}
+
 TEST_F(FindFrames, CtrlFTypingAndEnterSearchAndStepThroughTheMatches) {
     DocumentTab& tab = open(12);
     // As the window shell reports it: the key to the toolkit, the combination

@@ -29,9 +29,11 @@ void comment_tips(PageStepContext& step, ViewPoint pointer) {
     const ViewSession& session = *in.tools.view_session;
     if (step.page >= session.pages.size()) return;
     HoverTip& tip = in.area.overlays.hover_tip;
-    for (const CommentArea& comment : session.comment_areas) {
+    for (const std::size_t i : areas_on_page(session.comment_areas, session.comment_index,
+                                              session.pages.size(), step.page)) {
+        const CommentArea& comment = session.comment_areas[i];
         if (tip.text) return;  // a link, or an earlier comment, was first
-        if (comment.page != step.page || !finite_area(comment.area) ||
+        if (!finite_area(comment.area) ||
             !to_page_fraction(step.geometry, session.pages[step.page], comment.area)
                  .contains(pointer))
             continue;

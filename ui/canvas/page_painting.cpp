@@ -270,6 +270,9 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     begin_page_overlays(in);
     const ViewPoint origin{start.x - shift.x, start.y - shift.y - in.content_top_offset};
 
+    // The page area is one big button, but a page is no button: the arrow,
+    // unless a tool or an overlay below asks for another shape.
+    if (hovered) set_pointer_shape(&context, PointerShape::Default);
     if (in.hand_cursor) {
         if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left))
             set_pointer_shape(&context, PointerShape::Grabbing);

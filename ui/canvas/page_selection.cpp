@@ -56,6 +56,21 @@ void select_current_page(DocumentTab& tab) {
     tab.page_grid_target = current;
 }
 
+void select_all(DocumentTab& tab) {
+    ViewState& view = tab.view;
+    if (tab.page_grid) {
+        tab.selected_pages.clear();
+        for (std::uint64_t page = 0; page < view.page_count; ++page)
+            tab.selected_pages.insert(tab.selected_pages.end(), page);
+        return;
+    }
+    const auto text = tab.caches.page_texts.find(view.current_page);
+    if (text == tab.caches.page_texts.end() || !text->second || text->second->runs().empty())
+        return;
+    view.text_selection =
+        TextSelection{view.current_page, RunSelection{0, text->second->runs().size() - 1}};
+}
+
 std::optional<std::string> selected_text(const DocumentTab& tab) {
     const auto text = selection_page_text(tab);
     if (!text) return std::nullopt;

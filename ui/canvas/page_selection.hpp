@@ -30,6 +30,10 @@ void set_page_selection(DocumentTab& tab, std::span<const std::uint64_t> pages);
 // and aims the grid at the current page.
 void select_current_page(DocumentTab& tab);
 
+// Ctrl+A: every page while the page grid shows, else all the text of the
+// current page (nothing while its text is not extracted yet).
+void select_all(DocumentTab& tab);
+
 // The text of the tab's text selection; none when it is empty or its page
 // text is not extracted.
 std::optional<std::string> selected_text(const DocumentTab& tab);

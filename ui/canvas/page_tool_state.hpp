@@ -92,6 +92,14 @@ struct PageToolState {
     bool press_over_area = false;
 };
 
+// A drag of a page tool under way: marquee zoom, snapshot, signature area,
+// crop, or a corner of the camera tool.
+bool tool_action_in_progress(const PageToolState& state);
+
+// Drops the drag under way, so that its release does nothing: Escape, or
+// the tab no longer taking input.
+void cancel_tool_action(PageToolState& state);
+
 // What the page tools get from the document view each frame.
 struct AreaToolInputs {
     AreaToolInputs(PageToolState& tool_state, std::optional<engine::DocumentEdit>& edit)

@@ -7,12 +7,16 @@
 
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
+#include "ui/motion/motion.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
 
 namespace {
+
+constexpr float kNoWheelZoom = 0.001f;  // a factor this close to 1 zooms nothing
 
 // The wheel's points of this frame in scroll terms (positive towards the
 // end), the way the toolkit would scroll a window: five font heights a
@@ -66,10 +70,12 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     frame.scroll = scroll;
 
     const bool hovered = ImGui::IsWindowHovered();
-    if (io.KeyCtrl && io.MouseWheel != 0 && hovered) {
-        set_zoom_at(view, view.zoom * std::pow(kWheelZoomStep, io.MouseWheel),
-                    {io.MousePos.x, io.MousePos.y});
-    }
+    // Ctrl+wheel and pinch, taken from the raw input under reduced motion.
+    const float wheel_zoom = wheel_zoom_motion(ImGui::GetCurrentContext());
+    if (hovered && std::abs(wheel_zoom - 1.0f) > kNoWheelZoom)
+        set_zoom_at(view, view.zoom * wheel_zoom, {io.MousePos.x, io.MousePos.y});
+    const bool hand_tool = tools.tool == PageTool::Hand;
+    const ViewPoint pan = hand_pan_delta(frame.hand_pan, hovered, hand_tool);
     const ViewPoint wheel =
         hovered && !io.KeyCtrl ? wheel_points(io, view.viewport_size) : ViewPoint{};
     stop_glide_at_the_ends(view.scroll_momentum, scroll.y, ImGui::GetScrollMaxY());
@@ -88,7 +94,8 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
                            frame.layout.content_size};
     inputs.row_tops = frame.layout.row_tops;
     inputs.row_bottoms = frame.layout.row_bottoms;
-    inputs.scroll_correction.request = {scroll.x - before.x, scroll.y - before.y};
+    inputs.scroll_correction.request = {scroll.x - before.x + pan.x, scroll.y - before.y + pan.y};
+    inputs.hand_cursor = hand_tool;
     inputs.scroll_correction.momentum = wheel_delta;
     inputs.track_pressed_page = true;
     inputs.view_rect = view.visible_rect;
@@ -103,6 +110,7 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     frame.painted =
         paint_document_pages(inputs, {before.x, before.y, before.x + view.viewport_size.width,
                                       before.y + view.viewport_size.height});
+    if (frame.hand_pan.button) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Grabbing);
 
     ImGui::EndChild();
     ImGui::PopStyleVar();

@@ -1,10 +1,11 @@
 #pragma once
 // The scrolled page area of the document view: lays the tab's pages out for
 // the space it gets, carries out the tab's scroll request, in-page position,
-// zoom anchor, keyed and wheel scrolling, zooms with Ctrl+wheel, and paints
-// the pages.
+// zoom anchor, keyed and wheel scrolling, drags by hand (Hand tool, middle
+// button), zooms with Ctrl+wheel, and paints the pages.
 #include <span>
 
+#include "ui/canvas/hand_pan.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_layout.hpp"
@@ -13,13 +14,12 @@
 
 namespace ts::ui {
 
-inline constexpr float kWheelZoomStep = 1.1f;  // zoom factor per wheel notch with Ctrl
-
 struct PageViewFrame {
     PageLayout layout;
     PagePaintResult painted;
     PageAreaState area;
     ViewPoint scroll;  // the page area's scroll offset after drawing
+    HandPan hand_pan;
 };
 
 // Draws the area "page-view-scope" over the rest of the current window.

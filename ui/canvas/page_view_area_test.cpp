@@ -75,7 +75,7 @@ TEST_F(PageViewFixture, CtrlWheelZoomsAboutThePointer) {
     draw();
     io.KeyCtrl = false;
     io.MouseWheel = 0;
-    EXPECT_FLOAT_EQ(view.zoom, 1.5f * kWheelZoomStep);
+    EXPECT_FLOAT_EQ(view.zoom, 1.5f * std::exp(0.25f)) << "one notch: the toolkit's factor";
     EXPECT_EQ(view.zoom_mode, ZoomMode::Custom);
     draw();
     const ViewRect after = on_screen(3);
@@ -113,6 +113,47 @@ TEST_F(PageViewFixture, FitWidthFillsTheArea) {
     draw();
     const ViewRect page = on_screen(0);
     EXPECT_NEAR(page.width() + 2 * kLayoutMargin, view.viewport_size.width, 0.5f);
+}
+
+TEST_F(PageViewFixture, TheHandAndTheMiddleButtonDragThePage) {
+    struct Case {
+        PageTool tool;
+        int button;
+        bool pans;
+    } cases[] = {
+        {PageTool::Hand, ImGuiMouseButton_Left, true},
+        {PageTool::Select, ImGuiMouseButton_Middle, true},
+        {PageTool::Hand, ImGuiMouseButton_Middle, true},
+        {PageTool::Select, ImGuiMouseButton_Left, false},  // the Select tool selects instead
+    };
+    ImGuiIO& io = ImGui::GetIO();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tool.kind) * 10 + c.button);
+        view.scroll_request = ScrollRequest{3, 0.0f};
+        PageToolInputs tools;
+        tools.tool = c.tool;
+        const auto frame_with = [&] {
+            gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame, tools); });
+        };
+        io.MousePos = {400, 400};
+        frame_with();
+        frame_with();  // hovered from here on
+        const ViewRect before = on_screen(3);
+        io.MouseDown[c.button] = true;
+        frame_with();
+        for (int step = 1; step <= 4; ++step) {
+            io.MousePos = {400, 400.0f - 30.0f * float(step)};
+            frame_with();
+        }
+        io.MouseDown[c.button] = false;
+        frame_with();
+        frame_with();
+        const ViewRect after = on_screen(3);
+        EXPECT_NEAR(before.min_y - after.min_y, c.pans ? 120.0f : 0.0f, 1.0f);
+        EXPECT_EQ(after.min_x, before.min_x);
+        EXPECT_FALSE(frame.hand_pan.button) << "released";
+        io.MousePos = {400, 400};
+    }
 }
 
 }  // namespace

@@ -193,7 +193,10 @@ void handle_pointer(PageStepContext& step, const render::PageText& text) {
                 link_at(*in.tools.view_session, step.page, step.geometry, *p.latest) != nullptr;
     over.rectangle_mode = in.tools.tool == PageTool::ColumnSelect || p.alt;
 
-    if (!over.link && step.facts.cursor_free) {
+    // The Hand drags the view, not a selection; its double click still
+    // takes a word.
+    const bool hand = in.tools.tool == PageTool::Hand;
+    if (!over.link && step.facts.cursor_free && !hand) {
         if (over.rectangle_mode)
             set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Crosshair);
         else if (over.text)
@@ -203,8 +206,8 @@ void handle_pointer(PageStepContext& step, const render::PageText& text) {
     const std::optional<ViewPoint> press_at = p.press_origin ? p.press_origin : p.pressed_at;
     const bool press_here = press_at && page_rect.contains(*press_at) && !over.link;
     if (p.pressed_at && press_here) count_press(step, text, over);
-    if (p.drag_started && press_here) start_drag(step, text, over);
-    if (p.dragged) follow_drag(step, text, over);
+    if (p.drag_started && press_here && !hand) start_drag(step, text, over);
+    if (p.dragged && !hand) follow_drag(step, text, over);
     if (p.drag_stopped && in.view.text_selection && in.view.text_selection->page == step.page &&
         std::holds_alternative<RectSelection>(in.view.text_selection->shape) &&
         !selection_text(*in.view.text_selection, text))

@@ -50,10 +50,10 @@ void set_zoom_at(ViewState& view, float zoom, ViewPoint point) {
     view.zoom_anchor = PagePosition{nearest->page, fx, fy, offset};
 }
 
-void zoom_at_center(ViewState& view, float factor) {
+void zoom_at_center(ViewState& view, float zoom) {
     const ViewRect& r = view.visible_rect;
     const ViewPoint anchor = r.width() > 0 && r.height() > 0 ? r.centre() : ViewPoint{};
-    set_zoom_at(view, view.zoom * factor, anchor);
+    set_zoom_at(view, zoom, anchor);
 }
 
 void zoom_to_area(ViewState& view, ViewRect area) {

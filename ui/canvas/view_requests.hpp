@@ -12,8 +12,9 @@ namespace ts::ui {
 // not finite.
 void set_zoom_at(ViewState& view, float zoom, ViewPoint point);
 
-// Multiplies the zoom by `factor` about the centre of the visible area.
-void zoom_at_center(ViewState& view, float factor);
+// Sets the zoom (1.0 = 100 %) about the centre of the visible area; the
+// zoom it replaces does not matter, so "150 %" is 150 % from any zoom.
+void zoom_at_center(ViewState& view, float zoom);
 
 // Zooms so that the screen rectangle fills the visible area and sets its
 // centre in the middle of it; nothing for an empty rectangle or area.

@@ -133,6 +133,13 @@ TEST(ZoomAtCenter, AnchorsAtTheVisibleCentre) {
     EXPECT_FLOAT_EQ(f.view.zoom, 1.5f);
     ASSERT_TRUE(f.view.zoom_anchor);
     EXPECT_EQ(f.view.zoom_anchor->offset, (ViewPoint{400, 300}));
+    // It sets the zoom rather than multiplying: twice 150 % stays 150 %,
+    // also from another zoom.
+    zoom_at_center(f.view, 1.5f);
+    EXPECT_FLOAT_EQ(f.view.zoom, 1.5f);
+    f.view.zoom = 2.0f;
+    zoom_at_center(f.view, 1.5f);
+    EXPECT_FLOAT_EQ(f.view.zoom, 1.5f);
 }
 
 TEST(ZoomToArea, TheAreaFillsTheViewAroundItsCentre) {

@@ -75,7 +75,7 @@ void side_rail(const RailFacts& facts) {
     ImGui::BeginChild("view-bar", ImGui::GetContentRegionAvail(), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
     view_bar(ViewBarInputs{app.tabs[facts.active_tab], command, border, text_secondary, field_bg,
-                           facts.page_count, facts.page_labels});
+                           facts.page_count, facts.pages});
     ImGui::EndChild();
     if (command) invoke_command(app, *command);
 }

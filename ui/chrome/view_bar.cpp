@@ -101,10 +101,10 @@ void hover_text(std::string_view source) {
 }
 
 // The text the page field shows when it is not being typed in.
-std::string current_page_text(const DocumentTab& tab, const std::vector<std::string>& labels) {
+std::string current_page_text(const DocumentTab& tab, std::span<const PageInfo> pages) {
     const std::uint64_t page = tab.view.current_page;
-    return page_label_text(tab.view, page < labels.size() ? std::optional(labels[page])
-                                                          : std::nullopt);
+    return page_label_text(tab.view, page < pages.size() ? std::optional(pages[page].label)
+                                                         : std::nullopt);
 }
 
 // Rewrites the focused field's text and selects all of it.
@@ -133,7 +133,7 @@ void page_field(const ViewBarInputs& in) {
     if (focused) {
         refill = {reset, tab.page_input_text};
     } else {
-        tab.page_input_text = current_page_text(tab, in.page_label_texts);
+        tab.page_input_text = current_page_text(tab, in.pages);
     }
 
     const SizedFont font(kPageFont);
@@ -157,9 +157,13 @@ void page_field(const ViewBarInputs& in) {
 
     if (deactivated) {
         if (enter_pressed()) {
-            go_to_typed_page(tab, std::string(tab.page_input_text), in.page_label_texts);
+            // The labels are gathered only when a page is typed.
+            std::vector<std::string> labels;
+            labels.reserve(in.pages.size());
+            for (const PageInfo& page : in.pages) labels.push_back(page.label);
+            go_to_typed_page(tab, std::string(tab.page_input_text), labels);
         }
-        tab.page_input_text = current_page_text(tab, in.page_label_texts);
+        tab.page_input_text = current_page_text(tab, in.pages);
     }
 }
 

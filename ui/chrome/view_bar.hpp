@@ -4,9 +4,11 @@
 // history steps, the page count and the current-page field).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "ui/canvas/page_info.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
@@ -22,7 +24,9 @@ struct ViewBarInputs {
     Color32 muted_text;    // text_secondary
     Color32 field_fill;    // field_bg
     std::uint64_t page_count = 0;
-    const std::vector<std::string>& page_label_texts;  // empty for an unlabelled page
+    // The document's pages, whose labels the page field shows (empty for an
+    // unlabelled page); read in place, never copied per frame.
+    std::span<const PageInfo> pages;
 };
 
 inline constexpr float kViewBarSpacing = 2.0f;

@@ -59,7 +59,6 @@ class ViewBar : public ::testing::Test {
     FakeShell shell;
     DocumentTab tab = new_tab(42, ten_pages(), {});
     std::optional<std::string> command;
-    std::vector<std::string> labels;
     std::optional<std::string> draft;
     // Set to draw the "Page display" popup's body in the frame's own popup
     // (opened while open_host is set), with a simulated click on `activate`.
@@ -71,7 +70,6 @@ class ViewBar : public ::testing::Test {
     ImGuiWindow* host_window = nullptr;
 
     ViewBar() {
-        for (const PageInfo& page : tab.pages) labels.push_back(page.label);
         tab.view.visible_rect = {100, 50, 500, 450};
     }
 
@@ -82,7 +80,7 @@ class ViewBar : public ::testing::Test {
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, kPaddingY));
             ImGui::Begin("rail", nullptr, ImGuiWindowFlags_NoDecoration);
             ImGui::PopStyleVar();
-            view_bar({tab, command, {}, {}, {}, 10, labels});
+            view_bar({tab, command, {}, {}, {}, 10, tab.pages});
             const std::string* shown = zoom_field_draft();
             draft = shown ? std::optional(*shown) : std::nullopt;
             ImGui::End();

@@ -94,10 +94,9 @@ void rotate(ViewState& view, std::uint16_t quarter) {
 
 void rotation_and_zoom_keys(DocumentTab& tab, FrameKeys& keys, KeyCharacter character) {
     ViewState& view = tab.view;
-    if (take_view_key(keys, true, ViewKey::Plus, character) ||
-        take_view_key(keys, true, ViewKey::Equals, character)) {
-        rotate(view, 90);
-    }
+    // Only a key that gives "+" by itself rotates with Shift: where "+" is
+    // the shifted "=" (a US keyboard), Ctrl with "+" zooms, as everywhere.
+    if (take_view_key(keys, true, ViewKey::Plus, character)) rotate(view, 90);
     if (take_view_key(keys, true, ViewKey::Minus, character)) rotate(view, 270);
 
     const bool zoom_in = take_view_key(keys, false, ViewKey::Plus, character) ||
@@ -128,8 +127,11 @@ void rotation_and_zoom_keys(DocumentTab& tab, FrameKeys& keys, KeyCharacter char
         step_view_history(view, true);
 }
 
-void escape_key(ViewState& view) {
-    if (view.text_selection) {
+void escape_key(DocumentTab& tab) {
+    ViewState& view = tab.view;
+    if (tool_action_in_progress(tab.page_tools)) {
+        cancel_tool_action(tab.page_tools);
+    } else if (view.text_selection) {
         view.text_selection.reset();
     } else {
         view.find.reset();
@@ -270,7 +272,7 @@ void view_shortcuts(DocumentTab& tab, FrameKeys& keys, std::uint8_t scroll_speed
     rotation_and_zoom_keys(tab, keys, character);
 
     ViewState& view = tab.view;
-    if (pressed(keys, GLFW_KEY_ESCAPE)) escape_key(view);
+    if (pressed(keys, GLFW_KEY_ESCAPE)) escape_key(tab);
     if (pressed(keys, GLFW_KEY_HOME)) jump_recorded(view, 0);
     if (pressed(keys, GLFW_KEY_END)) jump_recorded(view, last_page(view));
     if (!paging_keys(view, keys, io.KeyCtrl)) return;

@@ -106,15 +106,22 @@ void no_setup(DocumentTab&) {}
 TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
     const ScrollRequest top_of_4{4, 0.0f};
     const std::vector<Case> cases = {
-        {"Ctrl+Shift+= rotates", {{GLFW_KEY_EQUAL, kCtrl | kShift}}, no_setup,
+        // Ctrl with "+" on a US keyboard: the shifted "=" is a "+" to zoom
+        // with, not Ctrl+Shift+"+".
+        {"Ctrl+Shift+= zooms in", {{GLFW_KEY_EQUAL, kCtrl | kShift}}, no_setup,
+         [&](const DocumentTab& t) {
+             EXPECT_EQ(t.view.view_rotation, 0);
+             EXPECT_EQ(t.view.zoom, 1.25f);
+         }},
+        {"Ctrl+Shift+keypad plus rotates", {{GLFW_KEY_KP_ADD, kCtrl | kShift}},
+         [](DocumentTab& t) { t.view.view_rotation = 270; },
+         [](const DocumentTab& t) { EXPECT_EQ(t.view.view_rotation, 0); }},
+        {"Ctrl+Shift+keypad plus only rotates", {{GLFW_KEY_KP_ADD, kCtrl | kShift}}, no_setup,
          [&](const DocumentTab& t) {
              EXPECT_EQ(t.view.view_rotation, 90);
              EXPECT_EQ(t.view.zoom, 1.0f);
              EXPECT_EQ(t.view.scroll_request, top_of_4);
          }},
-        {"Ctrl+Shift+keypad plus rotates", {{GLFW_KEY_KP_ADD, kCtrl | kShift}},
-         [](DocumentTab& t) { t.view.view_rotation = 270; },
-         [](const DocumentTab& t) { EXPECT_EQ(t.view.view_rotation, 0); }},
         {"Ctrl+Shift+Minus turns back", {{GLFW_KEY_MINUS, kCtrl | kShift}}, no_setup,
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.view_rotation, 270);
@@ -281,6 +288,17 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_EQ(t.view.current_page, 3u);
              EXPECT_EQ(t.view.scroll_request, (ScrollRequest{3, 1.0f}));
              EXPECT_EQ(t.view.pending_scroll_y, -40.0f);
+         }},
+        {"Escape ends a drag under way before anything else", {{GLFW_KEY_ESCAPE, 0}},
+         [](DocumentTab& t) {
+             t.view.find = FindState{};
+             t.view.text_selection = TextSelection{4, RunSelection{0, 3}};
+             t.page_tools.area_drag = {true, 4, {10, 10}};
+         },
+         [](const DocumentTab& t) {
+             EXPECT_FALSE(t.page_tools.area_drag.active);
+             EXPECT_TRUE(t.view.text_selection.has_value());
+             EXPECT_TRUE(t.view.find.has_value());
          }},
         {"Escape drops the text selection first", {{GLFW_KEY_ESCAPE, 0}},
          [](DocumentTab& t) {

@@ -4,6 +4,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_picker.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/commands/catalog_lookup.hpp"
@@ -106,29 +107,23 @@ std::string without_trailing_ellipsis(std::string text) {
 void ask_for_file_then_run(App& app, const CommandEntry& entry) {
     app.open_requested = true;
     if (app.file_dialog_open) {
-        set_status_message(app, "Another file dialog is still open. Finish with it first.", {});
+        set_status_message(app, kAnotherDialogOpen, {});
         return;
     }
-    app.file_dialog_open = true;
-    const std::string title =
-        without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
-    if (!pick_file_for_command(app, title, std::string(entry.id))) {
-        app.file_dialog_open = false;
-        set_status_message(app, "Couldn't show the file picker. Please try again.", {});
+    PickerDialog dialog{without_trailing_ellipsis(tr_command_label(entry.id, entry.label)),
+                        open_dialog_filters(), false, std::nullopt};
+    const std::optional<std::string> refusal =
+        show_file_picker(app, open_picked_file_then_run(std::string(entry.id)), std::move(dialog));
+    if (!refusal) return;
+    if (*refusal == tr(kAnotherDialogOpen)) {
+        set_notice_text(app, *refusal);
+        return;
     }
+    app.file_dialog_open = false;
+    set_status_message(app, "Couldn't show the file picker. Please try again.", {});
 }
 
 }  // namespace
-
-DocumentTab* active_document_tab(App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
-
-const DocumentTab* active_document_tab(const App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
 
 engine::Session* active_session(App& app) {
     DocumentTab* tab = active_document_tab(app);

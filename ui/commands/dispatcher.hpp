@@ -15,10 +15,7 @@ struct App;
 struct CommandEntry;
 struct DocumentTab;
 
-// The active document tab, when `active_tab` names one.
-DocumentTab* active_document_tab(App& app);
-const DocumentTab* active_document_tab(const App& app);
-// Its engine session, when one has the tab's document id.
+// The active document tab's engine session, when one has the tab's document id.
 engine::Session* active_session(App& app);
 
 // Whether the row may run now.

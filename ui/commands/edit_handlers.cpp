@@ -3,6 +3,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/find_bar.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/view_operations.hpp"
@@ -22,24 +23,18 @@ bool run_redo(App& app, const TargetPages&) {
     return true;
 }
 
-// As the document view's own find key: a closed bar opens empty.
-void open_find_bar(DocumentTab& tab) {
-    if (!tab.view.find) {
-        tab.view.find = FindState{};
-        tab.advanced_search = false;
-    }
-    tab.view.find->focus_request = true;
-}
-
 bool find(App& app, const TargetPages&) {
-    if (DocumentTab* tab = active_document_tab(app)) open_find_bar(*tab);
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab) return true;
+    if (!tab->view.find) tab->advanced_search = false;
+    open_find_bar(tab->view);
     return true;
 }
 
 bool advanced_search(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return true;
-    open_find_bar(*tab);
+    open_find_bar(tab->view);
     tab->advanced_search = true;
     show_side_panel(app, kSearchPanel);
     return true;

@@ -2,6 +2,9 @@
 // the dispatcher on tabs made here.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
@@ -211,6 +214,35 @@ TEST_F(Handlers, SnapshotAndCropChooseTheirToolWithAHint) {
     EXPECT_EQ(app.page_tool, PageTool::Crop);
     EXPECT_EQ(app.notice.notice,
               "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
+}
+
+TEST_F(Handlers, OrganizeTurnsTheGridOnAndReconcilesTheSelection) {
+    struct Case {
+        std::set<std::uint64_t> selected;
+        std::uint64_t current;
+        std::set<std::uint64_t> kept;
+        std::optional<std::uint64_t> anchor;
+    };
+    const Case cases[] = {
+        {{1, 2}, 1, {1, 2}, std::nullopt},  // holds the current page: kept
+        {{3, 4}, 1, {}, 1},                 // does not: emptied, anchored at the current page
+        {{}, 5, {}, std::nullopt},          // empty stays empty
+    };
+    for (const Case& c : cases) {
+        DocumentTab& tab = add_tab("organize.pdf");
+        tab.page_grid = false;
+        tab.selected_pages = c.selected;
+        tab.selection_anchor.reset();
+        tab.view.current_page = c.current;
+        EXPECT_TRUE(run_command(app, "page.organize"));
+        EXPECT_TRUE(tab.page_grid);
+        EXPECT_EQ(tab.selected_pages, c.kept);
+        EXPECT_EQ(tab.selection_anchor, c.anchor);
+        EXPECT_EQ(tab.page_grid_target, c.current);
+        // Again: the grid closes.
+        EXPECT_TRUE(run_command(app, "page.organize"));
+        EXPECT_FALSE(tab.page_grid);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ void report_fault(App& app, std::string_view message) {
 }  // namespace
 
 bool invoke_command(App& app, std::string_view id) {
+    base::logf(base::LogLevel::debug, "tessolan::commands", "running command {}", id);
     try {
         return run_command(app, id);
     } catch (const std::exception& fault) {

@@ -9,6 +9,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
+#include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_keys.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -55,6 +57,7 @@ std::vector<const CommandEntry*> shortcut_rows() {
     return rows;
 }
 
+// Keys wait while a prompt or dialog is up.
 bool modal_for_keys(const App& app) {
     return app.dialog || app.password_request || app.permissions_request ||
            app.external_link_prompt || app.linked_pdf_prompt || app.update_window_open;
@@ -104,12 +107,15 @@ void run_shortcuts(App& app, ShellContext& context) {
     }
 }
 
-void tool_keys(App& app, ShellContext& context) {
+// Ctrl+A and the tool keys, while no dialog, palette or text field has the keyboard.
+void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
     const bool typing = ImGui::GetIO().WantTextInput;
     if (app.dialog || app.palette_open || typing) return;
-    DocumentTab* tab = active_document_tab(app);
-    if (!tab || tab->pending_text_edit) return;
-    FrameKeys& keys = context.keys();
+    // Selecting every form field in the form tools comes with those tools;
+    // until then Ctrl+A there selects nothing rather than the page's text.
+    if (take_press(keys, GLFW_KEY_A, GLFW_MOD_CONTROL) && !prepare_form_active(app))
+        select_all(tab);
+    if (tab.pending_text_edit) return;
     if (take_press(keys, GLFW_KEY_V, 0)) {
         app.page_tool = PageTool::Select;
         app.remembered_tool.reset();
@@ -176,28 +182,47 @@ void handle_quit_and_close(App& app, ShellContext& context) {
 
 void handle_keyboard(App& app, ShellContext& context) {
     app.held_commands = std::exchange(app.queued_commands, {});
+    FrameKeys& keys = context.keys();
     if (app.pending_close) {
         if (!modal_for_keys(app)) answer_save_prompt(app, context);
         return;
     }
     if (modal_for_keys(app)) return;
-    if (DocumentTab* tab = active_document_tab(app))
-        view_shortcuts(*tab, context.keys(), app.scroll_speed);
+    // Escape first ends a drag under way, and nothing else this frame.
+    if (DocumentTab* tab = active_document_tab(app);
+        tab && tool_action_in_progress(tab->page_tools) && take_press(keys, GLFW_KEY_ESCAPE, 0)) {
+        cancel_tool_action(tab->page_tools);
+        return;
+    }
+    // The commands' shortcuts come before the view's keys, so that a
+    // combination with more modifiers (Ctrl+Shift+F) is not taken by the
+    // view's shorter one (Ctrl+F).
     run_shortcuts(app, context);
-    if (app.full_screen && take_press(context.keys(), GLFW_KEY_ESCAPE, 0)) {
+    if (app.full_screen && take_press(keys, GLFW_KEY_ESCAPE, 0)) {
         app.full_screen = false;
         context.send(command::SetFullscreen{false});
     }
-    if (!active_document_tab(app)) return;
-    tool_keys(app, context);
-    if (!ImGui::GetIO().WantTextInput &&
-        take_press(context.keys(), GLFW_KEY_C, GLFW_MOD_CONTROL,
-                   GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    select_all_and_tool_keys(app, *tab, keys);
+    view_shortcuts(*tab, keys, app.scroll_speed);
+    const bool typing = ImGui::GetIO().WantTextInput;
+    if (!typing && take_press(keys, GLFW_KEY_C, GLFW_MOD_CONTROL,
+                              GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
         copy_selected_text(app, *app.active_tab);
     }
+    if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
+        tab->frame.area.selected_image.reset();
 }
 
+
 void run_tab_interactions_and_queued_commands(App& app) {
+    // Only the active tab of a window without a prompt over it keeps a drag
+    // under way.
+    const bool suspended = in_modal_state(app) || app.palette_open;
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (suspended || app.active_tab != i) cancel_tool_action(app.tabs[i].page_tools);
+    }
     const std::vector<QueuedCommand> held = std::exchange(app.held_commands, {});
     if (!run_pending_tab_action(app) || app.pending_close) return;
     for (const QueuedCommand& command : held) {

@@ -13,10 +13,12 @@ struct Shortcut;
 
 // The quit key, the unsaved flag and the close button.
 void handle_quit_and_close(App& app, ShellContext& context);
-// Save-prompt answers, command shortcuts, leaving full screen, select-all
-// and tool keys, copy.
+// Save-prompt answers, Escape ending a drag, command shortcuts, leaving
+// full screen, select-all and tool keys, the view's keys, copy, Escape
+// dropping a selected image.
 void handle_keyboard(App& app, ShellContext& context);
-// Runs the action queued on the active tab and then the held-back commands.
+// Ends drags on tabs that do not take input, runs the action queued on the
+// active tab and then the held-back commands.
 void run_tab_interactions_and_queued_commands(App& app);
 
 // The GLFW key code of a command table key name; none for a name it lacks.

@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/commands/command_table.hpp"
+#include "ui/commands/view_operations.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -190,6 +196,49 @@ TEST_F(Keyboard, SpaceHoldsTheHandToolForAWhile) {
     press(GLFW_KEY_H, 0);
     frames.frame();
     EXPECT_EQ(app.page_tool, PageTool::Hand) << "H chose the hand tool for good";
+}
+
+TEST_F(Keyboard, CtrlShiftFOpensTheAdvancedSearchAndCtrlFTheFindBar) {
+    open("a.pdf");
+    DocumentTab& tab = app.tabs.at(0);
+    press(GLFW_KEY_F, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    ASSERT_TRUE(tab.view.find);
+    EXPECT_TRUE(tab.advanced_search) << "the command's shortcut comes before the view's Ctrl+F";
+    EXPECT_EQ(app.side_panel, kSearchPanel);
+
+    tab.view.find.reset();
+    app.side_panel = kNoSidePanel;
+    press(GLFW_KEY_F, GLFW_MOD_CONTROL);
+    ASSERT_TRUE(tab.view.find);
+    EXPECT_FALSE(tab.advanced_search);
+    EXPECT_EQ(app.side_panel, kNoSidePanel);
+}
+
+TEST_F(Keyboard, CtrlASelectsAllTheTextOfThePage) {
+    const auto bytes = testing::text_pdf_bytes(3);
+    open_paths(app, testing::write_file(folder.path() / "book.pdf",
+                                        std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(testing::take_results_until(app, [&] { return !app.pending_opens.size(); }));
+    DocumentTab& tab = app.tabs.at(0);
+    for (int i = 0; i < 6000 && !tab.caches.page_texts.contains(0); ++i) {
+        frames.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(tab.caches.page_texts.contains(0)) << "the first page's text never came";
+    press(GLFW_KEY_A, GLFW_MOD_CONTROL);
+    EXPECT_EQ(selected_text(tab), "page 0 of the book");
+}
+
+TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
+    open("a.pdf");
+    DocumentTab& tab = app.tabs.at(0);
+    tab.page_tools.area_drag = {true, 0, {10, 10}};
+    tab.view.find = FindState{};
+    press(GLFW_KEY_ESCAPE, 0);
+    EXPECT_FALSE(tab.page_tools.area_drag.active);
+    EXPECT_TRUE(tab.view.find) << "the same Escape does not also close the find bar";
+    press(GLFW_KEY_ESCAPE, 0);
+    EXPECT_FALSE(tab.view.find);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/session_queries.hpp"
+#include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -32,12 +33,6 @@ std::optional<engine::DocumentId> menu_document(const App& app) {
     return tab ? std::optional(tab->document_id) : std::nullopt;
 }
 
-// Lexical normal forms compared byte for byte, as paths are on Linux.
-bool same_path_text(const std::string& a, const std::string& b) {
-    return std::filesystem::path(a).lexically_normal() ==
-           std::filesystem::path(b).lexically_normal();
-}
-
 }  // namespace
 
 void open_recent_file(App& app, const std::string& path) {
@@ -47,7 +42,7 @@ void open_recent_file(App& app, const std::string& path) {
             if (candidate.id == app.tabs[i].document_id) session = &candidate;
         }
         if (!session || !session->file_path) continue;
-        if (same_path_text(*session->file_path, path)) {
+        if (same_file_path(*session->file_path, path)) {
             app.active_tab = i;
             return;
         }

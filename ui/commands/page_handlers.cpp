@@ -7,7 +7,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/standins/app_shell.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 
@@ -23,7 +23,7 @@ bool organize(App& app, const TargetPages&) {
     if (tab->page_grid) {
         tab->page_grid = false;
     } else {
-        select_current_page(app);
+        select_current_page(*tab);
     }
     return true;
 }

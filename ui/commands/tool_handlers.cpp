@@ -8,7 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
-#include "ui/app/tab_images.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -127,7 +127,7 @@ bool hide_comments(App& app, const TargetPages&) {
     if (!tab || !session) return true;
     const bool hidden = session->render_options.hide_comments;
     if (engine::set_comments_hidden(app.engine, tab->document_id, !hidden)) {
-        invalidate_page_images(app, *tab);
+        invalidate_page_images(*tab);
     }
     return true;
 }
@@ -151,12 +151,8 @@ bool merge_data(App& app, const TargetPages&) {
 }
 
 bool flatten_fields(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
-    if (tab && tab->pending_field_input) {
-        // A typed value goes in before the fields turn into page content.
-        tab->pending_field_input.reset();
-    }
-    apply_edit(app, engine::edits::Flatten{false, true});
+    // What was typed goes in before the fields turn into page content.
+    if (commit_pending_text_edit(app)) apply_edit(app, engine::edits::Flatten{false, true});
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/local_path.hpp"
 #include "ui/app/app.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "engine/input_kind.hpp"
 #include "ui/standins/settings.hpp"
 
 namespace ts::ui {
@@ -60,7 +61,11 @@ OpenMessage answer_job(const OpenHooks& hooks, const OpenJob& job) {
     } else {
         bytes = std::get<open_source::Bytes>(job.source).bytes;
     }
-    // Only PDFs are opened until conversion of pictures and text arrives.
+    // The content and the name decide, never where the bytes came from.
+    const engine::InputKind kind =
+        bytes ? engine::classify_input_file(job.name, *bytes) : engine::InputKind::Unknown;
+    if (kind == engine::InputKind::Image || kind == engine::InputKind::Text)
+        return {open_message::Convert{std::move(bytes)}, job.id};
     OpenOutcome outcome = run_open_job(hooks, job, bytes);
     return {open_message::Opened{std::move(bytes), std::move(outcome)}, job.id};
 }

@@ -77,6 +77,9 @@ struct Opened {  // the PDF was opened or refused
     cos::SharedBytes bytes;
     OpenOutcome outcome;
 };
+struct Convert {  // an image or text file, to be converted into a PDF
+    cos::SharedBytes bytes;
+};
 struct ReadFailed {  // a local file could not be read
     std::string error;
 };
@@ -92,8 +95,9 @@ struct SnapshotReadFailed {  // a recovery snapshot could not be read
 }  // namespace open_message
 
 struct OpenMessage {
-    std::variant<open_message::Opened, open_message::ReadFailed, open_message::LinkedReadFailed,
-                 open_message::Fault, open_message::SnapshotReadFailed>
+    std::variant<open_message::Opened, open_message::Convert, open_message::ReadFailed,
+                 open_message::LinkedReadFailed, open_message::Fault,
+                 open_message::SnapshotReadFailed>
         payload;
     std::uint64_t job_id = 0;
 };

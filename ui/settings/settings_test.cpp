@@ -67,8 +67,9 @@ App full_app(const std::filesystem::path& folder) {
     app.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
     app.digital_ids = {{"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
                        {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
+    // A PEM text and a bare base64 body: both are kept as stored.
     app.trusted_certificates.pem = {
-        "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n"};
+        "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", "MIIBszCCAVmgAwIBAgIU"};
     app.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
     app.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
     app.combine_columns = {{4, 3, 2, 1, 0}, std::array<float, 5>{10, 20, 30.5f, 40, 50}};

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "base/log.hpp"
 #include "ui/shell/close_signals.hpp"
+#include "ui/shell/input_queue.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/shell/native_options.hpp"
 #include "ui/shell/system_settings.hpp"
 #include "ui/shell/window_moves.hpp"
+#include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -51,15 +54,22 @@ struct PendingInput {
     bool activity = false;
     std::vector<InputEvent> wheel;
     std::vector<std::string> dropped;
+    InputQueue queue;
 };
 
 PendingInput& pending(GLFWwindow* window) {
     return *static_cast<PendingInput*>(glfwGetWindowUserPointer(window));
 }
 
-Modifiers current_modifiers() {
-    const ImGuiIO& io = ImGui::GetIO();
-    return {io.KeyAlt, io.KeyCtrl, io.KeyShift, false, io.KeyCtrl};
+// The keys held now, as the window reports them: the toolkit sees queued
+// key changes only in later frames.
+Modifiers current_modifiers(GLFWwindow* window) {
+    const auto down = [&](int left, int right) {
+        return glfwGetKey(window, left) == GLFW_PRESS || glfwGetKey(window, right) == GLFW_PRESS;
+    };
+    const bool ctrl = down(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL);
+    return {down(GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT), ctrl,
+            down(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT), false, ctrl};
 }
 
 void on_activity(GLFWwindow* window) { pending(window).activity = true; }
@@ -67,10 +77,10 @@ void on_activity(GLFWwindow* window) { pending(window).activity = true; }
 void install_activity_callbacks(GLFWwindow* window) {
     // Installed before the backend's, which calls them after its own.
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { on_activity(w); });
-    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { on_activity(w); });
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { on_activity(w); });
-    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned) { on_activity(w); });
-    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { on_activity(w); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+        on_activity(w);
+        if (!focused) pending(w).queue.release_buttons();
+    });
     glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { on_activity(w); });
     glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_activity(w); });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { on_activity(w); });
@@ -85,7 +95,27 @@ void install_input_callbacks(GLFWwindow* window, bool drops) {
         input.activity = true;
         input.wheel.emplace_back(WheelEvent{WheelUnit::Line,
                                             ImVec2(static_cast<float>(x), static_cast<float>(y)),
-                                            WheelPhase::Move, current_modifiers()});
+                                            WheelPhase::Move, current_modifiers(w)});
+    });
+    // Keys, characters and buttons go through the shell's queue instead of
+    // straight into the toolkit's state, so that none is lost within a frame.
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
+        PendingInput& input = pending(w);
+        input.activity = true;
+        input.queue.push(QueuedKey{key, action, mods});
+    });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int code_point) {
+        PendingInput& input = pending(w);
+        input.activity = true;
+        input.queue.push(QueuedCharacter{code_point});
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        PendingInput& input = pending(w);
+        input.activity = true;
+        double x = 0, y = 0;
+        glfwGetCursorPos(w, &x, &y);
+        input.queue.push(QueuedButton{button, action == GLFW_PRESS,
+                                      ImVec2(static_cast<float>(x), static_cast<float>(y))});
     });
     if (drops) {
         glfwSetDropCallback(window, [](GLFWwindow* w, int count, const char** paths) {
@@ -203,6 +233,7 @@ class GlfwShell {
     std::shared_ptr<ShellContext> context_;
     std::unique_ptr<ShellApp> app_;
     bool screenshot_requested_ = false;
+    std::optional<WindowPointer> pointer_;
     WindowMoves moves_;
     int windowed_x_ = 0, windowed_y_ = 0, windowed_width_ = 0, windowed_height_ = 0;
 };
@@ -253,6 +284,10 @@ void GlfwShell::frame() {
     rebuild_fonts(window_, *context_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    if (const auto pressed_at = input_.queue.feed(io, context_->keys())) io.MousePos = *pressed_at;
+    input_.queue.apply_buttons(io);
+    // What stays queued is fed in the next frames.
+    if (!input_.queue.empty()) input_.activity = true;
     const float scale = pixels_per_point(window_, *context_);
     io.DisplaySize = ImVec2(io.DisplaySize.x / scale, io.DisplaySize.y / scale);
     io.DisplayFramebufferScale =
@@ -271,6 +306,7 @@ void GlfwShell::frame() {
     app_->frame_logic(*context_);
     app_->frame_ui(*context_);
     ImGui::Render();
+    pointer_->apply(ImGui::GetCurrentContext());
 
     int fb_width = 0, fb_height = 0;
     glfwGetFramebufferSize(window_, &fb_width, &fb_height);
@@ -379,6 +415,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
         restore_geometry(window_, store_->get("window"), scale_x);
     }
     install_activity_callbacks(window_);
+    pointer_.emplace(window_);
     ImGui_ImplGlfw_InitForOpenGL(window_, true);
     install_input_callbacks(window_, options_.drag_and_drop);
     ImGui_ImplOpenGL3_Init("#version 130");
@@ -386,7 +423,6 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     context_ = std::make_shared<ShellContext>(
         imgui, [] { glfwPostEmptyEvent(); }, &textures_);
     context_->set_storage(store_ ? &*store_ : nullptr);
-    install_key_recorder(window_, context_->keys());
     context_->set_system_theme(read_system_theme());
     update_viewport(window_, *context_);
 
@@ -435,6 +471,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     }
     save();
     app_.reset();
+    pointer_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     context_.reset();

@@ -11,9 +11,4 @@ std::optional<std::string> convert_launch_inputs(App&, const std::vector<std::st
 void run_automation_requests(App&, ShellContext&) {}
 void poll_updates_and_printing(App&) {}
 
-void select_current_page(App& app) {
-    if (app.active_tab && *app.active_tab < app.tabs.size())
-        app.tabs[*app.active_tab].page_grid = true;
-}
-
 }  // namespace ts::ui

@@ -16,6 +16,4 @@ std::optional<std::string> convert_launch_inputs(App& app, const std::vector<std
 void run_automation_requests(App& app, ShellContext& context);
 void poll_updates_and_printing(App& app);
 
-void select_current_page(App& app);
-
 }  // namespace ts::ui

@@ -32,10 +32,4 @@ std::optional<std::string> apply_dock_request_json(App& app, bool reset) {
     return std::nullopt;
 }
 
-bool pick_file_for_command(App&, std::string, std::string command_id) {
-    base::logf(base::LogLevel::debug, "tessolan::commands", "no file picker yet for {}",
-               command_id);
-    return false;
-}
-
 }  // namespace ts::ui

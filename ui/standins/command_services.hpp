@@ -31,8 +31,4 @@ void clear_recovery_when_clean(App& app);
 // Replaces the docking layout by the default one; an error text otherwise.
 std::optional<std::string> apply_dock_request_json(App& app, bool reset);
 
-// Shows the native open dialog for one file to run `command_id` on once it
-// is open; false when the picker could not start.
-bool pick_file_for_command(App& app, std::string title, std::string command_id);
-
 }  // namespace ts::ui

@@ -24,8 +24,8 @@ struct TrustedCertificateTexts {
     std::vector<std::string> pem;
 };
 
-// The certificates of one stored string (PEM text kept as it is); none when
-// the string holds no PEM certificate.
+// The certificates of one stored string: until certificates are read, the
+// string itself, whatever it holds, so that it is written back unchanged.
 std::optional<std::vector<std::string>> read_certificates(std::string_view text);
 void set_trusted_certificates(TrustedCertificateTexts& trusted,
                               std::vector<std::string> certificates);

@@ -25,4 +25,10 @@ void apply_chosen_files(App&, std::uint8_t purpose, std::vector<std::string> pat
                purpose, paths.size());
 }
 
+std::expected<bool, std::string> open_file_converting_to_pdf(App&, const std::string&,
+                                                             const cos::SharedBytes&) {
+    return std::unexpected(
+        std::string("images and text files can't be converted to PDF in this version"));
+}
+
 }  // namespace ts::ui

@@ -8,14 +8,6 @@ namespace {
 
 constexpr int kModifierMask = GLFW_MOD_CONTROL | GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER;
 
-GLFWkeyfun g_previous = nullptr;
-FrameKeys* g_keys = nullptr;
-
-void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    if (g_previous != nullptr) g_previous(window, key, scancode, action, mods);
-    if (g_keys != nullptr) g_keys->record(key, action, mods);
-}
-
 }  // namespace
 
 void FrameKeys::record(int key, int action, int mods) {
@@ -49,11 +41,6 @@ bool FrameKeys::consume_shortcut(int key, int mods) {
         }
     }
     return false;
-}
-
-void install_key_recorder(GLFWwindow* window, FrameKeys& keys) {
-    g_keys = &keys;
-    g_previous = glfwSetKeyCallback(window, on_key);
 }
 
 }  // namespace ts::ui

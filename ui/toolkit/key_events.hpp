@@ -1,10 +1,8 @@
 #pragma once
-// The frame's key events. ImGui 1.86 keeps only key states, so the GLFW
-// key callback is recorded after ImGui's, and a shortcut takes its press
-// with consume() so no second handler acts on it.
+// The frame's key events. ImGui 1.86 keeps only key states, so the window
+// shell records each press it feeds the toolkit here too, and a shortcut
+// takes its press with consume() so no second handler acts on it.
 #include <vector>
-
-struct GLFWwindow;
 
 namespace ts::ui {
 
@@ -17,7 +15,7 @@ struct KeyEvent {
 
 class FrameKeys {
   public:
-    // From the GLFW key callback: presses and repeats are kept.
+    // A key event as the window reported it: presses and repeats are kept.
     void record(int key, int action, int mods);
     // At the start of a frame: what was recorded since becomes this frame's.
     void begin_frame();
@@ -35,9 +33,5 @@ class FrameKeys {
     std::vector<KeyEvent> frame_;
 };
 
-// Installs a key callback on `window` that calls the one already there
-// (ImGui's backend: install after ImGui_ImplGlfw_Init*) and records into
-// `keys`. One window per process, as the program has.
-void install_key_recorder(GLFWwindow* window, FrameKeys& keys);
 
 }  // namespace ts::ui

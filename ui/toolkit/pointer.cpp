@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
 
@@ -117,7 +118,12 @@ void set_pointer_shape(ImGuiContext* context, PointerShape shape) {
 PointerShape frame_pointer_shape(ImGuiContext* context) {
     const PointerWish* wish = memory_get<PointerWish>(context, wish_id());
     if (wish != nullptr && wish->frame == context->FrameCount) return wish->shape;
-    return from_imgui(context->MouseCursor);
+    const PointerShape shape = from_imgui(context->MouseCursor);
+    // The theme asks for the pointing hand over whatever reacts to the pointer.
+    if (shape == PointerShape::Default && context->HoveredId != 0 &&
+        toolkit_style(context).pointing_hand_over_interactive)
+        return PointerShape::PointingHand;
+    return shape;
 }
 
 std::optional<CursorImage> drawn_cursor(PointerShape shape) {

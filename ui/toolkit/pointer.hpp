@@ -33,7 +33,8 @@ inline constexpr int kPointerShapeCount = static_cast<int>(PointerShape::Hidden)
 
 // A widget's wish for this frame; the last call wins.
 void set_pointer_shape(ImGuiContext* context, PointerShape shape);
-// This frame's shape: the wish made in it, else ImGui's cursor.
+// This frame's shape: the wish made in it, else ImGui's cursor, where the
+// style asks for it the pointing hand over a hovered interactive item.
 PointerShape frame_pointer_shape(ImGuiContext* context);
 
 struct CursorImage {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
 namespace {
@@ -48,6 +49,33 @@ TEST(Pointer, WishLastsOneFrameThenImGuiDecides) {
         EXPECT_EQ(frame_pointer_shape(context), PointerShape::ResizeNwSe);
         ImGui::SetMouseCursor(ImGuiMouseCursor_NotAllowed);
         EXPECT_EQ(frame_pointer_shape(context), PointerShape::NotAllowed);
+    });
+}
+
+TEST(Pointer, PointingHandOverAButtonWhenTheStyleAsks) {
+    testing::HeadlessImGui imgui;
+    ImGuiContext* context = imgui.context();
+    ImGui::GetIO().MousePos = ImVec2(30, 30);
+    const auto over_button = [&] {
+        PointerShape shape = PointerShape::Hidden;
+        for (int i = 0; i < 3; ++i) {  // hovering settles a frame late
+            imgui.frame([&] {
+                ImGui::SetNextWindowPos(ImVec2(0, 0));
+                ImGui::Begin("w", nullptr, ImGuiWindowFlags_NoDecoration);
+                ImGui::SetCursorScreenPos(ImVec2(10, 10));
+                ImGui::Button("b", ImVec2(60, 60));
+                ImGui::End();
+                shape = frame_pointer_shape(context);
+            });
+        }
+        return shape;
+    };
+    EXPECT_EQ(over_button(), PointerShape::Default);
+    toolkit_style(context).pointing_hand_over_interactive = true;
+    EXPECT_EQ(over_button(), PointerShape::PointingHand);
+    imgui.frame([&] {
+        set_pointer_shape(context, PointerShape::Text);
+        EXPECT_EQ(frame_pointer_shape(context), PointerShape::Text) << "a wish still wins";
     });
 }
 

@@ -35,6 +35,17 @@
 #             Ctrl+1 then Ctrl+keypad-plus widens the page by 1.25
 #   snapshot  the snapshot tool (--quick snapshot) and a drag over the
 #             page: the clipboard holds a PNG of the size the notice reports
+#   colon     a PDF in a folder "a:b/aux" (a colon and a Windows device name,
+#             ordinary on Linux) opens from the command line
+#   zoom      --zoom 150 shows the page at 150 %, not 150 % of the fitted zoom
+#   hand      the Hand tool: a drag moves the page by the drag and selects
+#             nothing; the middle button drags the page with the Select tool
+#   escape    Escape in the middle of a snapshot drag: nothing is copied,
+#             the clipboard keeps what it held
+#   clicks    twelve zero-length clicks (press and release at once) on the
+#             tool bar's Select and Hand buttons, in turn: each one registers
+#   keys      Ctrl+Shift+F runs the advanced search (its command is logged),
+#             not the plain find of Ctrl+F, and shows the find field
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -406,8 +417,9 @@ check_password() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-prompt.png"
   xdotool type --delay 50 secret
-  # Held for a while: the toolkit sees keys only in the frame they are down.
-  xdotool keydown Return; sleep 0.3; xdotool keyup Return
+  # Pressed and released at once: the shell's queue keeps the press for a
+  # frame of its own.
+  xdotool key Return
   wait_for_title "$app" "locked.pdf - Tessolan Local"
   wait_for_page "#0000FF" password
 }
@@ -749,6 +761,169 @@ check_toolbar() {
     fail "page width at 125 %: $width, at 100 %: $width_100"
 }
 
+check_colon() {
+  mkdir -p "$work/a:b/aux"
+  make_pdf "$work/a:b/aux/con.pdf" "0 0 1"
+  start_with "$work/a:b/aux/con.pdf"
+  wait_for_title "$app" "con.pdf - Tessolan Local"
+  wait_for_page "#0000FF" colon
+}
+
+check_zoom() {
+  make_pdf "$work/a.pdf" "1 0 0"
+  start_with --zoom 150 "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  # The 400-point rectangle at 150 %, 4/3 view points per point: 800 pixels.
+  local box="" bw=0
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#FF0000")
+    [[ -n $box ]] && read -r _ _ bw _ <<<"$box" && (( bw >= 796 && bw <= 804 )) && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-zoom.png"
+  (( bw >= 796 && bw <= 804 )) || fail "the page is not at 150 %: red box $box"
+}
+
+# Presses at (x, y), moves by (dx, dy) in steps, releases: drag <button> <x> <y> <dx> <dy>
+drag() {
+  local button=$1 x=$2 y=$3 dx=$4 dy=$5 step
+  xdotool mousemove "$x" "$y"; sleep 0.3
+  xdotool mousedown "$button"; sleep 0.3
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((x + dx * step / 10)) $((y + dy * step / 10)); sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup "$button"; sleep 0.5
+}
+
+# Waits until the colour's box differs from <box>; sets box: wait_box_moved <hex> <box>
+wait_box_moved() {
+  for _ in $(seq 30); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "$1")
+    [[ -n $box && $box != "$2" ]] && return
+    sleep 0.2
+  done
+}
+
+check_hand() {
+  # A blue rectangle and a line of text over it to select.
+  write_pdf "$work/a.pdf" 600 800 \
+    "0 0 1 rg 100 300 400 380 re f 0 g BT /F1 24 Tf 120 720 Td (select me if you can) Tj ET"
+  start_with --quick hand "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_boxes "#0000FF" "#0000FF"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local before=$box_a bx by bw bh ax ay
+  read -r bx by bw bh <<<"$before"
+  # Upwards by 150 pixels across the text: the page follows the pointer.
+  drag 1 $((bx + 40)) $((by + 150)) 0 -150
+  wait_box_moved "#0000FF" "$before"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-hand.png"
+  read -r ax ay _ _ <<<"$box"
+  (( ax == bx )) || fail "the hand moved the page sideways: $before -> $box"
+  (( by - ay >= 147 && by - ay <= 153 )) || fail "the hand drag of 150 moved the page by $((by - ay)): $before -> $box"
+  local blue="rgb(201,219,251)"  # the selection blue over white
+  [[ $(colour_share "$X" "$((Y + 90))" "$WIDTH" "$((HEIGHT - 90))" "$blue") == 0 ]] ||
+    fail "the hand drag selected text"
+
+  # The middle button drags with the Select tool too: back down by 100.
+  xdotool key --window "$window" v; sleep 0.5
+  before=$box
+  drag 2 $((ax + 40)) $((ay + 100)) 0 100
+  wait_box_moved "#0000FF" "$before"
+  read -r _ by _ _ <<<"$box"
+  (( by - ay >= 97 && by - ay <= 103 )) || fail "the middle-button drag of 100 moved the page by $((by - ay))"
+}
+
+check_escape() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --quick snapshot "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" escape-before
+  printf 'kept text' | xclip -selection clipboard -i 2>/dev/null &
+  sleep 0.5
+  expect_eq "clipboard before" "$(xclip -o -selection clipboard 2>/dev/null)" "kept text"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  xdotool mousemove $((X + 520)) $((Y + 460)); sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((X + 520 + step * 30)) $((Y + 460 + step * 20)); sleep 0.1
+  done
+  sleep 0.3
+  xdotool key --window "$window" Escape; sleep 0.5
+  xdotool mousemove $((X + 700)) $((Y + 580)); sleep 0.3
+  xdotool mouseup 1
+  sleep 2
+  [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-escape.png"
+  ! grep -rqa 'The selected area has been copied' "$work/profile" 2>/dev/null ||
+    fail "a snapshot was copied after Escape"
+  expect_eq "clipboard after" "$(xclip -o -selection clipboard 2>/dev/null)" "kept text"
+}
+
+check_keys() {
+  make_find_pdf "$work/find.pdf"
+  # Commands are logged (at debug level) as they run.
+  local log_filter="warn,tessolan*=debug"
+  start_with "$work/find.pdf"
+  wait_for_title "$app" "find.pdf - Tessolan Local"
+  wait_for_page "#FF0000" keys-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local log=$work/profile/logs/tessolan.log
+  xdotool key --window "$window" ctrl+shift+f
+  for _ in $(seq 50); do
+    grep -qa 'running command edit.advanced_search' "$log" && break
+    sleep 0.1
+  done
+  grep -qa 'running command edit.advanced_search' "$log" ||
+    fail "Ctrl+Shift+F did not run the advanced search: $(grep -a 'running command' "$log" | tail -n2)"
+  grep -qa 'running command edit.find$' "$log" && fail "Ctrl+Shift+F also ran the plain find"
+  # The find field shows above the page.
+  local bar=""
+  for _ in $(seq 30); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    bar=$(unique_colour $((X + 250)) $((Y + 88)) 350 20 | wc -w)
+    (( bar > 3 )) && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-advanced-search.png"
+  (( bar > 3 )) || fail "Ctrl+Shift+F showed no find field"
+}
+
+check_clicks() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" clicks-before
+  local select_rows first last
+  select_rows=$(selected_fill_rows)
+  [[ -n $select_rows ]] || fail "no selected tool button in the tool bar"
+  read -r first last <<<"$select_rows"
+  # The Hand button lies one button (32) and one gap (2) below Select.
+  local hand_rows="$((first + 34)) $((last + 34))" registered=0 i want y rows
+  local x=$((X + (first + last) / 2 - first + 20))
+  for i in $(seq 12); do
+    if (( i % 2 )); then want=$hand_rows; y=$((Y + first + 34 + (last - first) / 2))
+    else want=$select_rows; y=$((Y + first + (last - first) / 2)); fi
+    xdotool mousemove "$x" "$y"; sleep 0.2
+    xdotool click 1
+    # Away again: a hovered button shows its hover fill, not the selected one.
+    sleep 0.1; xdotool mousemove $((X + 700)) $((Y + 500))
+    for _ in $(seq 15); do
+      sleep 0.2
+      import -window root "$work/shot.png" || fail "no screenshot"
+      rows=$(selected_fill_rows)
+      [[ $rows == "$want" ]] && break
+    done
+    [[ $rows == "$want" ]] && registered=$((registered + 1))
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-clicks.png"
+  expect_eq "zero-length clicks registered" "$registered" 12
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -766,6 +941,12 @@ case $check in
   palette) check_palette ;;
   menus) check_menus ;;
   toolbar) check_toolbar ;;
+  colon) check_colon ;;
+  zoom) check_zoom ;;
+  hand) check_hand ;;
+  escape) check_escape ;;
+  keys) check_keys ;;
+  clicks) check_clicks ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,62 @@
+#pragma once
+// Key, character and mouse-button events between the window and the
+// toolkit. ImGui 1.86 reads key and button states once per frame, so a
+// press and release within one frame (fast typing, xdotool, a remote
+// desktop) would never be seen. The shell queues every event as the window
+// reports it and hands the toolkit at most one transition per key and per
+// button each frame, in order, keeping the rest for the following frames.
+#include <imgui.h>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <variant>
+
+#include "ui/toolkit/key_events.hpp"
+
+namespace ts::ui {
+
+struct QueuedKey {
+    int key = 0;     // GLFW key code
+    int action = 0;  // GLFW_PRESS, GLFW_RELEASE or GLFW_REPEAT
+    int mods = 0;    // GLFW modifier bits
+};
+
+struct QueuedCharacter {
+    unsigned int code_point = 0;
+};
+
+struct QueuedButton {
+    int button = 0;  // GLFW mouse button
+    bool down = false;
+    ImVec2 position;  // where the pointer was, in window pixels
+};
+
+using QueuedInput = std::variant<QueuedKey, QueuedCharacter, QueuedButton>;
+
+class InputQueue {
+  public:
+    void push(QueuedInput event) { queue_.push_back(event); }
+
+    // Moves this frame's share of the queue into the toolkit's input and
+    // the frame's key events: events in order until one would be a second
+    // transition of a key or button already changed this frame, or text
+    // would mix with key or button changes. Returns the pointer position
+    // of the last button event fed, if any (window pixels).
+    std::optional<ImVec2> feed(ImGuiIO& io, FrameKeys& keys);
+
+    // The buttons as the toolkit should see them this frame (the window
+    // backend reads the live state, which would skip queued transitions).
+    void apply_buttons(ImGuiIO& io) const;
+
+    // The window lost the keyboard focus: held buttons count as released.
+    void release_buttons() { buttons_down_.fill(false); }
+
+    bool empty() const { return queue_.empty(); }
+
+  private:
+    std::deque<QueuedInput> queue_;
+    std::array<bool, 5> buttons_down_{};
+};
+
+}  // namespace ts::ui

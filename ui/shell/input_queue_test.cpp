@@ -1,0 +1,136 @@
+#include "ui/shell/input_queue.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ts::ui {
+namespace {
+
+// An ImGui context with the GLFW key map, as the window shell sets it up.
+class InputQueueTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        context_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(800, 600);
+        io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+        io.KeyMap[ImGuiKey_A] = GLFW_KEY_A;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+    void TearDown() override { ImGui::DestroyContext(context_); }
+
+    struct Seen {
+        bool enter_pressed = false;
+        bool enter_down = false;
+        bool clicked = false;
+        bool released = false;
+        std::string text;
+        std::vector<int> presses;
+        ImVec2 pointer;
+    };
+
+    // One frame as the shell runs it: feed, then the toolkit's frame.
+    Seen frame() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 1.0f / 60.0f;
+        if (const auto at = queue_.feed(io, keys_)) io.MousePos = *at;
+        queue_.apply_buttons(io);
+        keys_.begin_frame();
+        ImGui::NewFrame();
+        Seen seen;
+        seen.enter_pressed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+        seen.enter_down = ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Enter));
+        seen.clicked = ImGui::IsMouseClicked(0);
+        seen.released = ImGui::IsMouseReleased(0);
+        for (ImWchar c : io.InputQueueCharacters) seen.text += static_cast<char>(c);
+        for (const KeyEvent& event : keys_.events()) seen.presses.push_back(event.key);
+        seen.pointer = io.MousePos;
+        ImGui::Render();
+        return seen;
+    }
+
+    ImGuiContext* context_ = nullptr;
+    InputQueue queue_;
+    FrameKeys keys_;
+};
+
+TEST_F(InputQueueTest, APressAndReleaseWithinOneFrameAreSeenInTwo) {
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_RELEASE, 0});
+    const Seen first = frame();
+    EXPECT_TRUE(first.enter_pressed);
+    EXPECT_TRUE(first.enter_down);
+    EXPECT_EQ(first.presses, std::vector<int>{GLFW_KEY_ENTER});
+    EXPECT_FALSE(queue_.empty());
+    const Seen second = frame();
+    EXPECT_FALSE(second.enter_down);
+    EXPECT_TRUE(second.presses.empty());
+    EXPECT_TRUE(queue_.empty());
+}
+
+TEST_F(InputQueueTest, TypedTextThenEnterKeepTheirOrder) {
+    // "ab" typed and Return pressed, all between two frames: the text comes
+    // first, Return in a frame of its own, never before the text.
+    for (const int key : {GLFW_KEY_A, GLFW_KEY_B}) {
+        queue_.push(QueuedKey{key, GLFW_PRESS, 0});
+        queue_.push(QueuedCharacter{static_cast<unsigned>('a' + key - GLFW_KEY_A)});
+        queue_.push(QueuedKey{key, GLFW_RELEASE, 0});
+    }
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_RELEASE, 0});
+    std::string text;
+    int enter_frame = -1, text_done = -1;
+    for (int at = 0; at < 20 && !queue_.empty(); ++at) {
+        const Seen seen = frame();
+        text += seen.text;
+        if (text == "ab" && text_done < 0) text_done = at;
+        if (seen.enter_pressed) enter_frame = at;
+    }
+    EXPECT_TRUE(queue_.empty());
+    EXPECT_EQ(text, "ab");
+    ASSERT_GE(enter_frame, 0);
+    EXPECT_GT(enter_frame, text_done);
+}
+
+TEST_F(InputQueueTest, AZeroLengthClickIsPressedThenReleasedAtItsPlace) {
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50)});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(40, 50)});
+    const Seen first = frame();
+    EXPECT_TRUE(first.clicked);
+    EXPECT_EQ(first.pointer.x, 40);
+    EXPECT_EQ(first.pointer.y, 50);
+    const Seen second = frame();
+    EXPECT_TRUE(second.released);
+
+    // Twelve quick clicks are twelve clicks.
+    for (int i = 0; i < 12; ++i) {
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50)});
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(40, 50)});
+    }
+    int clicks = 0;
+    for (int at = 0; at < 40 && !queue_.empty(); ++at) clicks += frame().clicked ? 1 : 0;
+    EXPECT_EQ(clicks, 12);
+}
+
+TEST_F(InputQueueTest, ModifiersFollowTheirKeysAndLosingFocusReleasesButtons) {
+    queue_.push(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_PRESS, GLFW_MOD_CONTROL});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_MIDDLE, true, ImVec2(1, 1)});
+    frame();
+    EXPECT_TRUE(ImGui::GetIO().KeyCtrl);
+    EXPECT_TRUE(ImGui::GetIO().MouseDown[2]);
+    queue_.push(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE, 0});
+    queue_.release_buttons();
+    frame();
+    EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
+    EXPECT_FALSE(ImGui::GetIO().MouseDown[2]);
+}
+
+}  // namespace
+}  // namespace ts::ui
