@@ -70,11 +70,17 @@ struct Dictionary {
     bool empty() const;
 };
 
+struct ResolvedFilterEntries;
+
 struct Stream {
     Dictionary dict;
     SharedBytes data;
     std::size_t start = 0;
     std::size_t end = 0;
+    // Set when a document loads a stream whose /Filter or /DecodeParms holds
+    // references: the entries with those resolved, for decoding. `dict`
+    // keeps the references, which is what a save writes.
+    std::shared_ptr<const ResolvedFilterEntries> resolved_filters;
 
     // The still-encoded bytes; empty when the range does not fit the buffer.
     std::span<const std::uint8_t> raw_bytes() const;
