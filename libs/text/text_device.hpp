@@ -74,6 +74,9 @@ class TextDevice {
     bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const;
 
     TextExclusions exclusions_;
+    // TESSOLAN_TEXT_DEBUG, read once: a look-up of the environment for
+    // every glyph costs as much as the rest of its capture.
+    bool debug_;
     std::optional<std::uint64_t> exclusion_depth_;
     std::uint64_t depth_ = 0;
     std::optional<std::string> replacement_text_;
