@@ -130,6 +130,9 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
     const LineAssembly assembled = assemble_text_lines(items);
 
     GroupOrder group;
+    group.lines.order.reserve(assembled.order.size());
+    group.lines.line_ids.reserve(assembled.order.size());
+    group.lines.space_before.reserve(assembled.order.size());
     for (std::size_t k = 0; k < assembled.order.size(); ++k) {
         if (assembled.order[k] >= indices.size()) continue;
         group.lines.order.push_back(indices[assembled.order[k]]);
@@ -149,6 +152,7 @@ std::vector<GroupOrder> order_buckets(const std::vector<TextGlyph>& glyphs, Page
         const auto& bucket = buckets[orientation];
         if (bucket.empty()) continue;
         boxes.clear();
+        boxes.reserve(bucket.size());
         for (std::size_t g : bucket)
             boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
         groups.push_back(order_glyph_group(glyphs, bucket, boxes));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "cos/object.hpp"
 #include "text/float_order.hpp"
@@ -121,8 +122,27 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     return merged;
 }
 
+namespace {
+
+constexpr std::size_t kKeptGlyphCapacity = std::size_t{1} << 16;
+
+thread_local std::vector<TextGlyph> kept_glyphs;
+
+}  // namespace
+
+std::vector<TextGlyph> take_glyph_storage() { return std::exchange(kept_glyphs, {}); }
+
+void keep_glyph_storage(std::vector<TextGlyph> glyphs) {
+    if (glyphs.capacity() > kKeptGlyphCapacity || glyphs.capacity() <= kept_glyphs.capacity())
+        return;
+    glyphs.clear();
+    kept_glyphs = std::move(glyphs);
+}
+
 TextDevice::TextDevice(TextExclusions exclusions)
-    : exclusions_(std::move(exclusions)), debug_(text_debug_enabled()) {}
+    : exclusions_(std::move(exclusions)), debug_(text_debug_enabled()) {
+    captured_.glyphs = take_glyph_storage();
+}
 
 void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
                                const Matrix& glyph_transform, DrawMode mode) {

@@ -49,6 +49,13 @@ struct CapturedText {
     bool mixed_span = false;  // a span held both excluded and captured glyphs
 };
 
+// Glyph storage for the captures of this thread. A page's glyph list grows
+// to megabytes, and writing into fresh memory page by page costs more than
+// capturing the glyphs; so once a capture is read, its emptied list is kept
+// for the next capture on the same thread (up to 65,536 glyphs of capacity).
+std::vector<TextGlyph> take_glyph_storage();
+void keep_glyph_storage(std::vector<TextGlyph> glyphs);
+
 class TextDevice {
   public:
     explicit TextDevice(TextExclusions exclusions);
