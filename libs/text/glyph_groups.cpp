@@ -59,7 +59,11 @@ bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
     std::vector<bool> marked(glyphs.size(), false);
-    for (std::size_t start = 0; start < glyphs.size();) {
+    // A curved run holds a tilted glyph: on a page without one, the runs need
+    // not be measured at all.
+    const bool any_tilted = std::any_of(glyphs.begin(), glyphs.end(),
+                                        [](const TextGlyph& g) { return is_tilted(g); });
+    for (std::size_t start = 0; any_tilted && start < glyphs.size();) {
         std::size_t end = start + 1;
         while (end < glyphs.size() && continues_run(glyphs[end - 1], glyphs[end])) ++end;
         bool tilted = false, turning = false;
