@@ -4,7 +4,6 @@
 
 #include <time.h>
 
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <string>
