@@ -238,10 +238,11 @@ TEST(ParseContent, ADoublyCompressedContentBombIsRefusedQuickly) {
     EXPECT_TRUE(parsed.operations.empty());
     EXPECT_EQ(parsed.skipped, decoded->size());
     // The refusal itself is a quick count over part of the bytes; decoding
-    // 64 MiB, which comes first whatever the parse does, takes a few tenths
-    // of a second on its own, and more on a busy machine.
+    // 64 MiB, which comes first whatever the parse does, is mostly the cost
+    // of first touching that much memory: well under a second, given room
+    // here for a slower or busier machine.
     EXPECT_LT(refused_at - decoded_at, 0.5);
-    EXPECT_LT(refused_at - start, 3.0);
+    EXPECT_LT(refused_at - start, 1.5);
     EXPECT_LT(meter.peak(), std::size_t{256} << 20);
 }
 
