@@ -1,7 +1,7 @@
-// Content parsing speed on a dense page as producers write it, and on damaged
-// content whose failed arrays and dictionaries are read again and again. The
-// most heap memory a parse holds is reported per byte of content and per
-// operation.
+// Content parsing speed on a dense page as producers write it, on damaged
+// content whose failed arrays and dictionaries are read again and again, and
+// the refusal of content far beyond the budget. The most heap memory a parse
+// holds is reported per byte of content and per operation.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -91,6 +91,22 @@ void BM_OpenDictionariesOnly(benchmark::State& state) {
     while (content.size() < static_cast<std::size_t>(state.range(0))) content += "<<";
     run_parse(state, content);
 }
+
+// 64 MiB of "0 0 m", as a doubly compressed content bomb decodes to: refused
+// with the budget error by the count that precedes the parse.
+void BM_RefusedBeyondTheBudget(benchmark::State& state) {
+    std::string content;
+    content.reserve(std::size_t{64} << 20);
+    while (content.size() + 6 <= (std::size_t{64} << 20)) content += "0 0 m\n";
+    for (auto _ : state) {
+        auto parsed = parse_content(bytes_of(content), {});
+        if (!parsed.error) state.SkipWithError("the content was not refused");
+        benchmark::DoNotOptimize(parsed.skipped);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(content.size()));
+}
+BENCHMARK(BM_RefusedBeyondTheBudget)->Unit(benchmark::kMillisecond);
 
 // Warm-up first: the first pass over a large result pays for fresh memory.
 #define CONTENT_BENCHMARK(name, a, b, c) \

@@ -2,6 +2,9 @@
 // and the PNG predictor, over a few MB of content-like data.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "filters/filters.hpp"
 #include "filters/lzw.hpp"
 #include "filters/testing/bytes.hpp"
@@ -40,6 +43,26 @@ void BM_FlateDecode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }
 BENCHMARK(BM_FlateDecode)->Unit(benchmark::kMillisecond);
+
+// 64 MiB of path moves behind two Flate layers, a few KB of file: the
+// decode a content bomb costs before anything can refuse it.
+void BM_FlateTwiceBomb(benchmark::State& state) {
+    constexpr std::string_view kMove = "0 0 m\n";
+    constexpr std::size_t kBomb = std::size_t{64} << 20;
+    Bytes bomb(kBomb);
+    for (std::size_t p = 0; p + kMove.size() <= bomb.size(); p += kMove.size()) {
+        std::copy(kMove.begin(), kMove.end(), bomb.begin() + static_cast<std::ptrdiff_t>(p));
+    }
+    const Bytes twice = flate_encode(flate_encode(bomb));
+    bomb = {};
+    const FilterSpec chain[] = {FilterSpec{}, FilterSpec{}};
+    for (auto _ : state) {
+        auto out = apply_filters(chain, twice, kLimit, true);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBomb));
+}
+BENCHMARK(BM_FlateTwiceBomb)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_LzwDecode(benchmark::State& state) {
     const Bytes encoded = testing::lzw_encode(content());

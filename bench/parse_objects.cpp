@@ -70,7 +70,7 @@ void run_write(benchmark::State& state, const std::string& text) {
     Bytes out;
     for (auto _ : state) {
         out.clear();
-        write_object(object, out);
+        if (!write_object(object, out)) state.SkipWithError("the object holds a stream");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));

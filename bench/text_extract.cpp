@@ -5,14 +5,25 @@
 // apart to join) and 16,000 glyphs that join into one line, each drawn in
 // order and in a scrambled order; the scrambled cases should stay within a small factor of
 // the ordered ones.
+//
+// Page 1 extraction beside MuPDF's structured text of the same page, on
+// varied pages (latin lines, words set one by one, tagged words, many small
+// fragments, rotated text, right-to-left Arabic): the two take turns in one
+// loop and each is timed on this thread's CPU clock, so that the machine's
+// drifting speed and load meet both alike. "ratio" is the median of the
+// per-turn quotients (ours over MuPDF's).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
 
 #include "render/testing/pdf_builder.hpp"
+#include "text/testing/font_pages.hpp"
 #include "text/testing/glyph_fixtures.hpp"
 #include "text/testing/text_page_runner.hpp"
 #include "text/text_queries.hpp"
@@ -73,6 +84,111 @@ std::vector<std::uint8_t> scattered_page() {
     content += "ET";
     return fixtures::make_pdf({{"/MediaBox [0 0 2000 2000]", kResources, content}});
 }
+
+// Lines of words, each word shown on its own and moved along with Td, as
+// many producers write text; with `tagged`, each word is a marked-content
+// span with an MCID, as tagged files have it.
+std::vector<std::uint8_t> word_page(bool tagged) {
+    static const char* kWords[] = {"Lorem", "ipsum", "dolor", "sit", "amet,", "consectetur",
+                                   "adipiscing", "elit,", "sed", "do", "eiusmod", "tempor"};
+    std::string content = "BT /F1 9 Tf 36 760 Td\n";
+    int mcid = 0;
+    for (int l = 0; l < 70; ++l) {
+        float x = 0;
+        for (int w = 0; w < 12; ++w) {
+            const std::string word = kWords[(l * 5 + w) % 12];
+            char move[48];
+            std::snprintf(move, sizeof move, "%.2f 0 Td ", w == 0 ? 0.0f : x);
+            if (tagged) content += "/Span <</MCID " + std::to_string(mcid++) + ">> BDC ";
+            content += move + ("(" + word + ") Tj");
+            content += tagged ? " EMC\n" : "\n";
+            x = 5.2f * static_cast<float>(word.size()) + 2.5f;
+        }
+        content += "ET BT /F1 9 Tf 36 " + std::to_string(760 - 10.5 * (l + 1)) + " Td\n";
+    }
+    content += "ET";
+    return fixtures::make_pdf({{"/MediaBox [0 0 612 792]", kResources, content}});
+}
+
+// Lines turned by 30, 90 and 210 degrees about points spread over the page.
+std::vector<std::uint8_t> rotated_page() {
+    std::string content = "BT /F1 8 Tf\n";
+    const double angles[] = {30, 90, 210};
+    for (int l = 0; l < 60; ++l) {
+        const double a = angles[l % 3] * 3.14159265358979 / 180;
+        char head[128];
+        std::snprintf(head, sizeof head, "%.4f %.4f %.4f %.4f %d %d Tm (", std::cos(a), std::sin(a),
+                      -std::sin(a), std::cos(a), 150 + 6 * (l % 50), 200 + 8 * l);
+        content += head;
+        for (int i = 0; i < 60; ++i) content += word_text(l, i);
+        content += ") Tj\n";
+    }
+    content += "ET";
+    return fixtures::make_pdf({{"/MediaBox [0 0 1000 1000]", kResources, content}});
+}
+
+// Forty lines of Arabic words in drawing order, set in an embedded font.
+std::vector<std::uint8_t> arabic_page() {
+    const std::u32string words[] = {U"\u0645\u0631\u062D\u0628\u0627", U"\u0628\u0643\u0645",
+                                    U"\u0641\u064A", U"\u0627\u0644\u0643\u062A\u0627\u0628",
+                                    U"\u0627\u0644\u0639\u0631\u0628\u064A"};
+    std::vector<fixtures::FontLine> lines;
+    for (int l = 0; l < 40; ++l) {
+        std::u32string visual;
+        for (int w = 0; w < 10; ++w) {
+            if (w) visual += U' ';
+            visual += words[(l + w) % 5];
+        }
+        lines.push_back({visual, 20, 780 - 19.0f * static_cast<float>(l), 12});
+    }
+    return fixtures::font_page(fixtures::FontKind::EmbeddedArabic, lines, 612, 800);
+}
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void extract_beside_mupdf(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
+    fixtures::TextPageRunner runner(pdf);
+    std::vector<double> ratios;
+    double ours_total = 0, mupdf_total = 0;
+    std::size_t runs = 0;
+    for (auto _ : state) {
+        const double start = thread_cpu_seconds();
+        auto text = runner.extract(0);
+        const double between = thread_cpu_seconds();
+        const std::string reference = runner.mupdf_text(0);
+        const double end = thread_cpu_seconds();
+        if (!text) {
+            state.SkipWithError(text.error().c_str());
+            return;
+        }
+        runs = text->size();
+        benchmark::DoNotOptimize(reference.data());
+        ours_total += between - start;
+        mupdf_total += end - between;
+        ratios.push_back((between - start) / std::max(end - between, 1e-9));
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours_total / iterations * 1e3;
+    state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["runs"] = static_cast<double>(runs);
+}
+
+void BM_BesideMupdfLatinLines(benchmark::State& state) { extract_beside_mupdf(state, dense_page()); }
+void BM_BesideMupdfWords(benchmark::State& state) { extract_beside_mupdf(state, word_page(false)); }
+void BM_BesideMupdfTaggedWords(benchmark::State& state) {
+    extract_beside_mupdf(state, word_page(true));
+}
+void BM_BesideMupdfSmallFragments(benchmark::State& state) {
+    extract_beside_mupdf(state, scattered_page());
+}
+void BM_BesideMupdfRotated(benchmark::State& state) { extract_beside_mupdf(state, rotated_page()); }
+void BM_BesideMupdfArabic(benchmark::State& state) { extract_beside_mupdf(state, arabic_page()); }
 
 void capture(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     fixtures::TextPageRunner runner(pdf);
@@ -157,5 +273,11 @@ BENCHMARK(BM_AssembleDensePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureScatteredPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleScatteredPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPageText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfLatinLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfTaggedWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfSmallFragments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfArabic)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,8 +35,9 @@ void check_writing_is_stable(const ParsedContent& parsed) {
     for (const Operation& op : parsed.operations) {
         if (op.inline_image || op.op == "R") return;
     }
-    const ts::cos::Bytes written = write_content(parsed.operations);
-    const ParsedContent again = parse_content(written, {});
+    const auto written = write_content(parsed.operations);
+    check(written.has_value());
+    const ParsedContent again = parse_content(*written, {});
     check(again.skipped == 0);
     check(again.operations.size() == parsed.operations.size());
     for (std::size_t i = 0; i < parsed.operations.size(); ++i) {
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<ContentEdit> edits;
     for (const Operation& op : parsed.operations) {
         ContentEdit edit{op.start, op.end, {}};
-        write_operation(op, edit.replacement);
+        check(write_operation(op, edit.replacement).has_value());
         edits.push_back(std::move(edit));
     }
     check(splice_content_streams(joined, std::move(edits)).size() == ends.size());

@@ -15,7 +15,7 @@ using namespace ts::cos;
 
 Bytes written(const Object& object) {
     Bytes out;
-    write_object(object, out);
+    if (!write_object(object, out)) std::abort();  // parsed values never hold a stream
     return out;
 }
 
@@ -35,7 +35,7 @@ void check_object_round_trip(const Object& object) {
 }
 
 IndirectObject reparsed_indirect(const IndirectObject& object, Bytes& out) {
-    write_indirect_object(object.number, object.generation, object.value, out);
+    if (!write_indirect_object(object.number, object.generation, object.value, out)) std::abort();
     const SharedBytes buffer = share_bytes(out);
     auto back = parse_indirect_object(*buffer, 0, buffer, nullptr);
     if (!back || back->number != object.number || back->generation != object.generation) std::abort();

@@ -10,6 +10,8 @@ std::string ContentError::message() const {
             return fmt::format(
                 "the page content is too large: reading it would take more than {} MiB",
                 budget_ >> 20);
+        case Kind::StreamOperand:
+            return "the page content cannot be written: an operand is a stream";
     }
     return {};
 }

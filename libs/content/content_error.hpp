@@ -1,18 +1,21 @@
 #pragma once
 // The one error type of the content library.
 #include <cstddef>
+#include <expected>
 #include <string>
 
 namespace ts::content {
 
 class ContentError {
   public:
-    enum class Kind { TooLarge };
+    enum class Kind { TooLarge, StreamOperand };
 
     // The parsed form of a content would hold more than `budget` bytes.
     static ContentError too_large(std::size_t budget) {
         return ContentError(Kind::TooLarge, budget);
     }
+    // An operation to be written holds a stream, which content cannot.
+    static ContentError stream_operand() { return ContentError(Kind::StreamOperand, 0); }
 
     Kind kind() const { return kind_; }
     // The text shown to the user.
@@ -26,5 +29,8 @@ class ContentError {
     Kind kind_;
     std::size_t budget_;
 };
+
+template <class T>
+using ContentResult = std::expected<T, ContentError>;
 
 }  // namespace ts::content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/least_parsed_size.hpp"
 #include "content/operand_reader.hpp"
 #include "cos/object_cache.hpp"
 #include "cos/parser.hpp"
@@ -65,6 +66,9 @@ class ContentParser {
     }
 
     ParsedContent run() {
+        // Content that is sure to outgrow the budget is refused before the
+        // parse spends time and memory on it.
+        if (least_parsed_size(bytes_, budget_) > budget_) return over_budget();
         std::size_t pos = 0;
         for (;;) {
             cos::Lexer lexer{bytes_, pos};

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/testing/heap_meter.hpp"
+#include "content/least_parsed_size.hpp"
+#include "cos/open.hpp"
+#include "cos/stream.hpp"
+#include "cos/testing/pdf_builder.hpp"
+#include "filters/flate.hpp"
 
 namespace ts::content {
 namespace {
@@ -179,6 +187,101 @@ TEST(ParseContent, ContentBeyondTheBudgetFailsWithinBoundedMemory) {
     EXPECT_EQ(parsed.stream_flags.size(), 1u);
     // Growing the operation list may briefly hold its old and new buffers.
     EXPECT_LT(meter.peak(), 2 * kParsedContentBudget);
+}
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Page content inflating through two Flate layers from a few hundred bytes
+// of file to 64 MiB of "0 0 m" is refused as soon as it is decoded: its
+// operations alone would outgrow the budget many times over.
+TEST(ParseContent, ADoublyCompressedContentBombIsRefusedQuickly) {
+    constexpr std::string_view kMove = "0 0 m\n";
+    cos::Bytes content(std::size_t{64} << 20);
+    for (std::size_t p = 0; p + kMove.size() <= content.size(); p += kMove.size()) {
+        std::memcpy(content.data() + p, kMove.data(), kMove.size());
+    }
+    const cos::Bytes twice = filters::flate_encode(filters::flate_encode(content));
+    content = {};
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    pdf.stream(4, "/Filter [/FlateDecode /FlateDecode]",
+               std::string_view(reinterpret_cast<const char*>(twice.data()), twice.size()));
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
+    const cos::Bytes file = *pdf.bytes();
+    ASSERT_LT(file.size(), 4096u);
+
+    // Timed on this thread's CPU clock, which the load of a shared machine
+    // does not stretch as it does the wall clock.
+    const double start = thread_cpu_seconds();
+    base::testing::HeapMeter meter;
+    auto document = cos::load_document(cos::share_bytes(file), cos::OpenCredentials::password(),
+                                       cos::kFullDecodeLimit);
+    ASSERT_TRUE(document) << document.error().message();
+    const cos::Stream* stream = cos::get_object(*document, 4)->as_stream();
+    ASSERT_TRUE(stream);
+    auto decoded = cos::decode_stream(*stream, cos::kFullDecodeLimit);
+    ASSERT_TRUE(decoded) << decoded.error().message();
+    ASSERT_EQ(decoded->size(), std::size_t{64} << 20);
+    const std::vector<std::size_t> ends = {decoded->size()};
+    const double decoded_at = thread_cpu_seconds();
+    const ParsedContent parsed = parse_content(*decoded, ends);
+    const double refused_at = thread_cpu_seconds();
+
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(*parsed.error, ContentError::too_large(kParsedContentBudget));
+    EXPECT_TRUE(parsed.operations.empty());
+    EXPECT_EQ(parsed.skipped, decoded->size());
+    // The refusal itself is a quick count over part of the bytes; decoding
+    // 64 MiB, which comes first whatever the parse does, is mostly the cost
+    // of first touching that much memory: well under a second, given room
+    // here for a slower or busier machine.
+    EXPECT_LT(refused_at - decoded_at, 0.5);
+    EXPECT_LT(refused_at - start, 1.5);
+    EXPECT_LT(meter.peak(), std::size_t{256} << 20);
+}
+
+// The quick count never passes what a parse really holds, so no content
+// that fits is refused by it: for each shape, the count stays below the heap
+// the parse of that content took.
+TEST(ParseContent, TheQuickCountStaysBelowWhatTheParseHolds) {
+    const std::string_view shapes[] = {
+        "0 0 m 10.5 -3 l .5 +7 l S\n",
+        "/F1 12 Tf (a (nested\\) string\\) Tj) Tj /N#20ame /X Do\n",
+        "1 0 R 5 0 % a comment inside\n R R 7 R -1 0 R 4294967296 0 R 2 +0 R\n",
+        "[1 2 3 (x] y) /N] TJ <</A [1 2] /B <</C 3 /D (>>)>> >> BDC EMC\n",
+        "1.2.3 -abc +.5 .5. 00x 5e3 - + . m true false null\n",
+        "<48656c6c6f> Tj <<>> ] } { ) > >> [ 1 2 m\n",
+        "q 1 0 0 1 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 ID 0 0 m\nEI 0 0 m Q\n",
+        "0 0 m (never ends 0 0 m 0 0 m 0 0 m\n",
+        "1 2 3 4 5 6 7 8 9 10",
+        // Operands alone, where a count that took them for more would show.
+        "12 0 R ",
+        "/Name ",
+        "(a b c d e f g h) ",
+        "[a b c d e f g h] ",
+        "<</A b /C d /E f>> ",
+    };
+    for (std::string_view shape : shapes) {
+        std::string content;
+        for (int i = 0; i < 2000; ++i) content += shape;
+        const std::size_t least = least_parsed_size(bytes_of(content), SIZE_MAX);
+        base::testing::HeapMeter meter;
+        const ParsedContent parsed = parse(content);
+        EXPECT_FALSE(parsed.error) << shape;
+        EXPECT_LE(least, meter.peak()) << shape;
+    }
+    // On plain content the count is most of what the parse holds.
+    std::string moves;
+    for (int i = 0; i < 20000; ++i) moves += "0 0 m\n";
+    base::testing::HeapMeter meter;
+    (void)parse(moves);
+    EXPECT_GT(least_parsed_size(bytes_of(moves), SIZE_MAX), meter.peak() / 2);
 }
 
 TEST(ParseContent, ABudgetCountsOperandsLeftWithoutOperator) {

@@ -4,22 +4,28 @@
 
 namespace ts::content {
 
-void write_operation(const Operation& operation, cos::Bytes& out) {
-    if (operation.inline_image) {
-        write_inline_image(*operation.inline_image, out);
-        return;
-    }
+ContentResult<void> write_operation(const Operation& operation, cos::Bytes& out) {
+    if (operation.inline_image) return write_inline_image(*operation.inline_image, out);
+    const std::size_t size = out.size();
     for (const cos::Object& operand : operation.operands) {
-        cos::write_object(operand, out);
+        if (!cos::write_object(operand, out)) {
+            out.resize(size);
+            return std::unexpected(ContentError::stream_operand());
+        }
         out.push_back(' ');
     }
     out.insert(out.end(), operation.op.begin(), operation.op.end());
     out.push_back('\n');
+    return {};
 }
 
-cos::Bytes write_content(std::span<const Operation> operations) {
+ContentResult<cos::Bytes> write_content(std::span<const Operation> operations) {
     cos::Bytes out;
-    for (const Operation& operation : operations) write_operation(operation, out);
+    for (const Operation& operation : operations) {
+        if (auto written = write_operation(operation, out); !written) {
+            return std::unexpected(written.error());
+        }
+    }
     return out;
 }
 

@@ -17,12 +17,12 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 
 TEST(ContentWriter, OneOperationALine) {
     cos::Bytes out;
-    write_operation(new_operation("Do", {Object::name("Im1")}), out);
-    write_operation(new_operation("Q", {}), out);
-    write_operation(
+    ASSERT_TRUE(write_operation(new_operation("Do", {Object::name("Im1")}), out));
+    ASSERT_TRUE(write_operation(new_operation("Q", {}), out));
+    ASSERT_TRUE(write_operation(
         new_operation("cm", {Object::integer(1), Object::integer(0), Object::integer(0),
                              Object::integer(1), Object::integer(72), Object::integer(720)}),
-        out);
+        out));
     EXPECT_EQ(std::string(out.begin(), out.end()), "/Im1 Do\nQ\n1 0 0 1 72 720 cm\n");
     const Operation fresh = new_operation("Do", {});
     EXPECT_EQ(fresh.start, 0u);
@@ -62,12 +62,40 @@ TEST(ContentWriter, WrittenContentParsesToTheSameOperations) {
     const ParsedContent parsed = parse_content(bytes_of(kPage), {});
     EXPECT_EQ(parsed.skipped, 0u);
     EXPECT_EQ(parsed.operations.size(), 27u);
-    const cos::Bytes written = write_content(parsed.operations);
-    const ParsedContent again = parse_content(written, {});
+    const auto written = write_content(parsed.operations);
+    ASSERT_TRUE(written);
+    const ParsedContent again = parse_content(*written, {});
     EXPECT_EQ(again.skipped, 0u);
     EXPECT_TRUE(same_operations(parsed, again));
     // Writing is stable: the written form writes itself.
     EXPECT_EQ(write_content(again.operations), written);
+}
+
+// A stream can stand in no content; an operation holding one is refused
+// whole, and the content around it is not written half.
+TEST(ContentWriter, RefusesAStreamOperand) {
+    const cos::Stream stream = cos::new_stream({}, cos::Bytes{'x'});
+    InlineImage image;
+    cos::dict_set(image.dictionary, "DP", Object(stream));
+    Operation inline_op = new_operation("BI", {});
+    inline_op.inline_image = std::make_shared<const InlineImage>(image);
+    const Operation refused[] = {
+        new_operation("Do", {Object(stream)}),
+        new_operation("TJ", {Object(cos::Array{Object::integer(1), Object(stream)})}),
+        new_operation("BDC", {Object::name("P"), Object(cos::Dictionary{{{"K", Object(stream)}}})}),
+        inline_op,
+    };
+    for (const Operation& op : refused) {
+        cos::Bytes out = {'q', '\n'};
+        auto written = write_operation(op, out);
+        ASSERT_FALSE(written) << op.op;
+        EXPECT_EQ(written.error(), ContentError::stream_operand());
+        EXPECT_EQ(written.error().message(),
+                  "the page content cannot be written: an operand is a stream");
+        EXPECT_EQ(out, (cos::Bytes{'q', '\n'}));
+        const Operation page[] = {new_operation("q", {}), op, new_operation("Q", {})};
+        EXPECT_FALSE(write_content(page));
+    }
 }
 
 }  // namespace

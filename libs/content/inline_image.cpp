@@ -205,20 +205,25 @@ std::optional<InlineImageEnd> find_inline_image_end(std::span<const std::uint8_t
     return std::nullopt;
 }
 
-void write_inline_image(const InlineImage& image, cos::Bytes& out) {
+ContentResult<void> write_inline_image(const InlineImage& image, cos::Bytes& out) {
+    const std::size_t size = out.size();
     out.push_back('B');
     out.push_back('I');
     for (const auto& entry : image.dictionary.entries) {
         out.push_back(' ');
         cos::write_name(entry.key, out);
         out.push_back(' ');
-        cos::write_object(entry.value, out);
+        if (!cos::write_object(entry.value, out)) {
+            out.resize(size);
+            return std::unexpected(ContentError::stream_operand());
+        }
     }
     static constexpr std::string_view kId = " ID ";
     out.insert(out.end(), kId.begin(), kId.end());
     out.insert(out.end(), image.data.begin(), image.data.end());
     static constexpr std::string_view kEnd = "\nEI\n";
     out.insert(out.end(), kEnd.begin(), kEnd.end());
+    return {};
 }
 
 }  // namespace ts::content

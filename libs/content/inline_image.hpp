@@ -8,6 +8,7 @@
 #include <span>
 #include <variant>
 
+#include "content/content_error.hpp"
 #include "cos/object.hpp"
 
 namespace ts::content {
@@ -45,7 +46,8 @@ struct InlineImageEnd {
 std::optional<InlineImageEnd> find_inline_image_end(std::span<const std::uint8_t> content,
                                                     std::size_t data_start);
 
-// "BI /K v ... ID <data>\nEI\n".
-void write_inline_image(const InlineImage& image, cos::Bytes& out);
+// "BI /K v ... ID <data>\nEI\n"; a value that is or holds a stream is
+// refused, and nothing is appended.
+[[nodiscard]] ContentResult<void> write_inline_image(const InlineImage& image, cos::Bytes& out);
 
 }  // namespace ts::content

@@ -98,14 +98,14 @@ TEST(InlineImage, WrittenForm) {
     cos::dict_set(image.dictionary, "BPC", cos::Object::integer(8));
     image.data = {'x'};
     cos::Bytes out;
-    write_inline_image(image, out);
+    ASSERT_TRUE(write_inline_image(image, out));
     EXPECT_EQ(text_of(out), "BI /W 1 /H 1 /CS /G /BPC 8 ID x\nEI\n");
 
     // write_operation takes the inline form whatever the other fields hold.
     Operation op = new_operation("Zz", {cos::Object::integer(5)});
     op.inline_image = std::make_shared<const InlineImage>(image);
     cos::Bytes via_operation;
-    write_operation(op, via_operation);
+    ASSERT_TRUE(write_operation(op, via_operation));
     EXPECT_EQ(via_operation, out);
 }
 

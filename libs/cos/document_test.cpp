@@ -291,7 +291,7 @@ TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {
     for (int i = 0; i < 20; ++i) deep = Object(Array{deep});
     EXPECT_GE(estimated_size(deep, nullptr), 1000u);
     auto file = std::make_shared<const Bytes>(Bytes(5000, 'b'));
-    Stream in_file{{}, file, 0, 5000};
+    Stream in_file{{}, file, 0, 5000, nullptr};
     EXPECT_EQ(estimated_size(Object(in_file), file.get()), 0u);
     EXPECT_EQ(estimated_size(Object(in_file), nullptr), 5000u);
 }
@@ -299,15 +299,15 @@ TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {
 TEST(ObjectStore, CompactStreamDataCopiesOnlySlicesOfForeignBuffers) {
     Document document = open(testing::simple_pdf(1));
     auto big = std::make_shared<const Bytes>(Bytes(100, 'z'));
-    Object slice(Stream{{}, big, 10, 20});
+    Object slice(Stream{{}, big, 10, 20, nullptr});
     Object compact = compact_stream_data(document, slice);
     EXPECT_EQ(compact.as_stream()->data->size(), 10u);
     EXPECT_EQ(compact.as_stream()->start, 0u);
-    Object file_slice(Stream{{}, document.file_bytes, 10, 20});
+    Object file_slice(Stream{{}, document.file_bytes, 10, 20, nullptr});
     EXPECT_EQ(compact_stream_data(document, file_slice).as_stream()->data, document.file_bytes);
-    Object whole(Stream{{}, big, 0, 100});
+    Object whole(Stream{{}, big, 0, 100, nullptr});
     EXPECT_EQ(compact_stream_data(document, whole).as_stream()->data, big);
-    Object reversed(Stream{{}, big, 20, 10});
+    Object reversed(Stream{{}, big, 20, 10, nullptr});
     EXPECT_TRUE(compact_stream_data(document, reversed).as_stream()->data->empty());
 }
 

@@ -233,8 +233,7 @@ class FullSave {
         if (encrypts(order_[index].number)) {
             *object = crypt_object(*object, *handler_, number, 0, false);
         }
-        write_indirect_object(number, 0, *object, out_);
-        return {};
+        return write_indirect_object(number, 0, *object, out_);
     }
 
     PdfResult<void> write_object_streams(const std::vector<std::uint32_t>& deferred) {
@@ -244,7 +243,7 @@ class FullSave {
             auto object = load_remapped(index);
             if (!object) return std::unexpected(object.error());
             serialized.clear();
-            write_object(*object, serialized);
+            if (auto written = write_object(*object, serialized); !written) return written;
             if (stream_count_ > 0 &&
                 stream_data_.size() + serialized.size() > kStreamDataLimit - 1) {
                 if (auto flushed = flush_object_stream(); !flushed) return flushed;
@@ -281,7 +280,7 @@ class FullSave {
         Object stream(new_flate_stream(std::move(dict), body));
         entries_[number] = XrefEntry::in_use(out_.size(), 0);
         if (handler_) stream = crypt_object(stream, *handler_, number, 0, false);
-        write_indirect_object(number, 0, stream, out_);
+        if (auto written = write_indirect_object(number, 0, stream, out_); !written) return written;
         stream_header_.clear();
         stream_data_.clear();
         stream_count_ = 0;
@@ -327,7 +326,7 @@ class FullSave {
         const std::uint64_t xref_offset = out_.size();
         write_xref_table(out_, table, true);
         append(out_, "trailer\n");
-        write_dictionary(trailer, out_);
+        if (auto written = write_dictionary(trailer, out_); !written) return written;
         write_file_tail(out_, xref_offset);
         return {};
     }

@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "cos/open.hpp"
 #include "cos/parser.hpp"
@@ -50,6 +54,56 @@ PdfBuilder scattered_numbers(std::string_view extra_trailer = "") {
                           fmt::format("/Size 41 /Root 5 0 R /Info 9 0 R {}", extra_trailer));
     pdf.startxref(xref);
     return pdf;
+}
+
+// What qpdf reads for the catalog's /Reals array of a saved file.
+std::vector<double> reals_qpdf_reads(const Bytes& file) {
+    testing::TempFile saved_file(file);
+    const auto shown =
+        testing::run_command("qpdf --show-object=1 " + saved_file.path().string());
+    EXPECT_EQ(shown.exit_code, 0) << shown.output;
+    std::vector<double> reals;
+    const std::size_t open = shown.output.find("/Reals [");
+    if (open == std::string::npos) return reals;
+    std::istringstream values(
+        shown.output.substr(open + 8, shown.output.find(']', open) - open - 8));
+    for (std::string token; values >> token;) reals.push_back(std::strtod(token.c_str(), nullptr));
+    return reals;
+}
+
+TEST(FullSave, RealsOfEveryMagnitudeAreReadByQpdf) {
+    const float largest = std::numeric_limits<float>::max();
+    struct Case {
+        double value;
+        double read;  // what a reader gets back
+    } cases[] = {
+        {1e20, 1e20},
+        {-1e20, -1e20},
+        {1e15, 1e15},
+        {9.223372036854775808e18, 9.223372036854775808e18},  // 2^63, past every integer
+        {123456789.25, 123456789.25},
+        {1e38, 1e38},
+        {1e39, largest},  // clamped to the largest 32-bit float
+        {-1e300, -largest},
+        {1e-7, 1e-7},
+        {1e-300, 0},
+    };
+    Array reals;
+    for (const Case& c : cases) reals.push_back(Object::real(c.value));
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        Document document = open(testing::simple_pdf(1));
+        Object catalog = *get_object(document, 1);
+        dict_set(*catalog.as_dict(), "Reals", Object(reals));
+        set_object(document, 1, 0, std::move(catalog));
+        const Bytes file = saved(document, {.mod_date = std::nullopt, .id_seed = 1, .compress = compress});
+        EXPECT_QPDF_ACCEPTS(file);
+        const std::vector<double> read = reals_qpdf_reads(file);
+        ASSERT_EQ(read.size(), std::size(cases));
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i], cases[i].read) << cases[i].value;
+        }
+    }
 }
 
 TEST(FullSave, RefusesADocumentOpenedWithADecodeLimit) {

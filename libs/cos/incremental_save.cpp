@@ -50,13 +50,13 @@ PdfResult<Bytes> save_update(const Document& document, const SaveOptions& option
             continue;
         }
         table[number] = TableEntry{base + appended.size(), change.generation, true};
-        if (copy.security && copy.encrypt_object != number) {
-            Object encrypted =
-                crypt_object(*change.object, *copy.security, number, change.generation, false);
-            write_indirect_object(number, change.generation, encrypted, appended);
-        } else {
-            write_indirect_object(number, change.generation, *change.object, appended);
-        }
+        const bool encrypts = copy.security && copy.encrypt_object != number;
+        const Object encrypted =
+            encrypts ? crypt_object(*change.object, *copy.security, number, change.generation, false)
+                     : Object();
+        auto written = write_indirect_object(number, change.generation,
+                                             encrypts ? encrypted : *change.object, appended);
+        if (!written) return std::unexpected(std::move(written.error()));
     }
 
     Dictionary trailer = copy.trailer;
@@ -79,7 +79,9 @@ PdfResult<Bytes> save_update(const Document& document, const SaveOptions& option
         const std::uint64_t xref_offset = base + appended.size();
         write_xref_table(appended, table, false);
         append(appended, "trailer\n");
-        write_dictionary(trailer, appended);
+        if (auto written = write_dictionary(trailer, appended); !written) {
+            return std::unexpected(std::move(written.error()));
+        }
         write_file_tail(appended, xref_offset);
     }
 

@@ -211,7 +211,7 @@ bool objects_equal(const Object& a, const Object& b) {
 
 Stream new_stream(Dictionary dict, Bytes bytes) {
     const std::size_t length = bytes.size();
-    return Stream{std::move(dict), share_bytes(std::move(bytes)), 0, length};
+    return Stream{std::move(dict), share_bytes(std::move(bytes)), 0, length, nullptr};
 }
 
 }  // namespace ts::cos

@@ -70,17 +70,44 @@ struct Dictionary {
     bool empty() const;
 };
 
+struct ResolvedFilterEntries;
+
 struct Stream {
     Dictionary dict;
     SharedBytes data;
     std::size_t start = 0;
     std::size_t end = 0;
+    // Set when a document loads a stream whose /Filter or /DecodeParms holds
+    // references: the entries with those resolved, for decoding. `dict`
+    // keeps the references, which is what a save writes.
+    std::shared_ptr<const ResolvedFilterEntries> resolved_filters;
 
     // The still-encoded bytes; empty when the range does not fit the buffer.
     std::span<const std::uint8_t> raw_bytes() const;
 };
 
 using Array = std::vector<Object>;
+
+// A stream kept behind a pointer of its own, so that the largest kind does
+// not set the size of every Object. Copies are deep, as for the other kinds.
+class BoxedStream {
+public:
+    BoxedStream(Stream stream) : stream_(std::make_unique<Stream>(std::move(stream))) {}
+    BoxedStream(const BoxedStream& other)
+        : stream_(other.stream_ ? std::make_unique<Stream>(*other.stream_) : nullptr) {}
+    BoxedStream(BoxedStream&&) noexcept = default;
+    BoxedStream& operator=(const BoxedStream& other) {
+        if (this != &other) stream_ = other.stream_ ? std::make_unique<Stream>(*other.stream_) : nullptr;
+        return *this;
+    }
+    BoxedStream& operator=(BoxedStream&&) noexcept = default;
+
+    const Stream* get() const { return stream_.get(); }
+    Stream* get() { return stream_.get(); }
+
+private:
+    std::unique_ptr<Stream> stream_;
+};
 
 // A value held by its object, or shared read-only with other objects (an
 // inherited page attribute that every page of a tree shows). Writing to a
@@ -109,7 +136,7 @@ private:
 class Object {
 public:
     using Value = std::variant<std::monostate, bool, std::int64_t, double, Held<PdfString>,
-                               Held<Name>, Held<Array>, Held<Dictionary>, Stream, Reference>;
+                               Held<Name>, Held<Array>, Held<Dictionary>, BoxedStream, Reference>;
 
     Object();
     // Constructors are defined after DictEntry: destroying a Dictionary needs
@@ -141,8 +168,14 @@ public:
     Array* as_array() { return held_mut<Array>(); }
     const Dictionary* as_dict() const { return held<Dictionary>(); }
     Dictionary* as_dict() { return held_mut<Dictionary>(); }
-    const Stream* as_stream() const { return std::get_if<Stream>(&value_); }
-    Stream* as_stream() { return std::get_if<Stream>(&value_); }
+    const Stream* as_stream() const {
+        const auto* boxed = std::get_if<BoxedStream>(&value_);
+        return boxed ? boxed->get() : nullptr;
+    }
+    Stream* as_stream() {
+        auto* boxed = std::get_if<BoxedStream>(&value_);
+        return boxed ? boxed->get() : nullptr;
+    }
     const Reference* as_ref() const { return std::get_if<Reference>(&value_); }
 
     // An Integer or Real as a double.
@@ -185,7 +218,7 @@ inline Object::Object(PdfString s) : value_(std::in_place_type<Held<PdfString>>,
 inline Object::Object(Name n) : value_(std::in_place_type<Held<Name>>, std::move(n)) {}
 inline Object::Object(Array a) : value_(std::in_place_type<Held<Array>>, std::move(a)) {}
 inline Object::Object(Dictionary d) : value_(std::in_place_type<Held<Dictionary>>, std::move(d)) {}
-inline Object::Object(Stream s) : value_(std::move(s)) {}
+inline Object::Object(Stream s) : value_(std::in_place_type<BoxedStream>, std::move(s)) {}
 inline Object::Object(Reference r) : value_(r) {}
 inline Object Object::boolean(bool b) { return Object(Value(std::in_place_type<bool>, b)); }
 inline Object Object::integer(std::int64_t i) {

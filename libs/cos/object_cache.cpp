@@ -39,10 +39,11 @@ std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes) {
                 return total;
             } else if constexpr (std::is_same_v<T, Held<Dictionary>>) {
                 return dictionary_size(value.get(), file_bytes);
-            } else if constexpr (std::is_same_v<T, Stream>) {
+            } else if constexpr (std::is_same_v<T, BoxedStream>) {
+                const Stream& stream = *value.get();
                 std::uint64_t data = 0;
-                if (value.data && value.data.get() != file_bytes) data = value.raw_bytes().size();
-                return saturating_add(data, dictionary_size(value.dict, file_bytes));
+                if (stream.data && stream.data.get() != file_bytes) data = stream.raw_bytes().size();
+                return saturating_add(data, dictionary_size(stream.dict, file_bytes));
             } else {
                 return 0;
             }

@@ -57,8 +57,9 @@ Object remap_references(const Object& object, const ObjectNumbering& numbering) 
             return Object(remap_dictionary(*object.as_dict(), numbering));
         case ObjectKind::Stream: {
             const Stream& stream = *object.as_stream();
+            // Renumbered filter entries no longer match what was resolved.
             return Object(Stream{remap_dictionary(stream.dict, numbering), stream.data,
-                                 stream.start, stream.end});
+                                 stream.start, stream.end, nullptr});
         }
         default:
             return object;

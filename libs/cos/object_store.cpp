@@ -181,7 +181,7 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
         }
     }
     if (!object) return std::unexpected(std::move(object.error()));
-    if (Stream* stream = object->as_stream()) resolve_filter_entries(document, stream->dict);
+    if (Stream* stream = object->as_stream()) resolve_filter_entries(document, *stream);
     std::uint64_t size = estimated_size(*object, document.file_bytes.get());
     auto shared = std::make_shared<const Object>(std::move(*object));
     document.object_cache->insert(number, shared, size);

@@ -32,7 +32,7 @@ Document document_of(const std::vector<std::pair<std::uint32_t, std::string_view
 
 std::string text(const Dictionary& dict) {
     Bytes out;
-    write_dictionary(dict, out);
+    EXPECT_TRUE(write_dictionary(dict, out));
     return std::string(out.begin(), out.end());
 }
 

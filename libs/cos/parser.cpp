@@ -625,7 +625,7 @@ PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t k
     }
     dict_set(dict, "Length", Object::integer(static_cast<std::int64_t>(end - start)));
 
-    Stream stream{std::move(dict), nullptr, 0, 0};
+    Stream stream{std::move(dict), nullptr, 0, 0, nullptr};
     const std::uint8_t* first = bytes.data() + start;
     const std::uint8_t* last = bytes.data() + end;
     if (file_buffer) {

@@ -19,7 +19,7 @@ std::span<const std::uint8_t> span_of(std::string_view text) {
 
 std::string shown(const Object& object) {
     Bytes out;
-    write_object(object, out);
+    EXPECT_TRUE(write_object(object, out));
     return std::string(out.begin(), out.end());
 }
 

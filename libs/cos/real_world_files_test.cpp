@@ -323,6 +323,102 @@ TEST_P(RealWorldFile, SavesKeepThePagesAndPassQpdfsCheck) {
     }
 }
 
+// Streams named by a content stream's /DecodeParms or /Filter, directly or
+// as an array element: qpdf warns about these (a stream is no dictionary or
+// name), so they stand apart from the table above. Decoding reads the
+// stream's dictionary as parameters (an array element) or nothing (a direct
+// entry); a save keeps the reference, as a stream may stand only as an
+// object of its own.
+struct StreamEntryFixture {
+    const char* name;
+    const char* entries;
+    std::string data;
+    const char* referenced;  // object 5, a stream
+};
+
+const StreamEntryFixture kStreamEntries[] = {
+    {"/DecodeParms", "/Filter /FlateDecode /DecodeParms 5 0 R", kPredicted,
+     "/Predictor 12 /Columns 4"},
+    {"/DecodeParms array element", "/Filter [/FlateDecode] /DecodeParms [5 0 R]", kPredicted,
+     "/Predictor 12 /Columns 4"},
+    {"/DecodeParms array element beside null", "/Filter [/AHx /Fl] /DecodeParms [null 5 0 R]",
+     [] {
+         std::string hex;
+         for (unsigned char c : kPredicted) hex += fmt::format("{:02X}", c);
+         return hex + ">";
+     }(),
+     "/Predictor 12 /Columns 4"},
+    {"/Filter", "/Filter 5 0 R", flate("0 0 m 10 10 l S"), ""},
+    {"/Filter array element", "/Filter [/FlateDecode 5 0 R]", flate("0 0 m 10 10 l S"), ""},
+};
+
+std::string page_content(const Document& document) {
+    const auto pages = collect_pages(document);
+    if (pages.size() != 1) return "no single page";
+    const auto contents = dict_get_ref(pages[0].dict, "Contents");
+    if (!contents) return "no content reference";
+    SharedObject object = get_object(document, contents->number);
+    const Stream* stream = object->as_stream();
+    if (!stream) return "no content stream";
+    auto decoded = decode_stream(*stream, kFullDecodeLimit);
+    return decoded ? text_of(*decoded) : decoded.error().message();
+}
+
+TEST(StreamInFilterEntries, SavesKeepTheReferenceAndDecodeAsBefore) {
+    for (const StreamEntryFixture& fixture : kStreamEntries) {
+        SCOPED_TRACE(fixture.name);
+        const std::string file =
+            one_page_file(fixture.entries, fixture.data, [&](PdfBuilder& pdf) {
+                pdf.stream(5, fixture.referenced, "FlateDecode");
+            });
+        const std::set<std::string> before = check_findings(bytes_of(file));
+        auto loaded = testing::open_text(file);
+        ASSERT_TRUE(loaded) << loaded.error().message();
+        const std::string content = page_content(*loaded);
+        // The entry stays a reference in what the document reads.
+        const Stream* stream = get_object(*loaded, 4)->as_stream();
+        ASSERT_TRUE(stream);
+        EXPECT_TRUE(has_indirect_filter_entries(stream->dict));
+
+        // The content stream itself is rewritten by the update.
+        Document changed = copy_document(*loaded);
+        testing::touch(changed, 4);
+        const SaveOptions plain{.mod_date = std::nullopt, .id_seed = 7, .compress = false};
+        SaveOptions compressed = plain;
+        compressed.compress = true;
+        const std::pair<const char*, PdfResult<Bytes>> saves[] = {
+            {"full", save_document(changed, plain)},
+            {"full, compressed", save_document(changed, compressed)},
+            {"incremental", save_update(changed, plain)}};
+        for (const auto& [how, saved] : saves) {
+            SCOPED_TRACE(how);
+            ASSERT_TRUE(saved) << saved.error().message();
+            for (const std::string& finding : check_findings(*saved)) {
+                EXPECT_TRUE(before.contains(finding)) << finding;
+            }
+            auto reopened = testing::open_text(text_of(*saved));
+            ASSERT_TRUE(reopened) << reopened.error().message();
+            EXPECT_EQ(page_content(*reopened), content);
+        }
+    }
+}
+
+TEST(StreamInFilterEntries, ADecodedChainFollowsTheDictionary) {
+    const std::string file = one_page_file("/Filter 5 0 R", flate("0 0 m S"),
+                                           [](PdfBuilder& pdf) { pdf.object(5, "/FlateDecode"); });
+    auto loaded = testing::open_text(file);
+    ASSERT_TRUE(loaded) << loaded.error().message();
+    Stream stream = *get_object(*loaded, 4)->as_stream();
+    auto decoded = decode_stream(stream, kFullDecodeLimit);
+    ASSERT_TRUE(decoded) << decoded.error().message();
+    EXPECT_EQ(text_of(*decoded), "0 0 m S");
+    // A copy given another chain decodes with that chain, not the resolved one.
+    dict_set(stream.dict, "Filter", Object(Array{}));
+    decoded = decode_stream(stream, kFullDecodeLimit);
+    ASSERT_TRUE(decoded) << decoded.error().message();
+    EXPECT_EQ(text_of(*decoded), flate("0 0 m S"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealWorldFile,
                          ::testing::Range<std::size_t>(0, fixtures().size()), [](const auto& info) {
                              std::string name;

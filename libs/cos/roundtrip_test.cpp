@@ -1,11 +1,14 @@
 // Writing an object and parsing the bytes back must give the same object, up
-// to the two liberties the writer takes: whole reals are written without a
-// decimal point (so they read back as integers), and strings with many
-// special bytes are written in hex form.
+// to the liberties the writer takes: whole reals below 10^15 are written
+// without a decimal point (so they read back as integers), reals outside the
+// range of 32-bit floats are clamped or written as zero, and strings with
+// many special bytes are written in hex form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -21,7 +24,7 @@ std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), byte
 
 Bytes written(const Object& object) {
     Bytes out;
-    write_object(object, out);
+    EXPECT_TRUE(write_object(object, out));
     return out;
 }
 
@@ -103,10 +106,16 @@ bool same_dictionaries(const Dictionary& original, const Dictionary& parsed) {
 
 bool same_after_round_trip(const Object& original, const Object& parsed) {
     if (const double* real = original.as_real()) {
-        if (*real != std::trunc(*real)) return parsed.as_real() && *parsed.as_real() == *real;
-        // A whole real is written as digits only: an integer unless past 64 bits.
-        if (const auto* integer = parsed.as_int()) return static_cast<double>(*integer) == *real;
-        return std::fabs(*real) >= 0x1p63 && parsed.as_real() && *parsed.as_real() == *real;
+        // Beyond the range of 32-bit floats a real is clamped, and below the
+        // smallest normal float it is written as zero.
+        constexpr double kLargest = std::numeric_limits<float>::max();
+        if (std::fabs(*real) < std::numeric_limits<float>::min())
+            return parsed.as_int() && *parsed.as_int() == 0;
+        const double expected = std::clamp(*real, -kLargest, kLargest);
+        // A whole real below 10^15 is written as digits only: an integer.
+        if (expected == std::trunc(expected) && std::fabs(expected) < 1e15)
+            return parsed.as_int() && static_cast<double>(*parsed.as_int()) == expected;
+        return parsed.as_real() && *parsed.as_real() == expected;
     }
     if (const PdfString* string = original.as_string()) {
         const PdfString* back = parsed.as_string();
@@ -164,15 +173,17 @@ TEST(RoundTrip, RealsReadBackExactly) {
     }
 }
 
-TEST(RoundTrip, WholeRealsReadBackAsIntegers) {
-    for (double value : {3.0, -0.0, 1e15, 1e18, 0x1p62}) {
+TEST(RoundTrip, WholeRealsBelowTenToTheFifteenReadBackAsIntegers) {
+    for (double value : {3.0, -0.0, 999999999999999.0}) {
         auto parsed = parse_all(written(Object::real(value)));
         ASSERT_TRUE(parsed && parsed->as_int());
         EXPECT_EQ(static_cast<double>(*parsed->as_int()), value);
     }
-    auto beyond = parse_all(written(Object::real(1e20)));
-    ASSERT_TRUE(beyond && beyond->as_real());
-    EXPECT_EQ(*beyond->as_real(), 1e20);
+    for (double value : {1e15, 1e18, 0x1p62, 1e20, -1e38}) {
+        auto parsed = parse_all(written(Object::real(value)));
+        ASSERT_TRUE(parsed && parsed->as_real()) << value;
+        EXPECT_EQ(*parsed->as_real(), value);
+    }
 }
 
 TEST(RoundTrip, IndirectStreams) {
@@ -184,7 +195,7 @@ TEST(RoundTrip, IndirectStreams) {
         if (i % 5 == 0) data += "\nendstream\nendobj";  // a correct /Length carries it through
         const Stream stream = new_stream(dict, Bytes(data.begin(), data.end()));
         Bytes file;
-        write_indirect_object(17, 2, stream, file);
+        ASSERT_TRUE(write_indirect_object(17, 2, stream, file));
         SCOPED_TRACE(text_of(file));
 
         const SharedBytes buffer = share_bytes(file);

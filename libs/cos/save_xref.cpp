@@ -138,7 +138,9 @@ PdfResult<void> write_xref_stream(Bytes& out, std::uint64_t base, Dictionary& tr
     dict_set(parms, "Predictor", Object::integer(12));
     dict_set(parms, "Columns", Object::integer(static_cast<std::int64_t>(width)));
     dict_set(stream.dict, "DecodeParms", Object(std::move(parms)));
-    write_indirect_object(own, 0, Object(std::move(stream)), out);
+    if (auto written = write_indirect_object(own, 0, Object(std::move(stream)), out); !written) {
+        return written;
+    }
     write_file_tail(out, xref_offset);
     dict_set(trailer, "Size", Object::integer(size));
     return {};

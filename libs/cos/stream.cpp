@@ -9,10 +9,30 @@ namespace ts::cos {
 
 namespace {
 
+// The /Filter and /DecodeParms values that name the chain: the resolved
+// ones while the dictionary still holds what was resolved.
+struct ChainEntries {
+    const Object* filter = nullptr;
+    const Object* decode_parms = nullptr;
+};
+
+bool same_entry(const Object* entry, const Object& written) {
+    return entry ? objects_equal(*entry, written) : written.is_null();
+}
+
+ChainEntries chain_entries(const Stream& stream) {
+    ChainEntries entries{dict_get(stream.dict, "Filter"), dict_get(stream.dict, "DecodeParms")};
+    const ResolvedFilterEntries* resolved = stream.resolved_filters.get();
+    if (resolved && same_entry(entries.filter, resolved->written_filter) &&
+        same_entry(entries.decode_parms, resolved->written_decode_parms)) {
+        entries = {&resolved->filter, &resolved->decode_parms};
+    }
+    return entries;
+}
+
 // The /Filter names in order; entries of other kinds are skipped.
-std::vector<std::string_view> filter_names(const Dictionary& dict) {
+std::vector<std::string_view> filter_names(const Object* filter) {
     std::vector<std::string_view> names;
-    const Object* filter = dict_get(dict, "Filter");
     if (!filter) return names;
     if (const Name* name = filter->as_name()) {
         names.push_back(name->bytes);
@@ -51,7 +71,8 @@ bool is_or_holds_reference(const Object* value) {
 
 PdfResult<Bytes> decode_with(const Stream& stream, std::span<const filters::FilterSpec> chain,
                              std::size_t limit, bool strict) {
-    if (has_indirect_filter_entries(stream.dict)) {
+    const ChainEntries entries = chain_entries(stream);
+    if (is_or_holds_reference(entries.filter) || is_or_holds_reference(entries.decode_parms)) {
         return std::unexpected(
             PdfError::decode("/Filter or /DecodeParms refers to an object that was not resolved"));
     }
@@ -73,8 +94,9 @@ bool has_indirect_filter_entries(const Dictionary& dict) {
 }
 
 std::vector<filters::FilterSpec> stream_filters(const Stream& stream) {
-    const auto names = filter_names(stream.dict);
-    const Object* parms = dict_get(stream.dict, "DecodeParms");
+    const ChainEntries entries = chain_entries(stream);
+    const auto names = filter_names(entries.filter);
+    const Object* parms = entries.decode_parms;
     std::vector<filters::FilterSpec> chain;
     for (std::size_t position = 0; position < names.size(); ++position) {
         // Crypt is handled by decryption; it keeps its position for the

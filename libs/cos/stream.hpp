@@ -13,6 +13,18 @@ namespace ts::cos {
 // No stream is ever decoded to more than 1 GiB.
 inline constexpr std::size_t kMaxDecodeLimit = 1073741824;
 
+// A stream's /Filter and /DecodeParms as its dictionary held them when they
+// were resolved (Null when absent), and with their references replaced by
+// the objects they name. The resolved pair counts only while the dictionary
+// still holds the written pair, so a stream given a new chain never decodes
+// with the old one.
+struct ResolvedFilterEntries {
+    Object written_filter;
+    Object written_decode_parms;
+    Object filter;
+    Object decode_parms;
+};
+
 // The chain named by /Filter with its /DecodeParms. Crypt takes its position
 // in the chain but produces no step.
 std::vector<filters::FilterSpec> stream_filters(const Stream& stream);
@@ -20,7 +32,8 @@ std::vector<filters::FilterSpec> stream_filters(const Stream& stream);
 // Whether /Filter or /DecodeParms, or an element of either array, is a
 // Reference. Such a chain cannot be known without the stream's document
 // (which resolves these entries when it loads the stream), so the decode
-// operations below refuse it rather than return undecoded bytes.
+// operations below refuse it, unless the stream carries their resolved
+// form, rather than return undecoded bytes.
 bool has_indirect_filter_entries(const Dictionary& dict);
 
 // All steps, lenient, at most min(limit, 1 GiB) bytes per step.

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
+#include <limits>
+
 namespace ts::cos {
 namespace {
 
@@ -18,12 +21,21 @@ void write_integer(std::int64_t value, Bytes& out) {
     out.insert(out.end(), buffer, end);
 }
 
+// The range of reals that every reader takes: 32-bit floats. A larger
+// magnitude is written as the largest (a longer token would be split or read
+// as infinity), a smaller non-zero one as 0.
+constexpr double kLargestReal = std::numeric_limits<float>::max();
+constexpr double kSmallestReal = std::numeric_limits<float>::min();
+
 // Shortest round-trip digits, laid out positionally: never an exponent.
+// Whole numbers below 10^15 are written as integers; larger ones keep a
+// decimal point, so that they are never read as an integer out of range.
 void write_real(double value, Bytes& out) {
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(value) || std::fabs(value) < kSmallestReal) {
         out.push_back('0');
         return;
     }
+    value = std::clamp(value, -kLargestReal, kLargestReal);
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         write_integer(static_cast<std::int64_t>(value), out);
         return;
@@ -60,6 +72,7 @@ void write_real(double value, Bytes& out) {
     } else if (point >= n) {
         out.insert(out.end(), digits, digits + count);
         out.insert(out.end(), static_cast<std::size_t>(point - n), '0');
+        append(out, ".0");
     } else {
         out.insert(out.end(), digits, digits + point);
         out.push_back('.');
@@ -119,18 +132,24 @@ constexpr std::array<bool, 256> make_plain_name_bytes() {
 }
 constexpr auto kPlainNameBytes = make_plain_name_bytes();
 
-void write_array(const Array& array, Bytes& out) {
+// Values inside an object. A stream can only stand at the top of an
+// indirect object; met anywhere else it is refused (false) and the caller
+// drops what was appended.
+bool write_value(const Object& object, Bytes& out);
+
+bool write_array(const Array& array, Bytes& out) {
     out.push_back('[');
     for (std::size_t i = 0; i < array.size(); ++i) {
         if (i) out.push_back(' ');
-        write_object(array[i], out);
+        if (!write_value(array[i], out)) return false;
     }
     out.push_back(']');
+    return true;
 }
 
 // Entries in stored order; with `stream_length`, the first /Length takes that
 // value (appended when there is none) so a stream's /Length matches its data.
-void write_entries(const Dictionary& dict, const std::int64_t* stream_length, Bytes& out) {
+bool write_entries(const Dictionary& dict, const std::int64_t* stream_length, Bytes& out) {
     bool length_pending = stream_length != nullptr;
     append(out, "<<");
     for (const DictEntry& entry : dict.entries) {
@@ -139,8 +158,8 @@ void write_entries(const Dictionary& dict, const std::int64_t* stream_length, By
         if (length_pending && entry.key == "Length") {
             write_integer(*stream_length, out);
             length_pending = false;
-        } else {
-            write_object(entry.value, out);
+        } else if (!write_value(entry.value, out)) {
+            return false;
         }
     }
     if (length_pending) {
@@ -148,15 +167,17 @@ void write_entries(const Dictionary& dict, const std::int64_t* stream_length, By
         write_integer(*stream_length, out);
     }
     append(out, ">>");
+    return true;
 }
 
-void write_stream(const Stream& stream, Bytes& out) {
+bool write_stream(const Stream& stream, Bytes& out) {
     const auto data = stream.raw_bytes();
     const auto length = static_cast<std::int64_t>(data.size());
-    write_entries(stream.dict, &length, out);
+    if (!write_entries(stream.dict, &length, out)) return false;
     append(out, "\nstream\n");
     out.insert(out.end(), data.begin(), data.end());
     append(out, "\nendstream");
+    return true;
 }
 
 void write_reference(const Reference& ref, Bytes& out) {
@@ -207,9 +228,9 @@ void write_name(std::string_view name, Bytes& out) {
     }
 }
 
-void write_dictionary(const Dictionary& dict, Bytes& out) { write_entries(dict, nullptr, out); }
+namespace {
 
-void write_object(const Object& object, Bytes& out) {
+bool write_value(const Object& object, Bytes& out) {
     switch (object.kind()) {
         case ObjectKind::Null: append(out, "null"); break;
         case ObjectKind::Boolean: append(out, *object.as_bool() ? "true" : "false"); break;
@@ -217,21 +238,52 @@ void write_object(const Object& object, Bytes& out) {
         case ObjectKind::Real: write_real(*object.as_real(), out); break;
         case ObjectKind::String: write_string(*object.as_string(), out); break;
         case ObjectKind::Name: write_name(object.as_name()->bytes, out); break;
-        case ObjectKind::Array: write_array(*object.as_array(), out); break;
-        case ObjectKind::Dictionary: write_dictionary(*object.as_dict(), out); break;
-        case ObjectKind::Stream: write_stream(*object.as_stream(), out); break;
+        case ObjectKind::Array: return write_array(*object.as_array(), out);
+        case ObjectKind::Dictionary: return write_entries(*object.as_dict(), nullptr, out);
+        case ObjectKind::Stream: return false;
         case ObjectKind::Reference: write_reference(*object.as_ref(), out); break;
     }
+    return true;
 }
 
-void write_indirect_object(std::uint32_t number, std::uint16_t generation, const Object& object,
-                           Bytes& out) {
+// Nothing of a refused value stays in the buffer.
+PdfResult<void> refuse_from(Bytes& out, std::size_t size, std::string message) {
+    out.resize(size);
+    return std::unexpected(PdfError::syntax(std::move(message), 0));
+}
+
+constexpr const char* kNestedStream = "a stream inside another value cannot be written";
+
+}  // namespace
+
+PdfResult<void> write_dictionary(const Dictionary& dict, Bytes& out) {
+    const std::size_t size = out.size();
+    if (!write_entries(dict, nullptr, out)) return refuse_from(out, size, kNestedStream);
+    return {};
+}
+
+PdfResult<void> write_object(const Object& object, Bytes& out) {
+    const std::size_t size = out.size();
+    if (!write_value(object, out)) return refuse_from(out, size, kNestedStream);
+    return {};
+}
+
+PdfResult<void> write_indirect_object(std::uint32_t number, std::uint16_t generation,
+                                      const Object& object, Bytes& out) {
+    const std::size_t size = out.size();
     write_integer(number, out);
     out.push_back(' ');
     write_integer(generation, out);
     append(out, " obj\n");
-    write_object(object, out);
+    const Stream* stream = object.as_stream();
+    if (!(stream ? write_stream(*stream, out) : write_value(object, out))) {
+        return refuse_from(out, size,
+                           fmt::format("object {} holds a stream inside another value, which "
+                                       "cannot be written",
+                                       number));
+    }
     append(out, "\nendobj\n");
+    return {};
 }
 
 std::string pdf_date(std::int64_t seconds_since_epoch) {

@@ -15,13 +15,17 @@ inline void append(Bytes& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());
 }
 
-void write_object(const Object& object, Bytes& out);
+// A stream is written only as the value of an indirect object: one met
+// anywhere else (inside an array or dictionary, or given to write_object or
+// write_dictionary) is refused with a Syntax error, and nothing is appended.
+[[nodiscard]] PdfResult<void> write_object(const Object& object, Bytes& out);
 // The name's bytes without "/"; delimiters and non-printing bytes as #XX.
 void write_name(std::string_view name, Bytes& out);
-void write_dictionary(const Dictionary& dict, Bytes& out);
+[[nodiscard]] PdfResult<void> write_dictionary(const Dictionary& dict, Bytes& out);
 // "n g obj\n", the object, "\nendobj\n".
-void write_indirect_object(std::uint32_t number, std::uint16_t generation, const Object& object,
-                           Bytes& out);
+[[nodiscard]] PdfResult<void> write_indirect_object(std::uint32_t number,
+                                                    std::uint16_t generation,
+                                                    const Object& object, Bytes& out);
 
 // True when a string with these bytes is written in "<...>" form even without
 // its hex flag (more than a quarter of the bytes would need escapes).

@@ -13,8 +13,18 @@ using namespace std::string_literals;
 
 std::string written(const Object& object) {
     Bytes out;
-    write_object(object, out);
+    EXPECT_TRUE(write_object(object, out));
     return std::string(out.begin(), out.end());
+}
+
+// The stream as the value of object 1, without the object's frame.
+std::string written_stream(const Stream& stream) {
+    Bytes out;
+    EXPECT_TRUE(write_indirect_object(1, 0, stream, out));
+    const std::string text(out.begin(), out.end());
+    const std::string_view head = "1 0 obj\n", tail = "\nendobj\n";
+    EXPECT_TRUE(text.starts_with(head) && text.ends_with(tail)) << text;
+    return text.substr(head.size(), text.size() - head.size() - tail.size());
 }
 
 Dictionary dict_of(std::initializer_list<std::pair<const char*, Object>> entries) {
@@ -41,13 +51,21 @@ TEST(Writer, Reals) {
         {-0.001, "-0.001"},
         {999999999999999.0, "999999999999999"},
         {-999999999999999.0, "-999999999999999"},
-        {1e15, "1000000000000000"},
+        // From 10^15 up a whole number keeps its decimal point: as an integer
+        // token it would soon pass what readers take.
+        {1e15, "1000000000000000.0"},
         {1e15 + 0.5, "1000000000000000.5"},
-        {1e20, "100000000000000000000"},
-        {-1.5e17, "-150000000000000000"},
-        {1152921504606846976.0, "1152921504606847000"},
-        {5e-324, "0." + std::string(323, '0') + "5"},
-        {std::numeric_limits<double>::max(), "17976931348623157" + std::string(292, '0')},
+        {1e20, "100000000000000000000.0"},
+        {-1.5e17, "-150000000000000000.0"},
+        {1152921504606846976.0, "1152921504606847000.0"},
+        // Magnitudes beyond 32-bit floats are clamped to the largest, and
+        // those below the smallest normal float are written as zero.
+        {3.4028234663852886e38, "340282346638528860000000000000000000000.0"},
+        {1e39, "340282346638528860000000000000000000000.0"},
+        {-std::numeric_limits<double>::max(), "-340282346638528860000000000000000000000.0"},
+        {1.1754943508222875e-38, "0.000000000000000000000000000000000000011754943508222875"},
+        {1e-39, "0"},
+        {-5e-324, "0"},
         {nan, "0"},
         {inf, "0"},
         {-inf, "0"},
@@ -135,7 +153,7 @@ TEST(Writer, ContainersUseSingleSpaces) {
     EXPECT_EQ(written(Array{Object::name(""), Object::null(), Object::string("x")}), "[/ null (x)]");
 
     Bytes out = {'>'};
-    write_dictionary(dict_of({{"K", Object::boolean(false)}}), out);
+    ASSERT_TRUE(write_dictionary(dict_of({{"K", Object::boolean(false)}}), out));
     EXPECT_EQ(std::string(out.begin(), out.end()), "><</K false>>");  // appends
 }
 
@@ -152,25 +170,48 @@ TEST(Writer, StreamLengthFollowsTheData) {
     };
     for (const auto& c : cases) {
         Stream stream = new_stream(c.dict, Bytes{'a', 'b', 'c'});
-        EXPECT_EQ(written(stream), c.text);
+        EXPECT_EQ(written_stream(stream), c.text);
         EXPECT_TRUE(dictionaries_equal(stream.dict, c.dict));  // the stored dictionary is untouched
     }
 }
 
 TEST(Writer, StreamWritesOnlyItsRange) {
     const SharedBytes buffer = share_bytes(Bytes{'x', 'a', 'b', 'y'});
-    Stream inner{dict_of({}), buffer, 1, 3};
-    EXPECT_EQ(written(inner), "<</Length 2>>\nstream\nab\nendstream");
-    Stream inverted{dict_of({{"Length", Object::integer(2)}}), buffer, 3, 1};
-    EXPECT_EQ(written(inverted), "<</Length 0>>\nstream\n\nendstream");
-    Stream past_end{dict_of({}), buffer, 2, 9};
-    EXPECT_EQ(written(past_end), "<</Length 0>>\nstream\n\nendstream");
+    Stream inner{dict_of({}), buffer, 1, 3, nullptr};
+    EXPECT_EQ(written_stream(inner), "<</Length 2>>\nstream\nab\nendstream");
+    Stream inverted{dict_of({{"Length", Object::integer(2)}}), buffer, 3, 1, nullptr};
+    EXPECT_EQ(written_stream(inverted), "<</Length 0>>\nstream\n\nendstream");
+    Stream past_end{dict_of({}), buffer, 2, 9, nullptr};
+    EXPECT_EQ(written_stream(past_end), "<</Length 0>>\nstream\n\nendstream");
+}
+
+TEST(Writer, RefusesAStreamAnywhereButAtTheTopOfAnIndirectObject) {
+    const Stream inner = new_stream(dict_of({}), Bytes{'a'});
+    const Object in_dict = dict_of({{"DecodeParms", inner}});
+    const Object in_array = Array{Object::integer(1), Object(Array{Object(inner)})};
+    const Object in_stream_dict = new_stream(dict_of({{"Filter", Array{Object(inner)}}}), Bytes{'b'});
+    const Object* values[] = {&in_dict, &in_array, &in_stream_dict};
+    for (const Object* value : values) {
+        Bytes out = {'%'};
+        auto indirect = write_indirect_object(3, 0, *value, out);
+        ASSERT_FALSE(indirect);
+        EXPECT_EQ(indirect.error().kind, PdfError::Kind::Syntax);
+        EXPECT_EQ(indirect.error().detail,
+                  "object 3 holds a stream inside another value, which cannot be written");
+        EXPECT_EQ(out, Bytes{'%'});  // nothing of the refused object stays
+        EXPECT_FALSE(write_object(*value, out));
+        EXPECT_EQ(out, Bytes{'%'});
+    }
+    Bytes out;
+    EXPECT_FALSE(write_object(inner, out));  // a stream only ever stands as an indirect object
+    EXPECT_FALSE(write_dictionary(*in_dict.as_dict(), out));
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(Writer, IndirectObject) {
     Bytes out;
-    write_indirect_object(12, 0, Object::integer(5), out);
-    write_indirect_object(4294967295u, 65535, dict_of({{"A", Object::null()}}), out);
+    ASSERT_TRUE(write_indirect_object(12, 0, Object::integer(5), out));
+    ASSERT_TRUE(write_indirect_object(4294967295u, 65535, dict_of({{"A", Object::null()}}), out));
     EXPECT_EQ(std::string(out.begin(), out.end()),
               "12 0 obj\n5\nendobj\n4294967295 65535 obj\n<</A null>>\nendobj\n");
 }

@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "filters/bounded_output.hpp"
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr std::string_view kFlate = "FlateDecode";
 constexpr std::size_t kMaxChunk = std::numeric_limits<uInt>::max();
+constexpr std::size_t kScratch = 64 << 10;
 
 // Owns a z_stream for the duration of one inflation.
 class Inflater {
@@ -47,54 +50,46 @@ bool has_zlib_header(ByteSpan input) {
 
 StepResult inflate_raw(ByteSpan input, std::size_t limit) {
     Inflater inflater;
-    Bytes out;
+    Bytes out = bounded_buffer(std::max<std::size_t>(4096, saturating_mul(input.size(), 2)), limit);
     if (!inflater.ok()) return corrupt("deflate decompression error", std::move(out));
     z_stream& zs = inflater.stream();
 
-    // One byte past the limit is room enough to notice the limit was passed.
-    const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
-    const std::size_t step_floor = std::max<std::size_t>(4096, saturating_mul(input.size(), 2));
+    // zlib writes into a small scratch block that stays in cache; only the
+    // bytes it produced are appended, so the output is never zero-filled
+    // ahead of being overwritten, and grows only as far as what was written.
+    const std::size_t scratch_size =
+        std::min(kScratch, limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1);
+    const std::unique_ptr<std::uint8_t[]> scratch(new std::uint8_t[scratch_size]);
     std::size_t in_pos = 0;
-    std::size_t out_len = 0;
 
     for (;;) {
-        if (out_len == out.size()) {
-            const std::size_t growth = std::max(step_floor, out.size());
-            const std::size_t size = out.size() + std::min(growth, cap - out.size());
-            out.reserve(size);  // exactly: resize alone may round the capacity up
-            out.resize(size);
-        }
         const std::size_t in_chunk = std::min(input.size() - in_pos, kMaxChunk);
-        const std::size_t out_chunk = std::min(out.size() - out_len, kMaxChunk);
+        // One byte past the limit is room enough to notice the limit was passed.
+        const std::size_t room = limit - out.size();
+        const std::size_t out_chunk = room < scratch_size ? room + 1 : scratch_size;
         // zlib never writes through next_in; the cast only satisfies its API.
         zs.next_in = const_cast<Bytef*>(input.data() + in_pos);
         zs.avail_in = static_cast<uInt>(in_chunk);
-        zs.next_out = out.data() + out_len;
+        zs.next_out = scratch.get();
         zs.avail_out = static_cast<uInt>(out_chunk);
 
         const int ret = inflate(&zs, Z_NO_FLUSH);
         const std::size_t consumed = in_chunk - zs.avail_in;
         const std::size_t produced = out_chunk - zs.avail_out;
         in_pos += consumed;
-        out_len += produced;
+        if (!make_room(out, produced, limit)) return limit_failure(limit);
+        out.insert(out.end(), scratch.get(), scratch.get() + produced);
 
-        if (out_len > limit) return limit_failure(limit);
-        if (ret == Z_STREAM_END) {
-            out.resize(out_len);
-            return out;
-        }
+        if (ret == Z_STREAM_END) return out;
         if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_STREAM_ERROR ||
             ret == Z_MEM_ERROR) {
-            out.resize(out_len);
             return corrupt(ret == Z_NEED_DICT ? "deflate decompression error: requires a dictionary"
                                               : "deflate decompression error",
                            std::move(out));
         }
-        const bool output_full = out_len == out.size();
-        if (output_full && out.size() < cap) continue;
+        if (produced == out_chunk) continue;  // the scratch filled: more may be pending
         if (in_pos < input.size() && (consumed > 0 || produced > 0)) continue;
         // All input consumed, or no progress, without the end of the stream.
-        out.resize(out_len);
         return corrupt("unexpected end of deflate data", std::move(out));
     }
 }

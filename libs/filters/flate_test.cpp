@@ -186,6 +186,21 @@ TEST(FlateDecode, StopsABombAtTheCapWithoutAllocatingPastIt) {
     EXPECT_LE(largest, kLimit + 1);
 }
 
+// Output that exactly fills the limit never makes the buffer grow past it,
+// whether the data compresses to almost nothing or barely at all.
+TEST(FlateDecode, OutputFillingTheLimitAllocatesNoMore) {
+    constexpr std::size_t kLimit = (3u << 20) + 12345;
+    for (const Bytes& data : {Bytes(kLimit, 0), sample_data(kLimit)}) {
+        const Bytes encoded = flate_encode(data);
+        AllocationProbe probe;
+        auto decoded = flate_decode(encoded, kLimit);
+        const std::size_t largest = probe.largest();
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(*decoded, data);
+        EXPECT_LE(largest, kLimit);
+    }
+}
+
 TEST(FlateDecode, ExactLimitFitsWithASmallLimit) {
     for (const std::size_t limit : {0u, 1u, 4095u, 4096u, 4097u}) {
         const Bytes data = sample_data(limit);

@@ -167,7 +167,7 @@ TEST_F(ObjectConversionTest, StreamsCopyTheEncodedBytesAndSetLength) {
     };
     for (const auto& c : cases) {
         const ConvertedObject stream =
-            convert(Object(cos::Stream{c.dictionary, buffer, c.start, c.end}));
+            convert(Object(cos::Stream{c.dictionary, buffer, c.start, c.end, nullptr}));
         ASSERT_TRUE(pdf_is_stream(ctx(), stream.get()));
         EXPECT_EQ(keys(pdf_resolve_indirect(ctx(), stream.get())), c.keys);
         EXPECT_EQ(pdf_to_int(ctx(), pdf_dict_gets(ctx(), stream.get(), "Length")),
@@ -200,7 +200,7 @@ TEST_F(ObjectConversionTest, NestingDepthIsLimitedAtOneHundred) {
 
     cos::Dictionary deep_stream_dict = dict({{"K", nested_dicts(50, std::nullopt)}});
     EXPECT_FALSE(convert_object(
-        *space, Object(cos::Stream{deep_stream_dict, cos::share_bytes({}), 0, 0}), 0))
+        *space, Object(cos::Stream{deep_stream_dict, cos::share_bytes({}), 0, 0, nullptr}), 0))
         << "a stream's dictionary is one step deeper than the stream";
 }
 

@@ -8,8 +8,16 @@
 
 namespace ts::text {
 
-inline float min_f(float a, float b) { return std::fmin(a, b); }
-inline float max_f(float a, float b) { return std::fmax(a, b); }
+// std::fmin and std::fmax, written out so that they are inlined: line
+// assembly calls them for every glyph, and as library calls they cost more
+// than the comparisons they stand for.
+inline double min_ignoring_nan(double a, double b) { return b < a || std::isnan(a) ? b : a; }
+inline double max_ignoring_nan(double a, double b) { return a < b || std::isnan(a) ? b : a; }
+inline float min_ignoring_nan(float a, float b) { return b < a || std::isnan(a) ? b : a; }
+inline float max_ignoring_nan(float a, float b) { return a < b || std::isnan(a) ? b : a; }
+
+inline float min_f(float a, float b) { return min_ignoring_nan(a, b); }
+inline float max_f(float a, float b) { return max_ignoring_nan(a, b); }
 
 // A signed integer that orders like the IEEE 754 total order of the value:
 // -NaN < -inf < ... < -0 < +0 < ... < +inf < +NaN.

@@ -165,7 +165,7 @@ class FragmentIndex {
     // height, a little wider here for rounding.
     static std::pair<double, double> span_of(const Fragment& f) {
         const double h = f.height;
-        return {std::fmin(f.box.x0, f.box.x1) - 1.25 * h, std::fmax(f.box.x0, f.box.x1) + 1.25 * h};
+        return {min_ignoring_nan(f.box.x0, f.box.x1) - 1.25 * h, max_ignoring_nan(f.box.x0, f.box.x1) + 1.25 * h};
     }
 
     // Calls `visit(id)` once for every live fragment other than `q` that may
@@ -192,7 +192,7 @@ class FragmentIndex {
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
         auto offer = new_query(q, visit);
         const auto [left, right] = span_of(fragments_[q]);
-        const auto covered = reach_of(q, std::fmin(left, done_left), std::fmax(right, done_right));
+        const auto covered = reach_of(q, min_ignoring_nan(left, done_left), max_ignoring_nan(right, done_right));
         if (left < done_left) scan_rows(q, {left, done_left}, false, covered, offer);
         if (right > done_right) scan_rows(q, {done_right, right}, false, covered, offer);
     }
@@ -289,7 +289,7 @@ class FragmentIndex {
             if (std::find(levels_.begin(), levels_.end(), level) == levels_.end()) continue;
             const double c = power_of_two(level);
             // Fragments on this level are less than 2c tall.
-            const double reach = 0.31 * std::fmin(h, 2 * c);
+            const double reach = 0.31 * min_ignoring_nan(h, 2 * c);
             const std::int64_t y_first = floor_to_int((mid - reach) / c);
             const std::int64_t y_last = floor_to_int((mid + reach) / c);
             const bool any_wide = wide && std::find(wide_levels_.begin(), wide_levels_.end(),
@@ -319,7 +319,7 @@ class FragmentIndex {
         Place p;
         const double h = f.height;
         const double mid = midline(f);
-        const double x0 = std::fmin(f.box.x0, f.box.x1), x1 = std::fmax(f.box.x0, f.box.x1);
+        const double x0 = min_ignoring_nan(f.box.x0, f.box.x1), x1 = max_ignoring_nan(f.box.x0, f.box.x1);
         if (!std::isfinite(h) || !(h > 0) || !std::isfinite(mid) || !std::isfinite(x0) ||
             !std::isfinite(x1))
             return p;

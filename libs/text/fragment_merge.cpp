@@ -106,8 +106,8 @@ class NearFragments {
                 ids_.swap(merged_);
             }
         }
-        left_ = same ? std::fmin(left_, left) : left;
-        right_ = same ? std::fmax(right_, right) : right;
+        left_ = same ? min_ignoring_nan(left_, left) : left;
+        right_ = same ? max_ignoring_nan(right_, right) : right;
     }
 
     static constexpr std::size_t kFewAdded = 8;
@@ -185,15 +185,15 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
             tallest = -1;
             break;
         }
-        tallest = std::fmax(tallest, f.height);
+        tallest = max_ignoring_nan(tallest, static_cast<double>(f.height));
     }
     if (tallest >= 0) {
         const double margin = 0.65 * tallest;
         const auto lo = [&](std::size_t id) {
-            return std::fmin(fragments[id].box.x0, fragments[id].box.x1) - margin;
+            return min_ignoring_nan(fragments[id].box.x0, fragments[id].box.x1) - margin;
         };
         const auto hi = [&](std::size_t id) {
-            return std::fmax(fragments[id].box.x0, fragments[id].box.x1) + margin;
+            return max_ignoring_nan(fragments[id].box.x0, fragments[id].box.x1) + margin;
         };
         std::vector<std::uint64_t> keys(fragments.size());
         for (std::size_t id = 0; id < fragments.size(); ++id)
@@ -203,7 +203,7 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
             std::size_t end = start + 1;
             for (double reach = hi(by_left[start]);
                  end < by_left.size() && !(lo(by_left[end]) > reach); ++end)
-                reach = std::fmax(reach, hi(by_left[end]));
+                reach = max_ignoring_nan(reach, hi(by_left[end]));
             if (end - start == 1) may_join[by_left[start]] = false;
             start = end;
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/float_order.hpp"
+
 namespace ts::text {
 
 namespace {
@@ -28,10 +30,10 @@ Measure measure(const TextGlyph& g, Vec2 d) {
     const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
     const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
     const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    Measure m{std::fmin(start, end), std::fmax(start, end), across(g.quad[0]), across(g.quad[0])};
+    Measure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]), across(g.quad[0])};
     for (const TextPoint& p : g.quad) {
-        m.across_min = std::fmin(m.across_min, across(p));
-        m.across_max = std::fmax(m.across_max, across(p));
+        m.across_min = min_ignoring_nan(m.across_min, across(p));
+        m.across_max = max_ignoring_nan(m.across_max, across(p));
     }
     return m;
 }
@@ -41,7 +43,7 @@ bool continues_run(const TextGlyph& p, const TextGlyph& c) {
     const Vec2 d = p.direction;
     if (!(std::fabs(cross(d, c.direction)) < dot(d, c.direction))) return false;
     const Measure mp = measure(p, d), mc = measure(c, d);
-    const double h = std::fmax(std::fmin(mp.height(), measure(c, c.direction).height()), 0.1);
+    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), measure(c, c.direction).height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
     return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
 }
@@ -49,7 +51,7 @@ bool continues_run(const TextGlyph& p, const TextGlyph& c) {
 }  // namespace
 
 bool is_tilted(const TextGlyph& glyph) {
-    return std::fmin(std::fabs(glyph.direction.x), std::fabs(glyph.direction.y)) > kTilt;
+    return min_ignoring_nan(std::fabs(glyph.direction.x), std::fabs(glyph.direction.y)) > kTilt;
 }
 
 bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)) <= kTilt; }
@@ -57,7 +59,11 @@ bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
     std::vector<bool> marked(glyphs.size(), false);
-    for (std::size_t start = 0; start < glyphs.size();) {
+    // A curved run holds a tilted glyph: on a page without one, the runs need
+    // not be measured at all.
+    const bool any_tilted = std::any_of(glyphs.begin(), glyphs.end(),
+                                        [](const TextGlyph& g) { return is_tilted(g); });
+    for (std::size_t start = 0; any_tilted && start < glyphs.size();) {
         std::size_t end = start + 1;
         while (end < glyphs.size() && continues_run(glyphs[end - 1], glyphs[end])) ++end;
         bool tilted = false, turning = false;

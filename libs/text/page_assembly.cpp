@@ -29,10 +29,10 @@ DirectionalBox measure(const TextGlyph& g, Vec2 d) {
     const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
     const double a = (along(g.quad[0]) + along(g.quad[3])) / 2;
     const double b = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    DirectionalBox m{std::fmin(a, b), std::fmax(a, b), across(g.quad[0]), across(g.quad[0])};
+    DirectionalBox m{min_ignoring_nan(a, b), max_ignoring_nan(a, b), across(g.quad[0]), across(g.quad[0])};
     for (const TextPoint& p : g.quad) {
-        m.across_min = std::fmin(m.across_min, across(p));
-        m.across_max = std::fmax(m.across_max, across(p));
+        m.across_min = min_ignoring_nan(m.across_min, across(p));
+        m.across_max = max_ignoring_nan(m.across_max, across(p));
     }
     return m;
 }
@@ -65,8 +65,13 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
 // Builds the page's three sequences, taking each glyph's run at most once.
 class PageTextBuilder {
   public:
+    // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
-        : glyphs_(glyphs), taken_(glyphs.size(), false) {}
+        : glyphs_(glyphs), taken_(glyphs.size(), false) {
+        runs_.reserve(glyphs.size());
+        line_ids_.reserve(glyphs.size());
+        space_before_.reserve(glyphs.size());
+    }
 
     // Appends the entries [from, to) of `group`; `same_line` gives them all
     // one new line id instead of their own line numbers.
@@ -125,6 +130,9 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
     const LineAssembly assembled = assemble_text_lines(items);
 
     GroupOrder group;
+    group.lines.order.reserve(assembled.order.size());
+    group.lines.line_ids.reserve(assembled.order.size());
+    group.lines.space_before.reserve(assembled.order.size());
     for (std::size_t k = 0; k < assembled.order.size(); ++k) {
         if (assembled.order[k] >= indices.size()) continue;
         group.lines.order.push_back(indices[assembled.order[k]]);
@@ -144,6 +152,7 @@ std::vector<GroupOrder> order_buckets(const std::vector<TextGlyph>& glyphs, Page
         const auto& bucket = buckets[orientation];
         if (bucket.empty()) continue;
         boxes.clear();
+        boxes.reserve(bucket.size());
         for (std::size_t g : bucket)
             boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
         groups.push_back(order_glyph_group(glyphs, bucket, boxes));

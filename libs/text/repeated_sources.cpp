@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "text/float_order.hpp"
 #include "text/text_chars.hpp"
 #include "text/text_device.hpp"
 
@@ -63,7 +64,7 @@ std::vector<TextGlyph> replace_repeated_sources(std::vector<TextGlyph> glyphs,
         for (std::size_t k = 0; k < n; ++k) {
             const SourceGlyph& s = r.source_glyphs[k];
             const TextGlyph& c = glyphs[g + k];
-            const float tolerance = std::fmax(s.bbox[3] - s.bbox[1], 0.1f) * 0.2f;
+            const float tolerance = max_ignoring_nan(s.bbox[3] - s.bbox[1], 0.1f) * 0.2f;
             if (marked[g + k] || c.text != s.text ||
                 !(std::fabs(c.bbox[0] - s.bbox[0]) < tolerance) ||
                 !(std::fabs(c.bbox[1] - s.bbox[1]) < tolerance))
@@ -78,7 +79,7 @@ std::vector<TextGlyph> replace_repeated_sources(std::vector<TextGlyph> glyphs,
         const std::size_t n = r.source_glyphs.size();
         if (n == 0) continue;
         const auto& s0 = r.source_glyphs.front().bbox;
-        const float m = std::fmax(s0[3] - s0[1], 0.1f) * 0.2f;
+        const float m = max_ignoring_nan(s0[3] - s0[1], 0.1f) * 0.2f;
         const std::int64_t x_first = cell_of(s0[0] - m), x_last = cell_of(s0[0] + m);
         const std::int64_t y_first = cell_of(s0[1] - m), y_last = cell_of(s0[1] + m);
         const double cells = (static_cast<double>(x_last) - static_cast<double>(x_first) + 1) *

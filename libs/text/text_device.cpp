@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "cos/object.hpp"
+#include "text/float_order.hpp"
 #include "text/text_chars.hpp"
 #include "text/text_debug.hpp"
 
@@ -41,10 +43,10 @@ struct Bounds {
 Bounds bounds_of(const std::array<Vec2, 4>& corners) {
     Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const Vec2& p : corners) {
-        b.x0 = std::fmin(b.x0, p.x);
-        b.y0 = std::fmin(b.y0, p.y);
-        b.x1 = std::fmax(b.x1, p.x);
-        b.y1 = std::fmax(b.y1, p.y);
+        b.x0 = min_ignoring_nan(b.x0, p.x);
+        b.y0 = min_ignoring_nan(b.y0, p.y);
+        b.x1 = max_ignoring_nan(b.x1, p.x);
+        b.y1 = max_ignoring_nan(b.y1, p.y);
     }
     return b;
 }
@@ -85,10 +87,10 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     double along_min = inf, along_max = -inf, across_min = inf, across_max = -inf;
     for (const TextGlyph& g : glyphs) {
         for (const TextPoint& p : g.quad) {
-            along_min = std::fmin(along_min, along(p));
-            along_max = std::fmax(along_max, along(p));
-            across_min = std::fmin(across_min, across(p));
-            across_max = std::fmax(across_max, across(p));
+            along_min = min_ignoring_nan(along_min, along(p));
+            along_max = max_ignoring_nan(along_max, along(p));
+            across_min = min_ignoring_nan(across_min, across(p));
+            across_max = max_ignoring_nan(across_max, across(p));
         }
     }
     const TextGlyph& first = glyphs.front();
@@ -120,7 +122,27 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     return merged;
 }
 
-TextDevice::TextDevice(TextExclusions exclusions) : exclusions_(std::move(exclusions)) {}
+namespace {
+
+constexpr std::size_t kKeptGlyphCapacity = std::size_t{1} << 16;
+
+thread_local std::vector<TextGlyph> kept_glyphs;
+
+}  // namespace
+
+std::vector<TextGlyph> take_glyph_storage() { return std::exchange(kept_glyphs, {}); }
+
+void keep_glyph_storage(std::vector<TextGlyph> glyphs) {
+    if (glyphs.capacity() > kKeptGlyphCapacity || glyphs.capacity() <= kept_glyphs.capacity())
+        return;
+    glyphs.clear();
+    kept_glyphs = std::move(glyphs);
+}
+
+TextDevice::TextDevice(TextExclusions exclusions)
+    : exclusions_(std::move(exclusions)), debug_(text_debug_enabled()) {
+    captured_.glyphs = take_glyph_storage();
+}
 
 void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
                                const Matrix& glyph_transform, DrawMode mode) {
@@ -129,7 +151,7 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
         if (span_open) span_saw_excluded_ = true;
         return;
     }
-    const bool debug = text_debug_enabled();
+    const bool debug = debug_;
     const char* kind = glyph.kind() == GlyphKind::Type3 ? "t3" : "ol";
     const Matrix m = concat(glyph_transform, transform);
 

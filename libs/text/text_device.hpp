@@ -49,6 +49,13 @@ struct CapturedText {
     bool mixed_span = false;  // a span held both excluded and captured glyphs
 };
 
+// Glyph storage for the captures of this thread. A page's glyph list grows
+// to megabytes, and writing into fresh memory page by page costs more than
+// capturing the glyphs; so once a capture is read, its emptied list is kept
+// for the next capture on the same thread (up to 65,536 glyphs of capacity).
+std::vector<TextGlyph> take_glyph_storage();
+void keep_glyph_storage(std::vector<TextGlyph> glyphs);
+
 class TextDevice {
   public:
     explicit TextDevice(TextExclusions exclusions);
@@ -74,6 +81,9 @@ class TextDevice {
     bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const;
 
     TextExclusions exclusions_;
+    // TESSOLAN_TEXT_DEBUG, read once: a look-up of the environment for
+    // every glyph costs as much as the rest of its capture.
+    bool debug_;
     std::optional<std::uint64_t> exclusion_depth_;
     std::uint64_t depth_ = 0;
     std::optional<std::string> replacement_text_;

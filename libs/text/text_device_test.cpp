@@ -314,6 +314,26 @@ TEST(TextDebug, NumbersReadBackWithRustStyleFormatting) {
     EXPECT_EQ(quote_debug_text("a\"b\\c\n\x01\u00e9"), "\"a\\\"b\\\\c\\n\\u{1}\u00e9\"");
 }
 
+TEST(GlyphStorage, AReadCaptureLeavesItsEmptiedListToTheNextOnTheThread) {
+    (void)take_glyph_storage();  // whatever earlier tests left
+    std::vector<TextGlyph> glyphs(100);
+    const TextGlyph* buffer = glyphs.data();
+    keep_glyph_storage(std::move(glyphs));
+    TextDevice device({});
+    show(device, "A", 0, 0);
+    const CapturedText captured = device.finish();
+    ASSERT_EQ(captured.glyphs.size(), 1u);  // nothing of the earlier list stays
+    EXPECT_EQ(captured.glyphs.data(), buffer);
+    EXPECT_EQ(take_glyph_storage().capacity(), 0u);  // handed out once
+
+    // A smaller list does not replace a larger one; one past the cap is not kept.
+    keep_glyph_storage(std::vector<TextGlyph>(50));
+    keep_glyph_storage(std::vector<TextGlyph>(10));
+    EXPECT_EQ(take_glyph_storage().capacity(), 50u);
+    keep_glyph_storage(std::vector<TextGlyph>((std::size_t{1} << 16) + 1));
+    EXPECT_EQ(take_glyph_storage().capacity(), 0u);
+}
+
 TEST(TextDebug, CaptureWritesOneLinePerGlyphWhenAsked) {
     setenv("TESSOLAN_TEXT_DEBUG", "", 1);
     testing::internal::CaptureStderr();

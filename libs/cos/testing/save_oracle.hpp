@@ -107,7 +107,7 @@ inline Document open_pdf(const Bytes& pdf, std::optional<std::string> password =
 
 inline std::string written(const Object& object) {
     Bytes out;
-    write_object(object, out);
+    EXPECT_TRUE(write_object(object, out));
     return text_of(out);
 }
 

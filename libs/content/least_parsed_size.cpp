@@ -1,0 +1,172 @@
+#include "content/least_parsed_size.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "content/operation.hpp"
+#include "cos/parser.hpp"
+
+namespace ts::content {
+
+namespace {
+
+enum class ByteClass : std::uint8_t { Regular, White, Delimiter };
+
+// The object layer's byte classes, in a table for the one pass.
+const std::array<ByteClass, 256>& byte_classes() {
+    static const std::array<ByteClass, 256> table = [] {
+        std::array<ByteClass, 256> classes{};
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<std::uint8_t>(b);
+            classes[byte] = cos::is_pdf_whitespace(byte)  ? ByteClass::White
+                            : cos::is_pdf_delimiter(byte) ? ByteClass::Delimiter
+                                                          : ByteClass::Regular;
+        }
+        return classes;
+    }();
+    return table;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_unsigned_integer(std::string_view token) {
+    if (token.empty()) return false;
+    for (char c : token) {
+        if (!is_digit(c)) return false;
+    }
+    return true;
+}
+
+// [+-]digits, [+-]digits.digits, [+-].digits: one number however it reads.
+bool is_plain_number(std::string_view token) {
+    if (token.starts_with('+') || token.starts_with('-')) token.remove_prefix(1);
+    const std::size_t point = token.find('.');
+    if (point == std::string_view::npos) return is_unsigned_integer(token);
+    const std::string_view whole = token.substr(0, point), fraction = token.substr(point + 1);
+    return (whole.empty() || is_unsigned_integer(whole)) && is_unsigned_integer(fraction);
+}
+
+bool is_integer(std::string_view token) {
+    if (token.starts_with('+') || token.starts_with('-')) token.remove_prefix(1);
+    return is_unsigned_integer(token);
+}
+
+// Where a literal string that opens at `p` ends (past its ")"), or npos when
+// it never does: then the parse passes over the rest of the content.
+std::size_t literal_string_end(std::span<const std::uint8_t> bytes, std::size_t p) {
+    std::size_t nesting = 0;
+    for (; p < bytes.size(); ++p) {
+        const std::uint8_t b = bytes[p];
+        if (b == '\\') {
+            ++p;
+        } else if (b == '(') {
+            ++nesting;
+        } else if (b == ')' && --nesting == 0) {
+            return p + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+class Counter {
+  public:
+    explicit Counter(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t run(std::size_t limit) {
+        const auto& classes = byte_classes();
+        const std::size_t n = bytes_.size();
+        std::size_t p = 0;
+        while (p < n && least_ <= limit) {
+            const std::uint8_t b = bytes_[p];
+            switch (classes[b]) {
+                case ByteClass::White: ++p; break;
+                case ByteClass::Regular: {
+                    const std::size_t start = p;
+                    while (p < n && classes[bytes_[p]] == ByteClass::Regular) ++p;
+                    const std::string_view token(reinterpret_cast<const char*>(&bytes_[start]),
+                                                 p - start);
+                    if (!count_token(token)) return least_;
+                    break;
+                }
+                case ByteClass::Delimiter:
+                    // A comment may stand inside "n g R"; anything else ends the run.
+                    if (b != '%') integers_in_a_row_ = 0;
+                    p = after_delimiter(p);
+                    break;
+            }
+        }
+        return least_;
+    }
+
+  private:
+    // False at an inline image, whose data the parse reads by rules of its own.
+    bool count_token(std::string_view token) {
+        if (depth_ > 0) return true;
+        if (is_plain_number(token)) {
+            least_ += sizeof(cos::Object);
+            integers_in_a_row_ = is_integer(token) ? integers_in_a_row_ + 1 : 0;
+            return true;
+        }
+        const bool reference = token == "R" && integers_in_a_row_ >= 2;
+        integers_in_a_row_ = 0;
+        if (reference) {
+            // "n g R" may be read as one reference: count one object, not two.
+            least_ -= sizeof(cos::Object);
+        } else if (token == "BI") {
+            return false;
+        } else if (token == "null" || token == "true" || token == "false") {
+            least_ += sizeof(cos::Object);
+        } else if (!is_digit(token[0]) && token[0] != '+' && token[0] != '-' && token[0] != '.') {
+            least_ += sizeof(Operation);
+        }
+        return true;
+    }
+
+    // Strings and comments are passed over as the parse passes over them;
+    // inside arrays and dictionaries nothing is counted.
+    std::size_t after_delimiter(std::size_t p) {
+        const std::size_t n = bytes_.size();
+        switch (bytes_[p]) {
+            case '%':
+                while (p < n && bytes_[p] != '\r' && bytes_[p] != '\n') ++p;
+                return p;
+            case '(': return std::min(literal_string_end(bytes_, p), n);
+            case '/':  // a name: its characters are no operator
+                ++p;
+                while (p < n && byte_classes()[bytes_[p]] == ByteClass::Regular) ++p;
+                return p;
+            case '<':
+                if (p + 1 < n && bytes_[p + 1] == '<') {
+                    ++depth_;
+                    return p + 2;
+                }
+                while (p < n && bytes_[p] != '>') ++p;
+                return p + 1;
+            case '>':
+                if (p + 1 < n && bytes_[p + 1] == '>') {
+                    if (depth_ > 0) --depth_;
+                    return p + 2;
+                }
+                return p + 1;
+            case '[': ++depth_; return p + 1;
+            case ']':
+                if (depth_ > 0) --depth_;
+                return p + 1;
+            default: return p + 1;  // a stray ")", "{" or "}"
+        }
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t least_ = 0;
+    std::size_t depth_ = 0;
+    std::size_t integers_in_a_row_ = 0;
+};
+
+}  // namespace
+
+std::size_t least_parsed_size(std::span<const std::uint8_t> bytes, std::size_t limit) {
+    return Counter(bytes).run(limit);
+}
+
+}  // namespace ts::content
