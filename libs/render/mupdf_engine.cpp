@@ -564,6 +564,35 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// MuPDF reads a page's annotations as it loads the page, and one it cannot
+// read (a widget whose /Parent chain loops) fails the whole page. Then the
+// page is loaded with its /Annots set aside for the moment; they are drawn
+// one by one from the page object, which holds them again.
+fz_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
+    fz_page* page = nullptr;
+    fz_var(page);
+    fz_try(ctx) { page = fz_load_page(ctx, &doc->super, index); }
+    fz_catch(ctx) {
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+        page = nullptr;
+    }
+    if (page) return page;
+    pdf_obj* object = pdf_lookup_page_obj(ctx, doc, index);
+    pdf_obj* annots = pdf_keep_obj(ctx, pdf_dict_get(ctx, object, PDF_NAME(Annots)));
+    if (!annots) return fz_load_page(ctx, &doc->super, index);
+    fz_try(ctx) {
+        pdf_dict_del(ctx, object, PDF_NAME(Annots));
+        page = fz_load_page(ctx, &doc->super, index);
+    }
+    fz_always(ctx) {
+        pdf_dict_put(ctx, object, PDF_NAME(Annots), annots);
+        pdf_drop_obj(ctx, annots);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    return page;
+}
+
 // Runs `draw(page)` on the loaded page, with the settings' layers and
 // warnings. An image MuPDF cannot even load ends the drawing; then `undo()`
 // clears what it left, such images are set aside and the page is drawn again
@@ -579,7 +608,7 @@ bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, D
     engine->sink = s->warnings;
     fz_try(ctx) {
         apply_layers(ctx, engine->doc, s->layers, s->layer_count);
-        page = fz_load_page(ctx, &engine->doc->super, s->page_index);
+        page = load_page(ctx, engine->doc, s->page_index);
         pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
         fz_try(ctx) { draw(pdf); }
         fz_catch(ctx) {

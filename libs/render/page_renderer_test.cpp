@@ -553,6 +553,30 @@ TEST_P(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
     }
 }
 
+TEST_P(RenderAnnotations, AWidgetWhoseFieldChainLoopsLeavesThePageDrawn) {
+    // MuPDF refuses to load a page holding a widget that is its own parent.
+    PdfBuilder pdf;
+    const int red = appearance(pdf, "1 0 0");
+    const int green = appearance(pdf, "0 1 0");
+    const int widget = pdf.reserve();
+    pdf.set(widget, annotation("Widget", 0,
+                               "/FT /Btn /T (w) /Parent " + ref(widget) + " /AP << /N " +
+                                   ref(green) + " >>"));
+    const int square = pdf.add(annotation("Square", 20, "/AP << /N " + ref(red) + " >>"));
+    const auto bytes =
+        one_page(pdf, "/MediaBox [0 0 180 20] /Annots [" + ref(widget) + " " + ref(square) + "]",
+                 "<< >>", "0 0 1 rg 100 0 50 20 re f");
+    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    for (int round = 0; round < 2; ++round) {
+        const RenderResult r = render(renderer, whole(0, 1));
+        ASSERT_FALSE(r.error) << *r.error;
+        EXPECT_EQ(pixel(r, 120, 10), (Rgba{0, 0, 255, 255})) << "the page content";
+        EXPECT_EQ(pixel(r, 30, 10), (Rgba{255, 0, 0, 255})) << "the other annotation";
+        EXPECT_EQ(pixel(r, 10, 10), (Rgba{255, 255, 255, 255})) << "the widget";
+        EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::AnnotationNotDrawn});
+    }
+}
+
 TEST_P(RenderAnnotations, PlacementMatchesMupdf) {
     PdfBuilder pdf;
     // An appearance with its own matrix and an offset box, on a rotated,
