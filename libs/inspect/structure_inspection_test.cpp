@@ -236,6 +236,21 @@ TEST(InspectStructure, RefusalsGiveTheirTexts) {
     EXPECT_EQ(error_of(no_id.substr(0, 0) + rc4, "o"), "(opened)");
 }
 
+TEST(InspectStructure, AnAes256PasswordCountsInItsSaslprepForm) {
+    const std::string plain = pages_file({"/MediaBox [0 0 100 100]", "/MediaBox [0 0 50 50]"});
+    cos::testing::QpdfTool qpdf;
+    const std::string r6 = qpdf.transform(plain, "--encrypt IX owner 256 --").value();
+    // A soft hyphen is mapped to nothing by SASLprep: the typed text is the
+    // password "IX" as the object layer reads it.
+    const std::string typed = "I\xC2\xADX";
+    auto summary = inspect_structure(bytes_of(r6), typed);
+    ASSERT_TRUE(summary.has_value()) << summary.error().message();
+    EXPECT_EQ(summary->pages.size(), 2u);
+    EXPECT_TRUE(summary->encrypted);
+    EXPECT_TRUE(open_pdf_guarded(bytes_of(r6), typed, 2));
+    EXPECT_EQ(error_of(r6, "I\xC2\xADY"), "the password is incorrect");
+}
+
 TEST(InspectStructure, TheObjectLayerFallsBackToTheSecondReader) {
     // A wrong /Length: the object layer warns and the second reader reads
     // the comments; the summary carries no warning about it.
