@@ -400,8 +400,8 @@ TEST_P(HostileFiles, EndQuicklyInBoundedMemory) {
 }
 
 // A root /Count far beyond the pages the tree holds: the claim must not size
-// anything before the tree is read.
-TEST(InspectStructure, AnInflatedPageCountFailsInBoundedMemory) {
+// anything; the pages the tree holds are counted instead.
+TEST(InspectStructure, AnInflatedPageCountOpensWithItsPagesInBoundedMemory) {
     std::string file = pages_file({"/MediaBox [0 0 10 10]", "/MediaBox [0 0 10 10]"});
     const std::size_t count = file.find("/Count 2");
     ASSERT_NE(count, std::string::npos);
@@ -410,10 +410,8 @@ TEST(InspectStructure, AnInflatedPageCountFailsInBoundedMemory) {
     const auto summary = inspect_structure(bytes_of(file), std::nullopt);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_FALSE(summary);
-    EXPECT_TRUE(summary.error().message().starts_with(
-        "the file is not a readable PDF: the page tree could not be read: "))
-        << summary.error().message();
+    ASSERT_TRUE(summary) << summary.error().message();
+    EXPECT_EQ(summary->pages.size(), 2u);
     EXPECT_LT(seconds, 8.0);
     EXPECT_LT(peak_memory(), std::uint64_t{512} << 20);
 }

@@ -275,8 +275,19 @@ TEST(RunRenderRequest, HugePagesStayWithinTheLimits) {
 }
 
 TEST(RunRenderRequest, ACrashParsesTheDocumentAgain) {
-    // The page tree promises a second page that is not there.
-    PageRenderer renderer = new_page_renderer(share(pages_claiming(2, 1)), {});
+    // The second page's box is inherited through a /Parent chain that loops.
+    PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int loop = pdf.reserve();
+    pdf.set(loop, "<< /Type /Pages /Parent " + std::to_string(loop) + " 0 R >>");
+    const int first =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 50 50] >>");
+    const int second = pdf.add("<< /Type /Page /Parent " + std::to_string(loop) + " 0 R >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(first) + " 0 R " +
+                      std::to_string(second) + " 0 R] /Count 2 >>");
+    PageRenderer renderer = new_page_renderer(share(pdf.finish(catalog)), {});
     ASSERT_TRUE(renderer.has_document());
     const RenderResult crashed = run_render_request(renderer, whole(1, 1));
     ASSERT_TRUE(crashed.error);
