@@ -126,9 +126,12 @@ std::optional<std::vector<render::PageEntry>> layer_page_entries(LayerSource* la
 
 std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine* engine,
                                                                    LayerSource* layer) {
-    const int count = mupdf::engine_page_count(engine);
-    if (std::optional<std::vector<render::PageEntry>> entries = layer_page_entries(layer, count))
+    // A plain tree that holds exactly the pages the root claims confirms the
+    // claim without MuPDF parsing every page object to check it.
+    if (std::optional<std::vector<render::PageEntry>> entries =
+            layer_page_entries(layer, mupdf::engine_page_count_hint(engine)))
         return records_of(*entries);
+    const int count = mupdf::engine_page_count(engine);
     const auto unreadable = [](std::string_view why) {
         return std::unexpected(
             PdfOpenError::not_readable(fmt::format("the page tree could not be read: {}", why)));

@@ -100,6 +100,7 @@ void copy_message(ErrorText* error, const char* message) {
 }  // namespace
 
 namespace {
+int claimed_page_count(fz_context* ctx, pdf_document* doc);
 int settled_page_count(fz_context* ctx, pdf_document* doc);
 }  // namespace
 
@@ -111,6 +112,7 @@ struct Engine {
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
+    bool page_count_checked = false;
     // Every page object in page order while the page map is loaded; the
     // objects belong to the document.
     std::vector<pdf_obj*> page_map;
@@ -275,9 +277,8 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
                                                                  : OpenRefusal::PasswordRefused;
             fz_throw(ctx, FZ_ERROR_GENERIC, "the password is incorrect");
         }
-        engine->page_count = settled_page_count(ctx, engine->doc);
         read_catalog_version(ctx, engine->doc, details);
-        opened = engine->page_count >= 0;
+        opened = true;
     }
     fz_always(ctx) { fz_drop_stream(ctx, stream); }
     fz_catch(ctx) {
@@ -290,6 +291,7 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
         close_engine(engine);
         return nullptr;
     }
+    engine->page_count = claimed_page_count(ctx, engine->doc);
     return engine;
 }
 
@@ -305,7 +307,15 @@ void close_engine(Engine* engine) {
     delete engine;
 }
 
-int engine_page_count(const Engine* engine) { return engine->page_count; }
+int engine_page_count(Engine* engine) {
+    if (!engine->page_count_checked) {
+        engine->page_count = settled_page_count(engine->ctx, engine->doc);
+        engine->page_count_checked = true;
+    }
+    return engine->page_count;
+}
+
+int engine_page_count_hint(const Engine* engine) { return engine->page_count; }
 
 namespace {
 
@@ -379,11 +389,16 @@ bool has_page(fz_context* ctx, pdf_document* doc, int index) {
 // The root's /Count is a hint: when MuPDF's lookups contradict it (a count
 // of 0, one beyond the pages there are, or pages past the count), the pages
 // a walk finds are counted instead and every node's count is set to match.
-int settled_page_count(fz_context* ctx, pdf_document* doc) {
+int claimed_page_count(fz_context* ctx, pdf_document* doc) {
     int claimed = 0;
     fz_var(claimed);
     fz_try(ctx) { claimed = pdf_count_pages(ctx, doc); }
     fz_catch(ctx) { claimed = 0; }
+    return claimed;
+}
+
+int settled_page_count(fz_context* ctx, pdf_document* doc) {
+    const int claimed = claimed_page_count(ctx, doc);
     if (claimed > 0 && has_page(ctx, doc, claimed - 1) &&
         (claimed == std::numeric_limits<int>::max() || !has_page(ctx, doc, claimed)))
         return claimed;
