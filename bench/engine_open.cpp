@@ -15,6 +15,7 @@ extern "C" {
 #include "engine/open_session.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "large_document.hpp"
+#include "render/testing/pdf_builder.hpp"
 
 namespace {
 
@@ -126,5 +127,63 @@ void BM_StartRenderPool(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartRenderPool)->Unit(benchmark::kMillisecond);
+
+// A small document, as most files are: three pages of text and shapes. The
+// open beside MuPDF's plain open (open and page count), and the open's parts.
+const cos::SharedBytes& small_file() {
+    static const cos::SharedBytes bytes = [] {
+        std::vector<render::fixtures::TestPage> pages(3);
+        for (auto& page : pages) {
+            page.resources =
+                "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+            page.content = "1 0 0 rg 20 20 40 40 re f BT /F1 12 Tf 20 80 Td (Page) Tj ET";
+        }
+        return cos::share_bytes(cos::Bytes(render::fixtures::make_pdf(pages)));
+    }();
+    return bytes;
+}
+
+void BM_OpenSessionSmall(benchmark::State& state) {
+    for (auto _ : state) {
+        auto session = engine::open_session(engine::OpenContext{}, "small.pdf", std::nullopt,
+                                            small_file(), std::nullopt);
+        if (!session || session->structure.inspected.pages.size() != 3)
+            state.SkipWithError("the file did not open");
+        benchmark::DoNotOptimize(session);
+    }
+}
+BENCHMARK(BM_OpenSessionSmall)->Unit(benchmark::kMicrosecond);
+
+void BM_MupdfOpenSmall(benchmark::State& state) {
+    for (auto _ : state) {
+        if (mupdf_open_page_count(*small_file(), false) != 3)
+            state.SkipWithError("the file did not open");
+    }
+}
+BENCHMARK(BM_MupdfOpenSmall)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadDocumentSmall(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cos::load_document(small_file(), cos::OpenCredentials::password(),
+                                                    cos::kFullDecodeLimit));
+    }
+}
+BENCHMARK(BM_LoadDocumentSmall)->Unit(benchmark::kMicrosecond);
+
+void BM_InspectStructureSmall(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(inspect::inspect_structure(small_file(), std::nullopt));
+    }
+}
+BENCHMARK(BM_InspectStructureSmall)->Unit(benchmark::kMicrosecond);
+
+void BM_StartRenderPoolSmall(benchmark::State& state) {
+    for (auto _ : state) {
+        renderpool::RenderPool pool =
+            renderpool::start_render_pool(small_file(), engine::render_worker_count(), {}, false);
+        benchmark::DoNotOptimize(pool);
+    }
+}
+BENCHMARK(BM_StartRenderPoolSmall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

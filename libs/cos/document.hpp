@@ -82,6 +82,10 @@ struct Document {
     std::shared_ptr<const std::vector<std::uint32_t>> dangling_references;
     bool security_changed = false;
     bool rewrite_required = false;
+    // The file could only be read with repairs (its load left warnings);
+    // other readers may repair it otherwise, so an update to it is not
+    // read alike everywhere.
+    bool repaired_on_load = false;
 };
 
 // A working copy for walks over every object; it has caches of its own that

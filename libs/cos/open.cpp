@@ -191,6 +191,7 @@ PdfResult<Document> load_document(SharedBytes bytes, OpenCredentials credentials
         }
     }
     settle_object_numbers(document, warnings);
+    document.repaired_on_load = !warnings.empty();
     document.warnings = std::make_shared<const std::vector<std::string>>(std::move(warnings));
     return document;
 }

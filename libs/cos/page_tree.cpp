@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -10,8 +11,12 @@ namespace ts::cos {
 
 namespace {
 
-// Trees with cycles or absurd sizes end after this many visited nodes.
+// Trees with absurd sizes end after this many visited nodes.
 constexpr std::size_t kMaxVisitedNodes = 1'000'000;
+// A node met again away from its own path (a kid repeated in /Kids) is
+// listed again, as the renderer shows it, this many times at most: a tree
+// that repeats subtrees grows exponentially with its depth.
+constexpr std::size_t kMaxRepeatedNodes = 65'536;
 constexpr Rect kDefaultMediaBox{0, 0, 612, 792};
 constexpr double kMaxUserUnit = 75000;
 
@@ -29,7 +34,8 @@ const Dictionary* dictionary_of(const Object& object) {
 struct Frame {
     SharedObject node;  // an Array of kids, or a page-tree node
     std::size_t next = 0;
-    Holders holders;  // nearest node on the path holding each attribute
+    Holders holders;                   // nearest node on the path holding each attribute
+    std::optional<std::uint64_t> key;  // the node's object, when it has one
 };
 
 const Array* kids_of(const Object& node) {
@@ -87,13 +93,17 @@ std::vector<PageEntry> collect_pages(const Document& document) {
     if (!root) return pages;
 
     std::vector<Frame> stack;
-    stack.push_back(Frame{std::make_shared<const Object>(Array{Object(*root)}), 0, {}});
+    stack.push_back(Frame{std::make_shared<const Object>(Array{Object(*root)}), 0, {}, {}});
     std::unordered_set<std::uint64_t> visited;
+    std::unordered_set<std::uint64_t> on_path;
+    std::size_t visits = 0;
+    std::size_t repeats = 0;
     while (!stack.empty()) {
         // An index, not a reference: pushing a frame may move the stack.
         const std::size_t top = stack.size() - 1;
         const Array* kids = kids_of(*stack[top].node);
         if (!kids || stack[top].next >= kids->size()) {
+            if (stack[top].key) on_path.erase(*stack[top].key);
             stack.pop_back();
             continue;
         }
@@ -107,8 +117,11 @@ std::vector<PageEntry> collect_pages(const Document& document) {
             }
             continue;
         }
-        if (visited.size() >= kMaxVisitedNodes) break;
-        if (!visited.insert(visit_key(*ref)).second) continue;
+        if (++visits > kMaxVisitedNodes) break;
+        const std::uint64_t key = visit_key(*ref);
+        // A node that is its own ancestor would loop for ever.
+        if (on_path.contains(key)) continue;
+        if (!visited.insert(key).second && ++repeats > kMaxRepeatedNodes) continue;
 
         SharedObject node = get_object(document, ref->number);
         const Dictionary* dict = dictionary_of(*node);
@@ -127,10 +140,14 @@ std::vector<PageEntry> collect_pages(const Document& document) {
         }
         const Object* node_kids = dict_get(*dict, "Kids");
         if (node_kids && node_kids->as_array()) {
-            stack.push_back(Frame{node, 0, holders});
+            stack.push_back(Frame{node, 0, holders, key});
         } else if (node_kids && node_kids->as_ref()) {
-            stack.push_back(Frame{get_object(document, node_kids->as_ref()->number), 0, holders});
+            stack.push_back(
+                Frame{get_object(document, node_kids->as_ref()->number), 0, holders, key});
+        } else {
+            continue;
         }
+        on_path.insert(key);
     }
     return pages;
 }

@@ -26,7 +26,10 @@ struct PageEntry {
 };
 
 // Pages in document order (depth-first, /Kids order); empty without a page
-// tree. Each node is visited once, and the walk stops after 1000000 nodes.
+// tree. This is the one list of pages: it lists them as the renderer shows
+// them, so a kid repeated in /Kids is listed again (65536 repeats at most)
+// while a node that is its own ancestor is passed over; the walk stops after
+// 1000000 nodes.
 std::vector<PageEntry> collect_pages(const Document& document);
 
 // Four finite numbers (elements that are not numbers are passed over),

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -62,16 +63,30 @@ TEST(CollectPages, AppendsInheritedAttributesThePageLacks) {
     EXPECT_EQ(pages[1].generation, 0u);
 }
 
-TEST(CollectPages, TakesEachNodeOnceAndClassifiesNodes) {
+TEST(CollectPages, ListsPagesAsShownAndClassifiesNodes) {
     struct Case {
         const char* label;
         std::vector<std::pair<std::uint32_t, std::string_view>> objects;
         std::vector<std::uint32_t> pages;
     };
     const std::vector<Case> cases = {
-        {"page listed twice",
+        {"page listed twice is shown twice",
          {{1, "<< /Pages 2 0 R >>"},
           {2, "<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] >>"},
+          {3, "<< /Type /Page >>"},
+          {4, "<< /Type /Page >>"}},
+         {3, 3, 4}},
+        {"inner node inherited twice gives its pages twice",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [5 0 R 4 0 R 5 0 R] >>"},
+          {5, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Page >>"},
+          {4, "<< /Type /Page >>"}},
+         {3, 4, 3}},
+        {"cycle below the root",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [5 0 R 4 0 R] >>"},
+          {5, "<< /Type /Pages /Kids [3 0 R 5 0 R 2 0 R] >>"},
           {3, "<< /Type /Page >>"},
           {4, "<< /Type /Page >>"}},
          {3, 4}},
@@ -195,6 +210,23 @@ TEST(CollectPages, StopsAfterAMillionVisitedNodes) {
     dict_set(pages, "Kids", Object(std::move(kids)));
     set_object(doc, 2, 0, std::move(pages));
     EXPECT_EQ(page_numbers(collect_pages(doc)), (std::vector<std::uint32_t>{3, 4}));
+}
+
+TEST(CollectPages, RepeatedSubtreesAreListedWithinABound) {
+    // Each of 40 nodes holds the next one twice: 2^40 pages as drawn, which
+    // no walk may list; the repeats stop at their bound.
+    std::vector<std::pair<std::uint32_t, std::string>> objects{{1, "<< /Pages 10 0 R >>"},
+                                                               {50, "<< /Type /Page >>"}};
+    for (std::uint32_t n = 10; n < 50; ++n) {
+        objects.emplace_back(n, fmt::format("<< /Type /Pages /Kids [{0} 0 R {0} 0 R] >>", n + 1));
+    }
+    std::vector<std::pair<std::uint32_t, std::string_view>> views(objects.begin(), objects.end());
+    Document doc = document_of(views);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<PageEntry> pages = collect_pages(doc);
+    EXPECT_GT(pages.size(), 1000u);
+    EXPECT_LE(pages.size(), 65'537u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 TEST(ReadRect, NormalisesAndRejects) {

@@ -111,8 +111,8 @@ std::string rc4_without_length(testing::QpdfTool& qpdf) {
 struct Fixture {
     const char* name;
     std::function<std::string(testing::QpdfTool&)> build;
-    // Our page count where qpdf cannot read the file, or counts a /Kids
-    // entry that leads nowhere as a page.
+    // Our page count where qpdf cannot read the file, counts a /Kids entry
+    // that leads nowhere as a page, or counts a repeated kid once.
     std::optional<int> pages_unlike_qpdf = std::nullopt;
 };
 
@@ -192,7 +192,9 @@ const std::vector<Fixture>& fixtures() {
              std::uint64_t at = pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R");
              pdf.startxref(at);
              return pdf.str();
-         }},
+         },
+         // Page 3 is listed again where /Kids repeats it, as it is drawn.
+         4},
         {"RC4 revision 3 without /Length", [](auto& qpdf) { return rc4_without_length(qpdf); }},
         {"/Kids naming a missing object",
          [](auto&) {

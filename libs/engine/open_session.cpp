@@ -9,9 +9,11 @@
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
 #include "cos/writer.hpp"
+#include "crypt/password_forms.hpp"
 #include "engine/adapters/organize.hpp"
 #include "engine/clock.hpp"
 #include "engine/local_path.hpp"
+#include "engine/page_list.hpp"
 #include "inspect/structure_inspection.hpp"
 
 namespace ts::engine {
@@ -192,6 +194,18 @@ void check_page_tree(OpenState& state, const SaveContext& save) {
                                   state.summary.pages.size()));
 }
 
+// Edits name pages through the object layer's page list; a document whose
+// list differs from the pages shown is opened view-only rather than let an
+// edit change, or a save drop, a page the user sees.
+void check_page_list(OpenState& state) {
+    if (!state.document) return;
+    if (std::optional<std::string> reason =
+            page_list_mismatch(*state.document, state.summary.pages)) {
+        state.document.reset();
+        state.edit_error = std::move(reason);
+    }
+}
+
 std::vector<FormField> read_fields_with_warnings(cos::Document& document) {
     FormFieldRead read = read_form_fields(document);
     mark_xfa_click_buttons(document, read.fields);
@@ -324,9 +338,16 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     }
 
     std::optional<std::string> session_password = password;
+    if (password && loaded && loaded->security) {
+        // The object layer accepted the SASLprep form of the text; the
+        // renderers take the bytes as given, so the session uses that form.
+        std::string accepted = decode_pdf_text(loaded->security->accepted_password);
+        if (accepted != *password && accepted == crypt::saslprep_password(*password))
+            session_password = std::move(accepted);
+    }
     std::expected<inspect::StructureSummary, PdfOpenError> summary =
-        loaded ? inspect::inspect_structure(bytes, password, *loaded)
-               : inspect::inspect_structure(bytes, password);
+        loaded ? inspect::inspect_structure(bytes, session_password, *loaded)
+               : inspect::inspect_structure(bytes, session_password);
     if (!summary && summary.error().kind() == PdfOpenError::Kind::WrongPassword && loaded &&
         loaded->security) {
         // The object layer read the password in another form than the
@@ -359,6 +380,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     open_xfa_form(state, save);
     run_opening_scripts(state, context, save);
     check_page_tree(state, save);
+    check_page_list(state);
     if (state.summary.xfa_needs_rendering) add_notes(session.xfa_notes, state.xfa_notes);
 
     if (session.password) {

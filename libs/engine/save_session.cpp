@@ -15,6 +15,7 @@
 #include "engine/adapters/print.hpp"
 #include "engine/clock.hpp"
 #include "engine/open_session.hpp"
+#include "engine/page_list.hpp"
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
@@ -79,6 +80,13 @@ cos::PdfResult<cos::Bytes> update_of_saved(const Session& session,
 
 std::string open_error_text(const PdfOpenError& error) { return error.message(); }
 
+// Whether `bytes` are `base` with an update appended: the objects keep their
+// numbers.
+bool extends(const cos::SharedBytes& bytes, const cos::SharedBytes& base) {
+    return base && bytes->size() >= base->size() &&
+           std::equal(base->begin(), base->end(), bytes->begin());
+}
+
 }  // namespace
 
 cos::SaveOptions engine_save_options(const Engine& engine) {
@@ -101,6 +109,12 @@ std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, Do
     if (unchanged && (has_index || any_signed(*session))) return session->saved_bytes;
     const cos::SaveOptions options = engine_save_options(engine);
     return guarded_save([&]() -> cos::PdfResult<cos::Bytes> {
+        // Other readers may read an update to a file that needed repair
+        // without it (an old object stream wins); a rewrite reads alike
+        // everywhere. Signatures need the update.
+        if (document.repaired_on_load && !any_signed(*session)) {
+            return cos::save_document(document, options);
+        }
         if (document.rewrite_required || document.security_changed || from_saved || !has_index) {
             return cos::save_update(document, options);
         }
@@ -125,15 +139,19 @@ std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
     Session* session = find_session(engine, id);
     if (!session) return no_such_document();
     if (!session->document) return {};
-    if (cos::PdfResult<cos::Document> loaded =
-            load_with(bytes, session->protection_passwords.permissions);
-        !loaded) {
-        return std::unexpected(reopen_failed(loaded.error().message()));
-    }
+    cos::PdfResult<cos::Document> loaded =
+        load_with(bytes, session->protection_passwords.permissions);
+    if (!loaded) return std::unexpected(reopen_failed(loaded.error().message()));
     if (auto opened = inspect::open_pdf_guarded(bytes, session->password,
                                                 session->structure.inspected.pages.size());
         !opened) {
         return std::unexpected(reopen_failed(open_error_text(opened.error())));
+    }
+    const cos::Document& document = *session->document;
+    const bool same_numbers =
+        extends(bytes, document.file_bytes) || extends(bytes, session->saved_bytes);
+    if (auto checked = check_saved_document(document, *loaded, same_numbers); !checked) {
+        return std::unexpected(reopen_failed(std::move(checked.error())));
     }
     return {};
 }

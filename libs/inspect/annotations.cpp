@@ -296,13 +296,14 @@ void read_annotation(InspectContext& context, ObjectView element, std::size_t pa
                      std::size_t annotation_index, StructureSummary& summary, WalkBudget& budget) {
     const std::optional<ObjectView> annot = object_dictionary(context, element);
     if (!annot) return;
-    std::optional<std::string> subtype = dict_name_text(context, *annot, "Subtype");
-    if (!subtype) return;
-    if (std::find(std::begin(kIgnoredSubtypes), std::end(kIgnoredSubtypes), *subtype) !=
+    // An annotation without /Subtype is a comment of no known kind, listed
+    // as other readers list it.
+    std::string subtype = dict_name_text(context, *annot, "Subtype").value_or(std::string());
+    if (std::find(std::begin(kIgnoredSubtypes), std::end(kIgnoredSubtypes), subtype) !=
         std::end(kIgnoredSubtypes))
         return;
     const std::size_t cap = context.limits().list_cap;
-    if (*subtype == "Link") {
+    if (subtype == "Link") {
         const std::optional<ObjectView> rect = dict_entry(context, *annot, "Rect");
         if (!rect || summary.links.size() >= cap) return;
         std::optional<LinkTarget> target = link_target(context, *annot, summary);
@@ -312,7 +313,7 @@ void read_annotation(InspectContext& context, ObjectView element, std::size_t pa
                         array_rect(context.fz(), resolve_or_self(context, *rect))});
         return;
     }
-    if (*subtype == "FileAttachment" && summary.attachments.size() < cap) {
+    if (subtype == "FileAttachment" && summary.attachments.size() < cap) {
         if (const std::optional<ObjectView> file = dict_entry(context, *annot, "FS")) {
             summary.attachments.push_back(attachment_entry(
                 context, dict_text(context, *annot, "Contents").value_or("attachment"), *file,
@@ -321,7 +322,7 @@ void read_annotation(InspectContext& context, ObjectView element, std::size_t pa
     }
     if (summary.comments.size() >= cap) return;
     summary.comments.push_back(
-        comment_of(context, *annot, std::move(*subtype), page_index, annotation_index, budget));
+        comment_of(context, *annot, std::move(subtype), page_index, annotation_index, budget));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_P(Annotations, CommentsAttachmentsAndIgnoredSubtypes) {
     EXPECT_EQ(summary.attachments[0].name, "a.txt");
     EXPECT_EQ(summary.attachments[0].locator,
               (AttachmentLocator{AttachmentLocator::Annotation{0, 2}}));
-    ASSERT_EQ(summary.comments.size(), 4u);
+    ASSERT_EQ(summary.comments.size(), 5u);
     // Page 1 first, top edges downwards; page 2 after.
     EXPECT_EQ(summary.comments[0].subtype, "Square");
     EXPECT_EQ(summary.comments[0].annotation_index, 4u);
@@ -130,10 +130,13 @@ TEST_P(Annotations, CommentsAttachmentsAndIgnoredSubtypes) {
     EXPECT_EQ(summary.comments[0].author, "Ann");
     EXPECT_EQ(summary.comments[1].rect[3], 500.0f);
     EXPECT_EQ(summary.comments[2].rect[3], 100.0f);
-    EXPECT_EQ(summary.comments[3].subtype, "Circle");
-    EXPECT_EQ(summary.comments[3].page_index, 1u);
-    EXPECT_FALSE(summary.comments[3].colour.has_value());
-    EXPECT_FALSE(summary.comments[3].locked);
+    // Without /Subtype an annotation is still a comment, of no named kind.
+    EXPECT_EQ(summary.comments[3].subtype, "");
+    EXPECT_EQ(summary.comments[3].annotation_index, 1u);
+    EXPECT_EQ(summary.comments[4].subtype, "Circle");
+    EXPECT_EQ(summary.comments[4].page_index, 1u);
+    EXPECT_FALSE(summary.comments[4].colour.has_value());
+    EXPECT_FALSE(summary.comments[4].locked);
 }
 
 TEST_P(Annotations, FreeTextColourQuadsAndMarks) {

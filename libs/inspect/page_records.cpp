@@ -76,6 +76,7 @@ SummaryPage page_record(const render::PageEntry& entry, std::size_t index) {
         size = kLetter;
     page.size = size;
     page.rotation = static_cast<std::uint16_t>(entry.rotation);
+    page.object = ObjectId{entry.number, entry.generation};
     return page;
 }
 

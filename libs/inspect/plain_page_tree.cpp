@@ -48,9 +48,9 @@ class PlainTreeReader {
     explicit PlainTreeReader(InspectSource& source) : source_(source), ctx_(source.context()) {}
 
     // The page dictionaries in the order of the rendering parser's walk.
-    std::optional<std::vector<ObjectView>> pages(std::size_t expected);
+    std::optional<std::vector<std::pair<ObjectId, ObjectView>>> pages(std::size_t expected);
 
-    std::optional<render::PageEntry> entry(ObjectView page);
+    std::optional<render::PageEntry> entry(ObjectId id, ObjectView page);
 
   private:
     // The value of `key` on the page or the nearest node up its /Parent
@@ -63,7 +63,8 @@ class PlainTreeReader {
     std::unordered_map<ObjectId, std::optional<ObjectView>, ObjectIdHash> parents_;
 };
 
-std::optional<std::vector<ObjectView>> PlainTreeReader::pages(std::size_t expected) {
+std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pages(
+    std::size_t expected) {
     const SourceResult<ObjectView> catalog = source_.catalog();
     if (!catalog) return std::nullopt;
     const std::optional<ObjectView> root = dict_get(ctx_, *catalog, "Pages");
@@ -79,7 +80,7 @@ std::optional<std::vector<ObjectView>> PlainTreeReader::pages(std::size_t expect
     std::vector<Node> stack{{reference_id(ctx_, *root), 0}};
     std::unordered_set<std::uint32_t> seen;
     // `expected` is the root's claim, not yet checked against the tree.
-    std::vector<ObjectView> pages;
+    std::vector<std::pair<ObjectId, ObjectView>> pages;
     while (!stack.empty()) {
         const Node node = stack.back();
         stack.pop_back();
@@ -92,7 +93,7 @@ std::optional<std::vector<ObjectView>> PlainTreeReader::pages(std::size_t expect
         const std::optional<ObjectView> kids = dict_get(ctx_, *dict, "Kids");
         if (!kids) {
             if (type_name != "Page" || pages.size() == expected) return std::nullopt;
-            pages.push_back(*dict);
+            pages.emplace_back(node.id, *dict);
             continue;
         }
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
@@ -137,7 +138,7 @@ std::array<double, 4> ordered_box(fz_context* ctx, ObjectView box) {
     return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
 }
 
-std::optional<render::PageEntry> PlainTreeReader::entry(ObjectView page) {
+std::optional<render::PageEntry> PlainTreeReader::entry(ObjectId id, ObjectView page) {
     const std::optional<ObjectView> media = inherited(page, "MediaBox");
     const std::optional<ObjectView> crop = inherited(page, "CropBox");
     const std::optional<ObjectView> rotate = inherited(page, "Rotate");
@@ -162,6 +163,8 @@ std::optional<render::PageEntry> PlainTreeReader::entry(ObjectView page) {
     if (turn < 0) turn += 360;
     turn = 90 * ((turn + 45) / 90);
     entry.rotation = static_cast<int>(turn % 360);
+    entry.number = id.number;
+    entry.generation = id.generation;
     return entry;
 }
 
@@ -171,12 +174,13 @@ std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSou
                                                                       std::size_t expected_pages) {
     if (expected_pages == 0) return std::nullopt;
     PlainTreeReader reader(source);
-    const std::optional<std::vector<ObjectView>> pages = reader.pages(expected_pages);
+    const std::optional<std::vector<std::pair<ObjectId, ObjectView>>> pages =
+        reader.pages(expected_pages);
     if (!pages) return std::nullopt;
     std::vector<render::PageEntry> entries;
     entries.reserve(pages->size());
-    for (const ObjectView& page : *pages) {
-        std::optional<render::PageEntry> entry = reader.entry(page);
+    for (const auto& [id, page] : *pages) {
+        std::optional<render::PageEntry> entry = reader.entry(id, page);
         if (!entry) return std::nullopt;
         entries.push_back(*entry);
     }

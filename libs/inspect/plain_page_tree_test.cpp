@@ -155,9 +155,10 @@ std::vector<Case> cases() {
          tree_file("10 0 R 10 0 R", 2, "/MediaBox [0 0 30 40]",
                    {{10, "<< /Type /Page /Parent 2 0 R >>"}}),
          std::nullopt, false},
+        // The root's /Count is only a hint: the renderer counts the one page.
         {"count above the pages",
          tree_file("10 0 R", 3, "/MediaBox [0 0 30 40]", {{10, "<< /Type /Page /Parent 2 0 R >>"}}),
-         std::nullopt, false},
+         std::nullopt, true},
         {"a direct kid",
          tree_file("10 0 R << /Type /Page /MediaBox [0 0 1 2] >>", 2, "/MediaBox [0 0 30 40]",
                    {{10, "<< /Type /Page /Parent 2 0 R >>"}}),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cos/open.hpp"
+#include "crypt/password_forms.hpp"
 #include "inspect/document_properties.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/layer_source.hpp"
@@ -31,6 +32,7 @@ using EngineHandle = std::unique_ptr<mupdf::Engine, EngineCloser>;
 struct Opened {
     EngineHandle engine;
     std::string catalog_version;
+    std::optional<std::string> password;  // in the form the parser accepted
 };
 
 std::string current_panic() { return render::panic_message(std::current_exception()); }
@@ -53,19 +55,32 @@ PdfOpenError refusal_error(mupdf::OpenRefusal refusal, bool password_given) {
     return PdfOpenError::not_readable("no readable page tree or cross-reference data was found");
 }
 
-std::expected<Opened, PdfOpenError> open_with_renderer(const cos::SharedBytes& bytes,
-                                                       const std::optional<std::string>& password) {
+std::expected<Opened, PdfOpenError> open_once(const cos::SharedBytes& bytes,
+                                              const std::optional<std::string>& password) {
     try {
         mupdf::ErrorText error;
         mupdf::OpenDetails details;
         EngineHandle engine(mupdf::open_engine(
             bytes->data(), bytes->size(), password ? password->c_str() : "", &error, &details));
         if (!engine) return std::unexpected(refusal_error(details.refusal, password.has_value()));
-        return Opened{std::move(engine), details.catalog_version};
+        return Opened{std::move(engine), details.catalog_version, password};
     } catch (...) {
         return std::unexpected(
             PdfOpenError::not_readable("the parser crashed: " + current_panic()));
     }
+}
+
+// Revision 5 and 6 passwords count in their SASLprep form (RFC 4013), as
+// the object layer reads them; the rendering parser takes the bytes as they
+// are, so a refused password is tried once more in that form.
+std::expected<Opened, PdfOpenError> open_with_renderer(const cos::SharedBytes& bytes,
+                                                       const std::optional<std::string>& password) {
+    std::expected<Opened, PdfOpenError> opened = open_once(bytes, password);
+    if (opened || opened.error().kind() != PdfOpenError::Kind::WrongPassword) return opened;
+    const std::string prepared = crypt::saslprep_password(*password);
+    if (prepared == *password) return opened;
+    std::expected<Opened, PdfOpenError> retried = open_once(bytes, prepared);
+    return retried ? std::move(retried) : std::move(opened);
 }
 
 // The object layer's document, `loaded` or else loaded here, as an
@@ -111,9 +126,12 @@ std::optional<std::vector<render::PageEntry>> layer_page_entries(LayerSource* la
 
 std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine* engine,
                                                                    LayerSource* layer) {
-    const int count = mupdf::engine_page_count(engine);
-    if (std::optional<std::vector<render::PageEntry>> entries = layer_page_entries(layer, count))
+    // A plain tree that holds exactly the pages the root claims confirms the
+    // claim without MuPDF parsing every page object to check it.
+    if (std::optional<std::vector<render::PageEntry>> entries =
+            layer_page_entries(layer, mupdf::engine_page_count_hint(engine)))
         return records_of(*entries);
+    const int count = mupdf::engine_page_count(engine);
     const auto unreadable = [](std::string_view why) {
         return std::unexpected(
             PdfOpenError::not_readable(fmt::format("the page tree could not be read: {}", why)));
@@ -210,7 +228,7 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
     if (pages->empty())
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
     result.pages = std::move(*pages);
-    read_structure(bytes, password, std::move(layer), result);
+    read_structure(bytes, opened->password, std::move(layer), result);
     return result;
 }
 

@@ -236,6 +236,21 @@ TEST(InspectStructure, RefusalsGiveTheirTexts) {
     EXPECT_EQ(error_of(no_id.substr(0, 0) + rc4, "o"), "(opened)");
 }
 
+TEST(InspectStructure, AnAes256PasswordCountsInItsSaslprepForm) {
+    const std::string plain = pages_file({"/MediaBox [0 0 100 100]", "/MediaBox [0 0 50 50]"});
+    cos::testing::QpdfTool qpdf;
+    const std::string r6 = qpdf.transform(plain, "--encrypt IX owner 256 --").value();
+    // A soft hyphen is mapped to nothing by SASLprep: the typed text is the
+    // password "IX" as the object layer reads it.
+    const std::string typed = "I\xC2\xADX";
+    auto summary = inspect_structure(bytes_of(r6), typed);
+    ASSERT_TRUE(summary.has_value()) << summary.error().message();
+    EXPECT_EQ(summary->pages.size(), 2u);
+    EXPECT_TRUE(summary->encrypted);
+    EXPECT_TRUE(open_pdf_guarded(bytes_of(r6), typed, 2));
+    EXPECT_EQ(error_of(r6, "I\xC2\xADY"), "the password is incorrect");
+}
+
 TEST(InspectStructure, TheObjectLayerFallsBackToTheSecondReader) {
     // A wrong /Length: the object layer warns and the second reader reads
     // the comments; the summary carries no warning about it.
@@ -385,8 +400,8 @@ TEST_P(HostileFiles, EndQuicklyInBoundedMemory) {
 }
 
 // A root /Count far beyond the pages the tree holds: the claim must not size
-// anything before the tree is read.
-TEST(InspectStructure, AnInflatedPageCountFailsInBoundedMemory) {
+// anything; the pages the tree holds are counted instead.
+TEST(InspectStructure, AnInflatedPageCountOpensWithItsPagesInBoundedMemory) {
     std::string file = pages_file({"/MediaBox [0 0 10 10]", "/MediaBox [0 0 10 10]"});
     const std::size_t count = file.find("/Count 2");
     ASSERT_NE(count, std::string::npos);
@@ -395,10 +410,8 @@ TEST(InspectStructure, AnInflatedPageCountFailsInBoundedMemory) {
     const auto summary = inspect_structure(bytes_of(file), std::nullopt);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_FALSE(summary);
-    EXPECT_TRUE(summary.error().message().starts_with(
-        "the file is not a readable PDF: the page tree could not be read: "))
-        << summary.error().message();
+    ASSERT_TRUE(summary) << summary.error().message();
+    EXPECT_EQ(summary->pages.size(), 2u);
     EXPECT_LT(seconds, 8.0);
     EXPECT_LT(peak_memory(), std::uint64_t{512} << 20);
 }

@@ -24,6 +24,9 @@ struct SummaryPage {
     Rect box{};                   // the crop box cut to the media box, default user space
     std::array<float, 2> size{};  // displayed width and height in points
     std::uint16_t rotation = 0;   // 0, 90, 180 or 270
+    // The page object the page is drawn from; number 0 for a page written
+    // directly into its parent's /Kids. Edits name pages through it.
+    ObjectId object{};
 
     friend bool operator==(const SummaryPage&, const SummaryPage&) = default;
 };

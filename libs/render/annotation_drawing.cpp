@@ -1,5 +1,8 @@
 #include "render/annotation_drawing.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace ts::render::mupdf {
 
 namespace {
@@ -15,6 +18,25 @@ pdf_obj* normal_appearance(fz_context* ctx, pdf_obj* annot) {
     if (!pdf_is_name(ctx, state)) return nullptr;
     pdf_obj* chosen = pdf_dict_get(ctx, normal, state);
     return pdf_is_stream(ctx, chosen) ? chosen : nullptr;
+}
+
+// A widget belongs to the field up its /Parent chain; a chain that loops
+// names no field, and MuPDF refuses such a widget.
+bool field_chain_loops(fz_context* ctx, pdf_obj* annot) {
+    constexpr int kMaxHops = 64;
+    std::array<int, kMaxHops> seen{};
+    int hops = 0;
+    for (pdf_obj* node = pdf_dict_get(ctx, annot, PDF_NAME(Parent)); node;
+         node = pdf_dict_get(ctx, node, PDF_NAME(Parent))) {
+        const int number = pdf_to_num(ctx, node);
+        if (number == pdf_to_num(ctx, annot) && number > 0) return true;
+        if (hops == kMaxHops) return true;
+        if (number > 0 &&
+            std::find(seen.begin(), seen.begin() + hops, number) != seen.begin() + hops)
+            return true;
+        seen[hops++] = number;
+    }
+    return false;
 }
 
 bool is_shown(fz_context* ctx, pdf_document* doc, pdf_obj* annot, bool hide_comments) {
@@ -81,6 +103,8 @@ bool draw_annotation(fz_context* ctx, pdf_document* doc, pdf_page* page,
     fz_var(drawn);
     fz_try(ctx) {
         pdf_obj* annot = pdf_array_get(ctx, annotations.annots, index);
+        if (field_chain_loops(ctx, annot))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "cycle in tree (parents)");
         pdf_obj* appearance = pdf_is_dict(ctx, annot) && is_shown(ctx, doc, annot, hide_comments)
                                   ? normal_appearance(ctx, annot)
                                   : nullptr;

@@ -9,9 +9,9 @@ extern "C" {
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "render/annotation_drawing.hpp"
@@ -99,6 +99,11 @@ void copy_message(ErrorText* error, const char* message) {
 
 }  // namespace
 
+namespace {
+int claimed_page_count(fz_context* ctx, pdf_document* doc);
+int settled_page_count(fz_context* ctx, pdf_document* doc);
+}  // namespace
+
 struct Engine {
     // Used by an engine opened on its own; one opened beside another counts
     // against that engine's.
@@ -107,6 +112,7 @@ struct Engine {
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;
+    bool page_count_checked = false;
     // Every page object in page order while the page map is loaded; the
     // objects belong to the document.
     std::vector<pdf_obj*> page_map;
@@ -271,9 +277,8 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
                                                                  : OpenRefusal::PasswordRefused;
             fz_throw(ctx, FZ_ERROR_GENERIC, "the password is incorrect");
         }
-        engine->page_count = pdf_count_pages(ctx, engine->doc);
         read_catalog_version(ctx, engine->doc, details);
-        opened = engine->page_count >= 0;
+        opened = true;
     }
     fz_always(ctx) { fz_drop_stream(ctx, stream); }
     fz_catch(ctx) {
@@ -286,6 +291,7 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
         close_engine(engine);
         return nullptr;
     }
+    engine->page_count = claimed_page_count(ctx, engine->doc);
     return engine;
 }
 
@@ -301,47 +307,106 @@ void close_engine(Engine* engine) {
     delete engine;
 }
 
-int engine_page_count(const Engine* engine) { return engine->page_count; }
+int engine_page_count(Engine* engine) {
+    if (!engine->page_count_checked) {
+        engine->page_count = settled_page_count(engine->ctx, engine->doc);
+        engine->page_count_checked = true;
+    }
+    return engine->page_count;
+}
+
+int engine_page_count_hint(const Engine* engine) { return engine->page_count; }
 
 namespace {
 
-struct PageNode {
-    pdf_obj* object;
-    int depth;
-};
-
+// Nodes a page-tree walk visits before it stops: a tree that repeats a
+// subtree in several places grows exponentially with its depth.
+constexpr std::size_t kPageTreeVisits = 1'000'000;
 constexpr int kPageTreeDepth = 64;
 
-// The leaves of the page tree in order, each node object once. The pages
-// vector is left empty when the walk runs past its bounds.
-void walk_page_tree(fz_context* ctx, pdf_document* doc, std::size_t expected,
-                    std::vector<PageNode>& stack, std::unordered_set<int>& seen,
-                    std::vector<pdf_obj*>& pages) {
-    // An honest tree pushes each node once; past this the walk gives up.
-    const std::size_t push_limit = 4 * expected + 1024;
-    std::size_t pushes = 1;
-    stack.push_back({pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0});
-    while (!stack.empty()) {
-        const PageNode node = stack.back();
-        stack.pop_back();
-        const int number = pdf_to_num(ctx, node.object);
-        if (number > 0 && !seen.insert(number).second) continue;
+// A kid that MuPDF's page lookup descends into; every other kid, whatever
+// it holds, is counted as one page by that lookup.
+bool is_page_tree_node(fz_context* ctx, pdf_obj* kid) {
+    pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+    if (type) return pdf_name_eq(ctx, type, PDF_NAME(Pages));
+    return pdf_dict_get(ctx, kid, PDF_NAME(Kids)) && !pdf_dict_get(ctx, kid, PDF_NAME(MediaBox));
+}
+
+struct PageNode {
+    pdf_obj* object;
+    int next = 0;      // the next kid to visit
+    int pages_before;  // pages listed before this node was entered
+};
+
+// The pages of the tree in the order of MuPDF's page lookup: a kid repeated
+// in /Kids is a page again, a node that is its own ancestor is passed over.
+// With `fix_counts` each node's /Count (in memory only) becomes the pages
+// listed under it, so that MuPDF's lookups by index find the same pages.
+// False when the walk ran past its bounds.
+// `path` is the caller's, empty, so that nothing is lost when MuPDF throws.
+bool walk_page_tree(fz_context* ctx, pdf_document* doc, bool fix_counts,
+                    std::vector<PageNode>& path, std::vector<pdf_obj*>& pages) {
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+    if (!pdf_is_dict(ctx, root)) return true;
+    path.push_back({root, 0, 0});
+    std::size_t visits = 1;
+    while (!path.empty()) {
+        PageNode& node = path.back();
         pdf_obj* kids = pdf_dict_get(ctx, node.object, PDF_NAME(Kids));
-        if (!pdf_is_array(ctx, kids)) {
-            if (!pdf_is_dict(ctx, node.object)) continue;
-            pages.push_back(node.object);
-            if (pages.size() > expected) break;
+        if (node.next >= pdf_array_len(ctx, kids)) {
+            if (fix_counts)
+                pdf_dict_put_int(ctx, node.object, PDF_NAME(Count),
+                                 static_cast<std::int64_t>(pages.size()) - node.pages_before);
+            path.pop_back();
             continue;
         }
-        const int count = pdf_array_len(ctx, kids);
-        pushes += static_cast<std::size_t>(count);
-        if (node.depth >= kPageTreeDepth || pushes > push_limit) {
-            pages.clear();
-            return;
+        pdf_obj* kid = pdf_array_get(ctx, kids, node.next++);
+        if (++visits > kPageTreeVisits) return false;
+        if (!is_page_tree_node(ctx, kid)) {
+            pages.push_back(kid);
+            continue;
         }
-        for (int i = count - 1; i >= 0; --i)
-            stack.push_back({pdf_array_get(ctx, kids, i), node.depth + 1});
+        const bool ancestor = pdf_is_indirect(ctx, kid) &&
+                              std::any_of(path.begin(), path.end(), [&](const PageNode& up) {
+                                  return pdf_to_num(ctx, up.object) == pdf_to_num(ctx, kid);
+                              });
+        if (ancestor) continue;
+        if (static_cast<int>(path.size()) >= kPageTreeDepth) return false;
+        path.push_back({kid, 0, static_cast<int>(pages.size())});
     }
+    return true;
+}
+
+// Whether MuPDF's lookup finds a page at `index`.
+bool has_page(fz_context* ctx, pdf_document* doc, int index) {
+    bool found = false;
+    fz_var(found);
+    fz_try(ctx) { found = pdf_lookup_page_obj(ctx, doc, index) != nullptr; }
+    fz_catch(ctx) { found = false; }
+    return found;
+}
+
+// The root's /Count is a hint: when MuPDF's lookups contradict it (a count
+// of 0, one beyond the pages there are, or pages past the count), the pages
+// a walk finds are counted instead and every node's count is set to match.
+int claimed_page_count(fz_context* ctx, pdf_document* doc) {
+    int claimed = 0;
+    fz_var(claimed);
+    fz_try(ctx) { claimed = pdf_count_pages(ctx, doc); }
+    fz_catch(ctx) { claimed = 0; }
+    return claimed;
+}
+
+int settled_page_count(fz_context* ctx, pdf_document* doc) {
+    const int claimed = claimed_page_count(ctx, doc);
+    if (claimed > 0 && has_page(ctx, doc, claimed - 1) &&
+        (claimed == std::numeric_limits<int>::max() || !has_page(ctx, doc, claimed)))
+        return claimed;
+    std::vector<PageNode> path;
+    std::vector<pdf_obj*> pages;
+    fz_try(ctx) { walk_page_tree(ctx, doc, true, path, pages); }
+    fz_catch(ctx) {}
+    return static_cast<int>(std::min<std::size_t>(pages.size(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -350,14 +415,12 @@ void walk_page_tree(fz_context* ctx, pdf_document* doc, std::size_t expected,
 // is dropped (1.21), so the map is built here.
 bool load_page_map(Engine* engine, ErrorText* error) {
     fz_context* ctx = engine->ctx;
-    std::vector<PageNode> stack;
-    std::unordered_set<int> seen;
+    std::vector<PageNode> path;
     std::vector<pdf_obj*> pages;
     bool ok = false;
     fz_var(ok);
     fz_try(ctx) {
-        walk_page_tree(ctx, engine->doc, static_cast<std::size_t>(engine->page_count), stack, seen,
-                       pages);
+        walk_page_tree(ctx, engine->doc, false, path, pages);
         ok = true;
     }
     fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
@@ -382,6 +445,8 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
             box = {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1),
                    std::max(r.y0, r.y1)};
         };
+        entry->number = static_cast<std::uint32_t>(std::max(pdf_to_num(ctx, page), 0));
+        entry->generation = static_cast<std::uint16_t>(std::max(pdf_to_gen(ctx, page), 0));
         pdf_obj* media = pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox));
         if (pdf_is_array(ctx, media))
             read_box(media, entry->media);
@@ -564,6 +629,35 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// MuPDF reads a page's annotations as it loads the page, and one it cannot
+// read (a widget whose /Parent chain loops) fails the whole page. Then the
+// page is loaded with its /Annots set aside for the moment; they are drawn
+// one by one from the page object, which holds them again.
+fz_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
+    fz_page* page = nullptr;
+    fz_var(page);
+    fz_try(ctx) { page = fz_load_page(ctx, &doc->super, index); }
+    fz_catch(ctx) {
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+        page = nullptr;
+    }
+    if (page) return page;
+    pdf_obj* object = pdf_lookup_page_obj(ctx, doc, index);
+    pdf_obj* annots = pdf_keep_obj(ctx, pdf_dict_get(ctx, object, PDF_NAME(Annots)));
+    if (!annots) return fz_load_page(ctx, &doc->super, index);
+    fz_try(ctx) {
+        pdf_dict_del(ctx, object, PDF_NAME(Annots));
+        page = fz_load_page(ctx, &doc->super, index);
+    }
+    fz_always(ctx) {
+        pdf_dict_put(ctx, object, PDF_NAME(Annots), annots);
+        pdf_drop_obj(ctx, annots);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    return page;
+}
+
 // Runs `draw(page)` on the loaded page, with the settings' layers and
 // warnings. An image MuPDF cannot even load ends the drawing; then `undo()`
 // clears what it left, such images are set aside and the page is drawn again
@@ -579,7 +673,7 @@ bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, D
     engine->sink = s->warnings;
     fz_try(ctx) {
         apply_layers(ctx, engine->doc, s->layers, s->layer_count);
-        page = fz_load_page(ctx, &engine->doc->super, s->page_index);
+        page = load_page(ctx, engine->doc, s->page_index);
         pdf_page* pdf = reinterpret_cast<pdf_page*>(page);
         fz_try(ctx) { draw(pdf); }
         fz_catch(ctx) {

@@ -71,7 +71,13 @@ Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t
                            const char* password, ErrorText* error);
 void close_engine(Engine* engine);
 
-int engine_page_count(const Engine* engine);
+// The pages MuPDF draws. The root's /Count is a hint: when lookups
+// contradict it the pages a bounded walk finds are counted instead (the first
+// call checks, parsing the page objects; later calls are free).
+int engine_page_count(Engine* engine);
+// The root's /Count as it stands, unchecked (0 when it is not a count);
+// once engine_page_count has run, the pages it counted.
+int engine_page_count_hint(const Engine* engine);
 
 // A map of every page: while it is loaded, read_page_entry finds a page
 // without walking the page tree from its root. A tree whose pages do not

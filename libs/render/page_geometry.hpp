@@ -16,6 +16,9 @@ struct PageEntry {
     std::array<double, 4> crop{};
     float user_unit = 1.0f;
     int rotation = 0;
+    // The page object; 0 for a page written directly into its parent's /Kids.
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
 };
 
 // The page as it is drawn: its size in points after UserUnit and rotation,

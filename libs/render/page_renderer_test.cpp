@@ -275,8 +275,19 @@ TEST(RunRenderRequest, HugePagesStayWithinTheLimits) {
 }
 
 TEST(RunRenderRequest, ACrashParsesTheDocumentAgain) {
-    // The page tree promises a second page that is not there.
-    PageRenderer renderer = new_page_renderer(share(pages_claiming(2, 1)), {});
+    // The second page's box is inherited through a /Parent chain that loops.
+    PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int loop = pdf.reserve();
+    pdf.set(loop, "<< /Type /Pages /Parent " + std::to_string(loop) + " 0 R >>");
+    const int first =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 50 50] >>");
+    const int second = pdf.add("<< /Type /Page /Parent " + std::to_string(loop) + " 0 R >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(first) + " 0 R " +
+                      std::to_string(second) + " 0 R] /Count 2 >>");
+    PageRenderer renderer = new_page_renderer(share(pdf.finish(catalog)), {});
     ASSERT_TRUE(renderer.has_document());
     const RenderResult crashed = run_render_request(renderer, whole(1, 1));
     ASSERT_TRUE(crashed.error);
@@ -550,6 +561,30 @@ TEST_P(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
         for (std::uint32_t i = 0; i < 9; ++i)
             EXPECT_EQ(pixel(r, 20 * i + 10, 10), hide ? without_comments[i] : shown[i])
                 << "annotation " << i << (hide ? " without comments" : "");
+    }
+}
+
+TEST_P(RenderAnnotations, AWidgetWhoseFieldChainLoopsLeavesThePageDrawn) {
+    // MuPDF refuses to load a page holding a widget that is its own parent.
+    PdfBuilder pdf;
+    const int red = appearance(pdf, "1 0 0");
+    const int green = appearance(pdf, "0 1 0");
+    const int widget = pdf.reserve();
+    pdf.set(widget, annotation("Widget", 0,
+                               "/FT /Btn /T (w) /Parent " + ref(widget) + " /AP << /N " +
+                                   ref(green) + " >>"));
+    const int square = pdf.add(annotation("Square", 20, "/AP << /N " + ref(red) + " >>"));
+    const auto bytes =
+        one_page(pdf, "/MediaBox [0 0 180 20] /Annots [" + ref(widget) + " " + ref(square) + "]",
+                 "<< >>", "0 0 1 rg 100 0 50 20 re f");
+    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    for (int round = 0; round < 2; ++round) {
+        const RenderResult r = render(renderer, whole(0, 1));
+        ASSERT_FALSE(r.error) << *r.error;
+        EXPECT_EQ(pixel(r, 120, 10), (Rgba{0, 0, 255, 255})) << "the page content";
+        EXPECT_EQ(pixel(r, 30, 10), (Rgba{255, 0, 0, 255})) << "the other annotation";
+        EXPECT_EQ(pixel(r, 10, 10), (Rgba{255, 255, 255, 255})) << "the widget";
+        EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::AnnotationNotDrawn});
     }
 }
 

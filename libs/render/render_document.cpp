@@ -25,6 +25,8 @@ std::unique_ptr<RenderDocument> wrap_engine(DocumentBytes bytes, Open open) {
         mupdf::ErrorText error;
         mupdf::Engine* engine = open(*bytes, &error);
         if (!engine) return nullptr;
+        // Counted here, while the document is still the opener's alone.
+        mupdf::engine_page_count(engine);
         std::unique_ptr<RenderDocument> document(new (std::nothrow)
                                                      RenderDocument(std::move(bytes), engine));
         if (!document) mupdf::close_engine(engine);

@@ -90,6 +90,10 @@ struct PoolCore {
     std::uint64_t abandoned = 0;
     // Starts the workers after the first; joined before the pool stops them.
     std::jthread spawner;
+    // Workers still to start: they start with the first request, so that a
+    // document opened and never drawn (a check, a reload, a tool) costs no
+    // threads. Read and written on the owner's thread only.
+    std::uint64_t workers_to_start = 0;
 };
 
 bool spawn_worker(PoolCore& core);

@@ -5,6 +5,7 @@
 #include <stop_token>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "base/log.hpp"
 #include "renderpool/pool_core.hpp"
@@ -93,6 +94,22 @@ void spawn_workers(PoolCore& core, std::uint64_t count) {
     for (; left > 0; --left) spawn_worker(core);
 }
 
+// Starts the workers the pool waits to start; when none can be started the
+// pool renders in the poll instead.
+void start_waiting_workers(PoolCore& core) {
+    const std::uint64_t count = std::exchange(core.workers_to_start, 0);
+    if (count == 0) return;
+    spawn_workers(core, count);
+    bool no_workers = false;
+    {
+        std::lock_guard lock(core.workers_mutex);
+        no_workers = core.workers.empty();
+    }
+    if (no_workers)
+        core.inline_renderer =
+            new_page_renderer(core.shared->bytes, core.shared->options, text::read_request_text);
+}
+
 }  // namespace
 
 PoolShared::PoolShared(DocumentBytes document_bytes, RenderOptions render_options,
@@ -163,21 +180,19 @@ RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, Re
     core->replacements_left = worker_count;
     core->shared = std::make_shared<PoolShared>(bytes, options, std::move(hooks));
     RenderPool pool(std::move(core));
-    if (!inline_mode) spawn_workers(pool.core(), worker_count);
-    bool no_workers = false;
-    {
-        std::lock_guard lock(pool.core().workers_mutex);
-        no_workers = pool.core().workers.empty();
-    }
-    if (no_workers)
+    if (inline_mode) {
         pool.core().inline_renderer =
             new_page_renderer(std::move(bytes), std::move(options), text::read_request_text);
+    } else {
+        pool.core().workers_to_start = worker_count;
+    }
     return pool;
 }
 
 bool spawn_render_worker(RenderPool& pool) { return spawn_worker(pool.core()); }
 
 void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted) {
+    if (!wanted.empty()) start_waiting_workers(pool.core());
     PoolShared& shared = *pool.core().shared;
     std::vector<RenderRequest> no_longer_wanted;
     {

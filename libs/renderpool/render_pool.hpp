@@ -63,10 +63,11 @@ class RenderPool {
     std::unique_ptr<PoolCore> core_;
 };
 
-// Starts `worker_count` workers (0 is taken as 1): the first before it
-// returns, the others soon after on a thread of their own. With
-// `inline_mode`, or when no worker thread could be started, the pool renders
-// in the poll on the caller's thread instead.
+// A pool of `worker_count` workers (0 is taken as 1), started with the first
+// request: the first before queue_render_requests returns, the others soon
+// after on a thread of their own. With `inline_mode`, or when no worker
+// thread could be started, the pool renders in the poll on the caller's
+// thread instead.
 RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, RenderOptions options,
                              bool inline_mode, RenderPoolHooks hooks = {});
 

@@ -234,12 +234,15 @@ TEST_F(RenderPoolTest, InlinePoolRendersInThePoll) {
     EXPECT_FALSE(poll_render_pool(pool));
 }
 
-TEST_F(RenderPoolTest, EveryWorkerStartsAndWorks) {
+TEST_F(RenderPoolTest, EveryWorkerStartsWithTheFirstRequestAndWorks) {
     RenderPool pool = start(6);
-    EXPECT_GE(busy_worker_count(pool), 1u) << "the first worker is there at once";
-    ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 6; }));
+    EXPECT_EQ(busy_worker_count(pool), 0u) << "no thread before anything is asked";
+    queue_render_requests(pool, {});
+    EXPECT_EQ(busy_worker_count(pool), 0u) << "nor for an empty request list";
     fake->stuck = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}};
     queue_render_requests(pool, {raster(0), raster(1), raster(2), raster(3), raster(4), raster(5)});
+    EXPECT_GE(busy_worker_count(pool), 1u) << "the first worker is there at once";
+    ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 6; }));
     EXPECT_TRUE(wait_until([&] { return fake->jobs_run == 6; })) << "six pages drawn side by side";
     fake->gate.open();
     EXPECT_EQ(poll_results(pool, 6).size(), 6u);
@@ -247,7 +250,9 @@ TEST_F(RenderPoolTest, EveryWorkerStartsAndWorks) {
 
 TEST_F(RenderPoolTest, APoolShutDownWhileItsWorkersStartLeavesNoneRunning) {
     for (int round = 0; round < 20; ++round) {
-        std::vector<WorkerThread> handles = shutdown_render_pool(start(6));
+        RenderPool pool = start(6);
+        queue_render_requests(pool, {raster(0)});
+        std::vector<WorkerThread> handles = shutdown_render_pool(std::move(pool));
         EXPECT_GE(handles.size(), 1u);
         EXPECT_TRUE(wait_until([&] {
             return std::all_of(handles.begin(), handles.end(),
@@ -258,8 +263,8 @@ TEST_F(RenderPoolTest, APoolShutDownWhileItsWorkersStartLeavesNoneRunning) {
 
 TEST_F(RenderPoolTest, WorkerCountZeroStartsOneNamedWorker) {
     RenderPool pool = start(0);
-    EXPECT_EQ(busy_worker_count(pool), 1u);
     queue_render_requests(pool, {raster(0)});
+    EXPECT_EQ(busy_worker_count(pool), 1u);
     ASSERT_EQ(poll_results(pool, 1).size(), 1u);
     std::lock_guard lock(fake->names_mutex);
     ASSERT_EQ(fake->thread_names.size(), 1u);
@@ -274,6 +279,8 @@ TEST_F(RenderPoolTest, DroppingThePoolDoesNotWaitForABusyWorker) {
         RenderPool pool = start(2);
         queue_render_requests(pool, {raster(0)});
         ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
+        // The second worker starts beside the first one's job.
+        ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 2; }));
         const auto before = std::chrono::steady_clock::now();
         handles = shutdown_render_pool(std::move(pool));
         EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);

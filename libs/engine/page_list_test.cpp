@@ -1,0 +1,256 @@
+#include "engine/page_list.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cos/page_tree.hpp"
+#include "cos/testing/pdf_builder.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "inspect/structure_inspection.hpp"
+
+namespace ts::engine {
+namespace {
+
+using testing::open_in;
+
+// A file whose catalog is object 1 and whose page tree root is object 2,
+// with the given other objects; pages have a box of their own unless the
+// body says otherwise.
+cos::SharedBytes tree_file(const std::vector<std::pair<std::uint32_t, std::string>>& objects) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::uint32_t size = 2;
+    for (const auto& [number, body] : objects) {
+        pdf.object(number, body);
+        size = std::max(size, number + 1);
+    }
+    pdf.object(size, "<< /Title (Tree) >>");
+    const std::uint64_t xref = pdf.table(
+        pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R /Info {} 0 R", size + 1, size));
+    pdf.startxref(xref);
+    return pdf.bytes();
+}
+
+std::string page(std::uint32_t parent) {
+    return fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] >>", parent);
+}
+
+std::vector<std::uint32_t> listed_numbers(const cos::Document& document) {
+    std::vector<std::uint32_t> numbers;
+    for (const cos::PageEntry& entry : cos::collect_pages(document))
+        numbers.push_back(entry.number);
+    return numbers;
+}
+
+std::vector<std::uint32_t> shown_numbers(const Session& session) {
+    std::vector<std::uint32_t> numbers;
+    for (const inspect::SummaryPage& shown : session.structure.inspected.pages)
+        numbers.push_back(shown.object.number);
+    return numbers;
+}
+
+struct TreeShape {
+    const char* label;
+    std::vector<std::pair<std::uint32_t, std::string>> objects;
+    std::vector<std::uint32_t> pages;  // the page objects shown, in order
+};
+
+// Page trees the two readers once listed differently, or that a wrong
+// /Count made unreadable: every reader now shows the same pages, and an
+// edit of the last page turns that page.
+TEST(OnePageList, ShownPagesAreThePagesEditsName) {
+    const std::vector<TreeShape> shapes = {
+        {"page repeated in /Kids",
+         {{2, "<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] /Count 3 >>"}, {3, page(2)}, {4, page(2)}},
+         {3, 3, 4}},
+        {"node inherited twice through a repeated kid",
+         {{2, "<< /Type /Pages /Kids [5 0 R 4 0 R 5 0 R] /Count 3 /Rotate 0 >>"},
+          {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 300] >>"},
+          {3, "<< /Type /Page /Parent 5 0 R >>"},
+          {4, page(2)}},
+         {3, 4, 3}},
+        {"root /Count 2 over one kid",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 2 >>"}, {3, page(2)}},
+         {3}},
+        {"root /Count 0 over two kids",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 0 >>"}, {3, page(2)}, {4, page(2)}},
+         {3, 4}},
+        {"root /Count 2147483647 over two kids",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2147483647 >>"},
+          {3, page(2)},
+          {4, page(2)}},
+         {3, 4}},
+        {"negative root /Count",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count -4 >>"}, {3, page(2)}, {4, page(2)}},
+         {3, 4}},
+        {"root /Count below the pages there are",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R 6 0 R] /Count 2 >>"},
+          {3, page(2)},
+          {4, page(2)},
+          {6, page(2)}},
+         {3, 4, 6}},
+        {"inner /Count that skips a page",
+         {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 7 >>"},
+          {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>"},
+          {3, page(5)},
+          {4, page(5)},
+          {6, page(2)}},
+         {3, 4, 6}},
+    };
+    for (const TreeShape& shape : shapes) {
+        SCOPED_TRACE(shape.label);
+        Engine engine;
+        const cos::SharedBytes bytes = tree_file(shape.objects);
+        const DocumentId id = open_in(engine, bytes);
+        Session* session = find_session(engine, id);
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(session->document.has_value()) << session->edit_error.value_or("");
+        EXPECT_EQ(shown_numbers(*session), shape.pages);
+        EXPECT_EQ(listed_numbers(*session->document), shape.pages);
+        EXPECT_TRUE(inspect::open_pdf_guarded(bytes, std::nullopt, shape.pages.size()));
+
+        const std::uint64_t last = shape.pages.size() - 1;
+        ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{last}, 90}));
+        EXPECT_EQ(session->structure.inspected.pages[last].rotation, 90);
+        EXPECT_EQ(cos::page_rotation(cos::collect_pages(*session->document)[last].dict,
+                                     *session->document),
+                  90);
+        for (auto save : {save_incremental, save_rewritten}) {
+            auto saved = save(engine, id);
+            ASSERT_TRUE(saved.has_value()) << saved.error().message();
+            EXPECT_TRUE(verify_reopen(engine, id, *saved));
+            EXPECT_TRUE(inspect::open_pdf_guarded(*saved, std::nullopt, shape.pages.size()));
+        }
+    }
+}
+
+// When the readers list different pages, or the same pages in another
+// order, no edit may name a page: the document opens view-only and says why.
+TEST(OnePageList, ReadersThatDisagreeOpenViewOnly) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::uint32_t, std::string>> objects;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"an inner /Count hides a page from the renderer only",
+         {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
+          {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>"},
+          {3, page(5)},
+          {4, page(5)},
+          {6, page(2)}},
+         "its page tree holds 3 pages where 2 are shown, so saving could lose pages"},
+        {"a kid the renderer shows as a page and the object layer reads as a node",
+         {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
+          {5, "<< /Parent 2 0 R /Kids [3 0 R] /MediaBox [0 0 200 100] >>"},
+          {3, page(5)},
+          {6, page(2)}},
+         "its page tree does not list page 1 as it is shown, so an edit could change the "
+         "wrong page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine engine;
+        const DocumentId id = open_in(engine, tree_file(c.objects));
+        Session* session = find_session(engine, id);
+        ASSERT_NE(session, nullptr);
+        EXPECT_FALSE(session->document.has_value());
+        EXPECT_EQ(session->edit_error.value_or(""), c.reason);
+        auto refused = apply_to_document(engine, id, edits::RotatePages{{0}, 90});
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message(),
+                  std::string("this document can't be edited: ") + c.reason);
+    }
+}
+
+// The save check reads back what a save wrote: bytes that lost a page, a
+// turn or a title, or an update without the edited object, are refused.
+TEST(OnePageList, VerifyReopenComparesEveryPageAndTheEdits) {
+    const std::vector<std::pair<std::uint32_t, std::string>> two_pages = {
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"}, {3, page(2)}, {4, page(2)}};
+    const cos::SharedBytes original = tree_file(two_pages);
+    const cos::SharedBytes one_page =
+        tree_file({{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}});
+    struct Case {
+        const char* label;
+        DocumentEdit edit;
+        cos::SharedBytes written;  // none: the bytes the engine saves
+        const char* failure;       // empty: verification passes
+    };
+    const std::vector<Case> cases = {
+        {"a turn saved", edits::RotatePages{{1}, 90}, nullptr, ""},
+        {"a title saved", edits::SetInfo{"Title", "New"}, nullptr, ""},
+        {"the old bytes lose the turn", edits::RotatePages{{1}, 90}, original,
+         "the edited document could not be reopened: page 2 reads back with another rotation"},
+        {"the old bytes lose the title", edits::SetInfo{"Title", "New"}, original,
+         "the edited document could not be reopened: the document information entry Title "
+         "reads back differently"},
+        {"bytes with a page less", edits::SetInfo{"Title", "New"}, one_page,
+         "the edited document could not be reopened: the file is not a readable PDF: the edit "
+         "changed the page count from 2 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine engine;
+        const DocumentId id = open_in(engine, original);
+        ASSERT_TRUE(apply_to_document(engine, id, c.edit));
+        cos::SharedBytes written = c.written;
+        if (!written) {
+            auto saved = save_incremental(engine, id);
+            ASSERT_TRUE(saved.has_value());
+            written = *saved;
+        }
+        auto verified = verify_reopen(engine, id, written);
+        EXPECT_EQ(verified ? std::string() : verified.error().message(), c.failure);
+    }
+}
+
+TEST(OnePageList, AnUpdateMissingAnEditedObjectIsRefused) {
+    Engine engine;
+    const cos::SharedBytes original = tree_file(
+        {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}, {5, "<< /A 1 >>"}});
+    const DocumentId id = open_in(engine, original);
+    Session* session = find_session(engine, id);
+    ASSERT_TRUE(session && session->document);
+    // An object nothing shows: only the object check sees it lost.
+    cos::Dictionary changed;
+    cos::dict_set(changed, "A", cos::Object::integer(2));
+    cos::set_object(*session->document, 5, 0, cos::Object(std::move(changed)));
+    std::string appended = testing::text_of(original) + "\n% nothing else\n";
+    auto verified = verify_reopen(engine, id, testing::shared(appended));
+    ASSERT_FALSE(verified);
+    EXPECT_EQ(verified.error().message(),
+              "the edited document could not be reopened: object 5 reads back without its change");
+}
+
+// A file that needed repair is saved as a rewrite, which every reader reads
+// alike; a sound file gets an update appended.
+TEST(OnePageList, AFileThatNeededRepairIsSavedInFull) {
+    const std::vector<std::pair<std::uint32_t, std::string>> objects = {
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}};
+    const cos::SharedBytes sound = tree_file(objects);
+    std::string text = testing::text_of(sound);
+    // The table's offsets all point 7 bytes too early.
+    text.insert(text.find("1 0 obj"), "%extra\n");
+    const cos::SharedBytes damaged = testing::shared(text);
+    for (const auto& [bytes, rewritten] : {std::pair{sound, false}, std::pair{damaged, true}}) {
+        Engine engine;
+        const DocumentId id = open_in(engine, bytes);
+        ASSERT_TRUE(find_session(engine, id)->document);
+        EXPECT_EQ(find_session(engine, id)->document->repaired_on_load, rewritten);
+        ASSERT_TRUE(apply_to_document(engine, id, edits::SetInfo{"Title", "Mended"}));
+        auto saved = save_incremental(engine, id);
+        ASSERT_TRUE(saved.has_value());
+        const bool appended = std::equal(bytes->begin(), bytes->end(), (*saved)->begin());
+        EXPECT_EQ(appended, !rewritten);
+        EXPECT_TRUE(verify_reopen(engine, id, *saved));
+    }
+}
+
+}  // namespace
+}  // namespace ts::engine
