@@ -4,6 +4,7 @@
 #include <future>
 #include <utility>
 
+#include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
@@ -14,6 +15,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/settings.hpp"
 
@@ -31,7 +33,10 @@ bool same_file_path(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
+// The user sees the notice; the log keeps it in English.
 void notice(App& app, std::string_view english, const std::string& name, const std::string& e) {
+    base::logf(base::LogLevel::info, "tessolan::files", "{}",
+               fill_placeholders(english, {{"name", name}, {"e", e}}));
     set_status_message(app, english, {{"name", name}, {"e", e}});
 }
 
@@ -72,8 +77,10 @@ void after_document_opened(App& app, DocumentId id, const LinkedDestination& des
 }
 
 void ask_password(App& app, PasswordRequest request, render::PdfOpenError::Kind kind) {
-    if (kind == render::PdfOpenError::Kind::WrongPassword)
+    if (kind == render::PdfOpenError::Kind::WrongPassword) {
+        base::logf(base::LogLevel::info, "tessolan::files", "wrong password for {}", request.name);
         request.message = "Incorrect password. Try again.";
+    }
     app.password_request = std::move(request);
 }
 
@@ -312,6 +319,8 @@ void lift_restrictions(App& app, std::optional<std::string> password) {
         return;
     }
     if (unlocked.error().kind() == engine::EngineError::Kind::WrongPassword) {
+        base::logf(base::LogLevel::info, "tessolan::files", "wrong permissions password for {}",
+                   request->name);
         request->password.clear();
         request->message = std::string(tr("Incorrect password. Try again."));
         app.permissions_request = std::move(request);
