@@ -29,6 +29,12 @@ namespace {
 // is the caller's and not counted.
 constexpr std::size_t kHeapLimit = std::size_t{1} << 30;
 
+// MuPDF's store of decoded fonts, images and shadings for one engine. Each
+// render worker has an engine of its own, so MuPDF's default (256 MiB each)
+// let a reading session grow by gigabytes; what falls out is decoded again
+// when a later page needs it.
+constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
+
 // The locks MuPDF takes around what a context shares with its clones. The
 // allocation lock is held around every allocation and reference count, so it
 // is taken very often for a few instructions: a thread first tries it a few
@@ -254,7 +260,7 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
     // request anyway.
     CappedHeap& heap = base ? base->heap : engine->heap;
     const fz_locks_context locks{&engine->locks, lock_one, unlock_one};
-    engine->ctx = fz_new_context(heap.allocator(), &locks, FZ_STORE_DEFAULT);
+    engine->ctx = fz_new_context(heap.allocator(), &locks, kStoreBytes);
     if (!engine->ctx) {
         copy_message(error, "cannot create the renderer context");
         delete engine;

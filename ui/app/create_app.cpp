@@ -4,6 +4,7 @@
 #include "ui/app/app_state.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
+#include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
@@ -64,6 +65,10 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     }
 
     for (const LaunchOption& option : request.launch_options) {
+        if (auto reason = launch_option_adjustment(*app, option.name, option.value)) {
+            base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
+                       *reason);
+        }
         if (auto error = apply_launch_option(*app, option.name, option.value)) {
             base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
                        *error);

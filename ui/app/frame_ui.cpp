@@ -28,6 +28,7 @@
 #include "ui/standins/editing.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
@@ -38,11 +39,6 @@ constexpr std::string_view kTitleSuffix = " - Tessolan Local";
 constexpr std::string_view kPlainTitle = "Tessolan Local";
 constexpr float kPaletteTopOffset = 96.0f;
 constexpr std::string_view kLoggedPaletteRows = "palette_logged_rows";
-
-bool key_pressed(ImGuiKey key) {
-    const int index = ImGui::GetKeyIndex(key);
-    return index >= 0 && ImGui::IsKeyPressed(index, false);
-}
 
 ViewportRect screen_rect(const ShellContext& context) {
     if (context.viewport().inner_rect) {
@@ -118,8 +114,10 @@ void log_palette_rows(ShellContext& context, std::string_view query_key,
 }
 
 void show_palette(App& app, ShellContext& context) {
-    if (key_pressed(ImGuiKey_Escape)) {
+    if (named_key_pressed(ImGuiKey_Escape)) {
+        // The next opening starts with an empty query.
         app.palette_open = false;
+        app.palette_query.clear();
         return;
     }
     const std::string query_key = palette_query_key(app.palette_query);
@@ -132,9 +130,9 @@ void show_palette(App& app, ShellContext& context) {
     if (stored_query && *stored_query == query_key && stored_index) index = *stored_index;
     index = std::min(index, last);
     context.memory().insert_or_assign("palette_selected_query", query_key);
-    if (key_pressed(ImGuiKey_DownArrow)) {
+    if (named_key_pressed(ImGuiKey_DownArrow)) {
         index = std::min(index + 1, last);
-    } else if (key_pressed(ImGuiKey_UpArrow)) {
+    } else if (named_key_pressed(ImGuiKey_UpArrow)) {
         index = index == 0 ? 0 : index - 1;
     }
     context.memory().insert_or_assign("palette_selected", std::uint64_t{index});

@@ -122,7 +122,7 @@ TEST(FrameUi, PerFrameTabRecordsAreReset) {
     EXPECT_EQ(tab.frame_counter_a, 0u);
 }
 
-TEST(Palette, EscapeClosesAndKeepsTheQuery) {
+TEST(Palette, EscapeClosesAndEmptiesTheQuery) {
     AppFrames frames;
     frames.start();
     frames.app.palette_open = true;
@@ -135,7 +135,7 @@ TEST(Palette, EscapeClosesAndKeepsTheQuery) {
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
     EXPECT_FALSE(frames.app.palette_open);
-    EXPECT_EQ(frames.app.palette_query, "  Rot ");
+    EXPECT_EQ(frames.app.palette_query, "");
 }
 
 TEST(Palette, PlacedAtTopCentre) {

@@ -4,6 +4,7 @@
 #include <future>
 #include <utility>
 
+#include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
@@ -16,6 +17,7 @@
 #include "ui/app/tab_list.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/files.hpp"
 #include "ui/standins/settings.hpp"
@@ -26,7 +28,10 @@ namespace {
 
 bool can_use_worker(const App& app) { return app.gui_context && !app.synchronous_work; }
 
+// The user sees the notice; the log keeps it in English.
 void notice(App& app, std::string_view english, const std::string& name, const std::string& e) {
+    base::logf(base::LogLevel::info, "tessolan::files", "{}",
+               fill_placeholders(english, {{"name", name}, {"e", e}}));
     set_status_message(app, english, {{"name", name}, {"e", e}});
 }
 
@@ -75,8 +80,10 @@ void after_document_opened(App& app, DocumentId id, const LinkedDestination& des
 }
 
 void ask_password(App& app, PasswordRequest request, render::PdfOpenError::Kind kind) {
-    if (kind == render::PdfOpenError::Kind::WrongPassword)
+    if (kind == render::PdfOpenError::Kind::WrongPassword) {
+        base::logf(base::LogLevel::info, "tessolan::files", "wrong password for {}", request.name);
         request.message = "Incorrect password. Try again.";
+    }
     app.password_request = std::move(request);
 }
 
@@ -322,6 +329,8 @@ void lift_restrictions(App& app, std::optional<std::string> password) {
         return;
     }
     if (unlocked.error().kind() == engine::EngineError::Kind::WrongPassword) {
+        base::logf(base::LogLevel::info, "tessolan::files", "wrong permissions password for {}",
+                   request->name);
         request->password.clear();
         request->message = std::string(tr("Incorrect password. Try again."));
         app.permissions_request = std::move(request);

@@ -8,6 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
 
@@ -29,13 +30,17 @@ std::optional<std::optional<std::string>> password_box(const char* popup_id,
     ImGui::TextUnformatted(heading.c_str());
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(320);
+    // The theme draws fields without a frame; this one must show where to type.
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     const bool entered =
         ImGui::InputText("##password", &password,
                          ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::PopStyleVar();
     if (message) ImGui::TextUnformatted(message->c_str());
-    const bool ok = ImGui::Button(std::string(tr("OK")).c_str()) || entered;
+    ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    const bool ok = dialog_button(tr("OK"), true).clicked || entered;
     ImGui::SameLine();
-    const bool cancel = ImGui::Button(std::string(tr("Cancel")).c_str());
+    const bool cancel = dialog_button(tr("Cancel"), false).clicked;
     if (ok || cancel) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
     if (ok) return std::optional<std::string>(password);

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "base/log.hpp"
+
 #include "ui/app/create_app.hpp"
 #include "ui/shell/fake_shell.hpp"
 
@@ -16,6 +18,7 @@ struct ScriptedShell {
         bool fail_before_create = false;
         bool fail_after_create = false;
         bool gpu_failure = true;
+        bool expected = false;
     };
     explicit ScriptedShell(std::vector<Run> runs = {}) : script(std::move(runs)) {}
 
@@ -29,7 +32,7 @@ struct ScriptedShell {
             const Run run = script.at(renderers.size());
             renderers.push_back(options.renderer);
             if (run.fail_before_create)
-                return std::unexpected(ShellError{run.gpu_failure, "no GPU"});
+                return std::unexpected(ShellError{run.gpu_failure, "no GPU", run.expected});
             FakeShell shell;
             CreationContext context{std::shared_ptr<ShellContext>(&shell.context(), [](auto*) {}),
                                     nullptr, false, "fake"};
@@ -104,6 +107,32 @@ TEST(Startup, EarlyExitsNeverOpenAWindow) {
     EXPECT_EQ(start(shell, std::nullopt, {"a.pdf", "--help"}).code, 0);
     EXPECT_EQ(start(shell, std::nullopt, {"--control"}).code, 2);
     EXPECT_TRUE(shell.renderers.empty());
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+std::vector<base::LogLevel> g_retry_levels;
+void record_retry(const base::LogRecord& record) {
+    if (record.message.find("Starting with OpenGL instead") != std::string_view::npos)
+        g_retry_levels.push_back(record.level);
+}
+
+// The GPU renderer that is not built yet is routine: its retry is an info
+// line; a GPU renderer that failed is an error.
+TEST(OpenGlRetry, ExpectedFailureIsLoggedAtInfoOthersAtError) {
+    base::set_log_sink(record_retry, base::LogLevel::info);
+    g_retry_levels.clear();
+    ScriptedShell expected({{true, false, true, true}, {}});
+    EXPECT_EQ(start(expected, std::nullopt).code, 0);
+    ScriptedShell failed({{true}, {}});
+    EXPECT_EQ(start(failed, std::nullopt).code, 0);
+    base::set_log_sink(nullptr, base::LogLevel::warn);
+    EXPECT_EQ(g_retry_levels, (std::vector<base::LogLevel>{base::LogLevel::info,
+                                                           base::LogLevel::error}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/editing.hpp"
+#include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
 
@@ -18,13 +19,20 @@ void changed_on_disk_banner(App& app, std::size_t tab_index) {
     const std::string reload(tr("Reload"));
     const std::string save(tr("Save"));
     ImGui::PushID("changed-on-disk");
-    ImGui::PushTextWrapPos(0.0f);
+    // Set off from the window's edges, with buttons that look like buttons.
+    constexpr float kMargin = 12.0f;
+    ImGui::Dummy(ImVec2(0.0f, kMargin * 0.5f));
+    ImGui::Indent(kMargin);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - kMargin);
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
-    if (ImGui::Button(reload.c_str()))
+    ImGui::Dummy(ImVec2(0.0f, 2.0f));
+    if (dialog_button(reload, true).clicked)
         app.file_watcher.reload_request = app.tabs[tab_index].document_id;
     ImGui::SameLine();
-    if (ImGui::Button(save.c_str())) save_tab_command(app, tab_index, false);
+    if (dialog_button(save, false).clicked) save_tab_command(app, tab_index, false);
+    ImGui::Unindent(kMargin);
+    ImGui::Dummy(ImVec2(0.0f, kMargin * 0.5f));
     ImGui::Separator();
     ImGui::PopID();
 }

@@ -5,6 +5,7 @@
 #include "renderpool/poll_render_pool.hpp"
 #include "ui/canvas/find_worker.hpp"
 #include "ui/canvas/find.hpp"
+#include "ui/canvas/page_memory.hpp"
 #include "ui/canvas/page_operations.hpp"
 
 namespace ts::ui {
@@ -27,19 +28,26 @@ render::RenderRequest text_request(std::uint64_t page) {
     return request;
 }
 
-void release_image(PageCaches& caches, TextureStore& textures, const ImageKey& key) {
+// Answers the bytes let go.
+std::uint64_t release_image(PageCaches& caches, TextureStore& textures, const ImageKey& key) {
     if (key.kind == ImageKind::WholePage) {
         const auto it = caches.page_images.find(key.page);
-        if (it == caches.page_images.end()) return;
+        if (it == caches.page_images.end()) return 0;
         const std::uint64_t held = it->second.stale ? kNoScaleKey : it->second.scale_key;
-        if (held != key.scale_key) return;
+        if (held != key.scale_key) return 0;
+        const std::uint64_t bytes = image_bytes(it->second);
         textures.release(it->second.texture);
         caches.page_images.erase(it);
         caches.pending_since.erase(key.page);
-    } else if (const auto it = caches.page_tiles.find(key); it != caches.page_tiles.end()) {
+        return bytes;
+    }
+    if (const auto it = caches.page_tiles.find(key); it != caches.page_tiles.end()) {
+        const std::uint64_t bytes = image_bytes(it->second);
         textures.release(it->second.texture);
         caches.page_tiles.erase(it);
+        return bytes;
     }
+    return 0;
 }
 
 void store_image(PageCaches& caches, TextureStore& textures, const render::RenderResult& result) {
@@ -132,8 +140,10 @@ void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
         if (!caches.failed_pages.contains(want.page)) wants.push_back(want);
     for (const ImTextureID texture : caches.textures_to_release) textures.release(texture);
     caches.textures_to_release.clear();
-    const PagePlan plan = plan_page_requests(wants, held_images(caches), around, pages);
-    for (const ImageKey& key : plan.to_release) release_image(caches, textures, key);
+    const PagePlan plan =
+        plan_page_requests(wants, held_images(caches), around, pages, image_budget(caches));
+    std::uint64_t released = 0;
+    for (const ImageKey& key : plan.to_release) released += release_image(caches, textures, key);
     std::vector<render::RenderRequest> requests = page_requests(plan.to_render, frame, caches);
     for (const std::uint64_t page : search_text_pages(view, caches))
         if (!frame.any_visible || page < frame.visible.first || page > frame.visible.last)
@@ -144,6 +154,9 @@ void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
     queue.queue(std::move(requests));
     while (auto result = queue.poll()) take_result(view, caches, textures, std::move(*result));
     search_extracted_pages(view, caches);
+    released += trim_page_texts(caches, view, around);
+    released += trim_thumbnails(caches, frame.thumbnail_demand, around);
+    give_back_freed_memory(released);
 }
 
 void drop_page_images(PageCaches& caches, TextureStore& textures) {

@@ -128,21 +128,33 @@ TEST_F(DriveFixture, ANewImageReplacesTheOldTexture) {
 
 TEST_F(DriveFixture, TexturesStayWithinTheBudgetFarthestReleasedFirst) {
     // Pages of 4096 × 4096 pixels are 64 MiB each: four fit in 256 MiB.
+    // All lie near each other, so only the budget lets one go.
     const float scale = 4096.0f / 100.0f;
-    for (std::uint64_t p : {0, 19, 10, 11}) {
+    for (std::uint64_t p : {7, 10, 9, 8}) {
         queue.finished = {raster(p, scale, 4096, 4096)};
         frame({whole(p, scale)}, {p, p});
     }
     EXPECT_TRUE(textures.released.empty());
-    queue.finished = {raster(12, scale, 4096, 4096)};
-    frame({whole(11, scale), whole(12, scale)}, {11, 12});
+    queue.finished = {raster(11, scale, 4096, 4096)};
+    frame({whole(10, scale), whole(11, scale)}, {10, 11});
     ASSERT_EQ(caches.page_images.size(), 4u);
-    EXPECT_FALSE(caches.page_images.contains(0));  // farther from 11–12 than page 19
-    EXPECT_TRUE(caches.page_images.contains(19));
+    EXPECT_FALSE(caches.page_images.contains(7));  // farther from 10–11 than page 8
+    EXPECT_TRUE(caches.page_images.contains(8));
     std::uint64_t bytes = 0;
     for (const auto& [page, image] : caches.page_images)
         bytes += std::uint64_t{image.width} * image.height * 4;
     EXPECT_LE(bytes, kTextureBudgetBytes);
+}
+
+TEST_F(DriveFixture, PagesLeftFarBehindGiveTheirMemoryBackWithinTheBudget) {
+    for (std::uint64_t p : {0, 1, 2, 10}) {
+        queue.finished = {raster(p, 1, 100, 100)};
+        frame({whole(p, 1)}, {p, p});
+    }
+    // Page 10 on screen: pages 0 to 2 lie more than four pages away.
+    EXPECT_EQ(textures.released.size(), 3u);
+    ASSERT_EQ(caches.page_images.size(), 1u);
+    EXPECT_TRUE(caches.page_images.contains(10));
 }
 
 TEST_F(DriveFixture, TheSearchAsksForTextsNearestTheCurrentPageAndSearchesThemOnArrival) {

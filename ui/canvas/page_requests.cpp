@@ -95,7 +95,8 @@ PagePlan plan_page_requests(std::span<const PageImageWant> wants, std::span<cons
     });
     for (const HeldImage* image : spare) total = add_saturating(total, held_bytes(*image));
     for (const HeldImage* image : spare) {
-        if (total <= budget) break;
+        const bool far = distance_to_view(image->key.page, visible) > kKeepPagesAround;
+        if (!far && total <= budget) break;
         plan.to_release.push_back(image->key);
         total -= std::min(total, held_bytes(*image));
     }

@@ -11,6 +11,10 @@
 namespace ts::ui {
 
 inline constexpr std::uint64_t kTextureBudgetBytes = std::uint64_t{256} << 20;
+// Unwanted images of pages this close to the view are kept while they fit
+// the budget (scrolling back shows them at once); farther ones are let go,
+// so that memory follows the view, not the pages seen before.
+inline constexpr std::uint64_t kKeepPagesAround = 4;
 
 // round(scale × 65536), saturating; the all-ones key is never a usable scale.
 std::uint64_t scale_key(float scale);
@@ -66,8 +70,9 @@ std::uint64_t want_bytes(const PageImageWant& want, std::span<const PageInfo> pa
 
 // Asks for the wanted images not held yet, in order, as long as they fit the
 // budget beside the wanted images already held; then releases images nobody
-// wants, farthest first, until everything fits. Images of pages the document
-// no longer has are always released.
+// wants, farthest first: those more than kKeepPagesAround pages from the
+// view, then more until everything fits. Images of pages the document no
+// longer has are always released.
 PagePlan plan_page_requests(std::span<const PageImageWant> wants, std::span<const HeldImage> held,
                             VisibleSpan visible, std::span<const PageInfo> pages,
                             std::uint64_t budget = kTextureBudgetBytes);

@@ -52,12 +52,23 @@ TEST(PlanPageRequests, ReleasesTheFarthestUnwantedImagesFirst) {
     const auto pages = testing::pages_of(30, 100, 100);
     const std::uint64_t one = 100 * 100 * 4;
     std::vector<HeldImage> have;
-    for (std::uint64_t p : {0, 29, 12, 20, 8}) have.push_back(held(p, 1, 100, 100));
+    // All near the view, so only the budget lets them go.
+    for (std::uint64_t p : {7, 15, 12, 16, 9}) have.push_back(held(p, 1, 100, 100));
     const std::vector<PageImageWant> wants = {whole(10, 1), whole(11, 1), whole(12, 1)};
     // Room for five images: 12 stays (wanted), 10 and 11 come, so two go.
     const PagePlan plan = plan_page_requests(wants, have, {10, 12}, pages, 5 * one);
     EXPECT_EQ(plan.to_render.size(), 2u);
-    EXPECT_EQ(pages_of(plan.to_release), (std::vector<std::uint64_t>{29, 0}));
+    EXPECT_EQ(pages_of(plan.to_release), (std::vector<std::uint64_t>{16, 7}));
+}
+
+TEST(PlanPageRequests, UnwantedImagesFarFromTheViewGoWithinTheBudget) {
+    const auto pages = testing::pages_of(30, 100, 100);
+    std::vector<HeldImage> have;
+    for (std::uint64_t p : {1, 5, 6, 14, 15, 16, 25}) have.push_back(held(p, 1, 100, 100));
+    const std::vector<PageImageWant> wants = {whole(10, 1)};
+    const PagePlan plan = plan_page_requests(wants, have, {10, 10}, pages);
+    EXPECT_EQ(pages_of(plan.to_release), (std::vector<std::uint64_t>{25, 1, 16, 5, 15}))
+        << "pages 6 and 14 lie within " << kKeepPagesAround << " of page 10";
 }
 
 TEST(PlanPageRequests, WantsBeyondTheBudgetWaitAndLostPagesGo) {

@@ -71,6 +71,9 @@ ViewPoint resolve_view_requests(ViewState& view, const PageLayout& layout, ViewP
         if (const ViewRect* r = laid_out_rect(layout, view.scroll_request->page)) {
             const float f = std::clamp(finite_or(view.scroll_request->fraction, 0.0f), 0.0f, 1.0f);
             scroll.y = r->min_y + f * r->height();
+            // A jump to a page's top leaves its top edge in sight, a gap
+            // below the bars above the view.
+            if (f == 0.0f) scroll.y -= kPageGap;
         }
         view.scroll_request.reset();
     }

@@ -181,6 +181,10 @@ TEST(ResolveViewRequests, ScrollRequestsPositionsAndBounds) {
     EXPECT_FLOAT_EQ(s.y, page4.min_y + page4.height() / 2);
     EXPECT_FALSE(f.view.scroll_request);
 
+    // The top of a page comes with a gap above it, so its edge shows.
+    f.view.scroll_request = ScrollRequest{4, 0.0f};
+    EXPECT_FLOAT_EQ(resolve_view_requests(f.view, f.layout, {0, 0}).y, page4.min_y - kPageGap);
+
     // A position overrides the axes it names, at its offset.
     f.view.scroll_request = ScrollRequest{4, 0.0f};
     f.view.pending_position = PagePosition{4, std::nullopt, 0.25f, {70, 100}};

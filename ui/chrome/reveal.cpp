@@ -13,7 +13,7 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::string_view kQuoteRefused = "The file name can't be shown in File Explorer";
+constexpr std::string_view kQuoteRefused = "The file name can't be shown in the file manager";
 constexpr std::string_view kRevealFailed = "Could not reveal the file in the system file manager";
 
 bool unreserved(unsigned char c) {

@@ -81,7 +81,7 @@ TEST(RevealInFileManager, FallsBackToTheFolderThenFails) {
 TEST(RevealInFileManager, RefusesADoubleQuoteBeforeStartingAnything) {
     FakePrograms programs(0, 0);
     EXPECT_EQ(reveal_in_file_manager("/srv/say \"hi\".pdf"),
-              "The file name can't be shown in File Explorer");
+              "The file name can't be shown in the file manager");
     EXPECT_FALSE(programs.arguments("gdbus").has_value());
     EXPECT_FALSE(programs.arguments("xdg-open").has_value());
 }

@@ -65,7 +65,7 @@ std::vector<TabMenuEntry> tab_menu_entries(std::uint64_t document_id,
     return {
         {"Close Tab", true, {TabAction::Kind::Close, document_id}},
         {"Reopen Closed Tab", !closed_tabs.empty(), {TabAction::Kind::ReopenClosed, 0}},
-        {"Reveal in File Explorer", has_file_path, {TabAction::Kind::Reveal, document_id}},
+        {"Reveal in file manager", has_file_path, {TabAction::Kind::Reveal, document_id}},
     };
 }
 

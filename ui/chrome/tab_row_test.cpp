@@ -168,7 +168,7 @@ TEST(TabMenuEntries, EnabledStates) {
     EXPECT_TRUE(none[0].enabled);
     EXPECT_EQ(none[1].label, "Reopen Closed Tab");
     EXPECT_FALSE(none[1].enabled);
-    EXPECT_EQ(none[2].label, "Reveal in File Explorer");
+    EXPECT_EQ(none[2].label, "Reveal in file manager");
     EXPECT_FALSE(none[2].enabled);
     const auto both = tab_menu_entries(3, {"/a.pdf"}, true);
     EXPECT_TRUE(both[1].enabled);

@@ -19,6 +19,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -29,7 +30,7 @@ namespace {
 constexpr float kLargeButton = 32.0f;
 constexpr float kSmallButton = 30.0f;
 constexpr float kGap = 6.0f;
-constexpr FontId kZoomFont{11.0f, FontFamily::Medium};
+constexpr FontId kZoomFont{12.0f, FontFamily::Medium};
 constexpr FontId kCountFont{11.0f, FontFamily::Proportional};
 constexpr FontId kPageFont{12.0f, FontFamily::Medium};
 const ImVec2 kPagePadding{2.0f, 4.0f};
@@ -89,11 +90,6 @@ std::string with_key(std::string_view source, const Shortcut& key) {
 bool bar_button(std::string_view icon, float size, const std::string& tooltip) {
     centre_next(size);
     return icon_button(icon, size, false, tooltip).clicked;
-}
-
-bool enter_pressed() {
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
 }
 
 void hover_text(std::string_view source) {
@@ -187,9 +183,14 @@ void zoom_field(const ViewBarInputs& in) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(in.muted_text));
-    centre_next(kZoomFieldWidth);
-    ImGui::SetNextItemWidth(kZoomFieldWidth);
+    // In the text colour, and as wide as its text while not typed in, so
+    // that it reads as the zoom centred under the buttons.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+    const float width = ImGui::GetActiveID() == field_id
+                            ? kZoomFieldWidth
+                            : std::min(kZoomFieldWidth, ImGui::CalcTextSize(text.c_str()).x + 2.0f);
+    centre_next(width);
+    ImGui::SetNextItemWidth(width);
     ImGui::InputText("", &text, ImGuiInputTextFlags_AutoSelectAll);
     const bool active = ImGui::IsItemActive();
     const bool deactivated = ImGui::IsItemDeactivated();
@@ -213,7 +214,9 @@ void history_button(ViewState& view, bool forward) {
     const std::string tooltip = std::string(tr(forward ? "Next view" : "Previous view")) + " (" +
                                 key_text(key) + ")";
     ImGui::BeginDisabled(empty);
-    const bool clicked = bar_button(forward ? "chevron-right" : "chevron-left", kSmallButton, tooltip);
+    // Back and forward arrows: chevrons beside the page steps read as
+    // page steps too.
+    const bool clicked = bar_button(forward ? "redo-2" : "undo-2", kSmallButton, tooltip);
     ImGui::EndDisabled();
     if (clicked) step_view_history(view, forward);
 }
@@ -251,17 +254,27 @@ void page_display_button(const ViewBarInputs& in) {
 
 }  // namespace
 
-float view_bar_height() {
-    return 5.0f * kLargeButton + 4.0f * kSmallButton + kGap + field_line_height(kZoomFont) +
+float view_bar_height(ViewBarItems items) {
+    const float history = items.history ? 2.0f * (kSmallButton + kViewBarSpacing) : 0.0f;
+    const float rotate = items.rotate_and_display ? 2.0f * (kLargeButton + kViewBarSpacing) : 0.0f;
+    return 3.0f * kLargeButton + 2.0f * kSmallButton + kGap + field_line_height(kZoomFont) +
            text_size(kCountFont, "0").y + field_line_height(kPageFont) + 2.0f * kPagePadding.y +
-           12.0f * kViewBarSpacing;
+           8.0f * kViewBarSpacing + history + rotate;
+}
+
+ViewBarItems view_bar_items_within(float height) {
+    for (const ViewBarItems items : {ViewBarItems{true, true}, ViewBarItems{false, true}}) {
+        if (view_bar_height(items) <= height) return items;
+    }
+    return {false, false};
 }
 
 void view_bar(const ViewBarInputs& in) {
     in.command_out.reset();
     ViewState& view = in.tab.view;
-    const float top = ImGui::GetCursorPosY() +
-                      std::max(0.0f, ImGui::GetContentRegionAvail().y - view_bar_height());
+    const float room = ImGui::GetContentRegionAvail().y;
+    const ViewBarItems items = view_bar_items_within(room);
+    const float top = ImGui::GetCursorPosY() + std::max(0.0f, room - view_bar_height(items));
     ImGui::SetCursorPosY(top);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
                         ImVec2(ImGui::GetStyle().ItemSpacing.x, kViewBarSpacing));
@@ -269,8 +282,10 @@ void view_bar(const ViewBarInputs& in) {
     // Top to bottom; the column ends at the bottom of the area.
     page_field(in);
     page_count_label(in);
-    history_button(view, false);
-    history_button(view, true);
+    if (items.history) {
+        history_button(view, false);
+        history_button(view, true);
+    }
     if (bar_button("chevron-up", kSmallButton, std::string(tr("Previous page")))) {
         step_page(view, false);
     }
@@ -283,10 +298,13 @@ void view_bar(const ViewBarInputs& in) {
                    std::string(tr("Toggle fit page / fit width")))) {
         toggle_fit(view);
     }
-    if (bar_button("rotate-cw", kLargeButton, with_key("Rotate view clockwise ({key})", kRotateKey))) {
-        rotate_view(view, 90);
+    if (items.rotate_and_display) {
+        if (bar_button("rotate-cw", kLargeButton,
+                       with_key("Rotate view clockwise ({key})", kRotateKey))) {
+            rotate_view(view, 90);
+        }
+        page_display_button(in);
     }
-    page_display_button(in);
     if (bar_button("zoom-in", kLargeButton, with_key("Zoom in ({key})", kZoomInKey))) {
         zoom_step(in.tab, true);
     }

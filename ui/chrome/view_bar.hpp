@@ -30,11 +30,24 @@ struct ViewBarInputs {
 };
 
 inline constexpr float kViewBarSpacing = 2.0f;
-inline constexpr float kZoomFieldWidth = 40.0f;
-inline constexpr float kPageFieldWidth = 34.0f;
+// Both fields, frames included, fit the rail's 36 points between its margins.
+inline constexpr float kZoomFieldWidth = 36.0f;
+inline constexpr float kPageFieldWidth = 32.0f;
+
+// Which of the bar's controls are drawn: all of them when the rail has the
+// room, else without the history steps, then also without rotation and the
+// "Page display" button (the View menu and the shortcuts still offer them).
+struct ViewBarItems {
+    bool history = true;
+    bool rotate_and_display = true;
+    friend bool operator==(const ViewBarItems&, const ViewBarItems&) = default;
+};
 
 // The bar's column height (items and spacing), to place it at the bottom.
-float view_bar_height();
+float view_bar_height(ViewBarItems items = {});
+
+// The fullest set of controls within `height`.
+ViewBarItems view_bar_items_within(float height);
 
 // Draws the bar, bottom edge at the bottom of the current area, items
 // centred across it, and applies its actions to the tab.

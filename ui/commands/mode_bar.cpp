@@ -137,7 +137,9 @@ std::string_view mode_bar_search_text() { return tr("Find tools and commands"); 
 
 void mode_bar_menu_popup(App& app) {
     const float content_height = ImGui::GetMainViewport()->WorkSize.y;
-    const float rows = 5.0f * ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2.0f;
+    // Five menu rows of a line each, spaced, and nothing below the last.
+    const float rows =
+        5.0f * ImGui::GetTextLineHeightWithSpacing() - ImGui::GetStyle().ItemSpacing.y;
     const float height = std::max(std::min(rows, recent_files_height(content_height)), 40.0f);
     if (ImGui::BeginChild("mode-bar-menus", ImVec2(kMenuBarMinWidth, height)))
         menu_bar(app, theme_palette(ImGui::GetCurrentContext()).text_muted);

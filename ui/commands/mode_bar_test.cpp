@@ -73,26 +73,33 @@ TEST(ModeBar, ModeButtonsSwitchEvenWhenSelected) {
     EXPECT_FALSE(app.tools_pane) << "the full switch ran again";
 }
 
-// The Menu button's popup after a click on it: its scroll area's height, or
-// none when no popup opened.
-std::optional<float> menu_scroll_height(AppFrames& frames) {
+// The Menu button's popup after a click on it: its scroll area, or none
+// when no popup opened.
+const ImGuiWindow* menu_scroll_area(AppFrames& frames) {
     frames.start();
     frames.shell.click(ImVec2(30, kBarCentreY));
     frames.frame();
     frames.frame();
+    frames.frame();  // the scroll area's content measured on its second showing
     for (ImGuiWindow* window : GImGui->Windows) {
         if (window->Active && std::string_view(window->Name).find("mode-bar-menus") != std::string_view::npos) {
-            return window->Size.y;
+            return window;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-TEST(ModeBar, MenuButtonOpensThePopupWithTheMenus) {
+std::optional<float> menu_scroll_height(AppFrames& frames) {
+    const ImGuiWindow* area = menu_scroll_area(frames);
+    return area ? std::optional(area->Size.y) : std::nullopt;
+}
+
+TEST(ModeBar, MenuButtonOpensThePopupFittingTheFiveMenus) {
     AppFrames frames;
-    const auto height = menu_scroll_height(frames);
-    ASSERT_TRUE(height);
-    EXPECT_GT(*height, 40.0f) << "room for the five menus";
+    const ImGuiWindow* area = menu_scroll_area(frames);
+    ASSERT_TRUE(area);
+    EXPECT_GT(area->Size.y, 40.0f) << "room for the five menus";
+    EXPECT_NEAR(area->Size.y, area->ContentSize.y, 1.0f) << "no empty room below Help";
 }
 
 TEST(ModeBar, AWindowTooShortStillGivesTheMenusFortyPoints) {

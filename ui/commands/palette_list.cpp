@@ -10,6 +10,7 @@
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -97,13 +98,13 @@ void palette_search_row(const PaletteColours& colours, std::string& query,
     ImGui::InputTextWithHint("##palette-query", hint_text.c_str(), &query);
     if (font.font) ImGui::PopFont();
     const bool focused = ImGui::IsItemFocused();
-    const bool enter = ImGui::IsKeyPressed(ImGuiKey_Enter, false) ||
-                       ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter, false);
-    if ((focused || ImGui::IsItemDeactivated()) && enter && selected < entries.size()) {
+    if ((focused || ImGui::IsItemDeactivated()) && enter_pressed() && selected < entries.size()) {
         pick = pick_of(entries[selected]);
     }
-    // Typing always goes to the query.
-    if (!ImGui::IsItemActive()) ImGui::SetKeyboardFocusHere(-1);
+    // Typing always goes to the query, but not while a row is held: taking
+    // the focus back then would take the row's click with it.
+    if (!ImGui::IsAnyItemActive() && !ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        ImGui::SetKeyboardFocusHere(-1);
 }
 
 void palette_list(const PaletteColours& colours, std::string& query,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/log.hpp"
 #include "engine/save_session.hpp"
 
 #include "ui/app/app.hpp"
@@ -180,6 +181,8 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
     if (auto reloaded = engine::reload_changed_file(app.engine, document, std::move(bytes));
         !reloaded) {
         const engine::Session* session = session_of(app, document);
+        base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
+                   session ? session->file_name : std::string(), reloaded.error().message());
         set_status_message(app, "Couldn't reload {name}: {e}",
                            {{"name", session ? session->file_name : std::string()},
                             {"e", reloaded.error().message()}});
@@ -191,8 +194,11 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
         ShellTextures textures(*app.gui_context);
         drop_page_images(tab.caches, textures);
     }
-    if (const engine::Session* session = session_of(app, document))
+    if (const engine::Session* session = session_of(app, document)) {
+        base::logf(base::LogLevel::info, "tessolan::files", "reloaded {}, changed on disk",
+                   session->file_path.value_or(session->file_name));
         rebuild_tab_after_reload(tab, *session);
+    }
     handle_document_script_requests(app, document,
                                     engine::take_script_requests(app.engine, document));
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "ui/shell/glfw_key_map.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -27,6 +28,8 @@ FakeShell::~FakeShell() {
     context_.reset();
     ImGui::DestroyContext(imgui_);
 }
+
+void FakeShell::use_glfw_key_map() { set_glfw_key_map(ImGui::GetIO()); }
 
 void FakeShell::press_key(ImGuiKey key) { keys_.push_back(key); }
 
@@ -54,7 +57,8 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     }
     if (rebuilt) ++font_uploads_;
     for (bool& down : io.KeysDown) down = false;
-    for (ImGuiKey key : keys_) io.KeysDown[key] = true;
+    for (ImGuiKey key : keys_)
+        if (const int index = io.KeyMap[key]; index >= 0) io.KeysDown[index] = true;
     keys_.clear();
     io.KeyCtrl = (modifiers_ & GLFW_MOD_CONTROL) != 0;
     io.KeyShift = (modifiers_ & GLFW_MOD_SHIFT) != 0;

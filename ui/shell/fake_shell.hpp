@@ -19,6 +19,10 @@ class FakeShell {
 
     ShellContext& context() { return *context_; }
 
+    // Key codes as the real window shell has them (GLFW's) instead of one
+    // for one, so that code reading a named key without the map fails here.
+    void use_glfw_key_map();
+
     // Input for the next frame only.
     void press_key(ImGuiKey key);
     // A key press as the window reports it: a GLFW key code with GLFW

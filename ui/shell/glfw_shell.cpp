@@ -13,10 +13,12 @@
 
 #include "base/log.hpp"
 #include "ui/shell/close_signals.hpp"
+#include "ui/shell/glfw_key_map.hpp"
 #include "ui/shell/input_queue.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/shell/native_options.hpp"
 #include "ui/shell/system_settings.hpp"
+#include "ui/shell/window_background.hpp"
 #include "ui/shell/window_moves.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
@@ -234,6 +236,7 @@ class GlfwShell {
     std::unique_ptr<ShellApp> app_;
     bool screenshot_requested_ = false;
     std::optional<WindowPointer> pointer_;
+    double shown_at_ = -1.0;  // glfwGetTime() when shown, until the first frame
     WindowMoves moves_;
     int windowed_x_ = 0, windowed_y_ = 0, windowed_width_ = 0, windowed_height_ = 0;
 };
@@ -331,6 +334,13 @@ void GlfwShell::frame() {
         context_->request_repaint();
     }
     glfwSwapBuffers(window_);
+    if (shown_at_ >= 0.0) {
+        base::logf(base::LogLevel::info, kTarget,
+                   "first frame drawn {:.0f} ms after the window showed, {:.0f} ms after the "
+                   "window system started",
+                   (glfwGetTime() - shown_at_) * 1000.0, glfwGetTime() * 1000.0);
+        shown_at_ = -1.0;
+    }
     apply_commands();
 }
 
@@ -417,6 +427,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     install_activity_callbacks(window_);
     pointer_.emplace(window_);
     ImGui_ImplGlfw_InitForOpenGL(window_, true);
+    set_glfw_key_map(io);  // as the backend sets it; the tests press keys through it
     install_input_callbacks(window_, options_.drag_and_drop);
     ImGui_ImplOpenGL3_Init("#version 130");
 
@@ -428,7 +439,13 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
 
     CreationContext creation{context_, store_ ? &*store_ : nullptr, false, "OpenGL"};
     app_ = create(creation);
+    // From the moment the window maps it shows the interface's background,
+    // and the first frame follows at once: the renderer's shaders are built
+    // while the window is still hidden.
+    set_window_background(window_, app_->clear_color());
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     glfwShowWindow(window_);
+    shown_at_ = glfwGetTime();
 
     double next_save = glfwGetTime() + app_->autosave_interval_seconds();
     double next_theme = glfwGetTime() + kSystemThemeSeconds;
@@ -489,7 +506,7 @@ std::expected<void, ShellError> run_window_shell(std::string_view app_name,
                                                  const NativeOptions& options,
                                                  const CreateApp& create) {
     if (options.renderer == Renderer::Gpu) {
-        return std::unexpected(ShellError{true, "the GPU renderer is not built yet"});
+        return std::unexpected(ShellError{true, "the GPU renderer is not built yet", true});
     }
     glfwSetErrorCallback(log_glfw_error);
     if (!glfwInit()) {

@@ -47,6 +47,9 @@ NativeOptions native_options(bool use_gpu_renderer,
 struct ShellError {
     bool gpu_renderer = false;  // the GPU renderer failed to start
     std::string text;
+    // A failure the program expects on every start (the GPU renderer is not
+    // built yet): the OpenGL retry is then routine, not an error.
+    bool expected = false;
     std::string message() const { return text; }
 };
 

@@ -6,16 +6,12 @@
 
 #include "ui/app/app.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
 namespace {
-
-bool escape_pressed() {
-    const int index = ImGui::GetKeyIndex(ImGuiKey_Escape);
-    return index >= 0 && ImGui::IsKeyPressed(index, false);
-}
 
 // A centred box with a line of text and one button; true when it closes.
 bool plain_box(const char* window_id, std::string_view text, std::string_view button) {
@@ -30,7 +26,7 @@ bool plain_box(const char* window_id, std::string_view text, std::string_view bu
     ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
     const bool clicked = ImGui::Button(std::string(tr(button)).c_str());
     ImGui::End();
-    return clicked || escape_pressed();
+    return clicked || named_key_pressed(ImGuiKey_Escape);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/replace_file.hpp"
 #include "engine/edit_history.hpp"
+#include "base/log.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
@@ -141,14 +142,19 @@ bool save_tab_command(App& app, std::size_t tab_index, bool save_as) {
     const DocumentId id = app.tabs[tab_index].document_id;
     const auto bytes = engine::save_incremental(app.engine, id);
     if (!bytes) {
+        base::logf(base::LogLevel::info, "tessolan::files", "couldn't save {}: {}", path,
+                   bytes.error().message());
         set_notice_text(app, bytes.error().message());
         return false;
     }
     const std::string_view data(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size());
     if (const auto written = base::replace_file(path, data, file_mode_or_default(path)); !written) {
+        base::logf(base::LogLevel::info, "tessolan::files", "couldn't save {}: {}", path,
+                   written.error());
         set_notice_text(app, written.error());
         return false;
     }
+    base::logf(base::LogLevel::info, "tessolan::files", "saved {} ({} bytes)", path, data.size());
     // The file on disk is now this version: the watcher must not take it for
     // someone else's change, and the session's saved state is these bytes.
     watch_document_file(app.file_watcher, id, read_path_stamp(path));

@@ -44,8 +44,6 @@ FontDefinitions load_interface_fonts() {
     return defs;
 }
 
-SystemFallbackFonts find_system_fallback_fonts(std::uint8_t) { return {}; }
-
 std::uint8_t chinese_variant(std::string_view code) {
     if (code == "zh-hans") return 1;
     if (code == "zh-hant") return 2;
@@ -63,7 +61,8 @@ FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks) {
         {"system-telugu-fallback", &fallbacks.telugu},
         {"system-sinhala-fallback", &fallbacks.sinhala},
         {"system-tamil-fallback", &fallbacks.tamil},
-        {"system-fallback", &fallbacks.chinese},
+        {"system-fallback", &fallbacks.general},
+        {"system-cjk-fallback", &fallbacks.cjk},
     };
     for (const auto& [name, font] : order) {
         if (!font->has_value()) continue;

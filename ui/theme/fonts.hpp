@@ -25,10 +25,14 @@ struct SystemFallbackFonts {
     std::optional<FontData> telugu;
     std::optional<FontData> sinhala;
     std::optional<FontData> tamil;
-    std::optional<FontData> chinese;  // for the variant asked for
+    // Chinese for the Chinese interface variants, else Arabic.
+    std::optional<FontData> general;
+    // Chinese, Japanese and Korean beside an Arabic general face.
+    std::optional<FontData> cjk;
 };
 
-// Until system font discovery exists this finds nothing.
+// The system's faces for the variant (ui/theme/system_fonts.cpp), looked up
+// once per process.
 SystemFallbackFonts find_system_fallback_fonts(std::uint8_t chinese_variant);
 
 // 1 for "zh-hans", 2 for "zh-hant", 0 otherwise.

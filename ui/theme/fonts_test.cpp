@@ -17,7 +17,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 TEST(InterfaceFonts, FamiliesWithoutFallbacks) {
-    const FontDefinitions defs = install_fonts(0);
+    const FontDefinitions defs = install_fonts(SystemFallbackFonts{});
     EXPECT_EQ(defs.families.at(FontFamily::Proportional), (Names{"Inter", "ProggyClean"}));
     EXPECT_EQ(defs.families.at(FontFamily::Monospace),
               (Names{"JetBrainsMono", "Inter", "ProggyClean"}));
@@ -43,12 +43,13 @@ TEST(InterfaceFonts, FallbacksAppendedToEveryFamily) {
         EXPECT_EQ(names.back(), "system-tamil-fallback") << int(family);
     }
     SystemFallbackFonts all = only_tamil;
-    all.devanagari = all.telugu = all.sinhala = all.chinese = only_tamil.tamil;
+    all.devanagari = all.telugu = all.sinhala = all.general = all.cjk = only_tamil.tamil;
     defs = install_fonts(all);
     const Names& proportional = defs.families.at(FontFamily::Proportional);
-    EXPECT_EQ(Names(proportional.end() - 5, proportional.end()),
+    EXPECT_EQ(Names(proportional.end() - 6, proportional.end()),
               (Names{"system-devanagari-fallback", "system-telugu-fallback",
-                     "system-sinhala-fallback", "system-tamil-fallback", "system-fallback"}));
+                     "system-sinhala-fallback", "system-tamil-fallback", "system-fallback",
+                     "system-cjk-fallback"}));
     EXPECT_EQ(defs.families.at(FontFamily::SemiBold)[1], "Inter");
 }
 

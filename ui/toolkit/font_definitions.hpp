@@ -15,6 +15,10 @@ struct FontData {
     // bytes means ImGui's built-in font.
     const std::uint8_t* bytes = nullptr;
     std::size_t size = 0;
+    int face_index = 0;  // in a font collection
+    // Moves the glyphs down by this fraction of the font size (up when
+    // negative), to line a fallback face up with the primary one.
+    float offset_factor = 0.0f;
 };
 
 struct FontDefinitions {

@@ -79,6 +79,8 @@ ImFont* add_family(ImFontAtlas& atlas, const FontDefinitions& defs,
         config.SizePixels = pixels;
         config.FontDataOwnedByAtlas = false;
         config.GlyphRanges = ranges;
+        config.FontNo = it->second.face_index;
+        config.GlyphOffset.y = it->second.offset_factor * pixels;
         std::snprintf(config.Name, sizeof(config.Name), "%s %gpx", name.c_str(), pixels);
         ImFont* added = it->second.bytes == nullptr
                             ? atlas.AddFontDefault(&config)

@@ -24,6 +24,10 @@ ImVec4 to_vec4(Color32 c) { return ImGui::ColorConvertU32ToFloat4(to_imgui(c)); 
 
 enum class ControlKind { CheckBox, Radio };
 
+// The side of a check box or radio button: ImGui sizes them by the frame
+// padding of buttons, which made them half as large again as their label.
+constexpr float kControlSide = 16.0f;
+
 // Draws ImGui's control with the visuals pushed, then the hover outline
 // ImGui has no style entry for.
 Response draw_control(ControlKind kind, std::string_view label, bool& value,
@@ -33,6 +37,10 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     const ControlStroke& rest = disabled ? visuals.noninteractive : visuals.inactive;
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, visuals.radius);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, rest.missing() ? 0.0f : rest.width);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(ImGui::GetStyle().FramePadding.x,
+                               std::max(0.0f, (kControlSide - ImGui::GetFontSize()) * 0.5f)));
+    const float side = ImGui::GetFrameHeight();
     ImGui::PushStyleColor(ImGuiCol_FrameBg, to_vec4(visuals.inactive_fill));
     ImGui::PushStyleColor(ImGuiCol_Border, to_vec4(rest.color));
     std::string storage;
@@ -44,7 +52,7 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
         r.clicked = ImGui::RadioButton(text.c_str(), value);
     }
     ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
     r.id = ImGui::GetItemID();
     r.rect = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     r.hovered = ImGui::IsItemHovered();
@@ -52,7 +60,6 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     r.has_focus = ImGui::IsItemFocused();
     const ControlStroke& hover = visuals.hovered;
     if (r.hovered && !disabled && !hover.missing()) {
-        const float side = ImGui::GetFrameHeight();
         const ImVec2 min = r.rect.Min;
         ImDrawList* list = ImGui::GetWindowDrawList();
         if (kind == ControlKind::CheckBox) {

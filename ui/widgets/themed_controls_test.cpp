@@ -74,6 +74,9 @@ TEST(ThemedControls, ClicksToggleAndTheStyleIsRestored) {
     };
     draw();
     EXPECT_EQ(rounding_after, 6.0f);
+    // The size of the label's line, whatever the padding of buttons.
+    EXPECT_NEAR(box.rect.GetHeight(), 16.0f, 0.5f);
+    EXPECT_NEAR(radio.rect.GetHeight(), 16.0f, 0.5f);
     const ImVec2 centre = box.rect.GetCenter();
     ImGui::GetIO().MousePos = ImVec2(box.rect.Min.x + 5, centre.y);
     draw();

@@ -7,6 +7,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/canvas/zoom.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/zoom_snap/content_box.hpp"
 #include "ui/zoom_snap/one_off_render.hpp"
@@ -64,17 +65,20 @@ TurnedBox turned_box(float left, float top, float right, float bottom, std::uint
 }  // namespace
 
 float snapshot_scale(std::optional<float> pixels_per_point, float zoom) {
+    // A page point is 4/3 view points at zoom 1, as the view draws it.
     const float scale = pixels_per_point.value_or(2.0f) * zoom;
-    if (std::isnan(scale)) return 0.5f;
-    return std::clamp(scale, 0.5f, 8.0f);
+    if (std::isnan(scale)) return 0.5f * kViewPointsPerPagePoint;
+    return std::clamp(scale, 0.5f, 8.0f) * kViewPointsPerPagePoint;
 }
 
 PixelWindow snapshot_pixel_window(const SnapshotArea& area, float scale) {
     const double s = scale;
+    // A hundredth of a pixel is rounding of the area's points, not a pixel
+    // more: a 600-pixel drag gives 600 pixels.
     return {saturating_u32(std::floor(double(area.left) * s)),
             saturating_u32(std::floor(double(area.top) * s)),
-            std::max(saturating_u32(std::ceil((double(area.right) - area.left) * s)), 1u),
-            std::max(saturating_u32(std::ceil((double(area.bottom) - area.top) * s)), 1u)};
+            std::max(saturating_u32(std::ceil((double(area.right) - area.left) * s - 0.01)), 1u),
+            std::max(saturating_u32(std::ceil((double(area.bottom) - area.top) * s - 0.01)), 1u)};
 }
 
 std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_index,

@@ -51,8 +51,9 @@ struct SnapshotSize {
     std::uint32_t height = 0;
 };
 
-// Pixels per page point of a snapshot: the screen's pixels per point (2
-// when unknown) times the zoom, within 0.5..8.
+// Pixels per page point of a snapshot, as sharp as the screen shows the page:
+// the screen's pixels per point (2 when unknown) times the zoom, within
+// 0.5..8, times the 4/3 view points of a page point.
 float snapshot_scale(std::optional<float> pixels_per_point, float zoom);
 
 // The pixels of the area at the scale: origin rounded down, sizes up, at

@@ -90,9 +90,14 @@ TEST_F(SnapFixture, WithoutTheDocumentBothReportNoDocument) {
 }
 
 TEST(SnapshotWindow, ScaleAndPixelWindow) {
-    EXPECT_EQ(snapshot_scale(std::nullopt, 1), 2.0f);
-    EXPECT_EQ(snapshot_scale(1.0f, 64), 8.0f);
-    EXPECT_EQ(snapshot_scale(1.0f, 0.08f), 0.5f);
+    // A 600 × 250 point drag on screen at 100 % and 1 pixel per point is
+    // 600 × 250 pixels, as the screen shows it.
+    const float screen = snapshot_scale(1.0f, 1);
+    EXPECT_EQ(snapshot_pixel_window({0, 0, 600 / screen, 250 / screen}, screen),
+              (PixelWindow{0, 0, 600, 250}));
+    EXPECT_FLOAT_EQ(snapshot_scale(std::nullopt, 1), 2.0f * 4 / 3);
+    EXPECT_FLOAT_EQ(snapshot_scale(1.0f, 64), 8.0f * 4 / 3);
+    EXPECT_FLOAT_EQ(snapshot_scale(1.0f, 0.08f), 0.5f * 4 / 3);
     EXPECT_EQ(snapshot_pixel_window({1.5f, 2.5f, 3.0f, 2.5f}, 2), (PixelWindow{3, 5, 3, 1}));
     EXPECT_EQ(snapshot_pixel_window({-5, -5, 1e12f, 1e12f}, 8),
               (PixelWindow{0, 0, 4294967295u, 4294967295u}));
@@ -100,7 +105,7 @@ TEST(SnapshotWindow, ScaleAndPixelWindow) {
 
 TEST_F(SnapFixture, SnapshotLimitIsSixtyFourMillionPixels) {
     open(1100, "1 0 0 rg 0 0 1100 1100 re f");
-    view().zoom = 4;  // with 2 pixels per point: scale 8
+    view().zoom = 3;  // with 2 pixels per point: scale 8 (6 × 4/3)
     const auto refused = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 1000.2f, 1000});
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "the area is too large at this zoom");
@@ -155,7 +160,7 @@ TEST_F(SnapFixture, SlowPageGivesTheOverrunTextWithinTheLimit) {
     open(800, slow_content());
     renderpool::RenderPoolHooks hooks;
     hooks.time_limit = std::chrono::milliseconds(100);
-    view().zoom = 4;
+    view().zoom = 3;
     const auto start = std::chrono::steady_clock::now();
     const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 800, 800}, hooks);
     const auto elapsed = std::chrono::steady_clock::now() - start;

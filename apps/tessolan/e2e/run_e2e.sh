@@ -34,7 +34,15 @@
 #             selected; H moves the selection to the Hand button below it;
 #             Ctrl+1 then Ctrl+keypad-plus widens the page by 1.25
 #   snapshot  the snapshot tool (--quick snapshot) and a drag over the
-#             page: the clipboard holds a PNG of the size the notice reports
+#             page: the clipboard holds a PNG of the size the notice reports,
+#             the dragged area at the screen's resolution
+#   palette_dark    Ctrl+K, "dark", Enter: the window turns dark
+#   palette_rotate  Ctrl+K, "rot", a click on the first row: page 1 turns
+#   memory    paging through a 1,000-page file of text with the Right key:
+#             the peak resident memory stays under 600 MB, and going back
+#             to the first page does not take more
+#   chrome    screenshots of a document at 1440 × 920 and at 1024 × 700: the
+#             view bar's page field and zoom label lie whole inside the window
 #   colon     a PDF in a folder "a:b/aux" (a colon and a Windows device name,
 #             ordinary on Linux) opens from the command line
 #   zoom      --zoom 150 shows the page at 150 %, not 150 % of the fitted zoom
@@ -81,7 +89,11 @@ check_cli() {
 
   out=$("$binary" some.pdf --help 2>/dev/null); code=$?
   expect_eq "--help exit" "$code" 0
-  expect_eq "--help text" "$out" $'Tessolan Local\nUsage: TessolanLocal [FILE.pdf]\nPDF scripts, external links, updates and automation listeners are disabled.'
+  expect_eq "--help first lines" "$(head -n3 <<<"$out")" $'Tessolan Local\nUsage: TessolanLocal [FILE.pdf]\nPDF scripts, external links, updates and automation listeners are disabled.'
+  local option
+  for option in --page --zoom --mode --quick --palette --theme --ui-scale; do
+    grep -q -- "^  $option " <<<"$out" || fail "--help does not list $option"
+  done
 
   out=$("$binary" --control 2>&1 >/dev/null); code=$?
   expect_eq "--control exit" "$code" 2
@@ -494,6 +506,161 @@ run_until_term() {  # starts the program, waits for its window, ends it with SIG
   local code=0
   wait "$app" || code=$?
   expect_eq "exit code after SIGTERM" "$code" 0
+}
+
+# The mean brightness (0 to 1) of a rectangle of the screenshot:
+# mean_brightness <x> <y> <w> <h>
+mean_brightness() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -format '%[fx:mean]' info:
+}
+
+# A key held for a moment, so that a frame sees it down: hold_key <key>
+hold_key() {
+  xdotool keydown --window "$window" "$1"; sleep 0.15; xdotool keyup --window "$window" "$1"
+}
+
+# Ctrl+K and a query typed into the palette: open_palette <query>
+open_palette() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+k
+  sleep 0.5
+  xdotool type --window "$window" --delay 80 "$1"
+  sleep 0.5
+}
+
+check_palette_dark() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" palette-dark-before
+  # The mode bar, right of its mode tabs: white in the light theme.
+  local bar="$((X + 420)) $((Y + 39)) 500 46" light dark=""
+  light=$(mean_brightness $bar)
+  awk -v b="$light" 'BEGIN { exit !(b > 0.9) }' || fail "the mode bar is not light at first: $light"
+  open_palette dark
+  hold_key Return
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    dark=$(mean_brightness $bar)
+    awk -v b="$dark" 'BEGIN { exit !(b < 0.3) }' && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-palette-dark.png"
+  awk -v b="$dark" 'BEGIN { exit !(b < 0.3) }' || fail "Enter on \"dark\" left the mode bar at $dark"
+}
+
+# Width and height of the box of one colour: box_size <hex colour>
+box_size() {
+  local box
+  box=$(colour_box "$1")
+  [[ -n $box ]] && echo "$box" | awk '{ print $3, $4 }'
+}
+
+check_palette_rotate() {
+  # A wide red bar near the top of a portrait page: upright it is wider
+  # than tall, turned a quarter it is taller than wide.
+  write_pdf "$work/r.pdf" 600 800 "1 0 0 rg 100 600 400 100 re f"
+  start_with "$work/r.pdf"
+  wait_for_title "$app" "r.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local w=0 h=0
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${w:-0} > 3 * ${h:-1} )) && break
+    sleep 0.5
+  done
+  (( ${w:-0} > 3 * ${h:-1} )) || fail "no upright red bar: ${w}x${h}"
+  open_palette rot
+  # The palette's first row, "Rotate pages clockwise", at the top centre.
+  click_at $((X + WIDTH / 2)) $((Y + 158))
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${h:-0} > 3 * ${w:-1} )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-palette-rotate.png"
+  (( ${h:-0} > 3 * ${w:-1} )) || fail "a click on the row left the bar at ${w}x${h}"
+}
+
+# A PDF of <pages> pages of text, 40 lines each, and a green box near the top of the
+# last page: make_long_pdf <file> <pages>
+make_long_pdf() {
+  awk -v pages="$2" 'BEGIN {
+    line = "The quick brown fox jumps over the lazy dog while the page keeps its words.";
+    n = 4; kids = "";
+    printf "%%PDF-1.4\n";
+    for (p = 1; p <= pages; p++) {
+      content = "BT /F1 10 Tf 40 760 Td 13 TL";
+      for (l = 1; l <= 40; l++) content = content " (" p "." l " " line ") '"'"'";
+      content = content " ET";
+      if (p == pages) content = content " 0 1 0 rg 100 500 400 200 re f";
+      kids = kids n " 0 R ";
+      printf "%d 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 3 0 R >> >> /Contents %d 0 R >> endobj\n", n, n + 1;
+      printf "%d 0 obj << /Length %d >> stream\n%s\nendstream endobj\n", n + 1, length(content), content;
+      n += 2;
+    }
+    printf "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [%s] /Count %d >> endobj\n3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\ntrailer << /Size %d /Root 1 0 R >>\n%%%%EOF\n", kids, pages, n;
+  }' >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the long PDF"
+}
+
+# Resident memory of a process in MB, now (VmRSS) or at its peak (VmHWM):
+# memory_mb <pid> <VmRSS|VmHWM>
+memory_mb() {
+  awk -v field="$2:" '$1 == field { printf "%d", $2 / 1024 }' "/proc/$1/status"
+}
+
+check_memory() {
+  make_long_pdf "$work/long.pdf" 1000
+  start_with "$work/long.pdf"
+  wait_for_title "$app" "long.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  sleep 2
+  local before peak at_end back green=""
+  before=$(memory_mb "$app" VmRSS)
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # Page by page to the last page, each shown for a moment; a busy machine
+  # draws fewer frames than keys arrive, and a frame takes one step.
+  for _ in $(seq 20); do
+    xdotool key --window "$window" --delay 100 --repeat 100 Right
+    sleep 1
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(colour_box "#00FF00")
+    [[ -n $green ]] && break
+  done
+  [[ -n $green ]] || fail "paging did not reach the last page"
+  sleep 2
+  at_end=$(memory_mb "$app" VmRSS)
+  xdotool key --window "$window" Home
+  sleep 5
+  back=$(memory_mb "$app" VmRSS)
+  peak=$(memory_mb "$app" VmHWM)
+  echo "memory: ${before} MB at the first page, ${at_end} MB at page 1000, ${back} MB back at page 1, peak ${peak} MB"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-memory-end.png"
+  (( peak < 600 )) || fail "peak resident memory ${peak} MB (before ${before}, at the end ${at_end})"
+  (( back <= at_end + 20 )) || fail "going back took memory: ${at_end} MB at the end, ${back} MB back"
+}
+
+# The screenshot of the window at the size: chrome_at <width> <height> <name>
+chrome_at() {
+  xdotool windowsize --sync "$window" "$1" "$2" 2>/dev/null || xdotool windowsize "$window" "$1" "$2"
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  import -window root "$work/shot.png" || fail "no screenshot"
+  convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window-$3.png"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/window-$3.png" "$E2E_SHOT_DIR/tessolan-chrome-$3.png"
+  expect_eq "window size" "${WIDTH}x${HEIGHT}" "$1x$2"
+}
+
+check_chrome() {
+  make_pages "$work/doc.pdf" "1 0 0/0 0 1" "0 1 0/0 0 1" "0 0 1/1 0 0"
+  start_with "$work/doc.pdf"
+  wait_for_title "$app" "doc.pdf - Tessolan Local"
+  wait_for_boxes "#FF0000" "#0000FF"
+  chrome_at 1440 920 1440x920
+  chrome_at 1024 700 1024x700
 }
 
 check_settings() {
@@ -947,6 +1114,10 @@ case $check in
   escape) check_escape ;;
   keys) check_keys ;;
   clicks) check_clicks ;;
+  palette_dark) check_palette_dark ;;
+  palette_rotate) check_palette_rotate ;;
+  memory) check_memory ;;
+  chrome) check_chrome ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
