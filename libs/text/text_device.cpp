@@ -51,9 +51,8 @@ Bounds bounds_of(const std::array<Vec2, 4>& corners) {
     return b;
 }
 
-// Stores the corners and their box, both computed in doubles.
-void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners) {
-    const Bounds b = bounds_of(corners);
+// Stores the corners and their box `b`, both computed in doubles.
+void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bounds& b) {
     glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
                   static_cast<float>(b.y1)};
     for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
@@ -117,8 +116,9 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     merged.orientation = first.orientation;
     merged.direction32 = first.direction32;
     merged.text = std::move(replacement_text);
-    set_geometry(merged, {point(along_min, b), point(along_max, b), point(along_max, t),
-                          point(along_min, t)});
+    const std::array<Vec2, 4> corners{point(along_min, b), point(along_max, b),
+                                      point(along_max, t), point(along_min, t)};
+    set_geometry(merged, corners, bounds_of(corners));
     return merged;
 }
 
@@ -190,7 +190,7 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     captured.orientation = orientation_of(d);
     captured.direction = unit_or_default(d);
     captured.direction32 = to_point(captured.direction);
-    set_geometry(captured, corners);
+    set_geometry(captured, corners, b);
     (span_open ? span_glyphs_ : captured_.glyphs).push_back(std::move(captured));
 }
 
