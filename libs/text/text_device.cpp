@@ -42,7 +42,8 @@ struct Bounds {
 
 Bounds bounds_of(const std::array<Vec2, 4>& corners) {
     Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Vec2& p : corners) {
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const Vec2& p = corners[i];
         b.x0 = min_ignoring_nan(b.x0, p.x);
         b.y0 = min_ignoring_nan(b.y0, p.y);
         b.x1 = max_ignoring_nan(b.x1, p.x);
