@@ -56,7 +56,8 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
 // Same text at nearly the same place, measured against `later`'s height.
 bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
     const float tolerance = 0.2f * height_of(later.box);
-    return earlier.text == later.text && std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
+    return same_text(earlier.text, later.text) &&
+           std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance;
 }
 
