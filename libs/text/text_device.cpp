@@ -117,8 +117,8 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     merged.orientation = first.orientation;
     merged.direction32 = first.direction32;
     merged.text = std::move(replacement_text);
-    const std::array<Vec2, 4> corners{point(along_min, b), point(along_max, b),
-                                      point(along_max, t), point(along_min, t)};
+    const std::array<Vec2, 4> corners{point(along_min, b), point(along_max, b), point(along_max, t),
+                                      point(along_min, t)};
     set_geometry(merged, corners, bounds_of(corners));
     return merged;
 }

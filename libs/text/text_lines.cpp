@@ -42,7 +42,8 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
         for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
             const std::size_t j = i - back;
             if (dropped[j]) continue;
-            if (same_text(items[j].text, items[i].text) && std::fabs(items[j].box.x0 - b.x0) < along &&
+            if (same_text(items[j].text, items[i].text) &&
+                std::fabs(items[j].box.x0 - b.x0) < along &&
                 std::fabs(items[j].box.y0 - b.y0) < across) {
                 dropped[i] = true;
                 break;
