@@ -127,18 +127,20 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
     items.reserve(indices.size());
     for (std::size_t k = 0; k < indices.size(); ++k)
         items.push_back({glyphs[indices[k]].text, frame_boxes[k]});
-    const LineAssembly assembled = assemble_text_lines(items);
-
-    GroupOrder group;
-    group.lines.order.reserve(assembled.order.size());
-    group.lines.line_ids.reserve(assembled.order.size());
-    group.lines.space_before.reserve(assembled.order.size());
-    for (std::size_t k = 0; k < assembled.order.size(); ++k) {
-        if (assembled.order[k] >= indices.size()) continue;
-        group.lines.order.push_back(indices[assembled.order[k]]);
-        group.lines.line_ids.push_back(assembled.line_ids[k]);
-        group.lines.space_before.push_back(assembled.space_before[k]);
+    GroupOrder group{assemble_text_lines(items), 0};
+    // Item positions become glyph indices in place, entries without an item dropped.
+    LineAssembly& lines = group.lines;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < lines.order.size(); ++k) {
+        if (lines.order[k] >= indices.size()) continue;
+        lines.order[kept] = indices[lines.order[k]];
+        lines.line_ids[kept] = lines.line_ids[k];
+        lines.space_before[kept] = lines.space_before[k];
+        ++kept;
     }
+    lines.order.resize(kept);
+    lines.line_ids.resize(kept);
+    lines.space_before.resize(kept);
     group.top = std::numeric_limits<float>::infinity();
     for (std::size_t g : indices) group.top = min_f(group.top, glyphs[g].bbox[1]);
     return group;

@@ -114,12 +114,11 @@ float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
 
 class MupdfGlyph final : public ShownGlyph {
   public:
-    MupdfGlyph(fz_context* ctx, const fz_text_span* span, int gid, std::optional<std::string> text)
-        : ctx_(ctx), span_(span), gid_(gid), text_(std::move(text)) {}
+    MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid,
+               std::optional<std::string> text)
+        : ctx_(ctx), span_(span), kind_(kind), gid_(gid), text_(std::move(text)) {}
 
-    GlyphKind kind() const override {
-        return fz_font_t3_procs(ctx_, span_->font) ? GlyphKind::Type3 : GlyphKind::Outline;
-    }
+    GlyphKind kind() const override { return kind_; }
     std::optional<std::string> unicode() const override { return text_; }
     bool vertical() const override { return span_->wmode != 0; }
 
@@ -139,6 +138,7 @@ class MupdfGlyph final : public ShownGlyph {
   private:
     fz_context* ctx_;
     const fz_text_span* span_;
+    GlyphKind kind_;
     int gid_;
     std::optional<std::string> text_;
 };
@@ -152,6 +152,12 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
                DrawMode mode) {
     const Matrix transform = to_matrix(ctm);
     for (const fz_text_span* span = text->head; span; span = span->next) {
+        // Alike for every glyph of the span. Glyph space has 1000 units per
+        // em; MuPDF's text matrix maps the em.
+        const GlyphKind kind =
+            fz_font_t3_procs(ctx, span->font) ? GlyphKind::Type3 : GlyphKind::Outline;
+        const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
+        const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
         for (int i = 0; i < span->len;) {
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
@@ -164,14 +170,8 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
                 if (unicode && span->items[i].ucs >= 0)
                     base::append_utf8(*unicode, static_cast<char32_t>(span->items[i].ucs));
             }
-            // Glyph space has 1000 units per em; MuPDF's text matrix maps the em.
-            const Matrix glyph_transform{span->trm.a / 1000.0,
-                                         span->trm.b / 1000.0,
-                                         span->trm.c / 1000.0,
-                                         span->trm.d / 1000.0,
-                                         item.x,
-                                         item.y};
-            const MupdfGlyph glyph(ctx, span, item.gid, std::move(unicode));
+            const Matrix glyph_transform{a, b, c, d, item.x, item.y};
+            const MupdfGlyph glyph(ctx, span, kind, item.gid, std::move(unicode));
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
             const bool drawn_directly = mode == DrawMode::Invisible &&

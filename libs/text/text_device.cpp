@@ -42,7 +42,8 @@ struct Bounds {
 
 Bounds bounds_of(const std::array<Vec2, 4>& corners) {
     Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Vec2& p : corners) {
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const Vec2& p = corners[i];
         b.x0 = min_ignoring_nan(b.x0, p.x);
         b.y0 = min_ignoring_nan(b.y0, p.y);
         b.x1 = max_ignoring_nan(b.x1, p.x);
@@ -51,9 +52,8 @@ Bounds bounds_of(const std::array<Vec2, 4>& corners) {
     return b;
 }
 
-// Stores the corners and their box, both computed in doubles.
-void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners) {
-    const Bounds b = bounds_of(corners);
+// Stores the corners and their box `b`, both computed in doubles.
+void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bounds& b) {
     glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
                   static_cast<float>(b.y1)};
     for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
@@ -117,8 +117,9 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     merged.orientation = first.orientation;
     merged.direction32 = first.direction32;
     merged.text = std::move(replacement_text);
-    set_geometry(merged, {point(along_min, b), point(along_max, b), point(along_max, t),
-                          point(along_min, t)});
+    const std::array<Vec2, 4> corners{point(along_min, b), point(along_max, b), point(along_max, t),
+                                      point(along_min, t)};
+    set_geometry(merged, corners, bounds_of(corners));
     return merged;
 }
 
@@ -190,7 +191,7 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     captured.orientation = orientation_of(d);
     captured.direction = unit_or_default(d);
     captured.direction32 = to_point(captured.direction);
-    set_geometry(captured, corners);
+    set_geometry(captured, corners, b);
     (span_open ? span_glyphs_ : captured_.glyphs).push_back(std::move(captured));
 }
 

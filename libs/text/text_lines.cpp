@@ -22,6 +22,12 @@ constexpr int kFragmentCompareBudget = 32;
 float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
 float middle_of(const FrameBox& b) { return (b.y0 + b.y1) / 2; }
 
+// Equal texts; most glyphs are one byte, compared without a call to memcmp.
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    return a.size() == 1 ? a[0] == b[0] : a == b;
+}
+
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
 // read once.
 std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> items) {
@@ -36,7 +42,8 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
         for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
             const std::size_t j = i - back;
             if (dropped[j]) continue;
-            if (items[j].text == items[i].text && std::fabs(items[j].box.x0 - b.x0) < along &&
+            if (same_text(items[j].text, items[i].text) &&
+                std::fabs(items[j].box.x0 - b.x0) < along &&
                 std::fabs(items[j].box.y0 - b.y0) < across) {
                 dropped[i] = true;
                 break;
@@ -50,7 +57,8 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
 // Same text at nearly the same place, measured against `later`'s height.
 bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
     const float tolerance = 0.2f * height_of(later.box);
-    return earlier.text == later.text && std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
+    return same_text(earlier.text, later.text) &&
+           std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance;
 }
 
