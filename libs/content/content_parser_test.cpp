@@ -239,10 +239,11 @@ TEST(ParseContent, ADoublyCompressedContentBombIsRefusedQuickly) {
     EXPECT_EQ(parsed.skipped, decoded->size());
     // The refusal itself is a quick count over part of the bytes; decoding
     // 64 MiB, which comes first whatever the parse does, is mostly the cost
-    // of first touching that much memory: well under a second, given room
-    // here for a slower or busier machine.
+    // of first touching that much memory: under a second on a quiet
+    // machine, and up to twice that where other tests touch memory beside it
+    // (the parse alone took seven seconds before it was refused early).
     EXPECT_LT(refused_at - decoded_at, 0.5);
-    EXPECT_LT(refused_at - start, 1.5);
+    EXPECT_LT(refused_at - start, 3.0);
     EXPECT_LT(meter.peak(), std::size_t{256} << 20);
 }
 

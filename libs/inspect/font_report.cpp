@@ -103,7 +103,6 @@ std::optional<std::string> substitute_text(const fonts::SubstituteFont& choice) 
 }
 
 FontReportEntry font_entry(InspectContext& context, ObjectView font) {
-    fz_context* ctx = context.fz();
     FontReportEntry entry;
     const std::optional<ObjectView> base_font = dict_entry(context, font, "BaseFont");
     const std::optional<std::string_view> name = base_font && base_font->kind == ObjectKind::Name
