@@ -84,38 +84,6 @@ void BM_TextRangeRectsAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_TextRangeRectsAlone)->Unit(benchmark::kMicrosecond);
 
-void BM_HoverTipsOverLinks(benchmark::State& state) {
-    testing::HeadlessFrame gui({1000, 800});
-    std::vector<PageInfo> pages(1);
-    pages[0].x1 = pages[0].width = 600;
-    pages[0].y1 = pages[0].height = 780;
-    ViewSession session;
-    session.pages = pages;
-    for (int i = 0; i < 5'000; ++i) {
-        const float x = float(i % 50) * 12, y = float(i / 50) * 7.8f;
-        session.link_areas.push_back(
-            {{LinkAction::GoToPage{DestPage{}, 0}}, 0, {x, y, x + 10, y + 6}});
-    }
-    const std::vector<std::uint64_t> order{0};
-    const std::vector<ViewRect> rects{{0, 0, 600, 780}};
-    ViewState view;
-    PageCaches caches;
-    PageAreaState area;
-    float t = 0;
-    for (auto _ : state) {
-        t += 1;
-        ImGui::GetIO().MousePos = {20 + float(int(t) % 500), 20 + float(int(t * 7) % 700)};
-        gui.run([&](ImDrawList&) {
-            PagePaintInputs in{view, caches, area, pages, order, rects, {1000, 800}};
-            in.view_rect = {0, 0, 1000, 800};
-            in.tools.view_session = &session;
-            paint_document_pages(in, {0, 0, 1000, 800});
-        });
-        benchmark::DoNotOptimize(area.overlays.hover_tip.text);
-    }
-}
-BENCHMARK(BM_HoverTipsOverLinks)->Unit(benchmark::kMicrosecond);
-
 // A page painter frame over `session`'s page 0 under a moving pointer.
 void hover_frames(benchmark::State& state, const ViewSession& session) {
     testing::HeadlessFrame gui({1000, 800});
@@ -137,6 +105,22 @@ void hover_frames(benchmark::State& state, const ViewSession& session) {
         benchmark::DoNotOptimize(area.overlays.hover_tip.text);
     }
 }
+
+void BM_HoverTipsOverLinks(benchmark::State& state) {
+    ViewSession session;
+    PageInfo page;
+    page.x1 = page.width = 600;
+    page.y1 = page.height = 780;
+    session.pages = {page};
+    for (int i = 0; i < 5'000; ++i) {
+        const float x = float(i % 50) * 12, y = float(i / 50) * 7.8f;
+        session.link_areas.push_back(
+            {{LinkAction::GoToPage{DestPage{}, 0}}, 0, {x, y, x + 10, y + 6}});
+    }
+    index_view_session(session);
+    hover_frames(state, session);
+}
+BENCHMARK(BM_HoverTipsOverLinks)->Unit(benchmark::kMicrosecond);
 
 // 50 links on each of `pages` pages, indexed as the document view does.
 ViewSession spread_links(std::size_t pages) {

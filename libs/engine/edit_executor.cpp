@@ -174,15 +174,10 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::SetInfo& info) -> Result {
                 return organize(set_document_info_fields(document, info.key, info.value));
             },
-            [&](const edits::ReplacePages& source) -> Result {
-                if (auto opened =
-                        open_source_bytes(source.source_name, source.source, std::nullopt);
-                    !opened) {
-                    return std::unexpected(opened.error());
-                }
-                return unavailable(edit);
-            },
-            [&](const edits::InsertPagesFrom& source) -> Result {
+            // Both read their source document before the pages are taken.
+            [&]<class Source>(const Source& source) -> Result
+                requires one_of<Source, edits::ReplacePages, edits::InsertPagesFrom>
+            {
                 if (auto opened =
                         open_source_bytes(source.source_name, source.source, std::nullopt);
                     !opened) {
