@@ -457,6 +457,17 @@ check_commands() {
   grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
 }
 
+# Over the blue rectangle of page 1 (window geometry in X and Y), pressed
+# and moved in steps so the toolkit sees a drag; the button stays down.
+press_and_drag_over_blue() {
+  xdotool mousemove $((X + 520)) $((Y + 460)); sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((X + 520 + step * 30)) $((Y + 460 + step * 20)); sleep 0.1
+  done
+  sleep 0.3
+}
+
 check_snapshot() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with --quick snapshot "$work/a.pdf"
@@ -464,14 +475,7 @@ check_snapshot() {
   wait_for_page "#0000FF" snapshot-before
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  # Over the blue rectangle of page 1, pressed and moved in steps so the
-  # toolkit sees a drag.
-  xdotool mousemove $((X + 520)) $((Y + 460)); sleep 0.3
-  xdotool mousedown 1; sleep 0.3
-  for step in 1 2 3 4 5; do
-    xdotool mousemove $((X + 520 + step * 30)) $((Y + 460 + step * 20)); sleep 0.1
-  done
-  sleep 0.3
+  press_and_drag_over_blue
   xdotool mouseup 1
   local notice=""
   for _ in $(seq 100); do
@@ -1015,12 +1019,7 @@ check_escape() {
   expect_eq "clipboard before" "$(xclip -o -selection clipboard 2>/dev/null)" "kept text"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  xdotool mousemove $((X + 520)) $((Y + 460)); sleep 0.3
-  xdotool mousedown 1; sleep 0.3
-  for step in 1 2 3 4 5; do
-    xdotool mousemove $((X + 520 + step * 30)) $((Y + 460 + step * 20)); sleep 0.1
-  done
-  sleep 0.3
+  press_and_drag_over_blue
   xdotool key --window "$window" Escape; sleep 0.5
   xdotool mousemove $((X + 700)) $((Y + 580)); sleep 0.3
   xdotool mouseup 1
