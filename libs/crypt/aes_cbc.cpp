@@ -91,7 +91,7 @@ std::string aes_cbc_decrypt_data(std::string_view key, std::string_view iv, std:
         if (d >= 1 && d <= kBlock && d <= out.size() &&
             std::all_of(out.end() - d, out.end(),
                         [d](char c) { return static_cast<std::uint8_t>(c) == d; })) {
-            out.resize(out.size() - d);
+            out.erase(out.size() - d);  // erase, not resize: GCC 12 warns falsely on a shrinking resize
         }
     }
     return out;

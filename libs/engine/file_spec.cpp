@@ -292,7 +292,7 @@ std::expected<std::string, NotLocalReason> convert_file_spec(std::string_view sp
         if (i > 0) result += '/';
         result += normal[i];
     }
-    if (result.empty()) result = ".";
+    if (result.empty()) return std::string(".");
     return result;
 }
 
