@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/owned_fd.hpp"
+
 namespace ts::engine {
 
 namespace {
@@ -61,20 +63,6 @@ bool is_network_destination(std::string_view canonical) {
 bool acceptable_file(const struct stat& info) {
     return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= kLocalFileLimit;
 }
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // Reads until end of file or until `limit` bytes arrived.
 std::expected<std::vector<std::uint8_t>, std::string> read_up_to(int fd, std::uint64_t expected,
@@ -177,7 +165,7 @@ std::expected<std::vector<std::uint8_t>, std::string> read_regular_file(const st
     // O_NOFOLLOW and O_NONBLOCK: a link or FIFO swapped in since the caller's
     // check can neither redirect nor block the open; fstat then judges what
     // was opened.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const base::OwnedFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0) return std::unexpected(system_error_text(errno));
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return std::unexpected(system_error_text(errno));

@@ -27,7 +27,7 @@ bool dialog_open(const App& app) { return app.dialog.has_value(); }
 bool in_modal_state(const App& app) {
     return dialog_open(app) || app.pending_close || app.password_request.has_value() ||
            app.permissions_request || app.external_link_prompt || app.linked_pdf_prompt ||
-           app.update_window_open || app.file_dialog_open;
+           app.update_window_open || app.file_lists->file_dialog_open;
 }
 
 }  // namespace ts::ui

@@ -140,7 +140,6 @@ struct App {
     bool external_link_prompt = false;
     bool linked_pdf_prompt = false;
     bool update_window_open = false;
-    bool file_dialog_open = false;
 
     // Drawing.
     bool combine_tab_open = false;

@@ -18,7 +18,7 @@ TEST(ModalState, EachConditionMakesTheAppModal) {
         [](App& app) { app.external_link_prompt = true; },
         [](App& app) { app.linked_pdf_prompt = true; },
         [](App& app) { app.update_window_open = true; },
-        [](App& app) { app.file_dialog_open = true; },
+        [](App& app) { app.file_lists->file_dialog_open = true; },
     };
     EXPECT_FALSE(in_modal_state(default_app()));
     for (std::size_t i = 0; i < conditions.size(); ++i) {

@@ -2,12 +2,13 @@
 
 #include <memory>
 
-#include "base/replace_file.hpp"
+#include "base/utf8.hpp"
 #include "inspect/attachments.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/file_picker.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/editing.hpp"
 
@@ -18,19 +19,12 @@ namespace {
 constexpr std::string_view kRefused = "\\/:*?\"<>|";
 
 void save_attachment(App& app, const std::string& name, cos::SharedBytes bytes) {
-    auto write = [name, bytes = std::move(bytes)](App& into,
-                                                  const std::vector<std::string>& paths) {
-        if (paths.empty()) return;
-        const std::string_view data(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (auto written = base::replace_file(paths.front(), data, 0644); !written) {
-            set_status_message(into, "Couldn't save: {e}", {{"e", written.error()}});
-            return;
-        }
-        set_status_message(into, "Saved {name}", {{"name", name}});
+    auto write = [bytes = std::move(bytes)](App& into, const std::vector<std::string>& paths) {
+        finish_attachment_save(bytes, into, paths);
     };
-    PickerDialog dialog{std::string(tr("Save attachment")), {}, false, name};
-    if (auto refusal = show_file_picker(app, std::move(write), std::move(dialog)))
-        set_notice_text(app, *refusal);
+    FileDialogOptions options;
+    options.suggested_name = name;
+    start_file_dialog(app, {FileDialogKind::SaveFile, std::move(options)}, false, std::move(write));
 }
 
 }  // namespace
@@ -47,6 +41,17 @@ std::string sanitize_file_name(const std::string& name) {
     const std::size_t last = plain.find_last_not_of(" .");
     if (first == std::string::npos) return "attachment";
     return plain.substr(first, last - first + 1);
+}
+
+void finish_attachment_save(cos::SharedBytes bytes, App& app,
+                            const std::vector<std::string>& paths) {
+    if (paths.empty() || !bytes) return;
+    const std::string& path = paths.front();
+    if (auto written = save_bytes_atomically(path, *bytes); !written) {
+        set_status_message(app, "Couldn't save: {e}", {{"e", written.error().text}});
+        return;
+    }
+    set_status_message(app, "Saved {name}", {{"name", base::utf8_lossy(path)}});
 }
 
 void open_attachment(App& app, DocumentId document, std::size_t index, bool open) {

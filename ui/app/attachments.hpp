@@ -2,6 +2,9 @@
 // Files attached to a document: opened as unsaved documents, or saved.
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "cos/document.hpp"
 
 #include "ui/canvas/document_tab.hpp"
 
@@ -17,5 +20,10 @@ std::string sanitize_file_name(const std::string& name);
 // failure becomes the notice. Nothing happens for an unknown document or
 // index.
 void open_attachment(App& app, DocumentId document, std::size_t index, bool open);
+
+// The save dialog's completion: writes the bytes to the first chosen path
+// and says how that went; nothing when the dialog was cancelled.
+void finish_attachment_save(cos::SharedBytes bytes, App& app,
+                            const std::vector<std::string>& paths);
 
 }  // namespace ts::ui

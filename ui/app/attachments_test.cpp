@@ -9,7 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/file_drops.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -88,27 +88,59 @@ TEST_F(Attachments, UnknownDocumentsAndIndicesDoNothing) {
     open_attachment(app, document, static_cast<std::size_t>(-1), false);
     EXPECT_EQ(app.tabs.size(), 1u);
     EXPECT_FALSE(app.notice.notice);
-    EXPECT_FALSE(app.file_dialog_open);
+    EXPECT_FALSE(app.file_lists->file_dialog_open);
 }
 
-TEST_F(Attachments, SavingWritesTheBytesWhereThePickSays) {
+TEST_F(Attachments, SavingGoesThroughTheSaveDialogToTheChosenPath) {
     const std::filesystem::path target = folder.path() / "saved.txt";
     app.preset_file_answer = std::vector<std::string>{target.string()};
     open_attachment(app, document, index_of("notes.txt"), false);
-    take_creation_and_file_picks(app);
+    run_file_picks(app);
     std::ifstream saved(target, std::ios::binary);
     std::stringstream text;
     text << saved.rdbuf();
     EXPECT_EQ(text.str(), "some notes");
     ASSERT_TRUE(app.notice.notice);
-    EXPECT_EQ(*app.notice.notice, "Saved notes.txt");
+    EXPECT_EQ(*app.notice.notice, "Saved " + target.string());
+}
 
-    // Below a file, where no folder can be made.
-    app.preset_file_answer =
-        std::vector<std::string>{(folder.path() / "outer.pdf" / "x.txt").string()};
-    open_attachment(app, document, index_of("notes.txt"), false);
-    take_creation_and_file_picks(app);
-    EXPECT_EQ(app.notice.notice->rfind("Couldn't save: ", 0), 0u) << *app.notice.notice;
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(Attachments, TheSaveCompletionWritesTheFirstPathOrSaysWhyNot) {
+    const std::filesystem::path existing = testing::write_file(folder.path() / "old.txt", "old");
+    const std::filesystem::path locked = testing::write_file(folder.path() / "locked.txt", "old");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    const std::string second = (folder.path() / "second.txt").string();
+    const struct {
+        std::vector<std::string> paths;
+        std::optional<std::string> notice;
+        std::filesystem::path file;
+        std::string contents;
+    } cases[] = {
+        {{}, std::nullopt, existing, "old"},
+        {{existing.string(), second}, "Saved " + existing.string(), existing, "new bytes"},
+        {{locked.string()}, "Couldn't save: the file is read-only; save a copy with Save As",
+         locked, "old"},
+        {{"//server/share/x.txt"},
+         "Couldn't save: Network, device and URL paths are disabled in Tessolan Local", existing,
+         "new bytes"},
+    };
+    for (const auto& c : cases) {
+        app.notice.notice.reset();
+        const std::string bytes = "new bytes";
+        finish_attachment_save(std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()), app,
+                               c.paths);
+        EXPECT_EQ(app.notice.notice, c.notice);
+        EXPECT_EQ(file_text(c.file), c.contents);
+    }
+    EXPECT_FALSE(std::filesystem::exists(second)) << "only the first path is written";
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
 }
 
 TEST(AttachmentNames, AreMadeSafeForTheDisk) {

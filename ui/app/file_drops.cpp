@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <exception>
 #include <filesystem>
 
 #include "crypt/security_handler.hpp"
@@ -10,7 +9,9 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/run_guarded.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/files.hpp"
@@ -28,27 +29,6 @@ bool organizes_pages(const App& app) {
 
 void notice(App& app, std::string_view english, std::string_view name, std::string_view e) {
     set_status_message(app, english, {{"name", name}, {"e", e}});
-}
-
-std::string panic_text(std::exception_ptr panic) {
-    try {
-        std::rethrow_exception(panic);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-// Runs work on a user's files; a fault becomes a notice.
-template <typename Work>
-void run_guarded(App& app, Work&& work) {
-    try {
-        work();
-    } catch (...) {
-        set_status_message(app, "That didn't work: an internal error stopped it ({m}).",
-                           {{"m", panic_text(std::current_exception())}});
-    }
 }
 
 std::string dropped_name(const std::string& path) {
@@ -117,9 +97,9 @@ void open_dropped(App& app, const std::string& path) {
         if (is_absolute(path) && is_directory(path)) {
             add_combine_folder(app, path, true);
         } else if (is_absolute(path)) {
-            apply_chosen_files(app, 1, {path});
+            apply_chosen_files(app, 1, 0, {path});
         } else if (auto bytes = read_dropped(app, path, name)) {
-            create_pdfs_from_files(app, {DocumentGuard{}, {{name, std::nullopt, *bytes}}});
+            create_pdfs_from_files(app, {PickBinding{}, {{name, std::nullopt, *bytes}}});
         }
         return;
     }
@@ -153,24 +133,6 @@ void open_queued(App& app, QueuedOpen& entry, bool take_focus) {
 }
 
 }  // namespace
-
-DocumentGuard guard_for_active_document(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
-    if (!tab) return {};
-    if (const engine::Session* session = session_of(app, tab->document_id))
-        return {DocumentGuard::Tag::Session, tab->document_id, session->edit_count};
-    return {DocumentGuard::Tag::NoSession, tab->document_id, 0};
-}
-
-bool document_check_passes(const App& app, const DocumentGuard& guard) {
-    if (guard.tag == DocumentGuard::Tag::None) return true;
-    const DocumentTab* tab = active_document_tab(app);
-    if (!tab || tab->document_id != guard.document) return false;
-    const engine::Session* session = session_of(app, guard.document);
-    if (guard.tag == DocumentGuard::Tag::Session)
-        return session && session->edit_count == guard.change_counter;
-    return !session;
-}
 
 bool can_organize_pages(const engine::Session& session) {
     if (!session.document) return false;
@@ -231,24 +193,13 @@ void take_open_requests(App& app) {
         notice(app, "Couldn't open {name}: {e}", failure.name, failure.error);
 }
 
-void take_creation_and_file_picks(App& app) {
-    FileLists& lists = *app.file_lists;
-    for (CreationPick& pick : lists.creation_picks.take()) {
-        if (!document_check_passes(app, pick.guard)) {
+void take_creation_picks(App& app) {
+    for (CreationPick& pick : app.file_lists->creation_picks.take()) {
+        if (!binding_passes(app, pick.binding)) {
             set_status_message(app, kDocumentChangedNotice, {});
             continue;
         }
         run_guarded(app, [&] { create_pdfs_from_files(app, std::move(pick)); });
-    }
-    for (FilePick& pick : lists.file_picks.take()) {
-        app.file_dialog_open = false;
-        if (!app.pending_opens.empty() && app.gui_context) app.gui_context->request_repaint();
-        if (pick.paths.empty()) continue;
-        if (!document_check_passes(app, pick.guard)) {
-            set_status_message(app, kDocumentChangedNotice, {});
-            continue;
-        }
-        if (pick.then) run_guarded(app, [&] { pick.then(app, pick.paths); });
     }
 }
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -40,59 +40,11 @@ struct DropFrames {
     engine::Session& session() { return *session_of(app, app.tabs.at(0).document_id); }
 };
 
-TEST(FilePicks, TheDocumentGuardDecides) {
+TEST(CreationPicks, APickForADocumentClosedMeanwhileIsDropped) {
     DropFrames d;
-    const DocumentGuard active = guard_for_active_document(d.app);
-    EXPECT_EQ(active.tag, DocumentGuard::Tag::Session);
-    const struct {
-        const char* name;
-        DocumentGuard guard;
-        bool passes;
-    } cases[] = {
-        {"no guard", {}, true},
-        {"active session unchanged", active, true},
-        {"edited since", {active.tag, active.document, active.change_counter + 1}, false},
-        {"another document", {active.tag, active.document + 9, active.change_counter}, false},
-        {"had no session, now has", {DocumentGuard::Tag::NoSession, active.document, 0}, false},
-    };
-    for (const auto& c : cases) {
-        d.app.notice.notice.reset();
-        int calls = 0;
-        d.app.file_dialog_open = true;
-        d.app.file_lists->file_picks.push(
-            {c.guard, {"/x.pdf"}, [&](App&, const std::vector<std::string>& paths) {
-                 ++calls;
-                 EXPECT_EQ(paths, std::vector<std::string>{"/x.pdf"});
-             }});
-        d.frames.frame();
-        EXPECT_EQ(calls, c.passes ? 1 : 0) << c.name;
-        EXPECT_EQ(d.notice(), c.passes ? "" : std::string(kDocumentChangedNotice)) << c.name;
-        EXPECT_FALSE(d.app.file_dialog_open) << c.name;
-    }
-}
-
-TEST(FilePicks, CancelledPicksAreSilentAndFaultsBecomeNotices) {
-    DropFrames d;
-    int calls = 0;
-    d.app.file_lists->file_picks.push({{}, {}, [&](App&, const auto&) { ++calls; }});
-    d.frames.frame();
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(d.notice(), "");
-
-    d.app.file_lists->file_picks.push(
-        {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
-    d.app.file_lists->file_picks.push({{}, {"/x.pdf"}, [](App&, const auto&) { throw 7; }});
-    d.frames.frame();
-    EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (unknown error).");
-    d.app.file_lists->file_picks.push(
-        {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
-    d.frames.frame();
-    EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (boom).");
-
-    // A pick for a document closed while the dialog was open.
-    const DocumentGuard guard = guard_for_active_document(d.app);
+    const PickBinding binding = binding_for_active_document(d.app);
     close_tab(d.app, 0);
-    d.app.file_lists->creation_picks.push({guard, {}});
+    d.app.file_lists->creation_picks.push({binding, {}});
     d.frames.frame();
     EXPECT_EQ(d.notice(), kDocumentChangedNotice);
 }

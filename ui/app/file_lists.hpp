@@ -2,6 +2,7 @@
 // Files that reach the interface thread from other threads and from drops:
 // chosen files, file-dialog picks with the guard of the document they act
 // on, queued opens, and a page insertion waiting for its drop position.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -25,24 +26,26 @@ struct ChosenFile {
     cos::SharedBytes bytes;
 };
 
-// Which document a file dialog acted for when it opened.
-struct DocumentGuard {
-    enum class Tag : std::uint8_t { NoSession = 0, Session = 1, None = 2 };
-    Tag tag = Tag::None;
+// Which document a file dialog's choice is meant for: the active tab's
+// document, with or without an engine session when the dialog opened, or
+// none (the choice holds whatever the documents do meanwhile).
+struct PickBinding {
+    enum class Tag : std::uint8_t { BoundWithoutSession = 0, Bound = 1, Unbound = 2 };
+    Tag tag = Tag::Unbound;
     engine::DocumentId document = 0;
-    std::uint64_t change_counter = 0;
+    std::uint64_t edit_counter = 0;
 };
 
 using PickContinuation = std::function<void(App&, const std::vector<std::string>& paths)>;
 
 struct FilePick {
-    DocumentGuard guard;
+    PickBinding binding;
     std::vector<std::string> paths;  // empty: cancelled
     PickContinuation then;
 };
 
 struct CreationPick {
-    DocumentGuard guard;
+    PickBinding binding;
     std::vector<ChosenFile> files;
 };
 
@@ -80,6 +83,9 @@ struct FileLists {
     SharedList<OpenFailure> open_failures;
     SharedList<CreationPick> creation_picks;
     SharedList<FilePick> file_picks;
+    // True from a dialog's request until its pick is queued or handled, or
+    // its start failed; shared with the dialog's thread.
+    std::atomic<bool> file_dialog_open{false};
 };
 
 // Where dropped pages go: source 1 is the active tab's page drop zone,

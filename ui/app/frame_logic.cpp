@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/file_drops.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/initial_view.hpp"
@@ -82,7 +83,10 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_action_run(app);
 }
 
-void step_picks(App& app, ShellContext&) { take_creation_and_file_picks(app); }
+void step_picks(App& app, ShellContext&) {
+    take_creation_picks(app);
+    run_file_picks(app);
+}
 
 constexpr std::array<FrameStep, 18> kSteps{{
     {"context", step_context},

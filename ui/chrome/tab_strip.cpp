@@ -8,7 +8,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/file_picker.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/bidi/bidi.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_layout.hpp"

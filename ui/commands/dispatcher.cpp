@@ -4,7 +4,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/file_picker.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/commands/catalog_lookup.hpp"
@@ -106,21 +106,11 @@ std::string without_trailing_ellipsis(std::string text) {
 
 void ask_for_file_then_run(App& app, const CommandEntry& entry) {
     app.open_requested = true;
-    if (app.file_dialog_open) {
-        set_status_message(app, kAnotherDialogOpen, {});
-        return;
-    }
-    PickerDialog dialog{without_trailing_ellipsis(tr_command_label(entry.id, entry.label)),
-                        open_dialog_filters(), false, std::nullopt};
-    const std::optional<std::string> refusal =
-        show_file_picker(app, open_picked_file_then_run(std::string(entry.id)), std::move(dialog));
-    if (!refusal) return;
-    if (*refusal == tr(kAnotherDialogOpen)) {
-        set_notice_text(app, *refusal);
-        return;
-    }
-    app.file_dialog_open = false;
-    set_status_message(app, "Couldn't show the file picker. Please try again.", {});
+    FileDialogOptions options;
+    options.filters = open_dialog_filters();
+    options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
+    start_file_dialog(app, {FileDialogKind::OpenFile, std::move(options)}, false,
+                      open_picked_file_then_run(std::string(entry.id)));
 }
 
 }  // namespace

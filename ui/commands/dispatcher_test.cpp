@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "ui/app/app.hpp"
-#include "ui/app/file_drops.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/invoke.hpp"
@@ -205,20 +205,20 @@ TEST_F(Dispatching, ExplainingToolsThatAreNoCommands) {
 
 TEST_F(Dispatching, ALauncherWithoutADocumentAsksForAFileThenRunsOnIt) {
     // One file dialog at a time.
-    app.file_dialog_open = true;
+    app.file_lists->file_dialog_open = true;
     explain_command(app, "optimize.reduce");
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
-    EXPECT_TRUE(app.file_dialog_open);
-    app.file_dialog_open = false;
+    EXPECT_TRUE(app.file_lists->file_dialog_open);
+    app.file_lists->file_dialog_open = false;
 
     // The answer given in advance stands for the user's pick in the dialog.
     const std::string path = write_pdf(folder.path() / "picked.pdf", 2);
     app.preset_file_answer = std::vector<std::string>{path, "/ignored/second.pdf"};
     explain_command(app, "page.split");
     EXPECT_TRUE(app.open_requested);
-    EXPECT_TRUE(app.file_dialog_open);
-    take_creation_and_file_picks(app);
-    EXPECT_FALSE(app.file_dialog_open);
+    EXPECT_TRUE(app.file_lists->file_dialog_open);
+    run_file_picks(app);
+    EXPECT_FALSE(app.file_lists->file_dialog_open);
     // Opened (here at once, without a window) and the command run on it.
     ASSERT_EQ(app.tabs.size(), 1u);
     ASSERT_TRUE(app.dialog);

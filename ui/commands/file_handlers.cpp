@@ -1,7 +1,7 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/file_picker.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/handlers.hpp"

@@ -37,7 +37,7 @@ TEST(ModeBar, WithoutADocumentTheDocumentButtonsDoNothing) {
     App& app = frames.app;
     const auto search = sweep_click(frames, 1420, 700, [&] {
         EXPECT_FALSE(app.dialog) << "Print, Save and Properties are disabled";
-        EXPECT_FALSE(app.file_dialog_open);
+        EXPECT_FALSE(app.file_lists->file_dialog_open);
         return app.palette_open;
     });
     EXPECT_TRUE(search) << "the search field opens the palette";

@@ -153,7 +153,13 @@ std::expected<void, std::string> KvStore::flush() const {
     const std::string text =
         object.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    return base::replace_file(file_, text, 0600);
+    // The profile folder may not exist yet on the first save.
+    std::error_code ignored;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
+    // Settings are the user's own: a new store file is private.
+    if (auto written = base::replace_file(file_, text, 0600); !written)
+        return std::unexpected(std::move(written.error().text));
+    return {};
 }
 
 }  // namespace ts::ui

@@ -1,11 +1,9 @@
 #include "ui/standins/edit_commands.hpp"
 
 #include <imgui.h>
-#include <sys/stat.h>
 
 #include <string>
 
-#include "base/replace_file.hpp"
 #include "engine/edit_history.hpp"
 #include "base/log.hpp"
 #include "engine/save_session.hpp"
@@ -16,6 +14,7 @@
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/files/save_bytes.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -24,13 +23,6 @@
 namespace ts::ui {
 
 namespace {
-
-// A saved file keeps its permissions; a new one gets the usual ones.
-mode_t file_mode_or_default(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-    return 0644;
-}
 
 void refresh_active_tab(App& app) {
     const std::size_t index = *app.active_tab;
@@ -147,14 +139,15 @@ bool save_tab_command(App& app, std::size_t tab_index, bool save_as) {
         set_notice_text(app, bytes.error().message());
         return false;
     }
-    const std::string_view data(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size());
-    if (const auto written = base::replace_file(path, data, file_mode_or_default(path)); !written) {
+    if (const auto written = save_bytes_atomically(path, **bytes); !written) {
         base::logf(base::LogLevel::info, "tessolan::files", "couldn't save {}: {}", path,
-                   written.error());
-        set_notice_text(app, written.error());
+                   written.error().text);
+        set_status_message(app, "Couldn't save {name}: {e}",
+                           {{"name", path}, {"e", written.error().text}});
         return false;
     }
-    base::logf(base::LogLevel::info, "tessolan::files", "saved {} ({} bytes)", path, data.size());
+    base::logf(base::LogLevel::info, "tessolan::files", "saved {} ({} bytes)", path,
+               (*bytes)->size());
     // The file on disk is now this version: the watcher must not take it for
     // someone else's change, and the session's saved state is these bytes.
     watch_document_file(app.file_watcher, id, read_path_stamp(path));

@@ -20,9 +20,11 @@ void create_pdfs_from_files(App&, CreationPick pick) {
                pick.files.size());
 }
 
-void apply_chosen_files(App&, std::uint8_t purpose, std::vector<std::string> paths) {
-    base::logf(base::LogLevel::debug, kTarget, "chosen files for purpose {} not used yet ({})",
-               purpose, paths.size());
+void apply_chosen_files(App&, std::uint8_t purpose, std::uint64_t target,
+                        std::vector<std::string> paths) {
+    base::logf(base::LogLevel::debug, kTarget,
+               "chosen files for purpose {} (target {}) not used yet ({})", purpose, target,
+               paths.size());
 }
 
 std::expected<bool, std::string> open_file_converting_to_pdf(App&, const std::string&,

@@ -15,7 +15,8 @@ struct App;
 
 void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files);
 void create_pdfs_from_files(App& app, CreationPick pick);
-void apply_chosen_files(App& app, std::uint8_t purpose, std::vector<std::string> paths);
+void apply_chosen_files(App& app, std::uint8_t purpose, std::uint64_t target,
+                        std::vector<std::string> paths);
 
 // An image or text file turned into a new unsaved PDF in a tab of its own:
 // true when opened, false when the bytes are neither, or the error text.

@@ -1,0 +1,18 @@
+#include "ui/app/run_guarded.hpp"
+
+#include "ui/app/notice.hpp"
+
+namespace ts::ui {
+
+void notice_internal_error(App& app, std::exception_ptr panic) {
+    std::string text = "unknown error";
+    try {
+        std::rethrow_exception(panic);
+    } catch (const std::exception& error) {
+        text = error.what();
+    } catch (...) {
+    }
+    set_status_message(app, "That didn't work: an internal error stopped it ({m}).", {{"m", text}});
+}
+
+}  // namespace ts::ui

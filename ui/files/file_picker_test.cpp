@@ -1,0 +1,157 @@
+#include "ui/files/file_picker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ui/app/app.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts a fake dialog program first on the search path for one test.
+class FakeDialogProgram {
+  public:
+    explicit FakeDialogProgram(const std::string& script) {
+        const fs::path program = folder_.path() / "zenity";
+        std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(program, fs::perms::owner_all);
+        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", (folder_.path().string() + ":" + old_path_).c_str(), 1);
+    }
+    ~FakeDialogProgram() {
+        close_file_picker();
+        ::setenv("PATH", old_path_.c_str(), 1);
+    }
+    const fs::path& folder() const { return folder_.path(); }
+
+  private:
+    TestFolder folder_;
+    std::string old_path_;
+};
+
+// Runs frames until the dialog's thread is done and its pick taken (at
+// most 60 s).
+void frames_until_closed(AppFrames& frames) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (frames.app.file_lists->file_dialog_open && std::chrono::steady_clock::now() < deadline) {
+        frames.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(frames.app.file_lists->file_dialog_open);
+    frames.frame();  // the thread queued its pick before clearing the flag
+}
+
+TEST(FilePicker, ArgumentsAreAListWithoutAShell) {
+    FileDialogOptions filters;
+    filters.filters = {{"PDF", {"pdf"}}, {"Images", {"png", "jpg"}}};
+    filters.title = "Open; rm -rf ~";
+    FileDialogOptions start;
+    start.starting_directory = "/home/me";
+    FileDialogOptions titled;
+    titled.title = "Pin a folder to Home";
+    FileDialogOptions suggested;
+    suggested.suggested_name = "notes.txt";
+    const struct {
+        FileDialogRequest request;
+        std::vector<std::string> argv;
+    } cases[] = {
+        {{FileDialogKind::OpenFiles, filters},
+         {"zenity", "--file-selection", "--title=Open; rm -rf ~", "--multiple", "--separator=\n",
+          "--file-filter=PDF | *.pdf", "--file-filter=Images | *.png *.jpg"}},
+        {{FileDialogKind::OpenFile, start}, {"zenity", "--file-selection", "--filename=/home/me/"}},
+        {{FileDialogKind::PickFolder, titled},
+         {"zenity", "--file-selection", "--title=Pin a folder to Home", "--directory"}},
+        {{FileDialogKind::SaveFile, suggested},
+         {"zenity", "--file-selection", "--save", "--confirm-overwrite", "--filename=notes.txt"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(picker_arguments(c.request), c.argv);
+}
+
+TEST(FilePicker, OutputBecomesPaths) {
+    using Paths = std::vector<std::string>;
+    const struct {
+        FileDialogKind kind;
+        std::string output;
+        Paths paths;
+    } cases[] = {
+        {FileDialogKind::SaveFile, "/tmp/a.pdf\n", {"/tmp/a.pdf"}},
+        {FileDialogKind::SaveFile, "/tmp/two\nlines.pdf\n", {"/tmp/two\nlines.pdf"}},
+        {FileDialogKind::OpenFile, "/tmp/ends in newline\n\n", {"/tmp/ends in newline\n"}},
+        {FileDialogKind::PickFolder, "/tmp/folder", {"/tmp/folder"}},
+        {FileDialogKind::OpenFile, "", {}},
+        {FileDialogKind::OpenFile, "\n", {}},
+        {FileDialogKind::OpenFiles, "/tmp/a b.pdf\n/tmp/c.pdf\n", {"/tmp/a b.pdf", "/tmp/c.pdf"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(picked_paths(c.kind, c.output), c.paths) << c.output;
+    EXPECT_EQ(picked_path_to_list(std::nullopt), Paths{});
+    EXPECT_EQ(picked_path_to_list("/a"), Paths{"/a"});
+}
+
+TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
+    FakeDialogProgram program("sleep 0.3; printf '/tmp/a b.pdf\\n/tmp/c.pdf\\n'");
+    AppFrames frames;
+    frames.start();
+    std::vector<std::string> chosen;
+    auto keep = [&](App&, const std::vector<std::string>& paths) { chosen = paths; };
+    start_file_dialog(frames.app, {FileDialogKind::OpenFiles, {}}, false, keep);
+    EXPECT_TRUE(frames.app.file_lists->file_dialog_open);
+    EXPECT_FALSE(frames.app.notice.notice);
+    start_file_dialog(frames.app, {FileDialogKind::OpenFiles, {}}, false, keep);
+    EXPECT_EQ(frames.app.notice.notice, std::string(kAnotherDialogOpen));
+    frames_until_closed(frames);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"/tmp/a b.pdf", "/tmp/c.pdf"}));
+}
+
+TEST(FilePicker, CancelledOrMissingDialogs) {
+    {
+        FakeDialogProgram program("exit 1");
+        AppFrames frames;
+        frames.start();
+        int calls = 0;
+        start_file_dialog(frames.app, {}, false,
+                          [&](App&, const std::vector<std::string>&) { ++calls; });
+        frames_until_closed(frames);
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(frames.app.notice.notice);
+    }
+    {
+        const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        TestFolder empty;
+        ::setenv("PATH", empty.path().c_str(), 1);
+        AppFrames frames;
+        frames.start();
+        int calls = 0;
+        start_file_dialog(frames.app, {}, false,
+                          [&](App&, const std::vector<std::string>&) { ++calls; });
+        frames_until_closed(frames);
+        ::setenv("PATH", old_path.c_str(), 1);
+        EXPECT_EQ(calls, 0);
+        ASSERT_TRUE(frames.app.notice.notice);
+        EXPECT_TRUE(frames.app.notice.notice->starts_with("Couldn't open the file dialog: "))
+            << *frames.app.notice.notice;
+    }
+}
+
+TEST(FilePicker, APickForACommandOpensTheFirstFileThenRunsIt) {
+    TestFolder folder;
+    const std::string path = (folder.path() / "a.pdf").string();
+    std::ofstream(path) << "%PDF-1.4\n%%EOF\n";
+    AppFrames frames;
+    frames.start();
+    open_picked_file_then_run("view.zoom_in")(frames.app, {path, "/other.pdf"});
+    ASSERT_EQ(frames.app.pending_opens.size(), 1u);
+    EXPECT_EQ(frames.app.pending_opens[0].path, path);
+    EXPECT_EQ(frames.app.pending_opens[0].after_command, "view.zoom_in");
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,17 @@
+#include "ui/files/save_bytes.hpp"
+
+#include <string_view>
+
+#include "base/replace_file.hpp"
+#include "engine/local_path.hpp"
+
+namespace ts::ui {
+
+std::expected<void, base::IoError> save_bytes_atomically(const std::string& path,
+                                                         std::span<const std::uint8_t> bytes) {
+    if (std::optional<std::string> refusal = engine::check_local_path(path))
+        return std::unexpected(base::IoError::other(std::move(*refusal)));
+    return base::replace_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+}  // namespace ts::ui
