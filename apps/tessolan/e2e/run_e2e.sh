@@ -54,6 +54,10 @@
 #             tool bar's Select and Hand buttons, in turn: each one registers
 #   keys      Ctrl+Shift+F runs the advanced search (its command is logged),
 #             not the plain find of Ctrl+F, and shows the find field
+#   save      a page of a 0640 copy turned and saved with Ctrl+S: qpdf finds
+#             the file sound, its mode is kept and no temporary file is left;
+#             made 0444, turned and saved again: the read-only notice, the
+#             file as it was
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1090,6 +1094,52 @@ check_clicks() {
   expect_eq "zero-length clicks registered" "$registered" 12
 }
 
+# The palette's first row for "rot", "Rotate pages clockwise": rotate_page
+rotate_page() {
+  open_palette rot
+  click_at $((X + WIDTH / 2)) $((Y + 158))
+  sleep 0.5
+}
+
+# Ctrl+S, then waits for a log line matching <pattern>: save_and_wait <pattern>
+save_and_wait() {
+  local log=$work/profile/logs/tessolan.log
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+s
+  for _ in $(seq 100); do
+    grep -qa -- "$1" "$log" 2>/dev/null && return
+    sleep 0.1
+  done
+  fail "Ctrl+S logged no '$1': $(grep -a 'tessolan::files' "$log" | tail -n2)"
+}
+
+check_save() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/s.pdf" "1 0 0"
+  chmod 0640 "$work/docs/s.pdf"
+  start_with "$work/docs/s.pdf"
+  wait_for_title "$app" "s.pdf - Tessolan Local"
+  wait_for_page "#FF0000" save-before
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  rotate_page
+  save_and_wait "saved $work/docs/s.pdf"
+  qpdf --check "$work/docs/s.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  grep -q '/Rotate 90' <(qpdf --qdf --object-streams=disable "$work/docs/s.pdf" -) ||
+    fail "the saved file has no turned page"
+  expect_eq "mode after the save" "$(stat -c %a "$work/docs/s.pdf")" 640
+  expect_eq "files beside the saved one" "$(ls -A "$work/docs")" "s.pdf"
+
+  chmod 0444 "$work/docs/s.pdf"
+  local before
+  before=$(md5sum <"$work/docs/s.pdf")
+  rotate_page
+  save_and_wait "couldn't save $work/docs/s.pdf: the file is read-only; save a copy with Save As"
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-save-read-only.png"
+  expect_eq "the read-only file" "$(md5sum <"$work/docs/s.pdf")" "$before"
+  expect_eq "files beside the read-only one" "$(ls -A "$work/docs")" "s.pdf"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -1117,6 +1167,7 @@ case $check in
   palette_rotate) check_palette_rotate ;;
   memory) check_memory ;;
   chrome) check_chrome ;;
+  save) check_save ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
