@@ -19,6 +19,7 @@
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/command_services.hpp"
+#include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {
 
@@ -33,11 +34,6 @@ bool take_press(FrameKeys& keys, int key, int mods, int mask = kAnyMods) {
         return keys.consume(key, event.mods);
     }
     return false;
-}
-
-bool held(ImGuiKey key) {
-    const int index = ImGui::GetKeyIndex(key);
-    return index >= 0 && ImGui::IsKeyDown(index);
 }
 
 std::size_t modifier_count(const Shortcut& shortcut) {
@@ -123,7 +119,7 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
         app.page_tool = PageTool::Hand;
         app.remembered_tool.reset();
     }
-    if (held(ImGuiKey_Space)) {
+    if (named_key_down(ImGuiKey_Space)) {
         if (!app.remembered_tool && app.page_tool != PageTool::Hand) {
             app.remembered_tool = app.page_tool;
             app.page_tool = PageTool::Hand;
