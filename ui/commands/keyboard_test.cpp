@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ui/app/app.hpp"
@@ -269,6 +270,55 @@ TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
     EXPECT_TRUE(tab.view.find) << "the same Escape does not also close the find bar";
     press(GLFW_KEY_ESCAPE, 0);
     EXPECT_FALSE(tab.view.find);
+}
+
+TEST_F(Keyboard, OnlyTheActiveTabOfAFocusedWindowWithoutPromptsKeepsDragsAndHover) {
+    open("a.pdf");
+    open("b.pdf");
+    ASSERT_EQ(app.tabs.size(), 2u);
+    app.active_tab = 0;
+    DocumentTab& active = app.tabs[0];
+    DocumentTab& other = app.tabs[1];
+    const auto start_drags = [&] {
+        for (DocumentTab* tab : {&active, &other}) {
+            tab->page_tools.area_drag = {true, 0, {10, 10}};
+            tab->frame.hand_pan.button = ImGuiMouseButton_Middle;
+        }
+        other.frame.area.overlays.hover_tip = {{5, 5}, "a link"};
+    };
+    // A focused window with nothing over it: the active tab keeps its drag,
+    // the other tab loses its drag and hover.
+    start_drags();
+    frames.frame();
+    EXPECT_TRUE(active.takes_input);
+    EXPECT_TRUE(active.page_tools.area_drag.active);
+    EXPECT_FALSE(other.takes_input);
+    EXPECT_FALSE(other.page_tools.area_drag.active);
+    EXPECT_FALSE(other.frame.hand_pan.button);
+    EXPECT_FALSE(other.frame.area.overlays.hover_tip.text);
+
+    struct Case {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Case cases[] = {
+        {"the window lost the focus",
+         [&](bool on) { frames.shell.context().viewport().focused = !on; }},
+        {"the palette is open", [&](bool on) { app.palette_open = on; }},
+        {"the update window is open", [&](bool on) { app.update_window_open = on; }},
+    };
+    for (const Case& c : cases) {
+        start_drags();
+        c.set(true);
+        frames.frame();
+        EXPECT_FALSE(active.takes_input) << c.name;
+        EXPECT_FALSE(active.page_tools.area_drag.active) << c.name;
+        EXPECT_FALSE(active.frame.hand_pan.button) << c.name;
+        EXPECT_FALSE(other.page_tools.area_drag.active) << c.name;
+        c.set(false);
+        frames.frame();
+        EXPECT_TRUE(active.takes_input) << c.name << ", then ended";
+    }
 }
 
 }  // namespace
