@@ -65,7 +65,7 @@ ImGuiID textures_id() {
 }  // namespace
 
 void set_texture_uploader(ImGuiContext* context, TextureUploader* uploader) {
-    memory_insert(context, uploader_id(), uploader);
+    memory_insert(context, uploader_id(), uploader, MemoryLife::Context);
 }
 
 TextureUploader* texture_uploader(ImGuiContext* context) {
@@ -85,7 +85,8 @@ ImTextureID icon_texture(ImGuiContext* context, const dock::IconSource& source, 
     if (uploader == nullptr) return nullptr;
     SharedTextures* cache = memory_get<SharedTextures>(context, textures_id());
     if (cache == nullptr || (*cache)->uploader() != uploader) {
-        cache = &memory_insert(context, textures_id(), std::make_shared<IconTextures>(*uploader));
+        cache = &memory_insert(context, textures_id(), std::make_shared<IconTextures>(*uploader),
+                               MemoryLife::Context);
     }
     return (*cache)->get(source, width, height);
 }
