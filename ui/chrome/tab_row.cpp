@@ -43,8 +43,8 @@ ImGuiID tab_id(ImGuiID row, DocumentId document) {
 void forget_closed_tabs(const App& app) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     static const ImGuiID drawn_id = memory_id("tab-row-documents");
-    std::vector<DocumentId>& drawn = memory_get_or_insert<std::vector<DocumentId>>(
-        context, drawn_id, MemoryLife::Context);
+    std::vector<DocumentId>& drawn =
+        memory_get_or_insert<std::vector<DocumentId>>(context, drawn_id, MemoryLife::Context);
     for (const DocumentId document : drawn) {
         const bool open = std::ranges::any_of(
             app.tabs, [&](const DocumentTab& tab) { return tab.document_id == document; });

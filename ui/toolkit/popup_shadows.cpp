@@ -48,9 +48,10 @@ void add_shadows_to_draw_data(ImGuiContext* context, ImGuiContextHook*) {
             shadows.lists.push_back(std::make_unique<ImDrawList>(&context->DrawListSharedData));
         ImDrawList* list = shadows.lists[used].get();
         list->_ResetForNewFrame();
-        list->PushClipRect(viewport->Pos,
-                           ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y));
-        paint_shadow(context, *shadows.uploader, list, window->Rect(), window->WindowRounding, shadow);
+        list->PushClipRect(viewport->Pos, ImVec2(viewport->Pos.x + viewport->Size.x,
+                                                 viewport->Pos.y + viewport->Size.y));
+        paint_shadow(context, *shadows.uploader, list, window->Rect(), window->WindowRounding,
+                     shadow);
         list->PopClipRect();
         list->_PopUnusedDrawCmd();
         if (list->CmdBuffer.Size == 0 || list->IdxBuffer.Size == 0) continue;
@@ -72,8 +73,8 @@ void add_shadows_to_draw_data(ImGuiContext* context, ImGuiContextHook*) {
 }  // namespace
 
 void set_popup_shadow_uploader(ImGuiContext* context, TextureUploader* uploader) {
-    SharedShadows& shadows = memory_get_or_insert<SharedShadows>(context, shadows_id(),
-                                                                 MemoryLife::Context);
+    SharedShadows& shadows =
+        memory_get_or_insert<SharedShadows>(context, shadows_id(), MemoryLife::Context);
     if (!shadows) shadows = std::make_shared<PopupShadows>();
     shadows->uploader = uploader;
     if (shadows->hook != 0) return;

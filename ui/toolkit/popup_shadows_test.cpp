@@ -16,7 +16,9 @@ class FakeUploader : public TextureUploader {
   public:
     ImTextureID upload_rgba(const std::uint8_t*, int, int) override { return texture(); }
     void release(ImTextureID) override {}
-    static ImTextureID texture() { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(77)); }
+    static ImTextureID texture() {
+        return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(77));
+    }
 };
 
 constexpr ImU32 kShadowColour = IM_COL32(0, 0, 0, 30);
