@@ -110,7 +110,7 @@ MainChoice choose_full_screen_content(const App& app) {
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
     if (auto facts = rail_facts(app, palette)) {
         layout.begin_right("rail", kRailWidth,
-                           {6, 6, 8, 8, to_imgui(palette.panel_bg), to_imgui(palette.separator)});
+                           {6, 6, 8, 8, std::nullopt, to_imgui(palette.separator)});
         side_rail(*facts);
         layout.end();
     }
