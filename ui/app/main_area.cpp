@@ -10,6 +10,7 @@
 #include "ui/standins/docking.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/scroll_bars.hpp"
 
 namespace ts::ui {
 
@@ -134,9 +135,12 @@ void view_scroll_area(App& app) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kHomeMarginX, kHomeMarginY));
     ImGui::BeginChild("home-scroll", ImGui::GetContentRegionAvail(), false,
-                      ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoBackground);
+                      ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoBackground |
+                          ImGuiWindowFlags_NoScrollbar);
     ImGui::PopStyleVar();
+    const FloatingScrollBars bars;
     show_home_page(palette, app);
+    bars.finish();
     ImGui::EndChild();
 }
 

@@ -93,4 +93,11 @@ void FloatingScrollBars::paint() const {
     list->PopClipRect();
 }
 
+void FloatingScrollBars::finish() const {
+    paint();
+    if (!request_) return;
+    ImGui::SetScrollX(request_->x);
+    ImGui::SetScrollY(request_->y);
+}
+
 }  // namespace ts::ui

@@ -31,6 +31,9 @@ class FloatingScrollBars {
     ImRect hit_rect(ImGuiAxis axis) const { return bars_[axis].hit; }
 
     void paint() const;
+    // Paints the bars and scrolls the window (from the next frame on) as a
+    // drag asks: the whole of what a plain scrolled window needs before End.
+    void finish() const;
 
   private:
     struct Bar {

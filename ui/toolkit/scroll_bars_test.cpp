@@ -38,8 +38,7 @@ struct BarFrames {
             // Content under the bars that would take the pointer.
             ImGui::InvisibleButton("content", ImVec2(kWidth, kContent));
             content_active = ImGui::IsItemActive();
-            bars->paint();
-            if (const auto& request = bars->scroll_request()) ImGui::SetScrollY(request->y);
+            bars->finish();
             ImGui::End();
         });
     }
