@@ -1,6 +1,6 @@
-// The command palette's candidates for a three-letter query, as gathered once
-// per frame while the palette is open, beside a plain case-folded substring
-// filter over the same labels.
+// The command palette's candidates, as gathered once per frame while the
+// palette is open, beside a plain case-folded substring filter over the same
+// labels, and the command table's lookup by id.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,7 +14,13 @@
 
 namespace {
 
+// One frame's gathering: every command and tool is scored against the query
+// and every tool's command is looked up in the command table. Queries: none
+// (every candidate kept), "rot" (a few kept), "zqx" (none kept, every text
+// searched in full).
 void BM_CollectPaletteEntries(benchmark::State& state) {
+    static const char* const kQueries[] = {"", "rot", "zqx"};
+    const char* query = kQueries[state.range(0)];
     ts::ui::AppFrames frames;
     frames.add_document("document.pdf");
     frames.app.active_tab = 0;
@@ -22,14 +28,27 @@ void BM_CollectPaletteEntries(benchmark::State& state) {
     std::size_t rows = 0;
     frames.shell.frame([&](ts::ui::ShellContext&) {
         for (auto _ : state) {
-            const auto entries = ts::ui::collect_palette_entries(frames.app, "rot");
+            const auto entries = ts::ui::collect_palette_entries(frames.app, query);
             rows = entries.size();
             benchmark::DoNotOptimize(entries.data());
         }
     });
+    state.SetLabel(query[0] ? query : "(empty)");
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_CollectPaletteEntries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectPaletteEntries)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Every command id of the table looked up once: what the dispatcher, the
+// menus and the palette's tool rows pay per id.
+void BM_FindEveryCommand(benchmark::State& state) {
+    std::vector<std::string> ids;
+    for (const ts::ui::CommandEntry& entry : ts::ui::command_table()) ids.emplace_back(entry.id);
+    for (auto _ : state) {
+        for (const std::string& id : ids) benchmark::DoNotOptimize(ts::ui::find_command(id));
+    }
+    state.counters["ids"] = static_cast<double>(ids.size());
+}
+BENCHMARK(BM_FindEveryCommand)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainSubstringFilter(benchmark::State& state) {
     std::vector<std::string> labels;

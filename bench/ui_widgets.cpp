@@ -1,6 +1,7 @@
 // One headless frame with 200 custom buttons (response, hover and press
 // animation, blended background, text) beside 200 ImGui::Button; and the
-// palette lookup every custom widget starts with.
+// palette lookup every custom widget starts with, and the sweep of the
+// toolkit's per-widget memory.
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
@@ -12,6 +13,7 @@
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace {
@@ -96,5 +98,20 @@ void BM_ThemePalette(benchmark::State& state) {
     if (ts::base::testing::heap_allocations != before) state.SkipWithError("theme_palette allocated");
 }
 BENCHMARK(BM_ThemePalette);
+
+// The sweep that drops the memory of widgets no longer drawn, over as many
+// entries as the argument, all still drawn (nothing dropped): its cost
+// every 120th frame.
+void BM_ContextMemorySweep(benchmark::State& state) {
+    testing::HeadlessImGui imgui;
+    const auto entries = static_cast<int>(state.range(0));
+    imgui.frame([&] {
+        for (int i = 0; i < entries; ++i)
+            memory_insert(imgui.context(), memory_id(fmt::format("w{}", i)), 0.0f);
+    });
+    for (auto _ : state) sweep_context_memory(imgui.context());
+    state.counters["entries"] = static_cast<double>(context_memory(imgui.context()).values.size());
+}
+BENCHMARK(BM_ContextMemorySweep)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -72,8 +72,8 @@ void step_updates_and_printing(App& app, ShellContext&) { poll_updates_and_print
 
 void step_keyboard(App& app, ShellContext& context) { handle_keyboard(app, context); }
 
-void step_tab_interactions(App& app, ShellContext&) {
-    run_tab_interactions_and_queued_commands(app);
+void step_tab_interactions(App& app, ShellContext& context) {
+    run_tab_interactions_and_queued_commands(app, context.viewport().focused);
 }
 
 void step_tool_polls(App& app, ShellContext&) {

@@ -227,7 +227,7 @@ void frame_ui(App& app, ShellContext& context) {
     layout.end();
     const ImU32 separator = to_imgui(palette.separator);
     layout.begin_top("mode_bar", kModeBarHeight,
-                     {10, 10, 0, 0, to_imgui(palette.panel_bg), separator});
+                     {10, 10, 0, 0, std::nullopt, separator});
     show_mode_bar(app, separator);
     layout.end();
     show_main_area(app, palette, layout);

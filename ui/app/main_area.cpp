@@ -10,6 +10,7 @@
 #include "ui/standins/docking.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/scroll_bars.hpp"
 
 namespace ts::ui {
 
@@ -110,7 +111,7 @@ MainChoice choose_full_screen_content(const App& app) {
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
     if (auto facts = rail_facts(app, palette)) {
         layout.begin_right("rail", kRailWidth,
-                           {6, 6, 8, 8, to_imgui(palette.panel_bg), to_imgui(palette.separator)});
+                           {6, 6, 8, 8, std::nullopt, to_imgui(palette.separator)});
         side_rail(*facts);
         layout.end();
     }
@@ -134,9 +135,12 @@ void view_scroll_area(App& app) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kHomeMarginX, kHomeMarginY));
     ImGui::BeginChild("home-scroll", ImGui::GetContentRegionAvail(), false,
-                      ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoBackground);
+                      ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoBackground |
+                          ImGuiWindowFlags_NoScrollbar);
     ImGui::PopStyleVar();
+    const FloatingScrollBars bars;
     show_home_page(palette, app);
+    bars.finish();
     ImGui::EndChild();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/toolkit/style.hpp"
+
 namespace ts::ui {
 
 namespace {
@@ -18,7 +20,9 @@ void PanelLayout::begin_window(const char* id, ViewportRect rect, const PanelFra
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, frame.outline ? 1.0f : 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, frame.fill.value_or(IM_COL32(0, 0, 0, 0)));
+    ImGui::PushStyleColor(
+        ImGuiCol_WindowBg,
+        frame.fill.value_or(toolkit_style(ImGui::GetCurrentContext()).panel_fill));
     ImGui::PushStyleColor(ImGuiCol_Border, frame.outline.value_or(IM_COL32(0, 0, 0, 0)));
 
     ImGuiWindowFlags flags = kPanelFlags;

@@ -12,7 +12,7 @@ namespace ts::ui {
 
 struct PanelFrame {
     float margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
-    std::optional<ImU32> fill;
+    std::optional<ImU32> fill;     // none: the theme's panel fill
     std::optional<ImU32> outline;  // 1 point wide
 };
 

@@ -35,6 +35,9 @@ struct DocumentTab {
     PageCaches caches;
     PageViewFrame frame;  // the page area's layout and paint of the last frame
     bool drawn = false;   // the page area was drawn this frame
+    // The tab takes the pointer: the active tab of a focused window without
+    // a prompt or the palette over it. Set before each frame's drawing.
+    bool takes_input = true;
     bool page_grid = false;
     bool changed_on_disk = false;
     std::optional<PendingTextEdit> pending_text_edit;

@@ -91,6 +91,7 @@ struct PageOverlayState {
 // What the document view hands the overlays each frame.
 struct PageToolInputs {
     PageTool tool = PageTool::Select;
+    bool takes_input = true;      // off: no link or comment hover
     bool fill_sign_tool = false;  // Fill & Sign makes links inert
     // An editable document whose protection allows modifying or assembling.
     bool document_changes_allowed = false;

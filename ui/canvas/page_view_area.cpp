@@ -10,6 +10,7 @@
 #include "ui/motion/motion.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/scroll_bars.hpp"
 #include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
@@ -43,11 +44,10 @@ void stop_glide_at_the_ends(WheelMomentum& momentum, float scroll_y, float max_y
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                     PageViewFrame& frame, const PageToolInputs& tools,
                     AreaToolInputs* area_tools) {
-    // Both scroll bars always show, so the space for pages does not depend
-    // on the zoom.
+    // The scroll bars float over the pages, so the space for pages does not
+    // depend on the zoom.
     const ImVec2 avail = ImGui::GetContentRegionAvail();
-    const float bar = ImGui::GetStyle().ScrollbarSize;
-    view.viewport_size = {std::max(avail.x - bar, 0.0f), std::max(avail.y - bar, 0.0f)};
+    view.viewport_size = {std::max(avail.x, 0.0f), std::max(avail.y, 0.0f)};
     layout_pages(view, pages, frame.layout);
     view.zoom = frame.layout.zoom;
 
@@ -57,9 +57,10 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     // The view scrolls with the wheel itself, for the streaks and the glide.
     const ImGuiWindowFlags flags =
-        ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_AlwaysVerticalScrollbar |
-        ImGuiWindowFlags_AlwaysHorizontalScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+        ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
     ImGui::BeginChild("page-view-scope", avail, false, flags);
+    // Before the pages, so that the bars take the pointer first.
+    const FloatingScrollBars bars;
 
     const ImVec2 corner = ImGui::GetWindowPos();
     view.visible_rect = {corner.x, corner.y, corner.x + view.viewport_size.width,
@@ -69,7 +70,7 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     // The painter moves the pages to it in this frame.
     frame.scroll = scroll;
 
-    const bool hovered = ImGui::IsWindowHovered();
+    const bool hovered = ImGui::IsWindowHovered() && !bars.has_pointer();
     // Ctrl+wheel and pinch, taken from the raw input under reduced motion.
     const float wheel_zoom = wheel_zoom_motion(ImGui::GetCurrentContext());
     if (hovered && std::abs(wheel_zoom - 1.0f) > kNoWheelZoom)
@@ -94,7 +95,13 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
                            frame.layout.content_size};
     inputs.row_tops = frame.layout.row_tops;
     inputs.row_bottoms = frame.layout.row_bottoms;
-    inputs.scroll_correction.request = {scroll.x - before.x + pan.x, scroll.y - before.y + pan.y};
+    // A dragged scroll bar moves the view as a hand drag does.
+    const ViewPoint bar_drag =
+        bars.scroll_request()
+            ? ViewPoint{bars.scroll_request()->x - scroll.x, bars.scroll_request()->y - scroll.y}
+            : ViewPoint{};
+    inputs.scroll_correction.request = {scroll.x - before.x + pan.x + bar_drag.x,
+                                        scroll.y - before.y + pan.y + bar_drag.y};
     inputs.hand_cursor = hand_tool;
     inputs.scroll_correction.momentum = wheel_delta;
     inputs.track_pressed_page = true;
@@ -112,6 +119,7 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
                                       before.y + view.viewport_size.height});
     if (frame.hand_pan.button) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Grabbing);
 
+    bars.paint();
     ImGui::EndChild();
     ImGui::PopStyleVar();
 }

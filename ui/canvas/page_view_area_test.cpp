@@ -1,8 +1,10 @@
 #include "ui/canvas/page_view_area.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
@@ -32,7 +34,8 @@ struct PageViewFixture : ::testing::Test {
 TEST_F(PageViewFixture, ScrollRequestLandsAndStays) {
     draw();
     const ImGuiStyle& style = ImGui::GetStyle();
-    EXPECT_EQ(view.viewport_size.width, 1000 - 2 * style.WindowPadding.x - style.ScrollbarSize);
+    // The scroll bars float over the pages and take no width from them.
+    EXPECT_EQ(view.viewport_size.width, 1000 - 2 * style.WindowPadding.x);
     EXPECT_EQ(view.visible_rect.width(), view.viewport_size.width);
     view.current_page = 5;
     view.scroll_request = ScrollRequest{5, 0.25f};
@@ -154,6 +157,49 @@ TEST_F(PageViewFixture, TheHandAndTheMiddleButtonDragThePage) {
         EXPECT_FALSE(frame.hand_pan.button) << "released";
         io.MousePos = {400, 400};
     }
+}
+
+TEST_F(PageViewFixture, DraggingTheFloatingScrollBarScrollsByTheBarNotByHand) {
+    // With the Hand tool a drag over the pages would pull them along with
+    // the pointer; on the scroll bar it moves the view as the bar says.
+    PageToolInputs tools;
+    tools.tool = PageTool::Hand;
+    const auto frame_with = [&] {
+        gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame, tools); });
+    };
+    view.scroll_request = ScrollRequest{3, 0.0f};
+    frame_with();
+    frame_with();
+    const ImGuiWindow* scope = nullptr;
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(window->Name).find("page-view-scope") != std::string_view::npos)
+            scope = window;
+    ASSERT_NE(scope, nullptr);
+    const float height = scope->InnerRect.GetHeight();
+    const float max = scope->ScrollMax.y;
+    ASSERT_GT(max, 0.0f);
+    const float grab = height * height / (height + max);
+    const float travel = height - grab;
+    const float grab_middle =
+        std::floor(scope->InnerRect.Min.y + travel * scope->Scroll.y / max + grab / 2);
+    const float x = scope->InnerRect.Max.x - 2.0f;
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = {x, grab_middle};
+    frame_with();
+    const ViewRect before = on_screen(3);
+    io.MouseDown[ImGuiMouseButton_Left] = true;
+    frame_with();
+    for (int step = 1; step <= 4; ++step) {
+        io.MousePos = {x, grab_middle + 5.0f * float(step)};
+        frame_with();
+    }
+    io.MouseDown[ImGuiMouseButton_Left] = false;
+    frame_with();
+    frame_with();
+    const ViewRect after = on_screen(3);
+    EXPECT_NEAR(before.min_y - after.min_y, 20.0f * max / travel, 2.0f);
+    EXPECT_FALSE(frame.hand_pan.button) << "no hand drag began";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/app/app.hpp"
@@ -13,6 +14,7 @@
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/chrome/tab_strip.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
 
 namespace ts::ui {
@@ -36,6 +38,22 @@ ImGuiID tab_id(ImGuiID row, DocumentId document) {
     return ImHashData(&document, sizeof document, row);
 }
 
+// What the toolkit keeps for the tabs of closed documents goes with them;
+// the row remembers the documents it last drew to find them.
+void forget_closed_tabs(const App& app) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    static const ImGuiID drawn_id = memory_id("tab-row-documents");
+    std::vector<DocumentId>& drawn =
+        memory_get_or_insert<std::vector<DocumentId>>(context, drawn_id, MemoryLife::Context);
+    for (const DocumentId document : drawn) {
+        const bool open = std::ranges::any_of(
+            app.tabs, [&](const DocumentTab& tab) { return tab.document_id == document; });
+        if (!open) memory_forget_scope(context, document_tab_scope(document));
+    }
+    drawn.clear();
+    for (const DocumentTab& tab : app.tabs) drawn.push_back(tab.document_id);
+}
+
 void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& input,
                      std::size_t k, RowFrame& row) {
     const engine::Session* session = tab_session(app, k);
@@ -48,6 +66,7 @@ void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& i
     if (session->file_name != *title) second = session->file_name;
     const ImGuiID id = tab_id(ImGui::GetCurrentWindow()->IDStack.back(), document);
     const bool active = app.active_tab == k;
+    const MemoryScope scope(ImGui::GetCurrentContext(), document_tab_scope(document));
 
     if (!row.drawn.empty()) ImGui::SameLine(0.0f, kTabSpacing);
     const Response r = document_tab(palette,
@@ -113,8 +132,13 @@ void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input
 
 }  // namespace
 
+ImGuiID document_tab_scope(DocumentId document) {
+    return ImHashData(&document, sizeof document, memory_id("document-tab-scope"));
+}
+
 std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
                                        const TabRowInput& input) {
+    forget_closed_tabs(app);
     RowFrame row;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kTabSpacing, 0.0f));
     for (std::size_t k = 0; k < app.tabs.size(); ++k) document_tab_at(app, palette, input, k, row);

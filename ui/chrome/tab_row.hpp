@@ -3,13 +3,20 @@
 // switching, closing, the context menus, dragging to reorder, and the
 // Combine files tab at the end. At most one tab action per frame, carried
 // out after the row.
+#include <imgui.h>
+
 #include <optional>
 
+#include "engine/engine.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
 struct App;
+
+// The memory scope of a document's tab: what the toolkit keeps for its
+// widgets, dropped when the tab closes.
+ImGuiID document_tab_scope(engine::DocumentId document);
 
 struct TabRowInput {
     std::optional<float> max_tab_width;

@@ -7,6 +7,7 @@
 #include "ui/app/tab_list.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_strip.hpp"
+#include "ui/toolkit/memory.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -68,6 +69,27 @@ TEST_F(TabRow, ClickActivatesAndMiddleClickCloses) {
     click(tab_rect(1).GetCenter(), 2);
     EXPECT_EQ(order(), (std::vector<DocumentId>{a, c}));
     EXPECT_EQ(app.closed_tabs, (std::vector<std::string>{"/nowhere/b.pdf"}));
+}
+
+TEST_F(TabRow, ClosingATabDropsWhatTheToolkitKeptForIt) {
+    add("a.pdf");
+    const DocumentId b = add("b.pdf");
+    const DocumentId c = add("c.pdf");
+    const auto entries_of = [&](DocumentId document) {
+        const ImGuiID scope = document_tab_scope(document);
+        std::size_t count = 0;
+        for (const auto& [id, entry] : context_memory(ImGui::GetCurrentContext()).values)
+            count += entry.scope == scope;
+        return count;
+    };
+    frame();
+    click(tab_rect(1).GetCenter());  // hover and press animations of b
+    ASSERT_GT(entries_of(b), 0u);
+    ASSERT_GT(entries_of(c), 0u);
+    close_tab(app, 1);
+    frame();
+    EXPECT_EQ(entries_of(b), 0u) << "gone at the next frame, not after the unseen frames";
+    EXPECT_GT(entries_of(c), 0u);
 }
 
 TEST_F(TabRow, CloseButtonClosesSavedTabAndAsksForUnsavedOne) {

@@ -68,7 +68,7 @@ bool take_bring_into_view(ImGuiContext* context, const StripIds& ids, const App&
     const TabSelection* stored = memory_get<TabSelection>(context, ids.selection);
     const bool flag = bring_active_into_view(
         stored ? std::optional<TabSelection>(*stored) : std::nullopt, now);
-    memory_insert(context, ids.selection, now);
+    memory_insert(context, ids.selection, now, MemoryLife::Context);
     return flag;
 }
 
@@ -80,7 +80,7 @@ float tab_list(App& app, ShellContext& context, const ThemePalette& palette, con
     const float width = std::min(room, content_width);
     // The toolkit would take a zero width as "all that is left".
     if (!(width >= 1.0f)) {
-        memory_insert(g, ids.scroll, TabScroll{});
+        memory_insert(g, ids.scroll, TabScroll{}, MemoryLife::Context);
         return left;
     }
     if (float* to = memory_get<float>(g, ids.to)) {
@@ -102,7 +102,7 @@ float tab_list(App& app, ShellContext& context, const ThemePalette& palette, con
     const float max_offset = std::max(0.0f, ImGui::GetScrollMaxX());
     const ImRect visible = ImGui::GetCurrentWindow()->InnerRect;
     ImGui::EndChild();
-    memory_insert(g, ids.scroll, TabScroll{offset, max_offset});
+    memory_insert(g, ids.scroll, TabScroll{offset, max_offset}, MemoryLife::Context);
 
     if (drag_pointer && max_offset > 0.0f) {
         const float step = drag_scroll_step(*drag_pointer, visible.Min.x, visible.Max.x);

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <array>
+#include <unordered_map>
 
 #include "engine/command_availability.hpp"
 #include "ui/i18n/translate.hpp"
@@ -264,10 +265,15 @@ std::string_view key_word(std::string_view word) { return tr_ctx("key", word); }
 std::span<const CommandEntry> command_table() { return kTable; }
 
 const CommandEntry* find_command(std::string_view id) {
-    for (const CommandEntry& entry : kTable) {
-        if (entry.id == id) return &entry;
-    }
-    return nullptr;
+    // Looked up for every tool row of the palette and every menu item, each
+    // frame: one hash look-up instead of a walk of the table.
+    static const std::unordered_map<std::string_view, const CommandEntry*> by_id = [] {
+        std::unordered_map<std::string_view, const CommandEntry*> map;
+        for (const CommandEntry& entry : kTable) map.emplace(entry.id, &entry);
+        return map;
+    }();
+    const auto it = by_id.find(id);
+    return it == by_id.end() ? nullptr : it->second;
 }
 
 bool toolkit_reports_macos(ImGuiContext* context) {

@@ -19,6 +19,7 @@
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/command_services.hpp"
+#include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {
 
@@ -33,11 +34,6 @@ bool take_press(FrameKeys& keys, int key, int mods, int mask = kAnyMods) {
         return keys.consume(key, event.mods);
     }
     return false;
-}
-
-bool held(ImGuiKey key) {
-    const int index = ImGui::GetKeyIndex(key);
-    return index >= 0 && ImGui::IsKeyDown(index);
 }
 
 std::size_t modifier_count(const Shortcut& shortcut) {
@@ -123,7 +119,7 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
         app.page_tool = PageTool::Hand;
         app.remembered_tool.reset();
     }
-    if (held(ImGuiKey_Space)) {
+    if (named_key_down(ImGuiKey_Space)) {
         if (!app.remembered_tool && app.page_tool != PageTool::Hand) {
             app.remembered_tool = app.page_tool;
             app.page_tool = PageTool::Hand;
@@ -133,6 +129,17 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
         app.remembered_tool.reset();
         if (app.page_tool == PageTool::Hand) app.page_tool = remembered;
     }
+}
+
+// A tab that no longer takes input keeps no drag and no hover: the release
+// that would end them may never reach it.
+void end_tab_interaction(DocumentTab& tab) {
+    cancel_tool_action(tab.page_tools);
+    PageAreaState& area = tab.frame.area;
+    area.overlays.hover_tip = {};
+    area.overlays.pointer = {};
+    area.selection_dragging = false;
+    tab.frame.hand_pan.button.reset();
 }
 
 }  // namespace
@@ -216,12 +223,12 @@ void handle_keyboard(App& app, ShellContext& context) {
 }
 
 
-void run_tab_interactions_and_queued_commands(App& app) {
-    // Only the active tab of a window without a prompt over it keeps a drag
-    // under way.
-    const bool suspended = in_modal_state(app) || app.palette_open;
+void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
+    const bool suspended = in_modal_state(app) || app.palette_open || !window_focused;
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        if (suspended || app.active_tab != i) cancel_tool_action(app.tabs[i].page_tools);
+        DocumentTab& tab = app.tabs[i];
+        tab.takes_input = !suspended && app.active_tab == i;
+        if (!tab.takes_input) end_tab_interaction(tab);
     }
     const std::vector<QueuedCommand> held = std::exchange(app.held_commands, {});
     if (!run_pending_tab_action(app) || app.pending_close) return;

@@ -17,9 +17,10 @@ void handle_quit_and_close(App& app, ShellContext& context);
 // full screen, select-all and tool keys, the view's keys, copy, Escape
 // dropping a selected image.
 void handle_keyboard(App& app, ShellContext& context);
-// Ends drags on tabs that do not take input, runs the action queued on the
-// active tab and then the held-back commands.
-void run_tab_interactions_and_queued_commands(App& app);
+// Marks which tabs take input (only the active tab of a focused window with
+// no prompt or palette over it) and ends the drags and hover of the others;
+// then runs the action queued on the active tab and the held-back commands.
+void run_tab_interactions_and_queued_commands(App& app, bool window_focused);
 
 // The GLFW key code of a command table key name; none for a name it lacks.
 std::optional<int> glfw_key_of(std::string_view key_name);

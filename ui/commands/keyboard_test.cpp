@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ui/app/app.hpp"
@@ -36,6 +37,20 @@ class Keyboard : public ::testing::Test {
         open_paths(app, testing::write_pdf(folder.path() / name, 3));
         // Opened after the first frame, the file goes through the worker.
         ASSERT_TRUE(testing::take_results_until(app, [&] { return !app.pending_opens.size(); }));
+    }
+    // A three-page book whose first page's text has arrived.
+    DocumentTab& open_book_with_text() {
+        const auto bytes = testing::text_pdf_bytes(3);
+        open_paths(app, testing::write_file(folder.path() / "book.pdf",
+                                            std::string(bytes.begin(), bytes.end())));
+        EXPECT_TRUE(testing::take_results_until(app, [&] { return !app.pending_opens.size(); }));
+        DocumentTab& tab = app.tabs.at(0);
+        for (int i = 0; i < 6000 && !tab.caches.page_texts.contains(0); ++i) {
+            frames.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(tab.caches.page_texts.contains(0)) << "the first page's text never came";
+        return tab;
     }
     void press(int key, int mods) {
         frames.shell.press_shortcut(key, mods);
@@ -215,18 +230,34 @@ TEST_F(Keyboard, CtrlShiftFOpensTheAdvancedSearchAndCtrlFTheFindBar) {
 }
 
 TEST_F(Keyboard, CtrlASelectsAllTheTextOfThePage) {
-    const auto bytes = testing::text_pdf_bytes(3);
-    open_paths(app, testing::write_file(folder.path() / "book.pdf",
-                                        std::string(bytes.begin(), bytes.end())));
-    ASSERT_TRUE(testing::take_results_until(app, [&] { return !app.pending_opens.size(); }));
-    DocumentTab& tab = app.tabs.at(0);
-    for (int i = 0; i < 6000 && !tab.caches.page_texts.contains(0); ++i) {
-        frames.frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(tab.caches.page_texts.contains(0)) << "the first page's text never came";
+    DocumentTab& tab = open_book_with_text();
     press(GLFW_KEY_A, GLFW_MOD_CONTROL);
     EXPECT_EQ(selected_text(tab), "page 0 of the book");
+}
+
+TEST_F(Keyboard, CtrlAInATextFieldSelectsTheFieldsTextAndNotThePage) {
+    // Keys as the real window reports them: GLFW codes through ImGui's key
+    // map to the toolkit, the combination to the shortcuts.
+    frames.shell.use_glfw_key_map();
+    DocumentTab& tab = open_book_with_text();
+    const auto press_as_window = [&](ImGuiKey key, int glfw_key, int mods) {
+        frames.shell.press_key(key);
+        frames.shell.press_shortcut(glfw_key, mods);
+        frames.frame();
+    };
+    press_as_window(static_cast<ImGuiKey>(GLFW_KEY_F), GLFW_KEY_F, GLFW_MOD_CONTROL);
+    ASSERT_TRUE(tab.view.find) << "Ctrl+F opens the find bar";
+    frames.frame();
+    ImGui::GetIO().AddInputCharactersUTF8("needle");
+    frames.frame();
+    ASSERT_EQ(tab.view.find->input, "needle") << "the field has the keyboard";
+
+    press_as_window(ImGuiKey_A, GLFW_KEY_A, GLFW_MOD_CONTROL);
+    EXPECT_FALSE(selected_text(tab)) << "the page's text stays unselected";
+    // Typing over a selection replaces it: the whole of the field was selected.
+    ImGui::GetIO().AddInputCharactersUTF8("x");
+    frames.frame();
+    EXPECT_EQ(tab.view.find->input, "x");
 }
 
 TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
@@ -239,6 +270,55 @@ TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
     EXPECT_TRUE(tab.view.find) << "the same Escape does not also close the find bar";
     press(GLFW_KEY_ESCAPE, 0);
     EXPECT_FALSE(tab.view.find);
+}
+
+TEST_F(Keyboard, OnlyTheActiveTabOfAFocusedWindowWithoutPromptsKeepsDragsAndHover) {
+    open("a.pdf");
+    open("b.pdf");
+    ASSERT_EQ(app.tabs.size(), 2u);
+    app.active_tab = 0;
+    DocumentTab& active = app.tabs[0];
+    DocumentTab& other = app.tabs[1];
+    const auto start_drags = [&] {
+        for (DocumentTab* tab : {&active, &other}) {
+            tab->page_tools.area_drag = {true, 0, {10, 10}};
+            tab->frame.hand_pan.button = ImGuiMouseButton_Middle;
+        }
+        other.frame.area.overlays.hover_tip = {{5, 5}, "a link"};
+    };
+    // A focused window with nothing over it: the active tab keeps its drag,
+    // the other tab loses its drag and hover.
+    start_drags();
+    frames.frame();
+    EXPECT_TRUE(active.takes_input);
+    EXPECT_TRUE(active.page_tools.area_drag.active);
+    EXPECT_FALSE(other.takes_input);
+    EXPECT_FALSE(other.page_tools.area_drag.active);
+    EXPECT_FALSE(other.frame.hand_pan.button);
+    EXPECT_FALSE(other.frame.area.overlays.hover_tip.text);
+
+    struct Case {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Case cases[] = {
+        {"the window lost the focus",
+         [&](bool on) { frames.shell.context().viewport().focused = !on; }},
+        {"the palette is open", [&](bool on) { app.palette_open = on; }},
+        {"the update window is open", [&](bool on) { app.update_window_open = on; }},
+    };
+    for (const Case& c : cases) {
+        start_drags();
+        c.set(true);
+        frames.frame();
+        EXPECT_FALSE(active.takes_input) << c.name;
+        EXPECT_FALSE(active.page_tools.area_drag.active) << c.name;
+        EXPECT_FALSE(active.frame.hand_pan.button) << c.name;
+        EXPECT_FALSE(other.page_tools.area_drag.active) << c.name;
+        c.set(false);
+        frames.frame();
+        EXPECT_TRUE(active.takes_input) << c.name << ", then ended";
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/toolkit/scroll_bars.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -67,8 +68,10 @@ void recent_entry(App& app, const std::string& label) {
                               ? app.gui_context->viewport().inner_rect->height()
                               : ImGui::GetIO().DisplaySize.y;
     const float height = std::min(needed, recent_files_height(content));
-    ImGui::BeginChild("recent-files", ImVec2(0, height));
+    ImGui::BeginChild("recent-files", ImVec2(0, height), false, ImGuiWindowFlags_NoScrollbar);
+    const FloatingScrollBars bars;
     recent_files_menu(app.recent_files, picked, clear);
+    bars.finish();
     ImGui::EndChild();
     ImGui::EndMenu();
     if (picked) {

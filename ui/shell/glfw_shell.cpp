@@ -197,6 +197,7 @@ void update_viewport(GLFWwindow* window, ShellContext& context) {
     glfwGetWindowPos(window, &x, &y);
     glfwGetWindowSize(window, &width, &height);
     viewport.minimized = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
+    viewport.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
     if (width > 0 && height > 0) {
         viewport.inner_rect = ViewportRect{ImVec2(x / scale, y / scale),
                                            ImVec2((x + width) / scale, (y + height) / scale)};

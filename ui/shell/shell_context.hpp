@@ -40,6 +40,7 @@ struct ViewportInfo {
     bool minimized = false;
     bool fullscreen = false;
     bool close_requested = false;  // the user (or SIGTERM/SIGINT) asked to close
+    bool focused = true;           // the window has the keyboard focus
     std::optional<bool> maximized;  // none: the shell cannot tell
 };
 

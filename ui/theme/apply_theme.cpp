@@ -79,7 +79,7 @@ void set_toolkit_style(ToolkitStyle& style, const ThemePalette& p, bool dark) {
 
 void apply_theme(ImGuiContext* context, bool dark) {
     const ThemePalette& palette = dark ? dark_palette() : light_palette();
-    memory_insert(context, theme_memory_id(), palette);
+    memory_insert(context, theme_memory_id(), palette, MemoryLife::Context);
 
     // A fresh style from the built-in one of the flag; animation and scroll
     // values live in the toolkit style and are left to the motion settings.

@@ -7,6 +7,7 @@
 
 #include "ui/theme/svg_raster.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/popup_shadows.hpp"
 
 namespace ts::ui {
 
@@ -65,7 +66,8 @@ ImGuiID textures_id() {
 }  // namespace
 
 void set_texture_uploader(ImGuiContext* context, TextureUploader* uploader) {
-    memory_insert(context, uploader_id(), uploader);
+    memory_insert(context, uploader_id(), uploader, MemoryLife::Context);
+    set_popup_shadow_uploader(context, uploader);
 }
 
 TextureUploader* texture_uploader(ImGuiContext* context) {
@@ -75,6 +77,7 @@ TextureUploader* texture_uploader(ImGuiContext* context) {
 
 void release_texture_uploader(ImGuiContext* context) {
     memory_erase(context, textures_id());
+    set_popup_shadow_uploader(context, nullptr);
     release_shadow_textures(context);
     memory_erase(context, uploader_id());
 }
@@ -85,7 +88,8 @@ ImTextureID icon_texture(ImGuiContext* context, const dock::IconSource& source, 
     if (uploader == nullptr) return nullptr;
     SharedTextures* cache = memory_get<SharedTextures>(context, textures_id());
     if (cache == nullptr || (*cache)->uploader() != uploader) {
-        cache = &memory_insert(context, textures_id(), std::make_shared<IconTextures>(*uploader));
+        cache = &memory_insert(context, textures_id(), std::make_shared<IconTextures>(*uploader),
+                               MemoryLife::Context);
     }
     return (*cache)->get(source, width, height);
 }

@@ -7,6 +7,11 @@ bool named_key_pressed(ImGuiKey key, bool repeat) {
     return index >= 0 && ImGui::IsKeyPressed(index, repeat);
 }
 
+bool named_key_down(ImGuiKey key) {
+    const int index = ImGui::GetKeyIndex(key);
+    return index >= 0 && ImGui::IsKeyDown(index);
+}
+
 bool enter_pressed() {
     return named_key_pressed(ImGuiKey_Enter) || named_key_pressed(ImGuiKey_KeyPadEnter);
 }

@@ -10,6 +10,8 @@ namespace ts::ui {
 // A press of the named key this frame (repeats only when asked for);
 // false for a key the backend does not map.
 bool named_key_pressed(ImGuiKey key, bool repeat = false);
+// The named key held down now; false for a key the backend does not map.
+bool named_key_down(ImGuiKey key);
 
 // Enter or keypad Enter pressed this frame.
 bool enter_pressed();

@@ -69,7 +69,8 @@ ShadowTextures& shadow_textures(ImGuiContext* context, TextureUploader& uploader
     using Shared = std::shared_ptr<ShadowTextures>;
     Shared* cache = memory_get<Shared>(context, shadow_textures_id());
     if (cache == nullptr || (*cache)->uploader() != &uploader) {
-        cache = &memory_insert(context, shadow_textures_id(), std::make_shared<ShadowTextures>(uploader));
+        cache = &memory_insert(context, shadow_textures_id(),
+                               std::make_shared<ShadowTextures>(uploader), MemoryLife::Context);
     }
     return **cache;
 }

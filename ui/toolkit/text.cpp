@@ -45,7 +45,7 @@ struct FontState {
 
 FontState& font_state(ImGuiContext* context) {
     static const ImGuiID id = memory_id("tessolan-fonts");
-    return memory_get_or_insert<FontState>(context, id);
+    return memory_get_or_insert<FontState>(context, id, MemoryLife::Context);
 }
 
 void apply_alpha_gamma(ImFontAtlas& atlas, float gamma) {

@@ -58,6 +58,8 @@
 #             the file sound, its mode is kept and no temporary file is left;
 #             made 0444, turned and saved again: the read-only notice, the
 #             file as it was
+#   scrollbar the page view's floating scroll bar: thin at rest, full width
+#             under the pointer, and dragging it scrolls the pages
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -671,6 +673,47 @@ check_chrome() {
   chrome_at 1024 700 1024x700
 }
 
+# The page view's floating scroll bar: thin at rest over the right edge of
+# the pages, full width under the pointer (a point beside the thin bar still
+# takes it), and a drag of the bar scrolls the pages by the bar's ratio.
+check_scrollbar() {
+  make_pages "$work/doc.pdf" "1 0 0/0 0 1" "0 1 0/0 0 1" "0 0 1/1 0 0"
+  start_with "$work/doc.pdf"
+  wait_for_title "$app" "doc.pdf - Tessolan Local"
+  wait_for_boxes "#FF0000" "#0000FF"
+  xdotool windowsize --sync "$window" 1440 920 2>/dev/null || xdotool windowsize "$window" 1440 920
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  import -window root "$work/shot.png" || fail "no screenshot"
+  # The resting grab: the only pixels of its grey left of the side rail.
+  local left=$((X + WIDTH - 120)) bar bx by bw bh
+  convert "$work/shot.png" -crop "70x$((HEIGHT - 100))+$left+$((Y + 90))" +repage "$work/bar.png"
+  bar=$(convert "$work/bar.png" -fill black +opaque "#A9A9AB" -fill white -opaque "#A9A9AB" -trim \
+    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+')
+  read -r bx by bw bh <<<"$bar"
+  [[ -n $bar ]] && ((bh > 10)) || fail "no resting scroll bar found ($bar)"
+  ((bw <= 4)) || fail "the resting scroll bar is $bw pixels wide, not thin"
+  bx=$((left + bx)); by=$((Y + 90 + by))
+  # Beside the thin bar, inside the zone: the bar widens to take the pointer.
+  xdotool mousemove $((bx - 4)) $((by + bh / 2)); sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-scrollbar-hover.png"
+  local wide
+  wide=$(convert "$work/shot.png" -crop "20x1+$((bx - 12))+$((by + bh / 2))" +repage -colorspace gray \
+    -threshold 80% -negate -format '%[fx:int(mean*w+0.5)]' info:)
+  ((wide >= 7)) || fail "the hovered scroll bar is $wide pixels wide, not the full 8"
+  # A drag of the bar by 60 pixels moves the pages up by more than that.
+  local before red_y after_y
+  before=$(colour_box "#FF0000")
+  read -r _ red_y _ _ <<<"$before"
+  drag 1 $((bx + 1)) $((by + bh / 2)) 0 60
+  wait_box_moved "#FF0000" "$before"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-scrollbar-dragged.png"
+  read -r _ after_y _ _ <<<"$box"
+  [[ -n $box ]] && ((red_y - after_y > 60)) ||
+    fail "dragging the scroll bar by 60 moved the page from $before to $box"
+}
+
 check_settings() {
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
@@ -1168,6 +1211,7 @@ case $check in
   memory) check_memory ;;
   chrome) check_chrome ;;
   save) check_save ;;
+  scrollbar) check_scrollbar ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
