@@ -29,7 +29,10 @@ std::uint64_t orientation_of(Vec2 d) {
 }
 
 Vec2 unit_or_default(Vec2 d) {
-    const double len = std::hypot(d.x, d.y);
+    // Most text runs along an axis, where the sum is hypot's exact answer
+    // at a fraction of its cost.
+    const bool on_axis = d.x == 0 || d.y == 0;
+    const double len = on_axis ? std::fabs(d.x) + std::fabs(d.y) : std::hypot(d.x, d.y);
     if (!std::isfinite(len) || len <= 0) return {1, 0};
     return {d.x / len, d.y / len};
 }
