@@ -207,10 +207,11 @@ GlyphTraits traits_of(std::string_view text) {
     GlyphTraits t;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const char32_t c = base::next_code_point(text, pos);
+        const char32_t c = next_char(text, pos);
+        t.blank = t.blank && is_white_space(c);
+        if (c < 0x80) continue;  // neither CJK nor complex script
         t.cjk = t.cjk || is_cjk_char(c);
         t.complex = t.complex || is_complex_script_char(c);
-        t.blank = t.blank && is_white_space(c);
     }
     return t;
 }

@@ -104,8 +104,9 @@ class PageTextBuilder {
         // A space never starts a line nor touches a blank run, whatever the
         // reordering of a line did.
         const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
-        if (line_start || is_blank_text(glyph.text) || is_blank_text(runs_.back().text))
-            space = false;
+        const bool blank = is_blank_text(glyph.text);
+        if (line_start || blank || last_blank_) space = false;
+        last_blank_ = blank;
         runs_.push_back({glyph.text, glyph.bbox, glyph.quad, glyph.direction32});
         line_ids_.push_back(line_id);
         space_before_.push_back(space);
@@ -116,6 +117,7 @@ class PageTextBuilder {
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;
+    bool last_blank_ = false;  // whether the last run pushed is blank
 };
 
 }  // namespace

@@ -97,6 +97,18 @@ class TextPageRunner {
         return out;
     }
 
+    void null_run(int page_index) {
+        fz_try(ctx_) {
+            fz_page* page = fz_load_page(ctx_, &doc_->super, page_index);
+            fz_device* dev = fz_new_device_of_size(ctx_, sizeof(fz_device));
+            fz_run_page_contents(ctx_, page, dev, fz_identity, nullptr);
+            fz_close_device(ctx_, dev);
+            fz_drop_device(ctx_, dev);
+            fz_drop_page(ctx_, page);
+        }
+        fz_catch(ctx_) {}
+    }
+
   private:
     bool page_geometry(int page_index, fz_matrix* ctm, PageSize* size) {
         pdf_page* page = nullptr;
