@@ -279,7 +279,9 @@ fz_device* new_sink_device(fz_context* ctx, TextDevice* target) {
 
 // The run processor buffers glyphs until the text object ends or the state
 // changes; a save and restore flushes them, so that glyphs drawn before a
-// marked-content operator reach the device before it.
+// marked-content operator that changes their capture reach the device
+// before it. Other operators let them wait: each flush cuts the text object
+// in two, and on a tagged page that doubled the cost of capture.
 void flush_glyphs(fz_context* ctx, pdf_processor* proc) {
     proc->op_q(ctx, proc);
     proc->op_Q(ctx, proc);
@@ -295,7 +297,8 @@ std::optional<std::uint32_t> mcid_of(fz_context* ctx, pdf_obj* properties) {
 
 void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
     CaptureState* state = current_capture;
-    flush_glyphs(ctx, proc);
+    if (state->device->begin_changes_capture(tag ? tag : "", std::nullopt, false))
+        flush_glyphs(ctx, proc);
     guarded(ctx, [&] { state->device->begin_marked_content(tag ? tag : "", std::nullopt); });
     if (state->run_bmc) state->run_bmc(ctx, proc, tag);
 }
@@ -303,12 +306,13 @@ void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
 void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw,
               pdf_obj* cooked) {
     CaptureState* state = current_capture;
-    flush_glyphs(ctx, proc);
     const std::optional<std::uint32_t> mcid = mcid_of(ctx, cooked);
     pdf_obj* actual = pdf_dict_get(ctx, cooked, PDF_NAME(ActualText));
     const bool has_actual = pdf_is_string(ctx, actual);
     const char* actual_bytes = has_actual ? pdf_to_str_buf(ctx, actual) : nullptr;
     const std::size_t actual_length = has_actual ? pdf_to_str_len(ctx, actual) : 0;
+    if (state->device->begin_changes_capture(tag ? tag : "", mcid, has_actual))
+        flush_glyphs(ctx, proc);
     guarded(ctx, [&] {
         state->device->begin_marked_content(tag ? tag : "", mcid);
         if (has_actual) state->device->begin_replacement_text({actual_bytes, actual_length});
@@ -318,7 +322,7 @@ void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* ra
 
 void text_emc(fz_context* ctx, pdf_processor* proc) {
     CaptureState* state = current_capture;
-    flush_glyphs(ctx, proc);
+    if (state->device->end_changes_capture()) flush_glyphs(ctx, proc);
     guarded(ctx, [&] { state->device->end_marked_content(); });
     if (state->run_emc) state->run_emc(ctx, proc);
 }

@@ -212,6 +212,17 @@ void TextDevice::begin_marked_content(std::string_view tag, std::optional<std::u
     if (starts_exclusion(tag, mcid)) exclusion_depth_ = depth_;
 }
 
+bool TextDevice::begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
+                                       bool has_replacement) const {
+    if (exclusion_depth_) return false;
+    return starts_exclusion(tag, mcid) || (has_replacement && !replacement_text_);
+}
+
+bool TextDevice::end_changes_capture() const {
+    return (replacement_text_ && depth_ == replacement_depth_) ||
+           (exclusion_depth_ && depth_ == *exclusion_depth_);
+}
+
 void TextDevice::begin_replacement_text(std::string_view bytes) {
     if (replacement_text_ || exclusion_depth_) return;
     replacement_text_ = cos::decode_text_string(bytes);
