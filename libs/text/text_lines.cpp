@@ -137,20 +137,30 @@ std::uint64_t mix_word(std::uint64_t h, std::uint64_t word) {
     return h ^ (h >> 32);
 }
 
-// The fragment's texts and place. Each text is fed as its length and then
-// eight bytes at a time: fed byte by byte, the hashing cost more than the
-// rest of the repeat search.
+// A text of up to 7 bytes as one word: its length in the low byte, then its
+// bytes. A longer one is its length (8 or more in the low byte) followed by
+// eight bytes at a time. Fed byte by byte, or as length and bytes apart, the
+// hashing cost more than the rest of the repeat search.
+std::uint64_t mix_text(std::uint64_t hash, std::string_view text) {
+    if (text.size() < 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data(), text.size());
+        return mix_word(hash, (word << 8) | text.size());
+    }
+    hash = mix_word(hash, text.size());
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+        hash = mix_word(hash, word);
+    }
+    return hash;
+}
+
+// The fragment's texts and place.
 FragmentKey key_of(const Fragment& frag, const std::vector<LineGlyph>& glyphs) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t g = frag.own.first; g < frag.own.last; ++g) {
-        const std::string_view text = glyphs[g].text;
-        hash = mix_word(hash, text.size());
-        for (std::size_t at = 0; at < text.size(); at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
-            hash = mix_word(hash, word);
-        }
-    }
+    for (std::size_t g = frag.own.first; g < frag.own.last; ++g)
+        hash = mix_text(hash, glyphs[g].text);
     const FrameBox& f = glyphs[frag.own.first].box;
     const float cell = 0.2f * frag.height;
     return {hash, saturate_i32(std::floor(f.x0 / cell)), saturate_i32(std::floor(f.y0 / cell))};
