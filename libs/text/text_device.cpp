@@ -189,13 +189,14 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     const Bounds b = bounds_of(corners);
     if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
 
-    TextGlyph captured;
+    // Built where it is kept: a glyph record is large, and moving one in
+    // cost as much as working out its geometry.
+    TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
     captured.text = std::move(*unicode);
     captured.orientation = orientation_of(d);
     captured.direction = unit_or_default(d);
     captured.direction32 = to_point(captured.direction);
     set_geometry(captured, corners, b);
-    (span_open ? span_glyphs_ : captured_.glyphs).push_back(std::move(captured));
 }
 
 bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const {
