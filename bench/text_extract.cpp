@@ -204,9 +204,12 @@ void capture(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     fixtures::TextPageRunner runner(pdf);
     std::size_t glyphs = 0;
     for (auto _ : state) {
-        const CapturedText captured = runner.capture(0);
+        CapturedText captured = runner.capture(0);
         glyphs = captured.glyphs.size();
         benchmark::DoNotOptimize(captured.glyphs.data());
+        // Handed back as extraction does, so that the next capture writes
+        // into memory already mapped.
+        keep_glyph_storage(std::move(captured.glyphs));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * glyphs));
     state.counters["glyphs"] = static_cast<double>(glyphs);
