@@ -1,6 +1,7 @@
 #include "text/text_queries.hpp"
 
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -228,17 +229,22 @@ CaseMap open_case_map() {
 std::string fold_case_with(UCaseMap* map, std::string_view text) {
     std::string prepared;
     prepared.reserve(text.size());
+    bool lowers = false;  // whether some character has a lower-case form of its own
     std::size_t pos = 0;
     while (pos < text.size()) {
         char32_t c = base::next_code_point(text, pos);
         if (c == 0x03A3 || c == 0x03C2) c = 0x03C3;
         if (c == 0x0049 || c == 0x0130 || c == 0x0131) c = 0x0069;
+        lowers = lowers || u_tolower(static_cast<UChar32>(c)) != static_cast<UChar32>(c);
         base::append_utf8(prepared, c);
     }
     // No capital sigma is left, so the root locale's only context-dependent
     // mapping (final sigma) cannot apply: mapping the whole text equals
-    // mapping it character by character.
-    if (!map) return prepared;
+    // mapping it character by character. With U+0130 gone, the root locale's
+    // full lower-case mapping of a character is its simple one, so a text
+    // whose characters are all their own lower case (most scripts have no
+    // case) is its own mapping.
+    if (!map || !lowers) return prepared;
     std::string out(prepared.size() + prepared.size() / 2 + 4, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
