@@ -63,7 +63,7 @@ bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance;
 }
 
-std::vector<Fragment> find_fragments(const std::vector<LineGlyph>& glyphs) {
+std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
     std::vector<Fragment> fragments;
     fragments.reserve(glyphs.size());
     float extent = 0;  // of the last fragment, from its first glyph's x0
@@ -157,7 +157,7 @@ std::uint64_t mix_text(std::uint64_t hash, std::string_view text) {
 }
 
 // The fragment's texts and place.
-FragmentKey key_of(const Fragment& frag, const std::vector<LineGlyph>& glyphs) {
+FragmentKey key_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t g = frag.own.first; g < frag.own.last; ++g)
         hash = mix_text(hash, glyphs[g].text);
@@ -167,7 +167,7 @@ FragmentKey key_of(const Fragment& frag, const std::vector<LineGlyph>& glyphs) {
 }
 
 bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
-                      const std::vector<LineGlyph>& glyphs) {
+                      std::span<const LineGlyph> glyphs) {
     const std::size_t n = frag.own.last - frag.own.first;
     if (earlier.own.last - earlier.own.first != n) return false;
     for (std::size_t k = 0; k < n; ++k)
@@ -185,7 +185,7 @@ struct LatestKept {
 
 // A line drawn twice in full (a shadow, a fake bold) is read once.
 void drop_repeated_fragments(std::vector<Fragment>& fragments,
-                             const std::vector<LineGlyph>& glyphs) {
+                             std::span<const LineGlyph> glyphs) {
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     std::vector<std::size_t> previous_same_key;  // per kept fragment
     previous_same_key.reserve(fragments.size());
@@ -231,9 +231,14 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
 LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     LineAssembly out;
     const std::vector<std::size_t> kept = drop_repeated_glyphs(items);
-    std::vector<LineGlyph> glyphs;
-    glyphs.reserve(kept.size());
-    for (std::size_t pos : kept) glyphs.push_back({items[pos].text, items[pos].box});
+    // The items themselves when none was dropped, as is usual.
+    std::vector<LineGlyph> kept_glyphs;
+    if (kept.size() < items.size()) {
+        kept_glyphs.reserve(kept.size());
+        for (std::size_t pos : kept) kept_glyphs.push_back(items[pos]);
+    }
+    const std::span<const LineGlyph> glyphs =
+        kept.size() < items.size() ? std::span<const LineGlyph>(kept_glyphs) : items;
 
     std::vector<Fragment> fragments = find_fragments(glyphs);
     drop_repeated_fragments(fragments, glyphs);
