@@ -136,7 +136,7 @@ class MupdfGlyph final : public ShownGlyph {
           text_(std::move(text)) {}
 
     GlyphKind kind() const override { return kind_; }
-    std::optional<std::string> unicode() const override { return text_; }
+    const std::optional<std::string>& unicode() const override { return text_; }
     bool vertical() const override { return span_->wmode != 0; }
 
     // In glyph units of 1000 per em.

@@ -159,19 +159,20 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     const char* kind = glyph.kind() == GlyphKind::Type3 ? "t3" : "ol";
     const Matrix m = concat(glyph_transform, transform);
 
-    std::optional<std::string> unicode = glyph.unicode();
+    // Read in place and copied once, into the glyph record.
+    const std::optional<std::string>& unicode = glyph.unicode();
     if (!unicode) {
         if (!span_open) {
             if (debug) fmt::print(stderr, "NOUNICODE {} {}\n", kind, format_debug_matrix(m));
             return;
         }
-        unicode.emplace();
     } else if (!span_open && !has_non_control_char(*unicode)) {
         return;
     }
+    const std::string_view text = unicode ? std::string_view(*unicode) : std::string_view();
     if (debug) {
         fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", kind,
-                   quote_debug_text(*unicode), format_debug_matrix(transform),
+                   quote_debug_text(text), format_debug_matrix(transform),
                    format_debug_matrix(glyph_transform));
     }
 
@@ -192,7 +193,7 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     // Built where it is kept: a glyph record is large, and moving one in
     // cost as much as working out its geometry.
     TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
-    captured.text = std::move(*unicode);
+    captured.text = text;
     captured.orientation = orientation_of(d);
     captured.direction = unit_or_default(d);
     captured.direction32 = to_point(captured.direction);

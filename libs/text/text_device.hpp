@@ -24,7 +24,7 @@ class ShownGlyph {
     virtual ~ShownGlyph() = default;
     virtual GlyphKind kind() const = 0;
     // The glyph's Unicode text; none when the interpreter knows none.
-    virtual std::optional<std::string> unicode() const = 0;
+    virtual const std::optional<std::string>& unicode() const = 0;
     virtual double advance() const = 0;
     virtual bool vertical() const = 0;
 };
