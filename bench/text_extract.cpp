@@ -11,7 +11,9 @@
 // fragments, rotated text, right-to-left Arabic): the two take turns in one
 // loop and each is timed on this thread's CPU clock, so that the machine's
 // drifting speed and load meet both alike. "ratio" is the median of the
-// per-turn quotients (ours over MuPDF's).
+// per-turn quotients (ours over MuPDF's). "capture_ms" is our capture alone
+// (the rest of ours is assembly), and "interpret_ms" MuPDF running the page
+// into a device that takes nothing: the part of both that neither can cut.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -153,14 +155,20 @@ double thread_cpu_seconds() {
 void extract_beside_mupdf(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     fixtures::TextPageRunner runner(pdf);
     std::vector<double> ratios;
-    double ours_total = 0, mupdf_total = 0;
+    double ours_total = 0, mupdf_total = 0, capture_total = 0, interpret_total = 0;
     std::size_t runs = 0;
     for (auto _ : state) {
         const double start = thread_cpu_seconds();
-        auto text = runner.extract(0);
+        PageSize size;
+        CapturedText captured = runner.capture(0, {}, &size);
+        const double captured_at = thread_cpu_seconds();
+        auto text = page_text_from_capture(std::move(captured), size);
         const double between = thread_cpu_seconds();
         const std::string reference = runner.mupdf_text(0);
         const double end = thread_cpu_seconds();
+        runner.interpret_only(0);
+        interpret_total += thread_cpu_seconds() - end;
+        capture_total += captured_at - start;
         if (!text) {
             state.SkipWithError(text.error().c_str());
             return;
@@ -177,6 +185,8 @@ void extract_beside_mupdf(benchmark::State& state, const std::vector<std::uint8_
     state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
     state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     state.counters["runs"] = static_cast<double>(runs);
+    state.counters["capture_ms"] = capture_total / iterations * 1e3;
+    state.counters["interpret_ms"] = interpret_total / iterations * 1e3;
 }
 
 void BM_BesideMupdfLatinLines(benchmark::State& state) { extract_beside_mupdf(state, dense_page()); }
@@ -194,9 +204,12 @@ void capture(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     fixtures::TextPageRunner runner(pdf);
     std::size_t glyphs = 0;
     for (auto _ : state) {
-        const CapturedText captured = runner.capture(0);
+        CapturedText captured = runner.capture(0);
         glyphs = captured.glyphs.size();
         benchmark::DoNotOptimize(captured.glyphs.data());
+        // Handed back as extraction does, so that the next capture writes
+        // into memory already mapped.
+        keep_glyph_storage(std::move(captured.glyphs));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * glyphs));
     state.counters["glyphs"] = static_cast<double>(glyphs);

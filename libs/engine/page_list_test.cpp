@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,72 @@ TEST(OnePageList, ShownPagesAreThePagesEditsName) {
             EXPECT_TRUE(verify_reopen(engine, id, *saved));
             EXPECT_TRUE(inspect::open_pdf_guarded(*saved, std::nullopt, shape.pages.size()));
         }
+    }
+}
+
+// A file whose page tree lives in an object stream (object 10) that a
+// cross-reference stream (object 11) lists; the catalog is object 1, loose.
+// With `xref_listed_packed`, the cross-reference stream's own row claims it
+// is object 3 of the object stream, which holds no such object.
+cos::SharedBytes packed_tree_file(const std::vector<std::pair<std::uint32_t, std::string>>& packed,
+                                  bool xref_listed_packed) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string offsets, bodies;
+    for (const auto& [number, body] : packed) {
+        offsets += fmt::format("{} {} ", number, bodies.size());
+        bodies += body + "\n";
+    }
+    pdf.stream(10, fmt::format("/Type /ObjStm /N {} /First {}", packed.size(), offsets.size()),
+               offsets + bodies);
+    std::map<std::uint32_t, cos::XrefEntry> rows{{0, cos::XrefEntry::free(65535)},
+                                                 {1, pdf.in_use({1}).front().second},
+                                                 {10, pdf.in_use({10}).front().second}};
+    for (std::uint32_t k = 0; k < packed.size(); ++k)
+        rows[packed[k].first] = cos::XrefEntry::compressed(10, k);
+    const std::uint64_t xref = pdf.size();
+    rows[11] = xref_listed_packed
+                   ? cos::XrefEntry::compressed(10, static_cast<std::uint32_t>(packed.size()))
+                   : cos::XrefEntry::in_use(xref, 0);
+    pdf.xref_stream(11, cos::testing::Entries(rows.begin(), rows.end()), "/Size 12 /Root 1 0 R");
+    pdf.startxref(xref);
+    return pdf.bytes();
+}
+
+// Page trees inside compressed objects: the session, the edits' page list and
+// MuPDF see the same pages.
+TEST(OnePageList, PageTreesInsideObjectStreams) {
+    const std::vector<std::pair<std::uint32_t, std::string>> flat = {
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"}, {3, page(2)}, {4, page(2)}};
+    const std::vector<std::pair<std::uint32_t, std::string>> nested = {
+        {2, "<< /Type /Pages /Kids [5 0 R 4 0 R] /Count 3 >>"},
+        {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 6 0 R] /Count 2 >>"},
+        {3, page(5)},
+        {6, page(5)},
+        {4, page(2)}};
+    struct Case {
+        const char* label;
+        cos::SharedBytes bytes;
+        std::vector<std::uint32_t> pages;
+    };
+    const std::vector<Case> cases = {
+        {"flat tree packed", packed_tree_file(flat, false), {3, 4}},
+        {"nested tree packed", packed_tree_file(nested, false), {3, 6, 4}},
+        {"cross-reference stream listed as packed", packed_tree_file(nested, true), {3, 6, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine engine;
+        const DocumentId id = open_in(engine, c.bytes);
+        Session* session = find_session(engine, id);
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(session->document.has_value()) << session->edit_error.value_or("");
+        EXPECT_EQ(shown_numbers(*session), c.pages);
+        EXPECT_EQ(listed_numbers(*session->document), c.pages);
+        EXPECT_TRUE(inspect::open_pdf_guarded(c.bytes, std::nullopt, c.pages.size()));
+        const std::uint64_t last = c.pages.size() - 1;
+        ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{last}, 90}));
+        EXPECT_EQ(session->structure.inspected.pages[last].rotation, 90);
     }
 }
 

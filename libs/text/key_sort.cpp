@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <utility>
 
 namespace ts::text {
@@ -36,6 +37,12 @@ void radix_sort(std::vector<Keyed>& items) {
 }  // namespace
 
 std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys) {
+    // Text is mostly drawn in reading order, so keys often come sorted.
+    if (std::is_sorted(keys.begin(), keys.end())) {
+        std::vector<std::size_t> out(keys.size());
+        std::iota(out.begin(), out.end(), std::size_t{0});
+        return out;
+    }
     std::vector<Keyed> items(keys.size());
     for (std::size_t pos = 0; pos < keys.size(); ++pos) items[pos] = {keys[pos], pos};
     if (items.size() < kRadixFrom)

@@ -207,10 +207,11 @@ GlyphTraits traits_of(std::string_view text) {
     GlyphTraits t;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const char32_t c = base::next_code_point(text, pos);
+        const char32_t c = next_char(text, pos);
+        t.blank = t.blank && is_white_space(c);
+        if (c < 0x80) continue;  // neither CJK nor complex script
         t.cjk = t.cjk || is_cjk_char(c);
         t.complex = t.complex || is_complex_script_char(c);
-        t.blank = t.blank && is_white_space(c);
     }
     return t;
 }
@@ -224,9 +225,11 @@ std::vector<OrderedGlyph> set_spaces(std::span<const LineGlyph> glyphs,
     gaps.reserve(order.size());
     for (std::size_t k = 1; k < order.size(); ++k)
         gaps.push_back(glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1);
+    // The gap a third of the way up; only that one needs its sorted place.
     std::vector<float> sorted = gaps;
-    std::sort(sorted.begin(), sorted.end(), total_less);
-    float lower_third = sorted.empty() ? 0.0f : sorted[(order.size() - 1) / 3];
+    const auto third = sorted.begin() + static_cast<std::ptrdiff_t>((order.size() - 1) / 3);
+    if (!sorted.empty()) std::nth_element(sorted.begin(), third, sorted.end(), total_less);
+    float lower_third = sorted.empty() ? 0.0f : *third;
     lower_third = max_f(lower_third, 0.0f);  // an undefined gap counts as 0
     const float threshold = 0.15f * line_height + lower_third;
 

@@ -104,8 +104,9 @@ class PageTextBuilder {
         // A space never starts a line nor touches a blank run, whatever the
         // reordering of a line did.
         const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
-        if (line_start || is_blank_text(glyph.text) || is_blank_text(runs_.back().text))
-            space = false;
+        const bool blank = is_blank_text(glyph.text);
+        if (line_start || blank || last_blank_) space = false;
+        last_blank_ = blank;
         runs_.push_back({glyph.text, glyph.bbox, glyph.quad, glyph.direction32});
         line_ids_.push_back(line_id);
         space_before_.push_back(space);
@@ -116,6 +117,7 @@ class PageTextBuilder {
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;
+    bool last_blank_ = false;  // whether the last run pushed is blank
 };
 
 }  // namespace
@@ -146,23 +148,32 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
     return group;
 }
 
-std::vector<GroupOrder> order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
-                                      const std::array<std::vector<std::size_t>, 4>& buckets) {
-    std::vector<GroupOrder> groups;
+std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, PageSize size,
+                                       std::size_t orientation,
+                                       std::span<const std::size_t> bucket) {
+    if (bucket.empty()) return std::nullopt;
     std::vector<FrameBox> boxes;
-    for (std::size_t orientation = 0; orientation < buckets.size(); ++orientation) {
-        const auto& bucket = buckets[orientation];
-        if (bucket.empty()) continue;
-        boxes.clear();
-        boxes.reserve(bucket.size());
-        for (std::size_t g : bucket)
-            boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
-        groups.push_back(order_glyph_group(glyphs, bucket, boxes));
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const GroupOrder& a, const GroupOrder& b) {
-        return total_less(a.top, b.top);
-    });
+    boxes.reserve(bucket.size());
+    for (std::size_t g : bucket) boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
+    return order_glyph_group(glyphs, bucket, boxes);
+}
+
+BucketGroups order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
+                           const std::array<std::vector<std::size_t>, 4>& buckets) {
+    BucketGroups groups;
+    for (std::size_t orientation = 0; orientation < buckets.size(); ++orientation)
+        groups[orientation] = order_bucket(glyphs, size, orientation, buckets[orientation]);
     return groups;
+}
+
+std::vector<const GroupOrder*> by_top(const BucketGroups& groups) {
+    std::vector<const GroupOrder*> out;
+    for (const auto& group : groups)
+        if (group) out.push_back(&*group);
+    std::stable_sort(out.begin(), out.end(), [](const GroupOrder* a, const GroupOrder* b) {
+        return total_less(a->top, b->top);
+    });
+    return out;
 }
 
 GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
@@ -202,7 +213,7 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
 std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
                                                         PageSize size) {
     const GlyphGroups groups = split_glyph_groups(glyphs);
-    const std::vector<GroupOrder> buckets = order_buckets(glyphs, size, groups.buckets);
+    const BucketGroups upright = order_buckets(glyphs, size, groups.buckets);
     std::vector<GroupOrder> specials;
     for (const auto& run : groups.curved_runs) specials.push_back(assemble_curved_run(glyphs, run));
     for (const auto& group : groups.direction_groups)
@@ -214,9 +225,16 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
     std::vector<std::uint64_t> ranks(glyphs.size(), kNoRank);
     std::vector<std::uint64_t> special_ranks;
     if (!specials.empty()) {
+        // An orientation without tilted or curved glyphs has the same bucket
+        // here, and orders as it did above.
+        const auto every = orientation_buckets(glyphs);
+        BucketGroups all;
+        for (std::size_t o = 0; o < every.size(); ++o)
+            all[o] = every[o] == groups.buckets[o] ? upright[o]
+                                                   : order_bucket(glyphs, size, o, every[o]);
         std::uint64_t next = 0;
-        for (const GroupOrder& group : order_buckets(glyphs, size, orientation_buckets(glyphs)))
-            for (std::size_t g : group.lines.order) ranks[g] = next++;
+        for (const GroupOrder* group : by_top(all))
+            for (std::size_t g : group->lines.order) ranks[g] = next++;
         std::vector<std::size_t> by_rank(specials.size());
         for (std::size_t i = 0; i < by_rank.size(); ++i) by_rank[i] = i;
         std::vector<std::uint64_t> smallest(specials.size());
@@ -234,8 +252,8 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
 
     PageTextBuilder builder(glyphs);
     std::size_t pending = 0;
-    for (const GroupOrder& group : buckets) {
-        const LineAssembly& lines = group.lines;
+    for (const GroupOrder* group : by_top(upright)) {
+        const LineAssembly& lines = group->lines;
         for (std::size_t start = 0; start < lines.order.size();) {
             std::size_t end = start + 1;
             while (end < lines.order.size() && lines.line_ids[end] == lines.line_ids[start]) ++end;

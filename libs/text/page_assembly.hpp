@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,9 +35,18 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
                              std::span<const std::size_t> indices,
                              std::span<const FrameBox> frame_boxes);
 
-// The non-empty orientation buckets, each turned upright, sorted by top.
-std::vector<GroupOrder> order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
-                                      const std::array<std::vector<std::size_t>, 4>& buckets);
+// One orientation bucket turned upright and ordered; none when it is empty.
+std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, PageSize size,
+                                       std::size_t orientation,
+                                       std::span<const std::size_t> bucket);
+
+// The orientation buckets ordered, by orientation.
+using BucketGroups = std::array<std::optional<GroupOrder>, 4>;
+BucketGroups order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
+                           const std::array<std::vector<std::size_t>, 4>& buckets);
+
+// The groups present, sorted by top (equal tops in orientation order).
+std::vector<const GroupOrder*> by_top(const BucketGroups& groups);
 
 // A group of tilted glyphs read in the direction `direction`.
 GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,

@@ -72,6 +72,21 @@ TEST(PageAssembly, TiltedStampStandsWhereItLiesAmongTheLines) {
     EXPECT_EQ(read(glyphs), "first\nstamp\nlast");
 }
 
+// The stamp's place is found among the lines of its own orientation while
+// a margin note of another orientation keeps its own place by its top.
+TEST(PageAssembly, TiltedStampAndMarginNoteEachFindTheirPlace) {
+    for (double note_bottom : {90.0, 390.0}) {
+        std::vector<TextGlyph> glyphs;
+        add_word(glyphs, "first", {100, 100});
+        add_word(glyphs, "last", {100, 300});
+        const double a = 30 * std::numbers::pi / 180;
+        add_word(glyphs, "stamp", {100, 200}, {std::cos(a), -std::sin(a)});
+        add_word(glyphs, "note", {30, note_bottom}, {0, -1});  // reading upward
+        EXPECT_EQ(read(glyphs), note_bottom < 200 ? "note\nfirst\nstamp\nlast"
+                                                  : "first\nstamp\nlast\nnote");
+    }
+}
+
 TEST(PageAssembly, MarginNoteComesBeforeOrAfterTheBodyByItsTop) {
     for (double note_bottom : {110.0, 390.0}) {
         std::vector<TextGlyph> glyphs;

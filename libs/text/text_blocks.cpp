@@ -102,7 +102,9 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         [](std::size_t) { return true; });
 
     using Entry = std::pair<double, std::size_t>;
-    constexpr std::size_t kBandWalkedAlone = 16;
+    // Keeping the horizontal sets up to date costs more per fragment than
+    // walking a band of this many blocks, as on a page of scattered glyphs.
+    constexpr std::size_t kBandWalkedAlone = 128;
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());

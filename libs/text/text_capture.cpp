@@ -1,10 +1,12 @@
 #include "text/text_capture.hpp"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/utf8.hpp"
 #include "render/annotation_drawing.hpp"
@@ -93,12 +95,21 @@ void guarded(fz_context* ctx, Work work) {
     if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "%s", failure.text);
 }
 
-float glyph_advance_or_zero(fz_context* ctx, fz_font* font, int gid) {
-    float advance = 0;
-    fz_var(advance);
-    fz_try(ctx) { advance = fz_advance_glyph(ctx, font, gid, 0); }
-    fz_catch(ctx) { advance = 0; }
-    return advance;
+// MuPDF's advance of every glyph item of the span into `out` (one per item,
+// fillers left 0), under one fz_try for the whole span rather than one per
+// glyph: a glyph whose advance throws gets 0 and the rest are measured on.
+void span_advances_or_zero(fz_context* ctx, const fz_text_span* span, float* out) {
+    int i = 0;
+    fz_var(i);
+    while (i < span->len) {
+        fz_try(ctx) {
+            for (; i < span->len; ++i) {
+                const int gid = span->items[i].gid;
+                out[i] = gid < 0 ? 0 : fz_advance_glyph(ctx, span->font, gid, 0);
+            }
+        }
+        fz_catch(ctx) { out[i++] = 0; }
+    }
 }
 
 float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
@@ -114,12 +125,18 @@ float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
 
 class MupdfGlyph final : public ShownGlyph {
   public:
+    // `reported` is MuPDF's advance of an outline glyph in ems (0 when it has none).
     MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid,
-               std::optional<std::string> text)
-        : ctx_(ctx), span_(span), kind_(kind), gid_(gid), text_(std::move(text)) {}
+               float reported, std::optional<std::string> text)
+        : ctx_(ctx),
+          span_(span),
+          kind_(kind),
+          gid_(gid),
+          reported_(reported),
+          text_(std::move(text)) {}
 
     GlyphKind kind() const override { return kind_; }
-    std::optional<std::string> unicode() const override { return text_; }
+    const std::optional<std::string>& unicode() const override { return text_; }
     bool vertical() const override { return span_->wmode != 0; }
 
     // In glyph units of 1000 per em.
@@ -130,7 +147,7 @@ class MupdfGlyph final : public ShownGlyph {
             return type3_advance(static_cast<std::uint32_t>(gid_),
                                  known ? font->t3widths[gid_] : 0.0f);
         }
-        const double reported = glyph_advance_or_zero(ctx_, font, gid_) * 1000.0;
+        const double reported = reported_ * 1000.0;
         if (reported > 0) return reported;
         return outline_advance_fallback(outline_width_or_zero(ctx_, font, gid_) * 1000.0);
     }
@@ -140,6 +157,7 @@ class MupdfGlyph final : public ShownGlyph {
     const fz_text_span* span_;
     GlyphKind kind_;
     int gid_;
+    float reported_;
     std::optional<std::string> text_;
 };
 
@@ -150,15 +168,20 @@ Matrix to_matrix(fz_matrix m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 // glyph before them.
 void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matrix ctm,
                DrawMode mode) {
+    // Kept between calls: most text objects are short, and there are many.
+    thread_local std::vector<float> advances;
     const Matrix transform = to_matrix(ctm);
     for (const fz_text_span* span = text->head; span; span = span->next) {
         // Alike for every glyph of the span. Glyph space has 1000 units per
         // em; MuPDF's text matrix maps the em.
         const GlyphKind kind =
             fz_font_t3_procs(ctx, span->font) ? GlyphKind::Type3 : GlyphKind::Outline;
+        advances.assign(static_cast<std::size_t>(std::max(span->len, 0)), 0.0f);
+        if (kind == GlyphKind::Outline) span_advances_or_zero(ctx, span, advances.data());
         const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
         const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
         for (int i = 0; i < span->len;) {
+            const float advance = advances[static_cast<std::size_t>(i)];
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
             std::optional<std::string> unicode;
@@ -171,7 +194,7 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
                     base::append_utf8(*unicode, static_cast<char32_t>(span->items[i].ucs));
             }
             const Matrix glyph_transform{a, b, c, d, item.x, item.y};
-            const MupdfGlyph glyph(ctx, span, kind, item.gid, std::move(unicode));
+            const MupdfGlyph glyph(ctx, span, kind, item.gid, advance, std::move(unicode));
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
             const bool drawn_directly = mode == DrawMode::Invisible &&
@@ -256,7 +279,9 @@ fz_device* new_sink_device(fz_context* ctx, TextDevice* target) {
 
 // The run processor buffers glyphs until the text object ends or the state
 // changes; a save and restore flushes them, so that glyphs drawn before a
-// marked-content operator reach the device before it.
+// marked-content operator that changes their capture reach the device
+// before it. Other operators let them wait: each flush cuts the text object
+// in two, and on a tagged page that doubled the cost of capture.
 void flush_glyphs(fz_context* ctx, pdf_processor* proc) {
     proc->op_q(ctx, proc);
     proc->op_Q(ctx, proc);
@@ -272,7 +297,8 @@ std::optional<std::uint32_t> mcid_of(fz_context* ctx, pdf_obj* properties) {
 
 void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
     CaptureState* state = current_capture;
-    flush_glyphs(ctx, proc);
+    if (state->device->begin_changes_capture(tag ? tag : "", std::nullopt, false))
+        flush_glyphs(ctx, proc);
     guarded(ctx, [&] { state->device->begin_marked_content(tag ? tag : "", std::nullopt); });
     if (state->run_bmc) state->run_bmc(ctx, proc, tag);
 }
@@ -280,12 +306,13 @@ void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
 void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw,
               pdf_obj* cooked) {
     CaptureState* state = current_capture;
-    flush_glyphs(ctx, proc);
     const std::optional<std::uint32_t> mcid = mcid_of(ctx, cooked);
     pdf_obj* actual = pdf_dict_get(ctx, cooked, PDF_NAME(ActualText));
     const bool has_actual = pdf_is_string(ctx, actual);
     const char* actual_bytes = has_actual ? pdf_to_str_buf(ctx, actual) : nullptr;
     const std::size_t actual_length = has_actual ? pdf_to_str_len(ctx, actual) : 0;
+    if (state->device->begin_changes_capture(tag ? tag : "", mcid, has_actual))
+        flush_glyphs(ctx, proc);
     guarded(ctx, [&] {
         state->device->begin_marked_content(tag ? tag : "", mcid);
         if (has_actual) state->device->begin_replacement_text({actual_bytes, actual_length});
@@ -295,7 +322,7 @@ void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* ra
 
 void text_emc(fz_context* ctx, pdf_processor* proc) {
     CaptureState* state = current_capture;
-    flush_glyphs(ctx, proc);
+    if (state->device->end_changes_capture()) flush_glyphs(ctx, proc);
     guarded(ctx, [&] { state->device->end_marked_content(); });
     if (state->run_emc) state->run_emc(ctx, proc);
 }

@@ -19,6 +19,10 @@ bool is_alphabetic_char(char32_t c);      // Unicode Alphabetic
 // ones above U+00B1: what a whole-word search must not touch.
 bool is_word_char(char32_t c);
 
+// The code point at `pos`, which moves past it. ASCII is decoded here,
+// inline: line assembly reads every glyph's text several times over.
+inline char32_t next_char(std::string_view text, std::size_t& pos);
+
 // True when some character of the UTF-8 text satisfies the test.
 template <typename Pred>
 bool any_char(std::string_view text, Pred pred);
@@ -32,11 +36,20 @@ std::u32string to_code_points(std::string_view utf8);
 
 #include "base/utf8.hpp"
 
+inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    return base::next_code_point(text, pos);
+}
+
 template <typename Pred>
 bool ts::text::any_char(std::string_view text, Pred pred) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (pred(base::next_code_point(text, pos))) return true;
+        if (pred(next_char(text, pos))) return true;
     }
     return false;
 }

@@ -29,7 +29,10 @@ std::uint64_t orientation_of(Vec2 d) {
 }
 
 Vec2 unit_or_default(Vec2 d) {
-    const double len = std::hypot(d.x, d.y);
+    // Most text runs along an axis, where the sum is hypot's exact answer
+    // at a fraction of its cost.
+    const bool on_axis = d.x == 0 || d.y == 0;
+    const double len = on_axis ? std::fabs(d.x) + std::fabs(d.y) : std::hypot(d.x, d.y);
     if (!std::isfinite(len) || len <= 0) return {1, 0};
     return {d.x / len, d.y / len};
 }
@@ -156,19 +159,20 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     const char* kind = glyph.kind() == GlyphKind::Type3 ? "t3" : "ol";
     const Matrix m = concat(glyph_transform, transform);
 
-    std::optional<std::string> unicode = glyph.unicode();
+    // Read in place and copied once, into the glyph record.
+    const std::optional<std::string>& unicode = glyph.unicode();
     if (!unicode) {
         if (!span_open) {
             if (debug) fmt::print(stderr, "NOUNICODE {} {}\n", kind, format_debug_matrix(m));
             return;
         }
-        unicode.emplace();
     } else if (!span_open && !has_non_control_char(*unicode)) {
         return;
     }
+    const std::string_view text = unicode ? std::string_view(*unicode) : std::string_view();
     if (debug) {
         fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", kind,
-                   quote_debug_text(*unicode), format_debug_matrix(transform),
+                   quote_debug_text(text), format_debug_matrix(transform),
                    format_debug_matrix(glyph_transform));
     }
 
@@ -186,13 +190,14 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     const Bounds b = bounds_of(corners);
     if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
 
-    TextGlyph captured;
-    captured.text = std::move(*unicode);
+    // Built where it is kept: a glyph record is large, and moving one in
+    // cost as much as working out its geometry.
+    TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
+    captured.text = text;
     captured.orientation = orientation_of(d);
     captured.direction = unit_or_default(d);
     captured.direction32 = to_point(captured.direction);
     set_geometry(captured, corners, b);
-    (span_open ? span_glyphs_ : captured_.glyphs).push_back(std::move(captured));
 }
 
 bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const {
@@ -207,6 +212,17 @@ void TextDevice::begin_marked_content(std::string_view tag, std::optional<std::u
     if (depth_ < std::numeric_limits<std::uint64_t>::max()) ++depth_;
     if (exclusion_depth_) return;
     if (starts_exclusion(tag, mcid)) exclusion_depth_ = depth_;
+}
+
+bool TextDevice::begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
+                                       bool has_replacement) const {
+    if (exclusion_depth_) return false;
+    return starts_exclusion(tag, mcid) || (has_replacement && !replacement_text_);
+}
+
+bool TextDevice::end_changes_capture() const {
+    return (replacement_text_ && depth_ == replacement_depth_) ||
+           (exclusion_depth_ && depth_ == *exclusion_depth_);
 }
 
 void TextDevice::begin_replacement_text(std::string_view bytes) {

@@ -24,7 +24,7 @@ class ShownGlyph {
     virtual ~ShownGlyph() = default;
     virtual GlyphKind kind() const = 0;
     // The glyph's Unicode text; none when the interpreter knows none.
-    virtual std::optional<std::string> unicode() const = 0;
+    virtual const std::optional<std::string>& unicode() const = 0;
     virtual double advance() const = 0;
     virtual bool vertical() const = 0;
 };
@@ -69,6 +69,14 @@ class TextDevice {
     void begin_replacement_text(std::string_view bytes);
     void end_marked_content();
     void finish_replacement_span();
+
+    // Whether the marked-content start or end would change how the glyphs
+    // after it are captured (an exclusion or a replacement span begins or
+    // ends). Only then must the glyphs shown before it reach the device
+    // first; an interpreter that buffers glyphs flushes them for these alone.
+    bool begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
+                               bool has_replacement) const;
+    bool end_changes_capture() const;
 
     // Forgets everything captured so far, keeping the exclusions, for a page
     // that is run again.

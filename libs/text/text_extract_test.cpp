@@ -249,6 +249,55 @@ TEST(TextExtract, TablesAndMixedSpansUnderExclusions) {
     EXPECT_TRUE(extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>", mixed}).has_value());
 }
 
+// Glyphs shown before a marked-content operator inside the same text object
+// must be captured under the exclusions and spans in force when they were
+// shown, not those after the operator.
+TEST(TextExtract, MarkedContentWithinOneTextObject) {
+    struct Case {
+        const char* name;
+        std::string body;  // between BT /F1 10 Tf 20 250 Td and ET; lines 14 apart
+        TextExclusions exclusions;
+        const char* expected;
+    };
+    const std::string next = " 0 -14 Td ";
+    TextExclusions mcid_4;
+    mcid_4.excluded_mcids = {4};
+    TextExclusions tables;
+    tables.exclude_tables = true;
+    const std::vector<Case> cases = {
+        {"excluded span between kept text",
+         "(ab) Tj" + next + "/P << /MCID 4 >> BDC (cd) Tj EMC" + next + "(ef) Tj", mcid_4,
+         "ab\nef"},
+        {"the same span kept without exclusions",
+         "(ab) Tj" + next + "/P << /MCID 4 >> BDC (cd) Tj EMC" + next + "(ef) Tj", {},
+         "ab\ncd\nef"},
+        {"kept spans around an excluded one",
+         "/P << /MCID 1 >> BDC (ab) Tj EMC" + next + "/P << /MCID 4 >> BDC (cd) Tj EMC" + next +
+             "/P << /MCID 2 >> BDC (ef) Tj EMC",
+         mcid_4, "ab\nef"},
+        {"excluded span nested in a kept one",
+         "/Sect BMC (ab) Tj" + next + "/P << /MCID 4 >> BDC /Span BMC (cd) Tj EMC EMC" + next +
+             "(ef) Tj EMC",
+         mcid_4, "ab\nef"},
+        {"table cell by tag without properties",
+         "(ab) Tj" + next + "/TD BMC (cd) Tj EMC" + next + "(ef) Tj", tables, "ab\nef"},
+        {"replacement span after plain text",
+         "(ab) Tj" + next + "/Span << /ActualText (X) >> BDC (cd) Tj EMC" + next + "(ef) Tj", {},
+         "ab\nX\nef"},
+        {"replacement span inside a plain span",
+         "/Span << /MCID 1 >> BDC (ab) Tj" + next +
+             "/Span << /ActualText (X) >> BDC (cd) Tj EMC" + next + "(ef) Tj EMC",
+         {}, "ab\nX\nef"},
+    };
+    for (const Case& c : cases) {
+        auto text = extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>",
+                             "BT /F1 10 Tf 20 250 Td " + c.body + " ET"},
+                            c.exclusions);
+        ASSERT_TRUE(text.has_value()) << c.name << ": " << text.error();
+        EXPECT_EQ(joined(*text), c.expected) << c.name;
+    }
+}
+
 TEST(TextExtract, LigatureCharactersFoldIntoOneRun) {
     const std::string cmap =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /L def "

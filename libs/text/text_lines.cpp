@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
+#include <cstring>
 
+#include "text/flat_map.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
 #include "text/text_blocks.hpp"
@@ -62,7 +63,7 @@ bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance;
 }
 
-std::vector<Fragment> find_fragments(const std::vector<LineGlyph>& glyphs) {
+std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
     std::vector<Fragment> fragments;
     fragments.reserve(glyphs.size());
     float extent = 0;  // of the last fragment, from its first glyph's x0
@@ -119,32 +120,54 @@ struct FragmentKey {
 };
 
 struct FragmentKeyHash {
+    // Mixed down to the low bits, which pick a slot.
     std::size_t operator()(const FragmentKey& k) const {
-        return static_cast<std::size_t>(
+        std::uint64_t h =
             k.hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32) ^
-            static_cast<std::uint32_t>(k.qy) * 0x9E3779B97F4A7C15ull);
+            static_cast<std::uint32_t>(k.qy) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 31;
+        h *= 0x94D049BB133111EBull;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h);
     }
 };
 
-FragmentKey key_of(const Fragment& frag, const std::vector<LineGlyph>& glyphs) {
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto feed = [&](unsigned char byte) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    };
-    for (std::size_t g = frag.own.first; g < frag.own.last; ++g) {
-        const std::string_view text = glyphs[g].text;
-        const std::uint64_t len = text.size();
-        for (int i = 0; i < 8; ++i) feed(static_cast<unsigned char>(len >> (8 * i)));
-        for (char c : text) feed(static_cast<unsigned char>(c));
+std::uint64_t mix_word(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+}
+
+// A text of up to 7 bytes as one word: its length in the low byte, then its
+// bytes. A longer one is its length (8 or more in the low byte) followed by
+// eight bytes at a time. Fed byte by byte, or as length and bytes apart, the
+// hashing cost more than the rest of the repeat search.
+std::uint64_t mix_text(std::uint64_t hash, std::string_view text) {
+    if (text.size() < 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data(), text.size());
+        return mix_word(hash, (word << 8) | text.size());
     }
+    hash = mix_word(hash, text.size());
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+        hash = mix_word(hash, word);
+    }
+    return hash;
+}
+
+// The fragment's texts and place.
+FragmentKey key_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t g = frag.own.first; g < frag.own.last; ++g)
+        hash = mix_text(hash, glyphs[g].text);
     const FrameBox& f = glyphs[frag.own.first].box;
     const float cell = 0.2f * frag.height;
     return {hash, saturate_i32(std::floor(f.x0 / cell)), saturate_i32(std::floor(f.y0 / cell))};
 }
 
 bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
-                      const std::vector<LineGlyph>& glyphs) {
+                      std::span<const LineGlyph> glyphs) {
     const std::size_t n = frag.own.last - frag.own.first;
     if (earlier.own.last - earlier.own.first != n) return false;
     for (std::size_t k = 0; k < n; ++k)
@@ -153,12 +176,19 @@ bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
     return true;
 }
 
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+// The last kept fragment of a key.
+struct LatestKept {
+    std::size_t index = kNone;
+};
+
 // A line drawn twice in full (a shadow, a fake bold) is read once.
 void drop_repeated_fragments(std::vector<Fragment>& fragments,
-                             const std::vector<LineGlyph>& glyphs) {
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::unordered_map<FragmentKey, std::size_t, FragmentKeyHash> latest;
+                             std::span<const LineGlyph> glyphs) {
+    FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     std::vector<std::size_t> previous_same_key;  // per kept fragment
+    previous_same_key.reserve(fragments.size());
     // The kept fragments are moved to the front, [0, kept).
     std::size_t kept = 0;
     for (std::size_t at = 0; at < fragments.size(); ++at) {
@@ -174,9 +204,9 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
         int budget = kFragmentCompareBudget;
         for (int a = -1; a <= 1 && !duplicate && budget > 0; ++a) {
             for (int b = -1; b <= 1 && !duplicate && budget > 0; ++b) {
-                const auto it =
+                const LatestKept* found =
                     latest.find({key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
-                for (std::size_t c = it == latest.end() ? kNone : it->second;
+                for (std::size_t c = found ? found->index : kNone;
                      c != kNone && budget > 0; c = previous_same_key[c]) {
                     --budget;
                     if (repeats_fragment(fragments[c], frag, glyphs)) {
@@ -187,9 +217,9 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
             }
         }
         if (duplicate) continue;
-        const auto found = latest.find(key);
-        previous_same_key.push_back(found == latest.end() ? kNone : found->second);
-        latest[key] = kept;
+        LatestKept& latest_kept = latest[key];
+        previous_same_key.push_back(latest_kept.index);
+        latest_kept.index = kept;
         if (kept != at) fragments[kept] = std::move(frag);
         ++kept;
     }
@@ -201,9 +231,14 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
 LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     LineAssembly out;
     const std::vector<std::size_t> kept = drop_repeated_glyphs(items);
-    std::vector<LineGlyph> glyphs;
-    glyphs.reserve(kept.size());
-    for (std::size_t pos : kept) glyphs.push_back({items[pos].text, items[pos].box});
+    // The items themselves when none was dropped, as is usual.
+    std::vector<LineGlyph> kept_glyphs;
+    if (kept.size() < items.size()) {
+        kept_glyphs.reserve(kept.size());
+        for (std::size_t pos : kept) kept_glyphs.push_back(items[pos]);
+    }
+    const std::span<const LineGlyph> glyphs =
+        kept.size() < items.size() ? std::span<const LineGlyph>(kept_glyphs) : items;
 
     std::vector<Fragment> fragments = find_fragments(glyphs);
     drop_repeated_fragments(fragments, glyphs);

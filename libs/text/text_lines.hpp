@@ -13,10 +13,8 @@
 
 namespace ts::text {
 
-struct AssemblyItem {
-    std::string_view text;
-    FrameBox box;  // in the group's frame
-};
+// A glyph's text and its box in the group's frame.
+using AssemblyItem = LineGlyph;
 
 // Equal-length sequences: item positions in reading order (dropped
 // duplicates absent), their line numbers counted from 0, and their space flags.

@@ -1,10 +1,12 @@
 #include "text/text_queries.hpp"
 
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "base/utf8.hpp"
 #include "text/float_order.hpp"
@@ -210,28 +212,44 @@ std::string copy_selection_text(const PageText& text, std::span<const std::size_
     return out;
 }
 
-std::string fold_case(std::string_view text) {
+namespace {
+
+using CaseMap = std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>;
+
+// The root locale's case map; none when ICU cannot open it.
+CaseMap open_case_map() {
+    UErrorCode status = U_ZERO_ERROR;
+    CaseMap map(ucasemap_open("", 0, &status), ucasemap_close);
+    if (U_FAILURE(status)) map.reset();
+    return map;
+}
+
+// fold_case with a map opened once by the caller: opening one costs more
+// than folding a glyph's text, and a page folds thousands of them.
+std::string fold_case_with(UCaseMap* map, std::string_view text) {
     std::string prepared;
     prepared.reserve(text.size());
+    bool lowers = false;  // whether some character has a lower-case form of its own
     std::size_t pos = 0;
     while (pos < text.size()) {
         char32_t c = base::next_code_point(text, pos);
         if (c == 0x03A3 || c == 0x03C2) c = 0x03C3;
         if (c == 0x0049 || c == 0x0130 || c == 0x0131) c = 0x0069;
+        lowers = lowers || u_tolower(static_cast<UChar32>(c)) != static_cast<UChar32>(c);
         base::append_utf8(prepared, c);
     }
     // No capital sigma is left, so the root locale's only context-dependent
     // mapping (final sigma) cannot apply: mapping the whole text equals
-    // mapping it character by character.
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status),
-                                                             ucasemap_close);
-    if (U_FAILURE(status)) return prepared;
+    // mapping it character by character. With U+0130 gone, the root locale's
+    // full lower-case mapping of a character is its simple one, so a text
+    // whose characters are all their own lower case (most scripts have no
+    // case) is its own mapping.
+    if (!map || !lowers) return prepared;
     std::string out(prepared.size() + prepared.size() / 2 + 4, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        status = U_ZERO_ERROR;
+        UErrorCode status = U_ZERO_ERROR;
         const int32_t length =
-            ucasemap_utf8ToLower(map.get(), out.data(), static_cast<int32_t>(out.size()),
+            ucasemap_utf8ToLower(map, out.data(), static_cast<int32_t>(out.size()),
                                  prepared.data(), static_cast<int32_t>(prepared.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<std::size_t>(length), '\0');
@@ -243,6 +261,10 @@ std::string fold_case(std::string_view text) {
     }
     return prepared;
 }
+
+}  // namespace
+
+std::string fold_case(std::string_view text) { return fold_case_with(open_case_map().get(), text); }
 
 namespace {
 
@@ -256,6 +278,7 @@ bool is_ascii(std::string_view text) {
 
 SearchText build_search_text(const PageText& text, bool case_sensitive) {
     SearchText out;
+    std::optional<CaseMap> case_map;  // opened at the first run that needs it
     std::u32string& hay = out.folded;
     hay.reserve(text.size() + text.size() / 4);
     out.run_starts.reserve(text.size());
@@ -280,7 +303,12 @@ SearchText build_search_text(const PageText& text, bool case_sensitive) {
                 push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'));
             continue;
         }
-        for (char32_t c : to_code_points(case_sensitive ? run_text : fold_case(run_text))) push(c);
+        if (case_sensitive) {
+            for (char32_t c : to_code_points(run_text)) push(c);
+            continue;
+        }
+        if (!case_map) case_map = open_case_map();
+        for (char32_t c : to_code_points(fold_case_with(case_map->get(), run_text))) push(c);
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "text/text_queries.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 
 #include <cmath>
 #include <string>
@@ -210,6 +212,34 @@ TEST(TextQueries, CaseFoldingUnifiesSigmasAndDottedIs) {
         const PageText text = lines_of({{letter}});
         EXPECT_EQ(search_page_text(text, "I", false, false, 10).size(), 1u) << letter;
     }
+}
+
+// Folding skips ICU's case map for a text whose characters are all their
+// own simple lower case; that is sound only while ICU's full mapping of each
+// such character (U+0130 and the sigmas are mapped before) is the character
+// itself. Checked over every code point against the case map.
+TEST(TextQueries, CharactersWithoutALowerCaseFoldToThemselves) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCaseMap* map = ucasemap_open("", 0, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    std::size_t checked = 0;
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c == 0x0130 || c == 0x03A3 || c == 0x03C2 ||
+            u_tolower(c) != c)
+            continue;
+        std::string utf8;
+        base::append_utf8(utf8, static_cast<char32_t>(c));
+        char out[16];
+        status = U_ZERO_ERROR;
+        const int32_t length = ucasemap_utf8ToLower(map, out, sizeof out, utf8.data(),
+                                                    static_cast<int32_t>(utf8.size()), &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << c;
+        ASSERT_EQ(std::string(out, static_cast<std::size_t>(length)), utf8) << c;
+        EXPECT_EQ(fold_case(utf8), c == 0x0131 ? "i" : utf8) << c;
+        ++checked;
+    }
+    ucasemap_close(map);
+    EXPECT_GT(checked, 1000000u);
 }
 
 }  // namespace

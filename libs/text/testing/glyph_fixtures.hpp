@@ -15,7 +15,7 @@ struct FakeGlyph final : ShownGlyph {
     GlyphKind glyph_kind = GlyphKind::Outline;
 
     GlyphKind kind() const override { return glyph_kind; }
-    std::optional<std::string> unicode() const override { return text; }
+    const std::optional<std::string>& unicode() const override { return text; }
     double advance() const override { return adv; }
     bool vertical() const override { return vert; }
 };

@@ -97,6 +97,27 @@ class TextPageRunner {
         return out;
     }
 
+    // Runs the page into a device that takes nothing: the content
+    // interpretation that our capture and MuPDF's structured text both pay.
+    // Throws when MuPDF fails.
+    void interpret_only(int page_index) {
+        fz_page* page = nullptr;
+        fz_device* dev = nullptr;
+        fz_var(page);
+        fz_var(dev);
+        fz_try(ctx_) {
+            page = fz_load_page(ctx_, &doc_->super, page_index);
+            dev = fz_new_device_of_size(ctx_, sizeof(fz_device));
+            fz_run_page(ctx_, page, dev, fz_identity, nullptr);
+            fz_close_device(ctx_, dev);
+        }
+        fz_always(ctx_) {
+            fz_drop_device(ctx_, dev);
+            fz_drop_page(ctx_, page);
+        }
+        fz_catch(ctx_) { throw std::runtime_error(fz_caught_message(ctx_)); }
+    }
+
   private:
     bool page_geometry(int page_index, fz_matrix* ctm, PageSize* size) {
         pdf_page* page = nullptr;
