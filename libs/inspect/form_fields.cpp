@@ -209,11 +209,15 @@ void fields_pass(InspectContext& context, ObjectView catalog, FieldWalk& walk) {
 
 void widgets_pass(InspectContext& context, FieldWalk& walk) {
     fz_context* ctx = context.fz();
+    // An /Annots array that several pages share is walked once: its widgets'
+    // fields are all listed, or marked visited, the first time.
+    std::unordered_set<pdf_obj*> walked;
     for (const ObjectId page_id : context.page_ids) {
         const SourceResult<ObjectView> page = context.source().dictionary_by_id(page_id);
         if (!page) continue;
         const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
         if (!annots || annots->kind != ObjectKind::Array) continue;
+        if (!walked.insert(annots->raw).second) continue;
         for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
             if (!walk.budget.take()) return;
             const ObjectView element = array_element(ctx, *annots, i);
