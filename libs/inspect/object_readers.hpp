@@ -15,6 +15,7 @@ namespace ts::inspect {
 
 // NULs removed from both ends, then Unicode white space.
 std::string trim_text(std::string_view text);
+std::string trim_text(std::string&& text);
 
 ObjectView resolve_or_self(InspectContext& context, ObjectView object);
 // The entry under `key`, resolved.
