@@ -14,6 +14,7 @@
 #include "cos/object.hpp"
 #include "inspect/attachments.hpp"
 #include "inspect/destinations.hpp"
+#include "inspect/list_reserve.hpp"
 #include "inspect/object_readers.hpp"
 #include "inspect/value_readers.hpp"
 
@@ -324,16 +325,6 @@ void sort_comments(std::vector<InspectComment>& comments) {
             at = from;
         }
     }
-}
-
-// Room for `elements` more records, up to the cap, in one step: a large
-// array would otherwise grow the list by doubling, moving every record and
-// touching twice the memory.
-template <typename Record>
-void reserve_for(std::vector<Record>& records, std::size_t elements, std::size_t cap) {
-    const std::size_t wanted = std::min(cap, records.size() + std::min(elements, cap));
-    if (wanted > records.capacity())
-        records.reserve(std::min(cap, std::max(wanted, 2 * records.capacity())));
 }
 
 void read_annotation(InspectContext& context, ObjectView element, std::size_t page_index,

@@ -6,6 +6,7 @@
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
 #include "inspect/destinations.hpp"
+#include "inspect/list_reserve.hpp"
 #include "inspect/object_readers.hpp"
 #include "inspect/value_readers.hpp"
 
@@ -203,7 +204,9 @@ void fields_pass(InspectContext& context, ObjectView catalog, FieldWalk& walk) {
     if (!form) return;
     const std::optional<ObjectView> fields = resolved_entry(context, *form, "Fields");
     if (!fields || fields->kind != ObjectKind::Array) return;
-    for (std::size_t i = 0, n = array_length(ctx, *fields); i < n && walk.budget.take(); ++i)
+    const std::size_t n = array_length(ctx, *fields);
+    reserve_for(walk.fields, n, context.limits().list_cap);
+    for (std::size_t i = 0; i < n && walk.budget.take(); ++i)
         collect_form_field(context, array_element(ctx, *fields, i), std::nullopt, walk);
 }
 
