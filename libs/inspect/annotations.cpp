@@ -154,7 +154,7 @@ std::optional<LinkTarget> link_target(InspectContext& context, ObjectView annot,
     if (!kind) return std::nullopt;
     if (*kind == "URI") {
         const std::optional<ObjectView> uri = dict_entry(context, *action, "URI");
-        const std::optional<std::string> bytes =
+        const std::optional<std::string_view> bytes =
             uri ? object_string_bytes(context, *uri) : std::nullopt;
         if (!bytes) return std::nullopt;
         return LinkTarget{LinkTarget::Uri{base::utf8_lossy(*bytes)}};

@@ -86,12 +86,10 @@ std::optional<ObjectView> object_dictionary(InspectContext& context, ObjectView 
     return std::nullopt;
 }
 
-std::optional<std::string> object_string_bytes(InspectContext& context, ObjectView object) {
+std::optional<std::string_view> object_string_bytes(InspectContext& context, ObjectView object) {
     const ObjectView value = resolve_or_self(context, object);
     if (value.kind != ObjectKind::String) return std::nullopt;
-    const std::optional<std::string_view> bytes = context.text_bytes(value);
-    if (!bytes) return std::nullopt;
-    return std::string(*bytes);
+    return context.text_bytes(value);
 }
 
 std::optional<std::string> dict_name_text(InspectContext& context, ObjectView dict,
