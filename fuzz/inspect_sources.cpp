@@ -32,7 +32,7 @@ void inspect(InspectSource& source) {
         if (!fonts) continue;
         for (const auto& [name, font] : *fonts) (void)dict_text(context, font, "BaseFont");
     }
-    for (const auto& [key, value] : context.named_destinations)
+    for (const auto& [key, value] : context.named_destinations())
         (void)resolve_destination(context, value);
     (void)context.widget_page_index();
 

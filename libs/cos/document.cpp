@@ -123,13 +123,16 @@ void push_warning(Document& document, std::string text) {
 Document copy_document(const Document& document) { return document; }
 
 DocumentCopy clone_document(const Document& document) {
-    DocumentCopy copy{copy_document(document), 0};
+    DocumentCopy copy{copy_document(document), 0, document.object_cache};
     copy.document.object_cache = std::make_shared<ObjectCache>();
     copy.document.object_stream_cache = std::make_shared<ObjectStreamCache>();
     return copy;
 }
 
 PdfResult<SharedObject> load_object_trimming_cache(DocumentCopy& copy, std::uint32_t number) {
+    if (copy.original_cache && !copy.document.changed_objects.contains(number)) {
+        if (SharedObject cached = copy.original_cache->find(number)) return cached;
+    }
     auto result = load_object(copy.document, number);
     std::optional<std::uint32_t> keep;
     if (auto entry = document_xref_entry(copy.document, number);

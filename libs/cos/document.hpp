@@ -89,10 +89,12 @@ struct Document {
 };
 
 // A working copy for walks over every object; it has caches of its own that
-// the trimming loads keep small.
+// the trimming loads keep small. Objects the original already holds parsed
+// are taken from the original's cache, which the walk never adds to.
 struct DocumentCopy {
     Document document;
     std::uint64_t stream_cache_seen = 0;
+    std::shared_ptr<const ObjectCache> original_cache;
 };
 
 // Reading (any number of threads at once).

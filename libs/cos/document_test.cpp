@@ -328,6 +328,27 @@ TEST(ObjectStore, CopiesShareOrSeparateTheirCaches) {
     }
 }
 
+TEST(ObjectStore, WalkCopiesTakeWhatTheOriginalHasParsedButNotWhatTheyChanged) {
+    Document document = open(testing::simple_pdf(2));
+    const SharedObject parsed = get_object(document, 3);
+    DocumentCopy walk = clone_document(document);
+    // The original's parse is handed out as it is, and the walk's own cache
+    // does not take it in.
+    EXPECT_EQ(get_object_trimming_cache(walk, 3), parsed);
+    EXPECT_EQ(walk.document.object_cache->size(), 0u);
+    EXPECT_EQ(document.object_cache->find(3), parsed);
+    // An object the copy changed is the copy's own, not the original's.
+    set_object(walk.document, 3, 0, Object::integer(7));
+    EXPECT_EQ(*get_object_trimming_cache(walk, 3)->as_int(), 7);
+    // An object the original never parsed is parsed into the walk's cache
+    // only.
+    const std::uint32_t unread = 4;
+    ASSERT_EQ(document.object_cache->find(unread), nullptr);
+    EXPECT_FALSE(get_object_trimming_cache(walk, unread)->is_null());
+    EXPECT_EQ(document.object_cache->find(unread), nullptr);
+    EXPECT_NE(walk.document.object_cache->find(unread), nullptr);
+}
+
 TEST(ObjectStore, ResolveHelpers) {
     Document document = open(testing::simple_pdf(1));
     auto root = trailer_root_ref(document.trailer);

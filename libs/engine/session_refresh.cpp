@@ -186,9 +186,12 @@ std::optional<std::string> info_value_text(const cos::Document& document, const 
     const cos::PdfString* text = value->as_string();
     if (!text || text->bytes.size() > text_left) return std::nullopt;
     text_left -= text->bytes.size();
-    std::string trimmed(base::trim_white_space(cos::decode_text_string(text->bytes)));
-    if (trimmed.empty()) return std::nullopt;
-    return trimmed;
+    std::string decoded = cos::decode_text_string(text->bytes);
+    // Long values are mostly kept whole; then no second copy is made.
+    const std::string_view kept = base::trim_white_space(decoded);
+    if (kept.empty()) return std::nullopt;
+    if (kept.size() == decoded.size()) return decoded;
+    return std::string(kept);
 }
 
 bool document_encrypted(const cos::Document& document) {

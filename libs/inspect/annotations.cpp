@@ -14,6 +14,7 @@
 #include "cos/object.hpp"
 #include "inspect/attachments.hpp"
 #include "inspect/destinations.hpp"
+#include "inspect/list_reserve.hpp"
 #include "inspect/object_readers.hpp"
 #include "inspect/value_readers.hpp"
 
@@ -153,7 +154,7 @@ std::optional<LinkTarget> link_target(InspectContext& context, ObjectView annot,
     if (!kind) return std::nullopt;
     if (*kind == "URI") {
         const std::optional<ObjectView> uri = dict_entry(context, *action, "URI");
-        const std::optional<std::string> bytes =
+        const std::optional<std::string_view> bytes =
             uri ? object_string_bytes(context, *uri) : std::nullopt;
         if (!bytes) return std::nullopt;
         return LinkTarget{LinkTarget::Uri{base::utf8_lossy(*bytes)}};
@@ -292,6 +293,40 @@ std::int32_t total_order_key(float value) {
     return bits < 0 ? bits ^ 0x7FFF'FFFF : bits;
 }
 
+// Page order, then top edge downwards, equal edges in the order read. The
+// records are large, so small keys are sorted and each record is then moved
+// once along the cycles of the order, without a second buffer of records.
+void sort_comments(std::vector<InspectComment>& comments) {
+    struct Key {
+        std::size_t page;
+        std::int32_t top;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(comments.size());
+    for (std::size_t i = 0; i < comments.size(); ++i)
+        keys.push_back({comments[i].page_index, total_order_key(comments[i].rect[3]), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.page != b.page) return a.page < b.page;
+        return a.top > b.top;
+    });
+    std::vector<bool> placed(comments.size());
+    for (std::size_t start = 0; start < comments.size(); ++start) {
+        if (placed[start] || keys[start].index == start) continue;
+        InspectComment held = std::move(comments[start]);
+        for (std::size_t at = start;;) {
+            placed[at] = true;
+            const std::size_t from = keys[at].index;
+            if (from == start) {
+                comments[at] = std::move(held);
+                break;
+            }
+            comments[at] = std::move(comments[from]);
+            at = from;
+        }
+    }
+}
+
 void read_annotation(InspectContext& context, ObjectView element, std::size_t page_index,
                      std::size_t annotation_index, StructureSummary& summary, WalkBudget& budget) {
     const std::optional<ObjectView> annot = object_dictionary(context, element);
@@ -346,18 +381,16 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
         if (!annots || annots->kind != ObjectKind::Array) continue;
         if (!walked.insert(annots->raw).second) continue;
-        for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
+        const std::size_t n = array_length(ctx, *annots);
+        reserve_for(summary.comments, n, cap);
+        for (std::size_t i = 0; i < n; ++i) {
             if (!budget.take()) break;
             read_annotation(context, array_element(ctx, *annots, i), page_index, i, summary,
                             budget);
         }
         if (budget.spent()) break;
     }
-    std::stable_sort(summary.comments.begin(), summary.comments.end(),
-                     [](const InspectComment& a, const InspectComment& b) {
-                         if (a.page_index != b.page_index) return a.page_index < b.page_index;
-                         return total_order_key(a.rect[3]) > total_order_key(b.rect[3]);
-                     });
+    sort_comments(summary.comments);
 }
 
 }  // namespace ts::inspect

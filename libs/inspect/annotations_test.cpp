@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "inspect/testing/sources.hpp"
 
 namespace ts::inspect {
@@ -182,6 +186,33 @@ TEST_P(Annotations, SharedAnnotsAreReadOnce) {
     collect_annotations(context, summary);
     ASSERT_EQ(summary.comments.size(), 3'000u);
     for (const InspectComment& comment : summary.comments) EXPECT_EQ(comment.page_index, 0u);
+}
+
+TEST_P(Annotations, CommentsSortByPageThenTopEdgeKeepingTheOrderOfEqualEdges) {
+    // Top edges drawn from a few values, so many are equal, on both pages;
+    // the expected order is a stable sort of the annotation indexes.
+    std::string first = "[", second = "[";
+    for (std::size_t i = 0; i < 60; ++i) {
+        const float top = static_cast<float>((i * 7 + 3) % 5) * 100.0f;
+        const std::string annot =
+            "<< /Subtype /Square /Rect [0 0 1 " + std::to_string(static_cast<int>(top)) + "] >> ";
+        (i % 3 == 0 ? second : first) += annot;
+    }
+    first += "]";
+    second += "]";
+    const StructureSummary summary = collect(first, second);
+    ASSERT_EQ(summary.comments.size(), 60u);
+    std::vector<InspectComment> sorted = summary.comments;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        if (a.page_index != b.page_index) return a.page_index < b.page_index;
+        if (a.rect[3] != b.rect[3]) return a.rect[3] > b.rect[3];
+        return a.annotation_index < b.annotation_index;
+    });
+    EXPECT_EQ(summary.comments, sorted);
+    EXPECT_EQ(summary.comments.front().page_index, 0u);
+    EXPECT_EQ(summary.comments.front().rect[3], 400.0f);
+    EXPECT_EQ(summary.comments.back().page_index, 1u);
+    EXPECT_EQ(summary.comments.back().rect[3], 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, Annotations,

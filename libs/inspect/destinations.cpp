@@ -20,8 +20,8 @@ std::optional<Destination> named_destination(InspectContext& context, std::strin
                                              int depth) {
     const SourceResult<ObjectView> catalog = context.source().catalog();
     if (!catalog) return std::nullopt;
-    if (const auto it = context.named_destinations.find(std::string(key));
-        it != context.named_destinations.end())
+    const NamedDestinations& destinations = context.named_destinations();
+    if (const auto it = destinations.find(std::string(key)); it != destinations.end())
         return resolve_destination(context, it->second, depth + 1);
     const std::optional<ObjectView> dests = dict_entry(context, *catalog, "Dests");
     if (!dests) return std::nullopt;

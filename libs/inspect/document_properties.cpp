@@ -10,6 +10,7 @@
 #include "inspect/font_report.hpp"
 #include "inspect/form_fields.hpp"
 #include "inspect/layers.hpp"
+#include "inspect/list_reserve.hpp"
 #include "inspect/name_trees.hpp"
 #include "inspect/object_readers.hpp"
 #include "inspect/page_labels.hpp"
@@ -76,6 +77,7 @@ void read_embedded_files(InspectContext& context, ObjectView catalog, StructureS
     if (const std::optional<ObjectView> files =
             dictionary_entry(context, *names, "EmbeddedFiles")) {
         const std::vector<NameTreePair> pairs = flatten_name_tree(context, *files);
+        reserve_for(summary.attachments, pairs.size(), context.limits().list_cap);
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             if (summary.attachments.size() >= context.limits().list_cap) break;
             summary.attachments.push_back(

@@ -6,6 +6,7 @@
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
 #include "inspect/destinations.hpp"
+#include "inspect/list_reserve.hpp"
 #include "inspect/object_readers.hpp"
 #include "inspect/value_readers.hpp"
 
@@ -203,17 +204,23 @@ void fields_pass(InspectContext& context, ObjectView catalog, FieldWalk& walk) {
     if (!form) return;
     const std::optional<ObjectView> fields = resolved_entry(context, *form, "Fields");
     if (!fields || fields->kind != ObjectKind::Array) return;
-    for (std::size_t i = 0, n = array_length(ctx, *fields); i < n && walk.budget.take(); ++i)
+    const std::size_t n = array_length(ctx, *fields);
+    reserve_for(walk.fields, n, context.limits().list_cap);
+    for (std::size_t i = 0; i < n && walk.budget.take(); ++i)
         collect_form_field(context, array_element(ctx, *fields, i), std::nullopt, walk);
 }
 
 void widgets_pass(InspectContext& context, FieldWalk& walk) {
     fz_context* ctx = context.fz();
+    // An /Annots array that several pages share is walked once: its widgets'
+    // fields are all listed, or marked visited, the first time.
+    std::unordered_set<pdf_obj*> walked;
     for (const ObjectId page_id : context.page_ids) {
         const SourceResult<ObjectView> page = context.source().dictionary_by_id(page_id);
         if (!page) continue;
         const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
         if (!annots || annots->kind != ObjectKind::Array) continue;
+        if (!walked.insert(annots->raw).second) continue;
         for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
             if (!walk.budget.take()) return;
             const ObjectView element = array_element(ctx, *annots, i);

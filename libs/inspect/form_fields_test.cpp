@@ -190,6 +190,35 @@ TEST_P(FormFields, DoublingKidsEndAtTheListCap) {
     EXPECT_TRUE(none.form_fields.empty());
 }
 
+TEST_P(FormFields, SharedAnnotsAreWalkedOnceByTheWidgetPass) {
+    // 1,000 pages share one /Annots of 3,000 widgets; a field reached only
+    // through the last page's own widget is found within a walk budget that
+    // re-reading the shared array on every page would spend long before.
+    std::map<std::uint32_t, std::string> objects{
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> >>"},
+        {5, "<< /Subtype /Widget /T (shared) /Rect [0 0 1 1] >>"},
+        {6, "<< /Subtype /Widget /T (last) /Rect [0 0 1 1] >>"}};
+    std::string annots;
+    for (int i = 0; i < 3000; ++i) annots += "5 0 R ";
+    objects[7] = "[" + annots + "]";
+    std::string kids;
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        objects[10 + i] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] /Annots " +
+                          std::string(i == 999 ? "[6 0 R]" : "7 0 R") + " >>";
+        kids += std::to_string(10 + i) + " 0 R ";
+    }
+    objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count 1000 >>";
+    file_ = testing::pdf_of(objects);
+    source_ = testing::open_source(GetParam(), file_);
+    ASSERT_NE(source_, nullptr);
+    InspectLimits limits;
+    limits.walk_elements = 10'000;
+    InspectContext context = build_inspect_context(*source_, limits);
+    StructureSummary summary;
+    read_form_fields(context, *source_->catalog(), summary);
+    EXPECT_EQ(names(summary), (std::vector<std::string>{"shared", "last"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, FormFields,
                          ::testing::Values(SourceKind::Layer, SourceKind::Reader),
                          testing::source_name);

@@ -113,7 +113,7 @@ TEST_P(HostileTest, NamesArraySharedBy20000TreeNodes) {
 
     const Clock::time_point start = Clock::now();
     InspectContext context = build_inspect_context(*source);
-    EXPECT_EQ(context.named_destinations.size(), 2'000u);
+    EXPECT_EQ(context.named_destinations().size(), 2'000u);
     const ObjectView tree = *source->dictionary_by_id({5, 0});
     const std::vector<NameTreePair> pairs = flatten_name_tree(context, tree);
     EXPECT_LT(Clock::now() - start, kTimeBound);

@@ -37,6 +37,11 @@ std::optional<std::uint64_t> InspectContext::stored_length(ObjectView stream) {
     return counted.length;
 }
 
+const NamedDestinations& InspectContext::named_destinations() {
+    if (!named_destinations_) named_destinations_ = collect_document_destinations(*this);
+    return *named_destinations_;
+}
+
 const PageIndex& InspectContext::widget_page_index() {
     if (!widget_page_index_) widget_page_index_ = build_widget_page_index(*this);
     return *widget_page_index_;
@@ -53,21 +58,25 @@ InspectContext build_inspect_context(InspectSource& source, InspectLimits limits
     InspectContext context(source, limits);
     context.page_ids = source.page_ids();
     context.page_index = index_pages(context.page_ids);
+    return context;
+}
 
-    const SourceResult<ObjectView> catalog = source.catalog();
-    if (!catalog) return context;
+NamedDestinations collect_document_destinations(InspectContext& context) {
+    NamedDestinations destinations;
+    const SourceResult<ObjectView> catalog = context.source().catalog();
+    if (!catalog) return destinations;
     const std::optional<ObjectView> names = dict_entry(context, *catalog, "Names");
     const std::optional<ObjectView> names_dict =
         names ? object_dictionary(context, *names) : std::nullopt;
-    if (!names_dict) return context;
+    if (!names_dict) return destinations;
     const std::optional<ObjectView> dests = dict_entry(context, *names_dict, "Dests");
     const std::optional<ObjectView> root =
         dests ? object_dictionary(context, *dests) : std::nullopt;
-    if (!root) return context;
+    if (!root) return destinations;
     VisitedNodes visited;
     WalkBudget budget = context.new_walk();
-    collect_named_destinations(context, *root, visited, 0, context.named_destinations, budget);
-    return context;
+    collect_named_destinations(context, *root, visited, 0, destinations, budget);
+    return destinations;
 }
 
 PageIndex build_widget_page_index(InspectContext& context) {

@@ -29,6 +29,7 @@ struct InspectLimits {
 };
 
 using PageIndex = std::unordered_map<ObjectId, std::size_t, ObjectIdHash>;
+using NamedDestinations = std::unordered_map<std::string, ObjectView>;
 
 class InspectContext {
   public:
@@ -43,8 +44,9 @@ class InspectContext {
     // Page object to 0-based index; the last position of a repeated id wins.
     PageIndex page_index;
     // Raw key bytes of the /Names /Dests tree to the value (unresolved); the
-    // first key met wins.
-    std::unordered_map<std::string, ObjectView> named_destinations;
+    // first key met wins. Built on first use: a file whose links and
+    // bookmarks name no destination never pays for a large tree.
+    const NamedDestinations& named_destinations();
 
     // Annotation to the first page whose /Annots lists it; built on first use.
     const PageIndex& widget_page_index();
@@ -65,6 +67,7 @@ class InspectContext {
     InspectSource* source_;
     InspectLimits limits_;
     std::uint64_t text_left_;
+    std::optional<NamedDestinations> named_destinations_;
     std::optional<PageIndex> widget_page_index_;
     std::unordered_map<ObjectId, std::optional<std::uint64_t>, ObjectIdHash> stored_lengths_;
 };
@@ -73,6 +76,9 @@ class InspectContext {
 PageIndex index_pages(const std::vector<ObjectId>& page_ids);
 
 InspectContext build_inspect_context(InspectSource& source, InspectLimits limits = {});
+
+// The /Names /Dests tree as named_destinations holds it.
+NamedDestinations collect_document_destinations(InspectContext& context);
 
 // Every page's /Annots references mapped to the first page listing them.
 PageIndex build_widget_page_index(InspectContext& context);

@@ -57,7 +57,7 @@ TEST_P(ContextTest, PagesAndTheirIndex) {
     InspectContext& context = build(three_pages(""));
     EXPECT_EQ(context.page_ids, (std::vector<ObjectId>{{3, 0}, {4, 0}, {5, 0}}));
     EXPECT_EQ(context.page_index.at({5, 0}), 2u);
-    EXPECT_TRUE(context.named_destinations.empty());
+    EXPECT_TRUE(context.named_destinations().empty());
 }
 
 TEST_P(ContextTest, NamedDestinationsFirstKeyWinsDepthFirst) {
@@ -66,9 +66,9 @@ TEST_P(ContextTest, NamedDestinationsFirstKeyWinsDepthFirst) {
         three_pages("/Names << /Dests 10 0 R >>",
                     {{10, "<< /Names [(A) [4 0 R /Fit] (B) [5 0 R /Fit]] /Kids [11 0 R 10 0 R] >>"},
                      {11, "<< /Names [/A [3 0 R /Fit] /C [3 0 R /Fit] (odd)] >>"}}));
-    EXPECT_EQ(context.named_destinations.size(), 3u);
+    EXPECT_EQ(context.named_destinations().size(), 3u);
     const auto page = [&](std::string_view name) {
-        auto d = resolve_destination(context, context.named_destinations.at(std::string(name)));
+        auto d = resolve_destination(context, context.named_destinations().at(std::string(name)));
         return d ? std::optional(d->page_index) : std::nullopt;
     };
     EXPECT_EQ(page("A"), 1u);
@@ -82,8 +82,8 @@ TEST_P(ContextTest, NameTreesKeepToDepth32) {
     for (std::uint32_t d = 0; d <= 33; ++d)
         objects[10 + d] = fmt::format("<< /Names [(d{}) [3 0 R]] /Kids [{} 0 R] >>", d, 11 + d);
     InspectContext& context = build(objects);
-    EXPECT_TRUE(context.named_destinations.contains("d32"));
-    EXPECT_FALSE(context.named_destinations.contains("d33"));
+    EXPECT_TRUE(context.named_destinations().contains("d32"));
+    EXPECT_FALSE(context.named_destinations().contains("d33"));
     const ObjectView names = *object_dictionary(context, catalog_entry("Names"));
     const std::vector<NameTreePair> pairs = flatten_name_tree(
         context, *object_dictionary(context, *dict_entry(context, names, "EmbeddedFiles")));
@@ -194,14 +194,15 @@ INSTANTIATE_TEST_SUITE_P(BothSources, ContextTest,
                          testing::source_name);
 
 TEST(ContextWithoutCatalog, NoNamedDestinationResolves) {
-    auto source = testing::open_reader(
-        testing::pdf_of({{1, "<< /Type /Pages /Kids [] >>"}, {2, "[1 0 R /Fit]"}},
-                        "/Root << /Type /Catalog /Pages 1 0 R >>"));
+    // The catalog is a direct dictionary, which the source cannot read as
+    // an object: its /Dests tree names "Catalog", but nothing resolves.
+    auto source = testing::open_reader(testing::pdf_of(
+        {{1, "<< /Type /Pages /Kids [] >>"}, {2, "[1 0 R /Fit]"}},
+        "/Root << /Type /Catalog /Pages 1 0 R /Names << /Dests << /Names [(Catalog) 2 0 R] >> >> "
+        ">>"));
     ASSERT_NE(source, nullptr);
     InspectContext context = build_inspect_context(*source);
-    // The map holds the name, but a catalog that cannot be read stops it.
     const ObjectView target = *source->object_by_id({2, 0});
-    context.named_destinations.emplace("A", target);
     context.page_index.emplace(ObjectId{1, 0}, 0);
     ASSERT_TRUE(resolve_destination(context, target));
     const ObjectView name =
@@ -209,8 +210,8 @@ TEST(ContextWithoutCatalog, NoNamedDestinationResolves) {
             return dict_get(source->context(), root, "Type");
         });
     ASSERT_EQ(name.kind, ObjectKind::Name);
-    context.named_destinations.emplace("Catalog", target);
     EXPECT_EQ(resolve_destination(context, name), std::nullopt);
+    EXPECT_TRUE(context.named_destinations().empty());
 }
 
 }  // namespace

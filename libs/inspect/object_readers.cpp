@@ -8,10 +8,23 @@
 
 namespace ts::inspect {
 
-std::string trim_text(std::string_view text) {
+namespace {
+
+std::string_view trimmed_view(std::string_view text) {
     while (!text.empty() && text.front() == '\0') text.remove_prefix(1);
     while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-    return std::string(base::trim_white_space(text));
+    return base::trim_white_space(text);
+}
+
+}  // namespace
+
+std::string trim_text(std::string_view text) { return std::string(trimmed_view(text)); }
+
+std::string trim_text(std::string&& text) {
+    // Long texts are mostly kept whole; then no second copy is made.
+    const std::string_view kept = trimmed_view(text);
+    if (kept.size() == text.size()) return std::move(text);
+    return std::string(kept);
 }
 
 std::optional<ObjectView> resolved_entry(InspectContext& context, ObjectView dict,
@@ -73,12 +86,10 @@ std::optional<ObjectView> object_dictionary(InspectContext& context, ObjectView 
     return std::nullopt;
 }
 
-std::optional<std::string> object_string_bytes(InspectContext& context, ObjectView object) {
+std::optional<std::string_view> object_string_bytes(InspectContext& context, ObjectView object) {
     const ObjectView value = resolve_or_self(context, object);
     if (value.kind != ObjectKind::String) return std::nullopt;
-    const std::optional<std::string_view> bytes = context.text_bytes(value);
-    if (!bytes) return std::nullopt;
-    return std::string(*bytes);
+    return context.text_bytes(value);
 }
 
 std::optional<std::string> dict_name_text(InspectContext& context, ObjectView dict,
@@ -100,7 +111,7 @@ std::optional<std::string> dict_text(InspectContext& context, ObjectView dict,
             text = cos::decode_text_string(*bytes);
     }
     if (!text) return std::nullopt;
-    std::string result = trim_text(*text);
+    std::string result = trim_text(std::move(*text));
     if (result.empty()) return std::nullopt;
     return result;
 }

@@ -15,6 +15,7 @@ namespace ts::inspect {
 
 // NULs removed from both ends, then Unicode white space.
 std::string trim_text(std::string_view text);
+std::string trim_text(std::string&& text);
 
 ObjectView resolve_or_self(InspectContext& context, ObjectView object);
 // The entry under `key`, resolved.
@@ -28,7 +29,8 @@ std::optional<float> dict_number(InspectContext& context, ObjectView dict, std::
 std::optional<std::int64_t> object_integer(InspectContext& context, ObjectView object);
 // A Dictionary, or the dictionary of a Stream.
 std::optional<ObjectView> object_dictionary(InspectContext& context, ObjectView object);
-std::optional<std::string> object_string_bytes(InspectContext& context, ObjectView object);
+// A String's bytes, charged to the text budget; valid while the source is.
+std::optional<std::string_view> object_string_bytes(InspectContext& context, ObjectView object);
 // A Name's bytes as UTF-8 with U+FFFD for invalid sequences.
 std::optional<std::string> dict_name_text(InspectContext& context, ObjectView dict,
                                           std::string_view key);

@@ -105,7 +105,7 @@ Reading read(InspectSource& source) {
     Reading reading;
     reading.pages = context.page_ids;
     if (auto catalog = source.catalog()) reading.catalog = printed(ctx, *catalog);
-    for (const auto& [key, value] : context.named_destinations)
+    for (const auto& [key, value] : context.named_destinations())
         reading.destinations[key] = resolve_destination(context, value);
     for (const ObjectId& page : context.page_ids) {
         std::map<std::string, std::string> names;

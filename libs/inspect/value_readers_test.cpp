@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
+#include "inspect/object_readers.hpp"
 #include "inspect/testing/sources.hpp"
 
 namespace ts::inspect {
@@ -30,6 +33,21 @@ TEST(FormatPdfDate, Table) {
 using View = DestinationView;
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(TrimText, NulsThenWhiteSpaceFromBothEnds) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {std::string("\0\0 a b \0", 8), "a b"},
+        {" \t\r\n", ""},
+        {"\xC2\xA0 x\xE2\x80\x83", "x"},  // no-break space and em space
+        {std::string(100'000, 'k') + " ", std::string(100'000, 'k')},
+        {std::string(100'000, 'k'), std::string(100'000, 'k')},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(trim_text(std::string_view(input)), expected);
+        EXPECT_EQ(trim_text(std::string(input)), expected);
+    }
+}
 
 TEST(DestinationViewReader, Table) {
     struct Case {
