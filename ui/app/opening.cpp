@@ -141,6 +141,30 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
     }
 }
 
+enum class Arrival { Waiting, Arrived, Lost };
+
+// Moves the answer off the job's channel once it has come.
+Arrival take_answer(PendingOpen& entry) {
+    if (entry.answer) return Arrival::Arrived;
+    if (entry.reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return Arrival::Waiting;
+    try {
+        entry.answer = entry.reply.get();
+    } catch (const std::future_error&) {
+        return Arrival::Lost;
+    }
+    return Arrival::Arrived;
+}
+
+// A document that opened needs no prompt of its own, so it does not wait
+// behind another document's password prompt (as the files named at start
+// never did); an answer that would ask again, or run a command, does.
+bool passes_prompt(const PendingOpen& entry) {
+    if (entry.after_command || !entry.answer) return false;
+    const auto* opened = std::get_if<open_message::Opened>(&entry.answer->payload);
+    return opened && opened->outcome.has_value();
+}
+
 }  // namespace
 
 std::optional<std::size_t> tab_showing(const App& app, const std::string& path) {
@@ -292,23 +316,22 @@ void take_open_results(App& app) {
     app.pending_opens.clear();
     std::vector<PendingOpen> kept;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (in_modal_state(app)) {
+        if (modal_besides_password_prompt(app)) {
             for (; i < entries.size(); ++i) kept.push_back(std::move(entries[i]));
             break;
         }
         PendingOpen& entry = entries[i];
-        if (entry.reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const Arrival arrival = take_answer(entry);
+        if (arrival == Arrival::Waiting ||
+            (arrival == Arrival::Arrived && app.password_request && !passes_prompt(entry))) {
             kept.push_back(std::move(entry));
             continue;
         }
-        OpenMessage message;
-        try {
-            message = entry.reply.get();
-        } catch (const std::future_error&) {
+        if (arrival == Arrival::Lost) {
             notice(app, "Couldn't open {name}: {e}", entry.name, "the background worker stopped");
             continue;
         }
-        apply_message(app, entry, std::move(message));
+        apply_message(app, entry, std::move(*entry.answer));
     }
     for (PendingOpen& later : app.pending_opens) kept.push_back(std::move(later));
     app.pending_opens = std::move(kept);

@@ -139,6 +139,8 @@ struct PendingOpen {
     std::optional<FileStamp> stamp;
     std::optional<RecoveryEntry> recovery;
     LinkedDestination destination;
+    // The answer, once taken off the channel but held back behind a prompt.
+    std::optional<OpenMessage> answer;
 };
 
 // Shared between the interface thread and the worker; every field under
