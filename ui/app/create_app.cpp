@@ -58,10 +58,9 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     if (request.create_images) {
         if (auto message = convert_launch_inputs(*app, request.files))
             set_notice_text(*app, *message);
-        defer_startup_opening(*app, {}, request.launch_options);
+        defer_startup_opening(*app, {}, request.launch_options, false);
     } else {
-        open_startup_files(*app, request.files);
-        defer_startup_opening(*app, request.files, request.launch_options);
+        defer_startup_opening(*app, request.files, request.launch_options, true);
     }
     return app;
 }

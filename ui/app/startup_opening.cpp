@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/launch_option_limits.hpp"
+#include "ui/app/last_session.hpp"
 #include "ui/app/launch_options.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -25,6 +26,7 @@ bool still_waiting(const App& app, std::uint64_t job) {
 void submit_files(App& app, StartupOpening& startup) {
     startup.submitted = true;
     const std::uint64_t last_before = app.last_open_job_id;
+    if (startup.reopen_session) open_startup_files(app, startup.files);
     for (const std::string& file : startup.files) open_paths(app, file);
     for (const PendingOpen& open : app.pending_opens)
         if (open.job_id > last_before) startup.jobs.push_back(open.job_id);
@@ -33,8 +35,9 @@ void submit_files(App& app, StartupOpening& startup) {
 }  // namespace
 
 void defer_startup_opening(App& app, std::vector<std::string> files,
-                           std::vector<LaunchOption> options) {
-    app.startup_opening = StartupOpening{std::move(files), std::move(options), false, {}};
+                           std::vector<LaunchOption> options, bool reopen_session) {
+    app.startup_opening =
+        StartupOpening{std::move(files), std::move(options), reopen_session, false, {}};
 }
 
 void continue_startup_opening(App& app) {

@@ -16,16 +16,17 @@ struct App;
 struct StartupOpening {
     std::vector<std::string> files;
     std::vector<LaunchOption> options;
+    bool reopen_session = false;  // the last session's documents open first
     bool submitted = false;
     std::vector<std::uint64_t> jobs;  // the start-up opens still waiting
 };
 
 // Holds the files and the options until the first frame.
 void defer_startup_opening(App& app, std::vector<std::string> files,
-                           std::vector<LaunchOption> options);
+                           std::vector<LaunchOption> options, bool reopen_session);
 
-// Each frame after the open results are taken: submits the files once the
-// App has its window, and applies the options once every start-up open has
+// Each frame after the open results are taken: submits the last session's
+// documents and the files once the App has its window, and applies the options once every start-up open has
 // answered. Without a window (synchronous work) the files open at once.
 void continue_startup_opening(App& app);
 

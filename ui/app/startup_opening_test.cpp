@@ -54,6 +54,7 @@ TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
     EXPECT_TRUE(app->tabs.empty()) << "the window must not wait for the file";
     EXPECT_TRUE(app->pending_opens.empty());
     ASSERT_TRUE(app->startup_opening);
+    EXPECT_TRUE(app->startup_opening->reopen_session);
     EXPECT_EQ(app->startup_opening->files, request.files);
     EXPECT_EQ(app->startup_opening->options.size(), 1u);
 }
@@ -64,7 +65,7 @@ TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
     defer_startup_opening(app,
                           {write_pdf(folder.path() / "a.pdf", 2),
                            write_pdf(folder.path() / "b.pdf", 5)},
-                          {{"page", "4"}, {"zoom", "150"}});
+                          {{"page", "4"}, {"zoom", "150"}}, true);
     continue_startup_opening(app);
     EXPECT_EQ(app.pending_opens.size(), 2u) << "both go to the worker";
     EXPECT_TRUE(app.tabs.empty());
@@ -81,10 +82,48 @@ TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
 TEST_F(StartupOpeningTest, WithoutFilesTheOptionsApplyInTheFirstFrame) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
-    defer_startup_opening(app, {}, {{"theme", "dark"}});
+    defer_startup_opening(app, {}, {{"theme", "dark"}}, true);
     continue_startup_opening(app);
     EXPECT_FALSE(app.startup_opening);
     EXPECT_EQ(app.theme, 2);
+}
+
+// The last session's documents open on the worker too, before the files
+// named at start, each at its page; the one that was active is active again
+// unless a named file follows.
+TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
+    const std::string a = write_pdf(folder.path() / "a.pdf", 4);
+    const std::string b = write_pdf(folder.path() / "b.pdf", 5);
+    const std::string c = write_pdf(folder.path() / "c.pdf", 2);
+    struct Case {
+        const char* what;
+        std::vector<std::string> named;
+        std::vector<std::string> tabs;
+        std::string active;
+    };
+    const std::vector<Case> cases = {
+        {"no file named", {}, {"a.pdf", "b.pdf"}, "a.pdf"},
+        {"a file named", {c}, {"a.pdf", "b.pdf", "c.pdf"}, "c.pdf"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        App app = default_app();
+        app.gui_context = shell.context().shared_from_this();
+        app.reopen_last_session = true;
+        app.last_session.files = {{a, 3}, {b, 2}};
+        app.last_session.active = a;
+        defer_startup_opening(app, test.named, {}, true);
+        continue_startup_opening(app);
+        EXPECT_TRUE(app.tabs.empty()) << "nothing opens on the interface thread";
+        ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
+        ASSERT_EQ(app.tabs.size(), test.tabs.size());
+        for (std::size_t i = 0; i < test.tabs.size(); ++i)
+            EXPECT_EQ(tab_session(app, i)->file_name, test.tabs[i]);
+        EXPECT_EQ(app.tabs[0].view.current_page, 3u);
+        EXPECT_EQ(app.tabs[1].view.current_page, 2u);
+        EXPECT_EQ(active_name(app), test.active);
+        EXPECT_TRUE(app.last_session.files.empty());
+    }
 }
 
 TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
@@ -93,7 +132,7 @@ TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
     defer_startup_opening(app,
                           {write_protected_pdf(folder.path() / "locked.pdf", "u", "o"),
                            write_pdf(folder.path() / "plain.pdf", 3)},
-                          {{"page", "2"}});
+                          {{"page", "2"}}, true);
     ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
     ASSERT_TRUE(app.password_request);
     EXPECT_EQ(app.password_request->name, "locked.pdf");
