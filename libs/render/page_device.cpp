@@ -1,7 +1,10 @@
 #include "render/page_device.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace ts::render::mupdf {
 
@@ -21,6 +24,9 @@ struct PageDevice {
     // Soft-mask definitions keep their own colours; pattern cells are page
     // content like any other.
     int mask_depth;
+    // Open transparency groups, and which of the first 64 knock out.
+    int group_depth;
+    std::uint64_t knockout_groups;
 };
 
 PageDevice* self(fz_device* dev) { return reinterpret_cast<PageDevice*>(dev); }
@@ -86,11 +92,90 @@ void clip_stroke_path(fz_context* ctx, fz_device* d, const fz_path* path,
     fz_clip_stroke_path(ctx, forward_to(d), path, stroke, ctm, scissor);
 }
 
+// MuPDF draws a text object in one call and looks at the cookie only
+// between calls, and its interpreter hands over a whole text block at once:
+// thousands of glyphs in one block (all at one spot, each too large for the
+// glyph cache and so filled as a path) would run on for minutes after the
+// job was abandoned. Such text is forwarded in pieces of bounded cost, and
+// the rest is left once the job is abandoned. A glyph costs its square of
+// device pixels, at least that of a 16-pixel one: a piece holds 512 glyphs
+// of ordinary text, or one glyph the size of the page.
+constexpr double kMinGlyphCost = 16.0 * 16.0;
+constexpr double kPieceCost = 512 * kMinGlyphCost;
+
+double glyph_cost(const fz_text_span* span, fz_matrix ctm) {
+    const double size = fz_matrix_expansion(fz_concat(span->trm, ctm));
+    return std::max(size * size, kMinGlyphCost);
+}
+
+bool costs_more_than_a_piece(const fz_text* text, fz_matrix ctm) {
+    double cost = 0;
+    for (const fz_text_span* span = text->head; span; span = span->next) {
+        cost += span->len * glyph_cost(span, ctm);
+        if (cost > kPieceCost) return true;
+    }
+    return false;
+}
+
+bool abandoned(const fz_device* d) {
+    const PageDevice* page = self(d);
+    return page->cookie->abort != 0 ||
+           (page->abandon && page->abandon->load(std::memory_order_relaxed));
+}
+
+// In a knockout group every call knocks out what the calls before it
+// painted, so there the text must stay one call.
+bool in_knockout_group(const fz_device* d) {
+    const PageDevice* page = self(d);
+    return page->group_depth > 64 || page->knockout_groups != 0;
+}
+
+template <typename Draw>
+void draw_in_pieces(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm,
+                    Draw draw) {
+    if (in_knockout_group(d) || !costs_more_than_a_piece(text, ctm)) {
+        draw(forward_to(d), text);
+        return;
+    }
+    fz_text* piece = nullptr;
+    fz_var(piece);
+    fz_try(ctx) {
+        double held = 0;
+        bool stop = false;
+        for (const fz_text_span* span = text->head; span && !stop; span = span->next) {
+            const double cost = glyph_cost(span, ctm);
+            for (int i = 0; i < span->len && !stop; ++i) {
+                if (piece && held + cost > kPieceCost) {
+                    draw(forward_to(d), piece);
+                    fz_drop_text(ctx, std::exchange(piece, nullptr));
+                    held = 0;
+                    stop = abandoned(d);
+                    if (stop) break;
+                }
+                if (!piece) piece = fz_new_text(ctx);
+                const fz_text_item& item = span->items[i];
+                fz_matrix trm = span->trm;
+                trm.e = item.x;
+                trm.f = item.y;
+                fz_show_glyph(ctx, piece, span->font, trm, item.gid, item.ucs, span->wmode,
+                              span->bidi_level, static_cast<fz_bidi_direction>(span->markup_dir),
+                              static_cast<fz_text_language>(span->language));
+                held += cost;
+            }
+        }
+        if (piece && !stop) draw(forward_to(d), piece);
+    }
+    fz_always(ctx) fz_drop_text(ctx, piece);
+    fz_catch(ctx) fz_rethrow(ctx);
+}
+
 void fill_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
                const float* color, float alpha, fz_color_params params) {
     float out[3];
     const Paint p = paint_colour(ctx, self(d), cs, color, params, is_outline_text(ctx, text), out);
-    fz_fill_text(ctx, forward_to(d), text, ctm, p.colorspace, p.color, alpha, params);
+    draw_in_pieces(ctx, d, text, ctm, [&](fz_device* target, const fz_text* part) {
+        fz_fill_text(ctx, target, part, ctm, p.colorspace, p.color, alpha, params);
+    });
 }
 
 void stroke_text(fz_context* ctx, fz_device* d, const fz_text* text, const fz_stroke_state* stroke,
@@ -98,7 +183,9 @@ void stroke_text(fz_context* ctx, fz_device* d, const fz_text* text, const fz_st
                  fz_color_params params) {
     float out[3];
     const Paint p = paint_colour(ctx, self(d), cs, color, params, is_outline_text(ctx, text), out);
-    fz_stroke_text(ctx, forward_to(d), text, stroke, ctm, p.colorspace, p.color, alpha, params);
+    draw_in_pieces(ctx, d, text, ctm, [&](fz_device* target, const fz_text* part) {
+        fz_stroke_text(ctx, target, part, stroke, ctm, p.colorspace, p.color, alpha, params);
+    });
 }
 
 void clip_text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
@@ -174,10 +261,19 @@ void end_mask(fz_context* ctx, fz_device* d) {
 
 void begin_group(fz_context* ctx, fz_device* d, fz_rect area, fz_colorspace* cs, int isolated,
                  int knockout, int blendmode, float alpha) {
+    PageDevice* page = self(d);
+    if (page->group_depth < 64 && knockout)
+        page->knockout_groups |= std::uint64_t{1} << page->group_depth;
+    ++page->group_depth;
     fz_begin_group(ctx, forward_to(d), area, cs, isolated, knockout, blendmode, alpha);
 }
 
-void end_group(fz_context* ctx, fz_device* d) { fz_end_group(ctx, forward_to(d)); }
+void end_group(fz_context* ctx, fz_device* d) {
+    PageDevice* page = self(d);
+    if (page->group_depth > 0) --page->group_depth;
+    if (page->group_depth < 64) page->knockout_groups &= ~(std::uint64_t{1} << page->group_depth);
+    fz_end_group(ctx, forward_to(d));
+}
 
 int begin_tile(fz_context* ctx, fz_device* d, fz_rect area, fz_rect view, float xstep, float ystep,
                fz_matrix ctm, int id) {
@@ -240,6 +336,8 @@ fz_device* new_page_device(fz_context* ctx, fz_device* target, const ReadingPara
     dev->cookie = cookie;
     dev->recolour = false;
     dev->mask_depth = 0;
+    dev->group_depth = 0;
+    dev->knockout_groups = 0;
     return &dev->super;
 }
 

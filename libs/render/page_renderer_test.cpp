@@ -161,6 +161,51 @@ TEST_P(PageDrawing, PixelsEqualMupdfsOwnRendering) {
     EXPECT_EQ(pixel(first, 20, 85), (Rgba{25, 76, 229, 255}));
 }
 
+// Text blocks too costly for one call are drawn in pieces, so that an
+// abandoned page stops inside them; the pieces paint what MuPDF paints in
+// one call, translucent, stroked and overlapping glyphs included.
+TEST_P(PageDrawing, TextDrawnInPiecesEqualsMupdfsOneCall) {
+    const std::string fonts =
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+        "/ExtGState << /Half << /ca 0.5 /CA 0.5 >> >> >>";
+    TestPage lines;  // 1,800 small glyphs in one block
+    lines.entries = "/MediaBox [0 0 300 200]";
+    lines.resources = fonts;
+    lines.content = "/Half gs 0.2 0.4 0.8 rg BT /F1 5 Tf 5 190 Td 6 TL\n";
+    for (int line = 0; line < 30; ++line)
+        lines.content += "(" + std::string(60, static_cast<char>('A' + line % 26)) + ") '\n";
+    lines.content += "ET";
+    // 60 large glyphs over each other: translucent, and filled and stroked.
+    const auto spot = [&](const std::string& paint) {
+        TestPage page;
+        page.entries = "/MediaBox [0 0 300 200]";
+        page.resources = fonts;
+        page.content = paint + " BT /F1 150 Tf 20 40 Td\n";
+        for (int i = 0; i < 60; ++i) page.content += "(W) Tj 0.5 0.25 Td\n";
+        page.content += "ET";
+        return page;
+    };
+    const auto bytes = make_pdf(
+        {lines, spot("/Half gs 0.9 0.1 0.1 rg"), spot("0.9 0.1 0.1 rg 0 0 1 RG 4 w 2 Tr")});
+    MupdfReference reference(bytes);
+    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    for (std::uint64_t page = 0; page < 3; ++page) {
+        for (float scale : {1.0f, 3.0f}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " scale " << scale);
+            const RenderResult ours = render(renderer, whole(page, scale));
+            ASSERT_FALSE(ours.error) << *ours.error;
+            const Comparison c = compare(ours, reference.render(static_cast<int>(page), scale));
+            EXPECT_EQ(c.differing, 0u) << "max difference " << c.max_difference;
+        }
+    }
+    for (std::uint64_t page = 0; page < 3; ++page) {
+        const RenderResult drawn = render(renderer, whole(page, 1));
+        const auto white = std::ranges::count(drawn.pixels, Rgba{255, 255, 255, 255});
+        EXPECT_LT(white, static_cast<long>(drawn.pixels.size() * 9 / 10))
+            << "page " << page << " has its glyphs";
+    }
+}
+
 TEST(PageRenderer, RegionsAreCutsOfTheWholePicture) {
     const auto bytes = make_pdf({mixed_page("/MediaBox [0 0 200 100] /Rotate 90")});
     PageRenderer renderer = new_page_renderer(share(bytes), {});

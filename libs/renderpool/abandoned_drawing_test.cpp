@@ -2,17 +2,20 @@
 // on one shared document come out as a renderer of their own draws them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/render_pool.hpp"
 #include "renderpool/testing/pool_fakes.hpp"
+#include "renderpool/time_limits.hpp"
 
 namespace ts::renderpool {
 namespace {
@@ -69,6 +72,76 @@ TEST(AbandonedDrawing, ADroppedRequestFreesItsWorkerPromptly) {
     EXPECT_LT(Clock::now() - dropped, 10s) << "the heavy page was drawn to the end";
     EXPECT_EQ(render_pool_statistics(pool).parses_started, 1u)
         << "abandoning is no crash: the shared document stays";
+}
+
+// 50,000 glyphs drawn at one spot, each far too large for the glyph cache:
+// the renderer fills every one as a path, for minutes at a large scale.
+// Page 1 is quick.
+DocumentBytes glyphs_at_one_spot_then_light() {
+    fixtures::TestPage spot;
+    spot.entries = "/MediaBox [0 0 600 800]";
+    spot.resources =
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+    spot.content = "BT /F1 700 Tf 0 100 Td\n";
+    for (int i = 0; i < 50000; ++i) spot.content += "(W) Tj 0 0 Td\n";
+    spot.content += "ET";
+    fixtures::TestPage light;
+    light.content = "0 0 1 rg 10 10 50 50 re f";
+    return std::make_shared<const std::vector<std::uint8_t>>(fixtures::make_pdf({spot, light}));
+}
+
+// The pool's limit is shortened, so that the page overruns it at once; the
+// bounds leave a loaded machine seconds where the page itself takes minutes.
+TEST(AbandonedDrawing, APagePastTheTimeLimitIsSkippedAndTheOthersStillDraw) {
+    constexpr auto kLimit = 400ms;
+    RenderPoolHooks hooks;
+    hooks.time_limit = kLimit;
+    RenderPool pool = start_render_pool(glyphs_at_one_spot_then_light(), 2, {}, false, hooks);
+    const RenderRequest spot{0, 0, WholePage{}, 4.0f, false, false};
+    queue_render_requests(pool, {spot, fixtures::raster(1)});
+
+    const auto start = Clock::now();
+    const auto results = fixtures::poll_results(pool, 2, 30s);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_LT(Clock::now() - start, 15s);
+    const RenderResult& light =
+        results[0].request.page == 1 ? results[0] : results[1];
+    const RenderResult& overran =
+        results[0].request.page == 0 ? results[0] : results[1];
+    EXPECT_FALSE(light.error) << *light.error;
+    EXPECT_GT(light.width, 0u);
+    EXPECT_EQ(overran.error, page_overrun_message(spot, kLimit));
+    EXPECT_TRUE(overran.pixels.empty());
+
+    queue_render_requests(pool, {spot, fixtures::raster(1, 1)});
+    const auto again = fixtures::poll_results(pool, 2, 10s);
+    ASSERT_EQ(again.size(), 2u) << "the pool keeps working after the overrun";
+    for (const RenderResult& result : again) {
+        if (result.request.page == 0)
+            EXPECT_EQ(result.error, skipped_earlier_message(spot));
+        else
+            EXPECT_FALSE(result.error);
+    }
+    // Every worker given up on the page has stopped drawing it: the cancel
+    // flag aborted MuPDF's work rather than leaving it to run for minutes.
+    std::vector<WorkerThread> threads = shutdown_render_pool(std::move(pool));
+    EXPECT_TRUE(fixtures::wait_until(
+        [&] { return std::ranges::all_of(threads, &WorkerThread::finished); }, 10s));
+}
+
+// Closing the document's tab drops its pool: the worker drawing the slow
+// page ends within moments instead of finishing the page.
+TEST(AbandonedDrawing, DroppingThePoolEndsADrawingPastTheLimit) {
+    RenderPool pool = start_render_pool(glyphs_at_one_spot_then_light(), 1, {}, false);
+    queue_render_requests(pool, {{0, 0, WholePage{}, 4.0f, false, false}});
+    ASSERT_TRUE(
+        fixtures::wait_until([&] { return render_pool_statistics(pool).jobs_started == 1; }));
+    std::this_thread::sleep_for(500ms);  // well into the drawing
+    ASSERT_EQ(busy_worker_count(pool), 1u);
+    std::vector<WorkerThread> threads = shutdown_render_pool(std::move(pool));
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_FALSE(threads[0].finished()) << "the page was drawn to the end already";
+    EXPECT_TRUE(fixtures::wait_until([&] { return threads[0].finished(); }, 10s));
 }
 
 TEST(AbandonedDrawing, PagesDrawnSideBySideMatchASingleRenderer) {

@@ -25,9 +25,13 @@ const DocumentTab* active_document_tab(const App& app) {
 bool dialog_open(const App& app) { return app.dialog.has_value(); }
 
 bool in_modal_state(const App& app) {
-    return dialog_open(app) || app.pending_close || app.password_request.has_value() ||
-           app.permissions_request || app.external_link_prompt || app.linked_pdf_prompt ||
-           app.update_window_open || app.file_lists->file_dialog_open;
+    return app.password_request.has_value() || modal_besides_password_prompt(app);
+}
+
+bool modal_besides_password_prompt(const App& app) {
+    return dialog_open(app) || app.pending_close || app.permissions_request ||
+           app.external_link_prompt || app.linked_pdf_prompt || app.update_window_open ||
+           app.file_lists->file_dialog_open;
 }
 
 }  // namespace ts::ui

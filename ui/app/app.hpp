@@ -17,6 +17,7 @@
 #include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/password_request.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/commands/dialog_kind.hpp"
@@ -167,6 +168,8 @@ struct App {
     std::uint64_t last_open_job_id = 0;
     std::vector<PendingOpen> pending_opens;
     std::unique_ptr<OpenWorkerThread> open_worker;
+    std::optional<StartupOpening> startup_opening;  // until the first frame's opens answered
+    std::optional<double> open_progress_since;       // input time the waiting began
 
     // Window chrome: the window's own frame (none: the system draws it),
     // the decorations last sent (0 not yet, 1 own frame, 2 system frame),
@@ -226,5 +229,6 @@ const DocumentTab* active_document_tab(const App& app);
 // The modal tests of the per-frame steps (each step tests its own set).
 bool dialog_open(const App& app);
 bool in_modal_state(const App& app);
+bool modal_besides_password_prompt(const App& app);
 
 }  // namespace ts::ui

@@ -4,10 +4,9 @@
 #include "ui/app/app_state.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
-#include "ui/app/launch_option_limits.hpp"
-#include "ui/app/launch_options.hpp"
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/settings/settings.hpp"
 #include "ui/theme/icon_textures.hpp"
 #include "ui/shell/kv_store.hpp"
@@ -59,20 +58,9 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     if (request.create_images) {
         if (auto message = convert_launch_inputs(*app, request.files))
             set_notice_text(*app, *message);
+        defer_startup_opening(*app, {}, request.launch_options, false);
     } else {
-        open_startup_files(*app, request.files);
-        for (const std::string& file : request.files) open_paths(*app, file);
-    }
-
-    for (const LaunchOption& option : request.launch_options) {
-        if (auto reason = launch_option_adjustment(*app, option.name, option.value)) {
-            base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
-                       *reason);
-        }
-        if (auto error = apply_launch_option(*app, option.name, option.value)) {
-            base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
-                       *error);
-        }
+        defer_startup_opening(*app, request.files, request.launch_options, true);
     }
     return app;
 }

@@ -10,6 +10,7 @@
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/commands/keyboard.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/panels.hpp"
@@ -38,8 +39,10 @@ void step_language(App& app, ShellContext&) { apply_interface_language(app); }
 
 void step_open_worker(App& app, ShellContext& context) { set_open_worker_context(app, context); }
 
-void step_open_results(App& app, ShellContext&) {
+void step_open_results(App& app, ShellContext& context) {
     take_open_results(app);
+    continue_startup_opening(app);
+    show_open_progress(app, context.input_time());
     take_full_screen_request(app);
 }
 

@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/navigation.hpp"
 
@@ -28,6 +29,28 @@ bool open_in_a_tab(const App& app, const std::string& text) {
         if (session && session->file_path && path_text(*session->file_path) == text) return true;
     }
     return false;
+}
+
+// With a window, the documents go to the open worker like any other, each
+// shown at its page once it opened; the one that was active becomes active
+// again (each becomes active in turn when that one is not among them). The
+// worker asks for their passwords one prompt after another.
+void reopen_through_worker(App& app, const std::vector<SessionFile>& files,
+                           const std::optional<std::string>& active) {
+    const bool active_reopened = std::ranges::any_of(
+        files, [&active](const SessionFile& file) { return file.path == active; });
+    for (const SessionFile& file : files) {
+        OpenRequest request;
+        request.name = display_name(file.path);
+        request.path = file.path;
+        request.source = open_source::LocalFile{file.path};
+        request.stamp = read_path_stamp(file.path);
+        request.activate = !active_reopened || file.path == active;
+        request.page = file.page;
+        if (auto refusal = submit_open_job(app, std::move(request)))
+            set_status_message(app, "Couldn't open {name}: {e}",
+                               {{"name", display_name(file.path)}, {"e", *refusal}});
+    }
 }
 
 }  // namespace
@@ -69,11 +92,19 @@ void open_startup_files(App& app, const std::vector<std::string>& files) {
     // the first reopened document's. Each raised prompt is taken out at once,
     // so a later protected document raises its own, which is dropped, rather
     // than queueing behind it; that document stays closed.
-    std::optional<PasswordRequest> kept_prompt = std::exchange(app.password_request, std::nullopt);
-    std::optional<std::size_t> to_activate;
+    std::vector<SessionFile> to_open;
     for (const SessionFile& file : saved.files) {
         if (std::ranges::find(skip, file.path) != skip.end()) continue;
         if (!reopenable(file.path) || open_in_a_tab(app, file.path)) continue;
+        to_open.push_back(file);
+    }
+    if (app.gui_context && !app.synchronous_work) {
+        reopen_through_worker(app, to_open, saved.active);
+        return;
+    }
+    std::optional<PasswordRequest> kept_prompt = std::exchange(app.password_request, std::nullopt);
+    std::optional<std::size_t> to_activate;
+    for (const SessionFile& file : to_open) {
         const std::size_t tabs_before = app.tabs.size();
         open_paths(app, file.path);
         if (auto raised = std::exchange(app.password_request, std::nullopt); !kept_prompt)

@@ -31,7 +31,8 @@ std::string path_text(const std::string& path);
 LastSession collect_session(const App& app);
 
 // Reopens the saved session (when the setting is on), skipping the files
-// named on the command line, which open after it.
+// named on the command line, which open after it: through the open worker
+// once the App has its window, else at once.
 void open_startup_files(App& app, const std::vector<std::string>& files);
 
 }  // namespace ts::ui

@@ -15,6 +15,7 @@
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/navigation.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -71,10 +72,15 @@ std::string pdf_error_text(const render::PdfOpenError& error) { return error.mes
 
 // What follows a new document's tab, in this order.
 void after_document_opened(App& app, DocumentId id, const LinkedDestination& destination,
+                           std::optional<std::uint64_t> page,
                            std::optional<RecoveryEntry> recovery,
                            const std::optional<std::string>& after_command) {
     if (!std::holds_alternative<std::monostate>(destination))
         apply_linked_pdf_destination(app, destination);
+    if (page) {
+        for (DocumentTab& tab : app.tabs)
+            if (tab.document_id == id) go_to_page(tab.view, *page);
+    }
     if (recovery) record_recovery_entry(app, id, std::move(*recovery));
     if (after_command) invoke_command(app, *after_command);
 }
@@ -99,8 +105,8 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                 notice(app, "Couldn't open {name}: {e}", name, added.error());
                 return;
             }
-            after_document_opened(app, *added, pending.destination, std::move(pending.recovery),
-                                  pending.after_command);
+            after_document_opened(app, *added, pending.destination, pending.page,
+                                  std::move(pending.recovery), pending.after_command);
             return;
         }
         const render::PdfOpenError& error = opened->outcome.error();
@@ -116,6 +122,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             request.stamp = pending.stamp;
             request.recovery = std::move(pending.recovery);
             request.destination = std::move(pending.destination);
+            request.page = pending.page;
             ask_password(app, std::move(request), kind);
             return;
         }
@@ -139,6 +146,30 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             app, "Couldn't open {name}: {reason}",
             {{"name", name}, {"reason", std::get<open_message::Fault>(message.payload).error}});
     }
+}
+
+enum class Arrival { Waiting, Arrived, Lost };
+
+// Moves the answer off the job's channel once it has come.
+Arrival take_answer(PendingOpen& entry) {
+    if (entry.answer) return Arrival::Arrived;
+    if (entry.reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return Arrival::Waiting;
+    try {
+        entry.answer = entry.reply.get();
+    } catch (const std::future_error&) {
+        return Arrival::Lost;
+    }
+    return Arrival::Arrived;
+}
+
+// A document that opened needs no prompt of its own, so it does not wait
+// behind another document's password prompt (as the files named at start
+// never did); an answer that would ask again, or run a command, does.
+bool passes_prompt(const PendingOpen& entry) {
+    if (entry.after_command || !entry.answer) return false;
+    const auto* opened = std::get_if<open_message::Opened>(&entry.answer->payload);
+    return opened && opened->outcome.has_value();
 }
 
 }  // namespace
@@ -253,9 +284,11 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
             app.password_request->after_command = std::move(request.after_command);
             app.password_request->recovery = std::move(request.recovery);
             app.password_request->destination = std::move(request.destination);
+            app.password_request->page = request.page;
         } else if (app.tabs.size() > tabs_before) {
             after_document_opened(app, app.tabs.back().document_id, request.destination,
-                                  std::move(request.recovery), request.after_command);
+                                  request.page, std::move(request.recovery),
+                                  request.after_command);
         }
         return;
     }
@@ -269,6 +302,7 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     retry.stamp = request.stamp;
     retry.recovery = request.recovery;
     retry.destination = request.destination;
+    retry.page = request.page;
     if (auto refusal = submit_open_job(app, std::move(retry))) {
         request.password.clear();
         request.message = *refusal;
@@ -292,23 +326,22 @@ void take_open_results(App& app) {
     app.pending_opens.clear();
     std::vector<PendingOpen> kept;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (in_modal_state(app)) {
+        if (modal_besides_password_prompt(app)) {
             for (; i < entries.size(); ++i) kept.push_back(std::move(entries[i]));
             break;
         }
         PendingOpen& entry = entries[i];
-        if (entry.reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const Arrival arrival = take_answer(entry);
+        if (arrival == Arrival::Waiting ||
+            (arrival == Arrival::Arrived && app.password_request && !passes_prompt(entry))) {
             kept.push_back(std::move(entry));
             continue;
         }
-        OpenMessage message;
-        try {
-            message = entry.reply.get();
-        } catch (const std::future_error&) {
+        if (arrival == Arrival::Lost) {
             notice(app, "Couldn't open {name}: {e}", entry.name, "the background worker stopped");
             continue;
         }
-        apply_message(app, entry, std::move(message));
+        apply_message(app, entry, std::move(*entry.answer));
     }
     for (PendingOpen& later : app.pending_opens) kept.push_back(std::move(later));
     app.pending_opens = std::move(kept);

@@ -1,7 +1,7 @@
 #pragma once
-// The front door for documents: opening by path (at once before the first
-// frame, else through the open worker), taking the worker's answers, and the
-// open-password prompt's answers.
+// The front door for documents: opening by path (through the open worker
+// once the App has its window, else at once), taking the worker's answers,
+// and the open-password prompt's answers.
 #include <optional>
 #include <string>
 
@@ -40,7 +40,8 @@ void submit_password_prompt(App& app, std::optional<std::string> password);
 void lift_restrictions(App& app, std::optional<std::string> password);
 
 // Applies every answer of the open worker that arrived, in submission order,
-// unless the App is in a modal state.
+// unless the App is in a modal state; behind a password prompt only the
+// documents that opened without one of their own are added.
 void take_open_results(App& app);
 
 // The tab whose document's file is the path's file.

@@ -23,6 +23,7 @@ struct PasswordRequest {
     std::optional<FileStamp> stamp;
     std::optional<RecoveryEntry> recovery;
     LinkedDestination destination;
+    std::optional<std::uint64_t> page;
 };
 
 // The one pending permissions-password prompt: lifts the restrictions of an

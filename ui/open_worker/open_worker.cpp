@@ -160,6 +160,7 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
     pending.stamp = request.stamp;
     pending.recovery = std::move(request.recovery);
     pending.destination = std::move(request.destination);
+    pending.page = request.page;
     return std::nullopt;
 }
 

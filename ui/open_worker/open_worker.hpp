@@ -67,6 +67,7 @@ struct OpenRequest {
     std::optional<FileStamp> stamp;  // the file's version before it was read
     std::optional<RecoveryEntry> recovery;  // recorded once a recovered document opened
     LinkedDestination destination;          // applied once a linked PDF opened
+    std::optional<std::uint64_t> page;      // shown once opened (a reopened session's)
 };
 
 using OpenOutcome = std::expected<engine::Session, render::PdfOpenError>;
@@ -139,6 +140,9 @@ struct PendingOpen {
     std::optional<FileStamp> stamp;
     std::optional<RecoveryEntry> recovery;
     LinkedDestination destination;
+    std::optional<std::uint64_t> page;
+    // The answer, once taken off the channel but held back behind a prompt.
+    std::optional<OpenMessage> answer;
 };
 
 // Shared between the interface thread and the worker; every field under

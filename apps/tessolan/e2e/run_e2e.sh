@@ -52,6 +52,11 @@
 #             the clipboard keeps what it held
 #   clicks    twelve zero-length clicks (press and release at once) on the
 #             tool bar's Select and Hand buttons, in turn: each one registers
+#   slow      a normal PDF named with a costly one, twice: a page tree
+#             listing one page 200,000 times, and a page of 50,000
+#             page-sized glyphs at one spot. The window's first frame comes
+#             within moments, the normal tab draws its page, and closing the
+#             slow page's tab ends the render threads' work on it
 #   keys      Ctrl+Shift+F runs the advanced search (its command is logged),
 #             not the plain find of Ctrl+F, and shows the find field
 #   save      a page of a 0640 copy turned and saved with Ctrl+S: qpdf finds
@@ -664,6 +669,135 @@ chrome_at() {
   expect_eq "window size" "${WIDTH}x${HEIGHT}" "$1x$2"
 }
 
+# The two costly files, each about a megabyte, built here:
+# write_costly_pdfs <same-spot file> <same-kid file>
+write_costly_pdfs() {
+  python3 - "$1" "$2" <<'PY' || fail "python3 could not write the costly PDFs"
+import sys
+
+def write(path, objects):
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    out += b"trailer << /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    open(path, "wb").write(out)
+
+font = b"<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"
+content = b"BT /F1 700 Tf 0 100 Td\n" + b"(W) Tj 0 0 Td\n" * 50000 + b"ET"
+write(sys.argv[1], [
+    b"<< /Type /Catalog /Pages 2 0 R >>",
+    b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources " + font + b" /Contents 4 0 R >>",
+    b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
+])
+square = b"0 0 1 rg 100 300 400 400 re f"
+write(sys.argv[2], [
+    b"<< /Type /Catalog /Pages 2 0 R >>",
+    b"<< /Type /Pages /Kids [" + b"3 0 R " * 200000 + b"] /Count 200000 >>",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >>",
+    b"<< /Length %d >>\nstream\n" % len(square) + square + b"\nendstream",
+])
+PY
+}
+
+# CPU time in clock ticks spent so far by the program's live render threads.
+render_ticks() {
+  local task ticks=0 fields
+  for task in /proc/"$app"/task/*; do
+    [[ $(cat "$task/comm" 2>/dev/null) == tessolan-rend* ]] || continue
+    read -r -a fields <"$task/stat" 2>/dev/null || continue
+    ticks=$((ticks + fields[13] + fields[14]))
+  done
+  echo "$ticks"
+}
+
+# Render threads' CPU ticks over one second.
+render_ticks_per_second() {
+  local before
+  before=$(render_ticks)
+  sleep 1
+  echo $(($(render_ticks) - before))
+}
+
+# Starts the program on the files and waits for its first frame on the
+# screen; sets app and window and reports the times: launch_timed <name> <files...>
+launch_timed() {
+  local name=$1; shift
+  local start mapped drawn
+  start=$(date +%s%N)
+  "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+  app=$!
+  window=""
+  for _ in $(seq 1000); do
+    window=$(xdotool search --onlyvisible --name 'Tessolan Local$' 2>/dev/null | head -n1)
+    [[ -n $window ]] && break
+    kill -0 "$app" 2>/dev/null || ended_early
+    sleep 0.01
+  done
+  [[ -n $window ]] || fail "no window named Tessolan"
+  mapped=$((($(date +%s%N) - start) / 1000000))
+  # The first frame: the tab strip's fill drawn.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  for _ in $(seq 200); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    [[ $(unique_colour $((X + 600)) "$Y" 300 30) == "#E9E9EB" ]] && break
+    sleep 0.02
+  done
+  drawn=$((($(date +%s%N) - start) / 1000000))
+  echo "slow ($name): window mapped ${mapped} ms and its first frame on the screen ${drawn} ms after launch"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-slow-$name-first.png"
+  # About a second on an idle machine, several on a loaded one; a file
+  # opened before the first frame would hold it for a minute.
+  (( drawn < 10000 )) || fail "$name: the first frame came ${drawn} ms after launch"
+}
+
+check_slow() {
+  make_pdf "$work/normal.pdf" "1 0 0"
+  write_costly_pdfs "$work/spot.pdf" "$work/kids.pdf"
+  start_xvfb
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
+  unset TESSOLAN_RENDERER TESSOLAN_LOG
+
+  # The open worker takes files in turn: the normal one opens and draws
+  # while the page tree is still being read.
+  launch_timed kids "$work/normal.pdf" "$work/kids.pdf"
+  wait_for_title "$app" "normal.pdf - Tessolan Local"
+  wait_for_page "#FF0000" slow-kids-normal
+  # Reading the page tree may take long, and ending waits for it: this run
+  # has shown what it must.
+  kill -KILL "$app"
+  wait "$app" 2>/dev/null
+
+  launch_timed spot "$work/normal.pdf" "$work/spot.pdf"
+  wait_for_title "$app" "spot.pdf - Tessolan Local"
+  local busy="" idle=""
+  for _ in $(seq 20); do
+    busy=$(render_ticks_per_second)
+    (( busy >= 50 )) && break
+  done
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-slow-spot-drawing.png"
+  (( busy >= 50 )) || fail "the render threads never got busy with the slow page (${busy} ticks/s)"
+
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+w
+  wait_for_title "$app" "normal.pdf - Tessolan Local"
+  wait_for_page "#FF0000" slow-spot-normal
+  for _ in $(seq 10); do
+    idle=$(render_ticks_per_second)
+    (( idle < 20 )) && break
+  done
+  echo "slow: render threads ${busy} ticks/s on the slow page, ${idle} ticks/s after its tab closed"
+  (( idle < 20 )) || fail "the render threads kept working after the slow tab closed (${idle} ticks/s)"
+  kill -TERM "$app"
+  wait "$app" 2>/dev/null
+}
+
 check_chrome() {
   make_pages "$work/doc.pdf" "1 0 0/0 0 1" "0 1 0/0 0 1" "0 0 1/1 0 0"
   start_with "$work/doc.pdf"
@@ -1212,6 +1346,7 @@ case $check in
   chrome) check_chrome ;;
   save) check_save ;;
   scrollbar) check_scrollbar ;;
+  slow) check_slow ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,197 @@
+// The files named at start open on the worker after the window is up, the
+// launch options follow them, and a progress notice shows while they open.
+#include "ui/app/startup_opening.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ui/app/app.hpp"
+#include "ui/app/create_app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/shell/fake_shell.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using testing::write_pdf;
+using testing::write_protected_pdf;
+
+std::string active_name(const App& app) {
+    if (!app.active_tab) return "";
+    const engine::Session* session = tab_session(app, *app.active_tab);
+    return session ? session->file_name : "";
+}
+
+// Frames as the per-frame logic runs them, until the condition holds.
+template <typename Condition>
+bool frames_until(App& app, Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        take_open_results(app);
+        continue_startup_opening(app);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+struct StartupOpeningTest : ::testing::Test {
+    FakeShell shell;
+    TestFolder folder;
+};
+
+TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
+    StartupRequest request;
+    request.files = {write_pdf(folder.path() / "a.pdf", 3)};
+    request.launch_options = {{"page", "2"}};
+    CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake"};
+    const auto app = create_app(context, request);
+    EXPECT_TRUE(app->tabs.empty()) << "the window must not wait for the file";
+    EXPECT_TRUE(app->pending_opens.empty());
+    ASSERT_TRUE(app->startup_opening);
+    EXPECT_TRUE(app->startup_opening->reopen_session);
+    EXPECT_EQ(app->startup_opening->files, request.files);
+    EXPECT_EQ(app->startup_opening->options.size(), 1u);
+}
+
+TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    defer_startup_opening(app,
+                          {write_pdf(folder.path() / "a.pdf", 2),
+                           write_pdf(folder.path() / "b.pdf", 5)},
+                          {{"page", "4"}, {"zoom", "150"}}, true);
+    continue_startup_opening(app);
+    EXPECT_EQ(app.pending_opens.size(), 2u) << "both go to the worker";
+    EXPECT_TRUE(app.tabs.empty());
+    ASSERT_TRUE(app.startup_opening) << "the options wait for the documents";
+
+    ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(active_name(app), "b.pdf");
+    EXPECT_EQ(app.tabs[1].view.current_page, 3u);
+    EXPECT_FLOAT_EQ(app.tabs[1].view.zoom, 1.5f);
+    EXPECT_EQ(app.tabs[0].view.current_page, 0u) << "the first file is left as it opened";
+}
+
+TEST_F(StartupOpeningTest, WithoutFilesTheOptionsApplyInTheFirstFrame) {
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    defer_startup_opening(app, {}, {{"theme", "dark"}}, true);
+    continue_startup_opening(app);
+    EXPECT_FALSE(app.startup_opening);
+    EXPECT_EQ(app.theme, 2);
+}
+
+// The last session's documents open on the worker too, before the files
+// named at start, each at its page; the one that was active is active again
+// unless a named file follows.
+TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
+    const std::string a = write_pdf(folder.path() / "a.pdf", 4);
+    const std::string b = write_pdf(folder.path() / "b.pdf", 5);
+    const std::string c = write_pdf(folder.path() / "c.pdf", 2);
+    struct Case {
+        const char* what;
+        std::vector<std::string> named;
+        std::vector<std::string> tabs;
+        std::string active;
+    };
+    const std::vector<Case> cases = {
+        {"no file named", {}, {"a.pdf", "b.pdf"}, "a.pdf"},
+        {"a file named", {c}, {"a.pdf", "b.pdf", "c.pdf"}, "c.pdf"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        App app = default_app();
+        app.gui_context = shell.context().shared_from_this();
+        app.reopen_last_session = true;
+        app.last_session.files = {{a, 3}, {b, 2}};
+        app.last_session.active = a;
+        defer_startup_opening(app, test.named, {}, true);
+        continue_startup_opening(app);
+        EXPECT_TRUE(app.tabs.empty()) << "nothing opens on the interface thread";
+        ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
+        ASSERT_EQ(app.tabs.size(), test.tabs.size());
+        for (std::size_t i = 0; i < test.tabs.size(); ++i)
+            EXPECT_EQ(tab_session(app, i)->file_name, test.tabs[i]);
+        EXPECT_EQ(app.tabs[0].view.current_page, 3u);
+        EXPECT_EQ(app.tabs[1].view.current_page, 2u);
+        EXPECT_EQ(active_name(app), test.active);
+        EXPECT_TRUE(app.last_session.files.empty());
+    }
+}
+
+TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    defer_startup_opening(app,
+                          {write_protected_pdf(folder.path() / "locked.pdf", "u", "o"),
+                           write_pdf(folder.path() / "plain.pdf", 3)},
+                          {{"page", "2"}}, true);
+    ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
+    ASSERT_TRUE(app.password_request);
+    EXPECT_EQ(app.password_request->name, "locked.pdf");
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(active_name(app), "plain.pdf");
+    EXPECT_EQ(app.tabs[0].view.current_page, 1u);
+
+    submit_password_prompt(app, "u");
+    ASSERT_TRUE(frames_until(app, [&] { return app.tabs.size() == 2; }));
+    EXPECT_EQ(active_name(app), "locked.pdf");
+}
+
+TEST_F(StartupOpeningTest, AnAnswerThatAsksAgainWaitsBehindThePrompt) {
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
+    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"));
+    for (PendingOpen& pending : app.pending_opens)
+        ASSERT_EQ(pending.reply.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    take_open_results(app);
+    ASSERT_TRUE(app.password_request);
+    EXPECT_EQ(app.password_request->name, "first.pdf");
+    ASSERT_EQ(app.pending_opens.size(), 1u);
+    take_open_results(app);
+    EXPECT_EQ(app.password_request->name, "first.pdf") << "the first prompt stays";
+    EXPECT_EQ(app.pending_opens.size(), 1u);
+
+    submit_password_prompt(app, std::nullopt);
+    take_open_results(app);
+    ASSERT_TRUE(app.password_request) << "the held answer is applied after the prompt";
+    EXPECT_EQ(app.password_request->name, "second.pdf");
+}
+
+TEST(OpenProgress, ShowsAfterTheDelayWhileDocumentsWaitAndGoesAfter) {
+    App app = default_app();
+    app.pending_opens.emplace_back();
+    app.pending_opens.back().name = "slow.pdf";
+
+    show_open_progress(app, 10.0, 0.3);
+    EXPECT_FALSE(app.progress_notice) << "a quick open shows no bar";
+    show_open_progress(app, 10.2, 0.3);
+    EXPECT_FALSE(app.progress_notice);
+    show_open_progress(app, 10.35, 0.3);
+    ASSERT_TRUE(app.progress_notice);
+    EXPECT_EQ(app.progress_notice->message, "Opening slow.pdf…");
+
+    app.pending_opens.clear();
+    show_open_progress(app, 11.0, 0.3);
+    EXPECT_FALSE(app.progress_notice);
+    EXPECT_FALSE(app.open_progress_since);
+}
+
+TEST(OpenProgress, LeavesAnotherProgressNoticeAlone) {
+    App app = default_app();
+    app.progress_notice = ProgressNotice{"Exporting…", 0.5f, true};
+    show_open_progress(app, 1.0, 0.3);
+    ASSERT_TRUE(app.progress_notice);
+    EXPECT_EQ(app.progress_notice->message, "Exporting…");
+}
+
+}  // namespace
+}  // namespace ts::ui
