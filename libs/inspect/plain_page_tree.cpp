@@ -73,11 +73,12 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
     struct Node {
         ObjectId id;
         int depth;
+        std::optional<ObjectId> parent;  // the node listing it; none for the root
     };
     // The rendering parser's bound on nodes pushed, for the same verdict.
     const std::size_t push_limit = 4 * expected + 1024;
     std::size_t pushes = 1;
-    std::vector<Node> stack{{reference_id(ctx_, *root), 0}};
+    std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt}};
     std::unordered_set<std::uint32_t> seen;
     // `expected` is the root's claim, not yet checked against the tree.
     std::vector<std::pair<ObjectId, ObjectView>> pages;
@@ -89,6 +90,13 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
         if (!dict) return std::nullopt;
         const std::optional<ObjectView> type = dict_get(ctx_, *dict, "Type");
         if (!type || type->kind != ObjectKind::Name) return std::nullopt;
+        // Entries are inherited up /Parent, which must retrace the walk's
+        // path for the rendering parser to find the same values.
+        const std::optional<ObjectView> parent = dict_get(ctx_, *dict, "Parent");
+        if (node.parent ? !parent || parent->kind != ObjectKind::Reference ||
+                              reference_id(ctx_, *parent) != *node.parent
+                        : parent.has_value())
+            return std::nullopt;
         const std::string_view type_name = name_bytes(ctx_, *type);
         const std::optional<ObjectView> kids = dict_get(ctx_, *dict, "Kids");
         if (!kids) {
@@ -99,11 +107,11 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
         const std::size_t count = array_length(ctx_, *kids);
         pushes += count;
-        if (node.depth >= kRendererPageTreeDepth || pushes > push_limit) return std::nullopt;
+        if (node.depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
-            stack.push_back({reference_id(ctx_, kid), node.depth + 1});
+            stack.push_back({reference_id(ctx_, kid), node.depth + 1, node.id});
         }
     }
     if (pages.size() != expected) return std::nullopt;
