@@ -418,6 +418,35 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
     return ok;
 }
 
+// MuPDF reads a page's annotations as it loads the page, and one it cannot
+// read (a widget whose /Parent chain loops) fails the whole page. Then the
+// page is loaded with its /Annots set aside for the moment; they are drawn
+// one by one from the page object, which holds them again.
+fz_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
+    fz_page* page = nullptr;
+    fz_var(page);
+    fz_try(ctx) { page = fz_load_page(ctx, &doc->super, index); }
+    fz_catch(ctx) {
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+        page = nullptr;
+    }
+    if (page) return page;
+    pdf_obj* object = pdf_lookup_page_obj(ctx, doc, index);
+    pdf_obj* annots = pdf_keep_obj(ctx, pdf_dict_get(ctx, object, PDF_NAME(Annots)));
+    if (!annots) return fz_load_page(ctx, &doc->super, index);
+    fz_try(ctx) {
+        pdf_dict_del(ctx, object, PDF_NAME(Annots));
+        page = fz_load_page(ctx, &doc->super, index);
+    }
+    fz_always(ctx) {
+        pdf_dict_put(ctx, object, PDF_NAME(Annots), annots);
+        pdf_drop_obj(ctx, annots);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    return page;
+}
+
 namespace {
 
 bool abandoned(const DrawSettings* s) { return s->abandon && s->abandon->load(); }
@@ -571,35 +600,6 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
     }
     fz_always(ctx) { drop_page_annotations(ctx, annotations); }
     fz_catch(ctx) { fz_rethrow(ctx); }
-}
-
-// MuPDF reads a page's annotations as it loads the page, and one it cannot
-// read (a widget whose /Parent chain loops) fails the whole page. Then the
-// page is loaded with its /Annots set aside for the moment; they are drawn
-// one by one from the page object, which holds them again.
-fz_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
-    fz_page* page = nullptr;
-    fz_var(page);
-    fz_try(ctx) { page = fz_load_page(ctx, &doc->super, index); }
-    fz_catch(ctx) {
-        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
-        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
-        page = nullptr;
-    }
-    if (page) return page;
-    pdf_obj* object = pdf_lookup_page_obj(ctx, doc, index);
-    pdf_obj* annots = pdf_keep_obj(ctx, pdf_dict_get(ctx, object, PDF_NAME(Annots)));
-    if (!annots) return fz_load_page(ctx, &doc->super, index);
-    fz_try(ctx) {
-        pdf_dict_del(ctx, object, PDF_NAME(Annots));
-        page = fz_load_page(ctx, &doc->super, index);
-    }
-    fz_always(ctx) {
-        pdf_dict_put(ctx, object, PDF_NAME(Annots), annots);
-        pdf_drop_obj(ctx, annots);
-    }
-    fz_catch(ctx) { fz_rethrow(ctx); }
-    return page;
 }
 
 // Runs `draw(page)` on the loaded page, with the settings' layers and
