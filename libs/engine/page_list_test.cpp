@@ -174,6 +174,18 @@ TEST(OnePageList, ReadersThatDisagreeOpenViewOnly) {
           {3, page(2)},
           {4, "<< /Type /Thumb /Parent 2 0 R /MediaBox [0 0 200 100] >>"}},
          "its page tree holds 1 page where 2 are shown, so saving could lose pages"},
+        {"a box number past 32 bits, which the renderer wraps",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+          {3, page(2)},
+          {4,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100000000000000000000000000000] >>"}},
+         "its page 2 is shown with another box or turn than its page object holds, so saving "
+         "could change how it is shown"},
+        {"a page the renderer cannot parse and the object layer recovers",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+          {3, "<< /Type /Page /Parent 2 : R /MediaBox [0 0 200 100] >>"}},
+         "its page 1 is shown with another box or turn than its page object holds, so saving "
+         "could change how it is shown"},
         {"a kid the renderer shows as a page and the object layer reads as a node",
          {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
           {5, "<< /Parent 2 0 R /Kids [3 0 R] /MediaBox [0 0 200 100] >>"},
