@@ -79,13 +79,14 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
     const std::size_t push_limit = 4 * expected + 1024;
     std::size_t pushes = 1;
     std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt}};
-    std::unordered_set<std::uint32_t> seen;
+    // Every node is listed once in a plain tree: a repeat ends the walk as
+    // soon as it is listed, before a long /Kids is taken in.
+    std::unordered_set<std::uint32_t> seen{stack.front().id.number};
     // `expected` is the root's claim, not yet checked against the tree.
     std::vector<std::pair<ObjectId, ObjectView>> pages;
     while (!stack.empty()) {
         const Node node = stack.back();
         stack.pop_back();
-        if (!seen.insert(node.id.number).second) return std::nullopt;
         const std::optional<ObjectView> dict = direct_dictionary(source_, node.id);
         if (!dict) return std::nullopt;
         const std::optional<ObjectView> type = dict_get(ctx_, *dict, "Type");
@@ -111,7 +112,9 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
-            stack.push_back({reference_id(ctx_, kid), node.depth + 1, node.id});
+            const ObjectId id = reference_id(ctx_, kid);
+            if (!seen.insert(id.number).second) return std::nullopt;
+            stack.push_back({id, node.depth + 1, node.id});
         }
     }
     if (pages.size() != expected) return std::nullopt;

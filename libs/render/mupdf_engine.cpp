@@ -108,7 +108,7 @@ void copy_message(ErrorText* error, const char* message) {
 
 namespace {
 int claimed_page_count(fz_context* ctx, pdf_document* doc);
-int settled_page_count(fz_context* ctx, pdf_document* doc);
+int settled_page_count(fz_context* ctx, pdf_document* doc, bool* as_is);
 }  // namespace
 
 struct Engine {
@@ -120,6 +120,8 @@ struct Engine {
     pdf_document* doc = nullptr;
     int page_count = 0;
     bool page_count_checked = false;
+    // Checked, and MuPDF's own lookups find the pages as they are.
+    bool tree_as_is = false;
     // Every page object in page order while the page map is loaded; the
     // objects belong to the document.
     std::vector<pdf_obj*> page_map;
@@ -299,6 +301,13 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
         return nullptr;
     }
     engine->page_count = claimed_page_count(ctx, engine->doc);
+    // The same bytes give the same tree: only one that needs a flat copy is
+    // walked again, for this document's own copy.
+    if (base && base->tree_as_is) {
+        engine->page_count = base->page_count;
+        engine->page_count_checked = true;
+        engine->tree_as_is = true;
+    }
     return engine;
 }
 
@@ -316,7 +325,7 @@ void close_engine(Engine* engine) {
 
 int engine_page_count(Engine* engine) {
     if (!engine->page_count_checked) {
-        engine->page_count = settled_page_count(engine->ctx, engine->doc);
+        engine->page_count = settled_page_count(engine->ctx, engine->doc, &engine->tree_as_is);
         engine->page_count_checked = true;
     }
     return engine->page_count;
@@ -339,17 +348,19 @@ int claimed_page_count(fz_context* ctx, pdf_document* doc) {
 // too deep for them, a kid repeated more often than the object layer lists
 // it), its page tree becomes one node listing the walk's pages, so that
 // drawing page i draws the i-th page the object layer lists.
-int settled_page_count(fz_context* ctx, pdf_document* doc) {
+int settled_page_count(fz_context* ctx, pdf_document* doc, bool* as_is) {
     PageTreeWalk walk;
     PageTreeWalk flat;
     flat.push_down = true;
+    *as_is = false;
     fz_try(ctx) {
-        if (!walk_page_tree(ctx, doc, walk)) {
+        *as_is = walk_page_tree(ctx, doc, walk);
+        if (!*as_is) {
             walk_page_tree(ctx, doc, flat);
             flatten_page_tree(ctx, doc, flat.pages);
         }
     }
-    fz_catch(ctx) {}
+    fz_catch(ctx) { *as_is = false; }
     return static_cast<int>(
         std::min<std::size_t>(walk.pages.size(), std::numeric_limits<int>::max()));
 }

@@ -7,7 +7,9 @@
 
 #include "cos/open.hpp"
 #include "cos/page_tree.hpp"
+#include "render/mupdf_engine.hpp"
 #include "render/page_renderer.hpp"
+#include "render/render_document.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace ts::render {
@@ -66,7 +68,24 @@ TEST_P(DeepPageTree, GivesTheSamePagesOnEveryOpenAndDrawsEach) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, DeepPageTree, ::testing::Values(9, 100, 101, 1000));
+// A second document of the same bytes, as each render worker opens, reads
+// the same pages: its own flat copy when the first needed one, else the
+// first one's count.
+TEST_P(DeepPageTree, ADocumentOpenedBesideReadsTheSamePages) {
+    const DocumentBytes bytes = share(deep_page_tree(GetParam(), 2, "/MediaBox [0 0 60 30]"));
+    const auto base = open_render_document(bytes, nullptr);
+    ASSERT_TRUE(base);
+    ASSERT_EQ(base->page_count(), 2u);
+    const auto beside = open_render_document_beside(*base, nullptr);
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->page_count(), 2u);
+    PageEntry entry;
+    mupdf::ErrorText error;
+    ASSERT_TRUE(mupdf::read_page_entry(beside->engine(), 1, &entry, &error)) << error.text;
+    EXPECT_EQ(entry.media, (std::array<double, 4>{0, 0, 60, 30}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DeepPageTree, ::testing::Values(2, 9, 100, 101, 1000));
 
 // A tree whose counts or repeats MuPDF would look up otherwise than the
 // object layer lists it gives the object layer's pages, in its order.
