@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -27,9 +28,11 @@ bool is_number(ObjectView value) {
     return value.kind == ObjectKind::Integer || value.kind == ObjectKind::Real;
 }
 
-// A value both parsers read alike: a real, or an integer within int range.
+// A value both parsers read alike: a number whose integer part fits in an
+// int (the rendering parser wraps a longer one).
 bool plain_number(fz_context* ctx, ObjectView value) {
-    if (value.kind == ObjectKind::Real) return true;
+    if (value.kind == ObjectKind::Real)
+        return std::abs(pdf_to_real(ctx, value.raw)) < 2147483648.0f;
     if (value.kind != ObjectKind::Integer) return false;
     const std::int64_t number = integer_value(ctx, value);
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();

@@ -145,6 +145,8 @@ std::vector<Case> cases() {
         {"box of three numbers", flat_file({"/MediaBox [0 0 300]"}), std::nullopt, false},
         {"integer past int range", flat_file({"/MediaBox [0 0 3000000000 400]"}), std::nullopt,
          false},
+        {"real past int range", flat_file({"/MediaBox [0 0 3000000000.5 400]"}), std::nullopt,
+         false},
         {"rotation a name", flat_file({"/MediaBox [0 0 30 40]"}, "/Rotate /Left"), std::nullopt,
          false},
         {"page without /Type",
