@@ -64,18 +64,21 @@ bool nearly_equal(float a, float b) {
     return std::abs(a - b) <= 1e-5f * std::max({1.0f, std::abs(a), std::abs(b)});
 }
 
+// The same box, turn and size, but for the last bits of a float.
+bool shown_alike(const inspect::SummaryPage& a, const inspect::SummaryPage& b) {
+    for (std::size_t i = 0; i < a.box.size(); ++i) {
+        if (!nearly_equal(a.box[i], b.box[i])) return false;
+    }
+    return a.rotation == b.rotation && nearly_equal(a.size[0], b.size[0]) &&
+           nearly_equal(a.size[1], b.size[1]);
+}
+
 // Whether the page as the object layer holds it is drawn as it is shown:
 // a save writes that page, and the readers parted ways where it is not.
 bool drawn_as_shown(const cos::Document& document, const cos::PageEntry& listed,
                     const inspect::SummaryPage& shown, std::size_t index) {
     const std::optional<render::PageEntry> entry = entry_as_drawn(document, listed);
-    if (!entry) return false;
-    const inspect::SummaryPage drawn = inspect::page_record(*entry, index);
-    for (std::size_t i = 0; i < drawn.box.size(); ++i) {
-        if (!nearly_equal(drawn.box[i], shown.box[i])) return false;
-    }
-    return drawn.rotation == shown.rotation && nearly_equal(drawn.size[0], shown.size[0]) &&
-           nearly_equal(drawn.size[1], shown.size[1]);
+    return entry && shown_alike(inspect::page_record(*entry, index), shown);
 }
 
 }  // namespace
