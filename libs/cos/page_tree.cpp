@@ -11,12 +11,6 @@ namespace ts::cos {
 
 namespace {
 
-// Trees with absurd sizes end after this many visited nodes.
-constexpr std::size_t kMaxVisitedNodes = 1'000'000;
-// A node met again away from its own path (a kid repeated in /Kids) is
-// listed again, as the renderer shows it, this many times at most: a tree
-// that repeats subtrees grows exponentially with its depth.
-constexpr std::size_t kMaxRepeatedNodes = 65'536;
 constexpr Rect kDefaultMediaBox{0, 0, 612, 792};
 constexpr double kMaxUserUnit = 75000;
 
@@ -117,11 +111,11 @@ std::vector<PageEntry> collect_pages(const Document& document) {
             }
             continue;
         }
-        if (++visits > kMaxVisitedNodes) break;
+        if (++visits > kPageTreeVisits) break;
         const std::uint64_t key = visit_key(*ref);
         // A node that is its own ancestor would loop for ever.
         if (on_path.contains(key)) continue;
-        if (!visited.insert(key).second && ++repeats > kMaxRepeatedNodes) continue;
+        if (!visited.insert(key).second && ++repeats > kRepeatedPageTreeNodes) continue;
 
         SharedObject node = get_object(document, ref->number);
         const Dictionary* dict = dictionary_of(*node);

@@ -5,6 +5,7 @@
 // are filled in from its ancestors, so callers never walk /Parent chains.
 // Nothing here fails: malformed entries fall back to defaults and a broken
 // tree gives the pages that can be reached.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -25,11 +26,18 @@ struct PageEntry {
     std::uint16_t generation = 0;
 };
 
+// A page-tree walk stops after visiting this many nodes.
+inline constexpr std::size_t kPageTreeVisits = 1'000'000;
+// A node met again away from its own path (a kid repeated in /Kids) is
+// listed again this many times at most: a tree that repeats subtrees grows
+// exponentially with its depth.
+inline constexpr std::size_t kRepeatedPageTreeNodes = 65'536;
+
 // Pages in document order (depth-first, /Kids order); empty without a page
 // tree. This is the one list of pages: it lists them as the renderer shows
-// them, so a kid repeated in /Kids is listed again (65536 repeats at most)
-// while a node that is its own ancestor is passed over; the walk stops after
-// 1000000 nodes.
+// them, so a kid repeated in /Kids is listed again (up to
+// kRepeatedPageTreeNodes repeats) while a node that is its own ancestor is
+// passed over; the walk stops after kPageTreeVisits nodes, however deep.
 std::vector<PageEntry> collect_pages(const Document& document);
 
 // Four finite numbers (elements that are not numbers are passed over),

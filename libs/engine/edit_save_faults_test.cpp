@@ -118,6 +118,17 @@ TEST(EditSaveFaults, WhatWasShownSurvivesEverySave) {
         {"endobj deleted", replace("endobj", ""), false},
         {"trailer keyword deleted", replace("trailer", ""), false},
         {"startxref deleted", replace("startxref", ""), true},
+        {"a box number in exponent form", replace("0 0 612 792", "0 0 612 1e300"), false},
+        {"a box integer of 30 digits",
+         replace("0 0 612 792", "0 0 612 100000000000000000000000000000"), false},
+        {"a box real past the float range",
+         replace("0 0 612 792", "0 0 612 " + std::string("1") + std::string(40, '0') + ".5"),
+         false},
+        {"garbage after a page's content number", replace("/Contents 4 0 R", "/Contents 4 : R"),
+         false},
+        {"garbage before a page's box",
+         replace("/Parent 2 0 R /MediaBox", "/Parent 2 : R /MediaBox"), false},
+        {"garbage inside a page's box", replace("0 0 612 792", "0 0 : 612 792"), false},
         {"a page repeated in /Kids",
          [](std::string text) {
              text = replaced(std::move(text), "/Count 3", "/Count 4");

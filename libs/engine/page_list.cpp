@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "cos/page_tree.hpp"
+#include "engine/page_as_drawn.hpp"
 #include "engine/session_refresh.hpp"
+#include "inspect/page_records.hpp"
 
 namespace ts::engine {
 
@@ -57,6 +60,27 @@ bool reads_back_equal(const cos::Object& changed, const cos::Object& saved) {
            std::ranges::equal(a->raw_bytes(), b->raw_bytes());
 }
 
+bool nearly_equal(float a, float b) {
+    return std::abs(a - b) <= 1e-5f * std::max({1.0f, std::abs(a), std::abs(b)});
+}
+
+// The same box, turn and size, but for the last bits of a float.
+bool shown_alike(const inspect::SummaryPage& a, const inspect::SummaryPage& b) {
+    for (std::size_t i = 0; i < a.box.size(); ++i) {
+        if (!nearly_equal(a.box[i], b.box[i])) return false;
+    }
+    return a.rotation == b.rotation && nearly_equal(a.size[0], b.size[0]) &&
+           nearly_equal(a.size[1], b.size[1]);
+}
+
+// Whether the page as the object layer holds it is drawn as it is shown:
+// a save writes that page, and the readers parted ways where it is not.
+bool drawn_as_shown(const cos::Document& document, const cos::PageEntry& listed,
+                    const inspect::SummaryPage& shown, std::size_t index) {
+    const std::optional<render::PageEntry> entry = entry_as_drawn(document, listed);
+    return entry && shown_alike(inspect::page_record(*entry, index), shown);
+}
+
 }  // namespace
 
 std::optional<std::string> page_list_mismatch(const cos::Document& document,
@@ -74,6 +98,14 @@ std::optional<std::string> page_list_mismatch(const cos::Document& document,
             return fmt::format(
                 "its page tree does not list page {} as it is shown, so an edit could change "
                 "the wrong page",
+                i + 1);
+        }
+    }
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!drawn_as_shown(document, listed[i], shown[i], i)) {
+            return fmt::format(
+                "its page {} is shown with another box or turn than its page object holds, so "
+                "saving could change how it is shown",
                 i + 1);
         }
     }

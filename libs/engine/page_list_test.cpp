@@ -61,6 +61,28 @@ struct TreeShape {
     std::vector<std::uint32_t> pages;  // the page objects shown, in order
 };
 
+// /Pages nodes 2 to depth + 1, one inside the other, the top one holding the
+// box and resources its pages inherit; the deepest lists two pages.
+TreeShape nested(const char* label, std::uint32_t depth) {
+    TreeShape shape{label, {}, {}};
+    const std::uint32_t deepest = depth + 1;
+    const std::uint32_t first_page = depth + 2;
+    for (std::uint32_t node = 2; node <= deepest; ++node) {
+        const std::string parent = node == 2 ? "" : fmt::format("/Parent {} 0 R ", node - 1);
+        const std::string own = node == 2 ? "/MediaBox [0 0 200 100] /Resources << >> " : "";
+        const std::string kids = node == deepest
+                                     ? fmt::format("{} 0 R {} 0 R", first_page, first_page + 1)
+                                     : fmt::format("{} 0 R", node + 1);
+        shape.objects.emplace_back(
+            node, fmt::format("<< /Type /Pages {}{}/Kids [{}] /Count 2 >>", parent, own, kids));
+    }
+    for (std::uint32_t page = first_page; page < first_page + 2; ++page) {
+        shape.objects.emplace_back(page, fmt::format("<< /Type /Page /Parent {} 0 R >>", deepest));
+        shape.pages.push_back(page);
+    }
+    return shape;
+}
+
 // Page trees the two readers once listed differently, or that a wrong
 // /Count made unreadable: every reader now shows the same pages, and an
 // edit of the last page turns that page.
@@ -102,6 +124,15 @@ TEST(OnePageList, ShownPagesAreThePagesEditsName) {
           {4, page(5)},
           {6, page(2)}},
          {3, 4, 6}},
+        {"root and inner /Count that both skip a page",
+         {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
+          {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>"},
+          {3, page(5)},
+          {4, page(5)},
+          {6, page(2)}},
+         {3, 4, 6}},
+        nested("nested 100 deep", 100),
+        nested("nested 1,000 deep", 1'000),
     };
     for (const TreeShape& shape : shapes) {
         SCOPED_TRACE(shape.label);
@@ -205,13 +236,23 @@ TEST(OnePageList, ReadersThatDisagreeOpenViewOnly) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"an inner /Count hides a page from the renderer only",
-         {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
-          {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>"},
-          {3, page(5)},
-          {4, page(5)},
-          {6, page(2)}},
-         "its page tree holds 3 pages where 2 are shown, so saving could lose pages"},
+        {"a kid the renderer shows as a page and the object layer passes over",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+          {3, page(2)},
+          {4, "<< /Type /Thumb /Parent 2 0 R /MediaBox [0 0 200 100] >>"}},
+         "its page tree holds 1 page where 2 are shown, so saving could lose pages"},
+        {"a box number past 32 bits, which the renderer wraps",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+          {3, page(2)},
+          {4,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100000000000000000000000000000] >>"}},
+         "its page 2 is shown with another box or turn than its page object holds, so saving "
+         "could change how it is shown"},
+        {"a page the renderer cannot parse and the object layer recovers",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+          {3, "<< /Type /Page /Parent 2 : R /MediaBox [0 0 200 100] >>"}},
+         "its page 1 is shown with another box or turn than its page object holds, so saving "
+         "could change how it is shown"},
         {"a kid the renderer shows as a page and the object layer reads as a node",
          {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
           {5, "<< /Parent 2 0 R /Kids [3 0 R] /MediaBox [0 0 200 100] >>"},

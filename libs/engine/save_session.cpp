@@ -153,6 +153,13 @@ std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
     if (auto checked = check_saved_document(document, *loaded, same_numbers); !checked) {
         return std::unexpected(reopen_failed(std::move(checked.error())));
     }
+    // The rendering parser must draw the saved pages as our reader reads
+    // them: a file it reads otherwise (an update after damage that it
+    // repairs its own way) would show the user other pages on reopening.
+    auto rendered = inspect::rendered_pages(bytes, session->password);
+    if (!rendered) return std::unexpected(reopen_failed(open_error_text(rendered.error())));
+    if (auto differs = page_list_mismatch(*loaded, *rendered))
+        return std::unexpected(reopen_failed(std::move(*differs)));
     return {};
 }
 

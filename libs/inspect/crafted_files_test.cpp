@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/testing/peak_memory.hpp"
+#include "cos/page_tree.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "inspect/testing/sources.hpp"
@@ -45,6 +46,10 @@ void check_records(std::string_view shape, const StructureSummary& summary) {
         for (const AttachmentEntry& entry : summary.attachments)
             EXPECT_EQ(entry.size, std::uint64_t{1536 * 1024});
         EXPECT_EQ(summary.comments.size(), limits.list_cap);
+    } else if (shape == "same_kid_pages") {
+        // The page is listed again as often as the object layer lists a
+        // repeated kid.
+        EXPECT_EQ(summary.pages.size(), cos::kRepeatedPageTreeNodes + 1);
     } else if (shape == "long_destination_key") {
         // Each lookup of the 1 MiB key takes it from the text budget.
         const std::size_t fit = limits.text_bytes / (1024 * 1024);

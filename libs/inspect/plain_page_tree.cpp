@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -27,9 +28,11 @@ bool is_number(ObjectView value) {
     return value.kind == ObjectKind::Integer || value.kind == ObjectKind::Real;
 }
 
-// A value both parsers read alike: a real, or an integer within int range.
+// A value both parsers read alike: a number whose integer part fits in an
+// int (the rendering parser wraps a longer one).
 bool plain_number(fz_context* ctx, ObjectView value) {
-    if (value.kind == ObjectKind::Real) return true;
+    if (value.kind == ObjectKind::Real)
+        return std::abs(pdf_to_real(ctx, value.raw)) < 2147483648.0f;
     if (value.kind != ObjectKind::Integer) return false;
     const std::int64_t number = integer_value(ctx, value);
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
@@ -73,22 +76,31 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
     struct Node {
         ObjectId id;
         int depth;
+        std::optional<ObjectId> parent;  // the node listing it; none for the root
     };
     // The rendering parser's bound on nodes pushed, for the same verdict.
     const std::size_t push_limit = 4 * expected + 1024;
     std::size_t pushes = 1;
-    std::vector<Node> stack{{reference_id(ctx_, *root), 0}};
-    std::unordered_set<std::uint32_t> seen;
+    std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt}};
+    // Every node is listed once in a plain tree: a repeat ends the walk as
+    // soon as it is listed, before a long /Kids is taken in.
+    std::unordered_set<std::uint32_t> seen{stack.front().id.number};
     // `expected` is the root's claim, not yet checked against the tree.
     std::vector<std::pair<ObjectId, ObjectView>> pages;
     while (!stack.empty()) {
         const Node node = stack.back();
         stack.pop_back();
-        if (!seen.insert(node.id.number).second) return std::nullopt;
         const std::optional<ObjectView> dict = direct_dictionary(source_, node.id);
         if (!dict) return std::nullopt;
         const std::optional<ObjectView> type = dict_get(ctx_, *dict, "Type");
         if (!type || type->kind != ObjectKind::Name) return std::nullopt;
+        // Entries are inherited up /Parent, which must retrace the walk's
+        // path for the rendering parser to find the same values.
+        const std::optional<ObjectView> parent = dict_get(ctx_, *dict, "Parent");
+        if (node.parent ? !parent || parent->kind != ObjectKind::Reference ||
+                              reference_id(ctx_, *parent) != *node.parent
+                        : parent.has_value())
+            return std::nullopt;
         const std::string_view type_name = name_bytes(ctx_, *type);
         const std::optional<ObjectView> kids = dict_get(ctx_, *dict, "Kids");
         if (!kids) {
@@ -99,11 +111,13 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
         const std::size_t count = array_length(ctx_, *kids);
         pushes += count;
-        if (node.depth >= kRendererPageTreeDepth || pushes > push_limit) return std::nullopt;
+        if (node.depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
-            stack.push_back({reference_id(ctx_, kid), node.depth + 1});
+            const ObjectId id = reference_id(ctx_, kid);
+            if (!seen.insert(id.number).second) return std::nullopt;
+            stack.push_back({id, node.depth + 1, node.id});
         }
     }
     if (pages.size() != expected) return std::nullopt;

@@ -3,7 +3,7 @@
 // parser, for page trees plain enough that the rendering parser's own walk
 // finds the very same pages and values: every node a dictionary met once,
 // inner nodes /Type /Pages with /Kids arrays of references, leaves /Type
-// /Page without /Kids, a /Parent chain of references without cycles, and
+// /Page without /Kids, each /Parent a reference to the node listing it, and
 // box, rotation and unit entries of plain numbers. Anything else gives none,
 // and the rendering parser is asked. Spares it parsing every page object a
 // second time when the object layer has already read them.
@@ -16,8 +16,8 @@
 
 namespace ts::inspect {
 
-// The rendering parser's page walk gives up below this depth.
-inline constexpr int kRendererPageTreeDepth = 64;
+// Deeper trees are left to the rendering parser's page map.
+inline constexpr int kPlainTreeDepth = 64;
 // /Parent links followed for one inherited entry before giving up.
 inline constexpr std::size_t kPlainParentHops = 64;
 

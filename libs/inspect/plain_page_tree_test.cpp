@@ -136,7 +136,7 @@ std::vector<Case> cases() {
         {"encrypted RC4, owner password",
          qpdf.transform(inherited, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value(),
          "o", true},
-        {"nested 63 deep", deep_file(kRendererPageTreeDepth - 1), std::nullopt, true},
+        {"nested 63 deep", deep_file(kPlainTreeDepth - 1), std::nullopt, true},
         {"box by reference",
          tree_file(
              "10 0 R", 1, "",
@@ -144,6 +144,8 @@ std::vector<Case> cases() {
          std::nullopt, false},
         {"box of three numbers", flat_file({"/MediaBox [0 0 300]"}), std::nullopt, false},
         {"integer past int range", flat_file({"/MediaBox [0 0 3000000000 400]"}), std::nullopt,
+         false},
+        {"real past int range", flat_file({"/MediaBox [0 0 3000000000.5 400]"}), std::nullopt,
          false},
         {"rotation a name", flat_file({"/MediaBox [0 0 30 40]"}, "/Rotate /Left"), std::nullopt,
          false},
@@ -171,6 +173,12 @@ std::vector<Case> cases() {
          tree_file("10 0 R", 1, "",
                    {{10, "<< /Type /Page /Parent 11 0 R /MediaBox [0 0 30 40] >>"},
                     {11, "<< /Type /Pages /Parent 11 0 R >>"}}),
+         std::nullopt, false},
+        // The page inherits from the tree that lists it, not from its /Parent.
+        {"parent another node",
+         tree_file("10 0 R", 1, "/MediaBox [0 0 30 40]",
+                   {{10, "<< /Type /Page /Parent 11 0 R >>"},
+                    {11, "<< /Type /Pages /MediaBox [0 0 70 80] /Kids [] /Count 0 >>"}}),
          std::nullopt, false},
         {"parent not a reference",
          tree_file("10 0 R", 1, "", {{10, "<< /Type /Page /Parent << /MediaBox [0 0 5 5] >> >>"}}),
@@ -236,17 +244,15 @@ TEST(PlainPageTree, AnotherPageCountGivesNone) {
     EXPECT_FALSE(plain_tree_page_entries(*layer, 0));
 }
 
-// Past the rendering parser's walk depth its page lookups take over (which
-// MuPDF answers differently from one run to the next), so the tree is not
-// plain.
-TEST(PlainPageTree, TreesPastTheWalkDepthGiveNone) {
-    for (const int depth : {kRendererPageTreeDepth - 2, kRendererPageTreeDepth - 1,
-                            kRendererPageTreeDepth, kRendererPageTreeDepth + 6}) {
+// Deeper trees are read through the rendering parser's page map.
+TEST(PlainPageTree, TreesPastThePlainDepthGiveNone) {
+    for (const int depth :
+         {kPlainTreeDepth - 2, kPlainTreeDepth - 1, kPlainTreeDepth, kPlainTreeDepth + 6}) {
         SCOPED_TRACE(depth);
         std::unique_ptr<LayerSource> layer = testing::open_layer(deep_file(depth));
         ASSERT_TRUE(layer);
         // The deepest inner node sits at `depth`.
-        EXPECT_EQ(plain_tree_page_entries(*layer, 1).has_value(), depth < kRendererPageTreeDepth);
+        EXPECT_EQ(plain_tree_page_entries(*layer, 1).has_value(), depth < kPlainTreeDepth);
     }
 }
 

@@ -245,6 +245,13 @@ std::expected<StructureSummary, PdfOpenError> inspect_structure(
     return inspect(bytes, password, &loaded);
 }
 
+std::expected<std::vector<SummaryPage>, PdfOpenError> rendered_pages(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+    std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
+    if (!opened) return std::unexpected(opened.error());
+    return page_records(opened->engine.get(), nullptr);
+}
+
 std::expected<void, PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes,
                                                    const std::optional<std::string>& password,
                                                    std::uint64_t expected_pages) {

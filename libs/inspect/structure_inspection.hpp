@@ -30,6 +30,11 @@ std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded);
 
+// The pages as the rendering parser reads and draws them, from the bytes
+// alone (no object-layer shortcut).
+std::expected<std::vector<SummaryPage>, render::PdfOpenError> rendered_pages(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password);
+
 // Succeeds when the rendering parser opens the bytes with `expected_pages`
 // pages.
 std::expected<void, render::PdfOpenError> open_pdf_guarded(

@@ -22,4 +22,10 @@ struct PageRun {
 // when MuPDF failed, with its message in `error`.
 bool open_page_run(Engine* engine, const DrawSettings* settings, PageRun* run, ErrorText* error);
 
+// Loads the page at `index` as drawing does: when MuPDF cannot read the
+// page's annotations (a widget whose /Parent chain loops), the page is
+// loaded without them; they stay on the page object, to be run one by one.
+// Throws as MuPDF does.
+fz_page* load_page(fz_context* ctx, pdf_document* doc, int index);
+
 }  // namespace ts::render::mupdf

@@ -19,6 +19,7 @@ extern "C" {
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
 #include "render/page_device.hpp"
+#include "render/page_tree_walk.hpp"
 #include "render/recorded_page.hpp"
 
 namespace ts::render::mupdf {
@@ -107,7 +108,7 @@ void copy_message(ErrorText* error, const char* message) {
 
 namespace {
 int claimed_page_count(fz_context* ctx, pdf_document* doc);
-int settled_page_count(fz_context* ctx, pdf_document* doc);
+int settled_page_count(fz_context* ctx, pdf_document* doc, bool* as_is);
 }  // namespace
 
 struct Engine {
@@ -119,6 +120,8 @@ struct Engine {
     pdf_document* doc = nullptr;
     int page_count = 0;
     bool page_count_checked = false;
+    // Checked, and MuPDF's own lookups find the pages as they are.
+    bool tree_as_is = false;
     // Every page object in page order while the page map is loaded; the
     // objects belong to the document.
     std::vector<pdf_obj*> page_map;
@@ -298,6 +301,13 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
         return nullptr;
     }
     engine->page_count = claimed_page_count(ctx, engine->doc);
+    // The same bytes give the same tree: only one that needs a flat copy is
+    // walked again, for this document's own copy.
+    if (base && base->tree_as_is) {
+        engine->page_count = base->page_count;
+        engine->page_count_checked = true;
+        engine->tree_as_is = true;
+    }
     return engine;
 }
 
@@ -315,7 +325,7 @@ void close_engine(Engine* engine) {
 
 int engine_page_count(Engine* engine) {
     if (!engine->page_count_checked) {
-        engine->page_count = settled_page_count(engine->ctx, engine->doc);
+        engine->page_count = settled_page_count(engine->ctx, engine->doc, &engine->tree_as_is);
         engine->page_count_checked = true;
     }
     return engine->page_count;
@@ -325,76 +335,6 @@ int engine_page_count_hint(const Engine* engine) { return engine->page_count; }
 
 namespace {
 
-// Nodes a page-tree walk visits before it stops: a tree that repeats a
-// subtree in several places grows exponentially with its depth.
-constexpr std::size_t kPageTreeVisits = 1'000'000;
-constexpr int kPageTreeDepth = 64;
-
-// A kid that MuPDF's page lookup descends into; every other kid, whatever
-// it holds, is counted as one page by that lookup.
-bool is_page_tree_node(fz_context* ctx, pdf_obj* kid) {
-    pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
-    if (type) return pdf_name_eq(ctx, type, PDF_NAME(Pages));
-    return pdf_dict_get(ctx, kid, PDF_NAME(Kids)) && !pdf_dict_get(ctx, kid, PDF_NAME(MediaBox));
-}
-
-struct PageNode {
-    pdf_obj* object;
-    int next = 0;      // the next kid to visit
-    int pages_before;  // pages listed before this node was entered
-};
-
-// The pages of the tree in the order of MuPDF's page lookup: a kid repeated
-// in /Kids is a page again, a node that is its own ancestor is passed over.
-// With `fix_counts` each node's /Count (in memory only) becomes the pages
-// listed under it, so that MuPDF's lookups by index find the same pages.
-// False when the walk ran past its bounds.
-// `path` is the caller's, empty, so that nothing is lost when MuPDF throws.
-bool walk_page_tree(fz_context* ctx, pdf_document* doc, bool fix_counts,
-                    std::vector<PageNode>& path, std::vector<pdf_obj*>& pages) {
-    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
-    if (!pdf_is_dict(ctx, root)) return true;
-    path.push_back({root, 0, 0});
-    std::size_t visits = 1;
-    while (!path.empty()) {
-        PageNode& node = path.back();
-        pdf_obj* kids = pdf_dict_get(ctx, node.object, PDF_NAME(Kids));
-        if (node.next >= pdf_array_len(ctx, kids)) {
-            if (fix_counts)
-                pdf_dict_put_int(ctx, node.object, PDF_NAME(Count),
-                                 static_cast<std::int64_t>(pages.size()) - node.pages_before);
-            path.pop_back();
-            continue;
-        }
-        pdf_obj* kid = pdf_array_get(ctx, kids, node.next++);
-        if (++visits > kPageTreeVisits) return false;
-        if (!is_page_tree_node(ctx, kid)) {
-            pages.push_back(kid);
-            continue;
-        }
-        const bool ancestor = pdf_is_indirect(ctx, kid) &&
-                              std::any_of(path.begin(), path.end(), [&](const PageNode& up) {
-                                  return pdf_to_num(ctx, up.object) == pdf_to_num(ctx, kid);
-                              });
-        if (ancestor) continue;
-        if (static_cast<int>(path.size()) >= kPageTreeDepth) return false;
-        path.push_back({kid, 0, static_cast<int>(pages.size())});
-    }
-    return true;
-}
-
-// Whether MuPDF's lookup finds a page at `index`.
-bool has_page(fz_context* ctx, pdf_document* doc, int index) {
-    bool found = false;
-    fz_var(found);
-    fz_try(ctx) { found = pdf_lookup_page_obj(ctx, doc, index) != nullptr; }
-    fz_catch(ctx) { found = false; }
-    return found;
-}
-
-// The root's /Count is a hint: when MuPDF's lookups contradict it (a count
-// of 0, one beyond the pages there are, or pages past the count), the pages
-// a walk finds are counted instead and every node's count is set to match.
 int claimed_page_count(fz_context* ctx, pdf_document* doc) {
     int claimed = 0;
     fz_var(claimed);
@@ -403,16 +343,26 @@ int claimed_page_count(fz_context* ctx, pdf_document* doc) {
     return claimed;
 }
 
-int settled_page_count(fz_context* ctx, pdf_document* doc) {
-    const int claimed = claimed_page_count(ctx, doc);
-    if (claimed > 0 && has_page(ctx, doc, claimed - 1) &&
-        (claimed == std::numeric_limits<int>::max() || !has_page(ctx, doc, claimed)))
-        return claimed;
-    std::vector<PageNode> path;
-    std::vector<pdf_obj*> pages;
-    fz_try(ctx) { walk_page_tree(ctx, doc, true, path, pages); }
-    fz_catch(ctx) {}
-    return static_cast<int>(std::min<std::size_t>(pages.size(), std::numeric_limits<int>::max()));
+// The root's /Count is a hint: the pages a walk finds are counted. When
+// MuPDF's lookups by index would find other pages (a wrong /Count, a tree
+// too deep for them, a kid repeated more often than the object layer lists
+// it), its page tree becomes one node listing the walk's pages, so that
+// drawing page i draws the i-th page the object layer lists.
+int settled_page_count(fz_context* ctx, pdf_document* doc, bool* as_is) {
+    PageTreeWalk walk;
+    PageTreeWalk flat;
+    flat.push_down = true;
+    *as_is = false;
+    fz_try(ctx) {
+        *as_is = walk_page_tree(ctx, doc, walk);
+        if (!*as_is) {
+            walk_page_tree(ctx, doc, flat);
+            flatten_page_tree(ctx, doc, flat.pages);
+        }
+    }
+    fz_catch(ctx) { *as_is = false; }
+    return static_cast<int>(
+        std::min<std::size_t>(walk.pages.size(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -421,18 +371,17 @@ int settled_page_count(fz_context* ctx, pdf_document* doc) {
 // is dropped (1.21), so the map is built here.
 bool load_page_map(Engine* engine, ErrorText* error) {
     fz_context* ctx = engine->ctx;
-    std::vector<PageNode> path;
-    std::vector<pdf_obj*> pages;
+    PageTreeWalk walk;
     bool ok = false;
     fz_var(ok);
     fz_try(ctx) {
-        walk_page_tree(ctx, engine->doc, false, path, pages);
+        walk_page_tree(ctx, engine->doc, walk);
         ok = true;
     }
     fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
     // A tree MuPDF counts differently is looked up page by page instead.
-    if (ok && pages.size() == static_cast<std::size_t>(engine->page_count))
-        engine->page_map = std::move(pages);
+    if (ok && walk.pages.size() == static_cast<std::size_t>(engine->page_count))
+        engine->page_map = std::move(walk.pages);
     return ok;
 }
 
@@ -478,6 +427,35 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
     }
     fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
     return ok;
+}
+
+// MuPDF reads a page's annotations as it loads the page, and one it cannot
+// read (a widget whose /Parent chain loops) fails the whole page. Then the
+// page is loaded with its /Annots set aside for the moment; they are drawn
+// one by one from the page object, which holds them again.
+fz_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
+    fz_page* page = nullptr;
+    fz_var(page);
+    fz_try(ctx) { page = fz_load_page(ctx, &doc->super, index); }
+    fz_catch(ctx) {
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+        page = nullptr;
+    }
+    if (page) return page;
+    pdf_obj* object = pdf_lookup_page_obj(ctx, doc, index);
+    pdf_obj* annots = pdf_keep_obj(ctx, pdf_dict_get(ctx, object, PDF_NAME(Annots)));
+    if (!annots) return fz_load_page(ctx, &doc->super, index);
+    fz_try(ctx) {
+        pdf_dict_del(ctx, object, PDF_NAME(Annots));
+        page = fz_load_page(ctx, &doc->super, index);
+    }
+    fz_always(ctx) {
+        pdf_dict_put(ctx, object, PDF_NAME(Annots), annots);
+        pdf_drop_obj(ctx, annots);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    return page;
 }
 
 namespace {
@@ -633,35 +611,6 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
     }
     fz_always(ctx) { drop_page_annotations(ctx, annotations); }
     fz_catch(ctx) { fz_rethrow(ctx); }
-}
-
-// MuPDF reads a page's annotations as it loads the page, and one it cannot
-// read (a widget whose /Parent chain loops) fails the whole page. Then the
-// page is loaded with its /Annots set aside for the moment; they are drawn
-// one by one from the page object, which holds them again.
-fz_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
-    fz_page* page = nullptr;
-    fz_var(page);
-    fz_try(ctx) { page = fz_load_page(ctx, &doc->super, index); }
-    fz_catch(ctx) {
-        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
-        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
-        page = nullptr;
-    }
-    if (page) return page;
-    pdf_obj* object = pdf_lookup_page_obj(ctx, doc, index);
-    pdf_obj* annots = pdf_keep_obj(ctx, pdf_dict_get(ctx, object, PDF_NAME(Annots)));
-    if (!annots) return fz_load_page(ctx, &doc->super, index);
-    fz_try(ctx) {
-        pdf_dict_del(ctx, object, PDF_NAME(Annots));
-        page = fz_load_page(ctx, &doc->super, index);
-    }
-    fz_always(ctx) {
-        pdf_dict_put(ctx, object, PDF_NAME(Annots), annots);
-        pdf_drop_obj(ctx, annots);
-    }
-    fz_catch(ctx) { fz_rethrow(ctx); }
-    return page;
 }
 
 // Runs `draw(page)` on the loaded page, with the settings' layers and

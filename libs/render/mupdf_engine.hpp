@@ -71,9 +71,10 @@ Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t
                            const char* password, ErrorText* error);
 void close_engine(Engine* engine);
 
-// The pages MuPDF draws. The root's /Count is a hint: when lookups
-// contradict it the pages a bounded walk finds are counted instead (the first
-// call checks, parsing the page objects; later calls are free).
+// The pages MuPDF draws: those a bounded walk of the page tree finds, listed
+// as the object layer lists them; the root's /Count is a hint. The first call
+// walks the tree (parsing the page objects) and gives MuPDF a flat copy, in
+// memory, of a tree its own lookups would misread; later calls are free.
 int engine_page_count(Engine* engine);
 // The root's /Count as it stands, unchecked (0 when it is not a count);
 // once engine_page_count has run, the pages it counted.

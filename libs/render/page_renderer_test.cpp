@@ -319,8 +319,10 @@ TEST(RunRenderRequest, HugePagesStayWithinTheLimits) {
     EXPECT_EQ(r.height, 1u);
 }
 
-TEST(RunRenderRequest, ACrashParsesTheDocumentAgain) {
-    // The second page's box is inherited through a /Parent chain that loops.
+TEST(RunRenderRequest, APageWhoseParentLoopsInheritsAlongItsTree) {
+    // The second page names a /Parent chain that loops instead of the node
+    // listing it; it takes its box from the tree that lists it, as the
+    // object layer reads it, rather than failing on the loop.
     PdfBuilder pdf;
     const int catalog = pdf.reserve();
     const int tree = pdf.reserve();
@@ -330,19 +332,18 @@ TEST(RunRenderRequest, ACrashParsesTheDocumentAgain) {
         pdf.add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 50 50] >>");
     const int second = pdf.add("<< /Type /Page /Parent " + std::to_string(loop) + " 0 R >>");
     pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(first) + " 0 R " +
-                      std::to_string(second) + " 0 R] /Count 2 >>");
+    pdf.set(tree, "<< /Type /Pages /MediaBox [0 0 30 40] /Kids [" + std::to_string(first) +
+                      " 0 R " + std::to_string(second) + " 0 R] /Count 2 >>");
     PageRenderer renderer = new_page_renderer(share(pdf.finish(catalog)), {});
     ASSERT_TRUE(renderer.has_document());
-    const RenderResult crashed = run_render_request(renderer, whole(1, 1));
-    ASSERT_TRUE(crashed.error);
-    EXPECT_EQ(crashed.error->rfind("renderer crashed on page 2: ", 0), 0u) << *crashed.error;
-    EXPECT_TRUE(crashed.pixels.empty());
-    EXPECT_EQ(renderer.parse_count(), 2u);
-    EXPECT_TRUE(renderer.has_document());
-    const RenderResult fine = run_render_request(renderer, whole(0, 1));
-    EXPECT_FALSE(fine.error);
-    EXPECT_EQ(fine.width, 50u);
+    const RenderResult second_page = run_render_request(renderer, whole(1, 1));
+    ASSERT_FALSE(second_page.error) << *second_page.error;
+    EXPECT_EQ(second_page.width, 30u);
+    EXPECT_EQ(second_page.height, 40u);
+    const RenderResult first_page = run_render_request(renderer, whole(0, 1));
+    ASSERT_FALSE(first_page.error) << *first_page.error;
+    EXPECT_EQ(first_page.width, 50u);
+    EXPECT_EQ(renderer.parse_count(), 1u);
 }
 
 TEST(RunRenderRequest, CountsRequestsByKind) {

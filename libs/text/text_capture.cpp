@@ -430,7 +430,8 @@ bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSett
     fz_var(dev);
     fz_var(ok);
     fz_try(ctx) {
-        page = pdf_load_page(ctx, doc, settings->page_index);
+        page =
+            reinterpret_cast<pdf_page*>(render::mupdf::load_page(ctx, doc, settings->page_index));
         dev = new_sink_device(ctx, device);
         fz_cookie cookie{};
         run_page_text(ctx, doc, page, dev, settings, &cookie);

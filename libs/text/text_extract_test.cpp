@@ -4,7 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "text/page_text_extraction.hpp"
 #include "text/testing/font_pages.hpp"
 #include "text/testing/text_page_runner.hpp"
 #include "text/text_queries.hpp"
@@ -355,6 +357,39 @@ TEST(TextExtract, AnnotationAppearancesAreRead) {
     auto text = runner.extract(0);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(joined(*text), "page\nnote\nalt");
+}
+
+// MuPDF refuses to load a page holding a widget that is its own parent;
+// the text is read from the page loaded as drawing loads it.
+TEST(TextExtract, APageWithAWidgetThatIsItsOwnParentIsRead) {
+    fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int pages = pdf.reserve();
+    const int note = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 100 20] /Resources << " + kFonts + " >>",
+        "BT /F1 10 Tf 2 5 Td (note) Tj ET");
+    const int widget = pdf.reserve();
+    pdf.set(widget,
+            "<< /Type /Annot /Subtype /Widget /FT /Btn /T (w) /Rect [20 20 120 40] "
+            "/Parent " +
+                std::to_string(widget) + " 0 R >>");
+    const int content = pdf.add_stream("", line(20, 250, "page"));
+    const int page = pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Resources << " + kFonts +
+        " >> /Annots [" + std::to_string(widget) +
+        " 0 R << /Type /Annot /Subtype /FreeText /Rect [20 100 120 120] /AP << /N " +
+        std::to_string(note) + " 0 R >> >>] /Contents " + std::to_string(content) + " 0 R >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    render::PageRenderer renderer = render::new_page_renderer(
+        std::make_shared<const std::vector<std::uint8_t>>(pdf.finish(catalog)), {},
+        read_request_text);
+    render::RenderRequest request{0, 0, render::WholePage{}, 1, false, false};
+    request.want_text = true;
+    const render::RenderResult result = render::run_render_request(renderer, request);
+    ASSERT_FALSE(result.error) << *result.error;
+    ASSERT_TRUE(result.page_text);
+    EXPECT_EQ(joined(*result.page_text), "page\nnote");
 }
 
 TEST(TextExtract, ArabicLineReadsRightToLeftWithItsNumber) {

@@ -126,6 +126,15 @@ inline std::string long_destination_key() {
     return with_catalog(std::move(objects), "/Names << /Dests 5 0 R >>");
 }
 
+// A page tree whose /Kids lists one page 200,000 times.
+inline std::string same_kid_pages() {
+    std::map<std::uint32_t, std::string> objects;
+    objects[10] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>";
+    objects[2] =
+        fmt::format("<< /Type /Pages /Kids {} /Count 200000 >>", repeated("10 0 R", 200'000));
+    return with_catalog(std::move(objects));
+}
+
 // 100,000 annotations in one /Annots array that 20 pages share.
 inline std::string shared_annotations() {
     std::map<std::uint32_t, std::string> objects;
@@ -238,6 +247,7 @@ inline const std::vector<CraftedShape>& shared_text_shapes() {
 // finishing, for long.
 inline const std::vector<CraftedShape>& repeated_shapes() {
     static const std::vector<CraftedShape> shapes{
+        {"same_kid_pages", crafted::same_kid_pages},
         {"shared_annotations", crafted::shared_annotations},
         {"many_names", crafted::many_names},
         {"flat_fields", crafted::flat_fields},

@@ -78,4 +78,40 @@ inline std::vector<std::uint8_t> make_pdf(const std::vector<TestPage>& pages,
     return pdf.finish(catalog);
 }
 
+// A page tree `depth` /Pages nodes deep, one inside the other, whose
+// deepest node lists `pages` pages, each filling its box in a colour of
+// its own through a graphics state it inherits. The top node holds
+// `top_entries` (inheritable boxes, a rotation) and the /Resources.
+inline std::vector<std::uint8_t> deep_page_tree(int depth, int pages,
+                                                const std::string& top_entries) {
+    PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    std::vector<int> nodes;
+    for (int i = 0; i < depth; ++i) nodes.push_back(pdf.reserve());
+    const std::string count = " /Count " + std::to_string(pages);
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+        const std::string colour = std::to_string(p % 2) + " 0 " + std::to_string((p + 1) % 2);
+        const int content =
+            pdf.add_stream("", "/Half gs " + colour + " rg -9999 -9999 99999 99999 re f");
+        kids += std::to_string(pdf.add("<< /Type /Page /Parent " + std::to_string(nodes.back()) +
+                                       " 0 R /Contents " + std::to_string(content) + " 0 R >>")) +
+                " 0 R ";
+    }
+    for (int i = 0; i < depth; ++i) {
+        const std::string parent =
+            i == 0 ? ""
+                   : " /Parent " + std::to_string(nodes[static_cast<std::size_t>(i) - 1]) + " 0 R";
+        const std::string own =
+            i == 0 ? " " + top_entries + " /Resources << /ExtGState << /Half << /ca 0.5 >> >> >>"
+                   : "";
+        const std::string list =
+            i + 1 < depth ? std::to_string(nodes[static_cast<std::size_t>(i) + 1]) + " 0 R" : kids;
+        pdf.set(nodes[static_cast<std::size_t>(i)],
+                "<< /Type /Pages" + parent + own + " /Kids [" + list + "]" + count + " >>");
+    }
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(nodes.front()) + " 0 R >>");
+    return pdf.finish(catalog);
+}
+
 }  // namespace ts::render::fixtures

@@ -1,0 +1,88 @@
+#include "engine/page_as_drawn.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace ts::engine {
+
+namespace {
+
+// The number as MuPDF reads it: 0 for anything else; none past its range.
+std::optional<double> number_as_drawn(const cos::Document& document, const cos::Object* value) {
+    if (!value) return 0.0;
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    if (const std::int64_t* integer = resolved->as_int()) {
+        if (*integer < std::numeric_limits<std::int32_t>::min() ||
+            *integer > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return static_cast<double>(static_cast<float>(*integer));
+    }
+    if (const double* real = resolved->as_real()) {
+        if (!(std::abs(*real) < 2147483648.0)) return std::nullopt;
+        return static_cast<double>(static_cast<float>(*real));
+    }
+    return 0.0;
+}
+
+// A box as MuPDF reads it, corners ordered; none past its range, and an
+// empty box when the value is no array.
+std::optional<std::array<double, 4>> box_as_drawn(const cos::Document& document,
+                                                  const cos::Object& value) {
+    const cos::SharedObject resolved = cos::resolve_object(document, value);
+    const cos::Array* array = resolved->as_array();
+    if (!array) return std::array<double, 4>{0, 0, 0, 0};
+    std::array<double, 4> r{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<double> n =
+            number_as_drawn(document, i < array->size() ? &(*array)[i] : nullptr);
+        if (!n) return std::nullopt;
+        r[i] = *n;
+    }
+    return std::array<double, 4>{std::min(r[0], r[2]), std::min(r[1], r[3]), std::max(r[0], r[2]),
+                                 std::max(r[1], r[3])};
+}
+
+bool is_array(const cos::Document& document, const cos::Object* value) {
+    return value && cos::resolve_object(document, *value)->as_array();
+}
+
+}  // namespace
+
+std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
+                                                const cos::PageEntry& page) {
+    render::PageEntry entry;
+    entry.number = page.number;
+    entry.generation = page.generation;
+    const cos::Object* media = cos::dict_get(page.dict, "MediaBox");
+    if (is_array(document, media)) {
+        const auto box = box_as_drawn(document, *media);
+        if (!box) return std::nullopt;
+        entry.media = *box;
+    }
+    const cos::Object* crop = cos::dict_get(page.dict, "CropBox");
+    if (is_array(document, crop)) {
+        const auto box = box_as_drawn(document, *crop);
+        if (!box) return std::nullopt;
+        entry.crop = *box;
+    } else {
+        entry.crop = entry.media;
+    }
+    const cos::Object* unit = cos::dict_get(page.dict, "UserUnit");
+    if (unit && cos::resolve_object(document, *unit)->as_number()) {
+        const std::optional<double> value = number_as_drawn(document, unit);
+        if (!value) return std::nullopt;
+        entry.user_unit = static_cast<float>(*value);
+    }
+    const std::optional<double> rotate =
+        number_as_drawn(document, cos::dict_get(page.dict, "Rotate"));
+    if (!rotate) return std::nullopt;
+    std::int64_t turn = static_cast<std::int64_t>(*rotate) % 360;
+    if (turn < 0) turn += 360;
+    turn = 90 * ((turn + 45) / 90);
+    entry.rotation = static_cast<int>(turn % 360);
+    return entry;
+}
+
+}  // namespace ts::engine
