@@ -20,6 +20,7 @@
 #include "ui/shell/system_settings.hpp"
 #include "ui/shell/window_background.hpp"
 #include "ui/shell/window_moves.hpp"
+#include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -480,6 +481,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
             input_.activity = false;
             frame();
             frames_left = std::max(0, frames_left - 1);
+            if (animation_running(imgui)) frames_left = std::max(frames_left, 1);
         }
         if (glfwWindowShouldClose(window_)) break;
         if (glfwGetTime() >= next_save) {

@@ -21,7 +21,26 @@ struct ValueAnimation {
     double start_time = 0.0;
 };
 
+struct RunningAnimations {
+    int frame = -1;  // the last frame in which an animation had not settled
+};
+
+const ImGuiID kRunningAnimations = memory_id("running-animations");
+
+float note_progress(ImGuiContext* context, float value, float goal) {
+    if (value != goal) {
+        memory_get_or_insert<RunningAnimations>(context, kRunningAnimations, MemoryLife::Context)
+            .frame = context->FrameCount;
+    }
+    return value;
+}
+
 }  // namespace
+
+bool animation_running(ImGuiContext* context) {
+    const RunningAnimations* running = memory_get<RunningAnimations>(context, kRunningAnimations);
+    return running != nullptr && running->frame == context->FrameCount;
+}
 
 float animate_bool(ImGuiContext* context, ImGuiID id, bool target, float seconds) {
     const double now = context->Time;
@@ -39,7 +58,7 @@ float animate_bool(ImGuiContext* context, ImGuiID id, bool target, float seconds
     }
     animation->last_time = now;
     const float t = animation->linear;
-    return t * (2.0f - t);
+    return note_progress(context, t * (2.0f - t), goal);
 }
 
 float animate_value(ImGuiContext* context, ImGuiID id, float target, float seconds) {
@@ -59,7 +78,7 @@ float animate_value(ImGuiContext* context, ImGuiID id, float target, float secon
         animation->to = target;
         animation->start_time = now;
     }
-    return current();
+    return note_progress(context, current(), target);
 }
 
 }  // namespace ts::ui

@@ -12,4 +12,9 @@ float animate_bool(ImGuiContext* context, ImGuiID id, bool target, float seconds
 // target over `seconds` (0 = jump). The first call starts at the target.
 float animate_value(ImGuiContext* context, ImGuiID id, float target, float seconds);
 
+// Whether an animation drawn in the context's current frame has not reached
+// its target yet: the shell then draws the next frame without waiting for
+// input, so nothing stops half way.
+bool animation_running(ImGuiContext* context);
+
 }  // namespace ts::ui

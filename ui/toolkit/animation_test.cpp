@@ -1,0 +1,44 @@
+// An animation still on its way asks for the next frame, so the shell keeps
+// drawing until it settles instead of stopping where the last input left it.
+#include "ui/toolkit/animation.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/memory.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(Animation, RunsUntilEachKindReachesItsTargetThenRests) {
+    struct Case {
+        const char* name;
+        float (*step)(ImGuiContext*, ImGuiID, bool);
+    };
+    const Case cases[] = {
+        {"bool", [](ImGuiContext* c, ImGuiID id, bool on) { return animate_bool(c, id, on, 0.2f); }},
+        {"value",
+         [](ImGuiContext* c, ImGuiID id, bool on) {
+             return animate_value(c, id, on ? 8.0f : 3.0f, 0.2f);
+         }},
+    };
+    for (const Case& kind : cases) {
+        SCOPED_TRACE(kind.name);
+        testing::HeadlessImGui imgui;
+        ImGuiContext* context = imgui.context();
+        const ImGuiID id = memory_id("width");
+        imgui.frame([&] { kind.step(context, id, false); });
+        EXPECT_FALSE(animation_running(context)) << "the first call starts at its target";
+        imgui.frame([&] { kind.step(context, id, true); });
+        EXPECT_TRUE(animation_running(context));
+        imgui.frame([&] { kind.step(context, id, true); }, 0.1f);
+        EXPECT_TRUE(animation_running(context)) << "half way";
+        imgui.frame([&] { kind.step(context, id, true); }, 0.15f);
+        EXPECT_FALSE(animation_running(context)) << "settled";
+        imgui.frame([] {});
+        EXPECT_FALSE(animation_running(context)) << "a frame without the widget asks for nothing";
+    }
+}
+
+}  // namespace
+}  // namespace ts::ui
