@@ -19,15 +19,10 @@
 namespace ts::ui {
 namespace {
 
+using testing::active_file_name;
 using testing::take_results_until;
 using testing::write_pdf;
 using testing::write_protected_pdf;
-
-std::string title_of_active(const App& app) {
-    if (!app.active_tab) return "";
-    const engine::Session* session = tab_session(app, *app.active_tab);
-    return session ? session->file_name : "";
-}
 
 TEST(OpeningFiles, ProtectedCopies) {
     TestFolder folder;
@@ -69,7 +64,7 @@ TEST(OpeningFiles, ProtectedCopies) {
         submit_password_prompt(app, c.user);
         EXPECT_FALSE(app.password_request);
         ASSERT_EQ(app.tabs.size(), 1u);
-        EXPECT_EQ(title_of_active(app), "p.pdf");
+        EXPECT_EQ(active_file_name(app), "p.pdf");
         const engine::Session* session = tab_session(app, 0);
         ASSERT_TRUE(session);
         EXPECT_EQ(session->file_path, path);
@@ -96,13 +91,13 @@ TEST(OpeningFiles, APromptWaitsWhileAPlainFileOpens) {
     open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "u", "o"));
     open_paths(app, write_pdf(folder.path() / "plain.pdf"));
     ASSERT_EQ(app.tabs.size(), 1u);
-    EXPECT_EQ(title_of_active(app), "plain.pdf");
+    EXPECT_EQ(active_file_name(app), "plain.pdf");
     ASSERT_TRUE(app.password_request) << "the locked file's prompt is still there";
     EXPECT_EQ(app.password_request->name, "locked.pdf");
 
     submit_password_prompt(app, "u");
     ASSERT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(title_of_active(app), "locked.pdf");
+    EXPECT_EQ(active_file_name(app), "locked.pdf");
 }
 
 TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
@@ -129,7 +124,7 @@ TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     EXPECT_EQ(app.password_request->message, std::nullopt);
     submit_password_prompt(app, "two");
     ASSERT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(title_of_active(app), "second.pdf");
+    EXPECT_EQ(active_file_name(app), "second.pdf");
     EXPECT_TRUE(app.tabs[1].view.two_up) << "its after-open command waited with it";
     EXPECT_FALSE(app.tabs[0].view.two_up);
 }
@@ -232,7 +227,7 @@ TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
 
     submit_password_prompt(app, "u");
     ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
-    EXPECT_EQ(title_of_active(app), "p.pdf");
+    EXPECT_EQ(active_file_name(app), "p.pdf");
     EXPECT_EQ(tab_session(app, 0)->file_path, (folder.path() / "p.pdf").string());
 }
 

@@ -18,26 +18,14 @@
 namespace ts::ui {
 namespace {
 
+using testing::active_file_name;
 using testing::write_pdf;
 using testing::write_protected_pdf;
-
-std::string active_name(const App& app) {
-    if (!app.active_tab) return "";
-    const engine::Session* session = tab_session(app, *app.active_tab);
-    return session ? session->file_name : "";
-}
 
 // Frames as the per-frame logic runs them, until the condition holds.
 template <typename Condition>
 bool frames_until(App& app, Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        take_open_results(app);
-        continue_startup_opening(app);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return testing::take_results_until(app, done, continue_startup_opening);
 }
 
 struct StartupOpeningTest : ::testing::Test {
@@ -73,7 +61,7 @@ TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
 
     ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
     ASSERT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(active_name(app), "b.pdf");
+    EXPECT_EQ(active_file_name(app), "b.pdf");
     EXPECT_EQ(app.tabs[1].view.current_page, 3u);
     EXPECT_FLOAT_EQ(app.tabs[1].view.zoom, 1.5f);
     EXPECT_EQ(app.tabs[0].view.current_page, 0u) << "the first file is left as it opened";
@@ -121,7 +109,7 @@ TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
             EXPECT_EQ(tab_session(app, i)->file_name, test.tabs[i]);
         EXPECT_EQ(app.tabs[0].view.current_page, 3u);
         EXPECT_EQ(app.tabs[1].view.current_page, 2u);
-        EXPECT_EQ(active_name(app), test.active);
+        EXPECT_EQ(active_file_name(app), test.active);
         EXPECT_TRUE(app.last_session.files.empty());
     }
 }
@@ -137,12 +125,12 @@ TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
     ASSERT_TRUE(app.password_request);
     EXPECT_EQ(app.password_request->name, "locked.pdf");
     ASSERT_EQ(app.tabs.size(), 1u);
-    EXPECT_EQ(active_name(app), "plain.pdf");
+    EXPECT_EQ(active_file_name(app), "plain.pdf");
     EXPECT_EQ(app.tabs[0].view.current_page, 1u);
 
     submit_password_prompt(app, "u");
     ASSERT_TRUE(frames_until(app, [&] { return app.tabs.size() == 2; }));
-    EXPECT_EQ(active_name(app), "locked.pdf");
+    EXPECT_EQ(active_file_name(app), "locked.pdf");
 }
 
 TEST_F(StartupOpeningTest, AnAnswerThatAsksAgainWaitsBehindThePrompt) {

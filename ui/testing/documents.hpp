@@ -12,6 +12,7 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 
 namespace ts::ui::testing {
@@ -47,16 +48,25 @@ inline std::string write_protected_pdf(const std::filesystem::path& path,
     return path.string();
 }
 
-// Runs take_open_results until the condition holds (at most 60 s).
-template <typename Condition>
-bool take_results_until(App& app, Condition done) {
+// Runs take_open_results, then `also` (when given), until the condition
+// holds (at most 60 s).
+template <typename Condition, typename Also = void (*)(App&)>
+bool take_results_until(App& app, Condition done, Also also = [](App&) {}) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         take_open_results(app);
+        also(app);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// The file name of the active tab's document ("" without one).
+inline std::string active_file_name(const App& app) {
+    if (!app.active_tab) return "";
+    const engine::Session* session = tab_session(app, *app.active_tab);
+    return session ? session->file_name : "";
 }
 
 }  // namespace ts::ui::testing
