@@ -90,16 +90,14 @@ using Array = std::vector<Object>;
 
 // A stream kept behind a pointer of its own, so that the largest kind does
 // not set the size of every Object. Copies are deep, as for the other kinds.
+// Copying and moving a Stream needs DictEntry complete, so those members
+// are defined below it.
 class BoxedStream {
 public:
-    BoxedStream(Stream stream) : stream_(std::make_unique<Stream>(std::move(stream))) {}
-    BoxedStream(const BoxedStream& other)
-        : stream_(other.stream_ ? std::make_unique<Stream>(*other.stream_) : nullptr) {}
+    BoxedStream(Stream stream);
+    BoxedStream(const BoxedStream& other);
     BoxedStream(BoxedStream&&) noexcept = default;
-    BoxedStream& operator=(const BoxedStream& other) {
-        if (this != &other) stream_ = other.stream_ ? std::make_unique<Stream>(*other.stream_) : nullptr;
-        return *this;
-    }
+    BoxedStream& operator=(const BoxedStream& other);
     BoxedStream& operator=(BoxedStream&&) noexcept = default;
 
     const Stream* get() const { return stream_.get(); }
@@ -210,6 +208,14 @@ struct DictEntry {
 
 inline std::size_t Dictionary::size() const { return entries.size(); }
 inline bool Dictionary::empty() const { return entries.empty(); }
+
+inline BoxedStream::BoxedStream(Stream stream) : stream_(std::make_unique<Stream>(std::move(stream))) {}
+inline BoxedStream::BoxedStream(const BoxedStream& other)
+    : stream_(other.stream_ ? std::make_unique<Stream>(*other.stream_) : nullptr) {}
+inline BoxedStream& BoxedStream::operator=(const BoxedStream& other) {
+    if (this != &other) stream_ = other.stream_ ? std::make_unique<Stream>(*other.stream_) : nullptr;
+    return *this;
+}
 
 inline Object::Object() = default;
 inline Object::Object(Value v) : value_(std::move(v)) {}
