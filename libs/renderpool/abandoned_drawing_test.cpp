@@ -112,6 +112,9 @@ TEST(AbandonedDrawing, APagePastTheTimeLimitIsSkippedAndTheOthersStillDraw) {
     EXPECT_GT(light.width, 0u);
     EXPECT_EQ(overran.error, page_overrun_message(spot, kLimit));
     EXPECT_TRUE(overran.pixels.empty());
+    // One answer per request: a worker the limit took does not queue the
+    // page again behind the watchdog's own retry.
+    EXPECT_TRUE(fixtures::poll_results(pool, 1, 500ms).empty());
 
     queue_render_requests(pool, {spot, fixtures::raster(1, 1)});
     const auto again = fixtures::poll_results(pool, 2, 10s);

@@ -92,6 +92,7 @@ class Worker {
             Obtained obtained = obtain_document(flags.cancel);
             if (std::holds_alternative<Stopped>(obtained) ||
                 std::holds_alternative<Cancelled>(obtained)) {
+                if (given_up()) return false;
                 clear_slot();
                 requeue_and_wake(request);
                 return std::holds_alternative<Cancelled>(obtained);
@@ -125,6 +126,9 @@ class Worker {
             std::lock_guard lock(pool_->failed_mutex);
             pool_->failed.insert({request.page, request.want_text});
         }
+        // A job the time limit took is answered or redone elsewhere; its
+        // late result would queue the request a second time.
+        if (given_up()) return false;
         clear_slot();
         RenderResult result =
             build_render_result(request, std::move(outcome), warnings_.take(), start);
@@ -239,7 +243,7 @@ class Worker {
     }
 
     bool finish_interrupted(const RenderRequest& request, Interruption why) {
-        if (why == Interruption::GivenUp) return false;
+        if (why == Interruption::GivenUp || given_up()) return false;
         clear_slot();
         requeue_and_wake(request);
         return why == Interruption::Cancelled;
@@ -353,6 +357,13 @@ class Worker {
                      : held_->shared() ? JobPhase::SharedDocument
                                        : JobPhase::OwnDocument;
         return flags;
+    }
+
+    // Whether the time limit took this worker's job: the watchdog has then
+    // answered it or queued it again, so the worker must not queue it too.
+    bool given_up() {
+        std::lock_guard lock(pool_->slots_mutex);
+        return !pool_->slots.at(number_).request;
     }
 
     void clear_slot() {
