@@ -763,14 +763,13 @@ check_slow() {
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
   unset TESSOLAN_RENDERER TESSOLAN_LOG
 
-  # The open worker takes files in turn: the normal one opens and draws
-  # while the page tree is still being read.
-  launch_timed kids "$work/normal.pdf" "$work/kids.pdf"
+  # The page tree that lists one page 200,000 times is read first, on the
+  # open worker, with the window already up; the normal file named after it
+  # opens next and draws.
+  launch_timed kids "$work/kids.pdf" "$work/normal.pdf"
   wait_for_title "$app" "normal.pdf - Tessolan Local"
   wait_for_page "#FF0000" slow-kids-normal
-  # Reading the page tree may take long, and ending waits for it: this run
-  # has shown what it must.
-  kill -KILL "$app"
+  kill -TERM "$app"
   wait "$app" 2>/dev/null
 
   launch_timed spot "$work/normal.pdf" "$work/spot.pdf"
