@@ -111,16 +111,22 @@ TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
     EXPECT_EQ(chosen, (std::vector<std::string>{"/tmp/a b.pdf", "/tmp/c.pdf"}));
 }
 
+// Starts one dialog and runs frames until it has closed: how often its
+// continuation ran.
+int continuations_of_one_dialog(AppFrames& frames) {
+    frames.start();
+    int calls = 0;
+    start_file_dialog(frames.app, {}, false,
+                      [&](App&, const std::vector<std::string>&) { ++calls; });
+    frames_until_closed(frames);
+    return calls;
+}
+
 TEST(FilePicker, CancelledOrMissingDialogs) {
     {
         FakeDialogProgram program("exit 1");
         AppFrames frames;
-        frames.start();
-        int calls = 0;
-        start_file_dialog(frames.app, {}, false,
-                          [&](App&, const std::vector<std::string>&) { ++calls; });
-        frames_until_closed(frames);
-        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(continuations_of_one_dialog(frames), 0);
         EXPECT_FALSE(frames.app.notice.notice);
     }
     {
@@ -128,11 +134,7 @@ TEST(FilePicker, CancelledOrMissingDialogs) {
         TestFolder empty;
         ::setenv("PATH", empty.path().c_str(), 1);
         AppFrames frames;
-        frames.start();
-        int calls = 0;
-        start_file_dialog(frames.app, {}, false,
-                          [&](App&, const std::vector<std::string>&) { ++calls; });
-        frames_until_closed(frames);
+        const int calls = continuations_of_one_dialog(frames);
         ::setenv("PATH", old_path.c_str(), 1);
         EXPECT_EQ(calls, 0);
         ASSERT_TRUE(frames.app.notice.notice);
