@@ -1,0 +1,20 @@
+#include "forms/action_script.hpp"
+
+#include "forms/read_helpers.hpp"
+
+namespace ts::forms {
+
+std::optional<std::string> action_script_text(const cos::Document& document,
+                                              const cos::Object& action, StreamTexts& streams) {
+    cos::SharedObject resolved = cos::resolve_object(document, action);
+    const cos::Dictionary* dict = dictionary_of(*resolved);
+    if (!dict) return std::nullopt;
+    const cos::Object* js = cos::dict_get(*dict, "JS");
+    if (!js) return std::nullopt;
+    if (auto text = streams.text(document, *js, StreamTextForm::Utf8Lossy)) return text;
+    cos::SharedObject script = cos::resolve_object(document, *js);
+    if (const cos::PdfString* s = script->as_string()) return cos::decode_text_string(s->bytes);
+    return std::nullopt;
+}
+
+}  // namespace ts::forms

@@ -1,0 +1,408 @@
+#include "forms/field_tree.hpp"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "base/white_space.hpp"
+#include "cos/page_tree.hpp"
+#include "forms/action_script.hpp"
+#include "forms/af_scripts.hpp"
+#include "forms/appearance_basics.hpp"
+#include "forms/button_action.hpp"
+#include "forms/names.hpp"
+#include "forms/read_helpers.hpp"
+#include "forms/stream_texts.hpp"
+#include "forms/tab_order.hpp"
+
+namespace ts::forms {
+
+namespace {
+
+constexpr std::string_view kDefaultDa = "/Helv 0 Tf 0 g";
+
+struct Place {
+    std::size_t page = 0;
+    std::size_t annot_index = 0;
+};
+
+// What a field dictionary hands down to its children. Value objects stay
+// inside the dictionary object that holds them.
+struct Inherited {
+    std::string prefix;
+    std::optional<std::string> field_type;
+    std::optional<std::uint32_t> flags;
+    cos::SharedObject value_owner;
+    const cos::Object* value = nullptr;
+    cos::SharedObject default_owner;
+    const cos::Object* default_value = nullptr;
+    std::optional<std::string> default_appearance;
+    std::optional<std::int64_t> quadding;
+    std::optional<std::uint64_t> max_len;
+};
+
+struct Reading {
+    const cos::Document& document;
+    std::vector<cos::Reference> pages;
+    std::vector<std::vector<cos::Reference>> page_annots;
+    std::vector<TabOrder> page_orders;
+    std::unordered_map<cos::Reference, Place, ReferenceHash> places;
+    ReferenceSet read;
+    std::vector<FormField> fields;
+    std::vector<std::vector<std::size_t>> annot_positions;  // per field, per widget
+    StreamTexts streams;
+};
+
+std::optional<std::string> text_entry(const cos::Dictionary& dict, std::string_view key) {
+    const cos::Object* value = cos::dict_get(dict, key);
+    return value ? object_text(*value) : std::nullopt;
+}
+
+void inherit(Inherited& state, const cos::SharedObject& owner, const cos::Dictionary& dict) {
+    if (auto t = text_entry(dict, "T")) {
+        state.prefix = state.prefix.empty() ? std::move(*t) : state.prefix + "." + *t;
+    }
+    if (auto type = cos::dict_get_name(dict, "FT")) state.field_type = std::string(*type);
+    if (const cos::Object* ff = cos::dict_get(dict, "Ff")) {
+        const auto flags = cos::object_to_int(*ff);
+        if (flags && *flags >= 0 && *flags <= std::numeric_limits<std::uint32_t>::max()) {
+            state.flags = static_cast<std::uint32_t>(*flags);
+        }
+    }
+    if (const cos::Object* v = cos::dict_get(dict, "V")) {
+        state.value_owner = owner;
+        state.value = v;
+    }
+    if (const cos::Object* dv = cos::dict_get(dict, "DV")) {
+        state.default_owner = owner;
+        state.default_value = dv;
+    }
+    if (auto da = text_entry(dict, "DA")) state.default_appearance = std::move(*da);
+    if (const cos::Object* q = cos::dict_get(dict, "Q")) {
+        if (auto quadding = cos::object_to_int(*q)) state.quadding = *quadding;
+    }
+    if (const cos::Object* max_len = cos::dict_get(dict, "MaxLen")) {
+        if (auto n = cos::object_to_int(*max_len)) {
+            if (*n < 0) {
+                state.max_len.reset();
+            } else {
+                state.max_len = static_cast<std::uint64_t>(*n);
+            }
+        }
+    }
+}
+
+std::array<double, 4> read_widget_rect(const cos::Document& document, const cos::Dictionary& dict) {
+    const cos::Object* rect = cos::dict_get(dict, "Rect");
+    if (!rect) return {0, 0, 0, 0};
+    cos::SharedObject resolved = cos::resolve_object(document, *rect);
+    const cos::Array* items = resolved->as_array();
+    if (!items || items->size() != 4) return {0, 0, 0, 0};
+    std::array<double, 4> v{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto n = (*items)[i].as_number();
+        if (!n) return {0, 0, 0, 0};
+        v[i] = *n;
+    }
+    // fmin and fmax pass over a NaN in favour of the other corner.
+    return {std::fmin(v[0], v[2]), std::fmin(v[1], v[3]), std::fmax(v[0], v[2]),
+            std::fmax(v[1], v[3])};
+}
+
+std::optional<std::string> read_on_state(const cos::Document& document,
+                                         const cos::Dictionary& dict) {
+    const cos::Object* ap = cos::dict_get(dict, "AP");
+    if (!ap) return std::nullopt;
+    const auto ap_dict = cos::resolve_dict(document, *ap);
+    const cos::Object* n = ap_dict ? cos::dict_get(*ap_dict, "N") : nullptr;
+    if (!n) return std::nullopt;
+    cos::SharedObject normal = cos::resolve_object(document, *n);
+    const cos::Dictionary* states = dictionary_of(*normal);
+    if (!states) return std::nullopt;
+    for (const cos::DictEntry& entry : states->entries) {
+        if (entry.key != "Off") return name_bytes_to_string(entry.key);
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldWidget> read_widget(Reading& reading, cos::Reference ref, FieldKind kind,
+                                       std::string_view default_da,
+                                       const cos::Dictionary& field_dict,
+                                       std::size_t& annot_position) {
+    const cos::Document& document = reading.document;
+    cos::SharedObject object = cos::get_object(document, ref.number);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    if (!dict) return std::nullopt;
+    FieldWidget widget;
+    widget.object = ref;
+    if (auto place = reading.places.find(ref); place != reading.places.end()) {
+        widget.page = place->second.page;
+        annot_position = place->second.annot_index;
+    }
+    widget.rect = read_widget_rect(document, *dict);
+    if (auto as = cos::dict_get_name(*dict, "AS")) widget.appearance_state = name_bytes_to_string(*as);
+    if (kind == FieldKind::CheckBox || kind == FieldKind::Radio) {
+        widget.on_state = read_on_state(document, *dict);
+    }
+    if (kind == FieldKind::PushButton) {
+        if (const cos::Object* mk = cos::dict_get(*dict, "MK")) {
+            if (auto mk_dict = cos::resolve_dict(document, *mk)) {
+                const cos::Object* ca = cos::dict_get(*mk_dict, "CA");
+                if (const cos::PdfString* s = ca ? ca->as_string() : nullptr) {
+                    widget.caption = cos::decode_text_string(s->bytes);
+                }
+            }
+        }
+    }
+    if (kind == FieldKind::List) {
+        widget.list_layout = list_box_layout(document, default_da, &field_dict, *dict);
+    }
+    widget.rotation = widget_rotation(document, *dict);
+    std::int64_t flags = 0;
+    if (const cos::Object* f = cos::dict_get(*dict, "F")) flags = cos::object_to_int(*f).value_or(0);
+    widget.hidden = (flags & 2) || (flags & 32);
+    widget.locked = (flags & 128) != 0;
+    return widget;
+}
+
+std::vector<FieldOption> read_options(const cos::Document& document, const cos::Dictionary& dict) {
+    std::vector<FieldOption> options;
+    const cos::Object* opt = cos::dict_get(dict, "Opt");
+    if (!opt) return options;
+    cos::SharedObject resolved = cos::resolve_object(document, *opt);
+    const cos::Array* items = resolved->as_array();
+    if (!items) return options;
+    for (const cos::Object& item : *items) {
+        cos::SharedObject value = cos::resolve_object(document, item);
+        if (const cos::Array* pair = value->as_array()) {
+            if (pair->size() < 2) continue;
+            auto export_value = object_text(*cos::resolve_object(document, (*pair)[0]));
+            auto label = object_text(*cos::resolve_object(document, (*pair)[1]));
+            if (export_value && label) options.push_back({std::move(*export_value), std::move(*label)});
+        } else if (auto text = object_text(*value)) {
+            options.push_back({*text, *text});
+        }
+    }
+    return options;
+}
+
+bool is_blank(std::string_view script) { return base::trim_white_space(script).empty(); }
+
+FieldActions read_actions(Reading& reading, const cos::Dictionary& dict,
+                          std::span<const cos::Reference> widgets) {
+    const cos::Document& document = reading.document;
+    FieldActions actions;
+    std::optional<cos::Dictionary> aa;
+    if (const cos::Object* own = cos::dict_get(dict, "AA")) aa = cos::resolve_dict(document, *own);
+    if (!aa && widgets.size() == 1) {
+        cos::SharedObject widget = cos::get_object(document, widgets.front().number);
+        if (const cos::Dictionary* widget_dict = dictionary_of(*widget)) {
+            if (const cos::Object* w_aa = cos::dict_get(*widget_dict, "AA")) {
+                aa = cos::resolve_dict(document, *w_aa);
+            }
+        }
+    }
+    if (!aa) return actions;
+    auto script_of = [&](std::string_view key) -> std::optional<std::string> {
+        const cos::Object* action = cos::dict_get(*aa, key);
+        if (!action) return std::nullopt;
+        return action_script_text(document, *action, reading.streams);
+    };
+    auto keep = [&](std::optional<std::string>& slot, std::string script, const char* event) {
+        if (is_blank(script)) return;
+        slot = std::move(script);
+        actions.script_events.emplace_back(event);
+    };
+    if (auto script = script_of("F")) {
+        if (auto format = parse_af_action(*script)) {
+            actions.format = std::move(*format);
+        } else {
+            keep(actions.format_script, std::move(*script), "format");
+        }
+    }
+    if (actions.format.is_none()) {
+        if (auto script = script_of("K")) {
+            if (auto format = parse_af_action(*script)) {
+                if (std::holds_alternative<FieldFormat::Mask>(format->value)) {
+                    actions.format = std::move(*format);
+                }
+            } else {
+                keep(actions.keystroke_script, std::move(*script), "keystroke");
+            }
+        }
+    }
+    if (auto script = script_of("V")) {
+        if (auto range = parse_range_validate(*script)) {
+            actions.range = *range;
+        } else {
+            keep(actions.validate_script, std::move(*script), "validate");
+        }
+    }
+    if (auto script = script_of("C")) {
+        if (auto calculation = parse_calculate_action(*script)) {
+            actions.calculation = std::move(*calculation);
+        } else {
+            keep(actions.calculate_script, std::move(*script), "calculate");
+        }
+    }
+    return actions;
+}
+
+// Kid references of a field dictionary.
+std::vector<cos::Reference> kid_refs(const cos::Document& document, const cos::Dictionary& dict) {
+    std::vector<cos::Reference> kids;
+    const cos::Object* value = cos::dict_get(dict, "Kids");
+    if (!value) return kids;
+    cos::SharedObject resolved = cos::resolve_object(document, *value);
+    if (const cos::Array* items = resolved->as_array()) {
+        for (const cos::Object& item : *items) {
+            if (const cos::Reference* ref = item.as_ref()) kids.push_back(*ref);
+        }
+    }
+    return kids;
+}
+
+void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, std::size_t depth) {
+    if (depth > kMaxFieldDepth) return;
+    if (!reading.read.insert(ref).second) return;
+    const cos::Document& document = reading.document;
+    cos::SharedObject object = cos::get_object(document, ref.number);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    if (!dict) return;
+
+    Inherited state = parent;
+    inherit(state, object, *dict);
+
+    const std::vector<cos::Reference> kids = kid_refs(document, *dict);
+    std::vector<cos::Reference> named_kids;
+    for (const cos::Reference& kid : kids) {
+        cos::SharedObject kid_object = cos::get_object(document, kid.number);
+        const cos::Dictionary* kid_dict = dictionary_of(*kid_object);
+        if (kid_dict && cos::dict_contains(*kid_dict, "T")) named_kids.push_back(kid);
+    }
+    if (!named_kids.empty()) {
+        for (const cos::Reference& kid : named_kids) read_field(reading, kid, state, depth + 1);
+        return;
+    }
+
+    std::vector<cos::Reference> widget_refs;
+    if (cos::dict_contains(*dict, "Rect")) {
+        widget_refs.push_back(ref);
+    } else {
+        widget_refs = kids;
+    }
+
+    FormField field;
+    const std::uint32_t flags = state.flags.value_or(0);
+    const auto kind = field_kind(state.field_type, flags);
+    if (!kind) return;
+    field.actions = read_actions(reading, *dict, widget_refs);
+    if (kind == FieldKind::PushButton) {
+        field.button_action =
+            read_button_action(document, *dict, widget_refs, reading.pages, reading.streams);
+    }
+    field.name = state.prefix;
+    field.kind = *kind;
+    field.flags = flags;
+    field.default_appearance = state.default_appearance.value_or(std::string(kDefaultDa));
+    std::vector<std::size_t> positions;
+    for (const cos::Reference& widget_ref : widget_refs) {
+        std::size_t position = 0;
+        if (auto widget = read_widget(reading, widget_ref, *kind, field.default_appearance, *dict,
+                                      position)) {
+            field.widgets.push_back(std::move(*widget));
+            positions.push_back(position);
+        }
+    }
+    field.options = read_options(document, *dict);
+    field.value = field_value_texts(document, state.value, reading.streams);
+    field.default_value = field_value_texts(document, state.default_value, reading.streams);
+    field.quadding = state.quadding.value_or(0);
+    field.max_len = state.max_len;
+    if (const cos::Object* tu = cos::dict_get(*dict, "TU")) {
+        field.tooltip = object_text_or(document, std::nullopt, *tu);
+    }
+    field.object = ref;
+    reading.fields.push_back(std::move(field));
+    reading.annot_positions.push_back(std::move(positions));
+}
+
+Inherited root_state(const std::optional<cos::Dictionary>& acroform) {
+    Inherited root;
+    if (!acroform) return root;
+    root.default_appearance = text_entry(*acroform, "DA");
+    if (const cos::Object* q = cos::dict_get(*acroform, "Q")) root.quadding = cos::object_to_int(*q);
+    return root;
+}
+
+void map_pages(Reading& reading) {
+    const cos::Document& document = reading.document;
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    reading.pages.reserve(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const cos::Dictionary& page = pages[p].dict;
+        reading.pages.push_back({pages[p].number, pages[p].generation});
+        const auto tabs = cos::dict_get_name(page, "Tabs");
+        reading.page_orders.push_back(tabs == "R"   ? TabOrder::Rows
+                                      : tabs == "C" ? TabOrder::Columns
+                                                    : TabOrder::Annotations);
+        std::vector<cos::Reference> annots;
+        if (const cos::Object* value = cos::dict_get(page, "Annots")) {
+            cos::SharedObject resolved = cos::resolve_object(document, *value);
+            if (const cos::Array* items = resolved->as_array()) {
+                for (std::size_t i = 0; i < items->size(); ++i) {
+                    const cos::Reference* ref = (*items)[i].as_ref();
+                    if (!ref) continue;
+                    annots.push_back(*ref);
+                    reading.places.try_emplace(*ref, Place{p, i});
+                }
+            }
+        }
+        reading.page_annots.push_back(std::move(annots));
+    }
+}
+
+bool is_unlisted_widget(const cos::Document& document, const cos::Reference& ref) {
+    cos::SharedObject object = cos::get_object(document, ref.number);
+    const cos::Dictionary* dict = object->as_dict();
+    if (!dict) return false;
+    const cos::Object* subtype = cos::dict_get(*dict, "Subtype");
+    if (!subtype || !subtype->is_name("Widget")) return false;
+    return cos::dict_contains(*dict, "FT") || cos::dict_contains(*dict, "T") ||
+           cos::dict_contains(*dict, "Parent");
+}
+
+}  // namespace
+
+FormFields read_form_fields(const cos::Document& document) {
+    Reading reading{document, {}, {}, {}, {}, {}, {}, {}, StreamTexts()};
+    map_pages(reading);
+    const std::optional<cos::Dictionary> acroform = find_acroform(document);
+    const Inherited root = root_state(acroform);
+    if (acroform) {
+        if (const cos::Object* fields = cos::dict_get(*acroform, "Fields")) {
+            cos::SharedObject resolved = cos::resolve_object(document, *fields);
+            if (const cos::Array* items = resolved->as_array()) {
+                for (const cos::Object& item : *items) {
+                    if (const cos::Reference* ref = item.as_ref()) read_field(reading, *ref, root, 0);
+                }
+            }
+        }
+    }
+    const std::size_t listed = reading.fields.size();
+    for (const std::vector<cos::Reference>& annots : reading.page_annots) {
+        for (const cos::Reference& ref : annots) {
+            if (reading.read.contains(ref) || !is_unlisted_widget(document, ref)) continue;
+            if (auto top = unlisted_field_root(document, ref.number, ref.generation, reading.read)) {
+                read_field(reading, *top, root, 0);
+            }
+        }
+    }
+    number_tab_order(reading.fields, reading.page_orders, reading.annot_positions);
+    FormFields result;
+    result.unlisted_count = reading.fields.size() - listed;
+    result.fields = std::move(reading.fields);
+    return result;
+}
+
+}  // namespace ts::forms
