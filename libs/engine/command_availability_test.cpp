@@ -154,7 +154,7 @@ TEST_F(CommandAvailability, RequirementsThatNeedContent) {
         session.id = index + 1;
         session.structure.inspected.comments.resize(2);
         session.structure.inspected.comments[1].subtype = "Redact";
-        session.form_fields = std::make_shared<const std::vector<FormField>>(1);
+        session.form_fields = std::make_shared<const std::vector<forms::FormField>>(1);
         session.added_items_cache = std::vector<AddedItem>{{0, 7, std::nullopt}, {1, 8, 1}};
         session.undo.push_back(HistoryStep{});
         session.redo.push_back(HistoryStep{});

@@ -10,7 +10,8 @@
 #include "cos/page_tree.hpp"
 #include "cos/writer.hpp"
 #include "cos/xref.hpp"
-#include "engine/adapters/forms.hpp"
+#include "forms/field_tree.hpp"
+#include "forms/read_helpers.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/clock.hpp"
 #include "engine/edit_context.hpp"
@@ -145,13 +146,7 @@ bool same_appearance(const cos::Dictionary& a, const cos::Dictionary& b) {
 
 // The form's /NeedAppearances flag.
 bool needs_appearances(const cos::Document& document) {
-    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
-    if (!root) return false;
-    const std::optional<cos::Dictionary> catalog =
-        cos::resolve_dict(document, *cos::get_object(document, root->number));
-    const cos::Object* form_value = catalog ? cos::dict_get(*catalog, "AcroForm") : nullptr;
-    const std::optional<cos::Dictionary> form =
-        form_value ? cos::resolve_dict(document, *form_value) : std::nullopt;
+    const std::optional<cos::Dictionary> form = forms::find_acroform(document);
     const cos::Object* flag = form ? cos::dict_get(*form, "NeedAppearances") : nullptr;
     if (!flag) return false;
     const bool* value = cos::resolve_object(document, *flag)->as_bool();
@@ -160,7 +155,7 @@ bool needs_appearances(const cos::Document& document) {
 
 std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Document& copy) {
     std::vector<UndrawnWidget> found;
-    std::optional<std::vector<FormField>> fields;
+    std::optional<std::vector<forms::FormField>> fields;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(copy);
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const cos::Object* annots_value = cos::dict_get(pages[page].dict, "Annots");
@@ -183,13 +178,15 @@ std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Doc
                 continue;
             }
             if (cos::dict_get_name(*widget, "Subtype") != "Widget") continue;
-            if (!fields) fields = read_form_fields(copy).fields;
+            if (!fields) fields = forms::read_form_fields(copy).fields;
             std::optional<std::string> name;
-            for (const FormField& field : *fields) {
-                if (std::find(field.widget_numbers.begin(), field.widget_numbers.end(),
-                              reference->number) != field.widget_numbers.end() ||
-                    field.object_number == reference->number) {
-                    name = field.full_name;
+            for (const forms::FormField& field : *fields) {
+                if (std::any_of(field.widgets.begin(), field.widgets.end(),
+                                [&](const forms::FieldWidget& widget) {
+                                    return widget.object.number == reference->number;
+                                }) ||
+                    field.object.number == reference->number) {
+                    name = field.name;
                     break;
                 }
             }

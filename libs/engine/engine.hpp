@@ -9,10 +9,10 @@
 
 #include "cos/document.hpp"
 #include "engine/adapters/annot.hpp"
-#include "engine/adapters/forms.hpp"
 #include "engine/adapters/sign.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/session_records.hpp"
+#include "forms/field_model.hpp"
 #include "inspect/summary.hpp"
 #include "renderpool/render_pool.hpp"
 
@@ -51,8 +51,8 @@ struct Session {
     // Derived views.
     DocumentSummary structure;
     bool summary_stale = false;
-    std::shared_ptr<const std::vector<FormField>> form_fields =
-        std::make_shared<const std::vector<FormField>>();
+    std::shared_ptr<const std::vector<forms::FormField>> form_fields =
+        std::make_shared<const std::vector<forms::FormField>>();
     std::shared_ptr<const std::vector<SignatureInfo>> signatures =
         std::make_shared<const std::vector<SignatureInfo>>();
     SharedCertificates trusted_certificates = std::make_shared<const std::vector<Certificate>>();

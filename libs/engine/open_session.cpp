@@ -14,6 +14,7 @@
 #include "engine/clock.hpp"
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
+#include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 
 namespace ts::engine {
@@ -206,18 +207,18 @@ void check_page_list(OpenState& state) {
     }
 }
 
-std::vector<FormField> read_fields_with_warnings(cos::Document& document) {
-    FormFieldRead read = read_form_fields(document);
+std::vector<forms::FormField> read_fields_with_warnings(cos::Document& document) {
+    forms::FormFields read = forms::read_form_fields(document);
     mark_xfa_click_buttons(document, read.fields);
-    if (read.omitted_from_fields_list == 1) {
+    if (read.unlisted_count == 1) {
         cos::push_warning(document,
                           "the form's /Fields list omits 1 field; it was read from the page "
                           "annotations");
-    } else if (read.omitted_from_fields_list > 1) {
+    } else if (read.unlisted_count > 1) {
         cos::push_warning(document,
                           fmt::format("the form's /Fields list omits {} fields; they were "
                                       "read from the page annotations",
-                                      read.omitted_from_fields_list));
+                                      read.unlisted_count));
     }
     return std::move(read.fields);
 }
@@ -256,24 +257,26 @@ void append_script_requests(ScriptRequests& into, const ScriptRequests& from) {
     append(into.notices, from.notices);
 }
 
-void mark_xfa_click_buttons(cos::Document& document, std::vector<FormField>& fields) {
-    for (FormField& field : fields) {
-        if (field.kind != FieldKind::PushButton || field.has_action) continue;
+void mark_xfa_click_buttons(cos::Document& document, std::vector<forms::FormField>& fields) {
+    for (forms::FormField& field : fields) {
+        if (field.kind != forms::FieldKind::PushButton || field.button_action) continue;
         const bool marked =
-            carries_xfa_click(document, field.object_number) ||
-            std::any_of(field.widget_numbers.begin(), field.widget_numbers.end(),
-                        [&](std::uint32_t widget) { return carries_xfa_click(document, widget); });
+            carries_xfa_click(document, field.object.number) ||
+            std::any_of(field.widgets.begin(), field.widgets.end(),
+                        [&](const forms::FieldWidget& widget) {
+                            return carries_xfa_click(document, widget.object.number);
+                        });
         if (!marked) continue;
         std::optional<cos::Dictionary> dict =
-            cos::resolve_dict(document, *cos::get_object(document, field.object_number));
+            cos::resolve_dict(document, *cos::get_object(document, field.object.number));
         if (!dict) continue;
         cos::Dictionary action;
         cos::dict_set(action, "S", cos::Object::name("JavaScript"));
         cos::dict_set(action, "JS", cos::Object::string(""));
         cos::dict_set(*dict, "A", cos::Object(std::move(action)));
-        cos::set_object(document, field.object_number,
-                        cos::object_generation(document, field.object_number), std::move(*dict));
-        field.has_action = true;
+        cos::set_object(document, field.object.number, field.object.generation, std::move(*dict));
+        // What reading the field again would give for the empty script.
+        field.button_action = forms::ButtonAction{forms::ButtonAction::JavaScript{}};
     }
 }
 
@@ -403,7 +406,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         session.render_source, render_worker_count(), session.render_options, false);
 
     if (session.document) {
-        session.form_fields = std::make_shared<const std::vector<FormField>>(
+        session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
             read_fields_with_warnings(*session.document));
     }
 

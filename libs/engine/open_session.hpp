@@ -60,7 +60,7 @@ cos::SharedBytes make_render_source(std::optional<cos::Document>& document, Appe
 
 // Push buttons without an action whose field or widget carries TSXfaClick get
 // an empty script action, so the form scripts handle their clicks.
-void mark_xfa_click_buttons(cos::Document& document, std::vector<FormField>& fields);
+void mark_xfa_click_buttons(cos::Document& document, std::vector<forms::FormField>& fields);
 
 // Appends each text not yet present while the list holds fewer than 50.
 void add_notes(std::vector<std::string>& notes, const std::vector<std::string>& texts);

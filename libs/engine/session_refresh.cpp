@@ -13,6 +13,7 @@
 #include "engine/adapters/organize.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
+#include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 
 namespace ts::engine {
@@ -61,8 +62,8 @@ void empty_appearance_cache(Session& session) {
     session.appearance_cache.evictions = 0;
 }
 
-std::vector<FormField> read_marked_fields(cos::Document& document) {
-    std::vector<FormField> fields = read_form_fields(document).fields;
+std::vector<forms::FormField> read_marked_fields(cos::Document& document) {
+    std::vector<forms::FormField> fields = forms::read_form_fields(document).fields;
     mark_xfa_click_buttons(document, fields);
     return fields;
 }
@@ -95,8 +96,8 @@ void refresh_info(Session& session, const cos::SharedBytes& bytes) {
 }
 
 void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::SharedBytes& bytes) {
-    std::vector<FormField> fields = read_marked_fields(*session.document);
-    session.form_fields = std::make_shared<const std::vector<FormField>>(std::move(fields));
+    std::vector<forms::FormField> fields = read_marked_fields(*session.document);
+    session.form_fields = std::make_shared<const std::vector<forms::FormField>>(std::move(fields));
     inspect::StructureSummary& summary = session.structure.inspected;
     if (kind == RefreshKind::Forms) update_field_values(summary.form_fields, *session.form_fields);
     if (kind == RefreshKind::Comments) {
@@ -141,21 +142,21 @@ std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::D
 }
 
 void update_field_values(std::vector<inspect::InspectField>& listed,
-                         const std::vector<FormField>& fields) {
-    std::unordered_map<std::string_view, const FormField*> by_name;
+                         const std::vector<forms::FormField>& fields) {
+    std::unordered_map<std::string_view, const forms::FormField*> by_name;
     by_name.reserve(fields.size());
-    for (const FormField& field : fields) by_name.try_emplace(field.full_name, &field);
+    for (const forms::FormField& field : fields) by_name.try_emplace(field.name, &field);
     for (inspect::InspectField& entry : listed) {
         const auto found = by_name.find(entry.full_name);
         if (found == by_name.end()) continue;
-        const FormField& field = *found->second;
-        if (field.kind == FieldKind::CheckBox || field.kind == FieldKind::RadioButton) {
-            entry.value = field.values.empty() ? std::string("Off") : field.values.front();
+        const forms::FormField& field = *found->second;
+        if (field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio) {
+            entry.value = field.value.empty() ? std::string("Off") : field.value.front();
         } else {
             std::string joined;
-            for (std::size_t i = 0; i < field.values.size(); ++i) {
+            for (std::size_t i = 0; i < field.value.size(); ++i) {
                 if (i > 0) joined += ", ";
-                joined += field.values[i];
+                joined += field.value[i];
             }
             entry.value = std::move(joined);
         }
@@ -237,7 +238,8 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
     session.summary_stale = false;
     if (session.document) {
         session.form_fields =
-            std::make_shared<const std::vector<FormField>>(read_marked_fields(*session.document));
+            std::make_shared<const std::vector<forms::FormField>>(
+                read_marked_fields(*session.document));
     }
     if (reset_caches) session.added_items_cache.reset();
     session.cached_links.reset();

@@ -32,7 +32,7 @@ std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::D
 // a check box's or radio button's first value ("Off" without one), else all
 // values joined by ", ".
 void update_field_values(std::vector<inspect::InspectField>& listed,
-                         const std::vector<FormField>& fields);
+                         const std::vector<forms::FormField>& fields);
 
 // The inspection of `bytes`, the session's current bytes, read through its
 // loaded document as the open does instead of parsing the bytes once more.

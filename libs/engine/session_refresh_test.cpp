@@ -5,11 +5,13 @@
 namespace ts::engine {
 namespace {
 
-FormField field(std::string name, FieldKind kind, std::vector<std::string> values) {
-    FormField f;
-    f.full_name = std::move(name);
+using forms::FieldKind;
+
+forms::FormField field(std::string name, FieldKind kind, std::vector<std::string> values) {
+    forms::FormField f;
+    f.name = std::move(name);
     f.kind = kind;
-    f.values = std::move(values);
+    f.value = std::move(values);
     return f;
 }
 
@@ -21,11 +23,11 @@ inspect::InspectField listed(std::string name, std::optional<std::string> value)
 }
 
 TEST(UpdateFieldValues, ListedFieldsTakeTheirFieldsValues) {
-    const std::vector<FormField> fields = {
+    const std::vector<forms::FormField> fields = {
         field("box", FieldKind::CheckBox, {}),
-        field("radio", FieldKind::RadioButton, {"Yes", "No"}),
+        field("radio", FieldKind::Radio, {"Yes", "No"}),
         field("text", FieldKind::Text, {"new"}),
-        field("choice", FieldKind::Choice, {"a", "b", "c"}),
+        field("choice", FieldKind::List, {"a", "b", "c"}),
         field("empty", FieldKind::Text, {}),
         field("twice", FieldKind::Text, {"first"}),
         field("twice", FieldKind::Text, {"second"}),

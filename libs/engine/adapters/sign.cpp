@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/adapters/document_parts.hpp"
+#include "forms/read_helpers.hpp"
 
 namespace ts::engine {
 
@@ -54,7 +54,7 @@ void walk_fields(FieldWalk& walk, const cos::Object* kids, const std::string& pa
 }
 
 std::vector<SignatureInfo> signature_fields(const cos::Document& document) {
-    const std::optional<cos::Dictionary> form = acro_form_dict(document);
+    const std::optional<cos::Dictionary> form = forms::find_acroform(document);
     if (!form) return {};
     FieldWalk walk{document, {}};
     walk_fields(walk, cos::dict_get(*form, "Fields"), "", false, 0);

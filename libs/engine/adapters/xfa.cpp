@@ -1,6 +1,6 @@
 #include "engine/adapters/xfa.hpp"
 
-#include "engine/adapters/document_parts.hpp"
+#include "forms/read_helpers.hpp"
 
 namespace ts::engine {
 
@@ -10,12 +10,12 @@ constexpr std::size_t kMaxWarnings = 1000;
 }  // namespace
 
 bool has_xfa_form(const cos::Document& document) {
-    const std::optional<cos::Dictionary> form = acro_form_dict(document);
+    const std::optional<cos::Dictionary> form = forms::find_acroform(document);
     return form && cos::dict_get(*form, "XFA") != nullptr;
 }
 
 std::optional<XfaLayout> read_xfa_layout_warnings(const cos::Document& document) {
-    const std::optional<cos::Dictionary> form = acro_form_dict(document);
+    const std::optional<cos::Dictionary> form = forms::find_acroform(document);
     if (!form) return std::nullopt;
     const cos::Object* stored = cos::dict_get(*form, "TSXfaLayout");
     if (!stored) return std::nullopt;
