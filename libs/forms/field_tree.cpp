@@ -20,6 +20,7 @@ namespace ts::forms {
 namespace {
 
 constexpr std::string_view kDefaultDa = "/Helv 0 Tf 0 g";
+constexpr std::size_t kFieldsReserveHint = 1 << 20;
 
 struct Place {
     std::size_t page = 0;
@@ -186,7 +187,13 @@ std::vector<FieldOption> read_options(const cos::Document& document, const cos::
     return options;
 }
 
-bool is_blank(std::string_view script) { return base::trim_white_space(script).empty(); }
+// ASCII white space is passed over bytewise first: a script of megabytes of
+// blanks is then not decoded character by character.
+bool is_blank(std::string_view script) {
+    const std::size_t first = script.find_first_not_of(" \t\n\v\f\r");
+    if (first == std::string_view::npos) return true;
+    return base::trim_white_space(script.substr(first)).empty();
+}
 
 FieldActions read_actions(Reading& reading, const cos::Dictionary& dict,
                           std::span<const cos::Reference> widgets) {
@@ -292,10 +299,11 @@ void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, s
         widget_refs = kids;
     }
 
-    FormField field;
     const std::uint32_t flags = state.flags.value_or(0);
     const auto kind = field_kind(state.field_type, flags);
     if (!kind) return;
+    // Built in place: a form may hold hundreds of thousands of records.
+    FormField& field = reading.fields.emplace_back();
     field.actions = read_actions(reading, *dict, widget_refs);
     if (kind == FieldKind::PushButton) {
         field.button_action =
@@ -323,7 +331,6 @@ void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, s
         field.tooltip = object_text_or(document, std::nullopt, *tu);
     }
     field.object = ref;
-    reading.fields.push_back(std::move(field));
     reading.annot_positions.push_back(std::move(positions));
 }
 
@@ -383,6 +390,8 @@ FormFields read_form_fields(const cos::Document& document) {
         if (const cos::Object* fields = cos::dict_get(*acroform, "Fields")) {
             cos::SharedObject resolved = cos::resolve_object(document, *fields);
             if (const cos::Array* items = resolved->as_array()) {
+                // A hint only: an entry may hold no field or many.
+                reading.fields.reserve(std::min<std::size_t>(items->size(), kFieldsReserveHint));
                 for (const cos::Object& item : *items) {
                     if (const cos::Reference* ref = item.as_ref()) read_field(reading, *ref, root, 0);
                 }

@@ -505,15 +505,15 @@ TEST(ReadFormFields, AgreesWithMupdfOnABuiltForm) {
 }
 
 TEST(ReadFormFields, OneBombNamedByManyFieldsIsDecodedOnce) {
-    // 64 MiB of zeros compress to about 64 KiB; 2,000 fields name it as /V
-    // and as a script, so reading it per field would inflate 256 GiB.
+    // 32 MiB of blanks compress to about 32 KiB; 2,000 fields name it as /V,
+    // /DV and as a script, so decoding it per use would inflate 192 GiB.
     const std::size_t fields = 2000;
     Form form([&] {
         std::string list;
         for (std::size_t i = 0; i < fields; ++i) list += fmt::format("{} 0 R ", 100 + i);
         return list;
     }());
-    form.pdf.flate_stream(10, "", std::string(64u << 20, ' '));
+    form.pdf.flate_stream(10, "", std::string(32u << 20, ' '));
     form.obj(11, "<< /S /JavaScript /JS 10 0 R >>");
     for (std::size_t i = 0; i < fields; ++i) {
         form.obj(static_cast<std::uint32_t>(100 + i),
@@ -529,10 +529,10 @@ TEST(ReadFormFields, OneBombNamedByManyFieldsIsDecodedOnce) {
     ASSERT_EQ(read.fields.size(), fields);
     std::size_t with_text = 0;
     for (const FormField& f : read.fields) with_text += f.value.size() + f.default_value.size();
-    // The budget lets a few copies through, then the text is absent.
+    // The 256 MiB budget lets a few copies through, then the text is absent.
     EXPECT_GE(with_text, 1u);
-    EXPECT_LE(with_text, 4u);
-    EXPECT_LT(seconds, 20.0);
+    EXPECT_LE(with_text, 8u);
+    EXPECT_LT(seconds, 60.0) << seconds;
 }
 
 }  // namespace

@@ -30,10 +30,12 @@ std::optional<std::string> StreamTexts::text(const cos::Document& document,
         const auto key = std::make_pair(ref->number, form);
         auto found = decoded_.find(key);
         if (found == decoded_.end()) {
-            cos::SharedObject object = cos::get_object(document, ref->number);
-            const cos::Stream* stream = object->as_stream();
             std::optional<std::string> text;
-            if (stream) text = decode(*stream, form);
+            if (!failed_.contains(ref->number)) {
+                cos::SharedObject object = cos::get_object(document, ref->number);
+                if (const cos::Stream* stream = object->as_stream()) text = decode(*stream, form);
+                if (!text) failed_.insert(ref->number);
+            }
             found = decoded_.emplace(key, std::move(text)).first;
         }
         return charge(found->second);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +39,9 @@ private:
 
     std::uint64_t remaining_;
     std::map<std::pair<std::uint32_t, StreamTextForm>, std::optional<std::string>> decoded_;
+    // Streams that failed to decode once fail in every form: a bomb is
+    // inflated to the budget only once.
+    std::set<std::uint32_t> failed_;
 };
 
 }  // namespace ts::forms

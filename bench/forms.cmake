@@ -1,0 +1,1 @@
+ts_add_benchmark(form_fields ${CMAKE_CURRENT_SOURCE_DIR}/form_fields.cpp LIBS ts_forms ts_mupdf_static)
