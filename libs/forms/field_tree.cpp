@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::string_view kDefaultDa = "/Helv 0 Tf 0 g";
 constexpr std::size_t kFieldsReserveHint = 1 << 20;
+// Kid references looked at in one reading. Fields may share one /Kids array
+// by reference, so without a bound a small file could make every field read
+// every widget of every other: past it, further kids count as absent.
+constexpr std::size_t kMaxKidVisits = 1'000'000;
 
 struct Place {
     std::size_t page = 0;
@@ -52,6 +56,7 @@ struct Reading {
     std::vector<FormField> fields;
     std::vector<std::vector<std::size_t>> annot_positions;  // per field, per widget
     StreamTexts streams;
+    std::size_t kid_visits_left = kMaxKidVisits;
 };
 
 std::optional<std::string> text_entry(const cos::Dictionary& dict, std::string_view key) {
@@ -255,15 +260,20 @@ FieldActions read_actions(Reading& reading, const cos::Dictionary& dict,
     return actions;
 }
 
-// Kid references of a field dictionary.
-std::vector<cos::Reference> kid_refs(const cos::Document& document, const cos::Dictionary& dict) {
+// Kid references of a field dictionary, within the reading's kid budget.
+std::vector<cos::Reference> kid_refs(Reading& reading, const cos::Dictionary& dict) {
+    const cos::Document& document = reading.document;
     std::vector<cos::Reference> kids;
     const cos::Object* value = cos::dict_get(dict, "Kids");
     if (!value) return kids;
     cos::SharedObject resolved = cos::resolve_object(document, *value);
     if (const cos::Array* items = resolved->as_array()) {
         for (const cos::Object& item : *items) {
-            if (const cos::Reference* ref = item.as_ref()) kids.push_back(*ref);
+            if (reading.kid_visits_left == 0) break;
+            if (const cos::Reference* ref = item.as_ref()) {
+                kids.push_back(*ref);
+                --reading.kid_visits_left;
+            }
         }
     }
     return kids;
@@ -280,7 +290,7 @@ void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, s
     Inherited state = parent;
     inherit(state, object, *dict);
 
-    const std::vector<cos::Reference> kids = kid_refs(document, *dict);
+    const std::vector<cos::Reference> kids = kid_refs(reading, *dict);
     std::vector<cos::Reference> named_kids;
     for (const cos::Reference& kid : kids) {
         cos::SharedObject kid_object = cos::get_object(document, kid.number);
@@ -382,7 +392,7 @@ bool is_unlisted_widget(const cos::Document& document, const cos::Reference& ref
 }  // namespace
 
 FormFields read_form_fields(const cos::Document& document) {
-    Reading reading{document, {}, {}, {}, {}, {}, {}, {}, StreamTexts()};
+    Reading reading{document, {}, {}, {}, {}, {}, {}, {}, StreamTexts(), kMaxKidVisits};
     map_pages(reading);
     const std::optional<cos::Dictionary> acroform = find_acroform(document);
     const Inherited root = root_state(acroform);

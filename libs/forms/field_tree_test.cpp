@@ -413,6 +413,31 @@ TEST(ReadFormFields, OrphanWidgetsJoinThroughTheirRoot) {
     EXPECT_EQ(read.fields[1].widgets.size(), 2u);
 }
 
+TEST(ReadFormFields, FieldsSharingOneKidsArrayStayBounded) {
+    // 400 fields share one /Kids array of 3,000 widgets: 1.2 million widget
+    // records if each field read them all.
+    std::string fields;
+    for (int i = 0; i < 400; ++i) fields += fmt::format("{} 0 R ", 10'000 + i);
+    Form form(fields);
+    std::string kids;
+    for (int i = 0; i < 3000; ++i) kids += fmt::format("{} 0 R ", 20'000 + i);
+    form.obj(9, "[" + kids + "]");
+    for (int i = 0; i < 400; ++i) {
+        form.obj(static_cast<std::uint32_t>(10'000 + i),
+                 fmt::format("<< /FT /Tx /T (f{}) /Kids 9 0 R >>", i));
+    }
+    for (int i = 0; i < 3000; ++i) {
+        form.obj(static_cast<std::uint32_t>(20'000 + i), "<< /Subtype /Widget /Rect [0 0 1 1] >>");
+    }
+    const FormFields read = form.read();
+    EXPECT_EQ(read.fields.size(), 400u);
+    std::size_t widgets = 0;
+    for (const FormField& f : read.fields) widgets += f.widgets.size();
+    EXPECT_LE(widgets, 1'000'000u);
+    EXPECT_EQ(read.fields.front().widgets.size(), 3000u);
+    EXPECT_TRUE(read.fields.back().widgets.empty());
+}
+
 // The files below build one form that exercises each way a field is stored,
 // and check our reading against MuPDF's.
 std::string sample_form() {
