@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "cos/stream.hpp"
 #include "forms/testing/form_pdf.hpp"
 
@@ -158,6 +161,30 @@ TEST(PageRefList, ListsPagesOnceThroughACycle) {
     pdf.object(6, "<< /Type /Page /Parent 5 0 R >>");
     const std::vector<cos::Reference> pages = page_ref_list(pdf.open());
     EXPECT_EQ(pages, (std::vector<cos::Reference>{{3, 0}, {5, 0}}));
+}
+
+TEST(ObjectIntegerAndArrayItems, ReadOnlyWhatTheyName) {
+    const cos::Document document = value_document("2.0");
+    struct Case {
+        cos::Object object;
+        std::optional<std::int64_t> integer;
+    };
+    const Case cases[] = {
+        {cos::Object::integer(-7), -7},
+        {cos::Object::real(3.0), 3},
+        {cos::Object::real(3.5), std::nullopt},
+        {cos::Object::real(1e300), std::numeric_limits<std::int64_t>::max()},
+        {cos::Object::real(std::nan("")), std::nullopt},
+        {cos::Object(cos::Reference{4, 0}), 2},
+        {cos::Object::name("5"), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(object_integer(document, c.object), c.integer);
+
+    EXPECT_EQ(array_items(cos::Object(cos::Array{cos::Object::integer(1)}))->size(), 1u);
+    EXPECT_FALSE(array_items(cos::Object(cos::Reference{4, 0})));
+    EXPECT_EQ(object_text(cos::Object::string(std::string("\xFE\xFF\x00\x41", 4))), "A");
+    EXPECT_EQ(object_text(cos::Object(cos::Reference{4, 0})), std::nullopt);
+    EXPECT_EQ(object_text_or(document, std::string("kept"), cos::Object::string("x")), "kept");
 }
 
 TEST(StreamHasContent, CountsNonWhiteBytesAndFailures) {
