@@ -99,8 +99,10 @@ BENCHMARK(BM_ReadFormFields)->Arg(10'000)->Unit(benchmark::kMillisecond);
 void BM_MupdfWidgetWalk(benchmark::State& state) {
     const std::string file = form_file(static_cast<int>(state.range(0)), 100);
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     std::size_t widgets = 0;
     for (auto _ : state) {
         widgets = 0;
@@ -154,10 +156,10 @@ std::string bomb_file(int fields) {
         } while (z.avail_out == 0);
     }
     deflateEnd(&z);
-    const std::string objects =
-        fmt::format("900 0 obj\n<< /Filter /FlateDecode /Length {} >>\nstream\n{}\nendstream\nendobj\n"
-                    "901 0 obj\n<< /S /JavaScript /JS 900 0 R >>\nendobj\n",
-                    packed.size(), packed);
+    const std::string objects = fmt::format(
+        "900 0 obj\n<< /Filter /FlateDecode /Length {} >>\nstream\n{}\nendstream\nendobj\n"
+        "901 0 obj\n<< /S /JavaScript /JS 900 0 R >>\nendobj\n",
+        packed.size(), packed);
     return form_file(fields, 100, "/DV 900 0 R /AA << /F 901 0 R /K 901 0 R >>", objects);
 }
 

@@ -20,8 +20,8 @@ std::string form_file(bool second_unlisted) {
                fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [10 0 R "
                            "11 0 R {}] >>",
                            second_unlisted ? "12 0 R" : ""));
-    pdf.object(10,
-               "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ann) /Rect [10 10 90 30] >>");
+    pdf.object(
+        10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ann) /Rect [10 10 90 30] >>");
     pdf.object(11,
                "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /TSXfaClick true "
                "/Rect [10 40 90 60] >>");
@@ -62,9 +62,10 @@ TEST(OpenSessionForms, FormCommandsNeedFields) {
     sessions.back().id = 1;
     sessions.push_back(testing::open_test_session(testing::two_page_file(), std::nullopt));
     sessions.back().id = 2;
-    for (const CommandRow& row : {CommandRow{"form.clear", "Clear form", {}, CommandRequirement::FillForms},
-                                 CommandRow{"form.tab_order.row", "Tab order by rows", {},
-                                            CommandRequirement::ModifyForms}}) {
+    for (const CommandRow& row :
+         {CommandRow{"form.clear", "Clear form", {}, CommandRequirement::FillForms},
+          CommandRow{
+              "form.tab_order.row", "Tab order by rows", {}, CommandRequirement::ModifyForms}}) {
         EXPECT_TRUE(command_enabled(row, sessions, 1)) << row.id;
         EXPECT_FALSE(command_enabled(row, sessions, 2)) << row.id;
     }

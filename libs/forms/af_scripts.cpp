@@ -15,8 +15,8 @@ namespace {
 using Args = std::vector<JsLiteral>;
 
 constexpr std::array<std::string_view, 14> kDateFormats = {
-    "m/d",       "m/d/yy",      "mm/dd/yy",     "mm/yy",          "d-mmm",
-    "d-mmm-yy",  "dd-mmm-yy",   "yy-mm-dd",     "mmm-yy",         "mmmm-yy",
+    "m/d",         "m/d/yy",       "mm/dd/yy",       "mm/yy",       "d-mmm",
+    "d-mmm-yy",    "dd-mmm-yy",    "yy-mm-dd",       "mmm-yy",      "mmmm-yy",
     "mmm d, yyyy", "mmmm d, yyyy", "m/d/yy h:MM tt", "m/d/yy HH:MM"};
 constexpr std::array<std::string_view, 4> kTimeFormats = {"HH:MM", "h:MM tt", "HH:MM:ss",
                                                           "h:MM:ss tt"};
@@ -61,8 +61,8 @@ std::optional<FieldFormat> parse_af_action(std::string_view script) {
         return FieldFormat{std::move(number)};
     }
     if (auto args = find_script_call(script, "AFPercent_Format")) {
-        return FieldFormat{FieldFormat::Percent{js_small_integer(*args, 0),
-                                                js_small_integer(*args, 1)}};
+        return FieldFormat{
+            FieldFormat::Percent{js_small_integer(*args, 0), js_small_integer(*args, 1)}};
     }
     if (auto args = find_script_call(script, "AFDate_FormatEx")) {
         auto text = text_arg(*args, 0);
@@ -155,9 +155,9 @@ std::optional<std::pair<std::string, std::string>> format_action_script(const Fi
                              fmt::format("AFNumber_Keystroke({});", args)};
         }
         Pair operator()(const FieldFormat::Percent& p) const {
-            return std::pair{fmt::format("AFPercent_Format({}, {});", p.decimals, p.separator_style),
-                             fmt::format("AFPercent_Keystroke({}, {});", p.decimals,
-                                         p.separator_style)};
+            return std::pair{
+                fmt::format("AFPercent_Format({}, {});", p.decimals, p.separator_style),
+                fmt::format("AFPercent_Keystroke({}, {});", p.decimals, p.separator_style)};
         }
         Pair operator()(const FieldFormat::Date& d) const {
             const std::string q = quote_js_string(d.format);
@@ -221,9 +221,9 @@ std::string simplified_notation_script(std::string_view expression) {
             continue;
         }
         if ((c >= '0' && c <= '9') || c == '.') {
-            while (next < expression.size() &&
-                   ((expression[next] >= '0' && expression[next] <= '9') ||
-                    expression[next] == '.')) {
+            while (
+                next < expression.size() &&
+                ((expression[next] >= '0' && expression[next] <= '9') || expression[next] == '.')) {
                 ++next;
             }
             out.append(expression.substr(pos, next - pos));

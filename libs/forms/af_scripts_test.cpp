@@ -20,7 +20,8 @@ TEST(ParseAfAction, RecognisesFormatCalls) {
         std::optional<FieldFormat> format;
     };
     const Case cases[] = {
-        {"AFNumber_Format(2, 0, 0, 0, '\xE2\x82\xAC', false);", number(2, 0, 0, "\xE2\x82\xAC", false)},
+        {"AFNumber_Format(2, 0, 0, 0, '\xE2\x82\xAC', false);",
+         number(2, 0, 0, "\xE2\x82\xAC", false)},
         {"AFNumber_Format(2,0,0,0,'$')", number(2, 0, 0, "$", true)},
         {"AFNumber_Format(300, -1, 0)", number(255, 0, 0, "", true)},
         {"AFNumber_Format(2, 0, 0, 0, 5, 1)", number(2, 0, 0, "5", true)},
@@ -48,8 +49,12 @@ TEST(ParseAfAction, RecognisesFormatCalls) {
         // The first name in the fixed order decides, wherever it stands.
         {"AFPercent_Format(1, 0); AFNumber_Format(3)", number(3, 0, 0, "", true)},
         {"_AFNumber_Format(1); AFNumber_Format(2)", std::nullopt},
-        {"\xC3\xA9" "AFNumber_Format(1)", std::nullopt},  // a letter before the name
-        {"\xE2\x80\x94" "AFNumber_Format(1)", number(1, 0, 0, "", true)},  // a dash
+        {"\xC3\xA9"
+         "AFNumber_Format(1)",
+         std::nullopt},  // a letter before the name
+        {"\xE2\x80\x94"
+         "AFNumber_Format(1)",
+         number(1, 0, 0, "", true)},  // a dash
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_af_action(c.script), c.format) << c.script;
@@ -159,8 +164,10 @@ TEST(FormatActionScript, WritesBothScriptsAndReadsBack) {
     EXPECT_EQ(parse_af_action(scripts->first), euro);
 
     const FieldFormat formats[] = {
-        FieldFormat{FieldFormat::Percent{3, 2}},  FieldFormat{FieldFormat::Date{"d\"m"}},
-        FieldFormat{FieldFormat::Time{"HH:MM"}},  FieldFormat{FieldFormat::Special{2}},
+        FieldFormat{FieldFormat::Percent{3, 2}},
+        FieldFormat{FieldFormat::Date{"d\"m"}},
+        FieldFormat{FieldFormat::Time{"HH:MM"}},
+        FieldFormat{FieldFormat::Special{2}},
         number(0, 4, 3, "", false),
     };
     for (const FieldFormat& format : formats) {

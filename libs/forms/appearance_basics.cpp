@@ -126,9 +126,10 @@ FormGeometry form_geometry(const std::array<double, 4>& rect, std::uint32_t rota
 }
 
 void set_form_geometry(cos::Dictionary& stream_dict, const FormGeometry& geometry) {
-    cos::dict_set(stream_dict, "BBox",
-                  cos::Array{cos::Object::real(0), cos::Object::real(0),
-                             cos::Object::real(geometry.width), cos::Object::real(geometry.height)});
+    cos::dict_set(
+        stream_dict, "BBox",
+        cos::Array{cos::Object::real(0), cos::Object::real(0), cos::Object::real(geometry.width),
+                   cos::Object::real(geometry.height)});
     if (geometry.matrix) {
         cos::Array matrix;
         for (double v : *geometry.matrix) matrix.push_back(cos::Object::real(v));
@@ -188,10 +189,14 @@ std::optional<std::string> mk_color_operator(const cos::Document& document,
         }
     }
     switch (parts.size()) {
-        case 1: return fmt::format("{} g", parts[0]);
-        case 3: return fmt::format("{} {} {} rg", parts[0], parts[1], parts[2]);
-        case 4: return fmt::format("{} {} {} {} k", parts[0], parts[1], parts[2], parts[3]);
-        default: return std::nullopt;
+        case 1:
+            return fmt::format("{} g", parts[0]);
+        case 3:
+            return fmt::format("{} {} {} rg", parts[0], parts[1], parts[2]);
+        case 4:
+            return fmt::format("{} {} {} {} k", parts[0], parts[1], parts[2], parts[3]);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -206,8 +211,8 @@ std::string stroke_color_operator(std::string_view fill) {
     return "0 G";
 }
 
-BorderDrawing build_border_background(const cos::Document& document,
-                                      const cos::Dictionary& widget, double width, double height) {
+BorderDrawing build_border_background(const cos::Document& document, const cos::Dictionary& widget,
+                                      double width, double height) {
     BorderDrawing drawing;
     const auto mk = mk_of(document, widget);
     const cos::Dictionary* mk_dict = mk ? &*mk : nullptr;
@@ -223,8 +228,8 @@ BorderDrawing build_border_background(const cos::Document& document,
     std::string_view style = "S";
     if (auto name = border_style(bs); name && name->size() == 1) style = *name;
     if (style == "U") {
-        drawing.content += fmt::format("{}\n{} w\n0 {} m {} {} l S\n", stroke, n(s), n(s / 2),
-                                       n(width), n(s / 2));
+        drawing.content +=
+            fmt::format("{}\n{} w\n0 {} m {} {} l S\n", stroke, n(s), n(s / 2), n(width), n(s / 2));
         drawing.width = s;
         return drawing;
     }
@@ -236,14 +241,14 @@ BorderDrawing build_border_background(const cos::Document& document,
         const std::string dark = style == "B" ? "0.5 g" : "0.75 g";
         const double W = width;
         const double H = height;
-        drawing.content += fmt::format(
-            "{}\n{} {} m {} {} l {} {} l {} {} l {} {} l {} {} l f\n", light, n(s), n(s), n(s),
-            n(H - s), n(W - s), n(H - s), n(W - 2 * s), n(H - 2 * s), n(2 * s), n(H - 2 * s),
-            n(2 * s), n(2 * s));
-        drawing.content += fmt::format(
-            "{}\n{} {} m {} {} l {} {} l {} {} l {} {} l {} {} l f\n", dark, n(W - s), n(H - s),
-            n(W - s), n(s), n(s), n(s), n(2 * s), n(2 * s), n(W - 2 * s), n(2 * s), n(W - 2 * s),
-            n(H - 2 * s));
+        drawing.content +=
+            fmt::format("{}\n{} {} m {} {} l {} {} l {} {} l {} {} l {} {} l f\n", light, n(s),
+                        n(s), n(s), n(H - s), n(W - s), n(H - s), n(W - 2 * s), n(H - 2 * s),
+                        n(2 * s), n(H - 2 * s), n(2 * s), n(2 * s));
+        drawing.content +=
+            fmt::format("{}\n{} {} m {} {} l {} {} l {} {} l {} {} l {} {} l f\n", dark, n(W - s),
+                        n(H - s), n(W - s), n(s), n(s), n(s), n(2 * s), n(2 * s), n(W - 2 * s),
+                        n(2 * s), n(W - 2 * s), n(H - 2 * s));
         drawing.width = 2 * s;
         return drawing;
     }

@@ -59,8 +59,8 @@ struct BorderDrawing {
     double width = 0;
 };
 
-BorderDrawing build_border_background(const cos::Document& document,
-                                      const cos::Dictionary& widget, double width, double height);
+BorderDrawing build_border_background(const cos::Document& document, const cos::Dictionary& widget,
+                                      double width, double height);
 
 ListBoxLayout list_box_layout(const cos::Document& document, std::string_view default_da,
                               const cos::Dictionary* field, const cos::Dictionary& widget);

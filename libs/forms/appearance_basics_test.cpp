@@ -19,8 +19,16 @@ TEST(FormatPdfNumber, WritesAtMostThreeDecimals) {
         std::string text;
     };
     const Case cases[] = {
-        {0.0004, "0"},  {-0.0004, "0"}, {12, "12"},       {0.1, "0.1"},    {1.23456, "1.235"},
-        {-2.5, "-2.5"}, {2.0004, "2"},  {-0.0, "0"},      {1e6, "1000000"}, {12.5, "12.5"},
+        {0.0004, "0"},
+        {-0.0004, "0"},
+        {12, "12"},
+        {0.1, "0.1"},
+        {1.23456, "1.235"},
+        {-2.5, "-2.5"},
+        {2.0004, "2"},
+        {-0.0, "0"},
+        {1e6, "1000000"},
+        {12.5, "12.5"},
         {std::numeric_limits<double>::infinity(), "0"},
         {-std::numeric_limits<double>::infinity(), "0"},
         {std::numeric_limits<double>::quiet_NaN(), "0"},
@@ -34,11 +42,16 @@ TEST(RotationFromObject, KeepsQuarterTurns) {
         std::uint32_t degrees;
     };
     const Case cases[] = {
-        {cos::Object::integer(-90), 270},   {cos::Object::integer(45), 0},
-        {cos::Object::real(90.4), 90},      {cos::Object::real(-89.5), 270},
-        {cos::Object::integer(450), 90},    {cos::Object::real(720.0), 0},
-        {cos::Object::real(1e7 + 0.5), 0},  {cos::Object::real(1e300), 0},
-        {cos::Object::real(std::nan("")), 0}, {cos::Object::name("R"), 0},
+        {cos::Object::integer(-90), 270},
+        {cos::Object::integer(45), 0},
+        {cos::Object::real(90.4), 90},
+        {cos::Object::real(-89.5), 270},
+        {cos::Object::integer(450), 90},
+        {cos::Object::real(720.0), 0},
+        {cos::Object::real(1e7 + 0.5), 0},
+        {cos::Object::real(1e300), 0},
+        {cos::Object::real(std::nan("")), 0},
+        {cos::Object::name("R"), 0},
         {cos::Object::integer(std::numeric_limits<std::int64_t>::min()), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(rotation_from_object(c.value), c.degrees);
@@ -74,7 +87,9 @@ TEST(ParseFieldDa, ReadsFontSizeAndColour) {
         {"/TiRo big Tf", {"TiRo", "0 g", 0}},
         {"/F 12 Tf 0.5 g 1 0 0 rg", {"F", "1 0 0 rg", 12}},
         {"/F 12 Tf 0 1 rg", {"F", "0 g", 12}},
-        {"0 0 0 1 k /F\xE2\x80\x83" "10 Tf", {"F", "0 0 0 1 k", 10}},  // an em space splits
+        {"0 0 0 1 k /F\xE2\x80\x83"
+         "10 Tf",
+         {"F", "0 0 0 1 k", 10}},  // an em space splits
         {"", {"Helv", "0 g", 0}},
         {"Tf g rg k", {"Helv", "0 g", 0}},
     };
@@ -212,8 +227,7 @@ TEST(ListBoxTopIndex, KeepsTheSelectionInView) {
 }
 
 TEST(WidgetRotation, ReadsMkR) {
-    EXPECT_EQ(widget_rotation(widget("/MK << /R -90 >>").document,
-                              widget("/MK << /R -90 >>").dict),
+    EXPECT_EQ(widget_rotation(widget("/MK << /R -90 >>").document, widget("/MK << /R -90 >>").dict),
               270u);
     const Widget none = widget("/MK << >>");
     EXPECT_EQ(widget_rotation(none.document, none.dict), 0u);

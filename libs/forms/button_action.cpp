@@ -50,7 +50,8 @@ std::vector<std::string> hide_names(const cos::Document& document, const cos::Ob
     return names;
 }
 
-std::optional<ButtonAction> reset_form(const cos::Document& document, const cos::Dictionary& action) {
+std::optional<ButtonAction> reset_form(const cos::Document& document,
+                                       const cos::Dictionary& action) {
     ButtonAction::ResetForm reset;
     if (const cos::Object* fields = cos::dict_get(action, "Fields")) {
         cos::SharedObject resolved = cos::resolve_object(document, *fields);
@@ -201,8 +202,9 @@ std::optional<ButtonAction> read_button_action(const cos::Document& document,
         return ButtonAction{ButtonAction::Uri{std::move(*text)}};
     }
     if (*type == "Hide") {
-        return ButtonAction{ButtonAction::ShowHide{
-            hide_names(document, cos::dict_get(*action, "T")), resolved_flag(document, *action, "H")}};
+        return ButtonAction{
+            ButtonAction::ShowHide{hide_names(document, cos::dict_get(*action, "T")),
+                                   resolved_flag(document, *action, "H")}};
     }
     if (*type == "GoTo") return go_to(document, *action, pages);
     if (*type == "Named") {

@@ -22,8 +22,10 @@ std::optional<ButtonAction> button(std::string_view field, std::string_view widg
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
     for (std::uint32_t p : {3u, 4u, 5u}) pdf.object(p, "<< /Type /Page /Parent 2 0 R >>");
     pdf.object(10, fmt::format("<< /FT /Btn /Ff 65536 /T (b) /Kids [11 0 R 12 0 R] {} >>", field));
-    pdf.object(11, fmt::format("<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] {} >>", widget1));
-    pdf.object(12, fmt::format("<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] {} >>", widget2));
+    pdf.object(11,
+               fmt::format("<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] {} >>", widget1));
+    pdf.object(12,
+               fmt::format("<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] {} >>", widget2));
     pdf.object(20, "<< /T (p) /Kids [21 0 R] >>");
     pdf.object(21, "<< /T (c) /Parent 20 0 R >>");
     pdf.object(22, "<< /T (loop) /Parent 23 0 R >>");
@@ -67,7 +69,8 @@ TEST(ReadButtonAction, ReadsEachActionKind) {
                             true}}},
         {"/A << /S /SetOCGState /PreserveRB false >>", B{B::SetLayerState{{}, false}}},
         {"/A << /S /JavaScript /JS (this.print\\(\\);) >>", B{B::Named{"Print"}}},
-        {"/A << /S /JavaScript /JS (  doSomething\\(\\);  ) >>", B{B::JavaScript{"doSomething();"}}},
+        {"/A << /S /JavaScript /JS (  doSomething\\(\\);  ) >>",
+         B{B::JavaScript{"doSomething();"}}},
         {"/A << /S /JavaScript >>", std::nullopt},
         {"/A << /S /Launch /F (x) >>", std::nullopt},
         {"/A << /S /ImportData /F (x) >>", std::nullopt},

@@ -30,13 +30,20 @@ CheckStyle check_style_from_mk(const cos::Document& document, const cos::Diction
     const std::string decoded = cos::decode_text_string(text->bytes);
     if (decoded.size() != 1) return fallback;
     switch (decoded[0]) {
-        case '4': return CheckStyle::Check;
-        case 'l': return CheckStyle::Circle;
-        case '8': return CheckStyle::Cross;
-        case 'u': return CheckStyle::Diamond;
-        case 'n': return CheckStyle::Square;
-        case 'H': return CheckStyle::Star;
-        default: return fallback;
+        case '4':
+            return CheckStyle::Check;
+        case 'l':
+            return CheckStyle::Circle;
+        case '8':
+            return CheckStyle::Cross;
+        case 'u':
+            return CheckStyle::Diamond;
+        case 'n':
+            return CheckStyle::Square;
+        case 'H':
+            return CheckStyle::Star;
+        default:
+            return fallback;
     }
 }
 

@@ -41,7 +41,7 @@ struct ListBoxLayout {
 
 struct FieldWidget {
     cos::Reference object;
-    std::optional<std::size_t> page;          // first page whose /Annots lists it
+    std::optional<std::size_t> page;         // first page whose /Annots lists it
     std::array<double, 4> rect{0, 0, 0, 0};  // x0, y0, x1, y1 normalised
     std::optional<std::string> appearance_state;
     std::optional<std::string> on_state;  // check boxes and radio buttons

@@ -146,7 +146,8 @@ std::optional<FieldWidget> read_widget(Reading& reading, cos::Reference ref, Fie
         annot_position = place->second.annot_index;
     }
     widget.rect = read_widget_rect(document, *dict);
-    if (auto as = cos::dict_get_name(*dict, "AS")) widget.appearance_state = name_bytes_to_string(*as);
+    if (auto as = cos::dict_get_name(*dict, "AS"))
+        widget.appearance_state = name_bytes_to_string(*as);
     if (kind == FieldKind::CheckBox || kind == FieldKind::Radio) {
         widget.on_state = read_on_state(document, *dict);
     }
@@ -165,7 +166,8 @@ std::optional<FieldWidget> read_widget(Reading& reading, cos::Reference ref, Fie
     }
     widget.rotation = widget_rotation(document, *dict);
     std::int64_t flags = 0;
-    if (const cos::Object* f = cos::dict_get(*dict, "F")) flags = cos::object_to_int(*f).value_or(0);
+    if (const cos::Object* f = cos::dict_get(*dict, "F"))
+        flags = cos::object_to_int(*f).value_or(0);
     widget.hidden = (flags & 2) || (flags & 32);
     widget.locked = (flags & 128) != 0;
     return widget;
@@ -184,7 +186,8 @@ std::vector<FieldOption> read_options(const cos::Document& document, const cos::
             if (pair->size() < 2) continue;
             auto export_value = object_text(*cos::resolve_object(document, (*pair)[0]));
             auto label = object_text(*cos::resolve_object(document, (*pair)[1]));
-            if (export_value && label) options.push_back({std::move(*export_value), std::move(*label)});
+            if (export_value && label)
+                options.push_back({std::move(*export_value), std::move(*label)});
         } else if (auto text = object_text(*value)) {
             options.push_back({*text, *text});
         }
@@ -348,7 +351,8 @@ Inherited root_state(const std::optional<cos::Dictionary>& acroform) {
     Inherited root;
     if (!acroform) return root;
     root.default_appearance = text_entry(*acroform, "DA");
-    if (const cos::Object* q = cos::dict_get(*acroform, "Q")) root.quadding = cos::object_to_int(*q);
+    if (const cos::Object* q = cos::dict_get(*acroform, "Q"))
+        root.quadding = cos::object_to_int(*q);
     return root;
 }
 
@@ -403,7 +407,8 @@ FormFields read_form_fields(const cos::Document& document) {
                 // A hint only: an entry may hold no field or many.
                 reading.fields.reserve(std::min<std::size_t>(items->size(), kFieldsReserveHint));
                 for (const cos::Object& item : *items) {
-                    if (const cos::Reference* ref = item.as_ref()) read_field(reading, *ref, root, 0);
+                    if (const cos::Reference* ref = item.as_ref())
+                        read_field(reading, *ref, root, 0);
                 }
             }
         }
@@ -412,7 +417,8 @@ FormFields read_form_fields(const cos::Document& document) {
     for (const std::vector<cos::Reference>& annots : reading.page_annots) {
         for (const cos::Reference& ref : annots) {
             if (reading.read.contains(ref) || !is_unlisted_widget(document, ref)) continue;
-            if (auto top = unlisted_field_root(document, ref.number, ref.generation, reading.read)) {
+            if (auto top =
+                    unlisted_field_root(document, ref.number, ref.generation, reading.read)) {
                 read_field(reading, *top, root, 0);
             }
         }

@@ -22,11 +22,12 @@ struct Form {
     FormPdf pdf;
     explicit Form(std::string_view fields, std::vector<std::string> page_entries = {""},
                   std::string_view acroform_extra = "") {
-        pdf.object(1, fields.empty() && acroform_extra.empty()
-                          ? "<< /Type /Catalog /Pages 2 0 R >>"
-                          : fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{}] {} "
-                                        ">> >>",
-                                        fields, acroform_extra));
+        pdf.object(1,
+                   fields.empty() && acroform_extra.empty()
+                       ? "<< /Type /Catalog /Pages 2 0 R >>"
+                       : fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{}] {} "
+                                     ">> >>",
+                                     fields, acroform_extra));
         std::string kids;
         for (std::size_t i = 0; i < page_entries.size(); ++i) {
             kids += fmt::format("{} 0 R ", 3 + i);
@@ -34,8 +35,8 @@ struct Form {
                        fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] {} >>",
                                    page_entries[i]));
         }
-        pdf.object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids,
-                                  page_entries.size()));
+        pdf.object(
+            2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, page_entries.size()));
     }
     Form& obj(std::uint32_t number, std::string_view body) {
         pdf.object(number, body);
@@ -76,7 +77,11 @@ TEST(ReadFormFields, TreeShapes) {
         std::vector<std::size_t> widget_counts;
     };
     const Case cases[] = {
-        {"listed twice", "10 0 R 10 0 R", {{10, "<< /FT /Tx /T (a) /Rect [0 0 1 1] >>"}}, {"a"}, {1}},
+        {"listed twice",
+         "10 0 R 10 0 R",
+         {{10, "<< /FT /Tx /T (a) /Rect [0 0 1 1] >>"}},
+         {"a"},
+         {1}},
         {"kids without /T are widgets",
          "10 0 R",
          {{10, "<< /FT /Tx /T (p) /Kids [11 0 R 12 0 R] >>"},
@@ -97,24 +102,38 @@ TEST(ReadFormFields, TreeShapes) {
           {11, "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] >>"}},
          {"p"},
          {1}},
-        {"unknown and missing /FT", "10 0 R 11 0 R",
+        {"unknown and missing /FT",
+         "10 0 R 11 0 R",
          {{10, "<< /FT /Foo /T (a) /Rect [0 0 1 1] >>"}, {11, "<< /T (b) /Rect [0 0 1 1] >>"}},
-         {}, {}},
-        {"empty /T under a named parent", "10 0 R",
+         {},
+         {}},
+        {"empty /T under a named parent",
+         "10 0 R",
          {{10, "<< /FT /Tx /T (p) /Kids [11 0 R] >>"}, {11, "<< /T () /Rect [0 0 1 1] >>"}},
-         {"p."}, {1}},
-        {"a name /T and a number /T", "10 0 R",
+         {"p."},
+         {1}},
+        {"a name /T and a number /T",
+         "10 0 R",
          {{10, "<< /FT /Tx /T /N#23 /Kids [11 0 R] >>"}, {11, "<< /T 5 /Rect [0 0 1 1] >>"}},
-         {"N#23"}, {1}},
-        {"a /Kids cycle", "10 0 R",
-         {{10, "<< /FT /Tx /T (p) /Kids [11 0 R] >>"}, {11, "<< /T (c) /Kids [10 0 R 12 0 R] >>"},
+         {"N#23"},
+         {1}},
+        {"a /Kids cycle",
+         "10 0 R",
+         {{10, "<< /FT /Tx /T (p) /Kids [11 0 R] >>"},
+          {11, "<< /T (c) /Kids [10 0 R 12 0 R] >>"},
           {12, "<< /T (d) /Rect [0 0 1 1] >>"}},
-         {"p.c.d"}, {1}},
-        {"a missing widget object", "10 0 R",
+         {"p.c.d"},
+         {1}},
+        {"a missing widget object",
+         "10 0 R",
          {{10, "<< /FT /Tx /T (p) /Kids [11 0 R 99 0 R] >>"}, {11, "<< /Rect [0 0 1 1] >>"}},
-         {"p"}, {1}},
-        {"/Fields items that are not references", "(x) 10 0 R",
-         {{10, "<< /FT /Sig /T (s) /Rect [0 0 1 1] >>"}}, {"s"}, {1}},
+         {"p"},
+         {1}},
+        {"/Fields items that are not references",
+         "(x) 10 0 R",
+         {{10, "<< /FT /Sig /T (s) /Rect [0 0 1 1] >>"}},
+         {"s"},
+         {1}},
     };
     for (const Case& c : cases) {
         Form form(c.fields);
@@ -284,14 +303,19 @@ TEST(ReadFormFields, ActionsAndScripts) {
     };
     const Case cases[] = {
         {"/K << /JS (AFNumber_Keystroke\\(2\\)) >> /F << /JS (AFNumber_Format\\(2\\)) >>",
-         FieldFormat{FieldFormat::Number{2, 0, 0, "", true}}, {}},
-        {"/K << /JS (AFSpecial_KeystrokeEx\\('99'\\)) >>", FieldFormat{FieldFormat::Mask{"99"}}, {}},
+         FieldFormat{FieldFormat::Number{2, 0, 0, "", true}},
+         {}},
+        {"/K << /JS (AFSpecial_KeystrokeEx\\('99'\\)) >>",
+         FieldFormat{FieldFormat::Mask{"99"}},
+         {}},
         {"/F << /JS (myFormat\\(\\)) >> /K << /JS (AFSpecial_KeystrokeEx\\('OOO-99'\\)) >>",
-         FieldFormat{FieldFormat::Mask{"OOO-99"}}, {"format"}},
+         FieldFormat{FieldFormat::Mask{"OOO-99"}},
+         {"format"}},
         {"/K << /JS (AFNumber_Keystroke\\(2\\)) >>", FieldFormat{}, {"keystroke"}},
         {"/K << /JS (check\\(\\)) >> /V << /JS ( \\n\\t ) >>", FieldFormat{}, {"keystroke"}},
         {"/V << /JS (AFRange_Validate\\(true, 1, false, 0\\)) >> /C << /JS (go\\(\\)) >>",
-         FieldFormat{}, {"calculate"}},
+         FieldFormat{},
+         {"calculate"}},
         {"/F << /S /JavaScript >> /C << /JS 5 >>", FieldFormat{}, {}},
     };
     for (const Case& c : cases) {
@@ -332,8 +356,7 @@ TEST(ReadFormFields, ScriptStreamsAreRead) {
 
 // Rows of a /Tabs /R page: tops 700 and 699 share a row, 650 starts the next.
 TEST(ReadFormFields, TabOrderByRowsColumnsAndAnnotations) {
-    const std::string widgets =
-        "/Annots [10 0 R 11 0 R 12 0 R 13 0 R]";
+    const std::string widgets = "/Annots [10 0 R 11 0 R 12 0 R 13 0 R]";
     struct Case {
         std::string tabs;
         std::vector<std::uint64_t> tab_indexes;  // of fields a, b, c, d
@@ -380,7 +403,8 @@ TEST(ReadFormFields, NestingBelowSixtyFourIsCutOff) {
     Form form("100 0 R");
     for (int depth = 0; depth <= 66; ++depth) {
         const int n = 100 + depth;
-        const std::string kids = depth < 66 ? fmt::format("/Kids [{} 0 R]", n + 1) : "/Rect [0 0 1 1]";
+        const std::string kids =
+            depth < 66 ? fmt::format("/Kids [{} 0 R]", n + 1) : "/Rect [0 0 1 1]";
         form.obj(static_cast<std::uint32_t>(n),
                  fmt::format("<< /T (d{}) {} {} >>", depth, depth == 0 ? "/FT /Tx" : "", kids));
     }
@@ -389,7 +413,8 @@ TEST(ReadFormFields, NestingBelowSixtyFourIsCutOff) {
     Form shallow("100 0 R");
     for (int depth = 0; depth <= 64; ++depth) {
         const int n = 100 + depth;
-        const std::string kids = depth < 64 ? fmt::format("/Kids [{} 0 R]", n + 1) : "/Rect [0 0 1 1]";
+        const std::string kids =
+            depth < 64 ? fmt::format("/Kids [{} 0 R]", n + 1) : "/Rect [0 0 1 1]";
         shallow.obj(static_cast<std::uint32_t>(n),
                     fmt::format("<< /T (d) {} {} >>", depth == 0 ? "/FT /Tx" : "", kids));
     }
@@ -405,7 +430,7 @@ TEST(ReadFormFields, OrphanWidgetsJoinThroughTheirRoot) {
     form.obj(20, "<< /FT /Btn /T (group) /Kids [21 0 R 22 0 R] >>");
     form.obj(21, "<< /Subtype /Widget /Parent 20 0 R /Rect [0 0 1 1] >>");
     form.obj(22, "<< /Subtype /Widget /Parent 20 0 R /Rect [0 0 1 1] >>");
-    form.obj(23, "<< /Subtype /Widget /Rect [0 0 1 1] >>");            // no /FT, /T or /Parent
+    form.obj(23, "<< /Subtype /Widget /Rect [0 0 1 1] >>");  // no /FT, /T or /Parent
     form.obj(24, "<< /Subtype /Link /FT /Tx /T (link) /Rect [0 0 1 1] >>");  // not a widget
     const FormFields read = form.read();
     EXPECT_EQ(names(read), (std::vector<std::string>{"listed", "group"}));
@@ -451,14 +476,15 @@ std::string sample_form() {
                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [50 0 R 60 0 R] >>");
     pdf.object(5, "<< /Fields [20 0 R 30 0 R 40 0 R 50 0 R] /DA (/Helv 0 Tf 0 g) >>");
     pdf.object(20, "<< /FT /Tx /T (name) /V (Ann) /DA (/Helv 10 Tf 0 g) /Kids [21 0 R 22 0 R] >>");
-    pdf.object(21,
-               "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [300 700 400 720] /P 3 0 R >>");
-    pdf.object(22,
-               "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [100 701 200 721] /P 3 0 R >>");
+    pdf.object(
+        21, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [300 700 400 720] /P 3 0 R >>");
+    pdf.object(
+        22, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [100 701 200 721] /P 3 0 R >>");
     pdf.object(30, "<< /FT /Btn /Ff 49152 /T (choice) /V /B /Kids [31 0 R 32 0 R] >>");
-    pdf.object(31,
-               "<< /Type /Annot /Subtype /Widget /Parent 30 0 R /Rect [100 600 120 620] /AS /Off /AP "
-               "<< /N << /A 70 0 R /Off 70 0 R >> >> /P 3 0 R >>");
+    pdf.object(
+        31,
+        "<< /Type /Annot /Subtype /Widget /Parent 30 0 R /Rect [100 600 120 620] /AS /Off /AP "
+        "<< /N << /A 70 0 R /Off 70 0 R >> >> /P 3 0 R >>");
     pdf.object(32,
                "<< /Type /Annot /Subtype /Widget /Parent 30 0 R /Rect [150 600 170 620] /AS /B /AP "
                "<< /N << /B 70 0 R /Off 70 0 R >> >> /P 3 0 R >>");
@@ -468,22 +494,30 @@ std::string sample_form() {
     pdf.object(50,
                "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Yes /AS /Yes /Rect [100 "
                "300 120 320] /AP << /N << /Yes 70 0 R /Off 70 0 R >> >> /P 4 0 R >>");
-    pdf.object(60,
-               "<< /Type /Annot /Subtype /Widget /FT /Tx /T (orphan) /V (o) /Rect [100 200 200 220] "
-               "/P 4 0 R >>");
+    pdf.object(
+        60,
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (orphan) /V (o) /Rect [100 200 200 220] "
+        "/P 4 0 R >>");
     pdf.stream(70, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 0 1 rg 0 0 20 20 re f");
     return pdf.finish();
 }
 
 int mupdf_type(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Text: return PDF_WIDGET_TYPE_TEXT;
-        case FieldKind::CheckBox: return PDF_WIDGET_TYPE_CHECKBOX;
-        case FieldKind::Radio: return PDF_WIDGET_TYPE_RADIOBUTTON;
-        case FieldKind::PushButton: return PDF_WIDGET_TYPE_BUTTON;
-        case FieldKind::Combo: return PDF_WIDGET_TYPE_COMBOBOX;
-        case FieldKind::List: return PDF_WIDGET_TYPE_LISTBOX;
-        case FieldKind::Signature: return PDF_WIDGET_TYPE_SIGNATURE;
+        case FieldKind::Text:
+            return PDF_WIDGET_TYPE_TEXT;
+        case FieldKind::CheckBox:
+            return PDF_WIDGET_TYPE_CHECKBOX;
+        case FieldKind::Radio:
+            return PDF_WIDGET_TYPE_RADIOBUTTON;
+        case FieldKind::PushButton:
+            return PDF_WIDGET_TYPE_BUTTON;
+        case FieldKind::Combo:
+            return PDF_WIDGET_TYPE_COMBOBOX;
+        case FieldKind::List:
+            return PDF_WIDGET_TYPE_LISTBOX;
+        case FieldKind::Signature:
+            return PDF_WIDGET_TYPE_SIGNATURE;
     }
     return -1;
 }
@@ -491,8 +525,7 @@ int mupdf_type(FieldKind kind) {
 TEST(ReadFormFields, AgreesWithMupdfOnABuiltForm) {
     const std::string file = sample_form();
     const FormFields read = read_form_fields(cos::testing::open_text(file).value());
-    EXPECT_EQ(names(read),
-              (std::vector<std::string>{"name", "choice", "list", "agree", "orphan"}));
+    EXPECT_EQ(names(read), (std::vector<std::string>{"name", "choice", "list", "agree", "orphan"}));
     EXPECT_EQ(read.unlisted_count, 1u);
 
     std::vector<testing::MupdfWidget> ours;

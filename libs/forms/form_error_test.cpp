@@ -11,9 +11,9 @@ TEST(FormError, MessagesAreTheUsersTexts) {
     EXPECT_EQ(FormError::no_form_fields().message(), "the document has no form fields");
     EXPECT_EQ(FormError::no_such_field("a.b").message(), "there is no field named a.b");
     EXPECT_EQ(FormError::read_only("name").message(), "name is read-only");
-    EXPECT_EQ(FormError::invalid("The value entered does not match the format of the field")
-                  .message(),
-              "The value entered does not match the format of the field");
+    EXPECT_EQ(
+        FormError::invalid("The value entered does not match the format of the field").message(),
+        "The value entered does not match the format of the field");
     EXPECT_EQ(FormError::pdf(cos::PdfError::not_dictionary({12, 0})).message(),
               cos::PdfError::not_dictionary({12, 0}).message());
 }

@@ -57,9 +57,15 @@ std::optional<std::string> read_string(JsCursor& cursor) {
         const char escaped = text[cursor.pos + 1];
         cursor.pos += 2;
         switch (escaped) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 const auto unit = hex4(text, cursor.pos);
                 if (!unit) return std::nullopt;
@@ -71,8 +77,8 @@ std::optional<std::string> read_string(JsCursor& cursor) {
                         const auto low = hex4(text, cursor.pos + 2);
                         if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
                             cursor.pos += 6;
-                            base::append_utf8(out, 0x10000 + ((*unit - 0xD800) << 10) +
-                                                       (*low - 0xDC00));
+                            base::append_utf8(out,
+                                              0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
                             break;
                         }
                     }
@@ -81,7 +87,8 @@ std::optional<std::string> read_string(JsCursor& cursor) {
                 base::append_utf8(out, *unit);
                 break;
             }
-            default: out += escaped;
+            default:
+                out += escaped;
         }
     }
     return std::nullopt;

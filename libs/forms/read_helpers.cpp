@@ -26,8 +26,8 @@ std::optional<std::string> object_text_or(const cos::Document& document,
     return object_text(*cos::resolve_object(document, object));
 }
 
-std::vector<std::string> field_value_texts(const cos::Document& document,
-                                           const cos::Object* value, StreamTexts& streams) {
+std::vector<std::string> field_value_texts(const cos::Document& document, const cos::Object* value,
+                                           StreamTexts& streams) {
     if (!value) return {};
     if (value->as_ref()) {
         if (auto text = streams.text(document, *value, StreamTextForm::TextString)) {

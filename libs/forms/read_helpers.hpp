@@ -36,8 +36,8 @@ std::optional<std::string> object_text_or(const cos::Document& document,
 // The texts of a value entry (/V, /DV), resolved first: an array's string
 // and name items; a single string or name ("Off" gives no text); a stream's
 // decoded text string; nothing else.
-std::vector<std::string> field_value_texts(const cos::Document& document,
-                                           const cos::Object* value, StreamTexts& streams);
+std::vector<std::string> field_value_texts(const cos::Document& document, const cos::Object* value,
+                                           StreamTexts& streams);
 
 // A copy of the catalog's /AcroForm dictionary (a stream's dictionary also
 // serves); nothing when /Root is not a reference or either is of another kind.

@@ -9,8 +9,8 @@ namespace ts::forms {
 
 std::optional<std::string> StreamTexts::decode(const cos::Stream& stream, StreamTextForm form) {
     if (remaining_ == 0) return std::nullopt;
-    const auto limit = static_cast<std::size_t>(
-        std::min<std::uint64_t>(remaining_, cos::kMaxDecodeLimit));
+    const auto limit =
+        static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, cos::kMaxDecodeLimit));
     auto bytes = cos::decode_stream(stream, limit);
     if (!bytes) return std::nullopt;
     const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -24,7 +24,7 @@ enum class StreamTextForm {
 };
 
 class StreamTexts {
-public:
+  public:
     explicit StreamTexts(std::uint64_t budget = kStreamTextBudget) : remaining_(budget) {}
 
     // The text of `value` (a Reference is loaded) when it is a stream that
@@ -33,7 +33,7 @@ public:
     std::optional<std::string> text(const cos::Document& document, const cos::Object& value,
                                     StreamTextForm form);
 
-private:
+  private:
     std::optional<std::string> decode(const cos::Stream& stream, StreamTextForm form);
     std::optional<std::string> charge(const std::optional<std::string>& text);
 

@@ -13,7 +13,7 @@
 namespace ts::forms::testing {
 
 class FormPdf {
-public:
+  public:
     void object(std::uint32_t number, std::string_view body) {
         size_ = std::max(size_, number + 1);
         pdf_.object(number, body);
@@ -45,7 +45,7 @@ public:
         return cos::testing::open_text(finish(trailer_entries)).value();
     }
 
-private:
+  private:
     cos::testing::PdfBuilder pdf_;
     std::uint32_t size_ = 1;
 };

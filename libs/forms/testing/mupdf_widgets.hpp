@@ -19,8 +19,10 @@ struct MupdfWidget {
 inline std::vector<MupdfWidget> mupdf_widgets(const std::string& file) {
     std::vector<MupdfWidget> widgets;
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     fz_stream* stream =
         fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
@@ -29,8 +31,8 @@ inline std::vector<MupdfWidget> mupdf_widgets(const std::string& file) {
         for (pdf_annot* w = pdf_first_widget(ctx, page); w; w = pdf_next_widget(ctx, w)) {
             pdf_obj* obj = pdf_annot_obj(ctx, w);
             char* name = pdf_field_name(ctx, obj);
-            widgets.push_back({name, static_cast<int>(pdf_widget_type(ctx, w)),
-                               pdf_field_value(ctx, obj)});
+            widgets.push_back(
+                {name, static_cast<int>(pdf_widget_type(ctx, w)), pdf_field_value(ctx, obj)});
             fz_free(ctx, name);
         }
         fz_drop_page(ctx, &page->super);
