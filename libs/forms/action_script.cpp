@@ -11,9 +11,9 @@ std::optional<std::string> action_script_text(const cos::Document& document,
     if (!dict) return std::nullopt;
     const cos::Object* js = cos::dict_get(*dict, "JS");
     if (!js) return std::nullopt;
-    if (auto text = streams.text(document, *js, StreamTextForm::Utf8Lossy)) return text;
     cos::SharedObject script = cos::resolve_object(document, *js);
     if (const cos::PdfString* s = script->as_string()) return cos::decode_text_string(s->bytes);
+    if (script->as_stream()) return streams.text(document, *js, StreamTextForm::Utf8Lossy);
     return std::nullopt;
 }
 

@@ -29,12 +29,14 @@ std::optional<std::string> object_text_or(const cos::Document& document,
 std::vector<std::string> field_value_texts(const cos::Document& document, const cos::Object* value,
                                            StreamTexts& streams) {
     if (!value) return {};
-    if (value->as_ref()) {
+    cos::SharedObject resolved = cos::resolve_object(document, *value);
+    if (resolved->as_stream()) {
+        // Through the reading's stream texts, which decode each stream once.
         if (auto text = streams.text(document, *value, StreamTextForm::TextString)) {
             return {std::move(*text)};
         }
+        return {};
     }
-    cos::SharedObject resolved = cos::resolve_object(document, *value);
     if (const cos::Array* array = resolved->as_array()) {
         std::vector<std::string> texts;
         for (const cos::Object& item : *array) {
@@ -43,14 +45,6 @@ std::vector<std::string> field_value_texts(const cos::Document& document, const 
             }
         }
         return texts;
-    }
-    if (resolved->as_stream()) {
-        // A stream reached through a reference was tried above.
-        if (value->as_ref()) return {};
-        if (auto text = streams.text(document, *value, StreamTextForm::TextString)) {
-            return {std::move(*text)};
-        }
-        return {};
     }
     if (auto text = object_text(*resolved)) {
         if (*text == "Off") return {};
