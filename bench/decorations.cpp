@@ -44,7 +44,8 @@ std::string document_text(int pages) {
                                i + 1));
     }
     const std::uint32_t size = 4 + 2 * static_cast<std::uint32_t>(pages);
-    const std::uint64_t xref = pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", size));
+    const std::uint64_t xref =
+        pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", size));
     pdf.startxref(xref);
     return pdf.str();
 }

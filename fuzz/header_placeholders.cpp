@@ -1,12 +1,12 @@
 // Header and footer texts as typed: placeholders expand without crashing,
 // and the expanded text stays within a small multiple of what was typed.
+#include "edit/header_placeholders.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "edit/header_placeholders.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first 24 bytes pick the numbers; the rest is the text.

@@ -8,9 +8,8 @@ std::string_view standard_font_name(StandardFamily family, bool bold, bool itali
         {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"},
         {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"},
     }};
-    const auto row = static_cast<std::size_t>(family) < kNames.size()
-                         ? static_cast<std::size_t>(family)
-                         : 0;
+    const auto row =
+        static_cast<std::size_t>(family) < kNames.size() ? static_cast<std::size_t>(family) : 0;
     return kNames[row][(italic ? 2 : 0) + (bold ? 1 : 0)];
 }
 

@@ -46,7 +46,8 @@ std::optional<AddedText> read_text(const cos::Document& document, const cos::Dic
     const std::vector<double> color = read_numbers(document, cos::dict_get(d, "Color"));
     if (color.size() == 3) text.color = {color[0], color[1], color[2]};
     const cos::Object* align = cos::dict_get(d, "Align");
-    const std::optional<std::int64_t> align_value = align ? cos::object_to_int(*align) : std::nullopt;
+    const std::optional<std::int64_t> align_value =
+        align ? cos::object_to_int(*align) : std::nullopt;
     text.align = align_value && *align_value >= 0 && *align_value <= 3
                      ? static_cast<std::uint8_t>(*align_value)
                      : 0;
@@ -96,9 +97,11 @@ std::optional<AddedContent> added_item_content(const cos::Document& document,
     if (!content) return std::nullopt;
     const double ratio = cos::page_user_unit(page, document) / description_user_unit(*d);
     if (ratio != 1) {
-        std::visit([ratio](auto& item) {
-            for (double& v : item.rect) v *= ratio;
-        }, *content);
+        std::visit(
+            [ratio](auto& item) {
+                for (double& v : item.rect) v *= ratio;
+            },
+            *content);
         if (auto* text = std::get_if<AddedText>(&*content)) text->size *= ratio;
     }
     return content;

@@ -8,9 +8,9 @@
 #include "edit/header_footer.hpp"
 #include "edit/page_content_list.hpp"
 #include "edit/page_layers.hpp"
-#include "edit/watermarks.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 #include "edit/testing/sample_pages.hpp"
+#include "edit/watermarks.hpp"
 
 namespace ts::edit {
 namespace {
@@ -51,19 +51,22 @@ TEST(AddedItems, ReadsTextDescriptionsWithTheirDefaults) {
         {"<< /Kind /Text /Rect [1 2 3 4] >>", "", text({1, 2, 3, 4}, same)},
         {"<< /Kind /Text /Rect [1 2 3 4] /Text (Hi) /Font /Courier-BoldOblique /Size 9 "
          "/Color [1 0 0.5] /Align 2.0 >>",
-         "", text({1, 2, 3, 4}, [](AddedText& t) {
-             t.text = "Hi";
-             t.family = StandardFamily::Courier;
-             t.bold = t.italic = true;
-             t.size = 9;
-             t.color = {1, 0, 0.5};
-             t.align = 2;
-         })},
+         "",
+         text({1, 2, 3, 4},
+              [](AddedText& t) {
+                  t.text = "Hi";
+                  t.family = StandardFamily::Courier;
+                  t.bold = t.italic = true;
+                  t.size = 9;
+                  t.color = {1, 0, 0.5};
+                  t.align = 2;
+              })},
         {"<< /Kind /Text /Rect [1 2 3 4] /Text 6 0 R /Color 7 0 R /Align 7 /Size /Big >>", "",
-         text({1, 2, 3, 4}, [](AddedText& t) {
-             t.text = "referenced text";
-             t.color = {1, 2, 3};  // through the reference
-         })},
+         text({1, 2, 3, 4},
+              [](AddedText& t) {
+                  t.text = "referenced text";
+                  t.color = {1, 2, 3};  // through the reference
+              })},
         {"<< /Kind /Text /Rect [1 2 3 4] /Text <FEFF03B1> /Font (Times) /Color [1 0] >>", "",
          text({1, 2, 3, 4}, [](AddedText& t) { t.text = "\xCE\xB1"; })},
         {"<< /Kind /Text /Rect [2 2 4 4] /Size 10 /UserUnit 2 >>", "/UserUnit 3",
@@ -117,13 +120,14 @@ TEST(AddedItems, ReadsImageDescriptions) {
         {"<< /Kind /Image /Image 9 0 R /Rect [0 0 10 10] /Rotate 135.0 >>",
          image([](AddedImage& i) { i.quarter_turns = 1; })},
         {"<< /Kind /Image /Image 9 0 R /Rect [0 0 5 5] /Crop [0.5 0 0 0] /UserUnit 2 >>",
-         image([](AddedImage& i) { i.crop = {0.5, 0, 0, 0}; })},
+         image([](AddedImage& i) {
+             i.crop = {0.5, 0, 0, 0};
+         })},
         {"<< /Kind /Image /Image << >> /Rect [0 0 10 10] >>", std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::string entries = c.description.find("UserUnit") != std::string::npos
-                                        ? "/UserUnit 4"
-                                        : "";
+        const std::string entries =
+            c.description.find("UserUnit") != std::string::npos ? "/UserUnit 4" : "";
         const AddedItems listed = list_one(c.description, entries);
         if (!c.expected) {
             EXPECT_TRUE(listed.items.empty()) << c.description;
@@ -172,7 +176,8 @@ TEST(StandardFonts, NamesAndStylesGoBothWays) {
     EXPECT_EQ(standard_font_name(StandardFamily::Times, true, false), "Times-Bold");
     EXPECT_EQ(standard_font_name(StandardFamily::Courier, false, true), "Courier-Oblique");
     EXPECT_EQ(standard_font_name(StandardFamily::Helvetica, false, false), "Helvetica");
-    for (auto family : {StandardFamily::Helvetica, StandardFamily::Times, StandardFamily::Courier}) {
+    for (auto family :
+         {StandardFamily::Helvetica, StandardFamily::Times, StandardFamily::Courier}) {
         for (int style = 0; style < 4; ++style) {
             const bool bold = style & 1;
             const bool italic = style & 2;
@@ -180,9 +185,11 @@ TEST(StandardFonts, NamesAndStylesGoBothWays) {
                       (FontStyle{family, bold, italic}));
         }
     }
-    EXPECT_EQ(parse_font_style("Courier-BoldOblique"), (FontStyle{StandardFamily::Courier, true, true}));
+    EXPECT_EQ(parse_font_style("Courier-BoldOblique"),
+              (FontStyle{StandardFamily::Courier, true, true}));
     EXPECT_EQ(parse_font_style("Arial"), (FontStyle{}));
-    EXPECT_EQ(parse_font_style("TimesNewRomanPS-Italic"), (FontStyle{StandardFamily::Times, false, true}));
+    EXPECT_EQ(parse_font_style("TimesNewRomanPS-Italic"),
+              (FontStyle{StandardFamily::Times, false, true}));
     EXPECT_EQ(parse_font_style("times"), (FontStyle{}));
     EXPECT_EQ(parse_font_style("Tim"), (FontStyle{}));
 }
@@ -231,8 +238,9 @@ TEST(DecorationFiles, ListingAgreesWithQpdf) {
     cos::Dictionary dict = mark_dictionary("Added");
     cos::Dictionary added;
     cos::dict_set(added, "Kind", cos::Object::name("Text"));
-    cos::dict_set(added, "Rect", cos::Object(cos::Array{cos::Object::integer(1), cos::Object::integer(2),
-                                                       cos::Object::integer(3), cos::Object::integer(4)}));
+    cos::dict_set(added, "Rect",
+                  cos::Object(cos::Array{cos::Object::integer(1), cos::Object::integer(2),
+                                         cos::Object::integer(3), cos::Object::integer(4)}));
     cos::dict_set(dict, "TSAdded", cos::Object(added));
     const std::string_view data = "q Q";
     const cos::PageEntry page4 = cos::collect_pages(document)[4];
@@ -264,7 +272,8 @@ TEST(DecorationFiles, ListingAgreesWithQpdf) {
     const cos::Document reread = testing::open_pdf(std::string(file.begin(), file.end()));
     const AddedItems listed = list_added_items(reread);
     std::vector<std::string> kinds;
-    for (DecorationKind kind : listed.decorations) kinds.push_back("/" + std::string(decoration_marker(kind)));
+    for (DecorationKind kind : listed.decorations)
+        kinds.push_back("/" + std::string(decoration_marker(kind)));
     EXPECT_EQ(kinds, qpdf_kinds);
     EXPECT_EQ(kinds, (std::vector<std::string>{"/Watermark", "/HeaderFooter", "/Background"}));
     std::vector<std::pair<std::uint64_t, std::string>> items;

@@ -42,8 +42,8 @@ std::optional<DecodedContent> decode_entries(const cos::Document& document,
 }
 
 bool is_opener(const std::optional<cos::Bytes>& bytes) {
-    return bytes && std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                     bytes->size()) == kWrapOpener;
+    return bytes && std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) ==
+                        kWrapOpener;
 }
 
 bool closes_path(std::string_view op) {
@@ -74,7 +74,8 @@ class Walk {
         for (const content::Operation& operation : operations) {
             const std::size_t start = content::content_stream_at(content_.joined, operation.start);
             const std::size_t end = content::content_stream_at(
-                content_.joined, operation.end > operation.start ? operation.end - 1 : operation.start);
+                content_.joined,
+                operation.end > operation.start ? operation.end - 1 : operation.start);
             if (at_clean_point() && (!previous_end || start > *previous_end) &&
                 !flags_[start].starts_in_comment) {
                 insert_at_ = start;
@@ -92,8 +93,8 @@ class Walk {
 
   private:
     bool at_clean_point() const {
-        return saves_.empty() && marked_valid_ && marked_depth_ == 0 && !in_text_ &&
-               !path_open_ && !drawn_;
+        return saves_.empty() && marked_valid_ && marked_depth_ == 0 && !in_text_ && !path_open_ &&
+               !drawn_;
     }
 
     void step(const content::Operation& operation, std::size_t start) {

@@ -19,7 +19,8 @@ std::vector<cos::Object> streams(cos::Document& document, const std::vector<std:
         const bool wrap = text.starts_with("W:");
         cos::Dictionary dict = wrap ? mark_dictionary(kWrapMark) : cos::Dictionary{};
         cos::Stream stream = cos::new_stream(std::move(dict), bytes(wrap ? text.substr(2) : text));
-        entries.emplace_back(cos::Reference{cos::add_object(document, cos::Object(std::move(stream))), 0});
+        entries.emplace_back(
+            cos::Reference{cos::add_object(document, cos::Object(std::move(stream))), 0});
     }
     return entries;
 }

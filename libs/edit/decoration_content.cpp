@@ -23,8 +23,8 @@ std::string decoration_block_prefix(DecorationKind kind, std::string_view subtyp
 }
 
 std::string image_placement_content(const PlacedGraphic& graphic, double box_width,
-                                    double box_height, double scale, double rotation,
-                                    double box_x, double box_y, CheckedNumbers& n) {
+                                    double box_height, double scale, double rotation, double box_x,
+                                    double box_y, CheckedNumbers& n) {
     const double w = at_least_hundredth(graphic.width);
     const double h = at_least_hundredth(graphic.height);
     const double fit_x = box_width / w;
@@ -36,7 +36,8 @@ std::string image_placement_content(const PlacedGraphic& graphic, double box_wid
     const double drawn_h = h * k;
     const std::string inner =
         graphic.is_image
-            ? fmt::format("{} 0 0 {} {} {} cm", n(drawn_w), n(drawn_h), n(-drawn_w / 2), n(-drawn_h / 2))
+            ? fmt::format("{} 0 0 {} {} {} cm", n(drawn_w), n(drawn_h), n(-drawn_w / 2),
+                          n(-drawn_h / 2))
             : fmt::format("{} 0 0 {} {} {} cm", n(k), n(k), n(-drawn_w / 2), n(-drawn_h / 2));
     const double theta = rotation * 0.017453292519943295;
     const double c = std::cos(theta);
@@ -47,8 +48,8 @@ std::string image_placement_content(const PlacedGraphic& graphic, double box_wid
 }
 
 std::string image_placement_content(const PlacedGraphic& graphic, double box_width,
-                                    double box_height, double scale, double rotation,
-                                    double box_x, double box_y) {
+                                    double box_height, double scale, double rotation, double box_x,
+                                    double box_y) {
     CheckedNumbers numbers;
     return image_placement_content(graphic, box_width, box_height, scale, rotation, box_x, box_y,
                                    numbers);

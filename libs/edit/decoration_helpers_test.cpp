@@ -19,19 +19,36 @@ cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.e
 
 TEST(NumberText, FormatNumberKeepsThreeDecimals) {
     const std::pair<double, std::string_view> cases[] = {
-        {0.00049, "0"},  {-0.0004, "0"},     {2.0, "2"},          {1.23456, "1.235"},
-        {12.5, "12.5"},  {0.12345, "0.123"}, {100, "100"},        {-250.226, "-250.226"},
-        {612.0004, "612"}, {-0.0005001, "-0.001"}, {1e20, "100000000000000000000"},
-        {kNan, "0"},     {kInf, "0"},        {-kInf, "0"},
+        {0.00049, "0"},
+        {-0.0004, "0"},
+        {2.0, "2"},
+        {1.23456, "1.235"},
+        {12.5, "12.5"},
+        {0.12345, "0.123"},
+        {100, "100"},
+        {-250.226, "-250.226"},
+        {612.0004, "612"},
+        {-0.0005001, "-0.001"},
+        {1e20, "100000000000000000000"},
+        {kNan, "0"},
+        {kInf, "0"},
+        {-kInf, "0"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(format_number(value), expected) << value;
 }
 
 TEST(NumberText, PdfNumberTextWritesTheShortestExactForm) {
     const std::pair<double, std::string_view> cases[] = {
-        {0, "0"},         {-0.0, "0"},   {1, "1"},      {-90, "-90"},
-        {0.5, "0.5"},     {0.1, "0.1"},  {1e15, "1000000000000000"},
-        {1.0 / 3, "0.3333333333333333"}, {kNan, "0"},   {kInf, "0"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1, "1"},
+        {-90, "-90"},
+        {0.5, "0.5"},
+        {0.1, "0.1"},
+        {1e15, "1000000000000000"},
+        {1.0 / 3, "0.3333333333333333"},
+        {kNan, "0"},
+        {kInf, "0"},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(pdf_number_text(value), expected) << value;
@@ -60,10 +77,10 @@ TEST(WrapperStreams, CloserBytesAndRecognition) {
         {"\nQ %Tessolan\n", true},
         {"\nEMC\nQ\nQ\nQ %Tessolan\n", true},
         {"\nEMC\nEMC\nQ %Tessolan\n", true},
-        {"Q %Tessolan\n", true},           // the older form
-        {"\nQ\nQQ %Tessolan\n", true},      // older form after closing saves
-        {"\nEMCQ %Tessolan\n", false},      // older tail after an EMC
-        {"\nQ %Tessolan\nq", false},        // trailing bytes
+        {"Q %Tessolan\n", true},        // the older form
+        {"\nQ\nQQ %Tessolan\n", true},  // older form after closing saves
+        {"\nEMCQ %Tessolan\n", false},  // older tail after an EMC
+        {"\nQ %Tessolan\nq", false},    // trailing bytes
         {"\nQ %Tessolan", false},
         {"\nQ\nEMC\nQ %Tessolan\n", false},  // EMC after Q
         {"", false},
@@ -75,14 +92,14 @@ TEST(WrapperStreams, CloserBytesAndRecognition) {
 }
 
 TEST(DecorationContent, BlockPrefixCarriesKindAndMatrix) {
-    EXPECT_EQ(decoration_block_prefix(DecorationKind::Watermark, "Watermark",
-                                      {0, 1, -1, 0, 792, 0}),
-              "q\n/Artifact <</Type /Pagination /Subtype /Watermark /TSMark /Watermark>> BDC\n"
-              "0 1 -1 0 792 0 cm\n");
-    EXPECT_EQ(decoration_block_prefix(DecorationKind::HeaderFooter, "Header",
-                                      {0.5, 0, 0, 0.5, 0.25, 0}),
-              "q\n/Artifact <</Type /Pagination /Subtype /Header /TSMark /HeaderFooter>> BDC\n"
-              "0.5 0 0 0.5 0.25 0 cm\n");
+    EXPECT_EQ(
+        decoration_block_prefix(DecorationKind::Watermark, "Watermark", {0, 1, -1, 0, 792, 0}),
+        "q\n/Artifact <</Type /Pagination /Subtype /Watermark /TSMark /Watermark>> BDC\n"
+        "0 1 -1 0 792 0 cm\n");
+    EXPECT_EQ(
+        decoration_block_prefix(DecorationKind::HeaderFooter, "Header", {0.5, 0, 0, 0.5, 0.25, 0}),
+        "q\n/Artifact <</Type /Pagination /Subtype /Header /TSMark /HeaderFooter>> BDC\n"
+        "0.5 0 0 0.5 0.25 0 cm\n");
 }
 
 TEST(DecorationContent, ImagePlacementFitsAndCentres) {

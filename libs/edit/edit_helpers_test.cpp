@@ -9,8 +9,8 @@
 #include "edit/joined_content.hpp"
 #include "edit/line_breaking.hpp"
 #include "edit/operand_geometry.hpp"
-#include "edit/text_shows.hpp"
 #include "edit/testing/edit_fixtures.hpp"
+#include "edit/text_shows.hpp"
 
 namespace ts::edit {
 namespace {
@@ -33,12 +33,10 @@ TEST(CanBreakBetween, FollowsTheEastAsianLineRules) {
         bool expected;
     };
     const Case cases[] = {
-        {U'a', U'b', false},    {U'漢', U'a', true},   {U'a', U'漢', true},
-        {U'漢', U'。', false},  {U'「', U'漢', false}, {U'$', U'漢', false},
-        {U'漢', U'$', true},    {U'漢', U'漢', true},  {U'漢', U'ッ', false},
-        {U'漢', U'！', false},  {U'（', U'漢', false}, {U'漢', U'°', false},
-        {U'€', U'漢', false},   {U'漢', U'€', true},   {U'ｶ', U'ﾞ', false},
-        {U'𠀀', U'a', true},
+        {U'a', U'b', false},   {U'漢', U'a', true},   {U'a', U'漢', true},   {U'漢', U'。', false},
+        {U'「', U'漢', false}, {U'$', U'漢', false},  {U'漢', U'$', true},   {U'漢', U'漢', true},
+        {U'漢', U'ッ', false}, {U'漢', U'！', false}, {U'（', U'漢', false}, {U'漢', U'°', false},
+        {U'€', U'漢', false},  {U'漢', U'€', true},   {U'ｶ', U'ﾞ', false},   {U'𠀀', U'a', true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(can_break_between(c.previous, c.next), c.expected)
@@ -48,10 +46,10 @@ TEST(CanBreakBetween, FollowsTheEastAsianLineRules) {
 }
 
 TEST(ArabicLetters, CountTheArabicBlocksButNotTheLetterMark) {
-    EXPECT_TRUE(has_arabic_letters("abc \xD8\xB3"));       // U+0633
-    EXPECT_FALSE(has_arabic_letters("abc \xD8\x9C"));      // U+061C only
-    EXPECT_TRUE(has_arabic_letters("\xEF\xBB\xBC"));       // U+FEFC
-    EXPECT_FALSE(has_arabic_letters("\xEF\xBB\xBD"));      // U+FEFD lies past the block
+    EXPECT_TRUE(has_arabic_letters("abc \xD8\xB3"));   // U+0633
+    EXPECT_FALSE(has_arabic_letters("abc \xD8\x9C"));  // U+061C only
+    EXPECT_TRUE(has_arabic_letters("\xEF\xBB\xBC"));   // U+FEFC
+    EXPECT_FALSE(has_arabic_letters("\xEF\xBB\xBD"));  // U+FEFD lies past the block
     EXPECT_FALSE(has_arabic_letters("plain"));
 }
 

@@ -34,8 +34,7 @@ struct PageNumbers {
 };
 
 std::string header_body(const HeaderFooterSettings& s, double width, double height,
-                        const PageNumbers& numbers, const DecorationDate& date,
-                        CheckedNumbers& n) {
+                        const PageNumbers& numbers, const DecorationDate& date, CheckedNumbers& n) {
     const double size = s.font_size;
     const std::string colour = fill_color_operator(s.color[0], s.color[1], s.color[2]);
     std::string body = fmt::format("BT\n/TSHelv {} Tf\n{}\n", n(size), colour);
@@ -94,8 +93,8 @@ EditResult<void> add_header_footer(cos::Document& document, std::span<const std:
     if (auto c = first_undrawable_header_char(settings)) {
         return edit_failure(undrawable_char_message(*c));
     }
-    const bool size_ok = std::isfinite(settings.font_size) && settings.font_size > 0 &&
-                         settings.font_size <= 200;
+    const bool size_ok =
+        std::isfinite(settings.font_size) && settings.font_size > 0 && settings.font_size <= 200;
     if (!size_ok || !margin_ok(settings.top_margin) || !margin_ok(settings.bottom_margin) ||
         !margin_ok(settings.left_margin) || !margin_ok(settings.right_margin)) {
         return edit_failure(std::string(kInvalidSize));

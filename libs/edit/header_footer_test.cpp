@@ -19,7 +19,8 @@ using testing::decoded;
 std::string header_layer(const cos::Document& document, std::size_t page) {
     std::string found;
     for (const cos::Object& element : contents_of(document, page)) {
-        if (read_stream_mark(document, element) == "HeaderFooter") found = decoded(document, element);
+        if (read_stream_mark(document, element) == "HeaderFooter")
+            found = decoded(document, element);
     }
     return found;
 }
@@ -63,9 +64,13 @@ TEST(AddHeaderFooter, RefusesBadSettingsBeforeChangingAnything) {
     const std::string invalid = "invalid font size or margins";
     const Case cases[] = {
         {"page", [](auto&) {}, {0, 2}, "page 3 does not exist"},
-        {"blank", [](auto& s) { s.texts = {" ", "\n", "", "\t", "", " \r\n"}; }, {0},
+        {"blank",
+         [](auto& s) { s.texts = {" ", "\n", "", "\t", "", " \r\n"}; },
+         {0},
          "type the header or footer text first"},
-        {"alpha", [](auto& s) { s.texts[5] = "x\xCE\xB1"; }, {0},
+        {"alpha",
+         [](auto& s) { s.texts[5] = "x\xCE\xB1"; },
+         {0},
          "the standard fonts can't draw \"\xCE\xB1\" (U+03B1); only Western European characters "
          "can be added as text for now"},
         {"size 0", [](auto& s) { s.font_size = 0; }, {0}, invalid},
@@ -73,10 +78,13 @@ TEST(AddHeaderFooter, RefusesBadSettingsBeforeChangingAnything) {
         {"size nan", [](auto& s) { s.font_size = std::nan(""); }, {0}, invalid},
         {"negative margin", [](auto& s) { s.left_margin = -1; }, {0}, invalid},
         {"infinite margin", [](auto& s) { s.top_margin = INFINITY; }, {0}, invalid},
-        {"page numbers", [](auto& s) { s.start_page_number = 4294967295u; }, {0, 1},
+        {"page numbers",
+         [](auto& s) { s.start_page_number = 4294967295u; },
+         {0, 1},
          "the header start number 4294967295 leaves no room for 2 pages (page numbers stop at "
          "4294967295)"},
-        {"Bates numbers", [](auto& s) { s.texts[0] = "<<Bates Number#6#18446744073709551615>>"; },
+        {"Bates numbers",
+         [](auto& s) { s.texts[0] = "<<Bates Number#6#18446744073709551615>>"; },
          {0, 1},
          "the Bates start number 18446744073709551615 leaves no room for 2 pages (Bates numbers "
          "stop at 18446744073709551615)"},
@@ -96,8 +104,7 @@ TEST(AddHeaderFooter, RefusesBadSettingsBeforeChangingAnything) {
 TEST(AddHeaderFooter, NumbersPagesAndBatesFromTheirStarts) {
     cos::Document document = testing::pages_document(3);
     HeaderFooterSettings settings;
-    settings.texts = {"<<Bates Number#6#100##>>", "", "", "<<Bates Number#3#5#P-#>>", "",
-                      "<<1>>"};
+    settings.texts = {"<<Bates Number#6#100##>>", "", "", "<<Bates Number#3#5#P-#>>", "", "<<1>>"};
     settings.font_size = 200;  // the largest size is allowed
     settings.start_page_number = 4294967294u;
     const std::vector<std::uint64_t> pages{2, 0};
@@ -126,7 +133,8 @@ TEST(DecorationFiles, HeaderAndBatesNumbersReadBackThroughMupdf) {
     settings.texts[3] = "<<mmmm d, yyyy>>";
     settings.texts[5] = "<<Bates Number#6#1#ACME##>>";
     settings.font_size = 9;
-    settings.top_margin = settings.bottom_margin = settings.left_margin = settings.right_margin = 12;
+    settings.top_margin = settings.bottom_margin = settings.left_margin = settings.right_margin =
+        12;
     const std::vector<std::uint64_t> pages = testing::all_sample_pages();
     ASSERT_TRUE(add_header_footer(document, pages, settings, false, kDate));
     const cos::Bytes file = testing::saved_bytes(document);
@@ -146,7 +154,8 @@ TEST(DecorationFiles, HeaderAndBatesNumbersReadBackThroughMupdf) {
         bool top_ink = false;
         for (int y = 0; y < 30 && !top_ink; ++y) {
             for (int x = raster.width / 3; x < 2 * raster.width / 3; ++x) {
-                const std::uint8_t* p = &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
+                const std::uint8_t* p =
+                    &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
                 if (p[0] < 100 && p[1] < 100 && p[2] < 100) top_ink = true;
             }
         }

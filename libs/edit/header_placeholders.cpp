@@ -70,7 +70,8 @@ std::optional<std::string> replacement(std::string_view token, std::uint32_t pag
     if (token == "mm/dd/yyyy") return fmt::format("{:02}/{:02}/{}", d.month, d.day, d.year);
     if (token == "dd/mm/yyyy") return fmt::format("{:02}/{:02}/{}", d.day, d.month, d.year);
     if (token == "yyyy-mm-dd") return fmt::format("{}-{:02}-{:02}", d.year, d.month, d.day);
-    if (token == "mmmm d, yyyy") return fmt::format("{} {}, {}", month_name(d.month), d.day, d.year);
+    if (token == "mmmm d, yyyy")
+        return fmt::format("{} {}, {}", month_name(d.month), d.day, d.year);
     if (token.size() >= 12 && token.starts_with(kBatesToken)) return bates_text(token, bates);
     return std::nullopt;
 }
@@ -78,8 +79,8 @@ std::optional<std::string> replacement(std::string_view token, std::uint32_t pag
 }  // namespace
 
 std::string expand_placeholders(std::string_view text, std::uint32_t page_number,
-                                 std::uint64_t page_count, std::uint64_t bates_number,
-                                 const DecorationDate& date) {
+                                std::uint64_t page_count, std::uint64_t bates_number,
+                                const DecorationDate& date) {
     std::string out;
     out.reserve(text.size());
     while (true) {

@@ -20,9 +20,7 @@ content::JoinedContent join(std::span<const Piece> pieces) {
 
 }  // namespace
 
-content::JoinedContent join_with_spaces(std::span<const cos::Bytes> pieces) {
-    return join(pieces);
-}
+content::JoinedContent join_with_spaces(std::span<const cos::Bytes> pieces) { return join(pieces); }
 
 content::JoinedContent join_strs_with_spaces(std::span<const std::string_view> pieces) {
     return join(pieces);

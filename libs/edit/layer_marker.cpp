@@ -6,16 +6,19 @@ namespace ts::edit {
 
 std::string_view decoration_marker(DecorationKind kind) {
     switch (kind) {
-        case DecorationKind::HeaderFooter: return "HeaderFooter";
-        case DecorationKind::Watermark: return "Watermark";
-        case DecorationKind::Background: return "Background";
+        case DecorationKind::HeaderFooter:
+            return "HeaderFooter";
+        case DecorationKind::Watermark:
+            return "Watermark";
+        case DecorationKind::Background:
+            return "Background";
     }
     return "HeaderFooter";
 }
 
 std::optional<DecorationKind> decoration_of_marker(std::string_view marker) {
-    for (DecorationKind kind : {DecorationKind::HeaderFooter, DecorationKind::Watermark,
-                                DecorationKind::Background}) {
+    for (DecorationKind kind :
+         {DecorationKind::HeaderFooter, DecorationKind::Watermark, DecorationKind::Background}) {
         if (marker == decoration_marker(kind)) return kind;
     }
     return std::nullopt;

@@ -24,7 +24,8 @@ std::vector<std::string_view> split_layer_lines(std::string_view text) {
 double helvetica_width_em(std::string_view line) {
     const auto widths = fonts::standard_font_widths(fonts::StandardFont::Helvetica);
     double total = 0;
-    for (const char byte : fonts::encode_win_ansi(line)) total += widths[static_cast<std::uint8_t>(byte)];
+    for (const char byte : fonts::encode_win_ansi(line))
+        total += widths[static_cast<std::uint8_t>(byte)];
     return total / 1000.0;
 }
 

@@ -59,11 +59,8 @@ constexpr auto kNoEnd = std::to_array<Range>({
     {0xFFE1, 0xFFE1}, {0xFFE5, 0xFFE5},
 });
 
-constexpr std::array<Range, 5> kArabic{{{0x0600, 0x06FF},
-                                        {0x0750, 0x077F},
-                                        {0x0870, 0x08FF},
-                                        {0xFB50, 0xFDFF},
-                                        {0xFE70, 0xFEFC}}};
+constexpr std::array<Range, 5> kArabic{
+    {{0x0600, 0x06FF}, {0x0750, 0x077F}, {0x0870, 0x08FF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFC}}};
 
 bool drawable_in_added_text(char32_t c) {
     if (c == U'\t' || is_arabic_letter(c)) return true;

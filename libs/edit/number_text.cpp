@@ -31,8 +31,8 @@ std::string pdf_number_text(double value) {
     if (!std::isfinite(value) || value == 0) return "0";
     char buffer[400];
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer,
-                                       static_cast<long long>(value));
+        auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
         return std::string(buffer, end);
     }
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
@@ -40,8 +40,8 @@ std::string pdf_number_text(double value) {
 }
 
 std::string fill_color_operator(double red, double green, double blue) {
-    return format_number(clamp_component(red)) + " " + format_number(clamp_component(green)) +
-           " " + format_number(clamp_component(blue)) + " rg";
+    return format_number(clamp_component(red)) + " " + format_number(clamp_component(green)) + " " +
+           format_number(clamp_component(blue)) + " rg";
 }
 
 }  // namespace ts::edit

@@ -46,7 +46,8 @@ std::optional<WrapPlan> plan_wrapper(const cos::Document& document,
 }
 
 cos::Object add_stream(cos::Document& document, cos::Stream stream) {
-    return cos::Object(cos::Reference{cos::add_object(document, cos::Object(std::move(stream))), 0});
+    return cos::Object(
+        cos::Reference{cos::add_object(document, cos::Object(std::move(stream))), 0});
 }
 
 const cos::Dictionary* dictionary_of(const cos::Object& object) {
@@ -100,8 +101,8 @@ std::vector<cos::Object> drop_trailing_wrappers(const cos::Document& document,
     std::vector<bool> removed(kept.size(), false);
     for (std::size_t i = kept.size(); i-- > 0;) {
         if (removed[i]) continue;
-        auto pair = std::find_if(pairs.begin(), pairs.end(),
-                                 [i](const auto& p) { return p.second == i; });
+        auto pair =
+            std::find_if(pairs.begin(), pairs.end(), [i](const auto& p) { return p.second == i; });
         if (pair == pairs.end()) break;
         removed[i] = true;
         removed[pair->first] = true;
@@ -141,16 +142,16 @@ EditResult<void> append_page_content(cos::Document& document, cos::Reference pag
     if (!listed) return std::unexpected(listed.error());
     std::vector<cos::Object> contents = std::move(*listed);
 
-    const std::optional<WrapPlan> wrap =
-        behind ? std::nullopt : plan_wrapper(document, contents);
+    const std::optional<WrapPlan> wrap = behind ? std::nullopt : plan_wrapper(document, contents);
     const cos::Object layer =
         add_stream(document, cos::new_flate_stream(mark_dictionary(name), content));
     if (wrap) {
-        const cos::Object opener =
-            add_stream(document, cos::new_stream(mark_dictionary(kWrapMark), bytes_of(kWrapOpener)));
+        const cos::Object opener = add_stream(
+            document, cos::new_stream(mark_dictionary(kWrapMark), bytes_of(kWrapOpener)));
         const cos::Object closer = add_stream(
-            document, cos::new_stream(mark_dictionary(kWrapMark),
-                                      wrap_closer_bytes(wrap->open_marked_content, wrap->open_saves)));
+            document,
+            cos::new_stream(mark_dictionary(kWrapMark),
+                            wrap_closer_bytes(wrap->open_marked_content, wrap->open_saves)));
         const std::size_t at = std::min(wrap->opener_at, contents.size());
         contents.insert(contents.begin() + static_cast<std::ptrdiff_t>(at), opener);
         contents.push_back(closer);
@@ -176,7 +177,8 @@ EditResult<std::uint64_t> remove_page_decorations(cos::Document& document,
         cos::Reference page{entries[index].number, entries[index].generation};
         // Read afresh: the same page may be listed twice.
         const cos::SharedObject current = cos::get_object(document, page.number);
-        const cos::Dictionary* dict = page.number == 0 ? &entries[index].dict : dictionary_of(*current);
+        const cos::Dictionary* dict =
+            page.number == 0 ? &entries[index].dict : dictionary_of(*current);
         if (!dict) continue;
         std::vector<cos::Object> contents = page_contents_elements(document, *dict);
         std::vector<cos::Object> kept;

@@ -42,8 +42,8 @@ cos::Document page_with(const std::vector<std::string>& streams,
     const std::string contents = contents_override.empty()
                                      ? (streams.empty() ? "" : fmt::format("/Contents [{}]", refs))
                                      : std::string(contents_override);
-    bodies.push_back(fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] {} >>",
-                                 contents));
+    bodies.push_back(
+        fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] {} >>", contents));
     for (const std::string& s : streams) {
         const bool marked = s.find(':') != std::string::npos && s.find(':') < 14;
         const std::string mark = marked ? s.substr(0, s.find(':')) : "";
@@ -85,8 +85,8 @@ TEST(AppendPageContent, PlacesLayersAndWrapsOnlyWhenNeeded) {
     };
     for (const Case& c : cases) {
         cos::Document document = page_with(c.streams);
-        ASSERT_TRUE(append_page_content(document, page_ref(document, 0), "Watermark", bytes("L"),
-                                        false))
+        ASSERT_TRUE(
+            append_page_content(document, page_ref(document, 0), "Watermark", bytes("L"), false))
             << c.name;
         EXPECT_EQ(layers(document), c.expected) << c.name;
     }
@@ -97,8 +97,9 @@ TEST(AppendPageContent, WrapsOncePerPageAndAgainAfterAStampedLayer) {
     const cos::Reference page = page_ref(document, 0);
     ASSERT_TRUE(append_page_content(document, page, "Watermark", bytes("q A Q"), false));
     ASSERT_TRUE(append_page_content(document, page, "HeaderFooter", bytes("q 0.7 g Q"), false));
-    EXPECT_EQ(layers(document), (std::vector<std::string>{kOpener, "-:0 0 9 9 re f", kCloser,
-                                                          "Watermark:q A Q", "HeaderFooter:q 0.7 g Q"}));
+    EXPECT_EQ(layers(document),
+              (std::vector<std::string>{kOpener, "-:0 0 9 9 re f", kCloser, "Watermark:q A Q",
+                                        "HeaderFooter:q 0.7 g Q"}));
     ASSERT_TRUE(append_page_content(document, page, "OCR", bytes("/OCR BMC 3 Tr EMC"), false));
     ASSERT_TRUE(append_page_content(document, page, "OCR", bytes("/OCR BMC 3 Tr EMC"), false));
     EXPECT_EQ(layers(document),
@@ -114,8 +115,10 @@ TEST(AppendPageContent, WrapsOncePerPageAndAgainAfterAStampedLayer) {
 
 TEST(AppendPageContent, BehindGoesFirstWithoutWrapping) {
     cos::Document document = page_with({"0 0 9 9 re f"});
-    ASSERT_TRUE(append_page_content(document, page_ref(document, 0), "Background", bytes("B"), true));
-    ASSERT_TRUE(append_page_content(document, page_ref(document, 0), "Watermark", bytes("W"), true));
+    ASSERT_TRUE(
+        append_page_content(document, page_ref(document, 0), "Background", bytes("B"), true));
+    ASSERT_TRUE(
+        append_page_content(document, page_ref(document, 0), "Watermark", bytes("W"), true));
     EXPECT_EQ(layers(document),
               (std::vector<std::string>{"Watermark:W", "Background:B", "-:0 0 9 9 re f"}));
 }
@@ -130,8 +133,10 @@ TEST(AppendPageContent, ContentsThroughAReferenceOrDirectStream) {
         stream_body("", "0 g"),
         "[4 0 R]",
     }));
-    ASSERT_TRUE(append_page_content(document, page_ref(document, 0), "Watermark", bytes("L"), false));
-    EXPECT_EQ(layers(document), (std::vector<std::string>{kOpener, "-:0 g", kCloser, "Watermark:L"}));
+    ASSERT_TRUE(
+        append_page_content(document, page_ref(document, 0), "Watermark", bytes("L"), false));
+    EXPECT_EQ(layers(document),
+              (std::vector<std::string>{kOpener, "-:0 g", kCloser, "Watermark:L"}));
     const cos::Object* contents = cos::dict_get(cos::collect_pages(document)[0].dict, "Contents");
     EXPECT_TRUE(contents->as_array());
     EXPECT_EQ(document.changed_objects.count(5), 0u);
@@ -170,9 +175,9 @@ TEST(RemovePageDecorations, KeepsTheWrapperWhileAnotherLayerFollows) {
     ASSERT_TRUE(append_page_content(document, page, "Background", bytes("q 0.7 g Q"), true));
     const std::vector<std::uint64_t> first{0};
     EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::Watermark), 1u);
-    EXPECT_EQ(layers(document), (std::vector<std::string>{"Background:q 0.7 g Q", kOpener,
-                                                          "-:0 0 9 9 re f", kCloser,
-                                                          "HeaderFooter:q 0.2 g Q"}));
+    EXPECT_EQ(layers(document),
+              (std::vector<std::string>{"Background:q 0.7 g Q", kOpener, "-:0 0 9 9 re f", kCloser,
+                                        "HeaderFooter:q 0.2 g Q"}));
     EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::HeaderFooter), 1u);
     EXPECT_EQ(layers(document),
               (std::vector<std::string>{"Background:q 0.7 g Q", "-:0 0 9 9 re f"}));
@@ -193,7 +198,8 @@ TEST(RemovePageDecorations, FindsWrappersOfUnbalancedContentByTheirBytes) {
 
 TEST(RemovePageDecorations, ChecksEveryPageBeforeChangingAny) {
     cos::Document document = testing::pages_document(2);
-    ASSERT_TRUE(append_page_content(document, page_ref(document, 0), "Watermark", bytes("W"), false));
+    ASSERT_TRUE(
+        append_page_content(document, page_ref(document, 0), "Watermark", bytes("W"), false));
     const auto changed = document.changed_objects.size();
     const std::vector<std::uint64_t> pages{0, 2};
     const auto removed = remove_page_decorations(document, pages, DecorationKind::Watermark);
@@ -219,8 +225,10 @@ TEST(DirectPages, GetAnObjectOfTheirOwnBeforeBeingWritten) {
     EXPECT_EQ(pages[0].number, 3u);
     EXPECT_EQ(cos::dict_get_ref(pages[1].dict, "Parent"), (cos::Reference{2, 0}));
     EXPECT_EQ(document.changed_objects.count(0), 0u);
-    ASSERT_TRUE(append_page_content(document, {pages[1].number, 0}, "Watermark", bytes("W"), false));
-    EXPECT_EQ(layers(document, 1), (std::vector<std::string>{kOpener, "-:0 g", kCloser, "Watermark:W"}));
+    ASSERT_TRUE(
+        append_page_content(document, {pages[1].number, 0}, "Watermark", bytes("W"), false));
+    EXPECT_EQ(layers(document, 1),
+              (std::vector<std::string>{kOpener, "-:0 g", kCloser, "Watermark:W"}));
     // A page that already has its object changes nothing.
     EXPECT_EQ(give_direct_pages_objects(document), 0u);
 }
@@ -245,7 +253,8 @@ TEST(DecorationResources, BecomeThePagesOwnAndNameTheFontsUsed) {
     const cos::Dictionary resources = *cos::dict_get(page, "Resources")->as_dict();
     const cos::Dictionary fonts = *cos::dict_get(resources, "Font")->as_dict();
     EXPECT_EQ(cos::dict_get_ref(fonts, "F1"), (cos::Reference{6, 0}));
-    EXPECT_EQ(cos::dict_get_name(*cos::dict_get(fonts, "TSHelv")->as_dict(), "BaseFont"), "Helvetica");
+    EXPECT_EQ(cos::dict_get_name(*cos::dict_get(fonts, "TSHelv")->as_dict(), "BaseFont"),
+              "Helvetica");
     EXPECT_EQ(cos::dict_get_name(*cos::dict_get(fonts, "TSTimes")->as_dict(), "BaseFont"),
               "Times-Roman");
     // "/TSCourier" holds "/TSCour": a plain byte search.

@@ -52,11 +52,13 @@ TEST(StampPageContent, NamesTheFontsItsContentUses) {
     cos::Document document = testing::pages_document(2);
     ASSERT_TRUE(stamp_page_content(document, 1, "Redaction", bytes("q BT /TSCour 9 Tf ET Q")));
     const cos::Dictionary fonts = fonts_of(cos::collect_pages(document)[1].dict);
-    EXPECT_EQ(cos::dict_get_name(*cos::dict_get(fonts, "TSCour")->as_dict(), "BaseFont"), "Courier");
+    EXPECT_EQ(cos::dict_get_name(*cos::dict_get(fonts, "TSCour")->as_dict(), "BaseFont"),
+              "Courier");
     EXPECT_TRUE(cos::dict_get(fonts, "TSHelv"));
     // Not a decoration: removing every kind leaves it.
     const std::vector<std::uint64_t> pages{1};
-    for (auto kind : {DecorationKind::HeaderFooter, DecorationKind::Watermark, DecorationKind::Background}) {
+    for (auto kind :
+         {DecorationKind::HeaderFooter, DecorationKind::Watermark, DecorationKind::Background}) {
         EXPECT_EQ(remove_page_decorations(document, pages, kind), 0u);
     }
 }

@@ -31,9 +31,9 @@ std::string text_watermark_body(const WatermarkSettings& settings, const Display
     const double size =
         settings.font_size > 0
             ? settings.font_size
-            : std::clamp(std::sqrt(frame.width * frame.width + frame.height * frame.height) * 0.5 /
-                             widest,
-                         6.0, 300.0);
+            : std::clamp(
+                  std::sqrt(frame.width * frame.width + frame.height * frame.height) * 0.5 / widest,
+                  6.0, 300.0);
     const double theta = settings.rotation * 0.017453292519943295;
     const double c = std::cos(theta);
     const double s = std::sin(theta);
@@ -44,8 +44,8 @@ std::string text_watermark_body(const WatermarkSettings& settings, const Display
     const double count = static_cast<double>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double x = -(widths[i] * size) / 2;
-        const double y = (count - 1) * 1.15 * size / 2 - static_cast<double>(i) * 1.15 * size -
-                         0.35 * size;
+        const double y =
+            (count - 1) * 1.15 * size / 2 - static_cast<double>(i) * 1.15 * size - 0.35 * size;
         body += text_show_content(x, y, lines[i], n);
     }
     body += "ET\n";
@@ -63,8 +63,8 @@ std::optional<std::vector<std::string>> watermark_layers(const cos::Document& do
     for (std::uint64_t index : pages) {
         const DisplayFrame frame = display_frame(document, entries[index]);
         CheckedNumbers numbers;
-        std::string layer = decoration_block_prefix(DecorationKind::Watermark, "Watermark",
-                                                    frame.matrix);
+        std::string layer =
+            decoration_block_prefix(DecorationKind::Watermark, "Watermark", frame.matrix);
         if (settings.graphic) {
             layer += fmt::format("/TSGS{} gs\n", percent);
             layer += image_placement_content(*settings.graphic, frame.width, frame.height,
@@ -107,8 +107,8 @@ EditResult<void> add_watermark(cos::Document& document, std::span<const std::uin
     }
     const bool finite = std::isfinite(settings.opacity) && std::isfinite(settings.rotation) &&
                         std::isfinite(settings.offset_x) && std::isfinite(settings.offset_y);
-    const bool size_ok = settings.font_size == 0 ||
-                         (settings.font_size > 0 && std::isfinite(settings.font_size));
+    const bool size_ok =
+        settings.font_size == 0 || (settings.font_size > 0 && std::isfinite(settings.font_size));
     if (!finite || !size_ok) return edit_failure(std::string(kInvalidWatermark));
     // Built before any change: a size or scale so large that a width or
     // matrix overflows is refused, never written.
@@ -145,14 +145,13 @@ EditResult<void> add_background(cos::Document& document, std::span<const std::ui
         layer += fmt::format("/TSGS{} gs\n", percent);
         if (settings.graphic) {
             CheckedNumbers numbers;
-            std::string placed = image_placement_content(*settings.graphic, frame.width,
-                                                         frame.height, settings.scale, 0, 0, 0,
-                                                         numbers);
+            std::string placed = image_placement_content(
+                *settings.graphic, frame.width, frame.height, settings.scale, 0, 0, 0, numbers);
             // A background never refuses its settings: a scale too large to
             // write counts as 1, as a scale that is not positive does.
             if (!numbers.all_finite()) {
-                placed = image_placement_content(*settings.graphic, frame.width, frame.height, 1,
-                                                 0, 0, 0);
+                placed = image_placement_content(*settings.graphic, frame.width, frame.height, 1, 0,
+                                                 0, 0);
             }
             layer += placed;
         } else {

@@ -64,7 +64,9 @@ TEST(AddWatermark, SizesAndPlacesLines) {
     };
     const Case cases[] = {
         // Two lines 1.15 x size apart around the centre.
-        {"AB\r\nC", 20, {"/TSHelv 20 Tf", "1 0 0 1 -13.34 4.5 Tm (AB) Tj", "1 0 0 1 -7.22 -18.5 Tm (C) Tj"}},
+        {"AB\r\nC",
+         20,
+         {"/TSHelv 20 Tf", "1 0 0 1 -13.34 4.5 Tm (AB) Tj", "1 0 0 1 -7.22 -18.5 Tm (C) Tj"}},
         // Automatic sizes stay within 6 and 300.
         {"i", 0, {"/TSHelv 300 Tf"}},
         {std::string(400, 'W'), 0, {"/TSHelv 6 Tf"}},
@@ -101,7 +103,9 @@ TEST(AddWatermark, RefusesBadSettingsBeforeChangingAnything) {
     const Case cases[] = {
         {"page", text_watermark("DRAFT"), {0, 1}, "page 2 does not exist"},
         {"blank", text_watermark(" \n \n"), {0}, "type the watermark text first"},
-        {"alpha", text_watermark("\xCE\xB1"), {0},
+        {"alpha",
+         text_watermark("\xCE\xB1"),
+         {0},
          "the standard fonts can't draw \"\xCE\xB1\" (U+03B1); only Western European characters "
          "can be added as text for now"},
         {"negative size", with([](auto& s) { s.font_size = -1; }), {0}, invalid},
@@ -111,14 +115,20 @@ TEST(AddWatermark, RefusesBadSettingsBeforeChangingAnything) {
         {"nan offset", with([](auto& s) { s.offset_y = kNan; }), {0}, invalid},
         // Finite but so large that widths and positions overflow.
         {"huge size", with([](auto& s) { s.font_size = 1e308; }), {0}, invalid},
-        {"huge three-line size", with([](auto& s) {
+        {"huge three-line size",
+         with([](auto& s) {
              s.text = "A\nB\nC";  // one letter fits; the third line's place overflows
              s.font_size = 1e308;
-         }), {0}, invalid},
-        {"huge scale", with([](auto& s) {
+         }),
+         {0},
+         invalid},
+        {"huge scale",
+         with([](auto& s) {
              s.graphic = PlacedGraphic{{5, 0}, 10, 10, true};
              s.scale = 1e308;
-         }), {0}, invalid},
+         }),
+         {0},
+         invalid},
     };
     for (const Case& c : cases) {
         cos::Document document = testing::pages_document(1);
@@ -151,8 +161,8 @@ TEST(AddWatermark, OpacityStatesAndReplacement) {
     }
     const cos::Dictionary resources =
         *cos::dict_get(cos::collect_pages(document)[0].dict, "Resources")->as_dict();
-    const cos::Dictionary state = *cos::dict_get(
-        *cos::dict_get(resources, "ExtGState")->as_dict(), "TSGS50")->as_dict();
+    const cos::Dictionary state =
+        *cos::dict_get(*cos::dict_get(resources, "ExtGState")->as_dict(), "TSGS50")->as_dict();
     EXPECT_EQ(cos::dict_get(state, "ca")->as_number(), 0.5);
     EXPECT_EQ(cos::dict_get(state, "CA")->as_number(), 0.5);
     // Drawn behind: the first stream of the page.
@@ -250,11 +260,14 @@ TEST(DecorationFiles, PicturesAreFittedAndCentred) {
         } else {
             cos::dict_set(dict, "Type", cos::Object::name("XObject"));
             cos::dict_set(dict, "Subtype", cos::Object::name("Form"));
-            cos::dict_set(dict, "BBox", cos::Object(cos::Array{cos::Object::integer(0), cos::Object::integer(0),
-                                                               cos::Object::integer(10), cos::Object::integer(10)}));
+            cos::dict_set(
+                dict, "BBox",
+                cos::Object(cos::Array{cos::Object::integer(0), cos::Object::integer(0),
+                                       cos::Object::integer(10), cos::Object::integer(10)}));
             const std::string_view square = "0 g 0 0 10 10 re f";
-            number = cos::add_object(document, cos::Object(cos::new_stream(
-                                                   dict, cos::Bytes(square.begin(), square.end()))));
+            number = cos::add_object(
+                document,
+                cos::Object(cos::new_stream(dict, cos::Bytes(square.begin(), square.end()))));
         }
         WatermarkSettings settings;
         settings.graphic = PlacedGraphic{{number, 0}, 10, 10, c.is_image};

@@ -33,7 +33,8 @@ std::string layer_text(const cos::Document& document, std::size_t page, std::str
     std::string found;
     for (const cos::Object& element : *contents->as_array()) {
         const cos::SharedObject stream = cos::resolve_object(document, element);
-        if (!stream->as_stream() || cos::dict_get_name(stream->as_stream()->dict, "TSMark") != mark) {
+        if (!stream->as_stream() ||
+            cos::dict_get_name(stream->as_stream()->dict, "TSMark") != mark) {
             continue;
         }
         auto data = cos::decode_stream(*stream->as_stream(), cos::kFullDecodeLimit);

@@ -20,9 +20,9 @@
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
 #include "engine/history_label.hpp"
+#include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
-#include "engine/picture_sources.hpp"
 
 namespace ts::engine {
 namespace {
@@ -157,8 +157,8 @@ std::expected<std::optional<edit::PlacedGraphic>, EngineError> placed_graphic(
     if (!picture) return std::nullopt;
     auto placed = picture_file_as_xobject(document, *picture);
     if (!placed) return std::unexpected(placed.error());
-    return edit::PlacedGraphic{{placed->number, placed->generation}, placed->width,
-                               placed->height, !placed->from_pdf};
+    return edit::PlacedGraphic{
+        {placed->number, placed->generation}, placed->width, placed->height, !placed->from_pdf};
 }
 
 Result add_watermark(cos::Document& document, const edits::AddWatermark& edit) {

@@ -40,7 +40,8 @@ inline cos::Document open_pdf(const std::string& text) {
 
 // A document of `pages` pages (objects 3, 4, ...) under catalog 1 and tree
 // 2, each page drawing `content` (object pages + 3) with `page_entries`.
-inline cos::Document pages_document(int pages, std::string_view content = "0 0 1 rg 10 10 50 50 re f",
+inline cos::Document pages_document(int pages,
+                                    std::string_view content = "0 0 1 rg 10 10 50 50 re f",
                                     std::string_view page_entries = "/MediaBox [0 0 612 792]") {
     std::vector<std::string> bodies{"<< /Type /Catalog /Pages 2 0 R >>"};
     std::string kids;

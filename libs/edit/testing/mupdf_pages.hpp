@@ -18,7 +18,8 @@ using render::fixtures::ReferenceRaster;
 // The page's characters in MuPDF's reading order, lines joined by "\n".
 inline std::string mupdf_page_text(const cos::Bytes& file, int page_index) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     std::string text;
     fz_stream* stream = fz_open_memory(ctx, file.data(), file.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
@@ -55,7 +56,8 @@ inline InkCentre ink_centre(const ReferenceRaster& raster, int threshold = 100) 
     double sx = 0, sy = 0;
     for (int y = 0; y < raster.height; ++y) {
         for (int x = 0; x < raster.width; ++x) {
-            const std::uint8_t* p = &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
+            const std::uint8_t* p =
+                &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
             if (p[0] < threshold && p[1] < threshold && p[2] < threshold) {
                 sx += x + 0.5;
                 sy += y + 0.5;

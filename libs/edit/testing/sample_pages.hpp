@@ -36,8 +36,8 @@ inline std::string sample_pages_pdf() {
         "0 0 1 rg 10 10 30 30 re f",
     };
     for (int i = 0; i < kSamplePages; ++i) {
-        bodies.push_back(stream_body("", i < 5 ? contents[static_cast<std::size_t>(i)]
-                                               : "0 0 1 rg 20 20 10 10 re f"));
+        bodies.push_back(stream_body(
+            "", i < 5 ? contents[static_cast<std::size_t>(i)] : "0 0 1 rg 20 20 10 10 re f"));
     }
     bodies.push_back("<< /Font << /F1 24 0 R >> >>");
     bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
