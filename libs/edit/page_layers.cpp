@@ -68,15 +68,20 @@ std::optional<cos::Bytes> decode_wrapper(const cos::Document& document,
 }
 
 // The wrapper pairs of content that does not read as balanced: the wrapper
-// streams alone, openers pushed and closers popping them.
+// streams alone, openers pushed and closers popping them. Hostile pages with
+// endless wrapper-marked streams stop the scan at the analysis' own limits
+// (what is left is not unwrapped, which only keeps a harmless q ... Q).
 std::vector<std::pair<std::size_t, std::size_t>> scan_wrapper_pairs(
     const cos::Document& document, const std::vector<cos::Object>& kept) {
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     std::vector<std::size_t> openers;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
+    std::size_t decoded = 0;
+    for (std::size_t i = 0; i < kept.size() && i < kWrapMaxStreams; ++i) {
         if (!is_wrap_stream(document, kept[i])) continue;
         std::optional<cos::Bytes> data = decode_wrapper(document, kept[i]);
         if (!data) continue;
+        decoded += data->size();
+        if (decoded > kWrapDecodeBudget) break;
         if (std::string_view(reinterpret_cast<const char*>(data->data()), data->size()) ==
             kWrapOpener) {
             openers.push_back(i);
@@ -98,14 +103,14 @@ std::vector<cos::Object> drop_trailing_wrappers(const cos::Document& document,
     } else {
         pairs = scan_wrapper_pairs(document, kept);
     }
+    std::vector<std::optional<std::size_t>> opener_of(kept.size());
+    for (const auto& [opener, closer] : pairs) opener_of[closer] = opener;
     std::vector<bool> removed(kept.size(), false);
     for (std::size_t i = kept.size(); i-- > 0;) {
         if (removed[i]) continue;
-        auto pair =
-            std::find_if(pairs.begin(), pairs.end(), [i](const auto& p) { return p.second == i; });
-        if (pair == pairs.end()) break;
+        if (!opener_of[i]) break;
         removed[i] = true;
-        removed[pair->first] = true;
+        removed[*opener_of[i]] = true;
     }
     std::vector<cos::Object> out;
     out.reserve(kept.size());
