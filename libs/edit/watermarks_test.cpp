@@ -288,3 +288,39 @@ TEST(DecorationFiles, PicturesAreFittedAndCentred) {
 
 }  // namespace
 }  // namespace ts::edit
+
+namespace ts::edit {
+namespace {
+
+// A page written straight into /Kids is given its own object first: nothing
+// is ever stored under object 0, and the saved file reads back sound.
+TEST(DecorationFiles, DirectPagesAreGivenAnObjectBeforeTheirWatermark) {
+    cos::Document document = testing::open_pdf(testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
+        "/Contents 4 0 R >>] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+        testing::stream_body("", "0 0 1 rg 10 10 20 20 re f"),
+    }));
+    WatermarkSettings settings = text_watermark("H");
+    settings.color = {0, 0, 0};
+    settings.opacity = 1;
+    settings.rotation = 0;
+    settings.font_size = 60;
+    const std::vector<std::uint64_t> pages{0, 1};
+    ASSERT_TRUE(add_watermark(document, pages, settings, false));
+    EXPECT_EQ(document.changed_objects.count(0), 0u);
+    EXPECT_NE(cos::collect_pages(document)[1].number, 0u);
+    const cos::Bytes file = testing::saved_bytes(document);
+    const auto check = cos::testing::qpdf_check(file);
+    EXPECT_EQ(check.exit_code, 0) << check.output;
+    testing::MupdfReference mupdf(file);
+    const testing::InkCentre ink = testing::ink_centre(mupdf.render(1, 1));
+    EXPECT_GT(ink.pixels, 300u);
+    EXPECT_NEAR(ink.x, 100, 3);
+    EXPECT_NEAR(ink.y, 100, 3);
+    EXPECT_EQ(remove_page_decorations(document, pages, DecorationKind::Watermark), 2u);
+}
+
+}  // namespace
+}  // namespace ts::edit
