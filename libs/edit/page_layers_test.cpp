@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "edit/content_wrapping.hpp"
 #include "edit/decoration_resources.hpp"
 #include "edit/direct_pages.hpp"
 #include "edit/testing/edit_fixtures.hpp"
@@ -277,6 +280,32 @@ TEST(DecorationResources, OpacityPercentRoundsHalvesAway) {
     EXPECT_EQ(opacity_percent(0.005), 1);
     EXPECT_EQ(opacity_percent(0.004), 0);
     EXPECT_EQ(opacity_percent(1), 100);
+}
+
+}  // namespace
+}  // namespace ts::edit
+
+namespace ts::edit {
+namespace {
+
+// A page past the analysis' stream limit, with a wrapper-marked stream
+// repeated all over it: the watermark still comes off, promptly, and the
+// wrappers beyond the limit are simply left in place.
+TEST(RemovePageDecorations, HostileWrapperRunsStayBounded) {
+    cos::Document document = testing::pages_document(1);
+    const cos::Reference page = page_ref(document, 0);
+    const auto opener = cos::add_object(
+        document, cos::Object(cos::new_stream(mark_dictionary(kWrapMark), bytes("q %Tessolan\n"))));
+    const auto layer = cos::add_object(
+        document, cos::Object(cos::new_stream(mark_dictionary("Watermark"), bytes("q Q"))));
+    std::vector<cos::Object> contents(kWrapMaxStreams + 50, cos::Object(cos::Reference{opener, 0}));
+    contents.push_back(cos::Object(cos::Reference{layer, 0}));
+    ASSERT_TRUE(set_page_contents(document, page, contents));
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::uint64_t> first{0};
+    EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::Watermark), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(contents_of(document, 0).size(), kWrapMaxStreams + 50);
 }
 
 }  // namespace
