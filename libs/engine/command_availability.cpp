@@ -21,8 +21,10 @@ const Session* active_session(const std::vector<Session>& sessions,
 // content, which a per-frame query must not do.
 bool has_decoration(const Session& session, std::uint8_t kind) {
     if (!session.added_items_cache) return false;
-    return std::any_of(session.added_items_cache->begin(), session.added_items_cache->end(),
-                       [kind](const AddedItem& item) { return item.decoration == kind; });
+    const auto& decorations = session.added_items_cache->decorations;
+    return std::any_of(decorations.begin(), decorations.end(), [kind](edit::DecorationKind d) {
+        return static_cast<std::uint8_t>(d) == kind;
+    });
 }
 
 bool enabled_for(const Session& session, CommandRequirement requirement) {

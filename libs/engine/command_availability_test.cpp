@@ -155,7 +155,8 @@ TEST_F(CommandAvailability, RequirementsThatNeedContent) {
         session.structure.inspected.comments.resize(2);
         session.structure.inspected.comments[1].subtype = "Redact";
         session.form_fields = std::make_shared<const std::vector<forms::FormField>>(1);
-        session.added_items_cache = std::vector<AddedItem>{{0, 7, std::nullopt}, {1, 8, 1}};
+        session.added_items_cache =
+            edit::AddedItems{{edit::DecorationKind::Watermark}, {}};
         session.undo.push_back(HistoryStep{});
         session.redo.push_back(HistoryStep{});
         busy.push_back(std::move(session));

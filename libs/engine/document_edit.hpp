@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "edit/header_footer.hpp"
+#include "edit/watermarks.hpp"
 #include "engine/adapters/edit_records.hpp"
 #include "engine/password_protection.hpp"
 #include "engine/picture_source.hpp"
@@ -352,19 +354,19 @@ struct MoveFieldInTabOrder {
 };
 struct AddHeaderFooter {
     Pages pages;
-    HeaderFooterSettings settings;
+    edit::HeaderFooterSettings settings;
     bool update = false;
 };
 struct AddWatermark {
     Pages pages;
-    WatermarkSettings settings;
+    edit::WatermarkSettings settings;  // its graphic is set from `picture`
     std::optional<PictureSource> picture;
     bool update = false;
 };
 struct AddBackground {
     Pages pages;
     std::optional<PictureSource> picture;
-    BackgroundSettings settings;
+    edit::BackgroundSettings settings;  // its graphic is set from `picture`
     bool update = false;
 };
 struct RemoveDecoration {

@@ -8,6 +8,9 @@
 #include "base/overloaded.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/protection.hpp"
+#include "edit/header_footer.hpp"
+#include "edit/page_layers.hpp"
+#include "edit/watermarks.hpp"
 #include "engine/adapters/create.hpp"
 #include "engine/adapters/data_exchange.hpp"
 #include "engine/adapters/object_edit.hpp"
@@ -17,6 +20,7 @@
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
 #include "engine/history_label.hpp"
+#include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
 
@@ -58,8 +62,7 @@ concept NotBuiltYet =
            edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetDocumentJavaScript,
            edits::SetFieldScript, edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
            edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
-           edits::LoadDocumentFont, edits::MoveFieldInTabOrder, edits::AddHeaderFooter,
-           edits::AddWatermark, edits::AddBackground, edits::RemoveDecoration, edits::AddText,
+           edits::LoadDocumentFont, edits::MoveFieldInTabOrder, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
            edits::ApplyRedactions, edits::RemoveRedactionMarks, edits::AddLink, edits::EditLink,
            edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
@@ -141,6 +144,57 @@ Result image_operation(const DocumentEdit& edit, const cos::Document& document) 
     return unavailable(edit);
 }
 
+template <class T>
+Result edited(const edit::EditResult<T>& result) {
+    if (result) return {};
+    return fail(Kind::Edit, result.error().message());
+}
+
+// The picture file, when the edit names one, becomes an XObject whose
+// reference and natural size the decoration draws.
+std::expected<std::optional<edit::PlacedGraphic>, EngineError> placed_graphic(
+    cos::Document& document, const std::optional<PictureSource>& picture) {
+    if (!picture) return std::nullopt;
+    auto placed = picture_file_as_xobject(document, *picture);
+    if (!placed) return std::unexpected(placed.error());
+    return edit::PlacedGraphic{
+        {placed->number, placed->generation}, placed->width, placed->height, !placed->from_pdf};
+}
+
+Result add_watermark(cos::Document& document, const edits::AddWatermark& edit) {
+    edit::WatermarkSettings settings = edit.settings;
+    if (edit.picture) {
+        auto graphic = placed_graphic(document, edit.picture);
+        if (!graphic) return std::unexpected(graphic.error());
+        settings.graphic = *graphic;
+    }
+    return edited(edit::add_watermark(document, edit.pages, settings, edit.update));
+}
+
+Result add_background(cos::Document& document, const edits::AddBackground& edit) {
+    edit::BackgroundSettings settings = edit.settings;
+    if (edit.picture) {
+        auto graphic = placed_graphic(document, edit.picture);
+        if (!graphic) return std::unexpected(graphic.error());
+        settings.graphic = *graphic;
+    }
+    return edited(edit::add_background(document, edit.pages, settings, edit.update));
+}
+
+Result remove_decoration(cos::Document& document, const edits::RemoveDecoration& edit) {
+    if (edit.which > static_cast<std::uint8_t>(edit::DecorationKind::Background)) {
+        return fail(Kind::Edit, "there is nothing to remove");
+    }
+    const std::size_t count = cos::collect_pages(document).size();
+    std::vector<std::uint64_t> pages(count);
+    for (std::size_t i = 0; i < count; ++i) pages[i] = i;
+    auto removed = edit::remove_page_decorations(document, pages,
+                                                 static_cast<edit::DecorationKind>(edit.which));
+    if (!removed) return fail(Kind::Edit, removed.error().message());
+    if (*removed == 0) return fail(Kind::Edit, "there is nothing to remove");
+    return {};
+}
+
 Result import_data(cos::Document& document, const edits::ImportData& edit) {
     auto import_as_comments = [&]() -> Result {
         if (auto imported = import_comments(document, *edit.data); !imported) {
@@ -188,6 +242,21 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
             [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
+            [&](const edits::AddHeaderFooter& header) -> Result {
+                const edit::DecorationDate today{context.today.year, context.today.month,
+                                                 context.today.day};
+                return edited(edit::add_header_footer(document, header.pages, header.settings,
+                                                      header.update, today));
+            },
+            [&](const edits::AddWatermark& watermark) -> Result {
+                return add_watermark(document, watermark);
+            },
+            [&](const edits::AddBackground& background) -> Result {
+                return add_background(document, background);
+            },
+            [&](const edits::RemoveDecoration& removal) -> Result {
+                return remove_decoration(document, removal);
+            },
             [&](const edits::ProtectWithPassword& protect) -> Result {
                 return protect_with_password(document, protect.protection, context);
             },

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "edit/added_items.hpp"
 #include "engine/adapters/annot.hpp"
 #include "engine/adapters/sign.hpp"
 #include "engine/adapters/xfa.hpp"
@@ -61,7 +62,9 @@ struct Session {
     std::vector<std::string> xfa_notes;
     ScriptRequests script_requests;
     std::vector<UndrawnWidget> undrawn_widgets;
-    std::optional<std::vector<AddedItem>> added_items_cache;
+    // The document's added items and decorations, listed when the document
+    // is opened or refreshed, so that per-frame queries never read content.
+    std::optional<edit::AddedItems> added_items_cache;
     std::optional<std::vector<LinkRecord>> cached_links;
     std::shared_ptr<TextRegionCache> text_region_cache = std::make_shared<TextRegionCache>();
     std::shared_ptr<const XfaTemplate> script_session;

@@ -11,6 +11,7 @@
 #include "cos/writer.hpp"
 #include "crypt/password_forms.hpp"
 #include "engine/adapters/organize.hpp"
+#include "engine/added_items_cache.hpp"
 #include "engine/clock.hpp"
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
@@ -409,6 +410,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
             read_fields_with_warnings(*session.document));
     }
+    refresh_added_items(session);
 
     session.file_name = std::move(file_name);
     session.file_path = std::move(file_path);

@@ -73,13 +73,4 @@ struct LinkRecord {
     std::string target;
 };
 
-// An added text or picture item.
-struct AddedItem {
-    std::uint64_t page = 0;
-    std::uint32_t object_number = 0;
-    // Set for the program's own page decorations: 0 header and footer,
-    // 1 watermark, 2 background.
-    std::optional<std::uint8_t> decoration;
-};
-
 }  // namespace ts::engine

@@ -11,6 +11,7 @@
 #include "base/white_space.hpp"
 #include "cos/incremental_save.hpp"
 #include "engine/adapters/organize.hpp"
+#include "engine/added_items_cache.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
 #include "forms/field_tree.hpp"
@@ -241,7 +242,7 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
             std::make_shared<const std::vector<forms::FormField>>(
                 read_marked_fields(*session.document));
     }
-    if (reset_caches) session.added_items_cache.reset();
+    if (reset_caches) refresh_added_items(session);
     session.cached_links.reset();
     if (session.document) {
         revalidate_signatures(session, bytes);
@@ -263,7 +264,7 @@ Result refresh_content(Session& session, const DocumentEdit* edit) {
         !opened) {
         return std::unexpected(reopen_failed(opened.error()));
     }
-    if (drops_added_items(edit)) session.added_items_cache.reset();
+    if (drops_added_items(edit)) refresh_added_items(session);
     session.structure.inspected.file_size = (*bytes)->size();
     if (!session.signatures->empty()) revalidate_signatures(session, *bytes);
     restart_views(session, std::move(*bytes));

@@ -65,6 +65,9 @@
 #             file as it was
 #   scrollbar the page view's floating scroll bar: thin at rest, full width
 #             under the pointer, and dragging it scrolls the pages
+#   watermark a page carrying this program's watermark layer (a green bar):
+#             "Remove watermark" from the palette takes the bar away, and the
+#             file saved with Ctrl+S is sound and holds no watermark
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1316,6 +1319,51 @@ check_save() {
   expect_eq "files beside the read-only one" "$(ls -A "$work/docs")" "s.pdf"
 }
 
+# A page with a blue square and, as this program writes them, its own
+# content wrapped and a watermark layer drawing a green bar over its top:
+# make_watermarked_pdf <file>
+make_watermarked_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f" mark="q 0 1 0 rg 100 700 400 60 re f Q"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents [4 0 R 5 0 R 6 0 R 7 0 R] >> endobj\n'
+    printf '4 0 obj << /TSMark /Wrap /Length 12 >> stream\nq %%Tessolan\n\nendstream endobj\n'
+    printf '5 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '6 0 obj << /TSMark /Wrap /Length 13 >> stream\n\nQ %%Tessolan\n\nendstream endobj\n'
+    printf '7 0 obj << /TSMark /Watermark /Length %d >> stream\n%s\nendstream endobj\n' "${#mark}" "$mark"
+    printf 'trailer << /Size 8 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the watermarked PDF"
+}
+
+check_watermark() {
+  mkdir -p "$work/docs"
+  make_watermarked_pdf "$work/docs/w.pdf"
+  start_with "$work/docs/w.pdf"
+  wait_for_title "$app" "w.pdf - Tessolan Local"
+  wait_for_page "#0000FF" watermark-before
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  [[ -n $(colour_box "#00FF00") ]] || fail "the watermark's green bar is not shown"
+  open_palette "remove watermark"
+  hold_key Return
+  local bar="x"
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    bar=$(colour_box "#00FF00")
+    [[ -z $bar ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-watermark-removed.png"
+  [[ -z $bar ]] || fail "the green bar is still shown after Remove watermark: $bar"
+  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 400 300)" "#0000FF"
+  save_and_wait "saved $work/docs/w.pdf"
+  qpdf --check "$work/docs/w.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  ! grep -qa -e '/TSMark /Watermark' -e '/TSMark /Wrap' \
+    <(qpdf --qdf --object-streams=disable "$work/docs/w.pdf" -) ||
+    fail "the saved file still holds the watermark or its wrapper"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -1346,6 +1394,7 @@ case $check in
   save) check_save ;;
   scrollbar) check_scrollbar ;;
   slow) check_slow ;;
+  watermark) check_watermark ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -103,35 +103,6 @@ struct AddedTextItem {
     double font_size = 12;
     Rgb colour{0, 0, 0};
 };
-struct HeaderFooterSettings {
-    std::array<std::string, 6> texts;  // header left, centre, right; footer left, centre, right
-    double font_size = 10;
-    Rgb colour{0, 0, 0};
-    double top = 36, bottom = 36, left = 72, right = 72;
-    std::uint32_t first_number = 1;
-    bool underline = false;
-};
-struct WatermarkSettings {
-    std::string text;
-    std::uint8_t source_kind = 2;  // 2 = text
-    double font_size = 0;
-    double picture_scale = 0.5;
-    Rgb fill{0.5, 0.5, 0.5};
-    double opacity = 0.5;
-    double rotation = 45;
-    bool placement = false;
-    std::optional<cos::Reference> picture;
-    double picture_width = 0;
-    double picture_height = 0;
-};
-struct BackgroundSettings {
-    Rgb colour{1, 1, 1};
-    double opacity = 1.0;
-    std::optional<cos::Reference> picture;
-    double picture_width = 0;
-    double picture_height = 0;
-};
-
 // Text editing.
 struct ParagraphEdit {
     std::uint64_t first_run = 0;
