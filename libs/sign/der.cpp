@@ -14,7 +14,8 @@ namespace {
 constexpr std::uint8_t kConstructed = 0x20;
 
 SignResult<std::size_t> find_end_of_contents(ByteView input, unsigned depth) {
-    if (depth >= kMaxIndefiniteDepth) return std::unexpected(malformed("BER elements nested too deeply"));
+    if (depth >= kMaxIndefiniteDepth)
+        return std::unexpected(malformed("BER elements nested too deeply"));
     std::size_t pos = 0;
     while (true) {
         if (pos >= input.size()) {
@@ -94,7 +95,8 @@ SignResult<DerElement> read_der_header(ByteView input, bool lenient, unsigned de
     if (first < 0x80) {
         length = first;
     } else if (first == 0x80) {
-        if (!lenient) return std::unexpected(malformed("indefinite lengths are not allowed in DER"));
+        if (!lenient)
+            return std::unexpected(malformed("indefinite lengths are not allowed in DER"));
         if (!(tag & kConstructed)) {
             return std::unexpected(malformed("an indefinite length needs a constructed element"));
         }
@@ -104,7 +106,8 @@ SignResult<DerElement> read_der_header(ByteView input, bool lenient, unsigned de
         end_of_contents = 2;
     } else {
         const std::size_t n = first - 0x80;
-        if (n >= 5 || input.size() - 2 < n) return std::unexpected(malformed("unsupported DER length"));
+        if (n >= 5 || input.size() - 2 < n)
+            return std::unexpected(malformed("unsupported DER length"));
         for (std::size_t i = 0; i < n; ++i) length = length << 8 | input[2 + i];
         header += n;
     }
@@ -133,8 +136,8 @@ SignResult<DerElement> read_der(ByteView input, bool lenient) {
 SignResult<DerElement> expect_tag(const DerElement& element, std::uint8_t expected,
                                   std::string_view context) {
     if (element.tag != expected) {
-        return std::unexpected(malformed(
-            fmt::format("{}: expected tag {:#04x}, found {:#04x}", context, expected, element.tag)));
+        return std::unexpected(malformed(fmt::format("{}: expected tag {:#04x}, found {:#04x}",
+                                                     context, expected, element.tag)));
     }
     return element;
 }
@@ -159,7 +162,8 @@ SignResult<std::string> read_oid(const DerElement& element) {
     bool first = true;
     bool pending = false;
     for (std::uint8_t b : element.content) {
-        if (value >= (std::uint64_t{1} << 57)) return std::unexpected(malformed("OID arc too large"));
+        if (value >= (std::uint64_t{1} << 57))
+            return std::unexpected(malformed("OID arc too large"));
         value = value << 7 | (b & 0x7F);
         pending = true;
         if (b & 0x80) continue;

@@ -238,11 +238,15 @@ TEST(DerReader, DirectoryStrings) {
         std::optional<std::string> text;
     } cases[] = {
         {0x0C, "41 C3 A9", "A\xC3\xA9"},
-        {0x13, "41 FF 42", "A\xEF\xBF\xBD" "B"},
+        {0x13, "41 FF 42",
+         "A\xEF\xBF\xBD"
+         "B"},
         {0x16, "61 40 62", "a@b"},
         {0x14, "41 E9", "A\xC3\xA9"},
         {0x1E, "00 41 00 E9 D8 3D DE 00", "A\xC3\xA9\xF0\x9F\x98\x80"},
-        {0x1E, "D8 3D 00 41 00", "\xEF\xBF\xBD" "A"},
+        {0x1E, "D8 3D 00 41 00",
+         "\xEF\xBF\xBD"
+         "A"},
         {0x1E, "DC 00", "\xEF\xBF\xBD"},
         {0x1A, "41", std::nullopt},
         {0x1C, "00 00 00 41", std::nullopt},
@@ -272,8 +276,16 @@ TEST(DerReader, Times) {
         {0x17, "2401011200Z0Z", {}, "time"},
         {0x17, "24010112Z", {}, "time"},
         {0x18, "2024010112000Z", {2024, 1, 1, 12, 0, 0}, nullptr},
-        {0x17, "24\xC3\xA9" "0112000Z", {}, "time"},
-        {0x17, "24\xFF" "0112000Z", {}, "time"},
+        {0x17,
+         "24\xC3\xA9"
+         "0112000Z",
+         {},
+         "time"},
+        {0x17,
+         "24\xFF"
+         "0112000Z",
+         {},
+         "time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -316,7 +328,8 @@ TEST(DerWriter, Encodings) {
         {der_algorithm_identifier("1.3.101.112"), "30 05 06 03 2b 65 70"},
         {der_time({2050, 1, 1, 0, 0, 0}), {hex_of(der_tlv(0x18, bytes_of("20500101000000Z")))}},
         {der_time({1999, 12, 31, 23, 59, 59}), {hex_of(der_tlv(0x17, bytes_of("991231235959Z")))}},
-        {der_time({1949, 12, 31, 23, 59, 59}), {hex_of(der_tlv(0x18, bytes_of("19491231235959Z")))}},
+        {der_time({1949, 12, 31, 23, 59, 59}),
+         {hex_of(der_tlv(0x18, bytes_of("19491231235959Z")))}},
         {der_time({2049, 1, 2, 3, 4, 5}), {hex_of(der_tlv(0x17, bytes_of("490102030405Z")))}},
     };
     for (const auto& c : cases) EXPECT_EQ(hex_of(c.written), c.expected);

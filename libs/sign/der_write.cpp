@@ -50,7 +50,8 @@ ByteBuffer der_tlv(std::uint8_t tag, ByteView content) {
         int n = 0;
         for (std::uint64_t rest = length; rest != 0; rest >>= 8) ++n;
         out.push_back(static_cast<std::uint8_t>(0x80 + n));
-        for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+        for (int i = n - 1; i >= 0; --i)
+            out.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
     }
     append(out, content);
     return out;
@@ -86,7 +87,8 @@ SignResult<ByteBuffer> der_oid_checked(std::string_view dotted) {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
         const std::size_t dot = dotted.find('.', start);
-        parts.push_back(dotted.substr(start, dot == std::string_view::npos ? dotted.npos : dot - start));
+        parts.push_back(
+            dotted.substr(start, dot == std::string_view::npos ? dotted.npos : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }

@@ -37,7 +37,8 @@ DigestAlgorithm digest_algorithm_from_oid(std::string_view oid);
 // The digest of the ranges joined in order; they are streamed through one
 // hashing state, never copied together.
 ByteBuffer compute_digest(DigestAlgorithm algorithm, std::span<const ByteView> ranges);
-inline ByteBuffer compute_digest(DigestAlgorithm algorithm, std::initializer_list<ByteView> ranges) {
+inline ByteBuffer compute_digest(DigestAlgorithm algorithm,
+                                 std::initializer_list<ByteView> ranges) {
     return compute_digest(algorithm, std::span<const ByteView>(ranges.begin(), ranges.size()));
 }
 

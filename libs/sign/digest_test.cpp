@@ -45,8 +45,8 @@ TEST(Digest, CodesNamesAndOids) {
         EXPECT_EQ(compute_digest(k.algorithm, {}).size(), k.length);
     }
     EXPECT_EQ(static_cast<int>(DigestAlgorithm::None), 12);
-    for (const char* other : {"1.2.840.113549.1.1.11", "2.16.840.1.101.3.4.2.1.0", "2.16.840.1.101.3.4.2",
-                              "", "1.2.840.113549.2.5"}) {
+    for (const char* other : {"1.2.840.113549.1.1.11", "2.16.840.1.101.3.4.2.1.0",
+                              "2.16.840.1.101.3.4.2", "", "1.2.840.113549.2.5"}) {
         EXPECT_EQ(digest_algorithm_from_oid(other), DigestAlgorithm::None) << other;
     }
 }
@@ -57,9 +57,10 @@ TEST(Digest, RangesAreHashedAsOneMessage) {
     const ByteBuffer abc = testing::bytes_of("abc");
     EXPECT_EQ(compute_digest(DigestAlgorithm::Sha256, {a, bc}),
               compute_digest(DigestAlgorithm::Sha256, {abc}));
-    EXPECT_EQ(hex_of(compute_digest(DigestAlgorithm::Sha256, {})),
-              "e3 b0 c4 42 98 fc 1c 14 9a fb f4 c8 99 6f b9 24 27 ae 41 e4 64 9b 93 4c a4 95 99 1b 78 "
-              "52 b8 55");
+    EXPECT_EQ(
+        hex_of(compute_digest(DigestAlgorithm::Sha256, {})),
+        "e3 b0 c4 42 98 fc 1c 14 9a fb f4 c8 99 6f b9 24 27 ae 41 e4 64 9b 93 4c a4 95 99 1b 78 "
+        "52 b8 55");
 }
 
 // Every algorithm over uneven ranges (empty ones included) equals the
@@ -76,8 +77,8 @@ TEST(Digest, EqualsOpensslOverSplitRanges) {
     testing::write_file_bytes(path, joined);
     for (const Known& k : kKnown) {
         SCOPED_TRACE(k.name);
-        const auto result = testing::run_command(std::string("openssl dgst -r ") + k.openssl_option +
-                                                 " " + path);
+        const auto result =
+            testing::run_command(std::string("openssl dgst -r ") + k.openssl_option + " " + path);
         ASSERT_EQ(result.status, 0);
         const std::string expected = result.output.substr(0, result.output.find(' '));
         std::string ours = hex_of(compute_digest(k.algorithm, ranges));

@@ -20,7 +20,9 @@ class SignError {
         return SignError(Kind::Unsupported, std::move(detail));
     }
     static SignError wrong_password() { return SignError(Kind::WrongPassword, {}); }
-    static SignError crypto(std::string detail) { return SignError(Kind::Crypto, std::move(detail)); }
+    static SignError crypto(std::string detail) {
+        return SignError(Kind::Crypto, std::move(detail));
+    }
     static SignError signing(std::string detail) {
         return SignError(Kind::Signing, std::move(detail));
     }
@@ -53,7 +55,9 @@ std::string& fmt_sign_error(const SignError& error, std::string& sink);
 
 // Makers of `Malformed` errors: the DER reader's bare texts, and the readers
 // that put the structure they read in front of the fault.
-inline SignError malformed(std::string_view detail) { return SignError::malformed(std::string(detail)); }
+inline SignError malformed(std::string_view detail) {
+    return SignError::malformed(std::string(detail));
+}
 inline SignError cms_error(std::string_view detail) {
     return SignError::malformed("CMS: " + std::string(detail));
 }

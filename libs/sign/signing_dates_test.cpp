@@ -65,7 +65,8 @@ TEST(SigningDates, UnixSecondsMatchGmtime) {
     std::mt19937_64 random(2024);
     std::uniform_int_distribution<std::int64_t> seconds(-100'000'000'000, 100'000'000'000);
     for (int i = 0; i < 1'000'000; ++i) {
-        const std::int64_t s = i < 2 ? (i == 0 ? -100'000'000'000 : 100'000'000'000) : seconds(random);
+        const std::int64_t s =
+            i < 2 ? (i == 0 ? -100'000'000'000 : 100'000'000'000) : seconds(random);
         const std::time_t t = static_cast<std::time_t>(s);
         std::tm tm{};
         ASSERT_NE(gmtime_r(&t, &tm), nullptr);

@@ -60,7 +60,8 @@ inline ByteBuffer read_file_bytes(const std::string& path) {
 
 inline void write_file_bytes(const std::string& path, ByteView bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace ts::sign::testing
