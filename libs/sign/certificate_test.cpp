@@ -92,11 +92,10 @@ TEST(Certificate, StructuralFailuresInStepOrder) {
     const Broken cases[] = {
         {"only a version",
          [](auto& p) {
-             p = CertificateParts{.inner_algorithm = {},
-                                  .issuer = {},
-                                  .validity = {},
-                                  .subject = {},
-                                  .public_key_info = {}};
+             for (auto* part :
+                  {&p.inner_algorithm, &p.issuer, &p.validity, &p.subject, &p.public_key_info}) {
+                 part->reset();
+             }
              p.serial.clear();
          },
          "serial"},
