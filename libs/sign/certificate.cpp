@@ -29,6 +29,16 @@ SignResult<void> apply_extensions(const DerElement& container, Certificate& cert
     return {};
 }
 
+// The subjectPublicKey BIT STRING read back out of a key kept whole.
+ByteBuffer stored_key_bits(const key::Unsupported& key) {
+    const auto info = read_der(key.spki_der, false);
+    if (!info) return {};
+    const auto parts = der_children(*info);
+    if (!parts || parts->size() < 2) return {};
+    const auto bits = read_bit_string((*parts)[1]);
+    return bits ? copy(*bits) : ByteBuffer();
+}
+
 }  // namespace
 
 SignResult<Certificate> parse_certificate(ByteView der) {
@@ -105,14 +115,7 @@ ByteBuffer subject_public_key_bytes(const Certificate& certificate) {
                           [](const key::Rsa& rsa) { return encode_rsa_public_key(rsa); },
                           []<key::Curve C>(const key::Ec<C>& ec) { return ec.point; },
                           [](const key::Ed25519& ed) { return ed.key; },
-                          [](const key::Unsupported& other) {
-                              const auto info = read_der(other.spki_der, false);
-                              const auto parts = info ? der_children(*info)
-                                                      : SignResult<std::vector<DerElement>>();
-                              if (!info || !parts || parts->size() < 2) return ByteBuffer();
-                              const auto bits = read_bit_string((*parts)[1]);
-                              return bits ? copy(*bits) : ByteBuffer();
-                          },
+                          [](const key::Unsupported& other) { return stored_key_bits(other); },
                       },
                       certificate.public_key);
 }
