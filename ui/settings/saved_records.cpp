@@ -464,7 +464,8 @@ std::optional<std::vector<sign::Certificate>> read_trusted_certificates(const Js
     std::vector<sign::Certificate> certificates;
     for (const JsonValue& item : *items) {
         if (auto read = sign::parse_certificate_file(sign::byte_view(*item.as_string()))) {
-            for (sign::Certificate& certificate : *read) certificates.push_back(std::move(certificate));
+            for (sign::Certificate& certificate : *read)
+                certificates.push_back(std::move(certificate));
         }
     }
     return certificates;

@@ -77,8 +77,8 @@ App full_app(const std::filesystem::path& folder) {
     app.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
     app.digital_ids = {{"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
                        {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
-    engine::set_trusted_certificates(app.engine,
-                                     {test_certificate("Trusted A"), test_certificate("Trusted B")});
+    engine::set_trusted_certificates(
+        app.engine, {test_certificate("Trusted A"), test_certificate("Trusted B")});
     app.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
     app.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
     app.combine_columns = {{4, 3, 2, 1, 0}, std::array<float, 5>{10, 20, 30.5f, 40, 50}};
@@ -133,12 +133,14 @@ TEST(Settings, TrustedCertificatesGoToTheEngineAndComeBackAsPem) {
         if (c == '\n') b_crlf += '\r';
         b_crlf += c;
     }
-    const Json stored = {{"trusted",
-                          {"exported by hand\n" + sign::certificate_pem(a),
-                           "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", b_crlf}}};
+    const Json stored = {
+        {"trusted",
+         {"exported by hand\n" + sign::certificate_pem(a),
+          "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", b_crlf}}};
     const App app = restored_record(stored);
     ASSERT_EQ(app.engine.trusted_certificates->size(), 2u);
-    EXPECT_EQ(sign::certificate_common_name((*app.engine.trusted_certificates)[0].subject), "Alpha");
+    EXPECT_EQ(sign::certificate_common_name((*app.engine.trusted_certificates)[0].subject),
+              "Alpha");
     EXPECT_EQ(sign::certificate_common_name((*app.engine.trusted_certificates)[1].subject), "Beta");
     EXPECT_EQ(written(app)["trusted"],
               Json::array({sign::certificate_pem(a), sign::certificate_pem(b)}));
