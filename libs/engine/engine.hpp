@@ -56,7 +56,7 @@ struct Session {
         std::make_shared<const std::vector<forms::FormField>>();
     std::shared_ptr<const std::vector<SignatureInfo>> signatures =
         std::make_shared<const std::vector<SignatureInfo>>();
-    SharedCertificates trusted_certificates = std::make_shared<const std::vector<Certificate>>();
+    SharedCertificates trusted_certificates = std::make_shared<const std::vector<sign::Certificate>>();
     std::shared_ptr<SignatureCache> signature_cache = std::make_shared<SignatureCache>();
     std::optional<XfaLayout> xfa_layout;
     std::vector<std::string> xfa_notes;
@@ -80,7 +80,7 @@ struct Engine {
     std::vector<Session> sessions;
     std::optional<std::string> date_format;
     std::optional<std::string> date_language;
-    SharedCertificates trusted_certificates = std::make_shared<const std::vector<Certificate>>();
+    SharedCertificates trusted_certificates = std::make_shared<const std::vector<sign::Certificate>>();
     std::uint64_t last_id = 0;
     std::function<std::int64_t()> now_hook;
     std::function<std::int64_t()> local_offset_hook;

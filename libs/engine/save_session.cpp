@@ -282,9 +282,9 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
     return {};
 }
 
-void set_trusted_certificates(Engine& engine, std::vector<Certificate> certificates) {
+void set_trusted_certificates(Engine& engine, std::vector<sign::Certificate> certificates) {
     engine.trusted_certificates =
-        std::make_shared<const std::vector<Certificate>>(std::move(certificates));
+        std::make_shared<const std::vector<sign::Certificate>>(std::move(certificates));
     for (Session& session : engine.sessions) {
         session.trusted_certificates = engine.trusted_certificates;
         if (!session.document) continue;

@@ -49,6 +49,6 @@ void refresh_structure_summary(Engine& engine, DocumentId id);
 std::expected<void, render::PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
                                                               cos::SharedBytes bytes);
 
-void set_trusted_certificates(Engine& engine, std::vector<Certificate> certificates);
+void set_trusted_certificates(Engine& engine, std::vector<sign::Certificate> certificates);
 
 }  // namespace ts::engine

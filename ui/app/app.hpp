@@ -114,7 +114,6 @@ struct App {
     std::optional<SignGraphic> initials;
     SignAppearance sign_graphic;
     std::vector<DigitalIdEntry> digital_ids;
-    TrustedCertificateTexts trusted_certificates;
     std::vector<CustomStamp> custom_stamps;
     std::vector<SavedAction> actions;
     CombineColumns combine_columns;

@@ -2,8 +2,10 @@
 #include <filesystem>
 
 #include "base/white_space.hpp"
+#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/settings/json_elements.hpp"
@@ -208,7 +210,9 @@ void restore_signing(App& app, const Record& record) {
     app.engine.javascript_enabled = false;
     if (const JsonValue* trusted = record["trusted"]) {
         if (auto certificates = read_trusted_certificates(*trusted)) {
-            set_trusted_certificates(app.trusted_certificates, std::move(*certificates));
+            engine::set_trusted_certificates(app.engine, std::move(*certificates));
+            // Validation marks on the pages follow the new trust list.
+            for (DocumentTab& tab : app.tabs) invalidate_page_images(tab);
         }
     }
 }

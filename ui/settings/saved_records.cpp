@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "sign/certificate_file.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/standins/engine_settings.hpp"
@@ -453,17 +454,18 @@ Json sign_appearance_json(const SignAppearance& appearance) {
     return Json::object({{"Image", picture_json(appearance.picture)}});
 }
 
-std::optional<std::vector<std::string>> read_trusted_certificates(const JsonValue& value) {
+std::optional<std::vector<sign::Certificate>> read_trusted_certificates(const JsonValue& value) {
     const auto* items = value.as_array();
     if (!items) return std::nullopt;
     if (!std::all_of(items->begin(), items->end(),
                      [](const JsonValue& item) { return item.as_string() != nullptr; })) {
         return std::nullopt;
     }
-    std::vector<std::string> certificates;
+    std::vector<sign::Certificate> certificates;
     for (const JsonValue& item : *items) {
-        if (auto read = read_certificates(*item.as_string())) {
-            for (std::string& certificate : *read) certificates.push_back(std::move(certificate));
+        if (auto read = sign::parse_certificate_file(sign::byte_view(*item.as_string()))) {
+            for (sign::Certificate& certificate : *read)
+                certificates.push_back(std::move(certificate));
         }
     }
     return certificates;

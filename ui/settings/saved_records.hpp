@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/reading_mode.hpp"
+#include "sign/certificate.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/records.hpp"
 
@@ -62,7 +63,9 @@ nlohmann::json write_signature_graphic(const SignGraphic& graphic);
 std::optional<SignAppearance> parse_signature_graphic_value(const JsonValue& value);
 nlohmann::json sign_appearance_json(const SignAppearance& appearance);
 
-// The certificates of an array of strings; none when it is not one.
-std::optional<std::vector<std::string>> read_trusted_certificates(const JsonValue& value);
+// The certificates of an array of strings (each PEM or DER text, possibly
+// several certificates); strings the reader refuses are skipped. None when
+// the value is not an array of strings.
+std::optional<std::vector<sign::Certificate>> read_trusted_certificates(const JsonValue& value);
 
 }  // namespace ts::ui

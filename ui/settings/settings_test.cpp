@@ -5,6 +5,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/save_session.hpp"
+#include "sign/certificate_file.hpp"
+#include "sign/certificate_texts.hpp"
+#include "sign/test_certificates.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/settings/base64.hpp"
@@ -14,6 +18,12 @@ namespace ts::ui {
 namespace {
 
 using Json = nlohmann::json;
+
+sign::Certificate test_certificate(std::string_view common_name) {
+    sign::testing::CertificateParts parts;
+    parts.subject = sign::testing::name_der({{"2.5.4.3", std::string(common_name)}});
+    return *sign::parse_certificate(parts.der());
+}
 
 App restored(std::string_view text) {
     App app = default_app();
@@ -67,9 +77,8 @@ App full_app(const std::filesystem::path& folder) {
     app.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
     app.digital_ids = {{"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
                        {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
-    // A PEM text and a bare base64 body: both are kept as stored.
-    app.trusted_certificates.pem = {
-        "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", "MIIBszCCAVmgAwIBAgIU"};
+    engine::set_trusted_certificates(
+        app.engine, {test_certificate("Trusted A"), test_certificate("Trusted B")});
     app.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
     app.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
     app.combine_columns = {{4, 3, 2, 1, 0}, std::array<float, 5>{10, 20, 30.5f, 40, 50}};
@@ -114,6 +123,36 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_EQ(back.combine_columns, app.combine_columns);
     EXPECT_EQ(back.comment_styles, app.comment_styles);
     EXPECT_EQ(back.reading_params, app.reading_params);
+}
+
+TEST(Settings, TrustedCertificatesGoToTheEngineAndComeBackAsPem) {
+    const sign::Certificate a = test_certificate("Alpha");
+    const sign::Certificate b = test_certificate("Beta");
+    std::string b_crlf;
+    for (char c : sign::certificate_pem(b)) {
+        if (c == '\n') b_crlf += '\r';
+        b_crlf += c;
+    }
+    const Json stored = {
+        {"trusted",
+         {"exported by hand\n" + sign::certificate_pem(a),
+          "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", b_crlf}}};
+    const App app = restored_record(stored);
+    ASSERT_EQ(app.engine.trusted_certificates->size(), 2u);
+    EXPECT_EQ(sign::certificate_common_name((*app.engine.trusted_certificates)[0].subject),
+              "Alpha");
+    EXPECT_EQ(sign::certificate_common_name((*app.engine.trusted_certificates)[1].subject), "Beta");
+    EXPECT_EQ(written(app)["trusted"],
+              Json::array({sign::certificate_pem(a), sign::certificate_pem(b)}));
+
+    // A member that is not an array of strings changes nothing.
+    for (const Json& odd : {Json("text"), Json::array({sign::certificate_pem(a), 5})}) {
+        App kept = default_app();
+        engine::set_trusted_certificates(kept.engine, {b});
+        restore_settings(kept, Json{{"trusted", odd}}.dump());
+        ASSERT_EQ(kept.engine.trusted_certificates->size(), 1u);
+        EXPECT_EQ((*kept.engine.trusted_certificates)[0], b);
+    }
 }
 
 TEST(Settings, MembersAreWrittenInNameOrder) {

@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "sign/certificate_file.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/settings/json_elements.hpp"
@@ -92,7 +93,11 @@ std::string write_settings(const App& app) {
     record["initials"] = app.initials ? write_signature_graphic(*app.initials) : Json();
     record["sign_graphic"] = sign_appearance_json(app.sign_graphic);
     record["digital_ids"] = digital_ids_json(app.digital_ids);
-    record["trusted"] = json_string_list(app.trusted_certificates.pem);
+    std::vector<std::string> trusted;
+    for (const sign::Certificate& certificate : *app.engine.trusted_certificates) {
+        trusted.push_back(sign::certificate_pem(certificate));
+    }
+    record["trusted"] = json_string_list(trusted);
     record["custom_stamps"] = json_list(app.custom_stamps, custom_stamp_json);
     record["javascript"] = false;
     record["actions"] = json_list(app.actions, action_json);

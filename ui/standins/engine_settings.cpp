@@ -12,17 +12,6 @@ bool find_date_language(engine::Engine& engine, std::string_view code) {
     return engine::find_date_language(engine, code).has_value();
 }
 
-std::optional<std::vector<std::string>> read_certificates(std::string_view text) {
-    // Nothing here can tell a certificate from other text yet, so nothing
-    // the user stored is dropped.
-    return std::vector<std::string>{std::string(text)};
-}
-
-void set_trusted_certificates(TrustedCertificateTexts& trusted,
-                              std::vector<std::string> certificates) {
-    trusted.pem = std::move(certificates);
-}
-
 bool action_step_takes_argument(std::uint8_t kind) {
     return kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 11;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Stand-in for the engine's settings services until the engine's certificate
-// reader and Action Wizard steps land: certificates are kept as their PEM
-// text beside the engine, and action steps are checked against the twelve
-// step kinds only. The date pattern and language go through the engine.
+// Stand-in for the engine's settings services until the Action Wizard steps
+// land: action steps are checked against the twelve step kinds only. The
+// date pattern and language go through the engine.
 #include <array>
 #include <optional>
 #include <string>
@@ -18,17 +17,6 @@ namespace ts::ui {
 // False when the engine refuses the pattern or code (the stored one stays).
 bool set_date_format(engine::Engine& engine, std::string_view pattern);
 bool find_date_language(engine::Engine& engine, std::string_view code);
-
-// The trusted certificates as stored: their PEM texts, written back unchanged.
-struct TrustedCertificateTexts {
-    std::vector<std::string> pem;
-};
-
-// The certificates of one stored string: until certificates are read, the
-// string itself, whatever it holds, so that it is written back unchanged.
-std::optional<std::vector<std::string>> read_certificates(std::string_view text);
-void set_trusted_certificates(TrustedCertificateTexts& trusted,
-                              std::vector<std::string> certificates);
 
 inline constexpr std::array<std::string_view, 12> kActionStepKinds = {
     "recognize_text", "reduce_file_size",   "remove_hidden_information",

@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "sign/certificate.hpp"
 
 namespace ts::engine {
 
-// A certificate the user trusts; opaque until signatures are built.
-struct Certificate {
-    std::vector<std::uint8_t> der;
-};
-
-using SharedCertificates = std::shared_ptr<const std::vector<Certificate>>;
+// The certificates the user trusts.
+using SharedCertificates = std::shared_ptr<const std::vector<sign::Certificate>>;
 
 struct SignatureInfo {
     std::string field_name;

@@ -1,0 +1,1 @@
+ts_add_benchmark(sign_certificates ${CMAKE_CURRENT_SOURCE_DIR}/sign_certificates.cpp LIBS ts_sign)
