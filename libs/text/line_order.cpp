@@ -1,6 +1,8 @@
 #include "text/line_order.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -200,40 +202,74 @@ std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
 struct GlyphTraits {
     bool cjk = false;
     bool complex = false;
+    bool rtl = false;
     bool blank = true;
 };
 
+// White_Space of each ASCII character, read from the full table once.
+const std::array<bool, 128>& ascii_white_space() {
+    static const std::array<bool, 128> table = [] {
+        std::array<bool, 128> t{};
+        for (char32_t c = 0; c < 128; ++c) t[c] = is_white_space(c);
+        return t;
+    }();
+    return table;
+}
+
 GlyphTraits traits_of(std::string_view text) {
     GlyphTraits t;
+    // Nearly every glyph is one ASCII character: neither CJK, complex nor
+    // right-to-left.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+        t.blank = ascii_white_space()[static_cast<unsigned char>(text[0])];
+        return t;
+    }
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = next_char(text, pos);
         t.blank = t.blank && is_white_space(c);
-        if (c < 0x80) continue;  // neither CJK nor complex script
+        if (c < 0x80) continue;  // neither CJK, complex script nor right-to-left
         t.cjk = t.cjk || is_cjk_char(c);
         t.complex = t.complex || is_complex_script_char(c);
+        t.rtl = t.rtl || is_rtl_char(c);
     }
     return t;
 }
 
-std::vector<OrderedGlyph> set_spaces(std::span<const LineGlyph> glyphs,
-                                     const std::vector<Placed>& order, float line_height) {
-    std::vector<OrderedGlyph> out;
+// The spaces of a line in order, and whether it holds right-to-left script.
+struct SpacedLine {
+    std::vector<OrderedGlyph> glyphs;
+    bool has_rtl = false;
+};
+
+SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Placed>& order,
+                      float line_height) {
+    SpacedLine line;
+    std::vector<OrderedGlyph>& out = line.glyphs;
     out.reserve(order.size());
-    if (order.empty()) return out;
-    std::vector<float> gaps;
-    gaps.reserve(order.size());
-    for (std::size_t k = 1; k < order.size(); ++k)
+    if (order.empty()) return line;
+    // The gaps, and their total-order keys: the gap a third of the way up is
+    // the only one that needs its sorted place, and keys compare as integers.
+    thread_local std::vector<float> gaps;
+    thread_local std::vector<std::int32_t> keys;
+    gaps.clear();
+    keys.clear();
+    for (std::size_t k = 1; k < order.size(); ++k) {
         gaps.push_back(glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1);
-    // The gap a third of the way up; only that one needs its sorted place.
-    std::vector<float> sorted = gaps;
-    const auto third = sorted.begin() + static_cast<std::ptrdiff_t>((order.size() - 1) / 3);
-    if (!sorted.empty()) std::nth_element(sorted.begin(), third, sorted.end(), total_less);
-    float lower_third = sorted.empty() ? 0.0f : *third;
-    lower_third = max_f(lower_third, 0.0f);  // an undefined gap counts as 0
+        keys.push_back(total_order_key(gaps.back()));
+    }
+    float lower_third = 0;  // an undefined gap counts as 0
+    if (!keys.empty()) {
+        const auto third = keys.begin() + static_cast<std::ptrdiff_t>((order.size() - 1) / 3);
+        std::nth_element(keys.begin(), third, keys.end());
+        // The key's map is its own inverse.
+        lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(*third)));
+    }
+    lower_third = max_f(lower_third, 0.0f);
     const float threshold = 0.15f * line_height + lower_third;
 
     GlyphTraits prev = traits_of(glyphs[order[0].index].text);
+    line.has_rtl = prev.rtl;
     out.push_back({order[0].index, false});
     for (std::size_t k = 1; k < order.size(); ++k) {
         const GlyphTraits cur = traits_of(glyphs[order[k].index].text);
@@ -244,9 +280,18 @@ std::vector<OrderedGlyph> set_spaces(std::span<const LineGlyph> glyphs,
         if (!(gap > threshold || order[k].is_break)) space = false;
         if (prev.blank || cur.blank) space = false;
         out.push_back({order[k].index, space});
+        line.has_rtl = line.has_rtl || cur.rtl;
         prev = cur;
     }
-    return out;
+    return line;
+}
+
+// Whether the glyphs of `r` stand in order of x0 (total order) as drawn.
+bool drawn_left_to_right(std::span<const LineGlyph> glyphs, GlyphRange r) {
+    for (std::size_t g = r.first + 1; g < r.last; ++g)
+        if (unsigned_order_key(glyphs[g].box.x0) < unsigned_order_key(glyphs[g - 1].box.x0))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -265,13 +310,18 @@ std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
     }
-    const auto placed = merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height),
-                                         std::move(zero_width));
-    auto ordered = set_spaces(glyphs, placed, line_height);
-    const bool has_rtl = std::any_of(ordered.begin(), ordered.end(), [&](const OrderedGlyph& g) {
-        return any_char(glyphs[g.index].text, is_rtl_char);
-    });
-    return has_rtl ? reorder_bidi_line(glyphs, ordered) : ordered;
+    std::vector<Placed> placed;
+    if (solid.size() == 1 && zero_width.empty() && drawn_left_to_right(glyphs, solid.front())) {
+        // The usual line: one piece drawn left to right, already in order.
+        placed.reserve(solid.front().last - solid.front().first);
+        for (std::size_t g = solid.front().first; g < solid.front().last; ++g)
+            placed.push_back({g, false});
+    } else {
+        placed = merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height),
+                                  std::move(zero_width));
+    }
+    SpacedLine line = set_spaces(glyphs, placed, line_height);
+    return line.has_rtl ? reorder_bidi_line(glyphs, line.glyphs) : std::move(line.glyphs);
 }
 
 }  // namespace ts::text
