@@ -84,7 +84,10 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
         if (marked[g]) continue;
         if (!is_tilted(glyphs[g])) {
-            groups.buckets[glyphs[g].orientation & 3].push_back(g);
+            // Sized once, for at most every glyph left.
+            auto& bucket = groups.buckets[glyphs[g].orientation & 3];
+            if (bucket.empty()) bucket.reserve(glyphs.size() - g);
+            bucket.push_back(g);
             continue;
         }
         const auto group = std::find_if(

@@ -62,6 +62,13 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
     return r;
 }
 
+// A glyph of one ASCII character other than a space is the usual case,
+// told without decoding.
+bool is_blank(const std::string& text) {
+    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
+    return is_blank_text(text);
+}
+
 // Builds the page's three sequences, taking each glyph's run at most once.
 class PageTextBuilder {
   public:
@@ -104,10 +111,14 @@ class PageTextBuilder {
         // A space never starts a line nor touches a blank run, whatever the
         // reordering of a line did.
         const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
-        const bool blank = is_blank_text(glyph.text);
+        const bool blank = is_blank(glyph.text);
         if (line_start || blank || last_blank_) space = false;
         last_blank_ = blank;
-        runs_.push_back({glyph.text, glyph.bbox, glyph.quad, glyph.direction32});
+        TextRun& run = runs_.emplace_back();
+        run.text = glyph.text;
+        run.bbox = glyph.bbox;
+        run.quad = glyph.quad;
+        run.direction32 = glyph.direction32;
         line_ids_.push_back(line_id);
         space_before_.push_back(space);
     }
@@ -120,16 +131,21 @@ class PageTextBuilder {
     bool last_blank_ = false;  // whether the last run pushed is blank
 };
 
-}  // namespace
-
+// Orders the glyphs `indices`, `box_of(k, glyph)` giving the k-th one's box
+// in the group's reading frame (called once per glyph, in order). Texts,
+// boxes and the group's top are read in one pass over the glyphs.
+template <typename BoxOf>
 GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
-                             std::span<const std::size_t> indices,
-                             std::span<const FrameBox> frame_boxes) {
+                             std::span<const std::size_t> indices, BoxOf box_of) {
     std::vector<AssemblyItem> items;
     items.reserve(indices.size());
-    for (std::size_t k = 0; k < indices.size(); ++k)
-        items.push_back({glyphs[indices[k]].text, frame_boxes[k]});
-    GroupOrder group{assemble_text_lines(items), 0};
+    float top = std::numeric_limits<float>::infinity();
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const TextGlyph& g = glyphs[indices[k]];
+        items.push_back({g.text, box_of(k, g)});
+        top = min_f(top, g.bbox[1]);
+    }
+    GroupOrder group{assemble_text_lines(items), top};
     // Item positions become glyph indices in place, entries without an item dropped.
     LineAssembly& lines = group.lines;
     std::size_t kept = 0;
@@ -143,19 +159,18 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
     lines.order.resize(kept);
     lines.line_ids.resize(kept);
     lines.space_before.resize(kept);
-    group.top = std::numeric_limits<float>::infinity();
-    for (std::size_t g : indices) group.top = min_f(group.top, glyphs[g].bbox[1]);
     return group;
 }
+
+}  // namespace
 
 std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, PageSize size,
                                        std::size_t orientation,
                                        std::span<const std::size_t> bucket) {
     if (bucket.empty()) return std::nullopt;
-    std::vector<FrameBox> boxes;
-    boxes.reserve(bucket.size());
-    for (std::size_t g : bucket) boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
-    return order_glyph_group(glyphs, bucket, boxes);
+    return order_glyph_group(glyphs, bucket, [&](std::size_t, const TextGlyph& g) {
+        return upright_box(g.bbox, orientation, size);
+    });
 }
 
 BucketGroups order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
@@ -178,22 +193,16 @@ std::vector<const GroupOrder*> by_top(const BucketGroups& groups) {
 
 GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
                                     std::span<const std::size_t> indices) {
-    std::vector<FrameBox> boxes;
-    boxes.reserve(indices.size());
-    for (std::size_t g : indices) {
-        const DirectionalBox m = measure(glyphs[g], direction);
-        boxes.push_back(frame_box(m.start_min, m.across_min, m.start_max, m.across_max));
-    }
-    return order_glyph_group(glyphs, indices, boxes);
+    return order_glyph_group(glyphs, indices, [&](std::size_t, const TextGlyph& g) {
+        const DirectionalBox m = measure(g, direction);
+        return frame_box(m.start_min, m.across_min, m.start_max, m.across_max);
+    });
 }
 
 GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
                                std::span<const std::size_t> indices) {
-    std::vector<FrameBox> boxes;
-    boxes.reserve(indices.size());
     double x = 0, y = 0;
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        const TextGlyph& g = glyphs[indices[k]];
+    return order_glyph_group(glyphs, indices, [&](std::size_t k, const TextGlyph& g) {
         if (k > 0) {
             const TextGlyph& prev = glyphs[indices[k - 1]];
             const DirectionalBox here = measure(g, prev.direction);
@@ -205,9 +214,8 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
         const DirectionalBox own = measure(g, g.direction);
         const double width = own.start_max - own.start_min;
         const double half_height = (own.across_max - own.across_min) / 2;
-        boxes.push_back(frame_box(x, y - half_height, x + width, y + half_height));
-    }
-    return order_glyph_group(glyphs, indices, boxes);
+        return frame_box(x, y - half_height, x + width, y + half_height);
+    });
 }
 
 std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
