@@ -143,8 +143,11 @@ std::uint64_t mix_word(std::uint64_t h, std::uint64_t word) {
 // hashing cost more than the rest of the repeat search.
 std::uint64_t mix_text(std::uint64_t hash, std::string_view text) {
     if (text.size() < 8) {
+        // Byte by byte rather than through memcpy: a copy of a variable
+        // length into the word, read back at once, stalls on every glyph.
         std::uint64_t word = 0;
-        std::memcpy(&word, text.data(), text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         return mix_word(hash, (word << 8) | text.size());
     }
     hash = mix_word(hash, text.size());
