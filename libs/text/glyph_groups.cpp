@@ -48,6 +48,15 @@ bool continues_run(const TextGlyph& p, const TextGlyph& c) {
     return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
 }
 
+// Adds glyph g to the bucket of its orientation.
+void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
+                   const std::vector<TextGlyph>& glyphs, std::size_t g) {
+    auto& bucket = buckets[glyphs[g].orientation & 3];
+    // Sized once, for at most every glyph left.
+    if (bucket.empty()) bucket.reserve(glyphs.size() - g);
+    bucket.push_back(g);
+}
+
 }  // namespace
 
 bool is_tilted(const TextGlyph& glyph) {
@@ -58,12 +67,16 @@ bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)
 
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
+    // A curved run holds a tilted glyph: a page without one, as most are,
+    // is split by orientation alone, in one pass.
+    std::size_t upright = 0;
+    while (upright < glyphs.size() && !is_tilted(glyphs[upright]))
+        add_to_bucket(groups.buckets, glyphs, upright++);
+    if (upright == glyphs.size()) return groups;
+    for (auto& bucket : groups.buckets) bucket.clear();
+
     std::vector<bool> marked(glyphs.size(), false);
-    // A curved run holds a tilted glyph: on a page without one, the runs need
-    // not be measured at all.
-    const bool any_tilted = std::any_of(glyphs.begin(), glyphs.end(),
-                                        [](const TextGlyph& g) { return is_tilted(g); });
-    for (std::size_t start = 0; any_tilted && start < glyphs.size();) {
+    for (std::size_t start = 0; start < glyphs.size();) {
         std::size_t end = start + 1;
         while (end < glyphs.size() && continues_run(glyphs[end - 1], glyphs[end])) ++end;
         bool tilted = false, turning = false;
@@ -84,10 +97,7 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
         if (marked[g]) continue;
         if (!is_tilted(glyphs[g])) {
-            // Sized once, for at most every glyph left.
-            auto& bucket = groups.buckets[glyphs[g].orientation & 3];
-            if (bucket.empty()) bucket.reserve(glyphs.size() - g);
-            bucket.push_back(g);
+            add_to_bucket(groups.buckets, glyphs, g);
             continue;
         }
         const auto group = std::find_if(

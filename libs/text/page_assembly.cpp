@@ -114,11 +114,9 @@ class PageTextBuilder {
         const bool blank = is_blank(glyph.text);
         if (line_start || blank || last_blank_) space = false;
         last_blank_ = blank;
-        TextRun& run = runs_.emplace_back();
-        run.text = glyph.text;
-        run.bbox = glyph.bbox;
-        run.quad = glyph.quad;
-        run.direction32 = glyph.direction32;
+        // Built in place from its fields: a run made empty first is cleared
+        // byte by byte before it is written.
+        runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
         line_ids_.push_back(line_id);
         space_before_.push_back(space);
     }
