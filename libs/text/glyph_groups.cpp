@@ -38,12 +38,33 @@ Measure measure(const TextGlyph& g, Vec2 d) {
     return m;
 }
 
-// Whether glyph `c` continues the run of glyph `p` drawn just before it.
-bool continues_run(const TextGlyph& p, const TextGlyph& c) {
-    const Vec2 d = p.direction;
-    if (!(std::fabs(cross(d, c.direction)) < dot(d, c.direction))) return false;
-    const Measure mp = measure(p, d), mc = measure(c, d);
-    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), measure(c, c.direction).height()), 0.1);
+// Each glyph measured in its own direction, the last one kept: a glyph is
+// measured so as the later of one pair and again as the earlier of the next.
+class OwnMeasures {
+  public:
+    explicit OwnMeasures(const std::vector<TextGlyph>& glyphs) : glyphs_(glyphs) {}
+    Measure of(std::size_t g) {
+        if (g != last_) {
+            last_ = g;
+            measure_ = measure(glyphs_[g], glyphs_[g].direction);
+        }
+        return measure_;
+    }
+
+  private:
+    const std::vector<TextGlyph>& glyphs_;
+    std::size_t last_ = static_cast<std::size_t>(-1);
+    Measure measure_{};
+};
+
+// Whether glyph c continues the run of glyph p = c - 1 drawn just before it.
+bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c, OwnMeasures& own) {
+    const TextGlyph& pg = glyphs[c - 1];
+    const TextGlyph& cg = glyphs[c];
+    const Vec2 d = pg.direction;
+    if (!(std::fabs(cross(d, cg.direction)) < dot(d, cg.direction))) return false;
+    const Measure mp = own.of(c - 1), mc = measure(cg, d);
+    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), own.of(c).height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
     return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
 }
@@ -76,9 +97,10 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     for (auto& bucket : groups.buckets) bucket.clear();
 
     std::vector<bool> marked(glyphs.size(), false);
+    OwnMeasures own(glyphs);
     for (std::size_t start = 0; start < glyphs.size();) {
         std::size_t end = start + 1;
-        while (end < glyphs.size() && continues_run(glyphs[end - 1], glyphs[end])) ++end;
+        while (end < glyphs.size() && continues_run(glyphs, end, own)) ++end;
         bool tilted = false, turning = false;
         for (std::size_t g = start; g < end; ++g) {
             tilted = tilted || is_tilted(glyphs[g]);
