@@ -245,33 +245,38 @@ struct SpacedLine {
 SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Placed>& order,
                       float line_height) {
     SpacedLine line;
-    std::vector<OrderedGlyph>& out = line.glyphs;
-    out.reserve(order.size());
     if (order.empty()) return line;
+    const std::size_t n = order.size();
     // The gaps, and their total-order keys: the gap a third of the way up is
     // the only one that needs its sorted place, and keys compare as integers.
-    thread_local std::vector<float> gaps;
-    thread_local std::vector<std::int32_t> keys;
-    gaps.clear();
-    keys.clear();
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        gaps.push_back(glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1);
-        keys.push_back(total_order_key(gaps.back()));
+    // Sized once and written through plain pointers, so that the loop keeps
+    // no vector's end in memory.
+    thread_local std::vector<float> gap_buffer;
+    thread_local std::vector<std::int32_t> key_buffer;
+    gap_buffer.resize(n - 1);
+    key_buffer.resize(n - 1);
+    float* const gaps = gap_buffer.data();
+    std::int32_t* const keys = key_buffer.data();
+    for (std::size_t k = 1; k < n; ++k) {
+        gaps[k - 1] = glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1;
+        keys[k - 1] = total_order_key(gaps[k - 1]);
     }
     float lower_third = 0;  // an undefined gap counts as 0
-    if (!keys.empty()) {
-        const auto third = keys.begin() + static_cast<std::ptrdiff_t>((order.size() - 1) / 3);
-        std::nth_element(keys.begin(), third, keys.end());
+    if (n > 1) {
+        std::int32_t* const third = keys + (n - 1) / 3;
+        std::nth_element(keys, third, keys + (n - 1));
         // The key's map is its own inverse.
         lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(*third)));
     }
     lower_third = max_f(lower_third, 0.0f);
     const float threshold = 0.15f * line_height + lower_third;
 
+    line.glyphs.resize(n);
+    OrderedGlyph* const out = line.glyphs.data();
     GlyphTraits prev = traits_of(glyphs[order[0].index].text);
     line.has_rtl = prev.rtl;
-    out.push_back({order[0].index, false});
-    for (std::size_t k = 1; k < order.size(); ++k) {
+    out[0] = {order[0].index, false};
+    for (std::size_t k = 1; k < n; ++k) {
         const GlyphTraits cur = traits_of(glyphs[order[k].index].text);
         const float gap = gaps[k - 1];
         bool space = true;
@@ -279,7 +284,7 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Place
         if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
         if (!(gap > threshold || order[k].is_break)) space = false;
         if (prev.blank || cur.blank) space = false;
-        out.push_back({order[k].index, space});
+        out[k] = {order[k].index, space};
         line.has_rtl = line.has_rtl || cur.rtl;
         prev = cur;
     }

@@ -74,7 +74,7 @@ class PageTextBuilder {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
-        : glyphs_(glyphs), taken_(glyphs.size(), false) {
+        : glyphs_(glyphs), taken_(glyphs.size(), 0) {
         runs_.reserve(glyphs.size());
         line_ids_.reserve(glyphs.size());
         space_before_.reserve(glyphs.size());
@@ -122,7 +122,7 @@ class PageTextBuilder {
     }
 
     const std::vector<TextGlyph>& glyphs_;
-    std::vector<bool> taken_;
+    std::vector<std::uint8_t> taken_;  // a byte per glyph, read back often
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;

@@ -32,7 +32,7 @@ bool same_text(std::string_view a, std::string_view b) {
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
 // read once.
 std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> items) {
-    std::vector<bool> dropped(items.size(), false);
+    std::vector<std::uint8_t> dropped(items.size(), 0);  // a byte per glyph, read back often
     std::vector<std::size_t> kept;
     kept.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
