@@ -214,6 +214,37 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
     return out;
 }
 
+// Whether two of the fragments `ids` are mergeable either way round, so
+// that merging has anything to do at all: on most pages no line touches
+// another, and building the index would be all the merge costs. Mergeable
+// fragments have midlines closer than 0.3 of the smaller height, so only
+// neighbours in midline order closer than that of the tallest height are
+// compared. True when a midline or height is not finite.
+bool any_mergeable_pair(const std::vector<Fragment>& fragments,
+                        const std::vector<std::size_t>& ids) {
+    float tallest = 0;
+    std::vector<std::uint64_t> keys(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const Fragment& f = fragments[ids[k]];
+        const float mid = midline(f);
+        if (!std::isfinite(mid) || !std::isfinite(f.height)) return true;
+        tallest = max_f(tallest, f.height);
+        keys[k] = unsigned_order_key(mid);
+    }
+    // A little wider than the test itself, for rounding.
+    const float window = 0.31f * tallest;
+    const std::vector<std::size_t> by_mid = positions_by_key(keys);
+    for (std::size_t i = 0; i < by_mid.size(); ++i) {
+        const Fragment& a = fragments[ids[by_mid[i]]];
+        for (std::size_t j = i + 1; j < by_mid.size(); ++j) {
+            const Fragment& b = fragments[ids[by_mid[j]]];
+            if (!(midline(b) - midline(a) < window)) break;
+            if (fragments_mergeable(a, b) || fragments_mergeable(b, a)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool fragments_mergeable(const Fragment& a, const Fragment& b) {
@@ -237,7 +268,7 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // join go through the index.
 void merge_fragments(std::vector<Fragment>& fragments) {
     const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
-    if (joining.size() < 2) return;
+    if (joining.size() < 2 || !any_mergeable_pair(fragments, joining)) return;
     std::vector<bool> left;
     if (joining.size() == fragments.size()) {
         left = merge_indexed(fragments);
