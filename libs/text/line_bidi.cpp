@@ -36,8 +36,11 @@ BidiClass class_of(std::string_view text) {
 }
 
 bool is_number_separator(std::string_view text) {
-    return text == "+" || text == "," || text == "-" || text == "." || text == "/" || text == ":" ||
-           text == "\u066B" || text == "\u066C";
+    if (text.size() == 1) {
+        const char c = text[0];
+        return c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == ':';
+    }
+    return text == "\u066B" || text == "\u066C";
 }
 
 bool is_number_terminator(std::string_view text) {
@@ -74,8 +77,8 @@ std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
 
     // Separators inside numbers, then currency and percent signs beside them.
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        if (is_number_separator(text_of(items[i])) && items[i - 1].cls == BidiClass::N &&
-            items[i + 1].cls == BidiClass::N)
+        if (items[i - 1].cls == BidiClass::N && items[i + 1].cls == BidiClass::N &&
+            is_number_separator(text_of(items[i])))
             items[i].cls = BidiClass::N;
     }
     for (std::size_t i = 1; i < n; ++i) {
