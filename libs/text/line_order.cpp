@@ -54,17 +54,22 @@ struct UnionFind {
     }
 };
 
-// One tangle of overlapping ranges: each range left to right, the ranges by
-// their left ends, and a forced space where a range starts well inside the
-// ones before it.
+// A lone glyph, or one tangle of overlapping ranges, placed as a whole: its
+// glyphs are [begin, end) of a pool that all items share, so that a line of
+// many lone glyphs costs no allocation per glyph. Ties are glyph indices of
+// the item, so no two items tie.
 struct ClusterItem {
     float key;
     std::size_t tie;
-    std::vector<Placed> glyphs;
+    std::size_t begin;
+    std::size_t end;
 };
 
-ClusterItem tangle_item(std::span<const LineGlyph> glyphs, const std::vector<GlyphRange>& ranges,
-                        float line_height) {
+// A tangle: each range left to right, the ranges by their left ends, and a
+// forced space where a range starts well inside the ones before it; its
+// glyphs go onto `pool`.
+ClusterItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
+                        float line_height, std::vector<Placed>& pool) {
     struct SortedRange {
         std::vector<std::size_t> glyphs;
         float min_x0;
@@ -87,16 +92,17 @@ ClusterItem tangle_item(std::span<const LineGlyph> glyphs, const std::vector<Gly
         const auto ka = total_order_key(a.min_x0), kb = total_order_key(b.min_x0);
         return ka != kb ? ka < kb : a.first < b.first;
     });
-    ClusterItem item{sorted.front().min_x0, sorted.front().first, {}};
+    ClusterItem item{sorted.front().min_x0, sorted.front().first, pool.size(), 0};
     float right = -std::numeric_limits<float>::infinity();
     for (const SortedRange& s : sorted) {
         const bool starts_inside = s.min_x0 < right - 0.5f * line_height;
         for (std::size_t k = 0; k < s.glyphs.size(); ++k)
-            item.glyphs.push_back({s.glyphs[k], k == 0 && starts_inside});
+            pool.push_back({s.glyphs[k], k == 0 && starts_inside});
         right = max_f(right, s.max_x1);
         item.key = min_f(item.key, s.min_x0);
         item.tie = std::min(item.tie, s.first);
     }
+    item.end = pool.size();
     return item;
 }
 
@@ -159,23 +165,38 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
         return out;
     }
 
-    std::vector<std::vector<GlyphRange>> clusters(solid.size());
-    for (std::size_t r = 0; r < solid.size(); ++r) clusters[sets.find(r)].push_back(solid[r]);
+    // The ranges by cluster (the set's root), each cluster's in range order,
+    // in one list: a counting sort by root.
+    const std::size_t n = solid.size();
+    std::vector<std::size_t> root(n), start(n + 1, 0);
+    for (std::size_t r = 0; r < n; ++r) ++start[(root[r] = sets.find(r)) + 1];
+    for (std::size_t c = 0; c < n; ++c) start[c + 1] += start[c];
+    std::vector<GlyphRange> members(n);
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t r = 0; r < n; ++r) members[fill[root[r]]++] = solid[r];
+    }
+    std::vector<Placed> pool;
     std::vector<ClusterItem> items;
-    for (const auto& cluster : clusters) {
+    for (std::size_t c = 0; c < n; ++c) {
+        const std::span<const GlyphRange> cluster(members.data() + start[c], start[c + 1] - start[c]);
         if (cluster.size() == 1) {
-            for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g)
-                items.push_back({glyphs[g].box.x0, g, {{g, false}}});
+            for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g) {
+                items.push_back({glyphs[g].box.x0, g, pool.size(), pool.size() + 1});
+                pool.push_back({g, false});
+            }
         } else if (cluster.size() > 1) {
-            items.push_back(tangle_item(glyphs, cluster, line_height));
+            items.push_back(tangle_item(glyphs, cluster, line_height, pool));
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const ClusterItem& a, const ClusterItem& b) {
         const auto ka = total_order_key(a.key), kb = total_order_key(b.key);
         return ka != kb ? ka < kb : a.tie < b.tie;
     });
+    out.reserve(pool.size());
     for (const ClusterItem& item : items)
-        out.insert(out.end(), item.glyphs.begin(), item.glyphs.end());
+        out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(item.begin),
+                   pool.begin() + static_cast<std::ptrdiff_t>(item.end));
     return out;
 }
 
