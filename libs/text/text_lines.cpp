@@ -43,9 +43,11 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
         for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
             const std::size_t j = i - back;
             if (dropped[j]) continue;
-            if (same_text(items[j].text, items[i].text) &&
-                std::fabs(items[j].box.x0 - b.x0) < along &&
-                std::fabs(items[j].box.y0 - b.y0) < across) {
+            // Places first: they are at hand, where the texts lie in the
+            // glyph records, and they rule out nearly every neighbour.
+            if (std::fabs(items[j].box.x0 - b.x0) < along &&
+                std::fabs(items[j].box.y0 - b.y0) < across &&
+                same_text(items[j].text, items[i].text)) {
                 dropped[i] = true;
                 break;
             }
@@ -58,9 +60,9 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
 // Same text at nearly the same place, measured against `later`'s height.
 bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
     const float tolerance = 0.2f * height_of(later.box);
-    return same_text(earlier.text, later.text) &&
-           std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
-           std::fabs(later.box.y0 - earlier.box.y0) < tolerance;
+    return std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
+           std::fabs(later.box.y0 - earlier.box.y0) < tolerance &&
+           same_text(earlier.text, later.text);
 }
 
 std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
