@@ -228,9 +228,10 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
-    std::vector<std::uint64_t> ranks(glyphs.size(), kNoRank);
+    std::vector<std::uint64_t> ranks;  // per glyph, when there are such groups
     std::vector<std::uint64_t> special_ranks;
     if (!specials.empty()) {
+        ranks.assign(glyphs.size(), kNoRank);
         // An orientation without tilted or curved glyphs has the same bucket
         // here, and orders as it did above.
         const auto every = orientation_buckets(glyphs);
@@ -263,9 +264,11 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
         for (std::size_t start = 0; start < lines.order.size();) {
             std::size_t end = start + 1;
             while (end < lines.order.size() && lines.line_ids[end] == lines.line_ids[start]) ++end;
+            // The line's place among the tilted and curved groups still to come.
             std::uint64_t line_rank = kNoRank;
-            for (std::size_t k = start; k < end; ++k)
-                line_rank = std::min(line_rank, ranks[lines.order[k]]);
+            if (pending < specials.size())
+                for (std::size_t k = start; k < end; ++k)
+                    line_rank = std::min(line_rank, ranks[lines.order[k]]);
             for (; pending < specials.size() && special_ranks[pending] < line_rank; ++pending)
                 builder.append(specials[pending].lines, 0, specials[pending].lines.order.size(),
                                false);
