@@ -67,39 +67,46 @@ bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
 
 std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
     std::vector<Fragment> fragments;
+    if (glyphs.empty()) return fragments;
     fragments.reserve(glyphs.size());
-    float extent = 0;  // of the last fragment, from its first glyph's x0
-    const auto repeats_at = [&](const Fragment& frag, std::size_t g) {
-        const std::size_t f = frag.own.first;
+    // The fragment being grown is kept in locals, and goes into the list when
+    // the next one starts: growing it in place in the list kept its box in
+    // memory from one glyph to the next.
+    std::size_t first = 0;  // its glyphs are [first, g)
+    FrameBox box = glyphs[0].box;
+    float height = height_of(box);
+    float extent = 0;  // from its first glyph's x0
+    const auto repeats_at = [&](std::size_t g) {
+        const std::size_t f = first;
         if (!same_glyph_place(glyphs[f], glyphs[g])) return false;
         if (!std::isfinite(extent) || !(extent > height_of(glyphs[f].box))) return false;
         if (g + 2 >= glyphs.size() || f + 2 >= glyphs.size()) return false;
         return same_glyph_place(glyphs[f + 1], glyphs[g + 1]) &&
                same_glyph_place(glyphs[f + 2], glyphs[g + 2]);
     };
-    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+    for (std::size_t g = 1; g < glyphs.size(); ++g) {
         const FrameBox& gb = glyphs[g].box;
-        if (!fragments.empty()) {
-            Fragment& last = fragments.back();
-            const FrameBox& pb = glyphs[last.own.last - 1].box;
-            const float hp = height_of(pb), hg = height_of(gb);
-            const float hmin = min_f(hp, hg), hmax = max_f(hp, hg);
-            const float gap = gb.x0 - pb.x1;
-            const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
-            if (gap < 3 * hmin && std::fabs(middle_of(gb) - middle_of(pb)) < offset_limit &&
-                gb.x0 > pb.x0 - 2 * hmin && !repeats_at(last, g)) {
-                last.own.last = g + 1;
-                last.box = {min_f(last.box.x0, gb.x0), min_f(last.box.y0, gb.y0),
-                            max_f(last.box.x1, gb.x1), max_f(last.box.y1, gb.y1)};
-                last.height = max_f(last.height, hg);
-                const float fx0 = glyphs[last.own.first].box.x0;
-                extent = max_f(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
-                continue;
-            }
+        const FrameBox& pb = glyphs[g - 1].box;
+        const float hp = height_of(pb), hg = height_of(gb);
+        const float hmin = min_f(hp, hg), hmax = max_f(hp, hg);
+        const float gap = gb.x0 - pb.x1;
+        const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
+        if (gap < 3 * hmin && std::fabs(middle_of(gb) - middle_of(pb)) < offset_limit &&
+            gb.x0 > pb.x0 - 2 * hmin && !repeats_at(g)) {
+            box = {min_f(box.x0, gb.x0), min_f(box.y0, gb.y0), max_f(box.x1, gb.x1),
+                   max_f(box.y1, gb.y1)};
+            height = max_f(height, hg);
+            const float fx0 = glyphs[first].box.x0;
+            extent = max_f(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
+            continue;
         }
-        fragments.push_back({{g, g + 1}, {}, gb, height_of(gb)});
+        fragments.push_back({{first, g}, {}, box, height});
+        first = g;
+        box = gb;
+        height = hg;
         extent = 0;
     }
+    fragments.push_back({{first, glyphs.size()}, {}, box, height});
     return fragments;
 }
 
