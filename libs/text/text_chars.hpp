@@ -19,8 +19,9 @@ bool is_alphabetic_char(char32_t c);      // Unicode Alphabetic
 // ones above U+00B1: what a whole-word search must not touch.
 bool is_word_char(char32_t c);
 
-// The code point at `pos`, which moves past it. ASCII is decoded here,
-// inline: line assembly reads every glyph's text several times over.
+// The code point at `pos`, which moves past it. ASCII and two-byte
+// sequences are decoded here, inline: line assembly reads every glyph's text
+// several times over.
 inline char32_t next_char(std::string_view text, std::size_t& pos);
 
 // True when some character of the UTF-8 text satisfies the test.
@@ -41,6 +42,15 @@ inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
     if (lead < 0x80) {
         ++pos;
         return lead;
+    }
+    // A valid two-byte sequence (Latin, Greek, Cyrillic, Hebrew, Arabic) is
+    // decoded here too; anything else as the full decoder does.
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[pos + 1]);
+        if ((next & 0xC0) == 0x80) {
+            pos += 2;
+            return (static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F);
+        }
     }
     return base::next_code_point(text, pos);
 }
