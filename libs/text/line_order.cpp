@@ -268,20 +268,16 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Place
     SpacedLine line;
     if (order.empty()) return line;
     const std::size_t n = order.size();
-    // The gaps, and their total-order keys: the gap a third of the way up is
-    // the only one that needs its sorted place, and keys compare as integers.
-    // Sized once and written through plain pointers, so that the loop keeps
-    // no vector's end in memory.
-    thread_local std::vector<float> gap_buffer;
-    thread_local std::vector<std::int32_t> key_buffer;
-    gap_buffer.resize(n - 1);
-    key_buffer.resize(n - 1);
-    float* const gaps = gap_buffer.data();
+    const auto gap_before = [&](std::size_t k) {
+        return glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1;
+    };
+    // The gaps' total-order keys: the gap a third of the way up is the only
+    // one that needs its sorted place, and keys compare as integers. Sized
+    // once and written through a plain pointer, so that the loop keeps no
+    // vector's end in memory.
+    std::vector<std::int32_t> key_buffer(n - 1);
     std::int32_t* const keys = key_buffer.data();
-    for (std::size_t k = 1; k < n; ++k) {
-        gaps[k - 1] = glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1;
-        keys[k - 1] = total_order_key(gaps[k - 1]);
-    }
+    for (std::size_t k = 1; k < n; ++k) keys[k - 1] = total_order_key(gap_before(k));
     float lower_third = 0;  // an undefined gap counts as 0
     if (n > 1) {
         std::int32_t* const third = keys + (n - 1) / 3;
@@ -299,7 +295,7 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Place
     out[0] = {order[0].index, false};
     for (std::size_t k = 1; k < n; ++k) {
         const GlyphTraits cur = traits_of(glyphs[order[k].index].text);
-        const float gap = gaps[k - 1];
+        const float gap = gap_before(k);
         bool space = true;
         if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
         if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
