@@ -9,10 +9,12 @@
 namespace ts::text {
 
 using base::is_white_space;
-bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
-bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
-bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks
-bool is_rtl_char(char32_t c);             // Hebrew, Arabic and the other right-to-left blocks
+// The range tests are inline: line assembly asks them of every character of
+// every glyph.
+inline bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
+inline bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
+inline bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks
+inline bool is_rtl_char(char32_t c);             // Hebrew, Arabic and the other right-to-left blocks
 bool is_numeric_char(char32_t c);         // any Unicode Numeric_Type
 bool is_alphabetic_char(char32_t c);      // Unicode Alphabetic
 // ASCII digits and letters, alphabetic characters above U+00A9 and numeric
@@ -36,6 +38,28 @@ std::u32string to_code_points(std::string_view utf8);
 }  // namespace ts::text
 
 #include "base/utf8.hpp"
+
+inline bool ts::text::is_control_char(char32_t c) {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
+
+inline bool ts::text::is_cjk_char(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3134F) || (c >= 0x1100 && c <= 0x11FF);
+}
+
+inline bool ts::text::is_complex_script_char(char32_t c) {
+    return (c >= 0x1780 && c <= 0x17FF) || (c >= 0x0E00 && c <= 0x0EFF) ||
+           (c >= 0x0300 && c <= 0x036F) || (c >= 0x0900 && c <= 0x0DFF) ||
+           (c >= 0x1000 && c <= 0x109F);
+}
+
+inline bool ts::text::is_rtl_char(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
 
 inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);

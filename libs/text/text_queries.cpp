@@ -270,7 +270,7 @@ bool fold_caseless(std::string_view text, std::u32string& out) {
     out.clear();
     std::size_t pos = 0;
     while (pos < text.size()) {
-        char32_t c = base::next_code_point(text, pos);
+        char32_t c = next_char(text, pos);
         if (c == 0x03A3 || c == 0x03C2) c = 0x03C3;
         if (c == 0x0049 || c == 0x0130 || c == 0x0131) c = 0x0069;
         if (u_tolower(static_cast<UChar32>(c)) != static_cast<UChar32>(c)) return false;
