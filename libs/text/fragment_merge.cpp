@@ -19,6 +19,10 @@ namespace {
 using merge_index::FragmentIndex;
 using merge_index::midline;
 
+// Pair comparisons per fragment allowed when looking whether any two
+// fragments are mergeable at all.
+constexpr std::size_t kPairCheckBudgetPerFragment = 16;
+
 // The fragments near the cursor's fragment, in index order. They are kept
 // while queries stay on one fragment whose height and midline do not change:
 // meanwhile other fragments only leave, and the fragment's growth adds only
@@ -214,6 +218,41 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
     return out;
 }
 
+// Whether two of the fragments `ids` are mergeable either way round, so
+// that merging has anything to do at all: on most pages no line touches
+// another, and building the index would be all the merge costs. Mergeable
+// fragments have midlines closer than 0.3 of the smaller height, so only
+// neighbours in midline order closer than that of the tallest height are
+// compared, at most a few per fragment: a row of many fragments at one
+// midline that never join would otherwise compare every pair. True when a
+// midline or height is not finite, or when the comparisons run out.
+bool any_mergeable_pair(const std::vector<Fragment>& fragments,
+                        const std::vector<std::size_t>& ids) {
+    float tallest = 0;
+    std::vector<std::uint64_t> keys(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const Fragment& f = fragments[ids[k]];
+        const float mid = midline(f);
+        if (!std::isfinite(mid) || !std::isfinite(f.height)) return true;
+        tallest = max_f(tallest, f.height);
+        keys[k] = unsigned_order_key(mid);
+    }
+    // A little wider than the test itself, for rounding.
+    const float window = 0.31f * tallest;
+    const std::vector<std::size_t> by_mid = positions_by_key(keys);
+    std::size_t budget = kPairCheckBudgetPerFragment * ids.size();
+    for (std::size_t i = 0; i < by_mid.size(); ++i) {
+        const Fragment& a = fragments[ids[by_mid[i]]];
+        for (std::size_t j = i + 1; j < by_mid.size(); ++j) {
+            const Fragment& b = fragments[ids[by_mid[j]]];
+            if (!(midline(b) - midline(a) < window)) break;
+            if (budget-- == 0) return true;
+            if (fragments_mergeable(a, b) || fragments_mergeable(b, a)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool fragments_mergeable(const Fragment& a, const Fragment& b) {
@@ -237,7 +276,7 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // join go through the index.
 void merge_fragments(std::vector<Fragment>& fragments) {
     const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
-    if (joining.size() < 2) return;
+    if (joining.size() < 2 || !any_mergeable_pair(fragments, joining)) return;
     std::vector<bool> left;
     if (joining.size() == fragments.size()) {
         left = merge_indexed(fragments);

@@ -38,14 +38,44 @@ Measure measure(const TextGlyph& g, Vec2 d) {
     return m;
 }
 
-// Whether glyph `c` continues the run of glyph `p` drawn just before it.
-bool continues_run(const TextGlyph& p, const TextGlyph& c) {
-    const Vec2 d = p.direction;
-    if (!(std::fabs(cross(d, c.direction)) < dot(d, c.direction))) return false;
-    const Measure mp = measure(p, d), mc = measure(c, d);
-    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), measure(c, c.direction).height()), 0.1);
+// Each glyph measured in its own direction, the last one kept: a glyph is
+// measured so as the later of one pair and again as the earlier of the next.
+class OwnMeasures {
+  public:
+    explicit OwnMeasures(const std::vector<TextGlyph>& glyphs) : glyphs_(glyphs) {}
+    Measure of(std::size_t g) {
+        if (g != last_) {
+            last_ = g;
+            measure_ = measure(glyphs_[g], glyphs_[g].direction);
+        }
+        return measure_;
+    }
+
+  private:
+    const std::vector<TextGlyph>& glyphs_;
+    std::size_t last_ = static_cast<std::size_t>(-1);
+    Measure measure_{};
+};
+
+// Whether glyph c continues the run of glyph p = c - 1 drawn just before it.
+bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c, OwnMeasures& own) {
+    const TextGlyph& pg = glyphs[c - 1];
+    const TextGlyph& cg = glyphs[c];
+    const Vec2 d = pg.direction;
+    if (!(std::fabs(cross(d, cg.direction)) < dot(d, cg.direction))) return false;
+    const Measure mp = own.of(c - 1), mc = measure(cg, d);
+    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), own.of(c).height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
     return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
+}
+
+// Adds glyph g to the bucket of its orientation.
+void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
+                   const std::vector<TextGlyph>& glyphs, std::size_t g) {
+    auto& bucket = buckets[glyphs[g].orientation & 3];
+    // Sized once, for at most every glyph left.
+    if (bucket.empty()) bucket.reserve(glyphs.size() - g);
+    bucket.push_back(g);
 }
 
 }  // namespace
@@ -58,14 +88,19 @@ bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)
 
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
+    // A curved run holds a tilted glyph: a page without one, as most are,
+    // is split by orientation alone, in one pass.
+    std::size_t upright = 0;
+    while (upright < glyphs.size() && !is_tilted(glyphs[upright]))
+        add_to_bucket(groups.buckets, glyphs, upright++);
+    if (upright == glyphs.size()) return groups;
+    for (auto& bucket : groups.buckets) bucket.clear();
+
     std::vector<bool> marked(glyphs.size(), false);
-    // A curved run holds a tilted glyph: on a page without one, the runs need
-    // not be measured at all.
-    const bool any_tilted = std::any_of(glyphs.begin(), glyphs.end(),
-                                        [](const TextGlyph& g) { return is_tilted(g); });
-    for (std::size_t start = 0; any_tilted && start < glyphs.size();) {
+    OwnMeasures own(glyphs);
+    for (std::size_t start = 0; start < glyphs.size();) {
         std::size_t end = start + 1;
-        while (end < glyphs.size() && continues_run(glyphs[end - 1], glyphs[end])) ++end;
+        while (end < glyphs.size() && continues_run(glyphs, end, own)) ++end;
         bool tilted = false, turning = false;
         for (std::size_t g = start; g < end; ++g) {
             tilted = tilted || is_tilted(glyphs[g]);
@@ -84,7 +119,7 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
         if (marked[g]) continue;
         if (!is_tilted(glyphs[g])) {
-            groups.buckets[glyphs[g].orientation & 3].push_back(g);
+            add_to_bucket(groups.buckets, glyphs, g);
             continue;
         }
         const auto group = std::find_if(

@@ -36,8 +36,11 @@ BidiClass class_of(std::string_view text) {
 }
 
 bool is_number_separator(std::string_view text) {
-    return text == "+" || text == "," || text == "-" || text == "." || text == "/" || text == ":" ||
-           text == "\u066B" || text == "\u066C";
+    if (text.size() == 1) {
+        const char c = text[0];
+        return c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == ':';
+    }
+    return text == "\u066B" || text == "\u066C";
 }
 
 bool is_number_terminator(std::string_view text) {
@@ -65,27 +68,30 @@ std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
     const auto text_of = [&](const Item& item) -> std::string_view {
         return item.glyph ? glyphs[*item.glyph].text : std::string_view{};
     };
-    const auto count = [&](BidiClass c) {
-        return std::count_if(items.begin(), items.end(), [c](const Item& i) { return i.cls == c; });
-    };
-    const bool rtl_line = count(BidiClass::R) > count(BidiClass::L);
+    std::size_t strong_r = 0, strong_l = 0;
+    for (const Item& item : items) {
+        strong_r += item.cls == BidiClass::R;
+        strong_l += item.cls == BidiClass::L;
+    }
+    const bool rtl_line = strong_r > strong_l;
     const BidiClass line_dir = rtl_line ? BidiClass::R : BidiClass::L;
     const std::size_t n = items.size();
 
-    // Separators inside numbers, then currency and percent signs beside them.
+    // Separators inside numbers, then currency and percent signs beside them
+    // (the neighbours' classes are tested first, being at hand).
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        if (is_number_separator(text_of(items[i])) && items[i - 1].cls == BidiClass::N &&
-            items[i + 1].cls == BidiClass::N)
+        if (items[i - 1].cls == BidiClass::N && items[i + 1].cls == BidiClass::N &&
+            is_number_separator(text_of(items[i])))
             items[i].cls = BidiClass::N;
     }
     for (std::size_t i = 1; i < n; ++i) {
-        if (items[i].cls == BidiClass::Neutral && is_number_terminator(text_of(items[i])) &&
-            items[i - 1].cls == BidiClass::N)
+        if (items[i].cls == BidiClass::Neutral && items[i - 1].cls == BidiClass::N &&
+            is_number_terminator(text_of(items[i])))
             items[i].cls = BidiClass::N;
     }
     for (std::size_t i = n; i-- > 1;) {
-        if (items[i - 1].cls == BidiClass::Neutral && is_number_terminator(text_of(items[i - 1])) &&
-            items[i].cls == BidiClass::N)
+        if (items[i - 1].cls == BidiClass::Neutral && items[i].cls == BidiClass::N &&
+            is_number_terminator(text_of(items[i - 1])))
             items[i - 1].cls = BidiClass::N;
     }
     // Numbers after left-to-right text are part of it.

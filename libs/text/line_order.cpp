@@ -1,6 +1,8 @@
 #include "text/line_order.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -52,17 +54,22 @@ struct UnionFind {
     }
 };
 
-// One tangle of overlapping ranges: each range left to right, the ranges by
-// their left ends, and a forced space where a range starts well inside the
-// ones before it.
+// A lone glyph, or one tangle of overlapping ranges, placed as a whole: its
+// glyphs are [begin, end) of a pool that all items share, so that a line of
+// many lone glyphs costs no allocation per glyph. Ties are glyph indices of
+// the item, so no two items tie.
 struct ClusterItem {
     float key;
     std::size_t tie;
-    std::vector<Placed> glyphs;
+    std::size_t begin;
+    std::size_t end;
 };
 
-ClusterItem tangle_item(std::span<const LineGlyph> glyphs, const std::vector<GlyphRange>& ranges,
-                        float line_height) {
+// A tangle: each range left to right, the ranges by their left ends, and a
+// forced space where a range starts well inside the ones before it; its
+// glyphs go onto `pool`.
+ClusterItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
+                        float line_height, std::vector<Placed>& pool) {
     struct SortedRange {
         std::vector<std::size_t> glyphs;
         float min_x0;
@@ -85,16 +92,17 @@ ClusterItem tangle_item(std::span<const LineGlyph> glyphs, const std::vector<Gly
         const auto ka = total_order_key(a.min_x0), kb = total_order_key(b.min_x0);
         return ka != kb ? ka < kb : a.first < b.first;
     });
-    ClusterItem item{sorted.front().min_x0, sorted.front().first, {}};
+    ClusterItem item{sorted.front().min_x0, sorted.front().first, pool.size(), 0};
     float right = -std::numeric_limits<float>::infinity();
     for (const SortedRange& s : sorted) {
         const bool starts_inside = s.min_x0 < right - 0.5f * line_height;
         for (std::size_t k = 0; k < s.glyphs.size(); ++k)
-            item.glyphs.push_back({s.glyphs[k], k == 0 && starts_inside});
+            pool.push_back({s.glyphs[k], k == 0 && starts_inside});
         right = max_f(right, s.max_x1);
         item.key = min_f(item.key, s.min_x0);
         item.tie = std::min(item.tie, s.first);
     }
+    item.end = pool.size();
     return item;
 }
 
@@ -157,23 +165,38 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
         return out;
     }
 
-    std::vector<std::vector<GlyphRange>> clusters(solid.size());
-    for (std::size_t r = 0; r < solid.size(); ++r) clusters[sets.find(r)].push_back(solid[r]);
+    // The ranges by cluster (the set's root), each cluster's in range order,
+    // in one list: a counting sort by root.
+    const std::size_t n = solid.size();
+    std::vector<std::size_t> root(n), start(n + 1, 0);
+    for (std::size_t r = 0; r < n; ++r) ++start[(root[r] = sets.find(r)) + 1];
+    for (std::size_t c = 0; c < n; ++c) start[c + 1] += start[c];
+    std::vector<GlyphRange> members(n);
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t r = 0; r < n; ++r) members[fill[root[r]]++] = solid[r];
+    }
+    std::vector<Placed> pool;
     std::vector<ClusterItem> items;
-    for (const auto& cluster : clusters) {
+    for (std::size_t c = 0; c < n; ++c) {
+        const std::span<const GlyphRange> cluster(members.data() + start[c], start[c + 1] - start[c]);
         if (cluster.size() == 1) {
-            for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g)
-                items.push_back({glyphs[g].box.x0, g, {{g, false}}});
+            for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g) {
+                items.push_back({glyphs[g].box.x0, g, pool.size(), pool.size() + 1});
+                pool.push_back({g, false});
+            }
         } else if (cluster.size() > 1) {
-            items.push_back(tangle_item(glyphs, cluster, line_height));
+            items.push_back(tangle_item(glyphs, cluster, line_height, pool));
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const ClusterItem& a, const ClusterItem& b) {
         const auto ka = total_order_key(a.key), kb = total_order_key(b.key);
         return ka != kb ? ka < kb : a.tie < b.tie;
     });
+    out.reserve(pool.size());
     for (const ClusterItem& item : items)
-        out.insert(out.end(), item.glyphs.begin(), item.glyphs.end());
+        out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(item.begin),
+                   pool.begin() + static_cast<std::ptrdiff_t>(item.end));
     return out;
 }
 
@@ -200,53 +223,97 @@ std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
 struct GlyphTraits {
     bool cjk = false;
     bool complex = false;
+    bool rtl = false;
     bool blank = true;
 };
 
+// White_Space of each ASCII character, read from the full table once.
+const std::array<bool, 128>& ascii_white_space() {
+    static const std::array<bool, 128> table = [] {
+        std::array<bool, 128> t{};
+        for (char32_t c = 0; c < 128; ++c) t[c] = is_white_space(c);
+        return t;
+    }();
+    return table;
+}
+
 GlyphTraits traits_of(std::string_view text) {
     GlyphTraits t;
+    // Nearly every glyph is one ASCII character: neither CJK, complex nor
+    // right-to-left.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+        t.blank = ascii_white_space()[static_cast<unsigned char>(text[0])];
+        return t;
+    }
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = next_char(text, pos);
         t.blank = t.blank && is_white_space(c);
-        if (c < 0x80) continue;  // neither CJK nor complex script
+        if (c < 0x80) continue;  // neither CJK, complex script nor right-to-left
         t.cjk = t.cjk || is_cjk_char(c);
         t.complex = t.complex || is_complex_script_char(c);
+        t.rtl = t.rtl || is_rtl_char(c);
     }
     return t;
 }
 
-std::vector<OrderedGlyph> set_spaces(std::span<const LineGlyph> glyphs,
-                                     const std::vector<Placed>& order, float line_height) {
-    std::vector<OrderedGlyph> out;
-    out.reserve(order.size());
-    if (order.empty()) return out;
-    std::vector<float> gaps;
-    gaps.reserve(order.size());
-    for (std::size_t k = 1; k < order.size(); ++k)
-        gaps.push_back(glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1);
-    // The gap a third of the way up; only that one needs its sorted place.
-    std::vector<float> sorted = gaps;
-    const auto third = sorted.begin() + static_cast<std::ptrdiff_t>((order.size() - 1) / 3);
-    if (!sorted.empty()) std::nth_element(sorted.begin(), third, sorted.end(), total_less);
-    float lower_third = sorted.empty() ? 0.0f : *third;
-    lower_third = max_f(lower_third, 0.0f);  // an undefined gap counts as 0
+// The spaces of a line in order, and whether it holds right-to-left script.
+struct SpacedLine {
+    std::vector<OrderedGlyph> glyphs;
+    bool has_rtl = false;
+};
+
+SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Placed>& order,
+                      float line_height) {
+    SpacedLine line;
+    if (order.empty()) return line;
+    const std::size_t n = order.size();
+    const auto gap_before = [&](std::size_t k) {
+        return glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1;
+    };
+    // The gaps' total-order keys: the gap a third of the way up is the only
+    // one that needs its sorted place, and keys compare as integers. Sized
+    // once and written through a plain pointer, so that the loop keeps no
+    // vector's end in memory.
+    std::vector<std::int32_t> key_buffer(n - 1);
+    std::int32_t* const keys = key_buffer.data();
+    for (std::size_t k = 1; k < n; ++k) keys[k - 1] = total_order_key(gap_before(k));
+    float lower_third = 0;  // an undefined gap counts as 0
+    if (n > 1) {
+        std::int32_t* const third = keys + (n - 1) / 3;
+        std::nth_element(keys, third, keys + (n - 1));
+        // The key's map is its own inverse.
+        lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(*third)));
+    }
+    lower_third = max_f(lower_third, 0.0f);
     const float threshold = 0.15f * line_height + lower_third;
 
+    line.glyphs.resize(n);
+    OrderedGlyph* const out = line.glyphs.data();
     GlyphTraits prev = traits_of(glyphs[order[0].index].text);
-    out.push_back({order[0].index, false});
-    for (std::size_t k = 1; k < order.size(); ++k) {
+    line.has_rtl = prev.rtl;
+    out[0] = {order[0].index, false};
+    for (std::size_t k = 1; k < n; ++k) {
         const GlyphTraits cur = traits_of(glyphs[order[k].index].text);
-        const float gap = gaps[k - 1];
+        const float gap = gap_before(k);
         bool space = true;
         if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
         if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
         if (!(gap > threshold || order[k].is_break)) space = false;
         if (prev.blank || cur.blank) space = false;
-        out.push_back({order[k].index, space});
+        out[k] = {order[k].index, space};
+        line.has_rtl = line.has_rtl || cur.rtl;
         prev = cur;
     }
-    return out;
+    return line;
+}
+
+// Whether the glyphs of `r` stand in order of x0 (total order) as drawn.
+bool drawn_left_to_right(std::span<const LineGlyph> glyphs, GlyphRange r) {
+    for (std::size_t g = r.first + 1; g < r.last; ++g)
+        if (unsigned_order_key(glyphs[g].box.x0) < unsigned_order_key(glyphs[g - 1].box.x0))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -265,13 +332,18 @@ std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
     }
-    const auto placed = merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height),
-                                         std::move(zero_width));
-    auto ordered = set_spaces(glyphs, placed, line_height);
-    const bool has_rtl = std::any_of(ordered.begin(), ordered.end(), [&](const OrderedGlyph& g) {
-        return any_char(glyphs[g.index].text, is_rtl_char);
-    });
-    return has_rtl ? reorder_bidi_line(glyphs, ordered) : ordered;
+    std::vector<Placed> placed;
+    if (solid.size() == 1 && zero_width.empty() && drawn_left_to_right(glyphs, solid.front())) {
+        // The usual line: one piece drawn left to right, already in order.
+        placed.reserve(solid.front().last - solid.front().first);
+        for (std::size_t g = solid.front().first; g < solid.front().last; ++g)
+            placed.push_back({g, false});
+    } else {
+        placed = merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height),
+                                  std::move(zero_width));
+    }
+    SpacedLine line = set_spaces(glyphs, placed, line_height);
+    return line.has_rtl ? reorder_bidi_line(glyphs, line.glyphs) : std::move(line.glyphs);
 }
 
 }  // namespace ts::text

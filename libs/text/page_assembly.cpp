@@ -62,12 +62,19 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
     return r;
 }
 
+// A glyph of one ASCII character other than a space is the usual case,
+// told without decoding.
+bool is_blank(const std::string& text) {
+    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
+    return is_blank_text(text);
+}
+
 // Builds the page's three sequences, taking each glyph's run at most once.
 class PageTextBuilder {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
-        : glyphs_(glyphs), taken_(glyphs.size(), false) {
+        : glyphs_(glyphs), taken_(glyphs.size(), 0) {
         runs_.reserve(glyphs.size());
         line_ids_.reserve(glyphs.size());
         space_before_.reserve(glyphs.size());
@@ -104,32 +111,39 @@ class PageTextBuilder {
         // A space never starts a line nor touches a blank run, whatever the
         // reordering of a line did.
         const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
-        const bool blank = is_blank_text(glyph.text);
+        const bool blank = is_blank(glyph.text);
         if (line_start || blank || last_blank_) space = false;
         last_blank_ = blank;
-        runs_.push_back({glyph.text, glyph.bbox, glyph.quad, glyph.direction32});
+        // Built in place from its fields: a run made empty first is cleared
+        // byte by byte before it is written.
+        runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
         line_ids_.push_back(line_id);
         space_before_.push_back(space);
     }
 
     const std::vector<TextGlyph>& glyphs_;
-    std::vector<bool> taken_;
+    std::vector<std::uint8_t> taken_;  // a byte per glyph, read back often
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;
     bool last_blank_ = false;  // whether the last run pushed is blank
 };
 
-}  // namespace
-
+// Orders the glyphs `indices`, `box_of(k, glyph)` giving the k-th one's box
+// in the group's reading frame (called once per glyph, in order). Texts,
+// boxes and the group's top are read in one pass over the glyphs.
+template <typename BoxOf>
 GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
-                             std::span<const std::size_t> indices,
-                             std::span<const FrameBox> frame_boxes) {
+                             std::span<const std::size_t> indices, BoxOf box_of) {
     std::vector<AssemblyItem> items;
     items.reserve(indices.size());
-    for (std::size_t k = 0; k < indices.size(); ++k)
-        items.push_back({glyphs[indices[k]].text, frame_boxes[k]});
-    GroupOrder group{assemble_text_lines(items), 0};
+    float top = std::numeric_limits<float>::infinity();
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const TextGlyph& g = glyphs[indices[k]];
+        items.push_back({g.text, box_of(k, g)});
+        top = min_f(top, g.bbox[1]);
+    }
+    GroupOrder group{assemble_text_lines(items), top};
     // Item positions become glyph indices in place, entries without an item dropped.
     LineAssembly& lines = group.lines;
     std::size_t kept = 0;
@@ -143,19 +157,18 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
     lines.order.resize(kept);
     lines.line_ids.resize(kept);
     lines.space_before.resize(kept);
-    group.top = std::numeric_limits<float>::infinity();
-    for (std::size_t g : indices) group.top = min_f(group.top, glyphs[g].bbox[1]);
     return group;
 }
+
+}  // namespace
 
 std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, PageSize size,
                                        std::size_t orientation,
                                        std::span<const std::size_t> bucket) {
     if (bucket.empty()) return std::nullopt;
-    std::vector<FrameBox> boxes;
-    boxes.reserve(bucket.size());
-    for (std::size_t g : bucket) boxes.push_back(upright_box(glyphs[g].bbox, orientation, size));
-    return order_glyph_group(glyphs, bucket, boxes);
+    return order_glyph_group(glyphs, bucket, [&](std::size_t, const TextGlyph& g) {
+        return upright_box(g.bbox, orientation, size);
+    });
 }
 
 BucketGroups order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
@@ -178,22 +191,16 @@ std::vector<const GroupOrder*> by_top(const BucketGroups& groups) {
 
 GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
                                     std::span<const std::size_t> indices) {
-    std::vector<FrameBox> boxes;
-    boxes.reserve(indices.size());
-    for (std::size_t g : indices) {
-        const DirectionalBox m = measure(glyphs[g], direction);
-        boxes.push_back(frame_box(m.start_min, m.across_min, m.start_max, m.across_max));
-    }
-    return order_glyph_group(glyphs, indices, boxes);
+    return order_glyph_group(glyphs, indices, [&](std::size_t, const TextGlyph& g) {
+        const DirectionalBox m = measure(g, direction);
+        return frame_box(m.start_min, m.across_min, m.start_max, m.across_max);
+    });
 }
 
 GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
                                std::span<const std::size_t> indices) {
-    std::vector<FrameBox> boxes;
-    boxes.reserve(indices.size());
     double x = 0, y = 0;
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        const TextGlyph& g = glyphs[indices[k]];
+    return order_glyph_group(glyphs, indices, [&](std::size_t k, const TextGlyph& g) {
         if (k > 0) {
             const TextGlyph& prev = glyphs[indices[k - 1]];
             const DirectionalBox here = measure(g, prev.direction);
@@ -205,9 +212,8 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
         const DirectionalBox own = measure(g, g.direction);
         const double width = own.start_max - own.start_min;
         const double half_height = (own.across_max - own.across_min) / 2;
-        boxes.push_back(frame_box(x, y - half_height, x + width, y + half_height));
-    }
-    return order_glyph_group(glyphs, indices, boxes);
+        return frame_box(x, y - half_height, x + width, y + half_height);
+    });
 }
 
 std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
@@ -222,9 +228,10 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
-    std::vector<std::uint64_t> ranks(glyphs.size(), kNoRank);
+    std::vector<std::uint64_t> ranks;  // per glyph, when there are such groups
     std::vector<std::uint64_t> special_ranks;
     if (!specials.empty()) {
+        ranks.assign(glyphs.size(), kNoRank);
         // An orientation without tilted or curved glyphs has the same bucket
         // here, and orders as it did above.
         const auto every = orientation_buckets(glyphs);
@@ -257,9 +264,11 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
         for (std::size_t start = 0; start < lines.order.size();) {
             std::size_t end = start + 1;
             while (end < lines.order.size() && lines.line_ids[end] == lines.line_ids[start]) ++end;
+            // The line's place among the tilted and curved groups still to come.
             std::uint64_t line_rank = kNoRank;
-            for (std::size_t k = start; k < end; ++k)
-                line_rank = std::min(line_rank, ranks[lines.order[k]]);
+            if (pending < specials.size())
+                for (std::size_t k = start; k < end; ++k)
+                    line_rank = std::min(line_rank, ranks[lines.order[k]]);
             for (; pending < specials.size() && special_ranks[pending] < line_rank; ++pending)
                 builder.append(specials[pending].lines, 0, specials[pending].lines.order.size(),
                                false);

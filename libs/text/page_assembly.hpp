@@ -29,12 +29,6 @@ struct GroupOrder {
     float top = 0;
 };
 
-// Orders the glyphs `indices` whose boxes in the group's reading frame are
-// `frame_boxes` (one per index).
-GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
-                             std::span<const std::size_t> indices,
-                             std::span<const FrameBox> frame_boxes);
-
 // One orientation bucket turned upright and ordered; none when it is empty.
 std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, PageSize size,
                                        std::size_t orientation,

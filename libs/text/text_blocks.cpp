@@ -22,12 +22,14 @@ FrameBox unite(const FrameBox& a, const FrameBox& b) {
 
 // Whether fragment `f` continues the block with box `box` whose last
 // fragment is `last`.
+// The block's box is tested first: it lies in a compact list, where the
+// last fragment is met scattered about, and it rules out most blocks.
 bool continues_block(const Fragment& f, const FrameBox& box, const Fragment& last) {
-    const float below = f.box.y0 - last.box.y1;
-    if (!(-0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height))) return false;
     const float overlap = min_f(f.box.x1, box.x1) - max_f(f.box.x0, box.x0);
     const float narrower = min_f(f.box.x1 - f.box.x0, box.x1 - box.x0);
     if (!(overlap > 0.3f * max_f(narrower, 1.0f))) return false;
+    const float below = f.box.y0 - last.box.y1;
+    if (!(-0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height))) return false;
     return std::fabs(last.height / f.height - 1.0f) < 0.6f;
 }
 

@@ -127,16 +127,11 @@ class MupdfGlyph final : public ShownGlyph {
   public:
     // `reported` is MuPDF's advance of an outline glyph in ems (0 when it has none).
     MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid,
-               float reported, std::optional<std::string> text)
-        : ctx_(ctx),
-          span_(span),
-          kind_(kind),
-          gid_(gid),
-          reported_(reported),
-          text_(std::move(text)) {}
+               float reported, std::optional<std::string_view> text)
+        : ctx_(ctx), span_(span), kind_(kind), gid_(gid), reported_(reported), text_(text) {}
 
     GlyphKind kind() const override { return kind_; }
-    const std::optional<std::string>& unicode() const override { return text_; }
+    std::optional<std::string_view> unicode() const override { return text_; }
     bool vertical() const override { return span_->wmode != 0; }
 
     // In glyph units of 1000 per em.
@@ -158,7 +153,7 @@ class MupdfGlyph final : public ShownGlyph {
     GlyphKind kind_;
     int gid_;
     float reported_;
-    std::optional<std::string> text_;
+    std::optional<std::string_view> text_;
 };
 
 Matrix to_matrix(fz_matrix m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
@@ -170,6 +165,8 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
                DrawMode mode) {
     // Kept between calls: most text objects are short, and there are many.
     thread_local std::vector<float> advances;
+    // Each glyph's text, written over for the next glyph once it is captured.
+    std::string unicode;
     const Matrix transform = to_matrix(ctm);
     for (const fz_text_span* span = text->head; span; span = span->next) {
         // Alike for every glyph of the span. Glyph space has 1000 units per
@@ -184,17 +181,16 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
             const float advance = advances[static_cast<std::size_t>(i)];
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
-            std::optional<std::string> unicode;
-            if (item.ucs >= 0 && item.ucs != kNoUnicode) {
-                unicode.emplace();
-                base::append_utf8(*unicode, static_cast<char32_t>(item.ucs));
-            }
+            const bool known = item.ucs >= 0 && item.ucs != kNoUnicode;
+            unicode.clear();
+            if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
             for (; i < span->len && span->items[i].gid < 0; ++i) {
-                if (unicode && span->items[i].ucs >= 0)
-                    base::append_utf8(*unicode, static_cast<char32_t>(span->items[i].ucs));
+                if (known && span->items[i].ucs >= 0)
+                    base::append_utf8(unicode, static_cast<char32_t>(span->items[i].ucs));
             }
             const Matrix glyph_transform{a, b, c, d, item.x, item.y};
-            const MupdfGlyph glyph(ctx, span, kind, item.gid, advance, std::move(unicode));
+            const MupdfGlyph glyph(ctx, span, kind, item.gid, advance,
+                                   known ? std::optional<std::string_view>(unicode) : std::nullopt);
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
             const bool drawn_directly = mode == DrawMode::Invisible &&

@@ -9,18 +9,21 @@
 namespace ts::text {
 
 using base::is_white_space;
-bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
-bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
-bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks
-bool is_rtl_char(char32_t c);             // Hebrew, Arabic and the other right-to-left blocks
+// The range tests are inline: line assembly asks them of every character of
+// every glyph.
+inline bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
+inline bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
+inline bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks
+inline bool is_rtl_char(char32_t c);             // Hebrew, Arabic and the other right-to-left blocks
 bool is_numeric_char(char32_t c);         // any Unicode Numeric_Type
 bool is_alphabetic_char(char32_t c);      // Unicode Alphabetic
 // ASCII digits and letters, alphabetic characters above U+00A9 and numeric
 // ones above U+00B1: what a whole-word search must not touch.
 bool is_word_char(char32_t c);
 
-// The code point at `pos`, which moves past it. ASCII is decoded here,
-// inline: line assembly reads every glyph's text several times over.
+// The code point at `pos`, which moves past it. ASCII and two-byte
+// sequences are decoded here, inline: line assembly reads every glyph's text
+// several times over.
 inline char32_t next_char(std::string_view text, std::size_t& pos);
 
 // True when some character of the UTF-8 text satisfies the test.
@@ -36,11 +39,42 @@ std::u32string to_code_points(std::string_view utf8);
 
 #include "base/utf8.hpp"
 
+inline bool ts::text::is_control_char(char32_t c) {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
+
+inline bool ts::text::is_cjk_char(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3134F) || (c >= 0x1100 && c <= 0x11FF);
+}
+
+inline bool ts::text::is_complex_script_char(char32_t c) {
+    return (c >= 0x1780 && c <= 0x17FF) || (c >= 0x0E00 && c <= 0x0EFF) ||
+           (c >= 0x0300 && c <= 0x036F) || (c >= 0x0900 && c <= 0x0DFF) ||
+           (c >= 0x1000 && c <= 0x109F);
+}
+
+inline bool ts::text::is_rtl_char(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
 inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
         ++pos;
         return lead;
+    }
+    // A valid two-byte sequence (Latin, Greek, Cyrillic, Hebrew, Arabic) is
+    // decoded here too; anything else as the full decoder does.
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[pos + 1]);
+        if ((next & 0xC0) == 0x80) {
+            pos += 2;
+            return (static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F);
+        }
     }
     return base::next_code_point(text, pos);
 }

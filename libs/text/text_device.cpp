@@ -160,7 +160,7 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     const Matrix m = concat(glyph_transform, transform);
 
     // Read in place and copied once, into the glyph record.
-    const std::optional<std::string>& unicode = glyph.unicode();
+    const std::optional<std::string_view> unicode = glyph.unicode();
     if (!unicode) {
         if (!span_open) {
             if (debug) fmt::print(stderr, "NOUNICODE {} {}\n", kind, format_debug_matrix(m));
@@ -169,7 +169,7 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     } else if (!span_open && !has_non_control_char(*unicode)) {
         return;
     }
-    const std::string_view text = unicode ? std::string_view(*unicode) : std::string_view();
+    const std::string_view text = unicode.value_or(std::string_view());
     if (debug) {
         fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", kind,
                    quote_debug_text(text), format_debug_matrix(transform),
@@ -193,7 +193,12 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     // Built where it is kept: a glyph record is large, and moving one in
     // cost as much as working out its geometry.
     TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
-    captured.text = text;
+    // A fresh record's text is empty: one byte is appended in place, where
+    // an assignment calls out to copy it.
+    if (text.size() == 1)
+        captured.text.push_back(text[0]);
+    else
+        captured.text = text;
     captured.orientation = orientation_of(d);
     captured.direction = unit_or_default(d);
     captured.direction32 = to_point(captured.direction);

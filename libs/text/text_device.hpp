@@ -23,8 +23,9 @@ class ShownGlyph {
   public:
     virtual ~ShownGlyph() = default;
     virtual GlyphKind kind() const = 0;
-    // The glyph's Unicode text; none when the interpreter knows none.
-    virtual const std::optional<std::string>& unicode() const = 0;
+    // The glyph's Unicode text (UTF-8); none when the interpreter knows
+    // none. It stays valid while the glyph is captured.
+    virtual std::optional<std::string_view> unicode() const = 0;
     virtual double advance() const = 0;
     virtual bool vertical() const = 0;
 };

@@ -32,7 +32,7 @@ bool same_text(std::string_view a, std::string_view b) {
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
 // read once.
 std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> items) {
-    std::vector<bool> dropped(items.size(), false);
+    std::vector<std::uint8_t> dropped(items.size(), 0);  // a byte per glyph, read back often
     std::vector<std::size_t> kept;
     kept.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -43,9 +43,11 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
         for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
             const std::size_t j = i - back;
             if (dropped[j]) continue;
-            if (same_text(items[j].text, items[i].text) &&
-                std::fabs(items[j].box.x0 - b.x0) < along &&
-                std::fabs(items[j].box.y0 - b.y0) < across) {
+            // Places first: they are at hand, where the texts lie in the
+            // glyph records, and they rule out nearly every neighbour.
+            if (std::fabs(items[j].box.x0 - b.x0) < along &&
+                std::fabs(items[j].box.y0 - b.y0) < across &&
+                same_text(items[j].text, items[i].text)) {
                 dropped[i] = true;
                 break;
             }
@@ -58,46 +60,53 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
 // Same text at nearly the same place, measured against `later`'s height.
 bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
     const float tolerance = 0.2f * height_of(later.box);
-    return same_text(earlier.text, later.text) &&
-           std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
-           std::fabs(later.box.y0 - earlier.box.y0) < tolerance;
+    return std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
+           std::fabs(later.box.y0 - earlier.box.y0) < tolerance &&
+           same_text(earlier.text, later.text);
 }
 
 std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
     std::vector<Fragment> fragments;
+    if (glyphs.empty()) return fragments;
     fragments.reserve(glyphs.size());
-    float extent = 0;  // of the last fragment, from its first glyph's x0
-    const auto repeats_at = [&](const Fragment& frag, std::size_t g) {
-        const std::size_t f = frag.own.first;
+    // The fragment being grown is kept in locals, and goes into the list when
+    // the next one starts: growing it in place in the list kept its box in
+    // memory from one glyph to the next.
+    std::size_t first = 0;  // its glyphs are [first, g)
+    FrameBox box = glyphs[0].box;
+    float height = height_of(box);
+    float extent = 0;  // from its first glyph's x0
+    const auto repeats_at = [&](std::size_t g) {
+        const std::size_t f = first;
         if (!same_glyph_place(glyphs[f], glyphs[g])) return false;
         if (!std::isfinite(extent) || !(extent > height_of(glyphs[f].box))) return false;
         if (g + 2 >= glyphs.size() || f + 2 >= glyphs.size()) return false;
         return same_glyph_place(glyphs[f + 1], glyphs[g + 1]) &&
                same_glyph_place(glyphs[f + 2], glyphs[g + 2]);
     };
-    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+    for (std::size_t g = 1; g < glyphs.size(); ++g) {
         const FrameBox& gb = glyphs[g].box;
-        if (!fragments.empty()) {
-            Fragment& last = fragments.back();
-            const FrameBox& pb = glyphs[last.own.last - 1].box;
-            const float hp = height_of(pb), hg = height_of(gb);
-            const float hmin = min_f(hp, hg), hmax = max_f(hp, hg);
-            const float gap = gb.x0 - pb.x1;
-            const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
-            if (gap < 3 * hmin && std::fabs(middle_of(gb) - middle_of(pb)) < offset_limit &&
-                gb.x0 > pb.x0 - 2 * hmin && !repeats_at(last, g)) {
-                last.own.last = g + 1;
-                last.box = {min_f(last.box.x0, gb.x0), min_f(last.box.y0, gb.y0),
-                            max_f(last.box.x1, gb.x1), max_f(last.box.y1, gb.y1)};
-                last.height = max_f(last.height, hg);
-                const float fx0 = glyphs[last.own.first].box.x0;
-                extent = max_f(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
-                continue;
-            }
+        const FrameBox& pb = glyphs[g - 1].box;
+        const float hp = height_of(pb), hg = height_of(gb);
+        const float hmin = min_f(hp, hg), hmax = max_f(hp, hg);
+        const float gap = gb.x0 - pb.x1;
+        const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
+        if (gap < 3 * hmin && std::fabs(middle_of(gb) - middle_of(pb)) < offset_limit &&
+            gb.x0 > pb.x0 - 2 * hmin && !repeats_at(g)) {
+            box = {min_f(box.x0, gb.x0), min_f(box.y0, gb.y0), max_f(box.x1, gb.x1),
+                   max_f(box.y1, gb.y1)};
+            height = max_f(height, hg);
+            const float fx0 = glyphs[first].box.x0;
+            extent = max_f(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
+            continue;
         }
-        fragments.push_back({{g, g + 1}, {}, gb, height_of(gb)});
+        fragments.push_back({{first, g}, {}, box, height});
+        first = g;
+        box = gb;
+        height = hg;
         extent = 0;
     }
+    fragments.push_back({{first, glyphs.size()}, {}, box, height});
     return fragments;
 }
 
@@ -143,8 +152,11 @@ std::uint64_t mix_word(std::uint64_t h, std::uint64_t word) {
 // hashing cost more than the rest of the repeat search.
 std::uint64_t mix_text(std::uint64_t hash, std::string_view text) {
     if (text.size() < 8) {
+        // Byte by byte rather than through memcpy: a copy of a variable
+        // length into the word, read back at once, stalls on every glyph.
         std::uint64_t word = 0;
-        std::memcpy(&word, text.data(), text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         return mix_word(hash, (word << 8) | text.size());
     }
     hash = mix_word(hash, text.size());

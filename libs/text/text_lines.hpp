@@ -17,11 +17,13 @@ namespace ts::text {
 using AssemblyItem = LineGlyph;
 
 // Equal-length sequences: item positions in reading order (dropped
-// duplicates absent), their line numbers counted from 0, and their space flags.
+// duplicates absent), their line numbers counted from 0, and their space
+// flags, a byte each: they are written and read glyph by glyph, where packed
+// bits cost a read and a write of their word each time.
 struct LineAssembly {
     std::vector<std::size_t> order;
     std::vector<std::uint32_t> line_ids;
-    std::vector<bool> space_before;
+    std::vector<std::uint8_t> space_before;
 };
 
 LineAssembly assemble_text_lines(std::span<const AssemblyItem> items);

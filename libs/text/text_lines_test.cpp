@@ -503,5 +503,21 @@ TEST(TextLines, LongRowsOfLoneGlyphsAreAssembledQuickly) {
     }
 }
 
+TEST(TextLines, LongRowsOfCloseButSeparateGlyphsAreAssembledQuickly) {
+    // Drawn in scrambled order, glyphs 12.5 apart are separate fragments
+    // that lie close enough to be looked at for joining, but never join: a
+    // look over every pair of them would take far too long.
+    Page page;
+    std::vector<int> order(40000);
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    for (int i : order) page.add("x", 18.5f * static_cast<float>(i), 0);
+    const auto items = page.items();
+    const auto start = std::chrono::steady_clock::now();
+    const LineAssembly a = assemble_text_lines(items);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(a.order.size(), items.size());
+}
+
 }  // namespace
 }  // namespace ts::text

@@ -262,6 +262,35 @@ std::string fold_case_with(UCaseMap* map, std::string_view text) {
     return prepared;
 }
 
+// The characters of `text` as fold_case gives them, into `out`, when after
+// the sigma and I mappings none has a lower-case form of its own, as in most
+// scripts: then the text is its own mapping and needs neither a copy nor the
+// case map. False otherwise, `out` then holding anything.
+bool fold_caseless(std::string_view text, std::u32string& out) {
+    out.clear();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t c = next_char(text, pos);
+        if (c == 0x03A3 || c == 0x03C2) c = 0x03C3;
+        if (c == 0x0049 || c == 0x0130 || c == 0x0131) c = 0x0069;
+        if (u_tolower(static_cast<UChar32>(c)) != static_cast<UChar32>(c)) return false;
+        // A decoded character is a scalar value, which encoding and decoding
+        // again leave as it is.
+        out.push_back(c);
+    }
+    return true;
+}
+
+// The characters of a run that is not ASCII as search compares them, case
+// folded unless `case_sensitive`; `scratch` may hold them.
+const std::u32string& searched_chars(std::string_view text, bool case_sensitive,
+                                     std::optional<CaseMap>& case_map, std::u32string& scratch) {
+    if (case_sensitive) return scratch = to_code_points(text);
+    if (fold_caseless(text, scratch)) return scratch;
+    if (!case_map) case_map = open_case_map();
+    return scratch = to_code_points(fold_case_with(case_map->get(), text));
+}
+
 }  // namespace
 
 std::string fold_case(std::string_view text) { return fold_case_with(open_case_map().get(), text); }
@@ -279,6 +308,7 @@ bool is_ascii(std::string_view text) {
 SearchText build_search_text(const PageText& text, bool case_sensitive) {
     SearchText out;
     std::optional<CaseMap> case_map;  // opened at the first run that needs it
+    std::u32string chars;             // a run's characters, when it is not ASCII
     std::u32string& hay = out.folded;
     hay.reserve(text.size() + text.size() / 4);
     out.run_starts.reserve(text.size());
@@ -303,12 +333,7 @@ SearchText build_search_text(const PageText& text, bool case_sensitive) {
                 push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'));
             continue;
         }
-        if (case_sensitive) {
-            for (char32_t c : to_code_points(run_text)) push(c);
-            continue;
-        }
-        if (!case_map) case_map = open_case_map();
-        for (char32_t c : to_code_points(fold_case_with(case_map->get(), run_text))) push(c);
+        for (char32_t c : searched_chars(run_text, case_sensitive, case_map, chars)) push(c);
     }
     return out;
 }

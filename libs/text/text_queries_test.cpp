@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "text/text_chars.hpp"
 
 namespace ts::text {
 namespace {
@@ -211,6 +212,19 @@ TEST(TextQueries, CaseFoldingUnifiesSigmasAndDottedIs) {
     for (const char* letter : {"i", "\u0130", "\u0131"}) {
         const PageText text = lines_of({{letter}});
         EXPECT_EQ(search_page_text(text, "I", false, false, 10).size(), 1u) << letter;
+    }
+}
+
+// A run of a script without case goes into the search text as it stands,
+// without the case map; one with upper-case characters through it. Either
+// way the run reads as fold_case gives it.
+TEST(TextQueries, SearchTextHoldsEachRunAsFoldCaseGivesIt) {
+    for (const char* run : {"\u0645\u0631\u062d\u0628\u0627", "\u05e9\u05dc\u05d5\u05dd",
+                            "\u4e2d\u6587", "\u03bf\u03b4\u03bf\u03c2", "\u039f\u0394\u039f\u03a3",
+                            "\u041c\u043e\u0441\u043a\u0432\u0430", "\u0130stanbul", "\u0131\u00e9",
+                            "caf\u00c9", "\xff\xfe", "\xe2\x82"}) {
+        const PageText text = lines_of({{run}});
+        EXPECT_EQ(build_search_text(text, false).folded, to_code_points(fold_case(run))) << run;
     }
 }
 

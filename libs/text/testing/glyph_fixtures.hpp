@@ -15,7 +15,10 @@ struct FakeGlyph final : ShownGlyph {
     GlyphKind glyph_kind = GlyphKind::Outline;
 
     GlyphKind kind() const override { return glyph_kind; }
-    const std::optional<std::string>& unicode() const override { return text; }
+    std::optional<std::string_view> unicode() const override {
+        if (!text) return std::nullopt;
+        return std::string_view(*text);
+    }
     double advance() const override { return adv; }
     bool vertical() const override { return vert; }
 };
