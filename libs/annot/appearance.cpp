@@ -39,21 +39,20 @@ bool draw_kind(Drawing& d, std::string_view subtype) {
 
 }  // namespace
 
-std::optional<BuiltAppearance> build_appearance_within(const cos::Dictionary& annot,
-                                                       std::size_t max_content) {
+BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_t max_content) {
     if (cos::dict_contains(annot, "Measure") && !cos::dict_contains(annot, "TSMeasureValue")) {
-        return std::nullopt;
+        return {};
     }
     const std::optional<std::string_view> subtype = cos::dict_get_name(annot, "Subtype");
-    if (!subtype) return std::nullopt;
+    if (!subtype) return {};
     const auto rect = number_array(annot, "Rect");
-    if (!rect || rect->size() != 4) return std::nullopt;
+    if (!rect || rect->size() != 4) return {};
     // An overlong number reads as infinity; no drawing can be placed there.
     if (!std::all_of(rect->begin(), rect->end(), [](double v) { return std::isfinite(v); })) {
-        return std::nullopt;
+        return {};
     }
     const cos::Dictionary* be = direct_dict(annot, "BE");
-    if (be && cos::dict_get_name(*be, "S") == "C" && *subtype != "Polygon") return std::nullopt;
+    if (be && cos::dict_get_name(*be, "S") == "C" && *subtype != "Polygon") return {};
 
     Drawing d(annot, std::min(max_content, kMaxAppearanceContent));
     d.x0 = std::min((*rect)[0], (*rect)[2]);
@@ -64,7 +63,7 @@ std::optional<BuiltAppearance> build_appearance_within(const cos::Dictionary& an
     const std::optional<double> opacity = direct_number(annot, "CA");
     d.opacity = opacity && !std::isnan(*opacity) ? std::clamp(*opacity, 0.0, 1.0) : 1.0;
     d.colour = read_colour(annot, "C");
-    if (d.colour.kind == Colour::Kind::Invalid) return std::nullopt;
+    if (d.colour.kind == Colour::Kind::Invalid) return {};
     d.border = appearance_border_width(annot);
     const bool highlight = *subtype == "Highlight";
     if (d.opacity < 1 || highlight) {
@@ -78,25 +77,24 @@ std::optional<BuiltAppearance> build_appearance_within(const cos::Dictionary& an
         cos::dict_set(d.resources, "ExtGState", cos::Object(std::move(states)));
         d.content.text("/GS0 gs\n");
     }
-    if (!draw_kind(d, *subtype)) return std::nullopt;
-    if (*subtype == "Line" || *subtype == "Polygon" || *subtype == "PolyLine") {
+    const bool drawn = draw_kind(d, *subtype);
+    if (drawn && (*subtype == "Line" || *subtype == "Polygon" || *subtype == "PolyLine")) {
         draw_measurement_label(d);
     }
-    if (d.content.full()) return std::nullopt;
-    BuiltAppearance built{make_form_xobject(d.bbox, std::move(d.resources), d.content.str()),
-                          d.content.str().size()};
+    // A drawing past the cap still cost its writing.
+    const std::size_t size = d.content.full() ? d.content.cap() : d.content.str().size();
+    if (!drawn || d.content.full()) return {std::nullopt, size};
+    cos::Stream stream = make_form_xobject(d.bbox, std::move(d.resources), d.content.str());
     if (d.matrix) {
         cos::Array matrix;
         for (double v : *d.matrix) matrix.push_back(cos::Object::real(v));
-        cos::dict_set(built.stream.dict, "Matrix", cos::Object(std::move(matrix)));
+        cos::dict_set(stream.dict, "Matrix", cos::Object(std::move(matrix)));
     }
-    return built;
+    return {std::move(stream), size};
 }
 
 std::optional<cos::Stream> build_appearance(const cos::Dictionary& annot) {
-    auto built = build_appearance_within(annot, kMaxAppearanceContent);
-    if (!built) return std::nullopt;
-    return std::move(built->stream);
+    return build_appearance_within(annot, kMaxAppearanceContent).stream;
 }
 
 }  // namespace ts::annot

@@ -13,13 +13,13 @@ namespace ts::annot {
 std::optional<cos::Stream> build_appearance(const cos::Dictionary& annot);
 
 struct BuiltAppearance {
-    cos::Stream stream;
-    std::size_t content_size = 0;  // the content before compression
+    std::optional<cos::Stream> stream;
+    // The content written before compression, also when it was given up.
+    std::size_t content_size = 0;
 };
 
 // As build_appearance, with the content held to `max_content` bytes (at most
-// kMaxAppearanceContent): a larger drawing gives none.
-std::optional<BuiltAppearance> build_appearance_within(const cos::Dictionary& annot,
-                                                       std::size_t max_content);
+// kMaxAppearanceContent): a larger drawing gives no stream.
+BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_t max_content);
 
 }  // namespace ts::annot

@@ -37,6 +37,7 @@ public:
     Content& number(double value);  // followed by one space
     Content& point(Point p);        // "x y "
     bool full() const { return full_; }
+    std::size_t cap() const { return cap_; }
     const std::string& str() const { return text_; }
 
 private:
