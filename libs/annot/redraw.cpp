@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "annot/appearance.hpp"
 #include "annot/comment_model.hpp"
@@ -128,10 +129,14 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     if (!pages) return std::nullopt;
     std::optional<cos::Document> copy;
     std::uint64_t drawn = 0;
+    // An annotation listed many times (by one page or several) is looked at
+    // once: a file repeating one reference would otherwise store one stream
+    // per listing.
+    std::unordered_set<std::uint64_t> seen;
     for (const cos::PageEntry& page : *pages) {
         for (const cos::Object& element : page_annots(document, page.dict)) {
             const cos::Reference* id = element.as_ref();
-            if (!id) continue;
+            if (!id || !seen.insert(cache_key(*id)).second) continue;
             const cos::Dictionary comment = annotation_dict(document, id->number);
             const std::optional<std::string_view> subtype = cos::dict_get_name(comment, "Subtype");
             if (!subtype || *subtype == "Popup" || *subtype == "Link" || *subtype == "Widget") {

@@ -189,6 +189,16 @@ TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
     }
 }
 
+TEST(DrawMissingAppearances, AnAnnotationListedManyTimesIsDrawnOnce) {
+    const cos::Document document = open_document(document_text(
+        {"[5 0 R 5 0 R 5 0 R]", "[5 0 R]"}, {"<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>"}));
+    AppearanceCache cache;
+    const auto drawn = draw_missing_appearances(document, cache);
+    ASSERT_TRUE(drawn);
+    // The square and one appearance stream.
+    EXPECT_EQ(drawn->changed_objects.size(), 2u);
+}
+
 TEST(DrawMissingAppearances, NothingToDraw) {
     AppearanceCache cache;
     EXPECT_FALSE(draw_missing_appearances(
