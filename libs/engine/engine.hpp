@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "engine/adapters/annot.hpp"
+#include "annot/redraw.hpp"
 #include "engine/adapters/forms.hpp"
 #include "engine/adapters/sign.hpp"
 #include "engine/adapters/xfa.hpp"
@@ -43,7 +43,7 @@ struct Session {
     ProtectionPasswords protection_passwords;
     ProtectionPasswords saved_protection_passwords;
     cos::SharedBytes saved_bytes = std::make_shared<const cos::Bytes>();
-    AppearanceCache appearance_cache;
+    annot::AppearanceCache appearance_cache;
     bool dirty = false;
     std::uint64_t edit_count = 0;
     std::uint64_t recovery_count = 0;
