@@ -95,7 +95,8 @@ CommentRecord make_record(const cos::Document& document, const cos::Dictionary& 
     }
     record.state = dict_text(document, annot, "State");
     if (const cos::Object* it = cos::dict_get(annot, "IT")) {
-        if (const cos::Name* name = cos::resolve_object(document, *it)->as_name()) {
+        const cos::SharedObject value = cos::resolve_object(document, *it);
+        if (const cos::Name* name = value->as_name()) {
             record.intent = base::utf8_lossy(name->bytes);
         }
     }

@@ -88,7 +88,8 @@ bool followed_true(const cos::Document& document, const cos::Dictionary& dict,
                    std::string_view key) {
     const cos::Object* value = cos::dict_get(dict, key);
     if (!value) return false;
-    const bool* b = cos::resolve_object(document, *value)->as_bool();
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    const bool* b = resolved->as_bool();
     return b && *b;
 }
 
