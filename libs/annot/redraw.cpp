@@ -137,7 +137,10 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
         for (const cos::Object& element : page_annots(document, page.dict)) {
             const cos::Reference* id = element.as_ref();
             if (!id || !seen.insert(cache_key(*id)).second) continue;
-            const cos::Dictionary comment = annotation_dict(document, id->number);
+            const cos::SharedObject object = cos::get_object(document, id->number);
+            const cos::Dictionary* found = dictionary_of(*object);
+            if (!found) continue;
+            const cos::Dictionary& comment = *found;
             const std::optional<std::string_view> subtype = cos::dict_get_name(comment, "Subtype");
             if (!subtype || *subtype == "Popup" || *subtype == "Link" || *subtype == "Widget") {
                 continue;
