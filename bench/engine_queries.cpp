@@ -14,17 +14,17 @@ namespace {
 
 // 10,000 comments: every fourth a top-level comment, the next three a chain
 // of replies to it, spread over 100 pages.
-std::vector<ts::engine::CommentInfo> comments_with_replies() {
-    std::vector<ts::engine::CommentInfo> list;
+std::vector<ts::annot::CommentRecord> comments_with_replies() {
+    std::vector<ts::annot::CommentRecord> list;
     list.reserve(10000);
     for (int i = 0; i < 10000; ++i) {
-        ts::engine::CommentInfo c;
+        ts::annot::CommentRecord c;
         c.subtype = i % 3 == 0 ? "Highlight" : "Text";
         c.author = "Author " + std::to_string(i % 17);
         c.contents = "Comment text number " + std::to_string(i) + "\nwith a second line";
-        c.date = "2026-12-" + std::to_string(10 + i % 9) + " 10:00";
-        c.id = "id" + std::to_string(i);
-        c.page = static_cast<std::uint64_t>(i / 100);
+        c.modified = "2026-12-" + std::to_string(10 + i % 9) + " 10:00";
+        c.name = "id" + std::to_string(i);
+        c.page = static_cast<std::size_t>(i / 100);
         if (i % 4 != 0) c.in_reply_to = "id" + std::to_string(i - 1);
         list.push_back(std::move(c));
     }

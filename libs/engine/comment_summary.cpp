@@ -18,9 +18,9 @@ constexpr std::uint32_t kMaxReplyDepth = 64;
 // Replies by the id they answer, in list order; status replies never appear.
 class ReplyIndex {
   public:
-    explicit ReplyIndex(const std::vector<CommentInfo>& comments) : comments_(comments) {
+    explicit ReplyIndex(const std::vector<annot::CommentRecord>& comments) : comments_(comments) {
         for (std::size_t i = 0; i < comments.size(); ++i) {
-            const CommentInfo& c = comments[i];
+            const annot::CommentRecord& c = comments[i];
             if (c.in_reply_to && !c.state) by_parent_[*c.in_reply_to].push_back(i);
         }
     }
@@ -45,11 +45,11 @@ class ReplyIndex {
         const std::string indent(4 * (depth + 1), ' ');
         for (std::size_t index : found->second) {
             if (!written_.insert(index * (kMaxReplyDepth + 1) + depth).second) continue;
-            const CommentInfo& reply = comments_[index];
+            const annot::CommentRecord& reply = comments_[index];
             out += fmt::format("{}Author: {}  Subject: Reply  Date: {}\n", indent,
-                               reply.author.value_or(""), reply.date.value_or(""));
+                               reply.author.value_or(""), reply.modified.value_or(""));
             write_contents(out, indent, reply.contents.value_or(""));
-            if (reply.id) write(out, *reply.id, depth + 1);
+            if (reply.name) write(out, *reply.name, depth + 1);
         }
     }
 
@@ -67,7 +67,7 @@ class ReplyIndex {
         }
     }
 
-    const std::vector<CommentInfo>& comments_;
+    const std::vector<annot::CommentRecord>& comments_;
     std::unordered_map<std::string_view, std::vector<std::size_t>> by_parent_;
     std::unordered_set<std::uint64_t> written_;
     // The parent ids whose replies were written, by depth; the views point
@@ -76,7 +76,7 @@ class ReplyIndex {
 };
 
 struct Numbered {
-    const CommentInfo* comment;
+    const annot::CommentRecord* comment;
     std::uint64_t number;
 };
 
@@ -108,17 +108,17 @@ std::string annotation_kind_name(std::string_view subtype) {
     return std::string(subtype);
 }
 
-std::string comment_kind_label(const CommentInfo& comment) {
+std::string comment_kind_label(const annot::CommentRecord& comment) {
     if (comment.intent == "FreeTextTypeWriter") return "Typewriter";
     if (comment.intent == "FreeTextCallout") return "Callout";
     if (comment.intent == "PolygonCloud") return "Cloud";
     return annotation_kind_name(comment.subtype);
 }
 
-std::string comment_summary_text(std::string_view title, const std::vector<CommentInfo>& comments,
+std::string comment_summary_text(std::string_view title, const std::vector<annot::CommentRecord>& comments,
                                  CommentSummaryOrder order) {
     std::vector<Numbered> top;
-    for (const CommentInfo& c : comments) {
+    for (const annot::CommentRecord& c : comments) {
         if (c.in_reply_to || c.state) continue;
         const bool same_page = !top.empty() && top.back().comment->page == c.page;
         top.push_back({&c, same_page ? top.back().number + 1 : 1});
@@ -127,7 +127,7 @@ std::string comment_summary_text(std::string_view title, const std::vector<Comme
         case CommentSummaryOrder::Page:
             break;
         case CommentSummaryOrder::Date:
-            std::ranges::stable_sort(top, {}, [](const Numbered& n) { return n.comment->date; });
+            std::ranges::stable_sort(top, {}, [](const Numbered& n) { return n.comment->modified; });
             break;
         case CommentSummaryOrder::Type:
             std::ranges::stable_sort(
@@ -142,7 +142,7 @@ std::string comment_summary_text(std::string_view title, const std::vector<Comme
     std::string out = fmt::format("Summary of Comments on {}\n\n", title);
     if (top.empty()) return out + "This document has no comments.\n";
     ReplyIndex replies(comments);
-    const CommentInfo* previous = nullptr;
+    const annot::CommentRecord* previous = nullptr;
     for (const auto& [comment, number] : top) {
         if (order == CommentSummaryOrder::Page && (!previous || previous->page != comment->page)) {
             out += fmt::format("Page: {}\n", comment->page + 1);
@@ -151,24 +151,24 @@ std::string comment_summary_text(std::string_view title, const std::vector<Comme
         out += fmt::format("Number: {}  Author: {}  Subject: {}", number,
                            comment->author.value_or(""), comment_kind_label(*comment));
         if (order != CommentSummaryOrder::Page) out += fmt::format("  Page: {}", comment->page + 1);
-        out += fmt::format("  Date: {}\n", comment->date.value_or(""));
+        out += fmt::format("  Date: {}\n", comment->modified.value_or(""));
         if (comment->contents && !comment->contents->empty()) out += *comment->contents + "\n";
-        if (comment->id) replies.write_block(out, *comment->id, 0);
+        if (comment->name) replies.write_block(out, *comment->name, 0);
         out += "\n";
     }
     return out;
 }
 
-void write_comment_replies(std::string& out, const std::vector<CommentInfo>& comments,
+void write_comment_replies(std::string& out, const std::vector<annot::CommentRecord>& comments,
                            std::string_view parent_id, std::uint32_t depth) {
     if (comments.empty()) return;
     ReplyIndex(comments).write_block(out, parent_id, depth);
 }
 
-std::vector<CommentInfo> read_comments_for_display(const cos::Document& document) {
-    std::vector<CommentInfo> comments = read_comment_list(document);
-    for (CommentInfo& comment : comments) {
-        if (comment.date) comment.date = inspect::format_pdf_date(*comment.date);
+std::vector<annot::CommentRecord> read_comments_for_display(const cos::Document& document) {
+    std::vector<annot::CommentRecord> comments = annot::read_comment_list(document);
+    for (annot::CommentRecord& comment : comments) {
+        if (comment.modified) comment.modified = inspect::format_pdf_date(*comment.modified);
     }
     return comments;
 }

@@ -4,12 +4,14 @@
 
 #include <chrono>
 
+#include "annot/testing/annot_fixtures.hpp"
+
 namespace ts::engine {
 namespace {
 
-CommentInfo comment(std::uint64_t page, std::optional<std::string> author,
+annot::CommentRecord comment(std::size_t page, std::optional<std::string> author,
                     std::optional<std::string> contents = {}, std::string subtype = "Text") {
-    CommentInfo c;
+    annot::CommentRecord c;
     c.subtype = std::move(subtype);
     c.author = std::move(author);
     c.contents = std::move(contents);
@@ -17,11 +19,11 @@ CommentInfo comment(std::uint64_t page, std::optional<std::string> author,
     return c;
 }
 
-CommentInfo reply_to(std::string parent, std::optional<std::string> contents,
+annot::CommentRecord reply_to(std::string parent, std::optional<std::string> contents,
                      std::optional<std::string> id = {}) {
-    CommentInfo c = comment(0, "R", std::move(contents));
+    annot::CommentRecord c = comment(0, "R", std::move(contents));
     c.in_reply_to = std::move(parent);
-    c.id = std::move(id);
+    c.name = std::move(id);
     return c;
 }
 
@@ -35,18 +37,18 @@ std::size_t count(const std::string& text, std::string_view piece) {
 TEST(CommentSummary, Names) {
     EXPECT_EQ(annotation_kind_name("StrikeOut"), "Strikethrough");
     EXPECT_EQ(annotation_kind_name("3D"), "3D");
-    CommentInfo box = comment(0, {}, {}, "FreeText");
+    annot::CommentRecord box = comment(0, {}, {}, "FreeText");
     box.intent = "FreeTextTypeWriter";
     EXPECT_EQ(comment_kind_label(box), "Typewriter");
     box.intent = "FreeTextTypewriter";
     EXPECT_EQ(comment_kind_label(box), "Text Box");
-    CommentInfo cloud = comment(0, {}, {}, "Polygon");
+    annot::CommentRecord cloud = comment(0, {}, {}, "Polygon");
     cloud.intent = "PolygonCloud";
     EXPECT_EQ(comment_kind_label(cloud), "Cloud");
 }
 
 TEST(CommentSummary, OnlyRepliesMeansNoComments) {
-    CommentInfo status = reply_to("a", "Accepted");
+    annot::CommentRecord status = reply_to("a", "Accepted");
     status.state = "Accepted";
     EXPECT_EQ(
         comment_summary_text("doc.pdf", {reply_to("a", "x"), status}, CommentSummaryOrder::Page),
@@ -54,7 +56,7 @@ TEST(CommentSummary, OnlyRepliesMeansNoComments) {
 }
 
 TEST(CommentSummary, PageOrderAndNumbers) {
-    std::vector<CommentInfo> list = {comment(0, "b"), comment(0, "a"), comment(0, std::nullopt),
+    std::vector<annot::CommentRecord> list = {comment(0, "b"), comment(0, "a"), comment(0, std::nullopt),
                                      comment(2, "Z", "two\nlines"), comment(2, "c")};
     EXPECT_EQ(comment_summary_text("t", list, CommentSummaryOrder::Page),
               "Summary of Comments on t\n\n"
@@ -77,8 +79,8 @@ TEST(CommentSummary, PageOrderAndNumbers) {
 }
 
 TEST(CommentSummary, RepliesAreIndented) {
-    CommentInfo top = comment(0, "a");
-    top.id = "T";
+    annot::CommentRecord top = comment(0, "a");
+    top.name = "T";
     std::string out;
     write_comment_replies(out, {top, reply_to("T", "one\r\ntwo\n", "R1"), reply_to("R1", "deep")},
                           "T", 0);
@@ -88,7 +90,7 @@ TEST(CommentSummary, RepliesAreIndented) {
 }
 
 TEST(CommentSummary, DepthIsBounded) {
-    std::vector<CommentInfo> chain;
+    std::vector<annot::CommentRecord> chain;
     for (int i = 0; i < 70; ++i) {
         chain.push_back(reply_to("id" + std::to_string(i), "x", "id" + std::to_string(i + 1)));
     }
@@ -105,9 +107,9 @@ TEST(CommentSummary, SharedIdsAnsweringThemselvesStayLinear) {
     // took 5 s on a fast machine; writing the 78 MB of text alone takes about
     // 0.5 s, and the bound leaves room for a machine several times slower.
     for (const std::size_t replies : {std::size_t{3}, std::size_t{4'000}}) {
-        CommentInfo top = comment(0, "a");
-        top.id = "X";
-        std::vector<CommentInfo> list = {top};
+        annot::CommentRecord top = comment(0, "a");
+        top.name = "X";
+        std::vector<annot::CommentRecord> list = {top};
         for (std::size_t i = 0; i < replies; ++i) list.push_back(reply_to("X", "x", "X"));
         const auto start = std::chrono::steady_clock::now();
         const std::string text = comment_summary_text("t", list, CommentSummaryOrder::Page);
@@ -116,6 +118,17 @@ TEST(CommentSummary, SharedIdsAnsweringThemselvesStayLinear) {
         EXPECT_EQ(count(text, "Subject: Reply"), replies * 65u) << replies;
         EXPECT_LT(elapsed, std::chrono::seconds(4)) << replies;
     }
+}
+
+TEST(CommentsForDisplay, ModifiedDatesInDisplayForm) {
+    const cos::Document document = annot::testing::open_document(annot::testing::document_text(
+        {"[4 0 R 5 0 R]"},
+        {"<< /Subtype /Text /Rect [0 0 20 20] /M (D:20261216103000+01'00') >>",
+         "<< /Subtype /Text /Rect [0 0 20 10] /M (yesterday) >>"}));
+    const std::vector<annot::CommentRecord> shown = read_comments_for_display(document);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].modified, "2026-12-16 10:30");
+    EXPECT_EQ(shown[1].modified, "yesterday");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <bit>
 #include <exception>
 
+#include "annot/comment_model.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/writer.hpp"
 #include "cos/xref.hpp"
@@ -55,14 +56,6 @@ EditContext make_edit_context(const Session& session, std::optional<std::int64_t
     context.today = CalendarDate{today.year, today.month, today.day};
     context.seed = edit_seed(session.id, session.edit_count, now, now ? clock_nanoseconds() : 0);
     return context;
-}
-
-// The Fill & Sign marks the summary lists; the annotation layer's own test
-// is not built yet.
-bool has_fill_sign_annotations(const Session& session) {
-    const auto& comments = session.structure.inspected.comments;
-    return std::any_of(comments.begin(), comments.end(),
-                       [](const inspect::InspectComment& c) { return c.fill_and_sign_mark; });
 }
 
 void collect_redactions(const DocumentEdit& edit, std::vector<const edits::ApplyRedactions*>& out) {
@@ -298,7 +291,7 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
             return allowed;
         }
     }
-    if (edit.as<edits::FlattenFillSign>() && !has_fill_sign_annotations(session)) return {};
+    if (edit.as<edits::FlattenFillSign>() && !annot::has_visible_fill_sign_items(current)) return {};
 
     cos::Document copy = cos::copy_document(current);
     if (Result done = execute_guarded(copy, edit, context); !done) return done;

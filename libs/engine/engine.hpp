@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "annot/redraw.hpp"
 #include "cos/document.hpp"
 #include "edit/added_items.hpp"
-#include "engine/adapters/annot.hpp"
 #include "engine/adapters/sign.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/session_records.hpp"
@@ -44,7 +44,7 @@ struct Session {
     ProtectionPasswords protection_passwords;
     ProtectionPasswords saved_protection_passwords;
     cos::SharedBytes saved_bytes = std::make_shared<const cos::Bytes>();
-    AppearanceCache appearance_cache;
+    annot::AppearanceCache appearance_cache;
     bool dirty = false;
     std::uint64_t edit_count = 0;
     std::uint64_t recovery_count = 0;

@@ -300,10 +300,10 @@ std::shared_ptr<const XfaTemplate> xfa_template_with_scripts(const cos::Document
     return *form_template;
 }
 
-cos::SharedBytes make_render_source(std::optional<cos::Document>& document, AppearanceCache& cache,
+cos::SharedBytes make_render_source(std::optional<cos::Document>& document, annot::AppearanceCache& cache,
                                     const cos::SharedBytes& file_bytes) {
     if (!document) return file_bytes;
-    std::optional<cos::Document> drawn = draw_missing_appearances(*document, cache);
+    std::optional<cos::Document> drawn = annot::draw_missing_appearances(*document, cache);
     if (!drawn) return file_bytes;
     cos::SaveOptions options;
     options.id_seed = kWriterIdSeed;

@@ -55,7 +55,7 @@ std::string decode_pdf_text(std::string_view bytes);
 
 // What the pool renders: the file bytes, or an update of them in which
 // missing comment appearances were drawn.
-cos::SharedBytes make_render_source(std::optional<cos::Document>& document, AppearanceCache& cache,
+cos::SharedBytes make_render_source(std::optional<cos::Document>& document, annot::AppearanceCache& cache,
                                     const cos::SharedBytes& file_bytes);
 
 // Push buttons without an action whose field or widget carries TSXfaClick get

@@ -57,10 +57,7 @@ void keep_layer_visibility(std::vector<inspect::LayerEntry>& layers,
 }
 
 void empty_appearance_cache(Session& session) {
-    session.appearance_cache.entries.clear();
-    session.appearance_cache.hits = 0;
-    session.appearance_cache.misses = 0;
-    session.appearance_cache.evictions = 0;
+    session.appearance_cache = annot::AppearanceCache{};
 }
 
 std::vector<forms::FormField> read_marked_fields(cos::Document& document) {

@@ -110,8 +110,13 @@ StepResult flate_decode(ByteSpan input, std::size_t limit) {
 }
 
 Bytes flate_encode(ByteSpan input) {
+    // A hash table no larger than the input needs: zlib clears it at the
+    // start of every stream, and at its full size (memory level 8) that
+    // clearing costs more than compressing a stream of a few hundred bytes.
+    int mem_level = 1;
+    while (mem_level < 8 && (std::size_t{1} << (mem_level + 7)) < input.size()) ++mem_level;
     z_stream zs{};
-    deflateInit(&zs, 6);
+    deflateInit2(&zs, 6, Z_DEFLATED, 15, mem_level, Z_DEFAULT_STRATEGY);
     Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));
     std::size_t in_pos = 0;
     std::size_t out_len = 0;

@@ -35,38 +35,6 @@ bool is_printable(char32_t c) {
     }
 }
 
-// The character as a debug escape would show it.
-std::string escape_char(char32_t c) {
-    switch (c) {
-        case U'\0':
-            return "\\0";
-        case U'\t':
-            return "\\t";
-        case U'\n':
-            return "\\n";
-        case U'\r':
-            return "\\r";
-        case U'"':
-            return "\\\"";
-        case U'\'':
-            return "\\'";
-        case U'\\':
-            return "\\\\";
-        default:
-            break;
-    }
-    const bool extends =
-        c > 0x2FF && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND);
-    if (extends || !is_printable(c)) {
-        char escaped[16];
-        std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
-        return escaped;
-    }
-    std::string out;
-    base::append_utf8(out, c);
-    return out;
-}
-
 }  // namespace
 
 std::optional<std::uint8_t> win_ansi_code(char32_t c) {
@@ -99,6 +67,38 @@ std::optional<char32_t> first_unencodable_char(std::string_view text) {
     }
     return std::nullopt;
 }
+
+std::string escape_char(char32_t c) {
+    switch (c) {
+        case U'\0':
+            return "\\0";
+        case U'\t':
+            return "\\t";
+        case U'\n':
+            return "\\n";
+        case U'\r':
+            return "\\r";
+        case U'"':
+            return "\\\"";
+        case U'\'':
+            return "\\'";
+        case U'\\':
+            return "\\\\";
+        default:
+            break;
+    }
+    const bool extends =
+        c > 0x2FF && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND);
+    if (extends || !is_printable(c)) {
+        char escaped[16];
+        std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
+        return escaped;
+    }
+    std::string out;
+    base::append_utf8(out, c);
+    return out;
+}
+
 
 std::string unencodable_char_message(char32_t c, std::string_view place) {
     char code[16];

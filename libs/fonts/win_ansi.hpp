@@ -17,6 +17,11 @@ std::string encode_win_ansi(std::string_view text);
 // The first character other than TAB, LF and CR that has no WinAnsi code.
 std::optional<char32_t> first_unencodable_char(std::string_view text);
 
+// The character as messages quote it: NUL, TAB, LF and CR, quotes and the
+// backslash escaped with a backslash, combining and non-printing characters
+// as \u{hex}.
+std::string escape_char(char32_t c);
+
 // The refusal shown for a character the standard fonts can't draw; `place`
 // names where it was to be written.
 std::string unencodable_char_message(char32_t c, std::string_view place);

@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins for what the page placements need of the comments subsystem:
-// the default size of a standard stamp and the attach-file edit. Until it
-// lands no stamp size is known (nothing is placed) and no attachment edit
-// is built.
+// What the page placements need of the comments subsystem: the default size
+// of a standard stamp, and a stand-in for the attach-file edit, which builds
+// no edit until comment creation lands.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +12,8 @@
 
 namespace ts::ui {
 
-// Width and height in page units of the standard stamp with the index.
+// Width and height in page units of the standard stamp with the index;
+// none for an index outside the 22 standard stamps.
 std::optional<std::array<double, 2>> standard_stamp_size(std::uint8_t index);
 
 // The edit that attaches the file at the PDF point of the page.

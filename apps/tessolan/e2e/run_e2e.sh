@@ -68,6 +68,9 @@
 #   watermark a page carrying this program's watermark layer (a green bar):
 #             "Remove watermark" from the palette takes the bar away, and the
 #             file saved with Ctrl+S is sound and holds no watermark
+#   comments  a page whose square, highlight, text box, ink and note carry no
+#             appearance: the program draws them at open, and the window
+#             shows the square's red border and the yellow highlight
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1362,6 +1365,40 @@ check_watermark() {
   ! grep -qa -e '/TSMark /Watermark' -e '/TSMark /Wrap' \
     <(qpdf --qdf --object-streams=disable "$work/docs/w.pdf" -) ||
     fail "the saved file still holds the watermark or its wrapper"
+# The pixels of the last screenshot within a few percent of the colour:
+# colour_count <hex colour>. They are marked in a colour of their own first,
+# so that the white of the page is not counted with them.
+colour_count() {
+  local mean
+  mean=$(convert "$work/shot.png" -alpha off -fuzz 6% -fill "#13F7A9" -opaque "$1" -fuzz 0 \
+    -fill black +opaque "#13F7A9" -fill white -opaque "#13F7A9" -precision 12 -format "%[fx:mean*w*h]" info:)
+  printf '%.0f\n' "$mean"
+}
+
+check_comments() {
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 300] /Annots [4 0 R 5 0 R 6 0 R 7 0 R 8 0 R] >> endobj
+4 0 obj << /Type /Annot /Subtype /Square /Rect [40 160 280 280] /C [1 0 0] /BS << /W 8 >> >> endobj
+5 0 obj << /Type /Annot /Subtype /Highlight /Rect [320 160 560 280] /C [1 1 0] /QuadPoints [320 280 560 280 320 160 560 160] >> endobj
+6 0 obj << /Type /Annot /Subtype /FreeText /Rect [40 20 280 140] /DA (0 0 1 rg /Helv 14 Tf) /Contents (Drawn at open) >> endobj
+7 0 obj << /Type /Annot /Subtype /Ink /Rect [320 20 540 140] /C [0 0 1] /BS << /W 3 >> /InkList [[330 30 380 130 430 40 530 130]] >> endobj
+8 0 obj << /Type /Annot /Subtype /Text /Rect [560 20 580 40] /Contents (Note) >> endobj
+trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$work/comments.pdf" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  start_with "$work/comments.pdf"
+  wait_for_title "$app" "comments.pdf - Tessolan Local"
+  local red=0 yellow=0
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(colour_count "#FF0000")
+    yellow=$(colour_count "#FFFF00")
+    ((red > 2000 && yellow > 10000)) && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-comments.png"
+  ((red > 2000)) || fail "the square's red border: $red red pixels"
+  ((yellow > 10000)) || fail "the highlight: $yellow yellow pixels"
 }
 
 case $check in
@@ -1395,6 +1432,7 @@ case $check in
   scrollbar) check_scrollbar ;;
   slow) check_slow ;;
   watermark) check_watermark ;;
+  comments) check_comments ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

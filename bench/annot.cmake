@@ -1,0 +1,2 @@
+ts_add_benchmark(annot_appearances ${CMAKE_CURRENT_SOURCE_DIR}/annot_appearances.cpp
+                 LIBS ts_annot ts_mupdf_static)

@@ -1,0 +1,178 @@
+#include "annot/redraw.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "annot/appearance.hpp"
+#include "annot/comment_model.hpp"
+#include "annot/undrawable.hpp"
+#include "base/utf8.hpp"
+#include "fonts/undrawn_marker.hpp"
+#include "fonts/win_ansi.hpp"
+
+namespace ts::annot {
+namespace {
+
+std::uint64_t cache_key(cos::Reference id) {
+    return (std::uint64_t{id.number} << 16) | id.generation;
+}
+
+cos::Dictionary annotation_dict(const cos::Document& document, std::uint32_t number) {
+    const cos::SharedObject object = cos::get_object(document, number);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    return dict ? *dict : cos::Dictionary{};
+}
+
+// /AP, followed, as a dictionary (a stream's dictionary serves).
+std::optional<cos::Dictionary> appearance_dict(const cos::Document& document,
+                                               const cos::Dictionary& comment) {
+    const cos::Object* ap = cos::dict_get(comment, "AP");
+    if (!ap) return std::nullopt;
+    return cos::resolve_dict(document, *ap);
+}
+
+bool has_own_appearance(const cos::Document& document, const cos::Dictionary& comment) {
+    const auto ap = appearance_dict(document, comment);
+    return ap && cos::dict_contains(*ap, "N");
+}
+
+BuiltAppearance build_within(const cos::Document& document, const cos::Dictionary& comment,
+                             std::size_t max_content) {
+    BuiltAppearance built = build_appearance_within(comment, max_content);
+    if (!built.stream || !cos::dict_contains(comment, "TSPicture")) return built;
+    // A picture stamp turned by a quarter or half turn keeps its turn.
+    if (const auto ap = appearance_dict(document, comment)) {
+        if (const cos::Object* normal = cos::dict_get(*ap, "N")) {
+            const cos::SharedObject stream = cos::resolve_object(document, *normal);
+            if (const cos::Stream* s = stream->as_stream()) {
+                if (const cos::Object* matrix = cos::dict_get(s->dict, "Matrix")) {
+                    cos::dict_set(built.stream->dict, "Matrix", cos::clone_object(*matrix));
+                }
+            }
+        }
+    }
+    return built;
+}
+
+}  // namespace
+
+AnnotResult<void> check_comment_redrawable(const cos::Document& document,
+                                           const cos::Dictionary& comment) {
+    if (!has_own_appearance(document, comment)) return {};
+    if (fonts::read_undrawn_marker(comment)) return {};
+    const auto undrawable = first_undrawable_in_comment(comment);
+    if (!undrawable) return {};
+    return std::unexpected(AnnotError{AnnotError::Undrawable{fmt::format(
+        "Tessolan can't redraw this comment: the standard fonts can't draw \"{}\" (U+{:04X}) in "
+        "{}, which would then show as ? (the comment was left as it is)",
+        fonts::escape_char(undrawable->character), static_cast<std::uint32_t>(undrawable->character),
+        undrawable->field)}});
+}
+
+std::optional<cos::Stream> build_comment_appearance(const cos::Document& document,
+                                                    const cos::Dictionary& comment) {
+    return build_within(document, comment, kMaxAppearanceContent).stream;
+}
+
+AnnotResult<void> store_comment_appearance(cos::Document& document, cos::Reference annot,
+                                           const cos::Dictionary& comment, cos::Stream appearance) {
+    const std::optional<UndrawableText> undrawable = first_undrawable_in_comment(comment);
+    cos::Dictionary ap = appearance_dict(document, comment).value_or(cos::Dictionary{});
+    const cos::SharedObject present = cos::get_object(document, annot.number);
+    if (!dictionary_of(*present)) {
+        return std::unexpected(AnnotError{AnnotError::Pdf{cos::PdfError::not_dictionary(annot)}});
+    }
+    const std::uint32_t number = cos::add_object(document, cos::Object(std::move(appearance)));
+    cos::dict_remove(ap, "D");
+    cos::dict_remove(ap, "R");
+    cos::dict_set(ap, "N", cos::Object(cos::Reference{number, 0}));
+    cos::Object updated = cos::clone_object(*present);
+    cos::Dictionary& dict = updated.as_dict() ? *updated.as_dict() : updated.as_stream()->dict;
+    cos::dict_set(dict, "AP", cos::Object(std::move(ap)));
+    cos::dict_remove(dict, "AS");
+    fonts::set_undrawn_marker(dict, undrawable ? std::optional(undrawable->character) : std::nullopt);
+    cos::set_object(document, annot.number, annot.generation, std::move(updated));
+    return {};
+}
+
+AnnotResult<void> rebuild_comment_appearance(cos::Document& document, cos::Reference annot) {
+    const cos::Dictionary comment = annotation_dict(document, annot.number);
+    const std::optional<std::string_view> subtype = cos::dict_get_name(comment, "Subtype");
+    auto stream = build_comment_appearance(document, comment);
+    if (!stream) {
+        return std::unexpected(
+            AnnotError{AnnotError::CannotRestyle{subtype ? base::utf8_lossy(*subtype) : ""}});
+    }
+    return store_comment_appearance(document, annot, comment, std::move(*stream));
+}
+
+AnnotResult<void> regenerate_comment_appearance(cos::Document& document, cos::Reference annot) {
+    if (auto checked = check_comment_redrawable(document, annotation_dict(document, annot.number));
+        !checked) {
+        return checked;
+    }
+    return rebuild_comment_appearance(document, annot);
+}
+
+AnnotResult<void> regenerate_or_restore(cos::Document& document, cos::Reference annot,
+                                        const cos::Dictionary& previous) {
+    auto redrawn = regenerate_comment_appearance(document, annot);
+    if (!redrawn) cos::set_object(document, annot.number, annot.generation, previous);
+    return redrawn;
+}
+
+std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
+                                                      AppearanceCache& cache) {
+    const auto pages = page_entries(document);
+    if (!pages) return std::nullopt;
+    std::optional<cos::Document> copy;
+    std::uint64_t drawn = 0;
+    // An annotation listed many times (by one page or several) is looked at
+    // once: a file repeating one reference would otherwise store one stream
+    // per listing.
+    std::unordered_set<std::uint64_t> seen;
+    for (const cos::PageEntry& page : *pages) {
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            const cos::Reference* id = element.as_ref();
+            if (!id || !seen.insert(cache_key(*id)).second) continue;
+            const cos::SharedObject object = cos::get_object(document, id->number);
+            const cos::Dictionary* found = dictionary_of(*object);
+            if (!found) continue;
+            const cos::Dictionary& comment = *found;
+            const std::optional<std::string_view> subtype = cos::dict_get_name(comment, "Subtype");
+            if (!subtype || *subtype == "Popup" || *subtype == "Link" || *subtype == "Widget") {
+                continue;
+            }
+            if (has_own_appearance(document, comment)) continue;
+            std::optional<cos::Stream> stream;
+            if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
+                stream = hit->second;
+            } else {
+                if (drawn >= kMissingAppearancePassContent) continue;
+                const std::size_t room = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(kMaxAppearanceContent, kMissingAppearancePassContent - drawn));
+                BuiltAppearance built = build_within(document, comment, room);
+                drawn += built.content_size;
+                if (!built.stream) continue;
+                if (cache.streams.size() >= kAppearanceCacheEntries) {
+                    cache.streams.clear();
+                    cache.total = 0;
+                }
+                const std::uint64_t total = cache.total + built.stream->raw_bytes().size();
+                if (total <= kAppearanceCacheBytes) {
+                    cache.total = total;
+                    cache.streams.insert_or_assign(cache_key(*id), *built.stream);
+                }
+                stream = std::move(built.stream);
+            }
+            if (!copy) copy = cos::copy_document(document);
+            // A comment that cannot be stored stays without appearance.
+            (void)store_comment_appearance(*copy, *id, comment, std::move(*stream));
+        }
+    }
+    return copy;
+}
+
+}  // namespace ts::annot

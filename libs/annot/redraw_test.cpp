@@ -1,0 +1,226 @@
+#include "annot/redraw.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "annot/comment_list.hpp"
+#include "annot/comment_model.hpp"
+#include "annot/testing/annot_fixtures.hpp"
+#include "annot/testing/appearance_checks.hpp"
+#include "cos/incremental_save.hpp"
+#include "fonts/undrawn_marker.hpp"
+
+namespace ts::annot {
+namespace {
+
+using testing::document_text;
+using testing::open_document;
+
+const cos::Dictionary& dict_at(const cos::Document& document, std::uint32_t number) {
+    static thread_local cos::SharedObject held;
+    held = cos::get_object(document, number);
+    return *dictionary_of(*held);
+}
+
+// A page (3) whose /Annots lists objects 4.. in order.
+cos::Document with_annots(std::vector<std::string> annots) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < annots.size(); ++i) list += fmt::format("{} 0 R ", 4 + i);
+    return open_document(document_text({list + "]"}, annots));
+}
+
+TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
+    const struct {
+        const char* contents;
+        const char* message;
+    } cases[] = {
+        {"<FEFF03B1>",
+         "Tessolan can't redraw this comment: the standard fonts can't draw \"\xCE\xB1\" (U+03B1) "
+         "in the comment's text, which would then show as ? (the comment was left as it is)"},
+        {"<FEFF00650301>",
+         "Tessolan can't redraw this comment: the standard fonts can't draw \"\\u{301}\" (U+0301) "
+         "in the comment's text, which would then show as ? (the comment was left as it is)"},
+    };
+    for (const auto& c : cases) {
+        auto document = with_annots(
+            {fmt::format("<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> /Contents {} >>",
+                         c.contents),
+             "<< >>"});
+        const auto refused = regenerate_comment_appearance(document, {4, 0});
+        ASSERT_FALSE(refused.has_value()) << c.contents;
+        EXPECT_EQ(refused.error().message(), c.message);
+        EXPECT_TRUE(std::holds_alternative<AnnotError::Undrawable>(refused.error().value));
+        EXPECT_TRUE(document.changed_objects.empty());
+    }
+    // With the marker the appearance already shows "?": it is redrawn.
+    auto marked = with_annots({"<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> "
+                               "/Contents <FEFF03B1> /TSUndrawn (x) >>",
+                               "<< >>"});
+    ASSERT_TRUE(regenerate_comment_appearance(marked, {4, 0}).has_value());
+    EXPECT_EQ(fonts::read_undrawn_marker(dict_at(marked, 4)), U'\u03B1');
+}
+
+TEST(RegenerateCommentAppearance, StoresTheNewStreamAsTheOnlyNormalAppearance) {
+    auto document = with_annots(
+        {"<< /Subtype /Square /Rect [0 0 50 20] /C [1 0 0] /AS /On /TSUndrawn (x) "
+         "/AP << /N 5 0 R /D 5 0 R /R 5 0 R /Extra 1 >> >>",
+         "<< >>"});
+    ASSERT_TRUE(regenerate_comment_appearance(document, {4, 0}).has_value());
+    const cos::Dictionary& square = dict_at(document, 4);
+    EXPECT_FALSE(cos::dict_contains(square, "AS"));
+    EXPECT_FALSE(cos::dict_contains(square, "TSUndrawn"));
+    const cos::Dictionary* ap = cos::dict_get(square, "AP")->as_dict();
+    ASSERT_TRUE(ap);
+    ASSERT_EQ(ap->size(), 2u);
+    EXPECT_EQ(ap->entries[0].key, "N");
+    EXPECT_EQ(ap->entries[1].key, "Extra");
+    const auto normal = cos::dict_get_ref(*ap, "N");
+    ASSERT_TRUE(normal);
+    EXPECT_NE(normal->number, 5u);
+    EXPECT_TRUE(cos::get_object(document, normal->number)->as_stream());
+}
+
+TEST(RegenerateCommentAppearance, KindsItCannotDrawAndObjectsThatAreNoComments) {
+    auto document = with_annots({"<< /Subtype /Sound /Rect [0 0 5 5] >>", "7"});
+    const auto sound = regenerate_comment_appearance(document, {4, 0});
+    ASSERT_FALSE(sound.has_value());
+    EXPECT_EQ(sound.error().message(),
+              "Sound comments can't be restyled yet (their appearance can't be regenerated)");
+    const auto number = regenerate_comment_appearance(document, {5, 0});
+    ASSERT_FALSE(number.has_value());
+    EXPECT_EQ(number.error().message(),
+              " comments can't be restyled yet (their appearance can't be regenerated)");
+    const cos::Stream stream = cos::new_stream({}, {});
+    const auto stored = store_comment_appearance(document, {5, 0}, {}, stream);
+    ASSERT_FALSE(stored.has_value());
+    EXPECT_EQ(stored.error().message(), cos::PdfError::not_dictionary({5, 0}).message());
+}
+
+TEST(RegenerateCommentAppearance, APictureStampKeepsItsTurn) {
+    auto document = with_annots(
+        {"<< /Subtype /Stamp /Rect [0 0 50 20] /TSPicture 6 0 R /TSPictureImage true "
+         "/AP << /N 5 0 R >> >>",
+         "<< /Matrix [0 1 -1 0 0 0] /Length 0 >> stream\n\nendstream", "<< /Subtype /Image >>"});
+    ASSERT_TRUE(regenerate_comment_appearance(document, {4, 0}).has_value());
+    const auto normal = cos::dict_get_ref(*cos::dict_get(dict_at(document, 4), "AP")->as_dict(), "N");
+    const cos::SharedObject stream = cos::get_object(document, normal->number);
+    const cos::Object* matrix = cos::dict_get(stream->as_stream()->dict, "Matrix");
+    ASSERT_TRUE(matrix);
+    EXPECT_EQ(matrix->as_array()->at(1).as_number(), 1.0);
+}
+
+TEST(RegenerateOrRestore, APreviousDictionaryReturnsOnFailure) {
+    auto document = with_annots({"<< /Subtype /Line /Rect [0 0 5 5] /L [0 0 5 5] >>"});
+    const cos::Dictionary previous = testing::parsed_dict("<< /Subtype /Line /NM (before) >>");
+    const auto failed = regenerate_or_restore(document, {4, 0}, previous);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_TRUE(cos::dictionaries_equal(dict_at(document, 4), previous));
+}
+
+// Square, highlight, text box, ink and note without /AP, a square with one,
+// a pop-up, a link, a widget and a direct square.
+std::string missing_appearances_file() {
+    return document_text(
+        {"[4 0 R 5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R "
+         "<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>]"},
+        {"<< /Type /Annot /Subtype /Square /Rect [40 200 140 260] /C [1 0 0] /BS << /W 4 >> >>",
+         "<< /Type /Annot /Subtype /Highlight /Rect [40 100 240 120] /C [1 1 0] "
+         "/QuadPoints [40 120 240 120 40 100 240 100] >>",
+         "<< /Type /Annot /Subtype /FreeText /Rect [150 200 290 260] /DA (0 0 1 rg /Helv 10 Tf) "
+         "/Contents (Missing appearance) >>",
+         "<< /Type /Annot /Subtype /Ink /Rect [40 20 240 80] /C [0 0 1] "
+         "/InkList [[50 30 100 70 150 30 200 70]] >>",
+         "<< /Type /Annot /Subtype /Text /Rect [250 20 270 40] /Contents (Note) >>",
+         "<< /Type /Annot /Subtype /Square /Rect [0 0 5 5] /AP << /N 13 0 R >> >>",
+         "<< /Type /Annot /Subtype /Popup /Rect [0 0 5 5] >>",
+         "<< /Type /Annot /Subtype /Link /Rect [0 0 5 5] >>",
+         "<< /Type /Annot /Subtype /Widget /Rect [0 0 5 5] /FT /Tx >>",
+         "<< /Subtype /Form /BBox [0 0 5 5] /Length 0 >> stream\n\nendstream"});
+}
+
+bool qpdf_checks(const cos::Bytes& bytes) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      fmt::format("ts-annot-check-{}.pdf", ::getpid());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    const int status = std::system(fmt::format("qpdf --check '{}' >/dev/null 2>&1", path.string()).c_str());
+    std::filesystem::remove(path);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
+    const cos::Document document = open_document(missing_appearances_file());
+    AppearanceCache cache;
+    const auto drawn = draw_missing_appearances(document, cache);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(document.changed_objects.empty());  // the document given is left alone
+    for (std::uint32_t number = 4; number <= 12; ++number) {
+        const bool expected = number <= 8;
+        const cos::Dictionary& annot = dict_at(*drawn, number);
+        const cos::Object* ap = cos::dict_get(annot, "AP");
+        EXPECT_EQ(ap && cos::dict_get_ref(*ap->as_dict(), "N") && number != 9, expected) << number;
+    }
+    EXPECT_EQ(cache.streams.size(), 5u);
+    EXPECT_GT(cache.total, 0u);
+    const auto saved = cos::save_update(*drawn, {});
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(qpdf_checks(*saved));
+    // The saved file needs nothing more, and reads the same comments.
+    const cos::Document reopened = testing::open_document(std::string(saved->begin(), saved->end()));
+    AppearanceCache fresh;
+    EXPECT_FALSE(draw_missing_appearances(reopened, fresh));
+    EXPECT_EQ(read_comment_list(reopened).size(), read_comment_list(document).size());
+
+    // A second pass over the original document takes every stream from the
+    // cache: the same data, nothing built.
+    const std::uint64_t total = cache.total;
+    const auto again = draw_missing_appearances(document, cache);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(cache.total, total);
+    for (std::uint32_t number = 4; number <= 8; ++number) {
+        const auto first = cos::dict_get_ref(*cos::dict_get(dict_at(*drawn, number), "AP")->as_dict(), "N");
+        const auto second = cos::dict_get_ref(*cos::dict_get(dict_at(*again, number), "AP")->as_dict(), "N");
+        EXPECT_EQ(cos::get_object(*drawn, first->number)->as_stream()->data,
+                  cos::get_object(*again, second->number)->as_stream()->data)
+            << number;
+    }
+}
+
+TEST(DrawMissingAppearances, AnAnnotationListedManyTimesIsDrawnOnce) {
+    const cos::Document document = open_document(document_text(
+        {"[5 0 R 5 0 R 5 0 R]", "[5 0 R]"}, {"<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>"}));
+    AppearanceCache cache;
+    const auto drawn = draw_missing_appearances(document, cache);
+    ASSERT_TRUE(drawn);
+    // The square and one appearance stream.
+    EXPECT_EQ(drawn->changed_objects.size(), 2u);
+}
+
+TEST(DrawMissingAppearances, NothingToDraw) {
+    AppearanceCache cache;
+    EXPECT_FALSE(draw_missing_appearances(
+        with_annots({"<< /Subtype /Square /Rect [0 0 5 5] /AP << /N null >> >>",
+                     "<< /Subtype /Sound /Rect [0 0 5 5] >>"}),
+        cache));
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 2 /Root 1 0 R"));
+    EXPECT_FALSE(draw_missing_appearances(open_document(pdf.str()), cache));
+    EXPECT_TRUE(cache.streams.empty());
+}
+
+TEST(DrawMissingAppearances, ACacheFullOfEntriesIsEmptiedFirst) {
+    AppearanceCache cache;
+    for (std::uint64_t i = 0; i < kAppearanceCacheEntries; ++i) cache.streams.emplace(i << 40, cos::Stream{});
+    cache.total = 5;
+    ASSERT_TRUE(draw_missing_appearances(
+        with_annots({"<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>"}), cache));
+    EXPECT_EQ(cache.streams.size(), 1u);
+    EXPECT_EQ(cache.total, cache.streams.begin()->second.raw_bytes().size());
+}
+
+}  // namespace
+}  // namespace ts::annot
