@@ -52,12 +52,14 @@ std::vector<CustomProperty> custom_properties(const cos::Document& document) {
     std::vector<CustomProperty> properties;
     const std::optional<cos::Dictionary> info = info_dictionary(document);
     if (!info) return properties;
+    std::uint64_t text_left = kCustomPropertyTextBytes;
     for (const cos::DictEntry& entry : info->entries) {
         if (properties.size() >= kMaxCustomProperties) break;
         if (is_standard_info_key(entry.key)) continue;
         const cos::SharedObject resolved = cos::resolve_object(document, entry.value);
         const cos::PdfString* text = resolved->as_string();
-        if (!text) continue;
+        if (!text || text->bytes.size() > text_left) continue;
+        text_left -= text->bytes.size();
         const std::string decoded = cos::decode_text_string(text->bytes);
         const std::string_view trimmed = base::trim_white_space(decoded);
         if (trimmed.empty()) continue;

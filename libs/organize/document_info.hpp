@@ -21,6 +21,9 @@ struct CustomProperty {
 
 inline constexpr std::size_t kMaxCustomProperties = 256;
 inline constexpr std::size_t kMaxCustomPropertyName = 127;
+// The string bytes one listing reads at most: 256 entries naming one huge
+// string must not be decoded 256 times. A value past what is left is skipped.
+inline constexpr std::uint64_t kCustomPropertyTextBytes = 64 * 1024 * 1024;
 
 // Title, Author, Subject, Keywords, Creator, Producer, CreationDate, ModDate
 // and Trapped, compared byte for byte.

@@ -70,6 +70,23 @@ TEST(CustomProperties, ListsTrimmedTextEntriesThatAreNotStandard) {
     EXPECT_EQ(custom_properties(with_info(many + ">>")).size(), kMaxCustomProperties);
 }
 
+TEST(CustomProperties, ReadsABoundedAmountOfText) {
+    // 100 entries naming one 1 MiB string: the listing stops decoding it
+    // once the budget is spent.
+    const std::string big(1024 * 1024 - 1, 'x');
+    std::string entries = "<< ";
+    for (int i = 0; i < 100; ++i) entries += "/K" + std::to_string(i) + " 9 0 R ";
+    const cos::Document document = testing::open_objects(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+         {4, entries + "/Last (small) >>"},
+         {9, "(" + big + ")"}},
+        "/Root 1 0 R /Info 4 0 R");
+    const std::vector<CustomProperty> listed = custom_properties(document);
+    ASSERT_EQ(listed.size(), kCustomPropertyTextBytes / big.size() + 1);
+    EXPECT_EQ(listed.back(), (CustomProperty{"Last", "small"}));
+}
+
 TEST(CheckCustomPropertyName, AppliesTheRulesInOrder) {
     struct Case {
         std::string name;
