@@ -134,7 +134,7 @@ OrganizeResult<void> set_page_boxes(cos::Document& document, std::span<const std
         values.push_back(box_array(*box));
     }
 
-    if (auto owned = own_page_objects(document, *list); !owned) return owned;
+    if (auto owned = own_page_objects(document, *list, pages); !owned) return owned;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const cos::Reference reference = (*list)[pages[i]].reference;
         auto page = editable_dictionary(document, reference);

@@ -51,7 +51,7 @@ OrganizeResult<void> rotate_pages(cos::Document& document, std::span<const std::
     }
     auto list = checked_pages(document, pages);
     if (!list) return std::unexpected(list.error());
-    if (auto owned = own_page_objects(document, *list); !owned) return owned;
+    if (auto owned = own_page_objects(document, *list, pages); !owned) return owned;
     const std::int64_t turn = euclid_360(degrees);
     for (std::uint64_t index : pages) {
         const PageRef& entry = (*list)[index];

@@ -153,9 +153,12 @@ OrganizeResult<void> write_page_tree(cos::Document& document, std::span<const Pa
     return {};
 }
 
-OrganizeResult<void> own_page_objects(cos::Document& document, std::vector<PageRef>& pages) {
+OrganizeResult<void> own_page_objects(cos::Document& document, std::vector<PageRef>& pages,
+                                      std::span<const std::uint64_t> indices) {
     bool direct = false;
-    for (const PageRef& page : pages) direct = direct || page.reference.number == 0;
+    for (std::uint64_t index : indices) {
+        direct = direct || (index < pages.size() && pages[index].reference.number == 0);
+    }
     if (!direct) return {};
     auto written = write_tree(document, pages);
     if (!written) return std::unexpected(written.error());

@@ -86,7 +86,7 @@ OrganizeResult<void> set_page_transitions(cos::Document& document,
     auto list = collect_page_refs(document);
     if (!list) return std::unexpected(list.error());
     if (auto checked = check_page_indices(pages, list->size()); !checked) return checked;
-    if (auto owned = own_page_objects(document, *list); !owned) return owned;
+    if (auto owned = own_page_objects(document, *list, pages); !owned) return owned;
 
     const std::optional<cos::Dictionary> built =
         transition ? std::optional(transition_dictionary(*transition)) : std::nullopt;
