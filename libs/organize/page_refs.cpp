@@ -24,6 +24,24 @@ const void* shared_address(const cos::Object& value) {
     return nullptr;
 }
 
+// Sets the catalog's /Pages, in its object or in the trailer that holds it.
+OrganizeResult<void> point_catalog_at(cos::Document& document, cos::Reference node) {
+    cos::Object* root = cos::dict_get_mut(document.trailer, "Root");
+    if (!root) return std::unexpected(OrganizeError::no_page_tree());
+    if (const cos::Reference* reference = root->as_ref()) {
+        const cos::Reference catalog = *reference;
+        auto object = editable_dictionary(document, catalog);
+        if (!object) return std::unexpected(object.error());
+        cos::dict_set(*dictionary_of(*object), "Pages", cos::Object(node));
+        cos::set_object(document, catalog.number, catalog.generation, std::move(*object));
+        return {};
+    }
+    cos::Dictionary* direct = dictionary_of(*root);
+    if (!direct) return std::unexpected(OrganizeError::no_page_tree());
+    cos::dict_set(*direct, "Pages", cos::Object(node));
+    return {};
+}
+
 // Writes the pages and the root; gives the reference each page is stored under.
 OrganizeResult<std::vector<cos::Reference>> write_tree(cos::Document& document,
                                                        std::span<const PageRef> pages) {
@@ -32,9 +50,15 @@ OrganizeResult<std::vector<cos::Reference>> write_tree(cos::Document& document,
 
     std::vector<cos::Reference> kids;
     kids.reserve(pages.size());
+    bool root_listed = false;
+    for (const PageRef& entry : pages) root_listed = root_listed || entry.reference == *root;
     std::unordered_set<std::uint64_t> listed;
     std::unordered_map<const void*, cos::Reference> pushed;
-    bool root_is_page = false;
+    const bool root_is_page = root_listed;
+    // Pages name the node that will be the root; a new one when the old
+    // root is a page.
+    const cos::Reference parent =
+        root_is_page ? cos::Reference{cos::add_object(document, cos::Object::null()), 0} : *root;
     for (const PageRef& entry : pages) {
         cos::Object page;
         cos::Reference stored = entry.reference;
@@ -45,8 +69,7 @@ OrganizeResult<std::vector<cos::Reference>> write_tree(cos::Document& document,
             auto loaded = editable_dictionary(document, entry.reference);
             if (!loaded) return std::unexpected(loaded.error());
             page = std::move(*loaded);
-            const bool is_root = entry.reference.number == root->number;
-            root_is_page = root_is_page || is_root;
+            const bool is_root = entry.reference == *root;
             // One object cannot stand at two places of a flat tree, nor be
             // both the root and its kid.
             if (is_root || !listed.insert(reference_key(entry.reference)).second) {
@@ -65,13 +88,20 @@ OrganizeResult<std::vector<cos::Reference>> write_tree(cos::Document& document,
             if (added) at->second = {cos::add_object(document, cos::clone_object(value)), 0};
             cos::dict_set(dict, key, cos::Object(at->second));
         }
-        cos::dict_set(dict, "Parent", cos::Object(*root));
+        cos::dict_set(dict, "Parent", cos::Object(parent));
         cos::set_object(document, stored.number, stored.generation, std::move(page));
         kids.push_back(stored);
     }
 
+    // A root that is itself one of the pages (perhaps the catalog too) is
+    // left as it is: a new node becomes the root.
+    const cos::Reference node_reference = parent;
     cos::Object node = cos::Object(cos::Dictionary{});
-    if (!root_is_page) {
+    if (root_is_page) {
+        if (auto pointed = point_catalog_at(document, node_reference); !pointed) {
+            return std::unexpected(pointed.error());
+        }
+    } else {
         auto loaded = editable_dictionary(document, *root);
         if (!loaded) return std::unexpected(loaded.error());
         node = std::move(*loaded);
@@ -84,7 +114,7 @@ OrganizeResult<std::vector<cos::Reference>> write_tree(cos::Document& document,
     cos::dict_set(dict, "Kids", cos::Object(std::move(array)));
     cos::dict_set(dict, "Count", cos::Object::integer(static_cast<std::int64_t>(kids.size())));
     for (std::string_view key : kRemovedFromRoot) cos::dict_remove(dict, key);
-    cos::set_object(document, root->number, root->generation, std::move(node));
+    cos::set_object(document, node_reference.number, node_reference.generation, std::move(node));
     return kids;
 }
 

@@ -220,8 +220,25 @@ TEST(WritePageTree, APagesEntryNamingAPageGetsANewRoot) {
     ASSERT_TRUE(pages);
     ASSERT_TRUE(write_page_tree(document, *pages));
     EXPECT_EQ(page_letters(document), "A");
-    EXPECT_EQ(node_text(document, 3).find("/L"), std::string::npos);
+    // The old root stays the page it was; a new node becomes the root.
+    auto root = page_tree_root(document);
+    ASSERT_TRUE(root);
+    EXPECT_NE(root->number, 3u);
+    EXPECT_EQ(node_text(document, 3), "<</Type /Page/L (A)/MediaBox [0 0 50 60]>>");
     save_and_compare(document);
+}
+
+TEST(WritePageTree, ACatalogThatIsItsOwnOnlyPageKeepsBeingTheCatalog) {
+    // An untyped catalog without kids whose /Pages names itself is a page.
+    cos::Document document = lettered_pages("A");
+    cos::Dictionary catalog;
+    cos::dict_set(catalog, "Pages", cos::Object(cos::Reference{1, 0}));
+    cos::set_object(document, 1, 0, std::move(catalog));
+    ASSERT_EQ(*count_pages(document), 1u);
+    const std::uint64_t first[] = {0};
+    ASSERT_TRUE(move_pages(document, first, 0));
+    EXPECT_EQ(*count_pages(document), 1u);
+    EXPECT_NE(page_tree_root(document)->number, 1u);
 }
 
 TEST(WritePageTree, FailsOnAPageThatIsNoDictionary) {
