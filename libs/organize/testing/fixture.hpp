@@ -109,7 +109,8 @@ inline std::vector<OraclePage> qpdf_pages(const cos::Bytes& bytes) {
     pdf.processMemoryFile("saved.pdf", reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<OraclePage> pages;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        OraclePage entry{"?"};
+        OraclePage entry;
+        entry.letter = "?";
         QPDFObjectHandle object = page.getObjectHandle();
         if (object.getKey("/L").isString()) entry.letter = object.getKey("/L").getStringValue();
         QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
