@@ -11,6 +11,8 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz harfbuzz-subset)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
+# XML: pugixml reads the packets that tests check; editing XMP is done as text.
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 
 # The engine and the interface.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

@@ -66,11 +66,12 @@ struct ReplacePages {
 struct SetPageBoxes {
     BoxChange change;
     Pages pages;
-    std::uint8_t box = 0;
+    BoxKind box = BoxKind::MediaBox;
 };
 struct SetPageTransitions {
     Pages pages;
-    PageTransition transition;
+    std::optional<PageTransition> transition;  // none: remove /Trans
+    std::optional<float> display_time;         // seconds; none: remove /Dur
 };
 struct SetInfo {
     std::string key;

@@ -14,7 +14,6 @@
 #include "engine/adapters/create.hpp"
 #include "engine/adapters/data_exchange.hpp"
 #include "engine/adapters/object_edit.hpp"
-#include "engine/adapters/organize.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/data_file.hpp"
 #include "engine/edit_geometry.hpp"
@@ -23,6 +22,11 @@
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
+#include "organize/document_info.hpp"
+#include "organize/initial_view.hpp"
+#include "organize/page_boxes.hpp"
+#include "organize/page_operations.hpp"
+#include "organize/transitions.hpp"
 
 namespace ts::engine {
 namespace {
@@ -47,9 +51,7 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
-    one_of<T, edits::DeletePages, edits::MovePages, edits::ReversePages, edits::InsertBlankPage,
-           edits::DuplicatePages, edits::SetPageBoxes, edits::SetPageTransitions,
-           edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
+    one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
            edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
            edits::AddMeasurement, edits::SetMeasurementScale, edits::AddComment, edits::AddStamp,
            edits::DeleteComment, edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
@@ -57,7 +59,7 @@ concept NotBuiltYet =
            edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
            edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
            edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
-           edits::DeleteField, edits::SetPagesTabOrder, edits::SetInitialView, edits::AutoTagText,
+           edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText,
            edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
            edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetDocumentJavaScript,
            edits::SetFieldScript, edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
@@ -70,7 +72,7 @@ concept NotBuiltYet =
            edits::Flatten, edits::FlattenFillSign>;
 
 template <class T>
-Result organize(const std::expected<T, OrganizeError>& result) {
+Result organized(const organize::OrganizeResult<T>& result) {
     if (result) return {};
     return fail(Kind::Organize, result.error().message());
 }
@@ -223,10 +225,31 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
     return std::visit(
         base::Overloaded{
             [&](const edits::RotatePages& rotate) -> Result {
-                return organize(rotate_pages(document, rotate.pages, rotate.degrees));
+                return organized(organize::rotate_pages(document, rotate.pages, rotate.degrees));
+            },
+            [&](const edits::MovePages& move) -> Result {
+                return organized(organize::move_pages(document, move.pages, move.to));
+            },
+            [&](const edits::ReversePages& reverse) -> Result {
+                return organized(organize::reverse_pages(document, reverse.pages));
+            },
+            [&](const edits::InsertBlankPage& blank) -> Result {
+                return organized(
+                    organize::insert_blank_page(document, blank.at, blank.width, blank.height));
+            },
+            [&](const edits::SetPageBoxes& boxes) -> Result {
+                return organized(
+                    organize::set_page_boxes(document, boxes.pages, boxes.box, boxes.change));
+            },
+            [&](const edits::SetPageTransitions& transitions) -> Result {
+                return organized(organize::set_page_transitions(
+                    document, transitions.pages, transitions.transition, transitions.display_time));
             },
             [&](const edits::SetInfo& info) -> Result {
-                return organize(set_document_info_fields(document, info.key, info.value));
+                return organized(organize::set_document_info_fields(document, info.key, info.value));
+            },
+            [&](const edits::SetInitialView& view) -> Result {
+                return organized(organize::set_initial_view(document, view.view));
             },
             // Both read their source document before the pages are taken.
             [&]<class Source>(const Source& source) -> Result

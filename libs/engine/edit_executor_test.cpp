@@ -201,9 +201,81 @@ TEST(EditExecutor, SetInfoAndRotateWrite) {
     auto odd = execute_edit(document, edits::RotatePages{{0}, 45}, context);
     ASSERT_FALSE(odd);
     EXPECT_EQ(odd.error().kind(), EngineError::Kind::Organize);
+    EXPECT_EQ(odd.error().message(), "rotation must be a multiple of 90 degrees");
     auto missing = execute_edit(document, edits::RotatePages{{7}, 90}, context);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), "page 8 does not exist");
+}
+
+// Each page-organisation edit reaches its routine: the saved file shows the
+// change to an independent reader, and a refused edit reports the routine's
+// own message.
+TEST(EditExecutor, PageOrganisationEditsWrite) {
+    QpdfOracle qpdf;
+    organize::PageTransition fade;
+    fade.style = "Fade";
+    organize::InitialView view;
+    view.page_layout = organize::PageLayout::TwoColumnLeft;
+    using Size = std::pair<double, double>;
+    // What the reread file shows: the page count, and the first two pages'
+    // sizes as drawn.
+    struct Case {
+        const char* name;
+        DocumentEdit edit;
+        std::vector<Size> sizes;
+        std::string in_file;  // also seen in qpdf's expanded output
+    };
+    const Case cases[] = {
+        {"move", edits::MovePages{{1}, 0}, {{612, 792}, {200, 100}}, ""},
+        {"reverse", edits::ReversePages{{0, 1}}, {{612, 792}, {200, 100}}, ""},
+        {"blank page", edits::InsertBlankPage{1, 250, 300}, {{200, 100}, {250, 300}, {612, 792}},
+         ""},
+        {"crop",
+         edits::SetPageBoxes{{BoxChange::Kind::Margins, {10, 10, 10, 10}}, {1}, BoxKind::CropBox},
+         {{200, 100}, {592, 772}}, ""},
+        {"transition", edits::SetPageTransitions{{0}, fade, 2.0f}, {{200, 100}, {612, 792}},
+         "/S /Fade"},
+        {"initial view", edits::SetInitialView{view}, {{200, 100}, {612, 792}},
+         "/PageLayout /TwoColumnLeft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cos::Document document = load(two_pages());
+        EditContext context;
+        auto done = execute_edit(document, c.edit, context);
+        ASSERT_TRUE(done) << done.error().message();
+        const std::string file = saved(document);
+        EXPECT_TRUE(qpdf.run(file, "--check"));
+        const cos::Document reread = load(file);
+        std::vector<Size> sizes;
+        for (const cos::PageEntry& page : cos::collect_pages(reread)) {
+            sizes.push_back(cos::page_display_size(page.dict, reread));
+        }
+        EXPECT_EQ(sizes, c.sizes);
+        cos::testing::QpdfTool tool;
+        auto expanded = tool.transform(file, "--qdf --object-streams=disable");
+        ASSERT_TRUE(expanded);
+        EXPECT_NE(expanded->find(c.in_file), std::string::npos);
+    }
+
+    cos::Document document = load(two_pages());
+    EditContext context;
+    const auto refused = [&](const DocumentEdit& edit) {
+        auto result = execute_edit(document, edit, context);
+        EXPECT_FALSE(result);
+        return result ? std::string() : result.error().message();
+    };
+    EXPECT_EQ(refused(edits::ReversePages{{1}}), "reversing needs at least two pages");
+    EXPECT_EQ(refused(edits::InsertBlankPage{0, -5, 100}),
+              "a blank page needs a width and height of at least 1 point");
+    EXPECT_EQ(refused(edits::SetPageBoxes{{}, {0}, BoxKind::MediaBox}),
+              "the media box can't be removed");
+    EXPECT_EQ(refused(edits::SetPageTransitions{{0}, std::nullopt, -1.0f}),
+              "the display time must be zero or more seconds");
+    organize::InitialView far;
+    far.open_page = 5;
+    EXPECT_EQ(refused(edits::SetInitialView{far}), "page 6 does not exist");
+    EXPECT_TRUE(document.changed_objects.empty());
 }
 
 TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {

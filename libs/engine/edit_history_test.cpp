@@ -97,7 +97,7 @@ TEST(ApplyEdit, RefusedEditsChangeNothing) {
     };
     const Case cases[] = {
         {edits::RemoveSecurity{}, "the document isn't protected"},
-        {edits::SetInfo{"", "x"}, "the information key is empty"},
+        {edits::SetInfo{"", "x"}, "a custom property needs a name"},
     };
     for (const Case& c : cases) {
         const auto refused = apply_to_document(fixture.engine, fixture.id, c.edit);

@@ -118,7 +118,7 @@ HistoryLabel history_label(const DocumentEdit& edit) {
                 return by_count(e.pages.size(), "Replace page", "Replace pages");
             },
             [](const SetPageBoxes& e) {
-                if (e.box == 1) return by_count(e.pages.size(), "Crop page", "Crop pages");
+                if (e.box == BoxKind::CropBox) return by_count(e.pages.size(), "Crop page", "Crop pages");
                 return plain("Set page boxes");
             },
             [](const SetPageTransitions&) { return plain("Set page transitions"); },

@@ -128,8 +128,8 @@ TEST(HistoryLabel, PayloadChoosesTheForm) {
     const std::vector<LabelCase> cases = {
         {edits::RotatePages{{3}, 90}, "Rotate page", {}, "Rotate page"},
         {edits::RotatePages{{1, 2}, 90}, "Rotate pages", {}, "Rotate pages"},
-        {edits::SetPageBoxes{{}, {0}, 1}, "Crop page", {}, "Crop page"},
-        {edits::SetPageBoxes{{}, {0, 1}, 1}, "Crop pages", {}, "Crop pages"},
+        {edits::SetPageBoxes{{}, {0}, BoxKind::CropBox}, "Crop page", {}, "Crop page"},
+        {edits::SetPageBoxes{{}, {0, 1}, BoxKind::CropBox}, "Crop pages", {}, "Crop pages"},
         {edits::SetInfo{"Title", "x"}, "Change Title", {}, "Change Title"},
         {edits::SetInfo{"title", "x"}, "Change title", "title", "Change {key}"},
         {edits::FillField{"a{b}c", {}}, "Fill in a{b}c", "a{b}c", "Fill in {name}"},

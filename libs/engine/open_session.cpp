@@ -10,13 +10,14 @@
 #include "cos/open.hpp"
 #include "cos/writer.hpp"
 #include "crypt/password_forms.hpp"
-#include "engine/adapters/organize.hpp"
 #include "engine/added_items_cache.hpp"
 #include "engine/clock.hpp"
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
+#include "organize/page_refs.hpp"
+#include "organize/rebuild_page_tree.hpp"
 
 namespace ts::engine {
 
@@ -170,12 +171,10 @@ void run_opening_scripts(OpenState& state, const OpenContext& context, const Sav
 
 void check_page_tree(OpenState& state, const SaveContext& save) {
     if (!state.document || state.summary.pages.empty()) return;
-    const std::expected<std::uint64_t, OrganizeError> counted = count_pages(*state.document);
+    const organize::OrganizeResult<std::uint64_t> counted = organize::count_pages(*state.document);
     if (counted && *counted > 0) return;
-    std::expected<cos::Document, OrganizeError> rebuilt =
-        rebuild_page_tree(cos::copy_document(*state.document));
-    if (!rebuilt) return;
-    const std::expected<std::uint64_t, OrganizeError> found = count_pages(*rebuilt);
+    cos::Document rebuilt = cos::copy_document(*state.document);
+    const organize::OrganizeResult<std::uint64_t> found = organize::rebuild_page_tree(rebuilt);
     if (!found || *found == 0) return;
     const std::vector<SignatureInfo> signatures =
         verify_signatures_untrusted(*state.document, state.bytes);
@@ -184,7 +183,7 @@ void check_page_tree(OpenState& state, const SaveContext& save) {
         return;
     }
     const std::shared_ptr<const std::vector<std::string>> earlier = state.document->warnings;
-    if (adopt(state, save, *rebuilt)) return;
+    if (adopt(state, save, rebuilt)) return;
     std::vector<std::string> warnings = *earlier;
     warnings.insert(warnings.end(), state.document->warnings->begin(),
                     state.document->warnings->end());

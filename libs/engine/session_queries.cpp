@@ -12,6 +12,8 @@
 #include "base/white_space.hpp"
 #include "cos/snapshot.hpp"
 #include "engine/adapters/a11y.hpp"
+#include "organize/document_info.hpp"
+#include "organize/initial_view.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/text_checks.hpp"
 
@@ -95,9 +97,10 @@ std::uint64_t count_redaction_marks(const Session& session) {
                       [](const inspect::InspectComment& c) { return c.subtype == "Redact"; }));
 }
 
-std::vector<PageBoxes> page_boxes(const Session& session) {
+std::vector<organize::PageBoxes> page_boxes(const Session& session) {
     if (!session.document) return {};
-    return read_page_boxes(*session.document).value_or(std::vector<PageBoxes>{});
+    return organize::read_page_boxes(*session.document)
+        .value_or(std::vector<organize::PageBoxes>{});
 }
 
 std::vector<std::string> repair_log(const Session& session) {
@@ -170,8 +173,9 @@ std::expected<ExportedImage, std::string> save_image_as(const Session& session, 
 }
 
 std::string document_title(const Session& session) {
-    if (session.document && display_doc_title(*session.document)) {
-        const std::string title = read_document_info(*session.document, "Title").value_or("");
+    if (session.document && organize::display_doc_title(*session.document)) {
+        const std::string title =
+            organize::document_info_text(*session.document, "Title").value_or("");
         const std::string_view trimmed = base::trim_white_space(title);
         if (is_real_title(trimmed)) return std::string(trimmed);
     }
@@ -182,21 +186,21 @@ std::expected<DocumentEdit, std::string> accessibility_fix_edit(
     const Session& session, std::uint32_t finding, std::optional<std::string_view> text) {
     const std::string given(base::trim_white_space(text.value_or("")));
     const InitialView view =
-        session.document ? read_initial_view(*session.document) : InitialView{};
+        session.document ? organize::read_initial_view(*session.document) : InitialView{};
     switch (finding) {
         case 4: {
             if (given.empty()) {
                 return std::unexpected("give the document language (for example en-US)");
             }
             edits::SetInitialView edit{view};
-            edit.view.language = given;
+            edit.view.lang = given;
             return DocumentEdit(std::move(edit));
         }
         case 5: {
             std::string title = given;
             if (title.empty() && session.document) {
                 const std::string info =
-                    read_document_info(*session.document, "Title").value_or("");
+                    organize::document_info_text(*session.document, "Title").value_or("");
                 title = base::trim_white_space(info);
             }
             if (title.empty()) {

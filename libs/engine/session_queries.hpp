@@ -13,7 +13,7 @@
 #include "engine/adapters/export.hpp"
 #include "engine/adapters/measure.hpp"
 #include "engine/adapters/object_edit.hpp"
-#include "engine/adapters/organize.hpp"
+#include "organize/page_boxes.hpp"
 #include "engine/adapters/text_edit.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
@@ -40,7 +40,7 @@ std::uint64_t count_redaction_marks(const Session& session);
 inline constexpr std::string_view kUnreadableDocument = "the document can't be read";
 
 // Empty when not editable or unreadable.
-std::vector<PageBoxes> page_boxes(const Session& session);
+std::vector<organize::PageBoxes> page_boxes(const Session& session);
 // The repairs made while opening and the warnings added since.
 std::vector<std::string> repair_log(const Session& session);
 // Empty when not editable or on any error.

@@ -161,8 +161,8 @@ TEST(AccessibilityFix, TitleLanguageAndTabOrder) {
     ASSERT_TRUE(language.has_value());
     const auto* view = language->as<edits::SetInitialView>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->view.language, "de-DE");
-    EXPECT_EQ(view->view.page_layout, "TwoColumnLeft");
+    EXPECT_EQ(view->view.lang, "de-DE");
+    EXPECT_EQ(view->view.page_layout, organize::PageLayout::TwoColumnLeft);
     EXPECT_FALSE(view->view.display_doc_title);
     EXPECT_EQ(accessibility_fix_edit(session, 4, " ").error(),
               "give the document language (for example en-US)");
@@ -283,7 +283,7 @@ TEST(PageQueries, BoxesAndRepairLog) {
     const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf({trimmed, plain});
     Session session = open_test_session({bytes.begin(), bytes.end()}, std::nullopt);
     ASSERT_TRUE(session.document.has_value());
-    const std::vector<PageBoxes> boxes = page_boxes(session);
+    const std::vector<organize::PageBoxes> boxes = page_boxes(session);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].media, (cos::Rect{0, 0, 300, 200}));
     EXPECT_EQ(boxes[0].crop, (cos::Rect{10, 10, 290, 190}));

@@ -10,8 +10,8 @@
 
 #include "base/white_space.hpp"
 #include "cos/incremental_save.hpp"
-#include "engine/adapters/organize.hpp"
 #include "engine/added_items_cache.hpp"
+#include "organize/document_info.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
 #include "forms/field_tree.hpp"
@@ -87,7 +87,10 @@ void refresh_info(Session& session, const cos::SharedBytes& bytes) {
     summary.keywords = document_info_text(document, "Keywords");
     summary.creator = document_info_text(document, "Creator");
     summary.producer = document_info_text(document, "Producer");
-    summary.custom_info = info_entries(document);
+    summary.custom_info.clear();
+    for (organize::CustomProperty& property : organize::custom_properties(document)) {
+        summary.custom_info.emplace_back(std::move(property.name), std::move(property.value));
+    }
     summary.file_size = bytes->size();
     if (!session.signatures->empty()) revalidate_signatures(session, bytes);
     session.file_bytes = bytes;

@@ -5,7 +5,7 @@
 #include "cos/open.hpp"
 #include "crypt/security_handler.hpp"
 #include "engine/adapters/data_exchange.hpp"
-#include "engine/adapters/organize.hpp"
+#include "organize/page_refs.hpp"
 
 namespace ts::engine {
 namespace {
@@ -72,7 +72,7 @@ std::optional<std::uint64_t> count_pages_in_bytes(const cos::SharedBytes& bytes,
     auto document = parse_source(bytes, password);
     if (!document) return std::nullopt;
     try {
-        auto count = count_pages(*document);
+        auto count = organize::count_pages(*document);
         if (!count) return std::nullopt;
         return *count;
     } catch (...) {

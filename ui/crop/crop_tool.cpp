@@ -117,7 +117,8 @@ void camera_step(PageStepContext& step, const PointerFacts& f) {
 }  // namespace
 
 engine::DocumentEdit crop_page_edit(std::uint64_t page, const std::array<double, 4>& rect) {
-    return engine::DocumentEdit{engine::edits::SetPageBoxes{{1, rect}, {page}, kCropBox}};
+    return engine::DocumentEdit{engine::edits::SetPageBoxes{
+        {engine::BoxChange::Kind::Rectangle, rect}, {page}, engine::BoxKind::CropBox}};
 }
 
 CameraCorners placed_corners(std::uint64_t page, ViewSize size) {

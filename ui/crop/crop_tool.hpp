@@ -17,7 +17,6 @@ namespace ts::ui {
 inline constexpr float kMinCropSide = 4.0f;       // screen points
 inline constexpr float kCornerGrabDistance = 12.0f;  // screen points
 inline constexpr float kCornerInset = 0.05f;      // of the page's width and height
-inline constexpr std::uint8_t kCropBox = 1;
 
 // The page-boxes edit cropping the page to the PDF rectangle.
 engine::DocumentEdit crop_page_edit(std::uint64_t page, const std::array<double, 4>& rect);

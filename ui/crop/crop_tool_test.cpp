@@ -67,8 +67,8 @@ TEST_F(CropTool, DragsOfLessThanFourPointsCropNothing) {
     frames.drag_via({50, 360}, {60, 380}, {54, 364});  // on page 1
     ASSERT_NE(crop(), nullptr);
     EXPECT_EQ(crop()->pages, (engine::Pages{1}));
-    EXPECT_EQ(crop()->box, kCropBox);
-    EXPECT_EQ(crop()->change.mode, 1);
+    EXPECT_EQ(crop()->box, engine::BoxKind::CropBox);
+    EXPECT_EQ(crop()->change.kind, engine::BoxChange::Kind::Rectangle);
     const std::array<double, 4> expected{50, 246, 54, 250};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(crop()->change.values[i], expected[i], 1e-3);
 }

@@ -71,6 +71,11 @@
 #   comments  a page whose square, highlight, text box, ink and note carry no
 #             appearance: the program draws them at open, and the window
 #             shows the square's red border and the yellow highlight
+#   organize  a page with a wide red bar turned by "Rotate pages clockwise"
+#             (the bar stands tall), cropped by a drag of the crop tool round
+#             the bar, and a page added by "Insert blank page"; saved, the
+#             file is sound to qpdf with two pages, the first turned and
+#             cropped
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1399,6 +1404,83 @@ trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-comments.png"
   ((red > 2000)) || fail "the square's red border: $red red pixels"
   ((yellow > 10000)) || fail "the highlight: $yellow yellow pixels"
+# Drags with the left button from one point to another in steps, so that
+# the toolkit sees a drag: drag_from_to <x0> <y0> <x1> <y1>
+drag_from_to() {
+  xdotool mousemove "$1" "$2"; sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  local step
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $(($1 + ($3 - $1) * step / 6)) $(($2 + ($4 - $2) * step / 6)); sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1
+}
+
+# Runs the palette's first row for a query: palette_command <query>
+palette_command() {
+  open_palette "$1"
+  click_at $((X + WIDTH / 2)) $((Y + 158))
+  sleep 0.5
+}
+
+check_organize() {
+  mkdir -p "$work/docs"
+  write_pdf "$work/docs/o.pdf" 600 800 "1 0 0 rg 100 600 400 100 re f"
+  start_with "$work/docs/o.pdf"
+  wait_for_title "$app" "o.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local w=0 h=0
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${w:-0} > 3 * ${h:-1} )) && break
+    sleep 0.5
+  done
+  (( ${w:-0} > 3 * ${h:-1} )) || fail "no upright red bar: ${w}x${h}"
+
+  palette_command "rotate pages clockwise"
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${h:-0} > 3 * ${w:-1} )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-organize-rotated.png"
+  (( ${h:-0} > 3 * ${w:-1} )) || fail "Rotate pages clockwise left the bar at ${w}x${h}"
+
+  # The crop tool, and a drag 20 pixels round the standing bar.
+  palette_command "crop pages"
+  local bx by
+  read -r bx by w h <<<"$(colour_box "#FF0000")"
+  [[ -n $bx ]] || fail "no red bar to crop round"
+  drag_from_to $((bx - 20)) $((by - 20)) $((bx + w + 20)) $((by + h + 20))
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-organize-cropped.png"
+  xdotool key --window "$window" Escape
+
+  palette_command "insert blank page"
+  sleep 1
+  # The next page is the new one: the lower part of the view turns plain
+  # white.
+  hold_key Right
+  local blank=""
+  for _ in $(seq 20); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    blank=$(unique_colour $((X + 100)) $((Y + 600)) 1200 250)
+    [[ $blank == "#FFFFFF" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-organize-blank.png"
+  expect_eq "the page after the cropped one" "$blank" "#FFFFFF"
+
+  save_and_wait "saved $work/docs/o.pdf"
+  qpdf --check "$work/docs/o.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  expect_eq "pages of the saved file" "$(qpdf --show-npages "$work/docs/o.pdf")" 2
+  qpdf --qdf --object-streams=disable "$work/docs/o.pdf" "$work/qdf.pdf" 2>/dev/null
+  grep -q '/Rotate 90' "$work/qdf.pdf" || fail "the saved file has no turned page"
+  grep -q '/CropBox' "$work/qdf.pdf" || fail "the saved file has no cropped page"
 }
 
 case $check in
@@ -1433,6 +1515,7 @@ case $check in
   slow) check_slow ;;
   watermark) check_watermark ;;
   comments) check_comments ;;
+  organize) check_organize ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

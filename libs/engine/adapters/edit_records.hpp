@@ -10,6 +10,9 @@
 
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
+#include "organize/initial_view.hpp"
+#include "organize/page_boxes.hpp"
+#include "organize/transitions.hpp"
 
 namespace ts::engine {
 
@@ -22,21 +25,10 @@ struct Point {
 using Rect = cos::Rect;
 
 // Page organisation.
-struct BoxChange {
-    std::uint8_t mode = 0;  // 0 remove, 1 rectangle, 2 margins
-    std::array<double, 4> values{};
-};
-struct PageTransition {
-    std::string style;
-    double duration = 1.0;
-};
-struct InitialView {
-    std::optional<std::string> page_layout;
-    std::optional<std::string> page_mode;
-    std::optional<std::uint64_t> open_page;
-    std::optional<std::string> language;  // the catalog's /Lang
-    bool display_doc_title = false;       // ViewerPreferences /DisplayDocTitle
-};
+using organize::BoxChange;
+using organize::BoxKind;
+using organize::InitialView;
+using organize::PageTransition;
 
 // Comments, links and measurements.
 struct CommentStyle {

@@ -1,0 +1,2 @@
+ts_add_fuzzer(organize_pages ${CMAKE_CURRENT_SOURCE_DIR}/organize_pages.cpp LIBS ts_organize)
+ts_add_fuzzer(xmp_packet ${CMAKE_CURRENT_SOURCE_DIR}/xmp_packet.cpp LIBS ts_organize)

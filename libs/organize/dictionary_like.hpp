@@ -1,0 +1,17 @@
+#pragma once
+// A stream counts as its dictionary wherever organize reads or edits a
+// dictionary; its data stays as it was when the object is stored again.
+#include "cos/document.hpp"
+#include "organize/organize_error.hpp"
+
+namespace ts::organize {
+
+const cos::Dictionary* dictionary_of(const cos::Object& object);
+cos::Dictionary* dictionary_of(cos::Object& object);
+
+// A copy of object `reference.number` to edit and store again, or the
+// not-a-dictionary error for that reference.
+OrganizeResult<cos::Object> editable_dictionary(const cos::Document& document,
+                                                cos::Reference reference);
+
+}  // namespace ts::organize
