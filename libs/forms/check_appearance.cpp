@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <span>
 
-#include "cos/stream.hpp"
+#include "forms/form_xobject.hpp"
 #include "forms/names.hpp"
 
 namespace ts::forms {
@@ -71,18 +70,6 @@ std::string filled_polygon(const std::vector<std::pair<double, double>>& points)
         content += i == 0 ? " m " : " l ";
     }
     return content + "h f\n";
-}
-
-cos::Reference add_form_xobject(cos::Document& document, const FormGeometry& geometry,
-                                std::string_view content) {
-    cos::Dictionary dict;
-    cos::dict_set(dict, "Type", cos::Object::name("XObject"));
-    cos::dict_set(dict, "Subtype", cos::Object::name("Form"));
-    set_form_geometry(dict, geometry);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    cos::Stream stream = cos::new_flate_stream(
-        std::move(dict), std::span<const std::uint8_t>(bytes, content.size()));
-    return {cos::add_object(document, cos::Object(std::move(stream))), 0};
 }
 
 cos::Dictionary build_check_appearance(cos::Document& document, const FieldWidget& widget,

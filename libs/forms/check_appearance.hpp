@@ -17,10 +17,6 @@ namespace ts::forms {
 cos::Dictionary build_check_appearance(cos::Document& document, const FieldWidget& widget,
                                        FieldKind kind, std::string_view on_state);
 
-// Stores `content` as a new Flate-compressed Form XObject of that geometry.
-cos::Reference add_form_xobject(cos::Document& document, const FormGeometry& geometry,
-                                std::string_view content);
-
 // A black closed polygon through the points, filled by the non-zero rule.
 std::string filled_polygon(const std::vector<std::pair<double, double>>& points);
 
