@@ -222,7 +222,10 @@ TEST(BuildTextAppearance, ResourceFonts) {
                 ->as_dict();
         const cos::Object* font = cos::dict_get(*fonts, c.resource);
         ASSERT_NE(font, nullptr) << c.name;
-        if (c.resource == "F1") EXPECT_EQ(font->as_ref()->number, 4u) << c.name;
+        if (c.resource == "F1") {
+            ASSERT_NE(font->as_ref(), nullptr) << c.name;
+            EXPECT_EQ(font->as_ref()->number, 4u) << c.name;
+        }
         EXPECT_EQ(ap.undrawn, c.undrawn) << c.name;
     }
     // A DA font with no /DR entry draws with Helvetica.
