@@ -219,7 +219,9 @@ TEST(NeedAppearances, FlagAndPdfaDeclaration) {
         EXPECT_EQ(need_appearances(document), c.before) << c.name;
         ASSERT_TRUE(set_need_appearances(document)) << c.name;
         EXPECT_EQ(need_appearances(document), c.after) << c.name;
-        if (c.before || !c.after) EXPECT_TRUE(document.changed_objects.empty()) << c.name;
+        if (c.before || !c.after) {
+            EXPECT_TRUE(document.changed_objects.empty()) << c.name;
+        }
     }
     FormPdf pdf;
     pdf.object(1, "<< /Type /Catalog /AcroForm 3 0 R >>");

@@ -1,6 +1,6 @@
 #pragma once
-// Renders one appearance form through MuPDF on a page of the form's size, so
-// tests can see where it draws: one grey byte per pixel, top row first.
+// Renders pages, or one appearance form on a page of the form's size, through
+// MuPDF, so tests can see where it draws: one grey byte per pixel, top row first.
 #include <fmt/format.h>
 #include <mupdf/fitz.h>
 
@@ -31,30 +31,8 @@ struct Rendered {
     }
 };
 
-inline Rendered render_form(const cos::Stream& form, double width, double height, double scale) {
-    cos::Bytes object;
-    (void)cos::write_indirect_object(4, 0, cos::Object(form), object);
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    auto add = [&](std::string body) {
-        offsets.push_back(pdf.size());
-        pdf += body;
-    };
-    add("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
-    add("2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n");
-    add(
-        fmt::format("3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] /Resources << "
-                    "/XObject << /A 4 0 R >> >> /Contents 5 0 R >>\nendobj\n",
-                    width, height));
-    add(std::string(object.begin(), object.end()));
-    const std::string content = "/A Do\n";
-    add(fmt::format("5 0 obj\n<< /Length {} >>\nstream\n{}\nendstream\nendobj\n", content.size(),
-                    content));
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 6\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) pdf += fmt::format("{:010} 00000 n \n", offset);
-    pdf += fmt::format("trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", xref);
-
+// The first page of a PDF file with its annotations, as MuPDF draws it.
+inline Rendered render_pdf_page(const std::string& pdf, double scale) {
     Rendered result;
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
@@ -80,6 +58,33 @@ inline Rendered render_form(const cos::Stream& form, double width, double height
     fz_drop_buffer(ctx, buffer);
     fz_drop_context(ctx);
     return result;
+}
+
+inline Rendered render_form(const cos::Stream& form, double width, double height, double scale) {
+    cos::Bytes object;
+    (void)cos::write_indirect_object(4, 0, cos::Object(form), object);
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    auto add = [&](std::string body) {
+        offsets.push_back(pdf.size());
+        pdf += body;
+    };
+    add("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    add("2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n");
+    add(
+        fmt::format("3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] /Resources << "
+                    "/XObject << /A 4 0 R >> >> /Contents 5 0 R >>\nendobj\n",
+                    width, height));
+    add(std::string(object.begin(), object.end()));
+    const std::string content = "/A Do\n";
+    add(fmt::format("5 0 obj\n<< /Length {} >>\nstream\n{}\nendstream\nendobj\n", content.size(),
+                    content));
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 6\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) pdf += fmt::format("{:010} 00000 n \n", offset);
+    pdf += fmt::format("trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", xref);
+
+    return render_pdf_page(pdf, scale);
 }
 
 }  // namespace ts::forms::testing
