@@ -158,20 +158,14 @@ NewAppearance widget_appearance(cos::Document& document, const FormField& field,
 }  // namespace
 
 std::expected<void, FormError> regenerate_field_appearance(
-    cos::Document& document, std::string_view name, std::optional<std::size_t> widget_index) {
-    const FormFields form = read_form_fields(document);
-    const auto field = std::find_if(form.fields.begin(), form.fields.end(),
-                                    [&](const FormField& f) { return f.name == name; });
-    if (field == form.fields.end())
-        return std::unexpected(FormError::no_such_field(std::string(name)));
-
+    cos::Document& document, const FormField& field, std::optional<std::size_t> widget_index) {
     bool any_undrawn = false;
-    for (std::size_t i = 0; i < field->widgets.size(); ++i) {
+    for (std::size_t i = 0; i < field.widgets.size(); ++i) {
         if (widget_index && *widget_index != i) continue;
-        const FieldWidget& widget = field->widgets[i];
+        const FieldWidget& widget = field.widgets[i];
         // A widget placed nowhere drawable keeps what it has.
         if (!rect_is_finite(widget.rect)) continue;
-        NewAppearance fresh = widget_appearance(document, *field, widget);
+        NewAppearance fresh = widget_appearance(document, field, widget);
         cos::Dictionary merged =
             merge_appearance_dictionary(document, widget.object.number, fresh.ap);
         auto stored = change_dictionary(document, widget.object, [&](cos::Dictionary& dict) {
@@ -183,6 +177,17 @@ std::expected<void, FormError> regenerate_field_appearance(
     }
     if (any_undrawn) return set_need_appearances(document);
     return {};
+}
+
+std::expected<void, FormError> regenerate_field_appearance(
+    cos::Document& document, std::string_view name, std::optional<std::size_t> widget_index) {
+    const FormFields form = read_form_fields(document);
+    const auto field = std::find_if(form.fields.begin(), form.fields.end(),
+                                    [&](const FormField& f) { return f.name == name; });
+    if (field == form.fields.end()) {
+        return std::unexpected(FormError::no_such_field(std::string(name)));
+    }
+    return regenerate_field_appearance(document, *field, widget_index);
 }
 
 }  // namespace ts::forms

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cos/document.hpp"
+#include "forms/field_model.hpp"
 #include "forms/form_error.hpp"
 
 namespace ts::forms {
@@ -16,6 +17,12 @@ namespace ts::forms {
 // when a widget could not draw a character.
 std::expected<void, FormError> regenerate_field_appearance(
     cos::Document& document, std::string_view name,
+    std::optional<std::size_t> widget_index = std::nullopt);
+
+// The same for a field of a form model already read, so that callers
+// regenerating many fields read the form once.
+std::expected<void, FormError> regenerate_field_appearance(
+    cos::Document& document, const FormField& field,
     std::optional<std::size_t> widget_index = std::nullopt);
 
 }  // namespace ts::forms
