@@ -86,14 +86,31 @@ ChosenFont standard_font() {
     return {{FontChoice::Standard{}}, "Helv", cos::Object(std::move(font))};
 }
 
+// The dictionary an entry holds, directly or through a reference; `held`
+// keeps a referenced object alive. Nothing is copied: the AcroForm of a
+// large form holds every field in /Fields.
+const cos::Dictionary* entry_dictionary(const cos::Document& document, const cos::Dictionary* in,
+                                        std::string_view key, cos::SharedObject& held) {
+    const cos::Object* value = in ? cos::dict_get(*in, key) : nullptr;
+    if (!value) return nullptr;
+    if (const cos::Reference* ref = value->as_ref()) {
+        held = cos::get_object(document, ref->number);
+        return held ? dictionary_of(*held) : nullptr;
+    }
+    return dictionary_of(*value);
+}
+
 // The default-resources font the DA names, when it can be used.
 std::optional<ChosenFont> resource_font(const cos::Document& document, const std::string& name) {
-    const auto acroform = find_acroform(document);
-    const cos::Object* dr = acroform ? cos::dict_get(*acroform, "DR") : nullptr;
-    const auto dr_dict = dr ? cos::resolve_dict(document, *dr) : std::nullopt;
-    const cos::Object* fonts = dr_dict ? cos::dict_get(*dr_dict, "Font") : nullptr;
-    const auto font_dict = fonts ? cos::resolve_dict(document, *fonts) : std::nullopt;
-    const cos::Object* entry = font_dict ? cos::dict_get(*font_dict, name) : nullptr;
+    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
+    if (!root) return std::nullopt;
+    const cos::SharedObject catalog = cos::get_object(document, root->number);
+    cos::SharedObject held_form, held_dr, held_fonts;
+    const cos::Dictionary* form = entry_dictionary(
+        document, catalog ? dictionary_of(*catalog) : nullptr, "AcroForm", held_form);
+    const cos::Dictionary* dr = entry_dictionary(document, form, "DR", held_dr);
+    const cos::Dictionary* fonts = entry_dictionary(document, dr, "Font", held_fonts);
+    const cos::Object* entry = fonts ? cos::dict_get(*fonts, name) : nullptr;
     if (!entry) return std::nullopt;
     const cos::SharedObject value = cos::resolve_object(document, *entry);
     const cos::Dictionary* dict = value ? dictionary_of(*value) : nullptr;
