@@ -8,6 +8,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,14 @@ cos::Document open(const std::string& file) {
 
 void regenerate_all(benchmark::State& state, const std::string& file) {
     std::size_t widgets = 0;
+    std::optional<cos::Document> opened;
     for (auto _ : state) {
+        // Opening and dropping the document are left out, as for MuPDF below.
         state.PauseTiming();
-        cos::Document document = open(file);
+        opened.reset();
+        opened = open(file);
         state.ResumeTiming();
+        cos::Document& document = *opened;
         const forms::FormFields form = forms::read_form_fields(document);
         widgets = 0;
         for (const forms::FormField& field : form.fields) {
