@@ -51,9 +51,9 @@ std::string form_file(int fields, const std::string& text_value, std::uint32_t t
     }
     for (int i = 0; i < fields; ++i) {
         const double y = 700 - (i % 100) * 6;
-        const std::string kind =
-            i % 2 == 0 ? fmt::format("/FT /Tx /Ff {} /V ({})", text_flags, text_value)
-                       : std::string("/FT /Btn /V /Yes /AS /Yes");
+        const std::string kind = i % 2 == 0
+                                     ? fmt::format("/FT /Tx /Ff {} /V ({})", text_flags, text_value)
+                                     : std::string("/FT /Btn /V /Yes /AS /Yes");
         object(1000 + i,
                fmt::format("<< /Type /Annot /Subtype /Widget /T (field{}) /Rect [{} {} {} {}] "
                            "/MK << /BC [0] >> {} >>",
