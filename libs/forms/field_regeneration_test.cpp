@@ -9,6 +9,8 @@
 #include "forms/need_appearances.hpp"
 #include "forms/testing/form_pdf.hpp"
 #include "forms/testing/render_form.hpp"
+#include "render/page_renderer.hpp"
+#include "render/testing/mupdf_reference.hpp"
 
 namespace ts::forms {
 namespace {
@@ -84,6 +86,32 @@ TEST(RegenerateFieldAppearance, EveryKindDrawsInsideItsRect) {
         inside += dark;
     }
     EXPECT_EQ(page.dark_in(0, 0, 200, 200, kScale), inside) << "ink outside the widgets";
+
+    // Our renderer draws the regenerated widgets as MuPDF does.
+    const std::vector<std::uint8_t> file(saved->begin(), saved->end());
+    render::fixtures::MupdfReference reference(file);
+    render::PageRenderer renderer =
+        render::new_page_renderer(std::make_shared<const std::vector<std::uint8_t>>(file), {});
+    for (float scale : {1.0f, 2.0f}) {
+        const render::RenderResult ours =
+            render::run_render_request(renderer, {0, 0, render::WholePage{}, scale, false, false});
+        ASSERT_FALSE(ours.error) << *ours.error;
+        const render::fixtures::ReferenceRaster theirs = reference.render(0, scale);
+        ASSERT_EQ(ours.width, static_cast<std::uint32_t>(theirs.width));
+        ASSERT_EQ(ours.height, static_cast<std::uint32_t>(theirs.height));
+        int max_difference = 0;
+        for (std::size_t i = 0; i < ours.pixels.size(); ++i) {
+            // MuPDF draws unsigned signature fields its own way, not from /AP.
+            const double x = (static_cast<double>(i % ours.width) + 0.5) / scale;
+            const double y = 200 - (static_cast<double>(i / ours.width) + 0.5) / scale;
+            if (x >= 119 && x <= 191 && y >= 89 && y <= 111) continue;
+            const render::Rgba p = ours.pixels[i];
+            const std::uint8_t* q = theirs.rgb.data() + i * 3;
+            max_difference = std::max(
+                {max_difference, std::abs(p.r - q[0]), std::abs(p.g - q[1]), std::abs(p.b - q[2])});
+        }
+        EXPECT_LE(max_difference, 2) << "scale " << scale;
+    }
 }
 
 TEST(RegenerateFieldAppearance, UndrawableCaptionAsksForAppearancesOnce) {
