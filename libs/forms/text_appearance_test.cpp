@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "cos/stream.hpp"
 #include "forms/testing/form_pdf.hpp"
 #include "forms/testing/render_form.hpp"
@@ -258,6 +260,38 @@ TEST(BuildTextAppearance, ListBoxRowsAndHighlight) {
     past.field.default_appearance = "/Helv 10 Tf 0 g";
     EXPECT_EQ(text_part(content_of(build(past, {"a"}).stream)),
               "BT\n/Helv 10 Tf\n0 g\nET\nQ\nEMC\n");
+}
+
+TEST(BuildTextAppearance, MalformedEntriesFallBack) {
+    struct Case {
+        std::string name;
+        std::string entries;
+        std::uint32_t flags;
+        std::optional<std::uint64_t> max_len;
+        std::array<double, 4> rect;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"huge quadding", "/Q 1e300", 0, std::nullopt, {0, 0, 100, 20}},
+        {"quadding by reference to nothing", "/Q 99 0 R", 0, std::nullopt, {0, 0, 100, 20}},
+        {"delimiter in the font name", "/DA (/F\(1 0 Tf 0 g)", 0, std::nullopt, {0, 0, 100, 20}},
+        {"DA of another kind", "/DA 5", 0, std::nullopt, {0, 0, 100, 20}},
+        {"huge comb", "", kFlagComb, std::numeric_limits<std::uint64_t>::max(), {0, 0, 100, 20}},
+        {"empty box", "", kFlagMultiline, std::nullopt, {5, 5, 5, 5}},
+        {"infinite box", "", 0, std::nullopt, {0, 0, inf, 20}},
+        {"infinite multiline box", "", kFlagMultiline, std::nullopt, {0, 0, 100, inf}},
+    };
+    for (const Case& c : cases) {
+        FieldDocument doc = field_document(c.entries, FieldKind::Text, c.rect);
+        doc.field.flags = c.flags;
+        doc.field.max_len = c.max_len;
+        const std::string content = content_of(build(doc, {"some text"}).stream);
+        EXPECT_NE(content.find("/Tx BMC"), std::string::npos) << c.name;
+        EXPECT_EQ(content.find("nan"), std::string::npos) << c.name << "\n" << content;
+        EXPECT_EQ(content.find("inf"), std::string::npos) << c.name << "\n" << content;
+        // The font resource name is written as a name, delimiters escaped.
+        EXPECT_EQ(content.find("/F(1"), std::string::npos) << c.name;
+    }
 }
 
 TEST(WriteTextLine, EncodesForEachFontChoice) {
