@@ -11,8 +11,6 @@
 #include "cos/page_tree.hpp"
 #include "cos/writer.hpp"
 #include "cos/xref.hpp"
-#include "forms/field_tree.hpp"
-#include "forms/read_helpers.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/clock.hpp"
 #include "engine/edit_context.hpp"
@@ -24,6 +22,8 @@
 #include "engine/redaction_check.hpp"
 #include "engine/session_refresh.hpp"
 #include "fonts/undrawn_marker.hpp"
+#include "forms/field_tree.hpp"
+#include "forms/need_appearances.hpp"
 #include "render/page_renderer.hpp"
 
 namespace ts::engine {
@@ -137,15 +137,6 @@ bool same_appearance(const cos::Dictionary& a, const cos::Dictionary& b) {
     return cos::objects_equal(*left, *right);
 }
 
-// The form's /NeedAppearances flag.
-bool needs_appearances(const cos::Document& document) {
-    const std::optional<cos::Dictionary> form = forms::find_acroform(document);
-    const cos::Object* flag = form ? cos::dict_get(*form, "NeedAppearances") : nullptr;
-    if (!flag) return false;
-    const bool* value = cos::resolve_object(document, *flag)->as_bool();
-    return value && *value;
-}
-
 std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Document& copy) {
     std::vector<UndrawnWidget> found;
     std::optional<std::vector<forms::FormField>> fields;
@@ -187,7 +178,7 @@ std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Doc
                                     [&](const UndrawnWidget& w) { return w.field_name == name; })) {
                 continue;
             }
-            const bool needs_appearance = name.has_value() && needs_appearances(copy);
+            const bool needs_appearance = name.has_value() && forms::need_appearances(copy);
             found.push_back(UndrawnWidget{std::move(name), page, *undrawn, needs_appearance});
         }
     }

@@ -36,18 +36,34 @@ bool is_wide(char32_t c) {
            in(c, 0xFF00, 0xFF60) || in(c, 0xFFE0, 0xFFE6) || in(c, 0x20000, 0x3FFFD);
 }
 
+// Thousandths of an em in estimate_text_width's measure.
+std::uint16_t estimated_units(char32_t c) {
+    if (is_half_width(c)) return 500;
+    if (is_wide(c)) return 1000;
+    return helvetica_units(c);
+}
+
+using CharUnits = std::uint16_t (*)(char32_t);
+
+std::uint64_t units_in(CharUnits units, std::string_view text) {
+    std::uint64_t sum = 0;
+    for (std::size_t pos = 0; pos < text.size();) sum += units(base::next_code_point(text, pos));
+    return sum;
+}
+
 // A line being built with its width in thousandths of an em, so that growing
 // it never re-measures what it already holds.
 class Line {
   public:
-    Line(double size, double max_width) : size_(size), max_width_(max_width) {}
+    Line(double size, double max_width, CharUnits units)
+        : size_(size), max_width_(max_width), char_units_(units) {}
 
     bool fits_with(std::uint64_t extra_units) const {
         return static_cast<double>(units_ + extra_units) * size_ / 1000.0 <= max_width_;
     }
     void append(char32_t c) {
         base::append_utf8(text_, c);
-        units_ += helvetica_units(c);
+        units_ += char_units_(c);
     }
     void append(std::string_view text, std::uint64_t units) {
         text_ += text;
@@ -72,20 +88,20 @@ class Line {
     std::uint64_t units_ = 0;
     double size_;
     double max_width_;
+    CharUnits char_units_;
 };
 
-void wrap_paragraph(std::string_view paragraph, double size, double max_width,
+void wrap_paragraph(std::string_view paragraph, double size, double max_width, CharUnits units,
                     std::vector<std::string>& lines) {
-    Line line(size, max_width);
+    Line line(size, max_width, units);
     bool placed = false;
-    const std::uint64_t space_units = helvetica_units(U' ');
+    const std::uint64_t space_units = units(U' ');
     std::size_t begin = 0;
     while (true) {
         const std::size_t space = paragraph.find(' ', begin);
         const std::string_view word = paragraph.substr(
             begin, space == std::string_view::npos ? std::string_view::npos : space - begin);
-        const std::uint64_t word_units =
-            units_of(standard_font_widths(StandardFont::Helvetica), word);
+        const std::uint64_t word_units = units_in(units, word);
         const std::uint64_t joint = placed ? space_units : 0;
         if (line.fits_with(joint + word_units)) {
             if (placed) line.append(" ", space_units);
@@ -96,7 +112,7 @@ void wrap_paragraph(std::string_view paragraph, double size, double max_width,
             line.take();
             for (std::size_t pos = 0; pos < word.size();) {
                 const char32_t c = base::next_code_point(word, pos);
-                if (!line.empty() && !line.fits_with(helvetica_units(c))) {
+                if (!line.empty() && !line.fits_with(units(c))) {
                     lines.push_back(line.take());
                 }
                 line.append(c);
@@ -120,32 +136,34 @@ double helvetica_text_width(std::string_view text, double size) {
 }
 
 double estimate_text_width(std::string_view text, double size) {
-    double width = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = base::next_code_point(text, pos);
-        if (is_half_width(c)) {
-            width += 0.5 * size;
-        } else if (is_wide(c)) {
-            width += size;
-        } else {
-            width += helvetica_units(c) * size / 1000.0;
-        }
-    }
-    return width;
+    return static_cast<double>(units_in(estimated_units, text)) * size / 1000.0;
 }
 
-std::vector<std::string> wrap_text_helvetica(std::string_view text, double size, double max_width) {
+namespace {
+
+std::vector<std::string> wrap_text(std::string_view text, double size, double max_width,
+                                   CharUnits units) {
     std::vector<std::string> lines;
     std::size_t begin = 0;
     while (true) {
         const std::size_t end = text.find_first_of("\r\n", begin);
         wrap_paragraph(text.substr(begin, end == std::string_view::npos ? std::string_view::npos
                                                                         : end - begin),
-                       size, max_width, lines);
+                       size, max_width, units, lines);
         if (end == std::string_view::npos) break;
         begin = end + 1;
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_text_helvetica(std::string_view text, double size, double max_width) {
+    return wrap_text(text, size, max_width, helvetica_units);
+}
+
+std::vector<std::string> wrap_text_estimated(std::string_view text, double size, double max_width) {
+    return wrap_text(text, size, max_width, estimated_units);
 }
 
 }  // namespace ts::fonts

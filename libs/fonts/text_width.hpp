@@ -20,5 +20,7 @@ double estimate_text_width(std::string_view text, double size);
 // and CR, between words, and between the characters of a word too wide for a
 // line of its own. Spaces are kept as written; no hyphen is added.
 std::vector<std::string> wrap_text_helvetica(std::string_view text, double size, double max_width);
+// The same breaking with the widths of estimate_text_width.
+std::vector<std::string> wrap_text_estimated(std::string_view text, double size, double max_width);
 
 }  // namespace ts::fonts

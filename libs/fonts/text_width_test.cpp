@@ -57,6 +57,16 @@ TEST(TextWidth, WrapsAtWordsAndLineEnds) {
     }
 }
 
+TEST(TextWidth, EstimatedWrapCountsWideCharactersAsAnEm) {
+    // Four CJK characters at size 10 are 40 wide: two fit in 20.
+    EXPECT_EQ(wrap_text_estimated("\u65E5\u672C\u65E5\u672C", 10, 20),
+              (std::vector<std::string>{"\u65E5\u672C", "\u65E5\u672C"}));
+    // In Helvetica widths they would count as "?" and all fit.
+    EXPECT_EQ(wrap_text_helvetica("\u65E5\u672C\u65E5\u672C", 10, 23).size(), 1u);
+    EXPECT_EQ(wrap_text_estimated("ab WWWWW", 10, 20),
+              (std::vector<std::string>{"ab", "WW", "WW", "W"}));
+}
+
 TEST(TextWidth, WrappedLinesFit) {
     const std::string text = "The quick brown fox jumps over the lazy dog, again and again.";
     for (const std::string& line : wrap_text_helvetica(text, 12, 80)) {
