@@ -11,11 +11,11 @@
 #include "base/white_space.hpp"
 #include "cos/incremental_save.hpp"
 #include "engine/added_items_cache.hpp"
-#include "organize/document_info.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
+#include "organize/document_info.hpp"
 
 namespace ts::engine {
 namespace {
