@@ -173,13 +173,20 @@ Rect page_crop_box(const Dictionary& page, const Document& document) {
     return cut.x1 > cut.x0 && cut.y1 > cut.y0 ? cut : media;
 }
 
+int snap_rotation(std::int64_t degrees) {
+    std::int64_t turn = degrees % 360;
+    if (turn < 0) turn += 360;
+    return static_cast<int>(90 * ((turn + 45) / 90) % 360);
+}
+
 int page_rotation(const Dictionary& page, const Document& document) {
     const Object* value = dict_get(page, "Rotate");
     if (!value) return 0;
-    std::int64_t degrees = object_to_int(*resolve_object(document, *value)).value_or(0);
-    std::int64_t r = degrees % 360;
-    if (r < 0) r += 360;
-    return r % 90 == 0 ? static_cast<int>(r) : 0;
+    const auto degrees = resolve_object(document, *value)->as_number();
+    if (!degrees || !std::isfinite(*degrees)) return 0;
+    // Whole turns do not change the result, so a huge value is first brought
+    // into range, where the conversion to an integer is defined.
+    return snap_rotation(static_cast<std::int64_t>(std::fmod(std::trunc(*degrees), 360.0)));
 }
 
 double page_user_unit(const Dictionary& page, const Document& document) {

@@ -46,7 +46,12 @@ std::optional<Rect> read_rect(const Document& document, const Object* value);
 
 // MediaBox (US Letter by default) cut to the CropBox when they overlap.
 Rect page_crop_box(const Dictionary& page, const Document& document);
-// 0, 90, 180 or 270; other values give 0.
+// A turn in degrees snapped to the nearest quarter turn (0, 90, 180 or 270),
+// halfway rounding up, as the view draws it: the one rotation rule every
+// reader and writer of /Rotate uses.
+int snap_rotation(std::int64_t degrees);
+// The page's /Rotate, snapped; a real is read by its whole part, as the
+// view reads it, and a value that is not a number gives 0.
 int page_rotation(const Dictionary& page, const Document& document);
 // /UserUnit clamped to 1..75000.
 double page_user_unit(const Dictionary& page, const Document& document);

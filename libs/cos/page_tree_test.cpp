@@ -279,10 +279,16 @@ TEST(PageBoxes, RotationAndUserUnit) {
     Document doc = document_of({{1, "<<>>"}, {7, "-90"}});
     const std::pair<std::string_view, int> rotations[] = {
         {"<<>>", 0},
-        {"<< /Rotate 45 >>", 0},
+        {"<< /Rotate 44 >>", 0},
+        {"<< /Rotate 45 >>", 90},
+        {"<< /Rotate 134 >>", 90},
+        {"<< /Rotate 135 >>", 180},
+        {"<< /Rotate -45 >>", 0},
+        {"<< /Rotate -46 >>", 270},
         {"<< /Rotate -90 >>", 270},
         {"<< /Rotate 90.0 >>", 90},
-        {"<< /Rotate 90.5 >>", 0},
+        {"<< /Rotate 90.5 >>", 90},
+        {"<< /Rotate -90.7 >>", 270},
         {"<< /Rotate 450 >>", 90},
         {"<< /Rotate 7 0 R >>", 270},
         {"<< /Rotate /Ninety >>", 0},

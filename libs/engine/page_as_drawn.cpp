@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "cos/page_tree.hpp"
+
 namespace ts::engine {
 
 namespace {
@@ -78,10 +80,7 @@ std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
     const std::optional<double> rotate =
         number_as_drawn(document, cos::dict_get(page.dict, "Rotate"));
     if (!rotate) return std::nullopt;
-    std::int64_t turn = static_cast<std::int64_t>(*rotate) % 360;
-    if (turn < 0) turn += 360;
-    turn = 90 * ((turn + 45) / 90);
-    entry.rotation = static_cast<int>(turn % 360);
+    entry.rotation = cos::snap_rotation(static_cast<std::int64_t>(*rotate));
     return entry;
 }
 

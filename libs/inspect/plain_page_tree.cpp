@@ -13,6 +13,8 @@ extern "C" {
 #include <unordered_map>
 #include <unordered_set>
 
+#include "cos/page_tree.hpp"
+
 namespace ts::inspect {
 
 namespace {
@@ -171,12 +173,7 @@ std::optional<render::PageEntry> PlainTreeReader::entry(ObjectId id, ObjectView 
     entry.media = media->raw ? ordered_box(ctx_, *media) : std::array<double, 4>{0, 0, 0, 0};
     entry.crop = crop->raw ? ordered_box(ctx_, *crop) : entry.media;
     entry.user_unit = unit && is_number(*unit) ? pdf_to_real(ctx_, unit->raw) : 1.0f;
-    // Snapped to a quarter turn as the rendering parser does.
-    std::int64_t turn = rotate->raw ? pdf_to_int(ctx_, rotate->raw) : 0;
-    turn %= 360;
-    if (turn < 0) turn += 360;
-    turn = 90 * ((turn + 45) / 90);
-    entry.rotation = static_cast<int>(turn % 360);
+    entry.rotation = cos::snap_rotation(rotate->raw ? pdf_to_int(ctx_, rotate->raw) : 0);
     entry.number = id.number;
     entry.generation = id.generation;
     return entry;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cos/page_tree.hpp"
 #include "organize/dictionary_like.hpp"
 #include "organize/page_refs.hpp"
 
@@ -21,8 +22,7 @@ std::int64_t euclid_360(std::int64_t value) {
 std::int64_t rotation_value(const cos::Document& document, const cos::Object* value) {
     if (!value) return 0;
     const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    const std::int64_t degrees = euclid_360(cos::object_to_int(*resolved).value_or(0));
-    return (90 * ((degrees + 45) / 90)) % 360;
+    return cos::snap_rotation(cos::object_to_int(*resolved).value_or(0));
 }
 
 std::vector<std::uint64_t> sorted_unique(std::span<const std::uint64_t> indices) {

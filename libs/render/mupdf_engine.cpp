@@ -14,6 +14,7 @@ extern "C" {
 #include <new>
 #include <vector>
 
+#include "cos/page_tree.hpp"
 #include "render/annotation_drawing.hpp"
 #include "render/capped_heap.hpp"
 #include "render/engine_document.hpp"
@@ -416,13 +417,8 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
         pdf_obj* unit = pdf_dict_get(ctx, page, PDF_NAME(UserUnit));
         entry->user_unit = pdf_is_number(ctx, unit) ? pdf_to_real(ctx, unit) : 1.0f;
 
-        // Snapped to a quarter turn as MuPDF does.
-        std::int64_t rotate =
-            pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
-        rotate %= 360;
-        if (rotate < 0) rotate += 360;
-        rotate = 90 * ((rotate + 45) / 90);
-        entry->rotation = static_cast<int>(rotate % 360);
+        entry->rotation = cos::snap_rotation(
+            pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate))));
         ok = true;
     }
     fz_catch(ctx) { copy_message(error, fz_caught_message(ctx)); }
