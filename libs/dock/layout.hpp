@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -57,6 +58,12 @@ struct DockNode {
         std::vector<StackEntry> entries;
         bool operator==(const Stack&) const = default;
     };
+    // An empty tab group until given a value (a split's children need one).
+    DockNode() : value(Tabs{}) {}
+    DockNode(Split split) : value(std::move(split)) {}  // NOLINT: a node is its variant
+    DockNode(Tabs tabs) : value(std::move(tabs)) {}     // NOLINT
+    DockNode(Stack stack) : value(std::move(stack)) {}  // NOLINT
+
     // Tag order: Split 0, Tabs 1, Stack 2.
     std::variant<Split, Tabs, Stack> value;
     bool operator==(const DockNode&) const = default;
