@@ -147,7 +147,6 @@ DockResult restore_docked(Layout& copy, PanelId panel, const Location& location)
         return {};
     }
     const PanelId anchor = *location.anchor;
-    if (!layout_shows(copy, anchor)) return std::unexpected(DockError::DestinationMissing);
     const auto* split = std::get_if<DockPlacement::Split>(&location.placement.value);
     if (split && split->zone != DockZone::Center && !location.sibling.empty()) {
         const auto& sibling = location.sibling;
@@ -221,7 +220,15 @@ std::optional<Location> location_of(const Layout& layout, PanelId panel) {
 }
 
 DockResult restore_panel(Layout& layout, PanelId panel, const Location& location) {
-    if (auto valid = validate_layout(layout); !valid) return valid;
+    auto restored = restored_layout(layout, panel, location);
+    if (!restored) return std::unexpected(restored.error());
+    layout = std::move(*restored);
+    return {};
+}
+
+std::expected<Layout, DockError> restored_layout(const Layout& layout, PanelId panel,
+                                                 const Location& location) {
+    if (auto valid = validate_layout(layout); !valid) return std::unexpected(valid.error());
     if (layout_shows(layout, panel)) return std::unexpected(DockError::DuplicatePanel);
     if (location.size && !valid_split_size(*location.size)) {
         return std::unexpected(DockError::BadGeometry);
@@ -229,10 +236,14 @@ DockResult restore_panel(Layout& layout, PanelId panel, const Location& location
     if (location.stack && location.stack->height && !valid_height(*location.stack->height)) {
         return std::unexpected(DockError::BadGeometry);
     }
+    // A docked return needs its anchor: refused before the layout is copied.
+    if (!location.floating && location.anchor && !layout_shows(layout, *location.anchor)) {
+        return std::unexpected(DockError::DestinationMissing);
+    }
     Layout copy = layout;
     DockResult placed = location.floating ? restore_floating(copy, panel, location)
                                           : restore_docked(copy, panel, location);
-    if (!placed) return placed;
+    if (!placed) return std::unexpected(placed.error());
     if (location.stack && copy.root) {
         stack_single_panel(*copy.root, panel);
         if (StackEntry* entry = find_stack_entry(*copy.root, panel)) {
@@ -240,9 +251,8 @@ DockResult restore_panel(Layout& layout, PanelId panel, const Location& location
             entry->height = location.stack->height;
         }
     }
-    if (auto valid = validate_layout(copy); !valid) return valid;
-    layout = std::move(copy);
-    return {};
+    if (auto valid = validate_layout(copy); !valid) return std::unexpected(valid.error());
+    return copy;
 }
 
 }  // namespace ts::dock

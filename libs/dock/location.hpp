@@ -15,5 +15,8 @@ std::optional<Location> location_of(const Layout& layout, PanelId panel);
 // Puts a panel that is not in the layout back at the location. Works on a
 // copy: the layout changes only when the result validates.
 DockResult restore_panel(Layout& layout, PanelId panel, const Location& location);
+// The layout restore_panel would make, leaving the given one alone.
+std::expected<Layout, DockError> restored_layout(const Layout& layout, PanelId panel,
+                                                 const Location& location);
 
 }  // namespace ts::dock

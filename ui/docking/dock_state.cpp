@@ -104,10 +104,9 @@ DockOutcome validate_dock_layout(const DockState& state) {
         if (restores_over_canvas(location)) {
             return fail("A hidden panel cannot restore over the document view");
         }
-        dock::Layout trial = state.layout;
-        const auto restored = dock::restore_panel(trial, panel, location);
+        const auto restored = dock::restored_layout(state.layout, panel, location);
         if (!restored && restored.error() != dock::DockError::DestinationMissing) {
-            return as_outcome(restored);
+            return fail(dock::dock_error_text(restored.error()));
         }
     }
     return {};
