@@ -1,12 +1,13 @@
 // The docking bookkeeping of every frame: validate_dock_layout and the two
 // set_panel_open calls that follow the panel flags, on the default state and
 // on the largest valid one (8,191 nodes, 64 deep, both side panes hidden).
+#include "ui/docking/dock_state.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <bit>
 
 #include "dock/validate.hpp"
-#include "ui/docking/dock_state.hpp"
 
 namespace {
 
@@ -46,12 +47,15 @@ DockState largest_state() {
         remaining -= size;
     }
     DockNode node = ts::dock::tabs_node({PanelId::Canvas});
-    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) node = split(balanced(*it), std::move(node));
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it)
+        node = split(balanced(*it), std::move(node));
     DockState state{ts::dock::Layout{std::move(node), {}}, {}};
     // Both return beside a panel that is gone, which the check accepts.
     const ts::dock::DockPlacement left{ts::dock::DockPlacement::Split{ts::dock::DockZone::Left}};
-    state.hidden.emplace_back(PanelId::Tools, ts::dock::Location{{}, PanelId::Inspector, left, {}, {}, {}});
-    state.hidden.emplace_back(PanelId::Inspector, ts::dock::Location{{}, PanelId::Tools, left, {}, {}, {}});
+    state.hidden.emplace_back(PanelId::Tools,
+                              ts::dock::Location{{}, PanelId::Inspector, left, {}, {}, {}});
+    state.hidden.emplace_back(PanelId::Inspector,
+                              ts::dock::Location{{}, PanelId::Tools, left, {}, {}, {}});
     return state;
 }
 

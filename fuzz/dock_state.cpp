@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool reset = line == "{\"reset\":true}";
         const auto result = ts::ui::apply_dock_request_json(app, reset, *request);
         if (!result) {
-            if (!(app.docking == before) || app.tools_panel_open != tools || app.side_panel != side) {
+            if (!(app.docking == before) || app.tools_panel_open != tools ||
+                app.side_panel != side) {
                 std::abort();
             }
             continue;

@@ -12,7 +12,8 @@ template <typename T>
 class Boxed {
   public:
     Boxed() : value_(std::make_unique<T>()) {}
-    Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}  // NOLINT: implicit on purpose
+    Boxed(T value)
+        : value_(std::make_unique<T>(std::move(value))) {}  // NOLINT: implicit on purpose
     Boxed(const Boxed& other) : value_(std::make_unique<T>(*other.value_)) {}
     Boxed(Boxed&& other) noexcept = default;
     Boxed& operator=(const Boxed& other) {

@@ -18,12 +18,11 @@ SplitSize ratio(float v) { return {SplitSizeKind::Ratio, v}; }
 
 // Tools 272 wide on the left, inspector 330 wide on the right.
 Layout app_default() {
-    return Layout{split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 272.0f},
-                             tabs_node({T}),
-                             split_node(SplitAxis::Horizontal,
-                                        {SplitSizeKind::FixedSecond, 330.0f}, tabs_node({C}),
-                                        tabs_node({I}))),
-                  {}};
+    return Layout{
+        split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 272.0f}, tabs_node({T}),
+                   split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedSecond, 330.0f},
+                              tabs_node({C}), tabs_node({I}))),
+        {}};
 }
 
 DockNode stack_node(std::vector<StackEntry> entries) {
@@ -70,8 +69,7 @@ TEST(DockValidate, LimitsAndCodes) {
         {"ratio -0", with_size(ratio(-0.0f)), std::nullopt},
         {"fixed first 1e6", with_size({SplitSizeKind::FixedFirst, 1'000'000.0f}), std::nullopt},
         {"ratio 1.01", with_size(ratio(1.01f)), DockError::BadGeometry},
-        {"fixed second -1", with_size({SplitSizeKind::FixedSecond, -1.0f}),
-         DockError::BadGeometry},
+        {"fixed second -1", with_size({SplitSizeKind::FixedSecond, -1.0f}), DockError::BadGeometry},
         {"ratio nan", with_size(ratio(nan)), DockError::BadGeometry},
         {"fixed first nan", with_size({SplitSizeKind::FixedFirst, nan}), DockError::BadGeometry},
         {"fixed first inf", with_size({SplitSizeKind::FixedFirst, inf}), DockError::BadGeometry},
@@ -94,9 +92,8 @@ TEST(DockValidate, LimitsAndCodes) {
         {"4097 windows", Layout{std::nullopt, many_windows}, DockError::LimitExceeded},
         // Walk order decides: the duplicate of the first child comes before the
         // depth limit of the second.
-        {"limit before duplicate", Layout{split_node(SplitAxis::Vertical, ratio(0.5f),
-                                                     tabs_node({C, C}), chain(65, T)),
-                                          {}},
+        {"limit before duplicate",
+         Layout{split_node(SplitAxis::Vertical, ratio(0.5f), tabs_node({C, C}), chain(65, T)), {}},
          DockError::DuplicatePanel},
     };
     for (const Case& c : cases) {
@@ -113,8 +110,8 @@ TEST(DockValidate, NodeCountLimit) {
     };
     Layout layout{balanced(13), {}};
     EXPECT_TRUE(validate_layout(layout));
-    layout.root = split_node(SplitAxis::Horizontal, ratio(0.5f), std::move(*layout.root),
-                             tabs_node({}));
+    layout.root =
+        split_node(SplitAxis::Horizontal, ratio(0.5f), std::move(*layout.root), tabs_node({}));
     EXPECT_EQ(code_of(layout), DockError::LimitExceeded);
 }
 
@@ -241,12 +238,11 @@ TEST(DockLocation, HideAndRestoreGivesTheSameTree) {
         Location expected;
     };
     const Case cases[] = {
-        {T, Location{std::nullopt, C, DockPlacement{DockPlacement::Split{DockZone::Left}},
-                     SplitSize{SplitSizeKind::FixedFirst, 272.0f}, std::nullopt,
-                     std::vector{C, I}}},
+        {T,
+         Location{std::nullopt, C, DockPlacement{DockPlacement::Split{DockZone::Left}},
+                  SplitSize{SplitSizeKind::FixedFirst, 272.0f}, std::nullopt, std::vector{C, I}}},
         {I, Location{std::nullopt, C, DockPlacement{DockPlacement::Split{DockZone::Right}},
-                     SplitSize{SplitSizeKind::FixedSecond, 330.0f}, std::nullopt,
-                     std::vector{C}}},
+                     SplitSize{SplitSizeKind::FixedSecond, 330.0f}, std::nullopt, std::vector{C}}},
     };
     for (const Case& c : cases) {
         Layout layout = start;
@@ -263,9 +259,12 @@ TEST(DockLocation, HideAndRestoreGivesTheSameTree) {
 TEST(DockLocation, GroupsStacksAndWindows) {
     // Tab neighbours: the first other panel and the one after.
     Layout tabs{tabs_node({C, T, I}, 0), {}};
-    EXPECT_EQ(location_of(tabs, T),
-              (Location{std::nullopt, C, DockPlacement{DockPlacement::Tab{I}}, std::nullopt,
-                        std::nullopt, {}}));
+    EXPECT_EQ(location_of(tabs, T), (Location{std::nullopt,
+                                              C,
+                                              DockPlacement{DockPlacement::Tab{I}},
+                                              std::nullopt,
+                                              std::nullopt,
+                                              {}}));
     // A stack remembers open and height, and restores them.
     const Layout stacked{split_node(SplitAxis::Vertical, ratio(0.25f), tabs_node({C}),
                                     stack_node({{T, false, 80.0f}})),
@@ -289,9 +288,12 @@ TEST(DockLocation, GroupsStacksAndWindows) {
 }
 
 TEST(DockLocation, RestoreRefusals) {
-    const Location left_of_canvas{std::nullopt, C,
+    const Location left_of_canvas{std::nullopt,
+                                  C,
                                   DockPlacement{DockPlacement::Split{DockZone::Left}},
-                                  std::nullopt, std::nullopt, std::vector{C}};
+                                  std::nullopt,
+                                  std::nullopt,
+                                  std::vector{C}};
     struct Case {
         const char* name;
         Layout layout;
@@ -327,8 +329,7 @@ TEST(DockLocation, RestoreRefusals) {
         {"no anchor, root present", Layout{tabs_node({C}), {}}, T, no_anchor_docked,
          DockError::DestinationMissing},
         {"bad rect", Layout{tabs_node({C}), {}}, T, bad_rect, DockError::BadGeometry},
-        {"window gone", Layout{tabs_node({C}), {}}, T, lost_window,
-         DockError::DestinationMissing},
+        {"window gone", Layout{tabs_node({C}), {}}, T, lost_window, DockError::DestinationMissing},
     };
     for (const Case& c : cases) {
         Layout layout = c.layout;

@@ -42,8 +42,8 @@ void erase_tab(std::vector<PanelId>& panels, std::uint64_t& active, std::size_t 
         active < panels.size() && active != at ? std::optional(panels[active]) : std::nullopt;
     panels.erase(panels.begin() + static_cast<std::ptrdiff_t>(at));
     if (kept) {
-        active = static_cast<std::uint64_t>(
-            std::find(panels.begin(), panels.end(), *kept) - panels.begin());
+        active = static_cast<std::uint64_t>(std::find(panels.begin(), panels.end(), *kept) -
+                                            panels.begin());
     } else {
         active = panels.empty() ? 0 : std::min<std::uint64_t>(at, panels.size() - 1);
     }
@@ -195,7 +195,8 @@ DockResult insert_panel(Layout& layout, const StackEntry& entry, PanelId target,
     if (Floating* window = find_floating(layout, target)) {
         if (zone) return std::unexpected(DockError::UnsupportedPlacement);
         const std::size_t at = insert_position(window->panels, same_panel, target, placement);
-        window->panels.insert(window->panels.begin() + static_cast<std::ptrdiff_t>(at), entry.panel);
+        window->panels.insert(window->panels.begin() + static_cast<std::ptrdiff_t>(at),
+                              entry.panel);
         window->active = at;
         return {};
     }
@@ -209,10 +210,10 @@ DockResult insert_panel(Layout& layout, const StackEntry& entry, PanelId target,
         const bool new_first = *zone == DockZone::Left || *zone == DockZone::Top;
         DockNode old = std::move(*group);
         DockNode fresh = tabs_node({entry.panel});
-        *group = new_first ? split_node(axis, {SplitSizeKind::Ratio, 0.5f}, std::move(fresh),
-                                        std::move(old))
-                           : split_node(axis, {SplitSizeKind::Ratio, 0.5f}, std::move(old),
-                                        std::move(fresh));
+        *group =
+            new_first
+                ? split_node(axis, {SplitSizeKind::Ratio, 0.5f}, std::move(fresh), std::move(old))
+                : split_node(axis, {SplitSizeKind::Ratio, 0.5f}, std::move(old), std::move(fresh));
         return {};
     }
     if (auto* tabs = std::get_if<DockNode::Tabs>(&group->value)) {

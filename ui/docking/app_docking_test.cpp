@@ -1,8 +1,9 @@
+#include "ui/docking/app_docking.hpp"
+
 #include <gtest/gtest.h>
 
-#include "ui/app/app.hpp"
 #include "dock/tree.hpp"
-#include "ui/docking/app_docking.hpp"
+#include "ui/app/app.hpp"
 
 namespace ts::ui {
 namespace {
@@ -31,8 +32,9 @@ TEST(AppDocking, FlagsFollowTheLayout) {
 TEST(AppDocking, RequestedPanelsComeForward) {
     App app = default_app();
     DockState state = default_dock_layout();
-    ASSERT_TRUE(run_dock_operation(state, dock::DockOperation{dock::DockOperation::Move{
-                                              T, I, dock::DockPlacement{dock::DockPlacement::Tab{}}}}));
+    ASSERT_TRUE(
+        run_dock_operation(state, dock::DockOperation{dock::DockOperation::Move{
+                                      T, I, dock::DockPlacement{dock::DockPlacement::Tab{}}}}));
     ASSERT_TRUE(run_dock_operation(state, dock::DockOperation{dock::DockOperation::Activate{I}}));
     app.panel_reveal_queue = {T, PanelId::Canvas};
     activate_requested_panels(app, state);

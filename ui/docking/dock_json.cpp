@@ -27,11 +27,11 @@ constexpr std::array<std::string_view, 1> kStackMembers = {"entries"};
 constexpr std::array<std::string_view, 3> kNodeNames = {"Split", "Tabs", "Stack"};
 
 // Reads the value with `read` into `out`; the first error wins.
-#define TS_READ_INTO(out, expression)                              \
-    do {                                                           \
-        auto read_result = (expression);                           \
+#define TS_READ_INTO(out, expression)                                             \
+    do {                                                                          \
+        auto read_result = (expression);                                          \
         if (!read_result) return std::unexpected(std::move(read_result.error())); \
-        (out) = std::move(*read_result);                           \
+        (out) = std::move(*read_result);                                          \
     } while (false)
 
 nlohmann::json entry_json(const dock::StackEntry& entry) {
@@ -60,9 +60,10 @@ nlohmann::json location_json(const dock::Location& location) {
     } else {
         out["size"] = nullptr;
     }
-    out["stack"] = location.stack ? nlohmann::json::array({location.stack->open,
-                                                           optional_f32_json(location.stack->height)})
-                                  : nlohmann::json(nullptr);
+    out["stack"] = location.stack
+                       ? nlohmann::json::array(
+                             {location.stack->open, optional_f32_json(location.stack->height)})
+                       : nlohmann::json(nullptr);
     out["sibling"] = panel_list_json(location.sibling);
     return out;
 }
@@ -105,7 +106,8 @@ Read<dock::StackEntry> read_entry(const JsonValue& value) {
     TS_READ_INTO(entry.panel, read_panel(*member));
     TS_READ_INTO(member, record.required(1));
     TS_READ_INTO(entry.open, read_bool(*member));
-    if (const JsonValue* height = record.find(2)) TS_READ_INTO(entry.height, read_optional_f32(*height));
+    if (const JsonValue* height = record.find(2))
+        TS_READ_INTO(entry.height, read_optional_f32(*height));
     return entry;
 }
 
@@ -162,7 +164,8 @@ Read<dock::Layout> read_layout(const JsonValue& value) {
     const JsonValue* member = nullptr;
     TS_READ_INTO(member, record.required(1));
     const auto* windows = member->as_array();
-    if (!windows) return std::unexpected(invalid_type_text(*member, "a sequence of floating windows"));
+    if (!windows)
+        return std::unexpected(invalid_type_text(*member, "a sequence of floating windows"));
     for (const JsonValue& item : *windows) {
         dock::Floating window;
         TS_READ_INTO(window, read_floating(item));
@@ -253,15 +256,16 @@ void json_object_put_dock_node(nlohmann::json& object, std::string_view name,
 
 nlohmann::json dock_layout_to_json(const DockState& state) {
     nlohmann::json layout = nlohmann::json::object();
-    layout["root"] = state.layout.root ? dock_node_to_json(*state.layout.root)
-                                       : nlohmann::json(nullptr);
+    layout["root"] =
+        state.layout.root ? dock_node_to_json(*state.layout.root) : nlohmann::json(nullptr);
     nlohmann::json windows = nlohmann::json::array();
-    for (const dock::Floating& window : state.layout.floating) windows.push_back(floating_json(window));
+    for (const dock::Floating& window : state.layout.floating)
+        windows.push_back(floating_json(window));
     layout["floating"] = std::move(windows);
     nlohmann::json hidden = nlohmann::json::array();
     for (const auto& [panel, location] : state.hidden) {
-        hidden.push_back(nlohmann::json::array(
-            {std::string(panel_id_name(panel)), location_json(location)}));
+        hidden.push_back(
+            nlohmann::json::array({std::string(panel_id_name(panel)), location_json(location)}));
     }
     return {{"hidden", std::move(hidden)}, {"layout", std::move(layout)}};
 }
@@ -278,7 +282,8 @@ std::expected<DockState, std::string> parse_dock_state(const JsonValue& value) {
     }
     if (const JsonValue* hidden = record.find(1)) {
         const auto* items = hidden->as_array();
-        if (!items) return std::unexpected(invalid_type_text(*hidden, "a sequence of hidden pairs"));
+        if (!items)
+            return std::unexpected(invalid_type_text(*hidden, "a sequence of hidden pairs"));
         for (const JsonValue& item : *items) {
             std::pair<dock::PanelId, dock::Location> pair;
             TS_READ_INTO(pair, read_hidden_pair(item));

@@ -1,8 +1,9 @@
+#include "ui/docking/dock_json.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "ui/docking/dock_json.hpp"
 #include "ui/docking/json_forms.hpp"
 
 namespace ts::ui {
@@ -43,7 +44,8 @@ TEST(DockJson, DefaultStateMatchesTheStoredExample) {
 }
 
 TEST(DockJson, MissingMembersComeFromTheDefault) {
-    const std::string tools_only = R"({"root":{"Tabs":{"panels":["canvas"],"active":0}},"floating":[]})";
+    const std::string tools_only =
+        R"({"root":{"Tabs":{"panels":["canvas"],"active":0}},"floating":[]})";
     const DockState just_canvas{dock::Layout{tabs_node({C}), {}}, {}};
     struct Case {
         std::string text;
@@ -140,9 +142,12 @@ TEST(DockJson, LocationAndPlacementForms) {
     using dock::Location;
     const auto left = DockPlacement{DockPlacement::Split{DockZone::Left}};
     const Location only_left{std::nullopt, std::nullopt, left, std::nullopt, std::nullopt, {}};
-    Location full{dock::DockRect{1, 2, 3, 4}, I, DockPlacement{DockPlacement::Tab{C}},
+    Location full{dock::DockRect{1, 2, 3, 4},
+                  I,
+                  DockPlacement{DockPlacement::Tab{C}},
                   dock::SplitSize{SplitSizeKind::FixedSecond, 330.0f},
-                  dock::StackState{false, std::nullopt}, {C, I}};
+                  dock::StackState{false, std::nullopt},
+                  {C, I}};
     struct Case {
         std::string text;
         std::optional<Location> expected;
@@ -155,9 +160,12 @@ TEST(DockJson, LocationAndPlacementForms) {
         {R"({"placement":{"Split":null}})", std::nullopt},
         {R"({"placement":"Split"})", std::nullopt},
         {R"({"anchor":"canvas"})", std::nullopt},
-        {R"({"placement":{"Tab":{}}})",
-         Location{std::nullopt, std::nullopt, DockPlacement{DockPlacement::Tab{}}, std::nullopt,
-                  std::nullopt, {}}},
+        {R"({"placement":{"Tab":{}}})", Location{std::nullopt,
+                                                 std::nullopt,
+                                                 DockPlacement{DockPlacement::Tab{}},
+                                                 std::nullopt,
+                                                 std::nullopt,
+                                                 {}}},
         {R"({"placement":{"Tab":null}})", std::nullopt},
         {R"({"floating":[1,2,3,4],"anchor":"inspector","placement":{"Tab":{"before":"canvas"}},)"
          R"("size":{"FixedSecond":330},"stack":[false,null],"sibling":["canvas","inspector"]})",
@@ -189,15 +197,17 @@ TEST(DockJson, RepeatedMemberKeepsTheLast) {
 
 TEST(DockJson, WriteThenReadKeepsFiniteNumbers) {
     DockState state;
-    state.layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.3f},
-                                         DockNode{DockNode::Stack{{{T, false, 17.25f}}}},
-                                         tabs_node({C}));
+    state.layout.root =
+        dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.3f},
+                         DockNode{DockNode::Stack{{{T, false, 17.25f}}}}, tabs_node({C}));
     state.layout.floating.push_back(dock::Floating{{I}, 0, {0.1f, -2.5f, 300.7f, 1e6f}});
     state.hidden.push_back(
-        {T, dock::Location{dock::DockRect{1, 2, 3, 4}, C,
+        {T, dock::Location{dock::DockRect{1, 2, 3, 4},
+                           C,
                            dock::DockPlacement{dock::DockPlacement::Split{dock::DockZone::Top}},
                            dock::SplitSize{SplitSizeKind::FixedFirst, 0.1f},
-                           dock::StackState{true, 3.5f}, {C}}});
+                           dock::StackState{true, 3.5f},
+                           {C}}});
     const std::string text = written(state);
     EXPECT_NE(text.find("0.30000001192092896"), std::string::npos) << text;
     EXPECT_EQ(read(text), state);

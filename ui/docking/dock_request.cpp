@@ -40,11 +40,11 @@ Read<T> member(const JsonValue& body, std::string_view name, Reader reader) {
     return reader(**found);
 }
 
-#define TS_TAKE(out, expression)                                                 \
-    do {                                                                         \
-        auto take_result = (expression);                                         \
+#define TS_TAKE(out, expression)                                                  \
+    do {                                                                          \
+        auto take_result = (expression);                                          \
         if (!take_result) return std::unexpected(std::move(take_result.error())); \
-        (out) = std::move(*take_result);                                         \
+        (out) = std::move(*take_result);                                          \
     } while (false)
 
 Read<Op> read_action_body(std::size_t variant, const JsonValue& body) {
@@ -261,7 +261,8 @@ std::expected<dock::DockOperation, std::string> parse_dock_operation(std::string
         }
         return fail("unknown variant `" + std::string(variant) + "`, expected one of " + names);
     }
-    if (!body) return fail("invalid type: unit variant, expected struct variant " + std::string(variant));
+    if (!body)
+        return fail("invalid type: unit variant, expected struct variant " + std::string(variant));
     if (!body->as_object()) {
         return fail(invalid_type_text(*body, "struct variant " + std::string(variant)));
     }
@@ -269,7 +270,7 @@ std::expected<dock::DockOperation, std::string> parse_dock_operation(std::string
 }
 
 std::expected<nlohmann::json, std::string> apply_dock_request_json(App& app, bool reset,
-                                                                    const JsonValue& request) {
+                                                                   const JsonValue& request) {
     DockState copy = app.docking;
     if (reset) {
         copy = default_dock_layout();

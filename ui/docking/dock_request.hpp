@@ -20,7 +20,7 @@ struct App;
 // {"docking": the new state's stored form}, or the error text. With reset
 // the request is not read: the default state replaces the App's.
 std::expected<nlohmann::json, std::string> apply_dock_request_json(App& app, bool reset,
-                                                                    const JsonValue& request);
+                                                                   const JsonValue& request);
 
 // The operation of an "action" request: the variant's name and its body
 // (none when the variant was given without one).

@@ -1,9 +1,10 @@
+#include "ui/docking/dock_request.hpp"
+
 #include <gtest/gtest.h>
 
+#include "dock/tree.hpp"
 #include "ui/app/app.hpp"
 #include "ui/docking/dock_json.hpp"
-#include "ui/docking/dock_request.hpp"
-#include "dock/tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -115,15 +116,19 @@ TEST(DockRequest, OperationFormChanges) {
     app = showing_app();
     ASSERT_TRUE(request(app, R"({"operation":"move","panel":"tools","target":"inspector"})"));
     EXPECT_EQ(group_of_inspector(app), (std::vector{I, T}));
-    ASSERT_TRUE(request(app, R"({"operation":"move","panel":"tools","target":"inspector","zone":5,"before":"inspector"})"));
+    ASSERT_TRUE(request(
+        app,
+        R"({"operation":"move","panel":"tools","target":"inspector","zone":5,"before":"inspector"})"));
     EXPECT_EQ(group_of_inspector(app), (std::vector{T, I}));
-    ASSERT_TRUE(request(app, R"({"operation":"move","panel":"tools","target":"inspector","before":null})"));
+    ASSERT_TRUE(
+        request(app, R"({"operation":"move","panel":"tools","target":"inspector","before":null})"));
     EXPECT_EQ(group_of_inspector(app), (std::vector{I, T}));
 
     // Open of a shown panel only brings it forward.
     ASSERT_TRUE(request(app, R"({"operation":"open","panel":"tools"})"));
     EXPECT_EQ(group_of_inspector(app), (std::vector{I, T}));
-    const auto& tabs = std::get<dock::DockNode::Tabs>(dock::find_group(*app.docking.layout.root, I)->value);
+    const auto& tabs =
+        std::get<dock::DockNode::Tabs>(dock::find_group(*app.docking.layout.root, I)->value);
     EXPECT_EQ(tabs.active, 1u);
 
     // A stack entry's height: set, cleared by null, -0 accepted.
@@ -149,7 +154,8 @@ TEST(DockRequest, ActionForm) {
         {R"({"action":{"close":{"panel":"tools"}}})",
          "unknown variant `close`, expected one of `Move`, `Float`, `Close`, `Activate`, `Open`, "
          "`OpenAt`, `MoveFloating`, `ResizeSplit`, `SetStackOpen`, `ResizeStack`"},
-        {R"({"action":{}})", "invalid length 0, expected a docking operation as a map of one member"},
+        {R"({"action":{}})",
+         "invalid length 0, expected a docking operation as a map of one member"},
         {R"({"action":5})", "invalid type: integer `5`, expected a docking operation"},
         {R"({"action":{"Move":{"panel":"tools","anchor":"inspector"}}})",
          "missing field `placement`"},
@@ -163,25 +169,30 @@ TEST(DockRequest, ActionForm) {
     }
     // Unknown body members are skipped; "operation" beside "action" is ignored.
     App app = showing_app();
-    ASSERT_TRUE(request(app, R"({"action":{"Close":{"panel":"tools","extra":1}},"operation":"bogus"})"));
+    ASSERT_TRUE(
+        request(app, R"({"action":{"Close":{"panel":"tools","extra":1}},"operation":"bogus"})"));
     EXPECT_FALSE(app.tools_panel_open);
     // Every variant reads from its body.
     const std::pair<std::string_view, DockOperation> forms[] = {
         {R"({"Move":{"panel":"tools","anchor":"inspector","placement":{"Split":"Top"}}})",
-         DockOperation{DockOperation::Move{T, I, dock::DockPlacement{dock::DockPlacement::Split{dock::DockZone::Top}}}}},
+         DockOperation{DockOperation::Move{
+             T, I, dock::DockPlacement{dock::DockPlacement::Split{dock::DockZone::Top}}}}},
         {R"({"Float":{"panel":"tools","rect":[1,2,3,4]}})",
          DockOperation{DockOperation::Float{T, {1, 2, 3, 4}}}},
         {R"({"Activate":{"panel":"inspector"}})", DockOperation{DockOperation::Activate{I}}},
         {R"({"Open":{"panel":"tools"}})", DockOperation{DockOperation::Open{T, std::nullopt}}},
         {R"({"Open":{"panel":"tools","anchor":null}})",
          DockOperation{DockOperation::Open{T, std::nullopt}}},
-        {R"({"Open":{"panel":"tools","anchor":"inspector"}})", DockOperation{DockOperation::Open{T, I}}},
+        {R"({"Open":{"panel":"tools","anchor":"inspector"}})",
+         DockOperation{DockOperation::Open{T, I}}},
         {R"({"OpenAt":{"panel":"tools","anchor":"canvas","placement":{"Tab":{}}}})",
-         DockOperation{DockOperation::OpenAt{T, C, dock::DockPlacement{dock::DockPlacement::Tab{}}}}},
+         DockOperation{
+             DockOperation::OpenAt{T, C, dock::DockPlacement{dock::DockPlacement::Tab{}}}}},
         {R"({"MoveFloating":{"panel":"tools","rect":[1,2,3,4]}})",
          DockOperation{DockOperation::MoveFloating{T, {1, 2, 3, 4}}}},
         {R"({"ResizeSplit":{"path":[true],"size":{"FixedFirst":9}}})",
-         DockOperation{DockOperation::ResizeSplit{{true}, {dock::SplitSizeKind::FixedFirst, 9.0f}}}},
+         DockOperation{
+             DockOperation::ResizeSplit{{true}, {dock::SplitSizeKind::FixedFirst, 9.0f}}}},
         {R"({"SetStackOpen":{"panel":"tools","open":false}})",
          DockOperation{DockOperation::SetStackOpen{T, false}}},
         {R"({"ResizeStack":{"panel":"tools"}})",

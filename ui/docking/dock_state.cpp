@@ -193,8 +193,8 @@ DockOutcome set_tools_panel_side(DockState& state, bool right) {
         DockPlacement{DockPlacement::Split{right ? DockZone::Right : DockZone::Left}}}};
     if (auto moved = run_dock_operation(copy, move); !moved) return moved;
     if (!was_shown && panel_shown(copy, PanelId::Tools)) {
-        if (auto closed = run_dock_operation(copy, DockOperation{DockOperation::Close{
-                                                       PanelId::Tools}});
+        if (auto closed =
+                run_dock_operation(copy, DockOperation{DockOperation::Close{PanelId::Tools}});
             !closed) {
             return closed;
         }

@@ -25,35 +25,43 @@ class RandomDocking {
     }
     PanelId panel() { return static_cast<PanelId>(pick(3)); }
     float number() {
-        const float values[] = {0.0f, 0.3f, 1.0f, 120.0f, 272.0f, -3.0f, 2e6f,
-                                std::numeric_limits<float>::infinity()};
+        const float values[] = {0.0f,   0.3f,  1.0f, 120.0f,
+                                272.0f, -3.0f, 2e6f, std::numeric_limits<float>::infinity()};
         return values[pick(8)];
     }
     DockPlacement placement() {
         if (pick(2) == 0) {
-            return DockPlacement{DockPlacement::Tab{pick(2) ? std::optional(panel()) : std::nullopt}};
+            return DockPlacement{
+                DockPlacement::Tab{pick(2) ? std::optional(panel()) : std::nullopt}};
         }
         return DockPlacement{DockPlacement::Split{static_cast<DockZone>(pick(5))}};
     }
     dock::DockRect rect() { return {number(), number(), number(), number()}; }
     DockOperation operation() {
         switch (pick(10)) {
-            case 0: return DockOperation{DockOperation::Move{panel(), panel(), placement()}};
-            case 1: return DockOperation{DockOperation::Float{panel(), rect()}};
-            case 2: return DockOperation{DockOperation::Close{panel()}};
-            case 3: return DockOperation{DockOperation::Activate{panel()}};
+            case 0:
+                return DockOperation{DockOperation::Move{panel(), panel(), placement()}};
+            case 1:
+                return DockOperation{DockOperation::Float{panel(), rect()}};
+            case 2:
+                return DockOperation{DockOperation::Close{panel()}};
+            case 3:
+                return DockOperation{DockOperation::Activate{panel()}};
             case 4:
                 return DockOperation{
                     DockOperation::Open{panel(), pick(2) ? std::optional(panel()) : std::nullopt}};
-            case 5: return DockOperation{DockOperation::OpenAt{panel(), panel(), placement()}};
-            case 6: return DockOperation{DockOperation::MoveFloating{panel(), rect()}};
+            case 5:
+                return DockOperation{DockOperation::OpenAt{panel(), panel(), placement()}};
+            case 6:
+                return DockOperation{DockOperation::MoveFloating{panel(), rect()}};
             case 7: {
                 std::vector<bool> path(pick(3));
                 for (std::size_t i = 0; i < path.size(); ++i) path[i] = pick(2) == 1;
                 return DockOperation{DockOperation::ResizeSplit{
                     path, {static_cast<dock::SplitSizeKind>(pick(3)), number()}}};
             }
-            case 8: return DockOperation{DockOperation::SetStackOpen{panel(), pick(2) == 1}};
+            case 8:
+                return DockOperation{DockOperation::SetStackOpen{panel(), pick(2) == 1}};
             default:
                 return DockOperation{DockOperation::ResizeStack{
                     panel(), pick(2) ? std::optional(number()) : std::nullopt}};
@@ -62,9 +70,12 @@ class RandomDocking {
     // One change through one of the state's entry points.
     DockOutcome change(DockState& state) {
         switch (pick(4)) {
-            case 0: return set_panel_open(state, panel(), pick(2) == 1);
-            case 1: return set_tools_panel_side(state, pick(2) == 1);
-            default: return run_dock_operation(state, operation());
+            case 0:
+                return set_panel_open(state, panel(), pick(2) == 1);
+            case 1:
+                return set_tools_panel_side(state, pick(2) == 1);
+            default:
+                return run_dock_operation(state, operation());
         }
     }
 

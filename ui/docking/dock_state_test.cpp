@@ -1,8 +1,9 @@
+#include "ui/docking/dock_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include "dock/location.hpp"
 #include "dock/tree.hpp"
-#include "ui/docking/dock_state.hpp"
 #include "ui/docking/panel_table.hpp"
 
 namespace ts::ui {
@@ -13,10 +14,10 @@ using dock::DockOperation;
 using dock::DockPlacement;
 using dock::DockZone;
 using dock::Location;
+using dock::split_node;
 using dock::SplitAxis;
 using dock::SplitSize;
 using dock::SplitSizeKind;
-using dock::split_node;
 using dock::tabs_node;
 constexpr PanelId C = PanelId::Canvas;
 constexpr PanelId T = PanelId::Tools;
@@ -27,8 +28,9 @@ DockPlacement zone(DockZone z) { return DockPlacement{DockPlacement::Split{z}}; 
 std::string error_of(const DockOutcome& outcome) { return outcome ? "" : outcome.error(); }
 
 Location right_of_canvas() {
-    return Location{std::nullopt, C, zone(DockZone::Right),
-                    SplitSize{SplitSizeKind::FixedSecond, 330.0f}, std::nullopt, {C}};
+    return Location{std::nullopt,          C,
+                    zone(DockZone::Right), SplitSize{SplitSizeKind::FixedSecond, 330.0f},
+                    std::nullopt,          {C}};
 }
 
 TEST(DockState, InspectorClosedAndReopened) {
@@ -78,21 +80,22 @@ TEST(DockState, ValidationTexts) {
         {"default", default_dock_layout(), ""},
         {"no canvas", DockState{dock::Layout{tabs_node({T}), {}}, {}}, bounded},
         {"four hidden pairs",
-         with_hidden({{T, left_of_canvas}, {I, right_of_canvas()}, {C, left_of_canvas},
+         with_hidden({{T, left_of_canvas},
+                      {I, right_of_canvas()},
+                      {C, left_of_canvas},
                       {C, left_of_canvas}}),
          bounded},
         {"canvas floats",
          DockState{dock::Layout{tabs_node({T}), {dock::Floating{{C}, 0, {0, 0, 10, 10}}}}, {}},
          "The document view cannot float"},
-        {"canvas shares",
-         DockState{dock::Layout{tabs_node({T, C}), {}}, {}},
+        {"canvas shares", DockState{dock::Layout{tabs_node({T, C}), {}}, {}},
          "The document view cannot share a tab group"},
         {"canvas collapsed",
          DockState{dock::Layout{DockNode{DockNode::Stack{{{C, true, std::nullopt}}}}, {}}, {}},
          "The document view cannot be collapsed"},
         {"hidden canvas", with_hidden({{C, left_of_canvas}}), identity},
-        {"hidden and shown",
-         DockState{default_dock_layout().layout, {{T, left_of_canvas}}}, identity},
+        {"hidden and shown", DockState{default_dock_layout().layout, {{T, left_of_canvas}}},
+         identity},
         {"hidden twice", with_hidden({{T, left_of_canvas}, {T, left_of_canvas}}), identity},
         {"tab over canvas", with_hidden({{T, over_canvas}}),
          "A hidden panel cannot restore over the document view"},
@@ -101,8 +104,8 @@ TEST(DockState, ValidationTexts) {
         {"left of canvas", with_hidden({{T, left_of_canvas}}), ""},
         {"anchor gone", with_hidden({{T, anchor_gone}}), ""},
         {"bad size", with_hidden({{T, bad_size}}), "docking geometry is not finite and bounded"},
-        {"model limit",
-         DockState{dock::Layout{tabs_node({C}, 4), {}}, {}}, "active docking tab is out of bounds"},
+        {"model limit", DockState{dock::Layout{tabs_node({C}, 4), {}}, {}},
+         "active docking tab is out of bounds"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(error_of(validate_dock_layout(c.state)), c.expected) << c.name;
@@ -123,8 +126,7 @@ TEST(DockState, OperationsKeepTheApplicationRules) {
         {"tools into canvas group",
          DockOperation{DockOperation::Move{T, C, DockPlacement{DockPlacement::Tab{}}}},
          "this panel does not allow the requested docking operation"},
-        {"stack flag of a tab group",
-         DockOperation{DockOperation::SetStackOpen{C, false}},
+        {"stack flag of a tab group", DockOperation{DockOperation::SetStackOpen{C, false}},
          "source panel is not present in the docking layout"},
         {"tools floats", DockOperation{DockOperation::Float{T, {0, 0, 100, 100}}}, ""},
     };
@@ -149,18 +151,18 @@ TEST(DockState, OpeningFallsBackBesideTheDocumentView) {
     // document view, the inspector on its right.
     for (const PanelId panel : {T, I}) {
         DockState state{dock::Layout{tabs_node({C}), {}}, {}};
-        Location gone{std::nullopt, panel == T ? I : T, zone(DockZone::Left), std::nullopt,
-                      std::nullopt, {}};
+        Location gone{std::nullopt, panel == T ? I : T, zone(DockZone::Left),
+                      std::nullopt, std::nullopt,       {}};
         state.hidden.emplace_back(panel, gone);
         ASSERT_TRUE(validate_dock_layout(state));
         ASSERT_TRUE(set_panel_open(state, panel, true));
         const DockNode fresh = tabs_node({panel});
         const DockNode canvas = tabs_node({C});
-        EXPECT_EQ(state.layout.root,
-                  panel == T
-                      ? split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f}, fresh, canvas)
-                      : split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f}, canvas,
-                                   fresh));
+        EXPECT_EQ(
+            state.layout.root,
+            panel == T
+                ? split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f}, fresh, canvas)
+                : split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f}, canvas, fresh));
         EXPECT_TRUE(state.hidden.empty());
     }
 }
@@ -176,8 +178,8 @@ TEST(DockState, SharedFloatingWindow) {
     // The other panel docked meanwhile: a window of its own at the old place.
     state = start;
     ASSERT_TRUE(set_panel_open(state, T, false));
-    ASSERT_TRUE(run_dock_operation(state, DockOperation{DockOperation::Move{
-                                              I, C, zone(DockZone::Right)}}));
+    ASSERT_TRUE(
+        run_dock_operation(state, DockOperation{DockOperation::Move{I, C, zone(DockZone::Right)}}));
     ASSERT_TRUE(set_panel_open(state, T, true));
     ASSERT_EQ(state.layout.floating.size(), 1u);
     EXPECT_EQ(state.layout.floating[0], (dock::Floating{{T}, 0, rect}));
@@ -186,8 +188,8 @@ TEST(DockState, SharedFloatingWindow) {
 TEST(DockState, ToolsPanelSide) {
     EXPECT_FALSE(tools_panel_side(default_dock_layout()));
     DockState floating = default_dock_layout();
-    ASSERT_TRUE(run_dock_operation(floating,
-                                   DockOperation{DockOperation::Float{T, {0, 0, 300, 300}}}));
+    ASSERT_TRUE(
+        run_dock_operation(floating, DockOperation{DockOperation::Float{T, {0, 0, 300, 300}}}));
     EXPECT_FALSE(tools_panel_side(floating));
 
     // Right with the inspector closed: right of the document view.
@@ -195,9 +197,8 @@ TEST(DockState, ToolsPanelSide) {
     ASSERT_TRUE(set_panel_open(state, I, false));
     ASSERT_TRUE(set_tools_panel_side(state, true));
     EXPECT_TRUE(tools_panel_side(state));
-    EXPECT_EQ(state.layout.root,
-              split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f}, tabs_node({C}),
-                         tabs_node({T})));
+    EXPECT_EQ(state.layout.root, split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f},
+                                            tabs_node({C}), tabs_node({T})));
     ASSERT_TRUE(set_tools_panel_side(state, false));
     EXPECT_FALSE(tools_panel_side(state));
 
@@ -213,7 +214,8 @@ TEST(DockState, ToolsPanelSide) {
     // Right while the inspector floats: beside the document view, since a
     // floating window cannot be split.
     state = default_dock_layout();
-    ASSERT_TRUE(run_dock_operation(state, DockOperation{DockOperation::Float{I, {0, 0, 300, 300}}}));
+    ASSERT_TRUE(
+        run_dock_operation(state, DockOperation{DockOperation::Float{I, {0, 0, 300, 300}}}));
     ASSERT_TRUE(set_tools_panel_side(state, true));
     EXPECT_TRUE(tools_panel_side(state));
     EXPECT_EQ(state.layout.floating.size(), 1u);

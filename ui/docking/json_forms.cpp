@@ -14,8 +14,7 @@ namespace ts::ui {
 namespace {
 
 constexpr std::array<std::string_view, 3> kSizeNames = {"Ratio", "FixedFirst", "FixedSecond"};
-constexpr std::array<std::string_view, 5> kZoneNames = {"Center", "Left", "Right", "Top",
-                                                        "Bottom"};
+constexpr std::array<std::string_view, 5> kZoneNames = {"Center", "Left", "Right", "Top", "Bottom"};
 constexpr std::array<std::string_view, 2> kAxisNames = {"Horizontal", "Vertical"};
 constexpr std::array<std::string_view, 2> kPlacementNames = {"Tab", "Split"};
 constexpr std::array<std::string_view, 1> kTabMembers = {"before"};
@@ -49,8 +48,8 @@ JsonRead<std::size_t> read_enum(const JsonValue& value, std::span<const std::str
     const std::string* name = value.as_string();
     if (const auto* members = value.as_object()) {
         if (members->size() != 1) {
-            return std::unexpected(fmt::format("invalid length {}, expected {} as a map of one member",
-                                               members->size(), what));
+            return std::unexpected(fmt::format(
+                "invalid length {}, expected {} as a map of one member", members->size(), what));
         }
         if (!members->front().value.is_null()) {
             return std::unexpected(invalid_type_text(members->front().value, "unit variant"));
@@ -70,9 +69,8 @@ JsonRead<VariantMember> read_variant(const JsonValue& value,
     const auto* members = value.as_object();
     if (!members) return std::unexpected(invalid_type_text(value, what));
     if (members->size() != 1) {
-        return std::unexpected(
-            fmt::format("invalid length {}, expected {} as a map of one member", members->size(),
-                        what));
+        return std::unexpected(fmt::format("invalid length {}, expected {} as a map of one member",
+                                           members->size(), what));
     }
     const JsonMember& member = members->front();
     for (std::size_t at = 0; at < names.size(); ++at) {
@@ -135,7 +133,8 @@ JsonRead<bool> read_bool(const JsonValue& value) {
 
 JsonRead<dock::DockRect> read_rect(const JsonValue& value) {
     const auto* items = value.as_array();
-    if (!items) return std::unexpected(invalid_type_text(value, "a rectangle [x, y, width, height]"));
+    if (!items)
+        return std::unexpected(invalid_type_text(value, "a rectangle [x, y, width, height]"));
     if (items->size() != 4) {
         return std::unexpected(
             fmt::format("invalid length {}, expected a rectangle of 4 numbers", items->size()));

@@ -25,9 +25,14 @@ TEST(StoredValues, EnumerationNames) {
         std::optional<std::uint8_t> theme;
     };
     const Case cases[] = {
-        {R"("Dark")", 2},        {R"({"Dark":null})", 2},       {R"("dark")", std::nullopt},
-        {R"({"Dark":1})", std::nullopt},  {R"({"Dark":null,"Light":null})", std::nullopt},
-        {R"({})", std::nullopt}, {"2", std::nullopt},            {"null", std::nullopt},
+        {R"("Dark")", 2},
+        {R"({"Dark":null})", 2},
+        {R"("dark")", std::nullopt},
+        {R"({"Dark":1})", std::nullopt},
+        {R"({"Dark":null,"Light":null})", std::nullopt},
+        {R"({})", std::nullopt},
+        {"2", std::nullopt},
+        {"null", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_theme_value(tree(c.text)), c.theme) << c.text;
     EXPECT_EQ(parse_side_panel_value(tree(R"("Compare")")), 10);
@@ -35,7 +40,8 @@ TEST(StoredValues, EnumerationNames) {
 }
 
 TEST(StoredValues, DockingRight) {
-    for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::uint8_t>>{
+    for (const auto& [text, expected] :
+         std::initializer_list<std::pair<std::string_view, std::uint8_t>>{
              {R"({"docking_right":null})", kNoSidePanel},
              {R"({"docking_right":"Compare"})", 10},
              {R"({"docking_right":{"Pages":null}})", 2},
@@ -89,7 +95,8 @@ TEST(StoredValues, ReadingParamsAndColours) {
         {R"({"params":[[0,0,0],[255,255,255],true,false]})", black_on_white},
         {R"({"params":[[0,0,0],[255,255,255],true]})", std::nullopt},
         {R"({"params":[[0,0,0],[255,255,255],true,false,1]})", std::nullopt},
-        {R"({"params":{"text":[0,0,0],"background":[255,255,255],"only_black":true}})", std::nullopt},
+        {R"({"params":{"text":[0,0,0],"background":[255,255,255],"only_black":true}})",
+         std::nullopt},
         {R"({"params":{"text":[0,0,0],"background":[255,255],"only_black":true,"line_art":false}})",
          std::nullopt},
         {R"({"params":{"text":[0,0,0],"background":[255,255,255,0],"only_black":true,"line_art":false}})",
@@ -108,8 +115,9 @@ TEST(StoredValues, ReadingParamsAndColours) {
         {R"({"params":"off"})", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(read_reading_colors(tree(c.text)), c.expected) << c.text;
-    EXPECT_EQ(reading_colors_json(black_on_white).dump(),
-              R"({"params":{"background":[255,255,255],"line_art":false,"only_black":true,"text":[0,0,0]}})");
+    EXPECT_EQ(
+        reading_colors_json(black_on_white).dump(),
+        R"({"params":{"background":[255,255,255],"line_art":false,"only_black":true,"text":[0,0,0]}})");
 }
 
 TEST(StoredValues, UnsignedCounts) {
@@ -126,7 +134,8 @@ TEST(StoredValues, UnsignedCounts) {
         {R"({"name":"a","path":"/a","pages":3,"size":1e3})", false},
         {R"(["a","/a",3])", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(read_recent_file(tree(c.text)).has_value(), c.read) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(read_recent_file(tree(c.text)).has_value(), c.read) << c.text;
 }
 
 }  // namespace
