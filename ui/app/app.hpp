@@ -26,6 +26,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/docking/dock_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
@@ -33,7 +34,6 @@
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
-#include "ui/standins/docking.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/engine_settings.hpp"
 #include "ui/standins/redaction.hpp"
@@ -82,7 +82,7 @@ struct App {
     bool list_store_ids = false;
     std::string language = "auto";
     std::string comment_author;
-    Layout docking;
+    DockState docking;  // restored only when it reads and validates
 
     // Settings held as bytes.
     std::uint8_t theme = 1;              // 0 system, 1 light, 2 dark
@@ -154,7 +154,7 @@ struct App {
     WorkspaceMode default_mode = WorkspaceMode::All;
     std::optional<WorkspaceMode> forced_mode;
     std::optional<std::string> tools_pane;
-    bool tools_panel_open = false;
+    bool tools_panel_open = true;
     std::vector<PanelId> panel_reveal_queue;
     PageTool page_tool = PageTool::Select;
     bool form_preview = false;

@@ -23,6 +23,7 @@
 #include "ui/canvas/zoom.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/standins/edit_commands.hpp"
@@ -329,7 +330,8 @@ Refusal ui_scale_option(App& app, std::string_view value) {
 Refusal tools_side_option(App& app, std::string_view value) {
     const auto left = switch_word(value, "left", "right");
     if (!left) return refuse("tools-side must be left or right");
-    return set_tools_panel_side(app, !*left);
+    if (auto moved = set_tools_panel_side(app.docking, !*left); !moved) return moved.error();
+    return std::nullopt;
 }
 
 Refusal default_zoom_option(App& app, std::string_view value) {

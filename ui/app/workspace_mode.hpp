@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dock/layout.hpp"
 #include "ui/app/page_tool.hpp"
 
 namespace ts::ui {
@@ -16,7 +17,7 @@ enum class WorkspaceMode : std::uint8_t { All = 0, Read = 1, Edit = 2, Convert =
 std::string_view workspace_mode_name(WorkspaceMode mode);
 
 // Dock panels that can be queued for revealing.
-enum class PanelId : std::uint8_t { Canvas = 0, Tools = 1, Inspector = 2 };
+using dock::PanelId;
 
 void enter_workspace_mode(App& app, WorkspaceMode mode);
 void open_tools_pane(App& app, std::string_view pane_id);

@@ -76,6 +76,7 @@ TEST(ToolsPane, OrganizeEntersThePageGridOthersLeaveIt) {
 TEST(PrepareForm, ActiveOnlyWithTheFormPaneShownOrTheFieldTool) {
     App app = default_app();
     app.tools_pane = "form";
+    app.tools_panel_open = false;
     EXPECT_FALSE(prepare_form_active(app)) << "the tools panel is closed";
     app.page_tool = PageTool::FormField;
     EXPECT_TRUE(prepare_form_active(app));

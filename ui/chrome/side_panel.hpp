@@ -28,8 +28,7 @@ inline constexpr std::size_t kSidePanelCount = 11;
 // The names the settings store ("Comments" .. "Compare").
 std::string_view side_panel_name(SidePanel panel);
 
-// Whether the docking layout shows the side panel ("inspector"). Until the
-// docking layout exists the host shows it exactly while a panel is chosen.
+// Whether the docking layout shows the side panel ("inspector").
 bool side_panel_dock_shown(const App& app);
 
 // Whether the side panel counts as shown: always in Read mode, else when

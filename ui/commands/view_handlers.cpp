@@ -7,6 +7,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/docking/dock_request.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 
@@ -48,7 +49,9 @@ bool go_to_page(App& app, const TargetPages&) {
 }
 
 bool reset_dock(App& app, const TargetPages&) {
-    if (auto error = apply_dock_request_json(app, true)) set_notice_text(app, *error);
+    if (auto reset = apply_dock_request_json(app, true, JsonValue{}); !reset) {
+        set_notice_text(app, reset.error());
+    }
     return true;
 }
 

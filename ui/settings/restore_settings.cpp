@@ -7,6 +7,7 @@
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/zoom.hpp"
+#include "ui/docking/dock_json.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_tree.hpp"
@@ -14,7 +15,6 @@
 #include "ui/settings/settings.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/docking.hpp"
 #include "ui/standins/engine_settings.hpp"
 #include "ui/standins/home.hpp"
 
@@ -85,11 +85,16 @@ void restore_pinned_folders(App& app, const JsonValue* value) {
 }
 
 void restore_docking(App& app, const Record& record) {
-    set_parsed(record, "docking", read_dock_workspace, app.docking);
+    // A stored state that does not read or validate leaves the one held.
+    if (const JsonValue* docking = record["docking"]) {
+        if (auto state = parse_dock_state(*docking); state && validate_dock_layout(*state)) {
+            app.docking = std::move(*state);
+        }
+    }
     if (const bool* open = record.flag("docking_left_open")) {
         app.tools_panel_open = *open;
     } else {
-        app.tools_panel_open = layout_holds_tools_panel(app.docking);
+        app.tools_panel_open = panel_shown(app.docking, PanelId::Tools);
     }
     const JsonValue* right = record["docking_right"];
     app.side_panel = right ? parse_side_panel_value(*right).value_or(kNoSidePanel) : kNoSidePanel;

@@ -40,7 +40,7 @@ App full_app(const std::filesystem::path& folder) {
     App app = default_app();
     const std::string recent = (folder / "a.pdf").string();
     std::ofstream(recent) << "%PDF";
-    app.docking.stored = *parse_json_tree(R"({"layout":{"Split":[1,2]},"hidden":[]})");
+    EXPECT_TRUE(set_panel_open(app.docking, PanelId::Tools, false));
     app.tools_panel_open = false;
     app.side_panel = 3;
     app.recent_files = {{"a.pdf", recent, 3, 4}};
@@ -102,7 +102,13 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_EQ(record["ui_scale"].dump(), "1.100000023841858") << "widened from 32 bits";
     EXPECT_EQ(record["combine_zoom"].dump(), "1.2999999523162842");
     EXPECT_EQ(record["fill_text_size"].dump(), "12.5");
-    EXPECT_EQ(record["docking"].dump(), R"({"hidden":[],"layout":{"Split":[1,2]}})");
+    EXPECT_EQ(record["docking"].dump(),
+              R"({"hidden":[["tools",{"anchor":"canvas","floating":null,"placement":{"Split":"Left"},)"
+              R"("sibling":["canvas","inspector"],"size":{"FixedFirst":272.0},"stack":null}]],)"
+              R"("layout":{"floating":[],"root":{"Split":{"axis":"Horizontal",)"
+              R"("first":{"Tabs":{"active":0,"panels":["canvas"]}},)"
+              R"("second":{"Tabs":{"active":0,"panels":["inspector"]}},"size":{"FixedSecond":330.0}}}}})");
+    EXPECT_EQ(back.docking, app.docking);
     EXPECT_EQ(record["redact_prefs"].dump(), R"({"fill":[0,0,0],"use_code":true})");
     EXPECT_EQ(record["default_zoom"], "150%");
     EXPECT_EQ(record["default_layout"], "two-page");
@@ -188,7 +194,6 @@ TEST(Settings, UnreadableTextsLeaveTheDefaults) {
     for (std::string_view text : {"[]", "\"Dark\"", "{}", "{\"unknown\":1}"}) {
         App app = restored(text);
         EXPECT_TRUE(app.tools_panel_open) << text;
-        app.tools_panel_open = false;
         EXPECT_EQ(write_settings(app), defaults) << text;
     }
 }

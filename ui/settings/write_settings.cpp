@@ -3,12 +3,12 @@
 #include "sign/certificate_file.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/zoom.hpp"
+#include "ui/docking/dock_json.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/settings.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/docking.hpp"
 
 namespace ts::ui {
 
@@ -55,7 +55,7 @@ Json digital_ids_json(const std::vector<DigitalIdEntry>& ids) {
 std::string write_settings(const App& app) {
     // nlohmann's object keeps its members sorted by name, the stored order.
     Json record = Json::object();
-    record["docking"] = dock_workspace_to_json(app.docking);
+    record["docking"] = dock_layout_to_json(app.docking);
     record["docking_left_open"] = app.tools_panel_open;
     record["docking_right"] =
         app.side_panel < kSidePanelNames.size() ? Json(kSidePanelNames[app.side_panel]) : Json();

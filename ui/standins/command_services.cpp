@@ -27,9 +27,4 @@ void start_update_check(App& app) {
 
 void clear_recovery_when_clean(App&) {}
 
-std::optional<std::string> apply_dock_request_json(App& app, bool reset) {
-    if (reset) app.docking = default_dock_layout();
-    return std::nullopt;
-}
-
 }  // namespace ts::ui

@@ -1,9 +1,8 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
 // land: file picks and creation, exporting and optimizing (Files and Home
-// page), printing, the update check, the docking reset and the tool
-// commands. Each leaves the App as it was or says so in the notice; none
-// leaves the window modal.
+// page), printing, the update check and the tool commands. Each leaves the
+// App as it was or says so in the notice; none leaves the window modal.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +27,5 @@ void open_print_dialog(App& app);
 void start_update_check(App& app);
 // Deletes the crash-recovery snapshots when no document has unsaved changes.
 void clear_recovery_when_clean(App& app);
-// Replaces the docking layout by the default one; an error text otherwise.
-std::optional<std::string> apply_dock_request_json(App& app, bool reset);
 
 }  // namespace ts::ui

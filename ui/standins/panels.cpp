@@ -1,6 +1,6 @@
 #include "ui/standins/panels.hpp"
 
-#include "ui/standins/docking.hpp"
+#include "ui/standins/dock_area.hpp"
 
 namespace ts::ui {
 

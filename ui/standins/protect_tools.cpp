@@ -1,6 +1,5 @@
 #include "ui/standins/protect_tools.hpp"
 
-#include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/standins/not_built.hpp"
 
@@ -9,11 +8,6 @@ namespace ts::ui {
 void refresh_digital_ids(App& app, std::uint64_t, bool certify) {
     app.tool_dialogs.sign_certify = certify;
     app.dialog = DialogKind{Dialog::Sign, 0};
-}
-
-std::optional<std::string> set_tools_panel_side(App&, bool) {
-    base::logf(base::LogLevel::debug, "tessolan", "the tools panel stays on its side for now");
-    return std::nullopt;
 }
 
 std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return std::nullopt; }

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the services of the protect tools, tool panels, engine jobs,
-// the docking layout and the local assistant that the launch options, tool
+// and the local assistant that the launch options, tool
 // commands and mode bar call until those features land. Each says what it
 // leaves undone in the notice or the log, and none leaves the window modal.
 #include <array>
@@ -17,9 +17,6 @@ struct App;
 
 // Refreshes the digital IDs and opens the Sign dialog.
 void refresh_digital_ids(App& app, std::uint64_t page, bool certify);
-// Moves the tools panel to the window's right side or back; an error text
-// when the layout cannot take it.
-std::optional<std::string> set_tools_panel_side(App& app, bool right);
 // Corners of the document in a camera photo of the page, in page space.
 std::optional<CornerPoints> detect_camera_corners(App& app, std::uint64_t page);
 // The local assistant's toggle button.

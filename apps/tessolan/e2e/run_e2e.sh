@@ -874,6 +874,54 @@ check_settings() {
   return 0
 }
 
+# The settings record as the store holds it: one JSON string under "tessolan".
+write_settings_store() {  # write_settings_store <settings JSON>
+  local escaped=${1//\\/\\\\}
+  printf '{\n\t"tessolan": "%s"\n}\n' "${escaped//\"/\\\"}" >"$work/profile/tessolan-store.json"
+}
+
+# Starts the program on the stored settings, shows it for a moment and quits
+# with Ctrl+Q.
+run_until_quit() {
+  "$binary" >"$work/out.txt" 2>"$work/err.txt" &
+  local app=$!
+  wait_for_window "$app"
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+q
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  local code=0
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+}
+
+check_docking() {
+  start_xvfb
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
+  mkdir -p "$work/profile"
+  # The tools pane on the right of the document view, the inspector hidden
+  # with its place remembered: the flags alone would give another layout.
+  local hidden='{"hidden":[["inspector",{"anchor":"canvas","floating":null,"placement":{"Split":"Right"},"sibling":["canvas"],"size":{"FixedSecond":330.0},"stack":null}]],"layout":{"floating":[],"root":{"Split":{"axis":"Horizontal","first":{"Tabs":{"active":0,"panels":["canvas"]}},"second":{"Tabs":{"active":0,"panels":["tools"]}},"size":{"FixedSecond":300.0}}}}}'
+  write_settings_store "{\"docking\":$hidden,\"docking_left_open\":true,\"docking_right\":null}"
+  run_until_quit
+  local stored=\"docking\":$hidden
+  stored_settings_hold "${stored//\"/\\\"}" ||
+    fail "the stored docking state was not kept: $(cat "$work/profile/tessolan-store.json")"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-docking-hidden.png"
+  # A layout that does not read gives the default state back.
+  write_settings_store '{"docking":{"layout":5},"docking_right":"Comments"}'
+  run_until_quit
+  local default='"docking":{"hidden":[],"layout":{"floating":[],"root":{"Split":{"axis":"Horizontal","first":{"Tabs":{"active":0,"panels":["tools"]}},"second":{"Split":{"axis":"Horizontal","first":{"Tabs":{"active":0,"panels":["canvas"]}},"second":{"Tabs":{"active":0,"panels":["inspector"]}},"size":{"FixedSecond":330.0}}},"size":{"FixedFirst":272.0}}}}}'
+  stored_settings_hold "${default//\"/\\\"}" ||
+    fail "an unreadable docking value did not give the default: $(cat "$work/profile/tessolan-store.json")"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-docking-default.png"
+  return 0
+}
+
 # One 600 × 400 point page: the red word "Hello" at 48 points, and a link
 # to https://example.org/ over a green box lower down.
 make_text_pdf() {
@@ -1493,6 +1541,7 @@ case $check in
   password) check_password ;;
   reload) check_reload ;;
   settings) check_settings ;;
+  docking) check_docking ;;
   snapshot) check_snapshot ;;
   commands) check_commands ;;
   selection) check_selection ;;

@@ -1,0 +1,50 @@
+#include "ui/docking/app_docking.hpp"
+
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/chrome/side_panel.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+void activate_requested_panels(App& app, DockState& state) {
+    const std::vector<PanelId> requested = std::exchange(app.panel_reveal_queue, {});
+    for (PanelId panel : requested) {
+        if (!panel_shown(state, panel)) continue;
+        (void)run_dock_operation(state, dock::DockOperation{dock::DockOperation::Activate{panel}});
+    }
+}
+
+void sync_panel_flags(App& app, const DockState& state) {
+    app.tools_panel_open = panel_shown(state, PanelId::Tools);
+    const bool inspector = panel_shown(state, PanelId::Inspector);
+    if (!inspector && app.side_panel != kNoSidePanel) {
+        close_side_panel(app);
+    } else if (inspector && app.side_panel == kNoSidePanel) {
+        choose_side_panel(app, SidePanel::Comments);
+    }
+}
+
+DockOutcome apply_panel_flags(const App& app, DockState& state) {
+    if (auto tools = set_panel_open(state, PanelId::Tools, app.tools_panel_open); !tools) {
+        return tools;
+    }
+    return set_panel_open(state, PanelId::Inspector, app.side_panel != kNoSidePanel);
+}
+
+void settle_dock_state(App& app) {
+    DockState state = std::exchange(app.docking, default_dock_layout());
+    DockOutcome checked = validate_dock_layout(state);
+    if (checked) checked = apply_panel_flags(app, state);
+    if (!checked) {
+        set_notice_text(app, fill_placeholders(tr("Panel layout could not be restored: {error}"),
+                                               {{"error", checked.error()}}));
+        state = default_dock_layout();
+        (void)apply_panel_flags(app, state);
+    }
+    activate_requested_panels(app, state);
+    sync_panel_flags(app, state);
+    app.docking = std::move(state);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Keeping the App's docking state and its panel flags in line: the flags
+// (tools pane shown, side panel chosen) say what the user asked for, the
+// state says where the panels are.
+#include <string>
+
+#include "ui/docking/dock_state.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// Brings forward each queued panel that the layout shows, emptying the
+// queue; failures and panels not shown are dropped.
+void activate_requested_panels(App& app, DockState& state);
+
+// The tools flag follows the layout; a side panel is chosen or cleared as
+// the inspector is shown or not.
+void sync_panel_flags(App& app, const DockState& state);
+
+// Shows or hides the tools pane and the inspector as the App's flags say.
+DockOutcome apply_panel_flags(const App& app, DockState& state);
+
+// The bookkeeping of one frame without drawing: checks the state and
+// follows the flags (a state that fails is replaced by the default with the
+// notice "Panel layout could not be restored: {error}"), brings the queued
+// panels forward and sets the flags from the result.
+void settle_dock_state(App& app);
+
+}  // namespace ts::ui
