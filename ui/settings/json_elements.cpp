@@ -86,13 +86,6 @@ std::optional<std::vector<bool>> parse_rect_array(const JsonValue& value) {
     return out;
 }
 
-std::optional<DockNodeTag> parse_dock_node_tag(std::string_view name) {
-    if (name == "Split") return DockNodeTag::Split;
-    if (name == "Tabs") return DockNodeTag::Tabs;
-    if (name == "Stack") return DockNodeTag::Stack;
-    return std::nullopt;
-}
-
 nlohmann::json json_string_list(const std::vector<std::string>& list) {
     nlohmann::json out = nlohmann::json::array();
     for (const std::string& item : list) out.push_back(item);

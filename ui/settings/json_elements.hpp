@@ -48,9 +48,6 @@ std::optional<Strokes> parse_fixed_number_array(const JsonValue& value);
 // An array of booleans.
 std::optional<std::vector<bool>> parse_rect_array(const JsonValue& value);
 
-enum class DockNodeTag : std::uint8_t { Split, Tabs, Stack };
-std::optional<DockNodeTag> parse_dock_node_tag(std::string_view name);
-
 nlohmann::json json_string_list(const std::vector<std::string>& list);
 std::string_view theme_value_name(std::uint8_t theme);
 std::string_view default_mode_name(WorkspaceMode mode);

@@ -36,10 +36,7 @@ TEST(JsonElements, StrokesAndBooleanLists) {
     EXPECT_FALSE(parse_rect_array(json("[true, 1]")));
 }
 
-TEST(JsonElements, NamesAndTags) {
-    EXPECT_EQ(parse_dock_node_tag("Tabs"), DockNodeTag::Tabs);
-    EXPECT_FALSE(parse_dock_node_tag("tabs"));
-    EXPECT_FALSE(parse_dock_node_tag("TABS"));
+TEST(JsonElements, Names) {
     EXPECT_EQ(parse_default_mode_value(json("\"sign\"")), WorkspaceMode::Sign);
     EXPECT_EQ(parse_default_mode_value(json("{\"edit\": null}")), WorkspaceMode::Edit);
     for (std::string_view text :
