@@ -62,6 +62,8 @@ struct OpenState {
     std::shared_ptr<const XfaTemplate> script_session;
     ScriptRequests requests;
     bool scripts_off = false;
+    // The summary's fields were read through the object layer from `document`.
+    bool fields_through_object_layer = false;
 };
 
 // Continues from the adopted document; the failing step's text otherwise.
@@ -70,6 +72,7 @@ std::optional<std::string> adopt(OpenState& state, const SaveContext& save,
     std::expected<AdoptedDocument, std::string> adopted = adopt_changed_document(save, changed);
     if (!adopted) return adopted.error();
     state.summary = std::move(adopted->summary);
+    state.fields_through_object_layer = false;
     state.bytes = std::move(adopted->bytes);
     state.document = std::move(adopted->document);
     return std::nullopt;
@@ -345,8 +348,9 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         if (accepted != *password && accepted == crypt::saslprep_password(*password))
             session_password = std::move(accepted);
     }
+    inspect::FieldCarry carry;
     std::expected<inspect::StructureSummary, PdfOpenError> summary =
-        loaded ? inspect::inspect_structure(bytes, session_password, *loaded)
+        loaded ? inspect::inspect_structure(bytes, session_password, *loaded, carry)
                : inspect::inspect_structure(bytes, session_password);
     if (!summary && summary.error().kind() == PdfOpenError::Kind::WrongPassword && loaded &&
         loaded->security) {
@@ -354,9 +358,11 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         // inspector did; the form it accepted is tried once more.
         session_password = decode_pdf_text(loaded->security->accepted_password);
         summary = inspect::inspect_structure(bytes, session_password);
+        carry.through_object_layer = false;
     }
     if (!summary) return std::unexpected(std::move(summary.error()));
     state.summary = std::move(*summary);
+    state.fields_through_object_layer = carry.through_object_layer;
 
     Session session;
     session.password = session_password;
@@ -402,6 +408,11 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     session.render_pool = renderpool::start_render_pool(
         session.render_source, render_worker_count(), session.render_options, false);
 
+    if (session.document && state.fields_through_object_layer) {
+        // Before the field reader marks buttons, so a refresh sees the marks
+        // as changes.
+        session.fields_read_from = cos::copy_document(*session.document);
+    }
     if (session.document) {
         session.form_fields = std::make_shared<const std::vector<FormField>>(
             read_fields_with_warnings(*session.document));
