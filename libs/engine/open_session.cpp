@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/cancel_scope.hpp"
 #include "base/utf8.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
@@ -330,6 +331,11 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         }
     }
 
+    // Every loop of the open below this point may look at the flag.
+    const base::CancelScope cancel_scope(context.cancel.get());
+    const auto cancelled = [] {
+        return std::unexpected(PdfOpenError::cancelled());
+    };
     OpenState state;
     state.bytes = bytes;
     bool load_panicked = false;
@@ -339,6 +345,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     } catch (...) {
         load_panicked = true;
     }
+    if (base::cancel_requested()) return cancelled();
 
     std::optional<std::string> session_password = password;
     if (password && loaded && loaded->security) {
@@ -360,6 +367,8 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         summary = inspect::inspect_structure(bytes, session_password);
         carry.through_object_layer = false;
     }
+    // A walk the flag cut short reads as a smaller document: never use it.
+    if (base::cancel_requested()) return cancelled();
     if (!summary) return std::unexpected(std::move(summary.error()));
     state.summary = std::move(*summary);
     state.fields_through_object_layer = carry.through_object_layer;
@@ -387,6 +396,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     run_opening_scripts(state, context, save);
     check_page_tree(state, save);
     check_page_list(state);
+    if (base::cancel_requested()) return cancelled();
     if (state.summary.xfa_needs_rendering) add_notes(session.xfa_notes, state.xfa_notes);
 
     if (session.password) {
@@ -405,6 +415,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     session.render_source =
         make_render_source(session.document, session.appearance_cache, state.bytes);
+    if (base::cancel_requested()) return cancelled();
     session.render_pool = renderpool::start_render_pool(
         session.render_source, render_worker_count(), session.render_options, false);
 

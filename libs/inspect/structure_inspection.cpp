@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "base/cancel_scope.hpp"
 #include "cos/open.hpp"
 #include "crypt/password_forms.hpp"
 #include "inspect/document_properties.hpp"
@@ -145,6 +146,7 @@ std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine
         // inflate without bound: entries grow with the pages actually read.
         std::vector<render::PageEntry> entries;
         for (int i = 0; i < count; ++i) {
+            if (base::cancel_requested()) return std::unexpected(PdfOpenError::cancelled());
             if (!mupdf::read_page_entry(engine, i, &entries.emplace_back(), &error))
                 return unreadable(error.text);
         }
