@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/cancel_scope.hpp"
+
 namespace ts::cos {
 
 namespace {
@@ -111,7 +113,8 @@ std::vector<PageEntry> collect_pages(const Document& document) {
             }
             continue;
         }
-        if (++visits > kPageTreeVisits) break;
+        // A cancelled walk ends as a page-count limit does.
+        if (++visits > kPageTreeVisits || base::cancel_requested()) break;
         const std::uint64_t key = visit_key(*ref);
         // A node that is its own ancestor would loop for ever.
         if (on_path.contains(key)) continue;

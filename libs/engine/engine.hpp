@@ -56,6 +56,10 @@ struct Session {
         std::make_shared<const std::vector<forms::FormField>>();
     std::shared_ptr<const std::vector<SignatureInfo>> signatures =
         std::make_shared<const std::vector<SignatureInfo>>();
+    // The document state the form fields of the views were read from, when
+    // the inspection read them through the object layer: a refresh whose
+    // document differs from it in nothing a field reader looks at keeps them.
+    std::optional<cos::Document> fields_read_from;
     SharedCertificates trusted_certificates = std::make_shared<const std::vector<sign::Certificate>>();
     std::shared_ptr<SignatureCache> signature_cache = std::make_shared<SignatureCache>();
     std::optional<XfaLayout> xfa_layout;

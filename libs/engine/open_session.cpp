@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/cancel_scope.hpp"
 #include "base/utf8.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
@@ -65,6 +66,8 @@ struct OpenState {
     std::shared_ptr<const XfaTemplate> script_session;
     ScriptRequests requests;
     bool scripts_off = false;
+    // The summary's fields were read through the object layer from `document`.
+    bool fields_through_object_layer = false;
 };
 
 // Continues from the adopted document; the failing step's text otherwise.
@@ -73,6 +76,7 @@ std::optional<std::string> adopt(OpenState& state, const SaveContext& save,
     std::expected<AdoptedDocument, std::string> adopted = adopt_changed_document(save, changed);
     if (!adopted) return adopted.error();
     state.summary = std::move(adopted->summary);
+    state.fields_through_object_layer = false;
     state.bytes = std::move(adopted->bytes);
     state.document = std::move(adopted->document);
     return std::nullopt;
@@ -330,6 +334,11 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         }
     }
 
+    // Every loop of the open below this point may look at the flag.
+    const base::CancelScope cancel_scope(context.cancel.get());
+    const auto cancelled = [] {
+        return std::unexpected(PdfOpenError::cancelled());
+    };
     OpenState state;
     state.bytes = bytes;
     bool load_panicked = false;
@@ -339,6 +348,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     } catch (...) {
         load_panicked = true;
     }
+    if (base::cancel_requested()) return cancelled();
 
     std::optional<std::string> session_password = password;
     if (password && loaded && loaded->security) {
@@ -348,8 +358,9 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         if (accepted != *password && accepted == crypt::saslprep_password(*password))
             session_password = std::move(accepted);
     }
+    inspect::FieldCarry carry;
     std::expected<inspect::StructureSummary, PdfOpenError> summary =
-        loaded ? inspect::inspect_structure(bytes, session_password, *loaded)
+        loaded ? inspect::inspect_structure(bytes, session_password, *loaded, carry)
                : inspect::inspect_structure(bytes, session_password);
     if (!summary && summary.error().kind() == PdfOpenError::Kind::WrongPassword && loaded &&
         loaded->security) {
@@ -357,9 +368,13 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         // inspector did; the form it accepted is tried once more.
         session_password = decode_pdf_text(loaded->security->accepted_password);
         summary = inspect::inspect_structure(bytes, session_password);
+        carry.through_object_layer = false;
     }
+    // A walk the flag cut short reads as a smaller document: never use it.
+    if (base::cancel_requested()) return cancelled();
     if (!summary) return std::unexpected(std::move(summary.error()));
     state.summary = std::move(*summary);
+    state.fields_through_object_layer = carry.through_object_layer;
 
     Session session;
     session.password = session_password;
@@ -384,6 +399,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     run_opening_scripts(state, context, save);
     check_page_tree(state, save);
     check_page_list(state);
+    if (base::cancel_requested()) return cancelled();
     if (state.summary.xfa_needs_rendering) add_notes(session.xfa_notes, state.xfa_notes);
 
     if (session.password) {
@@ -402,9 +418,15 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     session.render_source =
         make_render_source(session.document, session.appearance_cache, state.bytes);
+    if (base::cancel_requested()) return cancelled();
     session.render_pool = renderpool::start_render_pool(
         session.render_source, render_worker_count(), session.render_options, false);
 
+    if (session.document && state.fields_through_object_layer) {
+        // Before the field reader marks buttons, so a refresh sees the marks
+        // as changes.
+        session.fields_read_from = cos::copy_document(*session.document);
+    }
     if (session.document) {
         session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
             read_fields_with_warnings(*session.document));

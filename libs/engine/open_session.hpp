@@ -2,8 +2,10 @@
 // Opening turns the bytes of a PDF file into a complete session. Only a file
 // that is too large, a refused path or bytes the inspector cannot read stop
 // it; what the object layer cannot read still opens, view-only.
+#include <atomic>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@ struct OpenContext {
     // The reading colours the render pool starts with; none for a new open.
     // A reload keeps the reader's choice without starting the pool twice.
     std::optional<render::ReadingParams> reading_params;
+    // Set by whoever no longer wants the open: its walks stop early and it
+    // answers PdfOpenError::cancelled() without starting the renderers.
+    std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
 std::expected<Session, render::PdfOpenError> open_session(const OpenContext& context,

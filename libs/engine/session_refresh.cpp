@@ -11,6 +11,7 @@
 #include "base/white_space.hpp"
 #include "cos/incremental_save.hpp"
 #include "engine/added_items_cache.hpp"
+#include "engine/field_carry.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
 #include "forms/field_tree.hpp"
@@ -165,7 +166,9 @@ void update_field_values(std::vector<inspect::InspectField>& listed,
 }
 
 std::expected<inspect::StructureSummary, render::PdfOpenError> inspect_session_bytes(
-    const Session& session, const cos::SharedBytes& bytes) {
+    const Session& session, const cos::SharedBytes& bytes, inspect::FieldCarry* carry) {
+    if (session.document && carry)
+        return inspect::inspect_structure(bytes, session.password, *session.document, *carry);
     if (session.document)
         return inspect::inspect_structure(bytes, session.password, *session.document);
     return inspect::inspect_structure(bytes, session.password);
@@ -229,15 +232,26 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
         if (!written) return std::unexpected(written.error());
         bytes = std::move(*written);
     }
+    // A form of many fields is walked again only when the edit could have
+    // changed what its walks read.
+    const bool keep_fields = session.document && session.fields_read_from &&
+                             field_reads_unchanged(*session.fields_read_from, *session.document);
+    inspect::FieldCarry carry;
+    if (keep_fields) carry.kept = &session.structure.inspected.form_fields;
     std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
-        inspect_session_bytes(session, bytes);
+        inspect_session_bytes(session, bytes, &carry);
     if (!inspected) return std::unexpected(reopen_failed(inspected.error()));
     keep_layer_visibility(inspected->layers, session.structure.inspected.layers);
     DocumentSummary summary{std::move(*inspected), {}};
     add_notes(summary.xfa_notes, session.xfa_notes);
     session.structure = std::move(summary);
     session.summary_stale = false;
-    if (session.document) {
+    // Taken before the field reader marks buttons in the document, so a
+    // later refresh sees those marks as changes.
+    session.fields_read_from.reset();
+    if (session.document && carry.through_object_layer)
+        session.fields_read_from = cos::copy_document(*session.document);
+    if (session.document && !keep_fields) {
         session.form_fields =
             std::make_shared<const std::vector<forms::FormField>>(
                 read_marked_fields(*session.document));
@@ -245,7 +259,8 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
     if (reset_caches) refresh_added_items(session);
     session.cached_links.reset();
     if (session.document) {
-        revalidate_signatures(session, bytes);
+        // Signatures live in fields: unchanged fields without one still have none.
+        if (!keep_fields || !session.signatures->empty()) revalidate_signatures(session, bytes);
     } else {
         session.signatures = std::make_shared<const std::vector<SignatureInfo>>();
     }

@@ -13,6 +13,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "inspect/structure_inspection.hpp"
 #include "inspect/summary.hpp"
 #include "render/pdf_open_error.hpp"
 
@@ -35,9 +36,10 @@ void update_field_values(std::vector<inspect::InspectField>& listed,
                          const std::vector<forms::FormField>& fields);
 
 // The inspection of `bytes`, the session's current bytes, read through its
-// loaded document as the open does instead of parsing the bytes once more.
+// loaded document as the open does instead of parsing the bytes once more;
+// `carry` brings kept form fields in and says how the document was read.
 std::expected<inspect::StructureSummary, render::PdfOpenError> inspect_session_bytes(
-    const Session& session, const cos::SharedBytes& bytes);
+    const Session& session, const cos::SharedBytes& bytes, inspect::FieldCarry* carry = nullptr);
 
 // The information entry under `key`, decoded and trimmed; none when absent
 // or blank.

@@ -131,7 +131,8 @@ void read_page_transitions(InspectContext& context, StructureSummary& summary) {
     }
 }
 
-void read_document_properties(InspectContext& context, StructureSummary& summary) {
+void read_document_properties(InspectContext& context, StructureSummary& summary,
+                              const std::vector<InspectField>* kept_fields) {
     summary.encrypted = context.source().is_encrypted();
     read_info(context, summary);
     const SourceResult<ObjectView> catalog = context.source().catalog();
@@ -141,7 +142,7 @@ void read_document_properties(InspectContext& context, StructureSummary& summary
     read_bookmark_outline(context, *catalog, summary);
     collect_annotations(context, summary);
     read_page_transitions(context, summary);
-    read_form_fields(context, *catalog, summary);
+    read_form_fields(context, *catalog, summary, kept_fields);
     read_layers(context, *catalog, summary);
     collect_font_report(context, summary);
     read_embedded_files(context, *catalog, summary);

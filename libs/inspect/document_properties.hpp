@@ -10,7 +10,10 @@ namespace ts::inspect {
 // Custom information entries kept.
 inline constexpr std::size_t kCustomInfoEntries = 256;
 
-void read_document_properties(InspectContext& context, StructureSummary& summary);
+// `kept_fields`, when given, are taken as the form's fields instead of
+// walking the form (see read_form_fields).
+void read_document_properties(InspectContext& context, StructureSummary& summary,
+                              const std::vector<InspectField>* kept_fields = nullptr);
 
 // One record per page with a /Trans dictionary or a usable /Dur.
 void read_page_transitions(InspectContext& context, StructureSummary& summary);

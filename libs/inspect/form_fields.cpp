@@ -246,10 +246,15 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
 
 }  // namespace
 
-void read_form_fields(InspectContext& context, ObjectView catalog, StructureSummary& summary) {
-    FieldWalk walk{summary.form_fields, {}, context.new_walk()};
-    fields_pass(context, catalog, walk);
-    widgets_pass(context, walk);
+void read_form_fields(InspectContext& context, ObjectView catalog, StructureSummary& summary,
+                      const std::vector<InspectField>* kept) {
+    if (kept) {
+        summary.form_fields = *kept;
+    } else {
+        FieldWalk walk{summary.form_fields, {}, context.new_walk()};
+        fields_pass(context, catalog, walk);
+        widgets_pass(context, walk);
+    }
     if (std::any_of(summary.form_fields.begin(), summary.form_fields.end(),
                     [](const InspectField& field) { return field.has_actions; }))
         summary.has_javascript = true;

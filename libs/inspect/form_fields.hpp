@@ -50,7 +50,9 @@ std::optional<ObjectId> find_widget_root_field(InspectContext& context, ObjectId
                                                const FieldVisited& visited);
 
 // Both passes over the catalog's fields, then has_javascript when a field
-// has actions, then xfa_needs_rendering.
-void read_form_fields(InspectContext& context, ObjectView catalog, StructureSummary& summary);
+// has actions, then xfa_needs_rendering. `kept`, fields an earlier reading
+// of the same unchanged field objects found, stand in for the two passes.
+void read_form_fields(InspectContext& context, ObjectView catalog, StructureSummary& summary,
+                      const std::vector<InspectField>* kept = nullptr);
 
 }  // namespace ts::inspect

@@ -13,6 +13,7 @@ extern "C" {
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/cancel_scope.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::inspect {
@@ -191,6 +192,7 @@ std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSou
     std::vector<render::PageEntry> entries;
     entries.reserve(pages->size());
     for (const auto& [id, page] : *pages) {
+        if (base::cancel_requested()) return std::nullopt;
         std::optional<render::PageEntry> entry = reader.entry(id, page);
         if (!entry) return std::nullopt;
         entries.push_back(*entry);

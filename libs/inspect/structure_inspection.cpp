@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "base/cancel_scope.hpp"
 #include "cos/open.hpp"
 #include "crypt/password_forms.hpp"
 #include "inspect/document_properties.hpp"
@@ -145,6 +146,7 @@ std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine
         // inflate without bound: entries grow with the pages actually read.
         std::vector<render::PageEntry> entries;
         for (int i = 0; i < count; ++i) {
+            if (base::cancel_requested()) return std::unexpected(PdfOpenError::cancelled());
             if (!mupdf::read_page_entry(engine, i, &entries.emplace_back(), &error))
                 return unreadable(error.text);
         }
@@ -163,14 +165,16 @@ StructureSummary with_pages(const std::vector<SummaryPage>& pages) {
 
 // The properties read through the object layer, when that path is clean.
 std::optional<StructureSummary> read_through_object_layer(std::unique_ptr<LayerSource> source,
-                                                          const std::vector<SummaryPage>& pages) {
+                                                          const std::vector<SummaryPage>& pages,
+                                                          FieldCarry& carry) {
     try {
         if (!source) return std::nullopt;
         InspectContext context = build_inspect_context(*source);
         if (context.page_ids.size() != pages.size()) return std::nullopt;
         StructureSummary summary = with_pages(pages);
-        read_document_properties(context, summary);
+        read_document_properties(context, summary, carry.kept);
         if (source->incomplete()) return std::nullopt;
+        carry.through_object_layer = true;
         return summary;
     } catch (...) {
         return std::nullopt;
@@ -189,10 +193,11 @@ std::expected<StructureSummary, std::string> read_through_reader(
 }
 
 void read_structure(const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-                    std::unique_ptr<LayerSource> layer, StructureSummary& result) {
+                    std::unique_ptr<LayerSource> layer, FieldCarry& carry,
+                    StructureSummary& result) {
     try {
         std::optional<StructureSummary> work =
-            read_through_object_layer(std::move(layer), result.pages);
+            read_through_object_layer(std::move(layer), result.pages, carry);
         if (!work) {
             auto read = read_through_reader(bytes, password, with_pages(result.pages));
             if (!read) {
@@ -214,7 +219,8 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
 
 std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
                                                       const std::optional<std::string>& password,
-                                                      const cos::Document* loaded) {
+                                                      const cos::Document* loaded, FieldCarry& carry) {
+    carry.through_object_layer = false;
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
     StructureSummary result;
@@ -228,7 +234,7 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
     if (pages->empty())
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
     result.pages = std::move(*pages);
-    read_structure(bytes, opened->password, std::move(layer), result);
+    read_structure(bytes, opened->password, std::move(layer), carry, result);
     return result;
 }
 
@@ -236,13 +242,21 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
 
 std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
-    return inspect(bytes, password, nullptr);
+    FieldCarry none;
+    return inspect(bytes, password, nullptr, none);
 }
 
 std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded) {
-    return inspect(bytes, password, &loaded);
+    FieldCarry none;
+    return inspect(bytes, password, &loaded, none);
+}
+
+std::expected<StructureSummary, PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded, FieldCarry& carry) {
+    return inspect(bytes, password, &loaded, carry);
 }
 
 std::expected<std::vector<SummaryPage>, PdfOpenError> rendered_pages(

@@ -7,6 +7,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "cos/object.hpp"
@@ -29,6 +30,20 @@ std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
 std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded);
+
+// What a refresh carries between inspections of one document.
+struct FieldCarry {
+    // In: form fields an earlier inspection read through the object layer
+    // from field objects the caller knows to be unchanged since; the object
+    // layer's reading then takes them instead of walking the form again.
+    const std::vector<InspectField>* kept = nullptr;
+    // Out: whether this inspection read the document through the object
+    // layer (and so its fields may be carried into a later one).
+    bool through_object_layer = false;
+};
+std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded, FieldCarry& carry);
 
 // The pages as the rendering parser reads and draws them, from the bytes
 // alone (no object-layer shortcut).

@@ -1,7 +1,10 @@
 #pragma once
 // A count of array or dictionary elements a walk may still examine; once it
-// is spent the walk ends as if its arrays ended.
+// is spent, or the thread's work is cancelled, the walk ends as if its
+// arrays ended.
 #include <cstdint>
+
+#include "base/cancel_scope.hpp"
 
 namespace ts::inspect {
 
@@ -10,7 +13,7 @@ class WalkBudget {
     explicit WalkBudget(std::uint64_t elements) : left_(elements) {}
     // Takes one element; false once the budget is spent.
     bool take() {
-        if (left_ == 0) return false;
+        if (left_ == 0 || base::cancel_requested()) return false;
         --left_;
         return true;
     }

@@ -10,6 +10,8 @@ std::string PdfOpenError::message() const {
             return "the document is protected by a password";
         case Kind::WrongPassword:
             return "the password is incorrect";
+        case Kind::Cancelled:
+            return "opening was cancelled";
         case Kind::Other:
             break;
     }

@@ -6,13 +6,15 @@ namespace ts::render {
 
 class PdfOpenError {
   public:
-    enum class Kind { NotReadable, PasswordNeeded, WrongPassword, Other };
+    enum class Kind { NotReadable, PasswordNeeded, WrongPassword, Cancelled, Other };
 
     static PdfOpenError not_readable(std::string detail) {
         return PdfOpenError(Kind::NotReadable, std::move(detail));
     }
     static PdfOpenError password_needed() { return PdfOpenError(Kind::PasswordNeeded, {}); }
     static PdfOpenError wrong_password() { return PdfOpenError(Kind::WrongPassword, {}); }
+    // The one who asked for the open no longer wants it.
+    static PdfOpenError cancelled() { return PdfOpenError(Kind::Cancelled, {}); }
     static PdfOpenError other(std::string text) {
         return PdfOpenError(Kind::Other, std::move(text));
     }

@@ -165,6 +165,9 @@ struct App {
     // Opening documents; the worker goes first when the App is dropped.
     bool synchronous_work = false;
     std::uint64_t last_open_job_id = 0;
+    // The latest job whose document was shown on opening: the workers may
+    // finish an earlier-named file after a later one, which stays shown.
+    std::uint64_t newest_shown_open_job = 0;
     std::vector<PendingOpen> pending_opens;
     std::unique_ptr<OpenWorkerThread> open_worker;
     std::optional<StartupOpening> startup_opening;  // until the first frame's opens answered

@@ -98,19 +98,26 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
     if (auto* opened = std::get_if<open_message::Opened>(&message.payload)) {
         if (opened->outcome) {
             const std::uint64_t size = opened->bytes ? opened->bytes->size() : 0;
-            auto added =
-                add_document_tab(app, name, pending.path, size, std::move(*opened->outcome),
-                                 pending.activate, pending.stamp);
+            // A command or destination still to act on it wants it shown.
+            const bool acted_on = pending.after_command ||
+                                  !std::holds_alternative<std::monostate>(pending.destination);
+            const bool activate = pending.activate &&
+                                  (pending.job_id > app.newest_shown_open_job || acted_on);
+            auto added = add_document_tab(app, name, pending.path, size,
+                                          std::move(*opened->outcome), activate, pending.stamp);
             if (!added) {
                 notice(app, "Couldn't open {name}: {e}", name, added.error());
                 return;
             }
+            if (activate) app.newest_shown_open_job = pending.job_id;
             after_document_opened(app, *added, pending.destination, pending.page,
                                   std::move(pending.recovery), pending.after_command);
             return;
         }
         const render::PdfOpenError& error = opened->outcome.error();
         const auto kind = error.kind();
+        // The program gave the open up (it is quitting): nothing to tell.
+        if (kind == render::PdfOpenError::Kind::Cancelled) return;
         if (kind == render::PdfOpenError::Kind::PasswordNeeded ||
             kind == render::PdfOpenError::Kind::WrongPassword) {
             PasswordRequest request;

@@ -101,17 +101,32 @@ OpenHooks default_open_hooks() {
     return hooks;
 }
 
+OpenCancel& OpenCancel::operator=(OpenCancel&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        flag_ = std::move(other.flag_);
+    }
+    return *this;
+}
+
+void OpenCancel::cancel() const {
+    if (flag_) flag_->store(true);
+}
+
 std::expected<std::unique_ptr<OpenWorkerThread>, std::string> OpenWorkerThread::start(
     OpenHooks hooks) {
     auto worker = std::make_shared<OpenWorker>();
     worker->hooks = std::move(hooks);
     std::unique_ptr<OpenWorkerThread> owner(new OpenWorkerThread(worker));
     try {
-        owner->thread_ = std::jthread([worker] {
-            base::set_thread_name("tessolan-open");
-            open_worker_loop(*worker);
-        });
+        for (std::size_t i = 0; i < kOpenWorkerThreads; ++i) {
+            owner->threads_.emplace_back([worker] {
+                base::set_thread_name("tessolan-open");
+                open_worker_loop(*worker);
+            });
+        }
     } catch (const std::system_error& error) {
+        // Dropping the owner stops and joins the threads already started.
         return std::unexpected(error.code().message());
     }
     return owner;
@@ -119,7 +134,7 @@ std::expected<std::unique_ptr<OpenWorkerThread>, std::string> OpenWorkerThread::
 
 OpenWorkerThread::~OpenWorkerThread() {
     stop_open_worker(*worker_);
-    // The jthread joins here, after the job the worker is running.
+    // The jthreads join here, once their cancelled jobs have answered.
 }
 
 std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
@@ -133,6 +148,8 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
 
     OpenJob job;
     job.context = open_context(app.engine);
+    job.context.cancel = job.cancel;
+    std::shared_ptr<std::atomic<bool>> cancel = job.cancel;
     std::future<OpenMessage> reply = job.reply.get_future();
     job.name = request.name;
     job.path = request.path;
@@ -161,6 +178,7 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
     pending.recovery = std::move(request.recovery);
     pending.destination = std::move(request.destination);
     pending.page = request.page;
+    pending.cancel = OpenCancel(std::move(cancel));
     return std::nullopt;
 }
 
@@ -178,9 +196,13 @@ void open_worker_loop(OpenWorker& worker) {
         if (worker.stopped) return;
         OpenJob job = std::move(worker.queue.front());
         worker.queue.pop_front();
+        const std::shared_ptr<std::atomic<bool>> cancel = job.cancel;
+        worker.running.push_back(cancel);
         const OpenHooks hooks = worker.hooks;
         guard.unlock();
         run_job(worker, hooks, std::move(job));
+        guard.lock();
+        std::erase(worker.running, cancel);
     }
 }
 
@@ -210,8 +232,9 @@ void stop_open_worker(OpenWorker& worker) {
         std::lock_guard guard(worker.lock);
         worker.stopped = true;
         dropped.swap(worker.queue);
+        for (const auto& running : worker.running) running->store(true);
         worker.context.reset();
-        worker.wake.notify_one();
+        worker.wake.notify_all();
     }
     // Dropping the jobs closes their reply channels.
 }

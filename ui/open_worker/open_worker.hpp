@@ -1,8 +1,11 @@
 #pragma once
-// The document-open worker: one background thread, "tessolan-open", that
-// reads and parses the documents the user opens, one at a time, so the
-// interface never stalls on a large file. Each job answers exactly once on a
-// reply channel of its own; the interface thread takes the answers.
+// The document-open workers: a few background threads, "tessolan-open", that
+// read and parse the documents the user opens, so the interface never stalls
+// on a large file and one slow file does not hold back the files named after
+// it. Each job answers exactly once on a reply channel of its own; the
+// interface thread takes the answers. A job nobody waits for any more is
+// cancelled: its open stops early.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,6 +34,8 @@ struct App;
 class ShellContext;
 
 inline constexpr std::size_t kMaxWaitingOpenJobs = 16;
+// Jobs that run at once; each may take the memory of a large document.
+inline constexpr std::size_t kOpenWorkerThreads = 2;
 
 // Where the worker gets a document's bytes.
 namespace open_source {
@@ -120,13 +125,31 @@ struct OpenHooks {
 OpenHooks default_open_hooks();
 
 struct OpenJob {
-    engine::OpenContext context;
+    engine::OpenContext context;  // its cancel flag is `cancel`
+    std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
     std::promise<OpenMessage> reply;
     std::string name;
     std::optional<std::string> path;
     std::optional<std::string> password;
     OpenSource source;
     std::uint64_t id = 0;
+};
+
+// Sets a job's cancel flag when dropped, so a job whose pending open goes
+// away (the program quits, or the open is given up) stops early. Moving
+// hands the duty on.
+class OpenCancel {
+  public:
+    OpenCancel() = default;
+    explicit OpenCancel(std::shared_ptr<std::atomic<bool>> flag) : flag_(std::move(flag)) {}
+    OpenCancel(OpenCancel&&) noexcept = default;
+    OpenCancel& operator=(OpenCancel&& other) noexcept;
+    ~OpenCancel() { cancel(); }
+
+    void cancel() const;
+
+  private:
+    std::shared_ptr<std::atomic<bool>> flag_;
 };
 
 // The App's record of an accepted job.
@@ -143,24 +166,27 @@ struct PendingOpen {
     std::optional<std::uint64_t> page;
     // The answer, once taken off the channel but held back behind a prompt.
     std::optional<OpenMessage> answer;
+    OpenCancel cancel;
 };
 
-// Shared between the interface thread and the worker; every field under
+// Shared between the interface thread and the workers; every field under
 // `lock`.
 struct OpenWorker {
     std::mutex lock;
     std::condition_variable wake;
     std::deque<OpenJob> queue;
+    // The cancel flags of the jobs running now.
+    std::vector<std::shared_ptr<std::atomic<bool>>> running;
     std::shared_ptr<ShellContext> context;  // repainted after each answer
     bool stopped = false;
     OpenHooks hooks;
 };
 
-// The worker and its thread, owned by the App: dropping it stops the worker
-// and waits for the job it is running.
+// The workers and their threads, owned by the App: dropping it stops the
+// workers, cancels the jobs they run and waits for them to end.
 class OpenWorkerThread {
   public:
-    // Starts the thread; the error is the system's text.
+    // Starts the threads; the error is the system's text.
     static std::expected<std::unique_ptr<OpenWorkerThread>, std::string> start(OpenHooks hooks);
     ~OpenWorkerThread();
     OpenWorkerThread(const OpenWorkerThread&) = delete;
@@ -171,7 +197,7 @@ class OpenWorkerThread {
   private:
     explicit OpenWorkerThread(std::shared_ptr<OpenWorker> worker) : worker_(std::move(worker)) {}
     std::shared_ptr<OpenWorker> worker_;
-    std::jthread thread_;
+    std::vector<std::jthread> threads_;
 };
 
 // Queues the request, starting the worker first when the App has none;
@@ -192,8 +218,8 @@ OpenOutcome open_document_bytes(const engine::Engine& engine, std::string name,
                                 std::optional<std::string> path, cos::SharedBytes bytes,
                                 std::optional<std::string> password);
 
-// Stops the worker: queued jobs are dropped (their channels close) and the
-// thread ends after the job it is running.
+// Stops the workers: queued jobs are dropped (their channels close), the
+// running ones are cancelled, and each thread ends after its job answers.
 void stop_open_worker(OpenWorker& worker);
 
 }  // namespace ts::ui

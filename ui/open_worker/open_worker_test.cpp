@@ -1,15 +1,19 @@
-// The document-open worker: its queue limit, stopping, job ids, the texts of
-// faults, and answers that nobody waits for.
+// The document-open workers: the queue limit, stopping, job ids, the texts of
+// faults, answers that nobody waits for, cancelling, and a slow open beside
+// the others.
 #include "ui/open_worker/open_worker.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <map>
 #include <semaphore>
 #include <stdexcept>
 #include <thread>
 
+#include "inspect/testing/crafted_files.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/testing/documents.hpp"
@@ -19,22 +23,31 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Hooks whose open waits for `gate` and counts the opens.
+// Hooks whose open waits for `gate`, or ends cancelled once its job is
+// cancelled, as a slow open does, and counts the opens.
 struct GatedOpens {
     std::counting_semaphore<64> gate{0};
     std::atomic<int> started{0};
     std::atomic<int> finished{0};
+    std::atomic<int> cancelled{0};
+
+    OpenOutcome wait(const engine::OpenContext& context) {
+        ++started;
+        while (!gate.try_acquire_for(std::chrono::milliseconds(1))) {
+            if (context.cancel && context.cancel->load()) {
+                ++cancelled;
+                return std::unexpected(render::PdfOpenError::cancelled());
+            }
+        }
+        ++finished;
+        return std::unexpected(render::PdfOpenError::other("gated"));
+    }
 
     OpenHooks hooks() {
         OpenHooks hooks = default_open_hooks();
-        hooks.open_session = [this](const engine::OpenContext&, std::string,
+        hooks.open_session = [this](const engine::OpenContext& context, std::string,
                                     std::optional<std::string>, cos::SharedBytes,
-                                    std::optional<std::string>) -> OpenOutcome {
-            ++started;
-            gate.acquire();
-            ++finished;
-            return std::unexpected(render::PdfOpenError::other("gated"));
-        };
+                                    std::optional<std::string>) { return wait(context); };
         return hooks;
     }
 };
@@ -61,43 +74,63 @@ bool wait_until(const std::function<bool()>& done) {
     return true;
 }
 
-TEST(OpenWorker, SixteenWaitBehindTheRunningJobAndTheSeventeenthIsRefused) {
+// Submits one job per worker and waits until they all run.
+void occupy_every_worker(App& app, GatedOpens& opens) {
+    for (std::size_t i = 0; i < kOpenWorkerThreads; ++i)
+        ASSERT_EQ(submit_open_job(app, bytes_request("running.pdf")), std::nullopt);
+    ASSERT_TRUE(wait_until([&] { return opens.started == int{kOpenWorkerThreads}; }));
+}
+
+TEST(OpenWorker, SixteenWaitBehindTheRunningJobsAndTheNextIsRefused) {
     GatedOpens opens;
     App app = default_app();
     start_worker(app, opens.hooks());
-    ASSERT_EQ(submit_open_job(app, bytes_request("running.pdf")), std::nullopt);
-    ASSERT_TRUE(wait_until([&] { return opens.started == 1; }));
+    occupy_every_worker(app, opens);
     for (int i = 0; i < 16; ++i)
         ASSERT_EQ(submit_open_job(app, bytes_request("waiting.pdf")), std::nullopt) << i;
     EXPECT_EQ(submit_open_job(app, bytes_request("one-too-many.pdf")),
               "too many documents are waiting to open");
-    ASSERT_EQ(app.pending_opens.size(), 17u);
+    const std::size_t accepted = kOpenWorkerThreads + 16;
+    ASSERT_EQ(app.pending_opens.size(), accepted);
     for (std::size_t i = 0; i < app.pending_opens.size(); ++i)
         EXPECT_EQ(app.pending_opens[i].job_id, i + 1) << "ids rise by one from 1";
-    opens.gate.release(17);
-    ASSERT_TRUE(wait_until([&] { return opens.finished == 17; }));
+    opens.gate.release(accepted);
+    ASSERT_TRUE(wait_until([&] { return opens.finished == int(accepted); }));
 }
 
 TEST(OpenWorker, AStoppedWorkerRefusesAndItsQueuedJobsReportTheStop) {
     GatedOpens opens;
     App app = default_app();
     start_worker(app, opens.hooks());
-    ASSERT_EQ(submit_open_job(app, bytes_request("running.pdf")), std::nullopt);
-    ASSERT_TRUE(wait_until([&] { return opens.started == 1; }));
+    occupy_every_worker(app, opens);
     ASSERT_EQ(submit_open_job(app, bytes_request("queued.pdf")), std::nullopt);
     stop_open_worker(app.open_worker->worker());
     EXPECT_EQ(submit_open_job(app, bytes_request("late.pdf")),
               "the document-open worker has stopped");
-    EXPECT_EQ(app.pending_opens.size(), 2u) << "a refused job leaves no pending open";
-    EXPECT_EQ(app.last_open_job_id, 2u);
+    const std::size_t accepted = kOpenWorkerThreads + 1;
+    EXPECT_EQ(app.pending_opens.size(), accepted) << "a refused job leaves no pending open";
+    EXPECT_EQ(app.last_open_job_id, accepted);
 
+    // The running jobs are cancelled: the App's drop joins the threads
+    // without the gate ever opening.
+    app.open_worker.reset();
+    EXPECT_EQ(opens.cancelled, int{kOpenWorkerThreads});
+    EXPECT_EQ(opens.finished, 0);
     take_open_results(app);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ((*app.notice.notice), "Couldn't open queued.pdf: the background worker stopped");
-    opens.gate.release();
-    // The running job completes; the App's drop joins the thread after it.
+}
+
+TEST(OpenWorker, AnOpenCancelledByTheStopTellsTheUserNothing) {
+    GatedOpens opens;
+    App app = default_app();
+    start_worker(app, opens.hooks());
+    occupy_every_worker(app, opens);
     app.open_worker.reset();
-    EXPECT_EQ(opens.finished, 1);
+    EXPECT_EQ(opens.cancelled, int{kOpenWorkerThreads});
+    take_open_results(app);
+    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_FALSE(app.notice.notice);
 }
 
 TEST(OpenWorker, FaultsBecomeTheirTexts) {
@@ -153,16 +186,103 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
     }
 }
 
-TEST(OpenWorker, ADroppedPendingOpenStillRuns) {
+TEST(OpenWorker, ADroppedPendingOpenIsCancelledAndItsAnswerGoesNowhere) {
     GatedOpens opens;
     App app = default_app();
     start_worker(app, opens.hooks());
     ASSERT_EQ(submit_open_job(app, bytes_request("dropped.pdf")), std::nullopt);
+    ASSERT_TRUE(wait_until([&] { return opens.started == 1; }));
+    // Moving a pending open hands on its duty to cancel; only the drop cancels.
+    std::vector<PendingOpen> moved = std::move(app.pending_opens);
+    app.pending_opens = std::move(moved);
+    EXPECT_EQ(opens.cancelled, 0);
     app.pending_opens.clear();
-    opens.gate.release();
-    ASSERT_TRUE(wait_until([&] { return opens.finished == 1; }));
+    ASSERT_TRUE(wait_until([&] { return opens.cancelled == 1; }));
     take_open_results(app);
     EXPECT_FALSE(app.notice.notice) << "its answer goes nowhere";
+}
+
+TEST(OpenWorker, ASlowOpenDoesNotHoldBackTheFilesNamedAfterIt) {
+    GatedOpens opens;
+    App app = default_app();
+    OpenHooks hooks = default_open_hooks();
+    hooks.open_session = [&](const engine::OpenContext& context, std::string name,
+                             std::optional<std::string> path, cos::SharedBytes bytes,
+                             std::optional<std::string> password) -> OpenOutcome {
+        if (name == "slow.pdf") {
+            if (OpenOutcome waited = opens.wait(context);
+                !waited && waited.error() == render::PdfOpenError::cancelled())
+                return waited;
+        }
+        return engine::open_session(context, std::move(name), std::move(path), std::move(bytes),
+                                    std::move(password));
+    };
+    start_worker(app, hooks);
+    OpenRequest slow;
+    slow.name = "slow.pdf";
+    slow.source = open_source::Bytes{cos::share_bytes(testing::pdf_bytes())};
+    ASSERT_EQ(submit_open_job(app, std::move(slow)), std::nullopt);
+    OpenRequest normal;
+    normal.name = "normal.pdf";
+    normal.source = open_source::Bytes{cos::share_bytes(testing::pdf_bytes())};
+    ASSERT_EQ(submit_open_job(app, std::move(normal)), std::nullopt);
+    ASSERT_TRUE(testing::take_results_until(app, [&] { return app.tabs.size() == 1; }));
+    EXPECT_EQ(testing::active_file_name(app), "normal.pdf");
+    ASSERT_EQ(app.pending_opens.size(), 1u) << "the slow file still opens";
+    EXPECT_EQ(app.pending_opens[0].name, "slow.pdf");
+    opens.gate.release();
+    ASSERT_TRUE(testing::take_results_until(app, [&] { return app.pending_opens.empty(); }));
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(testing::active_file_name(app), "normal.pdf")
+        << "the file named last stays shown when an earlier one opens after it";
+}
+
+// 400,000 text fields in one flat /Fields array: the engine takes about a
+// second to open it.
+cos::SharedBytes slow_pdf() {
+    namespace crafted = inspect::testing::crafted;
+    std::map<std::uint32_t, std::string> objects;
+    crafted::add_pages(objects, 1, "");
+    std::string fields = "[";
+    for (std::uint32_t i = 0; i < 400'000; ++i) {
+        objects[100 + i] = "<</T(f" + std::to_string(i) + ")/FT/Tx/V(v)>>";
+        fields += std::to_string(100 + i) + " 0 R ";
+    }
+    objects[3] = fields + "]";
+    const std::string file =
+        crafted::with_catalog(std::move(objects), "/AcroForm << /Fields 3 0 R >>");
+    return cos::share_bytes(cos::Bytes(file.begin(), file.end()));
+}
+
+TEST(OpenWorker, QuittingDuringASlowOpenEndsPromptly) {
+    const cos::SharedBytes slow = slow_pdf();
+    std::optional<App> app(default_app());
+    start_worker(*app, default_open_hooks());
+    OpenRequest request;
+    request.name = "slow.pdf";
+    request.source = open_source::Bytes{slow};
+    ASSERT_EQ(submit_open_job(*app, std::move(request)), std::nullopt);
+    ASSERT_TRUE(wait_until([&] {
+        OpenWorker& worker = app->open_worker->worker();
+        std::lock_guard guard(worker.lock);
+        return !worker.running.empty();
+    }));
+    std::this_thread::sleep_for(100ms);
+    std::future<OpenMessage> reply = std::move(app->pending_opens[0].reply);
+    ASSERT_EQ(reply.wait_for(0s), std::future_status::timeout)
+        << "the slow file opened too fast to show a quit during its open";
+    const auto quit = std::chrono::steady_clock::now();
+    app.reset();
+    // The open ends within milliseconds; the bound is for a loaded machine.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count(),
+              2.0);
+    // The worker's stop cancelled it: it answered cancelled, not with a
+    // document opened after all.
+    OpenMessage message = reply.get();
+    const auto* opened = std::get_if<open_message::Opened>(&message.payload);
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(opened->outcome);
+    EXPECT_EQ(opened->outcome.error(), render::PdfOpenError::cancelled());
 }
 
 TEST(OpenWorker, TheWorkerThreadIsNamed) {

@@ -52,11 +52,13 @@
 #             the clipboard keeps what it held
 #   clicks    twelve zero-length clicks (press and release at once) on the
 #             tool bar's Select and Hand buttons, in turn: each one registers
-#   slow      a normal PDF named with a costly one, twice: a page tree
-#             listing one page 200,000 times, and a page of 50,000
-#             page-sized glyphs at one spot. The window's first frame comes
-#             within moments, the normal tab draws its page, and closing the
-#             slow page's tab ends the render threads' work on it
+#   slow      a normal PDF named with a costly one, three times: a page tree
+#             listing one page 200,000 times, a page of 50,000 page-sized
+#             glyphs at one spot, and a form of 1,000,000 fields. The
+#             window's first frame comes within moments, the normal tab
+#             draws its page, closing the slow page's tab ends the render
+#             threads' work on it, and quitting while the form still opens
+#             ends the program within moments
 #   keys      Ctrl+Shift+F runs the advanced search (its command is logged),
 #             not the plain find of Ctrl+F, and shows the find field
 #   save      a page of a 0640 copy turned and saved with Ctrl+S: qpdf finds
@@ -680,10 +682,12 @@ chrome_at() {
   expect_eq "window size" "${WIDTH}x${HEIGHT}" "$1x$2"
 }
 
-# The two costly files, each about a megabyte, built here:
-# write_costly_pdfs <same-spot file> <same-kid file>
+# The costly files built here: two of about a megabyte, and a form of
+# 1,000,000 fields in one flat /Fields array (about 60 MB) that takes the
+# engine seconds to open:
+# write_costly_pdfs <same-spot file> <same-kid file> <many-fields file>
 write_costly_pdfs() {
-  python3 - "$1" "$2" <<'PY' || fail "python3 could not write the costly PDFs"
+  python3 - "$1" "$2" "$3" <<'PY' || fail "python3 could not write the costly PDFs"
 import sys
 
 def write(path, objects):
@@ -713,6 +717,13 @@ write(sys.argv[2], [
     b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >>",
     b"<< /Length %d >>\nstream\n" % len(square) + square + b"\nendstream",
 ])
+fields = 1000000
+write(sys.argv[3], [
+    b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields 4 0 R >> >>",
+    b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] >>",
+    b"[" + b"".join(b"%d 0 R " % (5 + i) for i in range(fields)) + b"]",
+] + [b"<</T(f%d)/FT/Tx/V(v)>>" % i for i in range(fields)])
 PY
 }
 
@@ -721,6 +732,17 @@ render_ticks() {
   local task ticks=0 fields
   for task in /proc/"$app"/task/*; do
     [[ $(cat "$task/comm" 2>/dev/null) == tessolan-rend* ]] || continue
+    read -r -a fields <"$task/stat" 2>/dev/null || continue
+    ticks=$((ticks + fields[13] + fields[14]))
+  done
+  echo "$ticks"
+}
+
+# CPU time in clock ticks spent so far by the program's live open workers.
+open_ticks() {
+  local task ticks=0 fields
+  for task in /proc/"$app"/task/*; do
+    [[ $(cat "$task/comm" 2>/dev/null) == tessolan-open ]] || continue
     read -r -a fields <"$task/stat" 2>/dev/null || continue
     ticks=$((ticks + fields[13] + fields[14]))
   done
@@ -769,7 +791,7 @@ launch_timed() {
 
 check_slow() {
   make_pdf "$work/normal.pdf" "1 0 0"
-  write_costly_pdfs "$work/spot.pdf" "$work/kids.pdf"
+  write_costly_pdfs "$work/spot.pdf" "$work/kids.pdf" "$work/fields.pdf"
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
   unset TESSOLAN_RENDERER TESSOLAN_LOG
@@ -806,6 +828,27 @@ check_slow() {
   (( idle < 20 )) || fail "the render threads kept working after the slow tab closed (${idle} ticks/s)"
   kill -TERM "$app"
   wait "$app" 2>/dev/null
+
+  # The form of a million fields is still opening when the normal file named
+  # after it has opened and drawn; quitting then ends the program at once
+  # instead of after the open.
+  launch_timed fields "$work/fields.pdf" "$work/normal.pdf"
+  wait_for_title "$app" "normal.pdf - Tessolan Local"
+  wait_for_page "#FF0000" slow-fields-normal
+  local before opening
+  before=$(open_ticks)
+  sleep 0.5
+  opening=$(($(open_ticks) - before))
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-slow-fields-opening.png"
+  (( opening >= 20 )) || fail "the many-fields file was no longer opening (${opening} ticks in 0.5 s)"
+  local quit ended
+  quit=$(date +%s%N)
+  kill -TERM "$app"
+  wait "$app" 2>/dev/null
+  ended=$((($(date +%s%N) - quit) / 1000000))
+  echo "slow: the open worker used ${opening} ticks in 0.5 s; the program ended ${ended} ms after SIGTERM"
+  (( ended < 3000 )) || fail "quitting during the slow open took ${ended} ms"
 }
 
 check_chrome() {
