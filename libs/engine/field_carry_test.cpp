@@ -133,9 +133,11 @@ void expect_fields_as_reopened(const Session& session, const std::string& step) 
         << step;
     ASSERT_EQ(session.form_fields->size(), reopened->form_fields->size()) << step;
     for (std::size_t i = 0; i < session.form_fields->size(); ++i) {
-        EXPECT_EQ((*session.form_fields)[i].full_name, (*reopened->form_fields)[i].full_name);
-        EXPECT_EQ((*session.form_fields)[i].object_number,
-                  (*reopened->form_fields)[i].object_number);
+        const forms::FormField& kept = (*session.form_fields)[i];
+        const forms::FormField& fresh = (*reopened->form_fields)[i];
+        EXPECT_EQ(kept.name, fresh.name) << step;
+        EXPECT_EQ(kept.value, fresh.value) << step;
+        EXPECT_EQ(kept.object.number, fresh.object.number) << step;
     }
 }
 
