@@ -339,9 +339,12 @@ TEST(SignatureValue, EcdsaEncodings) {
         {"superfluous padding of r", der_signature(padded_r, s), true, {canonical}},
         {"fixed-width halves without sign bytes", der_signature(r, s), true,
          (not_minimal(r) || not_minimal(s)) ? ReadingNotes{canonical} : ReadingNotes{}},
-        {"r of 33 significant bytes", der_signature(thirty_three_r, s), false, {}},
+        {"r of 33 significant bytes",
+         der_sequence({der_integer(thirty_three_r), der_integer(s)}),
+         false,
+         {}},
         {"high S", der_sequence({der_integer(r), der_integer(high_s)}), true, {}},
-        {"r zero", der_signature(hex("00"), s), false, {}},
+        {"r zero", der_sequence({der_tlv(tag::kInteger, hex("00")), der_integer(s)}), false, {}},
         {"63 raw bytes", ByteBuffer(raw.begin(), raw.end() - 1), false, {}},
     };
     for (const Case& c : cases) {
