@@ -357,5 +357,191 @@ TEST(SignatureValue, EcdsaEncodings) {
     }
 }
 
+// The uncompressed key point's y is the smaller root or not.
+bool y_is_smaller_root(const ByteBuffer& point) {
+    std::unique_ptr<EC_GROUP, decltype(&EC_GROUP_free)> group(
+        EC_GROUP_new_by_curve_name(NID_X9_62_prime256v1), EC_GROUP_free);
+    const Bn p(BN_new()), y(BN_bin2bn(point.data() + 33, 32, nullptr)), other(BN_new());
+    EC_GROUP_get_curve(group.get(), p.get(), nullptr, nullptr, nullptr);
+    BN_sub(other.get(), p.get(), y.get());
+    return BN_cmp(y.get(), other.get()) <= 0;
+}
+
+TEST(SignatureValue, EcKeyPoints) {
+    const ByteBuffer digest = compute_digest(Sha256, {kMessage});
+    // A compact key 0x05 || x stands for the point whose y is the smaller root.
+    bool seen[2] = {false, false};
+    for (int i = 0; i < 64 && !(seen[0] && seen[1]); ++i) {
+        const Key pkey = ec_key("P-256");
+        const auto full = std::get<key::EcP256>(public_key_of(pkey.get())).point;
+        ASSERT_EQ(full.size(), 65u);
+        ByteBuffer compact(full.begin(), full.begin() + 33);
+        compact[0] = 0x05;
+        ByteBuffer compressed = compact;
+        compressed[0] = static_cast<std::uint8_t>(0x02 | (full[64] & 1));
+        const ByteBuffer signature = openssl_sign(pkey.get(), "SHA256", kMessage);
+        const bool smaller = y_is_smaller_root(full);
+        seen[smaller] = true;
+        ReadingNotes notes;
+        EXPECT_EQ(verify_signature_value(key::EcP256{compact}, scheme::Ecdsa{Sha256}, Sha256,
+                                         digest, signature, notes),
+                  smaller);
+        EXPECT_EQ(verify_signature_value(key::EcP256{compressed}, scheme::Ecdsa{Sha256}, Sha256,
+                                         digest, signature, notes),
+                  true);
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
+
+    const Key pkey = ec_key("P-256");
+    const auto full = std::get<key::EcP256>(public_key_of(pkey.get())).point;
+    ByteBuffer hybrid = full;
+    hybrid[0] = 0x06;
+    ByteBuffer off_curve = full;
+    off_curve[64] ^= 0x01;
+    ByteBuffer x_too_large = full;
+    std::fill(x_too_large.begin() + 1, x_too_large.begin() + 33, 0xFF);
+    for (const ByteBuffer& bad : {hex("00"), ByteBuffer{}, hybrid, off_curve, x_too_large,
+                                  ByteBuffer(full.begin(), full.end() - 1)}) {
+        ReadingNotes notes;
+        auto result = verify_signature_value(key::EcP256{bad}, scheme::Ecdsa{Sha256}, Sha256,
+                                             digest, ByteBuffer(64, 1), notes);
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error(), malformed("P-256 key"));
+        EXPECT_TRUE(notes.empty());  // the key is decoded before the signature
+    }
+    ReadingNotes notes_p384;
+    EXPECT_EQ(verify_signature_value(key::EcP384{hex("00")}, scheme::Ecdsa{Sha256}, Sha256, digest,
+                                     ByteBuffer(96, 1), notes_p384)
+                  .error(),
+              malformed("P-384 key"));
+    // The algorithm is compared before the key.
+    ReadingNotes notes;
+    EXPECT_EQ(verify_signature_value(key::EcP256{hex("00")}, scheme::RsaPkcs1v15{Sha256}, Sha256,
+                                     digest, ByteBuffer(64, 1), notes),
+              false);
+}
+
+TEST(SignatureValue, BrainpoolP512r1LooksAtTheSignatureFirst) {
+    const Key pkey = ec_key("brainpoolP512r1");
+    const auto full = std::get<key::BrainpoolP512r1>(public_key_of(pkey.get())).point;
+    ByteBuffer compressed(full.begin(), full.begin() + 65);
+    compressed[0] = static_cast<std::uint8_t>(0x02 | (full[128] & 1));
+    const ByteBuffer digest = compute_digest(Sha512, {kMessage});
+    const ByteBuffer signature = openssl_sign(pkey.get(), "SHA512", kMessage);
+    ReadingNotes notes;
+    auto refused = verify_signature_value(key::BrainpoolP512r1{compressed}, scheme::Ecdsa{Sha512},
+                                          Sha512, digest, signature, notes);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), malformed("brainpoolP512r1 key or signature"));
+    EXPECT_EQ(verify_signature_value(key::BrainpoolP512r1{compressed}, scheme::Ecdsa{Sha512},
+                                     Sha512, digest, hex("01 02 03"), notes),
+              false);
+}
+
+TEST(SignatureValue, KeysThatSignMessagesOrCannotBeUsed) {
+    const key::Unsupported secp256k1{"elliptic curve 1.3.132.0.10", {}};
+    ReadingNotes notes;
+    for (const SignatureAlgorithm& algorithm :
+         {SignatureAlgorithm(scheme::Ecdsa{Sha256}), SignatureAlgorithm(scheme::Ed25519{})}) {
+        EXPECT_EQ(verify_signature_value(secp256k1, algorithm, Sha256, ByteBuffer(32),
+                                         ByteBuffer(64), notes)
+                      .error(),
+                  SignError::unsupported("elliptic curve 1.3.132.0.10"));
+        EXPECT_EQ(verify_message_signature(secp256k1, algorithm, kMessage, ByteBuffer(64)).error(),
+                  SignError::unsupported("elliptic curve 1.3.132.0.10"));
+        EXPECT_EQ(verify_signature_value(key::Ed25519{ByteBuffer(32)}, algorithm, Sha256,
+                                         ByteBuffer(32), ByteBuffer(64), notes)
+                      .error(),
+                  SignError::unsupported("Ed25519 signs the message, not a digest"));
+    }
+    EXPECT_EQ(verify_message_signature(key::Rsa{hex("05"), hex("03")}, scheme::Ed25519{}, kMessage,
+                                       ByteBuffer(64)),
+              false);
+}
+
+TEST(SignatureValue, Ed25519) {
+    // RFC 8032 section 7.1, tests 1 and 2.
+    const ByteBuffer key1 = hex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+    const ByteBuffer sig1 = hex(
+        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701c"
+        "f9b46bd25bf5f0595bbe24655141438e7a100b");
+    const ByteBuffer key2 = hex("3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c");
+    const ByteBuffer sig2 = hex(
+        "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0"
+        "f11d8c387b2eaeb4302aeeb00d291612bb0c00");
+    const ByteBuffer msg2 = hex("72");
+    // The identity as key and as R, with S = 0, "signs" every message.
+    ByteBuffer identity(32, 0);
+    identity[0] = 0x01;
+    ByteBuffer forgery = identity;
+    forgery.resize(64, 0);
+    // S = L, and S = 0 under a real key.
+    ByteBuffer s_is_l = sig1;
+    const ByteBuffer l_le = hex("edd3f55c1a631258d69cf7a2def9de1400000000000000000000000000000010");
+    std::copy(l_le.begin(), l_le.end(), s_is_l.begin() + 32);
+    ByteBuffer y_is_p = hex("edffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f");
+
+    struct Case {
+        const char* name;
+        ByteBuffer key;
+        ByteBuffer message;
+        ByteBuffer signature;
+        SignResult<bool> expected;
+    };
+    const Case cases[] = {
+        {"RFC 8032 test 1", key1, {}, sig1, true},
+        {"RFC 8032 test 2", key2, msg2, sig2, true},
+        {"other message", key2, hex("73"), sig2, false},
+        {"flipped bit", key1, {}, flipped(sig1, 40), false},
+        {"63-byte signature", key1, {}, ByteBuffer(sig1.begin(), sig1.end() - 1), false},
+        {"S not below L", key1, {}, s_is_l, false},
+        {"identity forgery", identity, kMessage, forgery, false},
+        {"31-byte key",
+         ByteBuffer(key1.begin(), key1.end() - 1),
+         {},
+         sig1,
+         std::unexpected(malformed("Ed25519 key"))},
+        {"key y not below p", y_is_p, {}, sig1, std::unexpected(malformed("Ed25519 key"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(verify_message_signature(key::Ed25519{c.key}, scheme::Ed25519{}, c.message,
+                                           c.signature),
+                  c.expected);
+    }
+    EXPECT_EQ(verify_message_signature(key::Ed25519{key1}, scheme::Ecdsa{Sha256}, {}, sig1), false);
+
+    // A key OpenSSL makes, over a longer message.
+    const Key pkey(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
+    const ByteBuffer signature = openssl_sign(pkey.get(), nullptr, kMessage);
+    const PublicKey key = public_key_of(pkey.get());
+    EXPECT_EQ(verify_message_signature(key, scheme::Ed25519{}, kMessage, signature), true);
+    EXPECT_EQ(verify_message_signature(key, scheme::Ed25519{}, kMessage, flipped(signature, 5)),
+              false);
+}
+
+TEST(SignatureValue, SignatureOfACertificate) {
+    testing::ScratchDir dir;
+    const std::string cert = dir.file("c.der");
+    ASSERT_EQ(testing::run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 "
+                                   "-nodes -subj /CN=x -days 2 -outform DER -keyout " +
+                                   dir.file("k.pem") + " -out " + cert + " 2>/dev/null")
+                  .status,
+              0);
+    auto parsed = parse_certificate(testing::read_file_bytes(cert));
+    ASSERT_TRUE(parsed.has_value());
+    const Certificate& c = *parsed;
+    EXPECT_TRUE(verify_tbs_signature(c.tbs_der, c.signature_algorithm, c.signature_value, c));
+    EXPECT_FALSE(
+        verify_tbs_signature(flipped(c.tbs_der, 20), c.signature_algorithm, c.signature_value, c));
+    ByteBuffer extra = c.signature_algorithm;
+    extra.push_back(0x00);
+    EXPECT_FALSE(verify_tbs_signature(c.tbs_der, extra, c.signature_value, c));
+    EXPECT_FALSE(verify_tbs_signature(c.tbs_der, der_algorithm_identifier("1.3.101.112"),
+                                      c.signature_value, c));
+    EXPECT_FALSE(verify_tbs_signature(c.tbs_der, der_algorithm_identifier("1.2.840.113549.1.1.11"),
+                                      c.signature_value, c));
+}
+
 }  // namespace
 }  // namespace ts::sign
