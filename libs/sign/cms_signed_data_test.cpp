@@ -337,7 +337,8 @@ TEST(CmsSignedData, SignerCertificateBySerialOrKeyIdentifier) {
 
 // OpenSSL 3.0 cannot write Ed25519 CMS, so the test assembles it around a
 // signature openssl makes over the signed attributes.
-ByteBuffer ed25519_cms(const OpenSslSigner& signer, bool with_attributes) {
+ByteBuffer ed25519_cms(const OpenSslSigner& signer, bool with_attributes, bool indefinite = false,
+                       std::optional<ByteBuffer> unsigned_attributes = std::nullopt) {
     const ByteBuffer certificate = signer.certificate_der();
     auto parsed = parse_certificate(certificate);
     EXPECT_TRUE(parsed.has_value());
@@ -357,9 +358,17 @@ ByteBuffer ed25519_cms(const OpenSslSigner& signer, bool with_attributes) {
     std::vector<ByteBuffer> info = {der_integer(hex("01")),
                                     der_sequence({parsed->issuer.der, der_integer(parsed->serial)}),
                                     der_algorithm_identifier("2.16.840.1.101.3.4.2.3")};
-    if (with_attributes) info.push_back(der_tlv(0xA0, attribute_content));
+    if (with_attributes && indefinite) {
+        ByteBuffer ber{0xA0, 0x80};
+        ber.insert(ber.end(), attribute_content.begin(), attribute_content.end());
+        ber.insert(ber.end(), {0x00, 0x00});
+        info.push_back(ber);
+    } else if (with_attributes) {
+        info.push_back(der_tlv(0xA0, attribute_content));
+    }
     info.push_back(der_algorithm_identifier("1.3.101.112"));
     info.push_back(der_tlv(tag::kOctetString, signature));
+    if (unsigned_attributes) info.push_back(der_tlv(0xA1, *unsigned_attributes));
     return content_info(
         "1.2.840.113549.1.7.2",
         {der_integer(hex("01")), der_set_of({der_algorithm_identifier("2.16.840.1.101.3.4.2.3")}),
@@ -383,6 +392,21 @@ TEST(CmsSignedData, Ed25519SignsTheSignedAttributes) {
     SignerInfo damaged = parsed->signer;
     damaged.signature[10] ^= 0x01;
     EXPECT_EQ(verify_signer_signature_quietly(damaged, *certificate, {}), false);
+
+    // Signed attributes with an indefinite length are verified as written
+    // anew with a definite one; an unsigned timestamp token is kept whole.
+    const ByteBuffer token =
+        der_sequence({der_oid("1.2.840.113549.1.7.2"), der_integer(hex("07"))});
+    const ByteBuffer timestamp_attribute =
+        der_sequence({der_oid("1.2.840.113549.1.9.16.2.14"), der_set_of({token})});
+    auto ber = parse_signed_data(ed25519_cms(signer, true, true, timestamp_attribute));
+    ASSERT_TRUE(ber.has_value()) << ber.error().message();
+    EXPECT_EQ(ber->signer.signed_attributes, parsed->signer.signed_attributes);
+    EXPECT_EQ(verify_signer_signature_quietly(ber->signer, *certificate, {}), true);
+    EXPECT_TRUE(ber->notes.empty());  // only the outermost length earns the note
+    EXPECT_TRUE(ber->signer.has_timestamp_attribute);
+    EXPECT_EQ(ber->signer.timestamp_token, token);
+    EXPECT_FALSE(parsed->signer.has_timestamp_attribute);
 
     auto without = parse_signed_data(ed25519_cms(signer, false));
     ASSERT_TRUE(without.has_value());
