@@ -19,7 +19,7 @@ class Pki {
     // `issuer` empty: self-signed. `extensions`: lines of an extension
     // section, empty for a version 1 certificate.
     Certificate make(const std::string& name, const std::string& key, const std::string& issuer,
-                     const std::string& extensions, const std::string& file = "") {
+                     const std::string& extensions, const std::string& file = "", int days = 30) {
         const std::string out = dir_.file((file.empty() ? name : file) + ".pem");
         const std::string key_file = dir_.file(key + ".key");
         if (!std::filesystem::exists(key_file)) {
@@ -29,7 +29,8 @@ class Pki {
         const std::string csr = dir_.file(name + ".csr");
         testing::run_command("openssl req -new -key " + key_file + " -subj /CN=" + name + " -out " +
                              csr);
-        std::string command = "openssl x509 -req -in " + csr + " -days 30 -out " + out;
+        std::string command =
+            "openssl x509 -req -in " + csr + " -days " + std::to_string(days) + " -out " + out;
         if (issuer.empty()) {
             command += " -signkey " + key_file;
         } else {
@@ -74,7 +75,7 @@ std::vector<const Certificate*> addresses(const IssuerChain& chain) {
     return out;
 }
 
-UtcDateTime plus_seconds(const UtcDateTime& t, long seconds) {
+std::time_t unix_seconds(const UtcDateTime& t) {
     std::tm tm{};
     tm.tm_year = t.year - 1900;
     tm.tm_mon = t.month - 1;
@@ -82,7 +83,12 @@ UtcDateTime plus_seconds(const UtcDateTime& t, long seconds) {
     tm.tm_hour = t.hour;
     tm.tm_min = t.minute;
     tm.tm_sec = t.second;
-    const std::time_t moved = timegm(&tm) + seconds;
+    return timegm(&tm);
+}
+
+UtcDateTime plus_seconds(const UtcDateTime& t, long seconds) {
+    std::tm tm{};
+    const std::time_t moved = unix_seconds(t) + seconds;
     gmtime_r(&moved, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
@@ -93,7 +99,8 @@ std::string verdict_text(std::string_view template_text, const char* a, const ch
 
 TEST(CertificateChain, RootIntermediateSigner) {
     Pki pki;
-    const Certificate root = pki.make("Root", "root", "", kRootExt);
+    // The root outlives the intermediate, so that its end is the chain's.
+    const Certificate root = pki.make("Root", "root", "", kRootExt, "", 60);
     const Certificate intermediate = pki.make("Intermediate", "inter", "Root", kIntermediateExt);
     const Certificate signer = pki.make("Signer", "signer", "Intermediate", kSignerExt);
     const Certificate candidates[] = {signer, root, intermediate};
@@ -120,6 +127,14 @@ TEST(CertificateChain, RootIntermediateSigner) {
     EXPECT_EQ(after.chain.size(), 1u);
     ASSERT_TRUE(after.verdict.has_value());
     EXPECT_EQ(after.verdict->text, verdict_text(kValidityVerdict, "Intermediate", "Signer"));
+    // openssl checks every certificate at that time and counts the very end
+    // as expired, so the rules coincide a second before and after it.
+    const std::string at_end_option =
+        "-attime " + std::to_string(unix_seconds(intermediate.not_after) - 1);
+    const std::string after_option =
+        "-attime " + std::to_string(unix_seconds(intermediate.not_after) + 1);
+    EXPECT_TRUE(pki.openssl_verifies("Signer", "Root", {"Intermediate"}, at_end_option));
+    EXPECT_FALSE(pki.openssl_verifies("Signer", "Root", {"Intermediate"}, after_option));
     EXPECT_TRUE(valid_at(intermediate, intermediate.not_before));
     EXPECT_FALSE(valid_at(intermediate, plus_seconds(intermediate.not_before, -1)));
 }
