@@ -66,6 +66,8 @@ struct ContextDeleter {
 
 std::string_view digest_algorithm_name(DigestAlgorithm algorithm) { return row(algorithm).name; }
 
+std::string_view digest_algorithm_oid(DigestAlgorithm algorithm) { return row(algorithm).oid; }
+
 DigestAlgorithm digest_algorithm_from_oid(std::string_view oid) {
     for (std::size_t i = 0; i < kAlgorithms.size(); ++i) {
         if (kAlgorithms[i].oid == oid) return static_cast<DigestAlgorithm>(i);

@@ -31,6 +31,8 @@ inline constexpr std::size_t kDigestAlgorithmCount = 12;
 
 // "SHA-256" and so on; callers never pass `None`.
 std::string_view digest_algorithm_name(DigestAlgorithm algorithm);
+// Dotted text; callers never pass `None`.
+std::string_view digest_algorithm_oid(DigestAlgorithm algorithm);
 // `None` for any OID that is not exactly one of the twelve.
 DigestAlgorithm digest_algorithm_from_oid(std::string_view oid);
 
