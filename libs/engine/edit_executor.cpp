@@ -23,6 +23,7 @@
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
+#include "redact/remove_marks.hpp"
 
 namespace ts::engine {
 namespace {
@@ -64,7 +65,7 @@ concept NotBuiltYet =
            edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
            edits::LoadDocumentFont, edits::MoveFieldInTabOrder, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::ApplyRedactions, edits::RemoveRedactionMarks, edits::AddLink, edits::EditLink,
+           edits::ApplyRedactions, edits::AddLink, edits::EditLink,
            edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
            edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm,
            edits::Flatten, edits::FlattenFillSign>;
@@ -261,6 +262,11 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return protect_with_password(document, protect.protection, context);
             },
             [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
+            [&](const edits::RemoveRedactionMarks&) -> Result {
+                auto removed = redact::remove_redaction_marks(document, std::nullopt);
+                if (removed) return {};
+                return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
+            },
             [&](const edits::Batch& batch) -> Result {
                 for (const DocumentEdit& sub : batch.edits) {
                     if (auto done = execute_edit(document, sub, context); !done) return done;
