@@ -125,16 +125,33 @@ FinderResult match_month_name(Chars c, std::size_t p, std::string_view name) {
     return {true, k - p};
 }
 
+// The folded first character of each name, to spare the full comparison
+// at almost every position.
+template <std::size_t N>
+std::array<char32_t, N> first_characters(const std::array<std::string_view, N>& names) {
+    std::array<char32_t, N> firsts{};
+    for (std::size_t i = 0; i < N; ++i) {
+        std::size_t at = 0;
+        firsts[i] = fold(base::next_code_point(names[i], at));
+    }
+    return firsts;
+}
+
 FinderResult find_month_word(Chars c, std::size_t p) {
-    if (p > 0 && is_alphanumeric(c[p - 1])) return {};
+    if (!is_letter(c[p]) || (p > 0 && is_alphanumeric(c[p - 1]))) return {};
+    static const auto kNameFirsts = first_characters(kMonthNames);
+    static const auto kAbbreviationFirsts = first_characters(kMonthAbbreviations);
+    const char32_t first = fold(c[p]);
     FinderResult best;
-    for (std::string_view name : kMonthNames) {
-        FinderResult found = match_month_name(c, p, name);
+    for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
+        if (kNameFirsts[i] != first) continue;
+        FinderResult found = match_month_name(c, p, kMonthNames[i]);
         if (found.matched && found.length > best.length) best = found;
     }
     if (best.matched) return best;
-    for (std::string_view name : kMonthAbbreviations) {
-        FinderResult found = match_month_name(c, p, name);
+    for (std::size_t i = 0; i < kMonthAbbreviations.size(); ++i) {
+        if (kAbbreviationFirsts[i] != first) continue;
+        FinderResult found = match_month_name(c, p, kMonthAbbreviations[i]);
         if (!found.matched) continue;
         if (p + found.length < c.size() && c[p + found.length] == U'.') ++found.length;
         return found;
