@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -51,16 +53,49 @@ Names annotation_names(const cos::Document& document) {
     return names;
 }
 
-// Saves the document whole, checks qpdf reads the result, and opens it again.
-cos::Document saved_and_reopened(const cos::Document& document) {
+// The /NM of every annotation of every page as qpdf, an independent reader,
+// sees them in its JSON form of the file.
+Names qpdf_annotation_names(const std::filesystem::path& path) {
+    const std::string command =
+        "qpdf --json --json-key=pages --json-key=qpdf '" + path.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    if (pipe == nullptr) return {};
+    std::string out;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, got);
+    ::pclose(pipe);
+    const auto json = nlohmann::json::parse(out, nullptr, false);
+    EXPECT_FALSE(json.is_discarded());
+    if (json.is_discarded()) return {};
+    const auto& objects = json["qpdf"][1];
+    Names names;
+    for (const auto& page : json["pages"]) {
+        names.emplace_back();
+        const auto& value = objects["obj:" + page["object"].get<std::string>()]["value"];
+        if (!value.contains("/Annots")) continue;
+        for (const auto& entry : value["/Annots"]) {
+            const auto& annot =
+                entry.is_string() ? objects["obj:" + entry.get<std::string>()]["value"] : entry;
+            std::string nm = annot.value("/NM", std::string("?"));
+            names.back().push_back(nm.starts_with("u:") ? nm.substr(2) : nm);
+        }
+    }
+    return names;
+}
+
+// Saves the document whole, checks it with qpdf and opens it again; `expected`
+// is what qpdf must find in each page's /Annots.
+cos::Document saved_and_reopened(const cos::Document& document, const Names& expected) {
     auto bytes = cos::save_document(document, {});
     EXPECT_TRUE(bytes.has_value());
     std::string file(bytes->begin(), bytes->end());
-    // qpdf, an independent reader, must find nothing wrong with the file.
     std::filesystem::path path = std::filesystem::temp_directory_path() /
                                  ("ts-redact-" + std::to_string(::getpid()) + ".pdf");
     std::ofstream(path, std::ios::binary) << file;
     EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(qpdf_annotation_names(path), expected);
     std::filesystem::remove(path);
     auto reopened = cos::testing::open_text(file);
     EXPECT_TRUE(reopened.has_value());
@@ -87,7 +122,7 @@ TEST(RemoveRedactionMarks, TakesEveryMarkAndItsPopUpOffEveryPage) {
     ASSERT_NE(cos::dict_get(page3.dict, "Annots"), nullptr);
     EXPECT_TRUE(cos::dict_get(page3.dict, "Annots")->as_array()->empty());
 
-    EXPECT_EQ(annotation_names(saved_and_reopened(document)), expected);
+    EXPECT_EQ(annotation_names(saved_and_reopened(document, expected)), expected);
 }
 
 TEST(RemoveRedactionMarks, WithAPageListRemovesTheSelectedMarksWhereverListed) {
@@ -99,7 +134,7 @@ TEST(RemoveRedactionMarks, WithAPageListRemovesTheSelectedMarksWhereverListed) {
     const Names expected = {
         {"A", "square", "B", "popup A", "direct"}, {"popup square"}, {"note"}, {}, {}};
     EXPECT_EQ(annotation_names(document), expected);
-    EXPECT_EQ(annotation_names(saved_and_reopened(document)), expected);
+    EXPECT_EQ(annotation_names(saved_and_reopened(document, expected)), expected);
 }
 
 TEST(RemoveRedactionMarks, RefusesWhenNoMarkIsSelectedAndChangesNothing) {
