@@ -27,6 +27,7 @@
 #include "organize/page_boxes.hpp"
 #include "organize/page_operations.hpp"
 #include "organize/transitions.hpp"
+#include "redact/remove_marks.hpp"
 
 namespace ts::engine {
 namespace {
@@ -66,7 +67,7 @@ concept NotBuiltYet =
            edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
            edits::LoadDocumentFont, edits::MoveFieldInTabOrder, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::ApplyRedactions, edits::RemoveRedactionMarks, edits::AddLink, edits::EditLink,
+           edits::ApplyRedactions, edits::AddLink, edits::EditLink,
            edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
            edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm,
            edits::Flatten, edits::FlattenFillSign>;
@@ -284,6 +285,11 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return protect_with_password(document, protect.protection, context);
             },
             [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
+            [&](const edits::RemoveRedactionMarks&) -> Result {
+                auto removed = redact::remove_redaction_marks(document, std::nullopt);
+                if (removed) return {};
+                return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
+            },
             [&](const edits::Batch& batch) -> Result {
                 for (const DocumentEdit& sub : batch.edits) {
                     if (auto done = execute_edit(document, sub, context); !done) return done;

@@ -12,6 +12,8 @@
 #include "cos/testing/qpdf_tool.hpp"
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
+#include "redact/redaction_marks.hpp"
+#include "redact/testing/mark_files.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace ts::engine {
@@ -292,6 +294,24 @@ TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {
     ASSERT_FALSE(on_page);
     EXPECT_EQ(on_page.error().kind(), EngineError::Kind::Other);
     EXPECT_EQ(on_page.error().message(), "a.png: reading pictures is not available yet");
+}
+
+TEST(EditExecutor, RemovesEveryRedactionMarkOrRefusesWithoutOne) {
+    cos::Document document = redact::testing::open_annotated(
+        {"[20 0 R 21 0 R]", "[22 0 R]"},
+        {{20, "<< /Subtype /Redact /Rect [0 0 10 10] >>"},
+         {21, "<< /Subtype /Square /Rect [0 0 10 10] >>"},
+         {22, "<< /Subtype /Redact /Rect [5 5 9 9] >>"}});
+    EditContext context;
+    ASSERT_TRUE(execute_edit(document, edits::RemoveRedactionMarks{}, context));
+    EXPECT_TRUE(redact::read_redaction_marks(document).empty());
+    const auto pages = cos::collect_pages(document);
+    EXPECT_EQ(redact::page_annotations(document, pages[0].dict).size(), 1u);
+
+    auto refused = execute_edit(document, edits::RemoveRedactionMarks{}, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), EngineError::Kind::Redaction);
+    EXPECT_EQ(refused.error().message(), "there are no redaction marks to apply");
 }
 
 TEST(EditExecutor, UnbuiltKindsChangeNothing) {

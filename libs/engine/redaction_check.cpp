@@ -12,9 +12,9 @@
 #include "base/utf8.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/page_tree.hpp"
-#include "engine/adapters/redact.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/text_checks.hpp"
+#include "redact/redaction_marks.hpp"
 #include "render/page_renderer.hpp"
 #include "text/page_text_extraction.hpp"
 
@@ -127,16 +127,16 @@ std::expected<void, EngineError> verify_applied_redactions(const cos::Document& 
                                                            const cos::Document& edited,
                                                            const edits::ApplyRedactions& edit,
                                                            const Session& session) {
-    std::vector<RedactionMark> marks = read_redaction_marks(before);
+    std::vector<redact::RedactionMark> marks = redact::read_redaction_marks(before);
     if (edit.pages) {
-        std::erase_if(marks, [&](const RedactionMark& mark) {
+        std::erase_if(marks, [&](const redact::RedactionMark& mark) {
             return std::find(edit.pages->begin(), edit.pages->end(), mark.page) ==
                    edit.pages->end();
         });
     }
     if (marks.empty()) return {};
     std::vector<std::uint64_t> pages;
-    for (const RedactionMark& mark : marks) pages.push_back(mark.page);
+    for (const redact::RedactionMark& mark : marks) pages.push_back(mark.page);
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
 
@@ -165,9 +165,11 @@ std::expected<void, EngineError> verify_applied_redactions(const cos::Document& 
         const render::RenderResult result = render::run_render_request(renderer, request);
         if (!result.page_text) return unreadable();
         std::vector<Box> boxes;
-        for (const RedactionMark& mark : marks) {
+        for (const redact::RedactionMark& mark : marks) {
             if (mark.page != index) continue;
-            for (const Box& rectangle : mark.rectangles) boxes.push_back(normalised(rectangle));
+            for (const cos::Rect& r : mark.rects) {
+                boxes.push_back(normalised({r.x0, r.y0, r.x1, r.y1}));
+            }
         }
         for (const render::TextRun& run : result.page_text->runs()) {
             if (blank(run.text)) continue;
