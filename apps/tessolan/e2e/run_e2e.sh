@@ -78,6 +78,9 @@
 #             the bar, and a page added by "Insert blank page"; saved, the
 #             file is sound to qpdf with two pages, the first turned and
 #             cropped
+#   redaction a page with two redaction marks whose appearances draw green
+#             boxes: "Clear redaction marks" from the palette takes both
+#             away, and Ctrl+Z brings them back
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1461,6 +1464,8 @@ check_watermark() {
   ! grep -qa -e '/TSMark /Watermark' -e '/TSMark /Wrap' \
     <(qpdf --qdf --object-streams=disable "$work/docs/w.pdf" -) ||
     fail "the saved file still holds the watermark or its wrapper"
+}
+
 # The pixels of the last screenshot within a few percent of the colour:
 # colour_count <hex colour>. They are marked in a colour of their own first,
 # so that the white of the page is not counted with them.
@@ -1495,6 +1500,8 @@ trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-comments.png"
   ((red > 2000)) || fail "the square's red border: $red red pixels"
   ((yellow > 10000)) || fail "the highlight: $yellow yellow pixels"
+}
+
 # Drags with the left button from one point to another in steps, so that
 # the toolkit sees a drag: drag_from_to <x0> <y0> <x1> <y1>
 drag_from_to() {
@@ -1574,6 +1581,56 @@ check_organize() {
   grep -q '/CropBox' "$work/qdf.pdf" || fail "the saved file has no cropped page"
 }
 
+# A page with a blue square and two redaction marks, each with an appearance
+# that fills its box green: make_redaction_pdf <file>
+make_redaction_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f" mark="0 1 0 rg 0 0 120 40 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R 6 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Redact /Rect [100 720 220 760] /AP << /N 7 0 R >> >> endobj\n'
+    printf '6 0 obj << /Type /Annot /Subtype /Redact /Rect [300 720 420 760] /AP << /N 7 0 R >> >> endobj\n'
+    printf '7 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 120 40] /Length %d >> stream\n%s\nendstream endobj\n' "${#mark}" "$mark"
+    printf 'trailer << /Size 8 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the redaction PDF"
+}
+
+# Waits until the green of the marks is shown or gone, as asked; sets
+# green: wait_for_green <shown|gone> <shot name>
+wait_for_green() {
+  green=""
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(colour_box "#00FF00")
+    [[ $1 == shown && -n $green ]] && break
+    [[ $1 == gone && -z $green ]] && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+}
+
+check_redaction() {
+  mkdir -p "$work/docs"
+  make_redaction_pdf "$work/docs/r.pdf"
+  start_with "$work/docs/r.pdf"
+  wait_for_title "$app" "r.pdf - Tessolan Local"
+  wait_for_page "#0000FF" redaction-before
+  wait_for_green shown redaction-marks
+  [[ -n $green ]] || fail "the redaction marks' green boxes are not shown"
+  local shown=$green
+  open_palette "clear redaction marks"
+  hold_key Return
+  wait_for_green gone redaction-cleared
+  [[ -z $green ]] || fail "the marks are still shown after Clear redaction marks: $green"
+  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 400 300)" "#0000FF"
+  xdotool key --window "$window" ctrl+z
+  wait_for_green shown redaction-undone
+  expect_eq "the marks after Ctrl+Z" "$green" "$shown"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -1608,6 +1665,7 @@ case $check in
   watermark) check_watermark ;;
   comments) check_comments ;;
   organize) check_organize ;;
+  redaction) check_redaction ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
