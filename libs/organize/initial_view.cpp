@@ -107,8 +107,10 @@ void read_destination(const cos::Document& document, const cos::Array& destinati
     const std::string_view kind = fit->bytes;
     if (kind == "XYZ") {
         if (destination.size() < 5) return;
-        const std::optional<double> zoom = destination[4].as_number();
-        if (!zoom) return;
+        const std::optional<double> zoom =
+            cos::resolve_object(document, destination[4])->as_number();
+        // No zoom, zoom 0 or a zoom past any size keeps the view's own.
+        if (!zoom || !std::isfinite(*zoom)) return;
         if (std::abs(*zoom - 1) < 0.000001) {
             view.open_view = OpenView::ActualSize;
         } else if (*zoom > 0) {

@@ -1,9 +1,5 @@
 #include "ui/app/initial_view.hpp"
 
-#include <cmath>
-#include <string_view>
-
-#include "cos/page_tree.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/view_requests.hpp"
@@ -12,98 +8,9 @@ namespace ts::ui {
 
 namespace {
 
-using PageMode = InitialView::PageMode;
-using PageLayout = InitialView::PageLayout;
-using OpenView = InitialView::OpenView;
-
-std::string_view name_of(const cos::Document& document, const cos::Object* value,
-                         cos::SharedObject& holder) {
-    if (!value) return {};
-    holder = cos::resolve_object(document, *value);
-    const cos::Name* name = holder->as_name();
-    return name ? std::string_view(name->bytes) : std::string_view();
-}
-
-PageMode page_mode_of(std::string_view name) {
-    if (name == "UseOutlines") return PageMode::UseOutlines;
-    if (name == "UseThumbs") return PageMode::UseThumbs;
-    if (name == "UseAttachments") return PageMode::UseAttachments;
-    if (name == "UseOC") return PageMode::UseOC;
-    return PageMode::None;
-}
-
-PageLayout page_layout_of(std::string_view name) {
-    if (name == "SinglePage") return PageLayout::SinglePage;
-    if (name == "OneColumn") return PageLayout::OneColumn;
-    if (name == "TwoPageLeft") return PageLayout::TwoPageLeft;
-    if (name == "TwoColumnLeft") return PageLayout::TwoColumnLeft;
-    if (name == "TwoPageRight") return PageLayout::TwoPageRight;
-    if (name == "TwoColumnRight") return PageLayout::TwoColumnRight;
-    return PageLayout::None;
-}
-
-// A page reference's index in the page tree; a plain number is taken as
-// the index itself, the way some writers put it.
-std::optional<std::uint64_t> page_index_of(const cos::Document& document, const cos::Object& page) {
-    if (const std::int64_t* number = page.as_int()) {
-        if (*number >= 0) return static_cast<std::uint64_t>(*number);
-        return std::nullopt;
-    }
-    const cos::Reference* reference = page.as_ref();
-    if (!reference) return std::nullopt;
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        if (pages[i].number == reference->number && pages[i].generation == reference->generation)
-            return i;
-    return std::nullopt;
-}
-
-void read_destination(const cos::Document& document, const cos::Array& destination,
-                      InitialView& view) {
-    if (destination.empty()) return;
-    view.open_page = page_index_of(document, destination[0]).value_or(0);
-    cos::SharedObject holder;
-    const std::string_view kind =
-        name_of(document, destination.size() > 1 ? &destination[1] : nullptr, holder);
-    if (kind == "XYZ") {
-        if (destination.size() < 5) return;
-        const std::optional<double> zoom =
-            cos::resolve_object(document, destination[4])->as_number();
-        // No zoom, or zoom 0, keeps the view's own.
-        if (!zoom || !std::isfinite(*zoom) || *zoom <= 0) return;
-        if (*zoom == 1.0) {
-            view.open_view = OpenView::ActualSize;
-        } else {
-            view.open_view = OpenView::Zoom;
-            view.open_zoom_percent = *zoom * 100.0;
-        }
-    } else if (kind == "Fit") {
-        view.open_view = OpenView::Fit;
-    } else if (kind == "FitH") {
-        view.open_view = OpenView::FitH;
-    } else if (kind == "FitV") {
-        view.open_view = OpenView::FitV;
-    } else if (kind == "FitB" || kind == "FitBH" || kind == "FitBV") {
-        view.open_view = OpenView::FitB;
-    }
-}
-
-void read_open_action(const cos::Document& document, const cos::Object& action, InitialView& view) {
-    const cos::SharedObject resolved = cos::resolve_object(document, action);
-    if (const cos::Array* destination = resolved->as_array()) {
-        read_destination(document, *destination, view);
-        return;
-    }
-    const cos::Dictionary* dict = resolved->as_dict();
-    if (!dict) return;
-    cos::SharedObject holder;
-    if (name_of(document, cos::dict_get(*dict, "S"), holder) != "GoTo") return;
-    const cos::Object* target = cos::dict_get(*dict, "D");
-    if (!target) return;
-    const cos::SharedObject destination = cos::resolve_object(document, *target);
-    // A named destination is left to the view's own start.
-    if (const cos::Array* array = destination->as_array()) read_destination(document, *array, view);
-}
+using organize::OpenView;
+using organize::PageLayout;
+using organize::PageMode;
 
 void set_layout(ViewState& view, PageLayout layout) {
     const auto set = [&](bool two_up, bool continuous) {
@@ -111,7 +18,7 @@ void set_layout(ViewState& view, PageLayout layout) {
         view.continuous = continuous;
     };
     switch (layout) {
-        case PageLayout::None:
+        case PageLayout::Default:
             return;
         case PageLayout::SinglePage:
             return set(false, false);
@@ -137,20 +44,20 @@ void set_open_view(ViewState& view, const InitialView& initial) {
     const ViewRect& area = view.visible_rect;
     const ViewPoint fixed = area.width() > 0 && area.height() > 0 ? area.centre() : ViewPoint{};
     switch (initial.open_view) {
-        case OpenView::None:
+        case OpenView::Default:
             return;
         case OpenView::ActualSize:
             return set_zoom_at(view, 1.0f, fixed);
         case OpenView::Zoom:
-            return set_zoom_at(view, static_cast<float>(initial.open_zoom_percent / 100.0), fixed);
-        case OpenView::Fit:
-        case OpenView::FitB:
+            return set_zoom_at(view, static_cast<float>(initial.zoom_percent / 100.0), fixed);
+        case OpenView::FitPage:
+        case OpenView::FitVisible:
             view.zoom_mode = ZoomMode::FitPage;
             return;
-        case OpenView::FitH:
+        case OpenView::FitWidth:
             view.zoom_mode = ZoomMode::FitWidth;
             return;
-        case OpenView::FitV:
+        case OpenView::FitHeight:
             view.zoom_mode = ZoomMode::FitHeight;
             return;
     }
@@ -158,7 +65,7 @@ void set_open_view(ViewState& view, const InitialView& initial) {
 
 std::optional<std::uint8_t> panel_of(PageMode mode) {
     switch (mode) {
-        case PageMode::None:
+        case PageMode::UseNone:
             return std::nullopt;
         case PageMode::UseOutlines:
             return kBookmarksPanel;
@@ -174,25 +81,8 @@ std::optional<std::uint8_t> panel_of(PageMode mode) {
 
 }  // namespace
 
-InitialView read_initial_view(const cos::Document& document) {
-    InitialView view;
-    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
-    if (!root) return view;
-    const std::optional<cos::Dictionary> catalog = cos::resolve_dict(document, cos::Object(*root));
-    if (!catalog) return view;
-    cos::SharedObject holder;
-    const std::string_view mode = name_of(document, cos::dict_get(*catalog, "PageMode"), holder);
-    view.page_mode = page_mode_of(mode);
-    view.full_screen = mode == "FullScreen";
-    view.page_layout =
-        page_layout_of(name_of(document, cos::dict_get(*catalog, "PageLayout"), holder));
-    if (const cos::Object* action = cos::dict_get(*catalog, "OpenAction"))
-        read_open_action(document, *action, view);
-    return view;
-}
-
 InitialView session_initial_view(const engine::Session& session) {
-    return session.document ? read_initial_view(*session.document) : InitialView{};
+    return session.document ? organize::read_initial_view(*session.document) : InitialView{};
 }
 
 void apply_initial_view(App& app, const InitialView& initial) {

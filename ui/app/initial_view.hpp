@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "cos/document.hpp"
 #include "engine/engine.hpp"
+#include "organize/initial_view.hpp"
 
 namespace ts::ui {
 
@@ -18,33 +18,9 @@ inline constexpr std::uint8_t kPagesPanel = 2;
 inline constexpr std::uint8_t kLayersPanel = 4;
 inline constexpr std::uint8_t kAttachmentsPanel = 5;
 
-struct InitialView {
-    enum class PageMode : std::uint8_t { None, UseOutlines, UseThumbs, UseAttachments, UseOC };
-    enum class PageLayout : std::uint8_t {
-        None,
-        SinglePage,
-        OneColumn,
-        TwoPageLeft,
-        TwoColumnLeft,
-        TwoPageRight,
-        TwoColumnRight
-    };
-    // XYZ at 100 % is ActualSize, XYZ at another zoom is Zoom; FitB also
-    // stands for FitBH and FitBV.
-    enum class OpenView : std::uint8_t { None, ActualSize, Fit, FitH, FitV, FitB, Zoom };
-
-    PageMode page_mode = PageMode::None;
-    bool full_screen = false;
-    PageLayout page_layout = PageLayout::None;
-    OpenView open_view = OpenView::None;
-    double open_zoom_percent = 100;
-    std::uint64_t open_page = 0;
-    friend bool operator==(const InitialView&, const InitialView&) = default;
-};
-
-// The catalog's /PageMode, /PageLayout and an /OpenAction that is a
-// destination or a GoTo action with one; anything unusable counts as none.
-InitialView read_initial_view(const cos::Document& document);
+// The catalog's page mode, page layout and open action, as the organize
+// library reads them.
+using InitialView = organize::InitialView;
 
 // The settings of the session's editable document; all none without one.
 InitialView session_initial_view(const engine::Session& session);

@@ -13,9 +13,9 @@
 namespace ts::ui {
 namespace {
 
-using Mode = InitialView::PageMode;
-using Layout = InitialView::PageLayout;
-using View = InitialView::OpenView;
+using Mode = organize::PageMode;
+using Layout = organize::PageLayout;
+using View = organize::OpenView;
 
 // Twelve pages; page i is object 4 + 2i.
 std::vector<std::uint8_t> pdf_with_catalog(const std::string& entries) {
@@ -27,7 +27,7 @@ InitialView read_from(const std::string& entries) {
     auto document = cos::load_document(std::make_shared<const cos::Bytes>(bytes),
                                        cos::OpenCredentials::password(), 1 << 20);
     EXPECT_TRUE(document) << entries;
-    return document ? read_initial_view(*document) : InitialView{};
+    return document ? organize::read_initial_view(*document) : InitialView{};
 }
 
 InitialView view_of(Mode mode, Layout layout, View open_view, double zoom, std::uint64_t page,
@@ -36,7 +36,7 @@ InitialView view_of(Mode mode, Layout layout, View open_view, double zoom, std::
     view.page_mode = mode;
     view.page_layout = layout;
     view.open_view = open_view;
-    view.open_zoom_percent = zoom;
+    view.zoom_percent = zoom;
     view.open_page = page;
     view.full_screen = full_screen;
     return view;
@@ -50,25 +50,25 @@ TEST(InitialView, ReadFromTheCatalog) {
     const Case cases[] = {
         {"", {}},
         {"/PageMode /UseThumbs /PageLayout /TwoColumnRight",
-         view_of(Mode::UseThumbs, Layout::TwoColumnRight, View::None, 100, 0)},
+         view_of(Mode::UseThumbs, Layout::TwoColumnRight, View::Default, 100, 0)},
         {"/PageMode /UseOC /PageLayout /Nonsense",
-         view_of(Mode::UseOC, Layout::None, View::None, 100, 0)},
-        {"/PageMode /FullScreen", view_of(Mode::None, Layout::None, View::None, 100, 0, true)},
+         view_of(Mode::UseOC, Layout::Default, View::Default, 100, 0)},
+        {"/PageMode /FullScreen", view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true)},
         {"/PageMode (UseThumbs)", {}},
         {"/OpenAction [12 0 R /XYZ null null 1]",
-         view_of(Mode::None, Layout::None, View::ActualSize, 100, 4)},
-        {"/OpenAction [8 0 R /XYZ 0 0 2.5]", view_of(Mode::None, Layout::None, View::Zoom, 250, 2)},
-        {"/OpenAction [12 0 R /XYZ 0 0 0]", view_of(Mode::None, Layout::None, View::None, 100, 4)},
-        {"/OpenAction [12 0 R /XYZ 0 0]", view_of(Mode::None, Layout::None, View::None, 100, 4)},
+         view_of(Mode::UseNone, Layout::Default, View::ActualSize, 100, 4)},
+        {"/OpenAction [8 0 R /XYZ 0 0 2.5]", view_of(Mode::UseNone, Layout::Default, View::Zoom, 250, 2)},
+        {"/OpenAction [12 0 R /XYZ 0 0 0]", view_of(Mode::UseNone, Layout::Default, View::Default, 100, 4)},
+        {"/OpenAction [12 0 R /XYZ 0 0]", view_of(Mode::UseNone, Layout::Default, View::Default, 100, 4)},
         {"/OpenAction << /S /GoTo /D [6 0 R /FitBH 0] >>",
-         view_of(Mode::None, Layout::None, View::FitB, 100, 1)},
-        {"/OpenAction [6 0 R /FitH 5]", view_of(Mode::None, Layout::None, View::FitH, 100, 1)},
-        {"/OpenAction [6 0 R /FitV 5]", view_of(Mode::None, Layout::None, View::FitV, 100, 1)},
-        {"/OpenAction [99 0 R /Fit]", view_of(Mode::None, Layout::None, View::Fit, 100, 0)},
-        {"/OpenAction [3 /Fit]", view_of(Mode::None, Layout::None, View::Fit, 100, 3)},
-        {"/OpenAction [-3 /Fit]", view_of(Mode::None, Layout::None, View::Fit, 100, 0)},
+         view_of(Mode::UseNone, Layout::Default, View::FitHeightisible, 100, 1)},
+        {"/OpenAction [6 0 R /FitH 5]", view_of(Mode::UseNone, Layout::Default, View::FitWidth, 100, 1)},
+        {"/OpenAction [6 0 R /FitV 5]", view_of(Mode::UseNone, Layout::Default, View::FitHeight, 100, 1)},
+        {"/OpenAction [99 0 R /Fit]", view_of(Mode::UseNone, Layout::Default, View::FitPage, 100, 0)},
+        {"/OpenAction [3 /Fit]", view_of(Mode::UseNone, Layout::Default, View::FitPage, 100, 3)},
+        {"/OpenAction [-3 /Fit]", view_of(Mode::UseNone, Layout::Default, View::FitPage, 100, 0)},
         {"/OpenAction [6 0 R /FitR 0 0 10 10]",
-         view_of(Mode::None, Layout::None, View::None, 100, 1)},
+         view_of(Mode::UseNone, Layout::Default, View::Default, 100, 1)},
         {"/OpenAction << /S /GoTo /D (chapter) >>", {}},
         {"/OpenAction << /S /JavaScript /JS (app.alert(1)) >>", {}},
         {"/OpenAction []", {}},
@@ -97,14 +97,14 @@ TEST_F(NewTab, LayoutFollowsTheDocument) {
         bool two_up, continuous, cover;
     };
     const Case cases[] = {
-        {Layout::None, false, true, false},         {Layout::SinglePage, false, false, false},
+        {Layout::Default, false, true, false},         {Layout::SinglePage, false, false, false},
         {Layout::OneColumn, false, true, false},    {Layout::TwoPageLeft, true, false, false},
         {Layout::TwoColumnLeft, true, true, false}, {Layout::TwoPageRight, true, false, true},
         {Layout::TwoColumnRight, true, true, true},
     };
     for (const Case& c : cases) {
         add(false);
-        apply_initial_view(app, view_of(Mode::None, c.layout, View::None, 100, 0));
+        apply_initial_view(app, view_of(Mode::UseNone, c.layout, View::Default, 100, 0));
         const int kind = static_cast<int>(c.layout);
         EXPECT_EQ(view().two_up, c.two_up) << kind;
         EXPECT_EQ(view().continuous, c.continuous) << kind;
@@ -123,17 +123,17 @@ TEST_F(NewTab, OpenViewSetsTheZoom) {
         {View::ActualSize, 100, ZoomMode::Custom, 1.0f},
         {View::Zoom, 250, ZoomMode::Custom, 2.5f},
         {View::Zoom, 1e9, ZoomMode::Custom, kMaxZoom},
-        {View::Fit, 100, ZoomMode::FitPage, 0.5f},
-        {View::FitB, 100, ZoomMode::FitPage, 0.5f},
-        {View::FitH, 100, ZoomMode::FitWidth, 0.5f},
-        {View::FitV, 100, ZoomMode::FitHeight, 0.5f},
-        {View::None, 100, ZoomMode::FitWidth, 0.5f},
+        {View::FitPage, 100, ZoomMode::FitPage, 0.5f},
+        {View::FitHeightisible, 100, ZoomMode::FitPage, 0.5f},
+        {View::FitWidth, 100, ZoomMode::FitWidth, 0.5f},
+        {View::FitHeight, 100, ZoomMode::FitHeight, 0.5f},
+        {View::Default, 100, ZoomMode::FitWidth, 0.5f},
     };
     for (const Case& c : cases) {
         app.default_view.zoom = 0.5f;
         app.default_view.zoom_mode = ZoomMode::FitWidth;
         add(true);
-        apply_initial_view(app, view_of(Mode::None, Layout::None, c.open_view, c.percent, 0));
+        apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, c.open_view, c.percent, 0));
         const int kind = static_cast<int>(c.open_view);
         EXPECT_EQ(view().zoom_mode, c.mode) << kind;
         EXPECT_FLOAT_EQ(view().zoom, c.zoom) << kind;
@@ -149,7 +149,7 @@ TEST_F(NewTab, OpenPageIsVisitedWithTheFirstPageInHistory) {
     const Case cases[] = {{4, 4, {0}}, {0, 0, {}}, {11, 11, {0}}, {12, 0, {}}, {1u << 31, 0, {}}};
     for (const Case& c : cases) {
         add(true);
-        apply_initial_view(app, view_of(Mode::None, Layout::None, View::None, 100, c.page));
+        apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, View::Default, 100, c.page));
         EXPECT_EQ(view().current_page, c.current) << c.page;
         EXPECT_EQ(view().back_history, c.history) << c.page;
     }
@@ -157,7 +157,7 @@ TEST_F(NewTab, OpenPageIsVisitedWithTheFirstPageInHistory) {
 
 TEST_F(NewTab, PageModeAndFullScreenOnlyForTheActiveTab) {
     add(false);
-    apply_initial_view(app, view_of(Mode::UseThumbs, Layout::None, View::None, 100, 0, true));
+    apply_initial_view(app, view_of(Mode::UseThumbs, Layout::Default, View::Default, 100, 0, true));
     EXPECT_EQ(app.side_panel, kNoSidePanel) << "a tab in the background leaves the panel";
     EXPECT_FALSE(app.full_screen_request);
 
@@ -168,11 +168,11 @@ TEST_F(NewTab, PageModeAndFullScreenOnlyForTheActiveTab) {
     for (const auto& [mode, panel] : panels) {
         app.side_panel = kCommentsPanel;  // shown already: the document's mode still wins
         add(true);
-        apply_initial_view(app, view_of(mode, Layout::None, View::None, 100, 0));
+        apply_initial_view(app, view_of(mode, Layout::Default, View::Default, 100, 0));
         EXPECT_EQ(app.side_panel, panel) << static_cast<int>(mode);
     }
 
-    apply_initial_view(app, view_of(Mode::None, Layout::None, View::None, 100, 0, true));
+    apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true));
     EXPECT_EQ(app.full_screen_request, app.tabs.back().document_id);
     take_full_screen_request(app);
     EXPECT_TRUE(app.full_screen);
