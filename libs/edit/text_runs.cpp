@@ -8,6 +8,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "content/operands.hpp"
+#include "edit/script_order.hpp"
 #include "fonts/char_codes.hpp"
 #include "fonts/font_loader.hpp"
 #include "fonts/tounicode.hpp"
@@ -85,13 +86,6 @@ double nan_max(double a, double b) {
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
                                                               : a + b;
-}
-
-bool has_rtl_char(std::string_view text) {
-    for (char32_t c : base::code_points(text)) {
-        if (is_rtl_char(c)) return true;
-    }
-    return false;
 }
 
 class Interpreter {

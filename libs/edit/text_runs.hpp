@@ -144,8 +144,4 @@ double typical_gap(std::vector<double>& values, double limit);
 // value that rounds to zero ("-0").
 std::string format_number4(double value);
 
-// True for the right-to-left ranges (Hebrew to Arabic Extended, presentation
-// forms, the historic right-to-left planes), digits excepted.
-bool is_rtl_char(char32_t c);
-
 }  // namespace ts::edit
