@@ -29,7 +29,7 @@ const cos::Document& fonts_document() {
         "<< /Type /Font /Subtype /Type1 /BaseFont /Plain /FirstChar 1 /LastChar 2 "
         "/Widths [400 600] /ToUnicode 7 0 R >>",
         stream_body("", "1 begincodespacerange <00> <FF> endcodespacerange\n"
-                        "1 beginbfchar <01> <05D0> endbfchar"),
+                        "2 beginbfchar <01> <05D0> <03> <05D1> endbfchar"),
         "<< /Type /Font /Subtype /Type3 /Name /TSHebrew /BaseFont /TSHebrewFallback "
         "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] /FirstChar 1 /LastChar 1 "
         "/Widths [500] /CharProcs << >> /Encoding << /Differences [1 /a] >> >>",
