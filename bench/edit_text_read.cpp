@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cos/open.hpp"
+#include "cos/page_tree.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "edit/text_regions.hpp"
 
@@ -69,7 +70,10 @@ void read_regions(benchmark::State& state, const std::string& file, int pages) {
     std::size_t regions = 0;
     for (auto _ : state) {
         regions = 0;
-        for (int page = 0; page < pages; ++page) regions += edit::read_text_regions(document, page)->size();
+        const std::vector<cos::PageEntry> entries = cos::collect_pages(document);
+        for (int page = 0; page < pages; ++page) {
+            regions += edit::read_text_regions(document, entries.at(page))->size();
+        }
     }
     state.counters["regions"] = double(regions);
 }

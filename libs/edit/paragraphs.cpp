@@ -265,8 +265,12 @@ std::vector<Paragraph> paragraphs_of_runs(std::vector<ContentTextRun> runs,
 EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document, std::size_t page_index) {
     EditResult<cos::PageEntry> page = page_entry_at(document, page_index);
     if (!page) return std::unexpected(page.error());
+    return read_paragraphs(document, *page);
+}
+
+EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document, const cos::PageEntry& page) {
     cos::Dictionary fonts, properties;
-    if (const cos::Object* resources = cos::dict_get(page->dict, "Resources")) {
+    if (const cos::Object* resources = cos::dict_get(page.dict, "Resources")) {
         if (auto dict = cos::resolve_dict(document, *resources)) {
             if (const cos::Object* value = cos::dict_get(*dict, "Font")) {
                 fonts = cos::resolve_dict(document, *value).value_or(cos::Dictionary{});
@@ -276,7 +280,7 @@ EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document
             }
         }
     }
-    std::vector<ContentPart> parts = read_page_content(document, page->dict);
+    std::vector<ContentPart> parts = read_page_content(document, page.dict);
     std::vector<cos::Bytes> pieces;
     pieces.reserve(parts.size());
     for (ContentPart& part : parts) pieces.push_back(std::move(part.data));

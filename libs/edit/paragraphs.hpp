@@ -68,6 +68,10 @@ std::vector<ContentPart> read_page_content(const cos::Document& document, const 
 
 // Fails only for a page that does not exist or content too large to parse.
 EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document, std::size_t page);
+// The same for a page already looked up: callers reading many pages walk
+// the page tree once instead of once per page.
+EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document,
+                                                   const cos::PageEntry& page);
 
 // The paragraphs' runs found on the page content, as read_paragraphs groups
 // them (for callers that already hold the runs).

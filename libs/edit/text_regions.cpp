@@ -230,6 +230,13 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
 }
 
 EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document, std::size_t page) {
+    EditResult<cos::PageEntry> entry = page_entry_at(document, page);
+    if (!entry) return std::unexpected(entry.error());
+    return read_text_regions(document, *entry);
+}
+
+EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document,
+                                                      const cos::PageEntry& page) {
     EditResult<std::vector<Paragraph>> paragraphs = read_paragraphs(document, page);
     if (!paragraphs) return std::unexpected(paragraphs.error());
     return build_text_regions(*paragraphs, true);

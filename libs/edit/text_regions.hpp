@@ -46,5 +46,7 @@ double baseline_offset(const Paragraph& paragraph);
 
 // read_paragraphs of the page grouped with mixed styles.
 EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document, std::size_t page);
+EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document,
+                                                      const cos::PageEntry& page);
 
 }  // namespace ts::edit

@@ -111,7 +111,8 @@ class Interpreter {
     TextGraphicsState& gs() { return state_.current; }
 
     void visit(const Operation& operation, std::size_t index) {
-        const std::string& op = operation.op;
+        const std::string_view op = operation.op;
+        if (op.size() > 3) return;  // no operator followed here is longer
         const auto& operands = operation.operands;
         const cos::Object* first = operands.empty() ? nullptr : &operands.front();
         if (op == "BT") {
