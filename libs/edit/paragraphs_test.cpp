@@ -120,6 +120,29 @@ TEST(ReadParagraphs, PutsRightToLeftTextIntoTypedOrder) {
               (Texts{"\xD7\x90\xD7\x91"}));
 }
 
+TEST(ReadParagraphs, LegacyDevanagariComesBackInTypedOrder) {
+    // A Kruti Dev font stores the vowel sign I before its consonant cluster.
+    const cos::Document document = open_pdf(pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /K 4 0 R >> >> "
+        "/Contents 6 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /KrutiDev010 /FirstChar 1 /LastChar 3 "
+        "/Widths [500 500 500] /ToUnicode 5 0 R >>",
+        stream_body("", "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                        "3 beginbfchar <01> <093F> <02> <0915> <03> <0937> endbfchar"),
+        stream_body("", "BT /K 10 Tf 10 10 Td <0102> Tj ET "
+                        "BT /K 10 Tf 10 50 Td /Span << /ActualText <FEFF093F0915> >> BDC <0102> Tj EMC ET"),
+    }));
+    auto paragraphs = read_paragraphs(document, 0);
+    ASSERT_TRUE(paragraphs.has_value());
+    ASSERT_EQ(paragraphs->size(), 2u);
+    EXPECT_TRUE(paragraphs->at(0).legacy_indic);
+    EXPECT_EQ(paragraphs->at(0).text, "\xE0\xA4\x95\xE0\xA4\xBF");  // KA, I
+    // Text from /ActualText is taken as it stands, whatever its order.
+    EXPECT_EQ(paragraphs->at(1).text, "\xE0\xA4\xBF\xE0\xA4\x95");
+}
+
 TEST(ReadParagraphs, EmptyAndMissingPages) {
     const cos::Document document = testing::pages_document(1, "");
     auto paragraphs = read_paragraphs(document, 0);
