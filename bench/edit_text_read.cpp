@@ -45,7 +45,8 @@ std::string document_text(int pages, int lines) {
         pdf.stream(page + 1, "", content);
     }
     const std::uint32_t size = 4 + 2 * static_cast<std::uint32_t>(pages);
-    const std::uint64_t xref = pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", size));
+    const std::uint64_t xref =
+        pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", size));
     pdf.startxref(xref);
     return pdf.str();
 }
@@ -81,7 +82,8 @@ void read_regions(benchmark::State& state, const std::string& file, int pages) {
 void mupdf_stext(benchmark::State& state, const std::string& file, int pages) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_register_document_handlers(ctx);
-    fz_stream* stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    fz_stream* stream =
+        fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
     for (auto _ : state) {
         for (int p = 0; p < pages; ++p) {

@@ -46,9 +46,10 @@ void raw_content(std::string_view content) {
     edit::FontCache cache;
     edit::TextInterpreterState state;
     std::vector<edit::XObjectCall> calls;
-    std::vector<edit::ContentTextRun> runs =
-        edit::interpret_text_runs(document, parsed.operations, fonts, cache, state, &calls, &properties);
-    check(state.saved.size() <= edit::kMaxSavedStates && state.blocks.size() <= edit::kMaxOpenBlocks);
+    std::vector<edit::ContentTextRun> runs = edit::interpret_text_runs(
+        document, parsed.operations, fonts, cache, state, &calls, &properties);
+    check(state.saved.size() <= edit::kMaxSavedStates &&
+          state.blocks.size() <= edit::kMaxOpenBlocks);
     check_regions(edit::paragraphs_of_runs(std::move(runs), std::span<const std::size_t>(&end, 1),
                                            parsed.operations));
 }

@@ -21,7 +21,8 @@ EditResult<cos::Bytes> operations_text(const PageContent& content, std::size_t a
                                        std::span<const content::Operation> operations) {
     cos::Bytes out;
     if (operations.empty()) return out;
-    if (at > 0 && at <= content.bytes.size() && !is_pdf_white_space(content.bytes[at - 1])) out.push_back('\n');
+    if (at > 0 && at <= content.bytes.size() && !is_pdf_white_space(content.bytes[at - 1]))
+        out.push_back('\n');
     for (const content::Operation& operation : operations) {
         if (auto written = content::write_operation(operation, out); !written) {
             return edit_failure(written.error().message());
@@ -42,7 +43,8 @@ EditResult<std::vector<cos::Bytes>> splice(const PageContent& content,
         const content::Operation& operation = operations[i];
         EditResult<cos::Bytes> text = operations_text(content, operation.start, added);
         if (!text) return std::unexpected(text.error());
-        if (auto edit = edit_at(i, operation, std::move(*text), !added.empty())) edits.push_back(std::move(*edit));
+        if (auto edit = edit_at(i, operation, std::move(*text), !added.empty()))
+            edits.push_back(std::move(*edit));
     }
     return content::splice_content_streams(content, std::move(edits));
 }
@@ -56,20 +58,22 @@ PageContent page_content_of(std::span<const ContentPart> parts) {
     return join_with_spaces(pieces);
 }
 
-EditResult<std::vector<cos::Bytes>> splice_operations(const PageContent& content,
-                                                      std::span<const content::Operation> operations,
-                                                      const ContentSplice& request) {
+EditResult<std::vector<cos::Bytes>> splice_operations(
+    const PageContent& content, std::span<const content::Operation> operations,
+    const ContentSplice& request) {
     return splice(content, operations, request,
                   [&](std::size_t i, const content::Operation& op, cos::Bytes text,
                       bool has_new) -> std::optional<content::ContentEdit> {
-                      if (request.remove.contains(i)) return content::ContentEdit{op.start, op.end, std::move(text)};
+                      if (request.remove.contains(i))
+                          return content::ContentEdit{op.start, op.end, std::move(text)};
                       if (has_new) return content::ContentEdit{op.start, op.start, std::move(text)};
                       return std::nullopt;
                   });
 }
 
 EditResult<std::vector<cos::Bytes>> splice_operations_replacing(
-    const PageContent& content, std::span<const content::Operation> operations, const ContentSplice& request) {
+    const PageContent& content, std::span<const content::Operation> operations,
+    const ContentSplice& request) {
     return splice(content, operations, request,
                   [&](std::size_t i, const content::Operation& op, cos::Bytes text,
                       bool) -> std::optional<content::ContentEdit> {
@@ -94,15 +98,16 @@ cos::Object write_page_contents(cos::Document& document, std::span<const Content
         cos::Dictionary dict;
         if (const cos::Stream* stream = source->as_stream()) dict = stream->dict;
         cos::dict_remove(dict, "Length");
-        const std::uint32_t number =
-            cos::add_object(document, cos::Object(cos::new_flate_stream(std::move(dict), buffers[i])));
+        const std::uint32_t number = cos::add_object(
+            document, cos::Object(cos::new_flate_stream(std::move(dict), buffers[i])));
         entries.push_back(cos::Object(cos::Reference{number, 0}));
     }
     if (entries.size() == 1) return std::move(entries.front());
     return cos::Object(std::move(entries));
 }
 
-EditResult<void> store_page_contents(cos::Document& document, std::size_t page, cos::Object contents,
+EditResult<void> store_page_contents(cos::Document& document, std::size_t page,
+                                     cos::Object contents,
                                      std::optional<cos::Dictionary> resources) {
     if (auto entry = page_entry_at(document, page); !entry) return std::unexpected(entry.error());
     const std::uint64_t chosen = page;
@@ -123,7 +128,8 @@ EditResult<void> store_page_contents(cos::Document& document, std::size_t page, 
     return {};
 }
 
-std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document, const cos::Object& object) {
+std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document,
+                                                  const cos::Object& object) {
     return cos::resolve_dict(document, object);
 }
 
@@ -136,14 +142,18 @@ EditResult<void> check_clip_text(std::span<const Paragraph> paragraphs,
     if (edited_ops.empty()) return {};
     for (const Paragraph& p : paragraphs) {
         if (!p.clips) continue;
-        if (std::any_of(p.ops.begin(), p.ops.end(), [&](std::size_t op) { return edited_ops.contains(op); })) {
+        if (std::any_of(p.ops.begin(), p.ops.end(),
+                        [&](std::size_t op) { return edited_ops.contains(op); })) {
             return edit_failure(
-                "text used as a clipping path cannot be edited: its glyphs mask the artwork behind them");
+                "text used as a clipping path cannot be edited: its glyphs mask the artwork behind "
+                "them");
         }
     }
     return {};
 }
 
-EditError singular_transform_error() { return EditError::message("the paragraph has a singular transform"); }
+EditError singular_transform_error() {
+    return EditError::message("the paragraph has a singular transform");
+}
 
 }  // namespace ts::edit

@@ -31,12 +31,13 @@ struct ContentSplice {
 
 // New operations go in place of the anchor when it is removed, else just
 // before it. Fails only for a new operation that holds a stream.
-EditResult<std::vector<cos::Bytes>> splice_operations(const PageContent& content,
-                                                      std::span<const content::Operation> operations,
-                                                      const ContentSplice& splice);
+EditResult<std::vector<cos::Bytes>> splice_operations(
+    const PageContent& content, std::span<const content::Operation> operations,
+    const ContentSplice& splice);
 // The anchor is always replaced by the new operations (removed when none).
 EditResult<std::vector<cos::Bytes>> splice_operations_replacing(
-    const PageContent& content, std::span<const content::Operation> operations, const ContentSplice& splice);
+    const PageContent& content, std::span<const content::Operation> operations,
+    const ContentSplice& splice);
 
 // The new /Contents: unchanged parts as they stood, changed ones as new
 // Flate streams. One entry is written alone, others as an array.
@@ -46,10 +47,12 @@ cos::Object write_page_contents(cos::Document& document, std::span<const Content
 // Sets /Contents, and /Resources when given, on the page of that index. A
 // page written directly into its parent's /Kids first gets an object of
 // its own.
-EditResult<void> store_page_contents(cos::Document& document, std::size_t page, cos::Object contents,
+EditResult<void> store_page_contents(cos::Document& document, std::size_t page,
+                                     cos::Object contents,
                                      std::optional<cos::Dictionary> resources = std::nullopt);
 
-std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document, const cos::Object& object);
+std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document,
+                                                  const cos::Object& object);
 fonts::PdfFont load_font_dictionary(const cos::Document& document, cos::Dictionary font);
 
 // Refuses an edit that touches text drawn as a clipping path.

@@ -15,7 +15,8 @@ using testing::stream_body;
 
 std::vector<ContentPart> parts_of(std::initializer_list<std::string_view> streams) {
     std::vector<ContentPart> parts;
-    for (std::string_view s : streams) parts.push_back({cos::Object::null(), cos::Bytes(s.begin(), s.end())});
+    for (std::string_view s : streams)
+        parts.push_back({cos::Object::null(), cos::Bytes(s.begin(), s.end())});
     return parts;
 }
 
@@ -57,7 +58,8 @@ TEST(SpliceOperations, EditsOnlyTheBytesOfTheOperationsNamed) {
     for (const Case& c : cases) {
         const std::vector<ContentPart> parts = parts_of(c.streams);
         const PageContent content = page_content_of(parts);
-        const content::ParsedContent parsed = content::parse_content(content.bytes, content.stream_ends);
+        const content::ParsedContent parsed =
+            content::parse_content(content.bytes, content.stream_ends);
         std::vector<content::Operation> added{op("g", {cos::Object::integer(1)})};
         const ContentSplice splice{c.anchor, added, c.remove};
         auto buffers = c.replacing ? splice_operations_replacing(content, parsed.operations, splice)
@@ -126,7 +128,8 @@ TEST(WritePageContents, RewritesOnlyTheChangedStreamAndStoresThePage) {
     EXPECT_EQ(cos::dict_get_int(dict, "Mine"), 1);
     EXPECT_EQ(testing::decoded(document, array->at(1)), "BT /F1 12 Tf 10 10 Td (B) Tj\n ET");
     // The old stream is left as it was.
-    EXPECT_NE(testing::decoded(document, cos::Object(cos::Reference{6, 0})).find("(A) Tj"), std::string::npos);
+    EXPECT_NE(testing::decoded(document, cos::Object(cos::Reference{6, 0})).find("(A) Tj"),
+              std::string::npos);
 
     ASSERT_TRUE(store_page_contents(document, 0, contents).has_value());
     EXPECT_EQ(testing::contents_of(document, 0).size(), 3u);
@@ -157,7 +160,8 @@ TEST(WritePageContents, KeepsUntouchedDirectAndUndecodableParts) {
 TEST(StorePageContents, SetsResourcesOnlyWhenGivenAndLiftsDirectPages) {
     cos::Document document = open_pdf(pdf_of({
         "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /A 1 >> "
+        "<< /Type /Pages /Kids [<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << "
+        "/A 1 >> "
         ">> 3 0 R] /Count 2 >>",
         "42",
     }));
@@ -174,7 +178,8 @@ TEST(StorePageContents, SetsResourcesOnlyWhenGivenAndLiftsDirectPages) {
     page = cos::collect_pages(document).at(0);
     EXPECT_TRUE(cos::dict_contains(*cos::dict_get(page.dict, "Resources")->as_dict(), "B"));
 
-    EXPECT_EQ(store_page_contents(document, 5, contents).error().message(), "page 6 does not exist");
+    EXPECT_EQ(store_page_contents(document, 5, contents).error().message(),
+              "page 6 does not exist");
 }
 
 TEST(CheckClipText, RefusesEditsOfClippingText) {
@@ -188,8 +193,9 @@ TEST(CheckClipText, RefusesEditsOfClippingText) {
     EXPECT_TRUE(check_clip_text(paragraphs, {12, 5}).has_value());
     const auto refused = check_clip_text(paragraphs, {9});
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().message(),
-              "text used as a clipping path cannot be edited: its glyphs mask the artwork behind them");
+    EXPECT_EQ(
+        refused.error().message(),
+        "text used as a clipping path cannot be edited: its glyphs mask the artwork behind them");
     EXPECT_EQ(singular_transform_error().message(), "the paragraph has a singular transform");
 }
 

@@ -35,8 +35,12 @@ Rgb rgb_of(const content::Operation& op, std::string_view kind) {
 }
 
 Rect union_rect(const Rect& a, const Rect& b) {
-    const auto lo = [](double x, double y) { return std::isnan(x) ? y : std::isnan(y) ? x : std::min(x, y); };
-    const auto hi = [](double x, double y) { return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y); };
+    const auto lo = [](double x, double y) {
+        return std::isnan(x) ? y : std::isnan(y) ? x : std::min(x, y);
+    };
+    const auto hi = [](double x, double y) {
+        return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y);
+    };
     return {lo(a.x0, b.x0), lo(a.y0, b.y0), hi(a.x1, b.x1), hi(a.y1, b.y1)};
 }
 
@@ -155,7 +159,8 @@ struct Previous {
 
 }  // namespace
 
-std::vector<ContentPart> read_page_content(const cos::Document& document, const cos::Dictionary& page) {
+std::vector<ContentPart> read_page_content(const cos::Document& document,
+                                           const cos::Dictionary& page) {
     std::vector<ContentPart> parts;
     std::size_t remaining = kPageContentDecodeLimit;
     for (cos::Object& element : page_contents_elements(document, page)) {
@@ -179,10 +184,14 @@ Rgb fill_rgb(const ColourOps& fill_ops) {
         if (op == "rg" || op == "g" || op == "k") return rgb_of(*it, op);
         if (op == "sc" || op == "scn") {
             switch (it->operands.size()) {
-                case 1: return rgb_of(*it, "g");
-                case 3: return rgb_of(*it, "rg");
-                case 4: return rgb_of(*it, "k");
-                default: return {0, 0, 0};
+                case 1:
+                    return rgb_of(*it, "g");
+                case 3:
+                    return rgb_of(*it, "rg");
+                case 4:
+                    return rgb_of(*it, "k");
+                default:
+                    return {0, 0, 0};
             }
         }
     }
@@ -194,11 +203,12 @@ bool same_text_style(const Paragraph& p, const ContentTextRun& run) {
     const cos::Matrix& b = run.text_matrix;
     const cos::Matrix& c = p.ctm;
     const cos::Matrix& d = run.state.ctm;
-    return p.block == run.block && near(a.a, b.a) && near(a.b, b.b) && near(a.c, b.c) && near(a.d, b.d) &&
-           near(c.a, d.a) && near(c.b, d.b) && near(c.c, d.c) && near(c.d, d.d) && near(c.e, d.e) &&
-           near(c.f, d.f) && near(p.style.char_spacing, run.state.char_spacing) &&
+    return p.block == run.block && near(a.a, b.a) && near(a.b, b.b) && near(a.c, b.c) &&
+           near(a.d, b.d) && near(c.a, d.a) && near(c.b, d.b) && near(c.c, d.c) && near(c.d, d.d) &&
+           near(c.e, d.e) && near(c.f, d.f) && near(p.style.char_spacing, run.state.char_spacing) &&
            near(p.style.word_spacing, run.state.word_spacing) &&
-           near(p.style.horizontal_scale, run.state.horizontal_scale) && near(p.style.rise, run.state.rise) &&
+           near(p.style.horizontal_scale, run.state.horizontal_scale) &&
+           near(p.style.rise, run.state.rise) &&
            same_ops(p.style.fill_colour_ops, run.state.fill_colour_ops);
 }
 
@@ -215,8 +225,8 @@ std::vector<Paragraph> paragraphs_of_runs(std::vector<ContentTextRun> runs,
         std::size_t part = 0;
         if (run.op_index < operations.size() && !part_ends.empty()) {
             const std::size_t offset = operations[run.op_index].start;
-            part = static_cast<std::size_t>(std::upper_bound(part_ends.begin(), part_ends.end(), offset) -
-                                            part_ends.begin());
+            part = static_cast<std::size_t>(
+                std::upper_bound(part_ends.begin(), part_ends.end(), offset) - part_ends.begin());
             part = std::min(part, part_ends.size() - 1);
         }
         const TextPoint u = direction_of(run);
@@ -229,18 +239,24 @@ std::vector<Paragraph> paragraphs_of_runs(std::vector<ContentTextRun> runs,
             const double unit = previous->unit;
             const bool same_object = run.text_object_ordinal == previous->text_object;
             joins = part == previous->part && last.block == run.block &&
-                    last.logical_order == run.rtl_actual_text && (same_object || same_text_style(last, run));
+                    last.logical_order == run.rtl_actual_text &&
+                    (same_object || same_text_style(last, run));
             if (joins && !blank(run.text)) {
                 joins = same_font(last, run) && std::fabs(last.font_size - run.font_size) < 0.01 &&
                         last.bold == run.bold && last.italic == run.italic &&
                         fill_rgb(run.state.fill_colour_ops) == last.fill;
             }
-            joins = joins && std::fabs(u.x - previous->u.x) < 0.001 && std::fabs(u.y - previous->u.y) < 0.001 &&
-                    n > -unit && std::fabs(across - previous->across) < 0.3 * unit &&
+            joins = joins && std::fabs(u.x - previous->u.x) < 0.001 &&
+                    std::fabs(u.y - previous->u.y) < 0.001 && n > -unit &&
+                    std::fabs(across - previous->across) < 0.3 * unit &&
                     n < (same_object ? 3 : 1.5) * unit;
             if (joins && run.state.render_mode == 3) joins = n < 0.6 * unit;
         }
-        Previous next{u, across, run.end.x * u.x + run.end.y * u.y, run.text_object_ordinal, part,
+        Previous next{u,
+                      across,
+                      run.end.x * u.x + run.end.y * u.y,
+                      run.text_object_ordinal,
+                      part,
                       std::max(run.font_size, 1.0)};
         if (joins) {
             const double gap = along - previous->end_along - run.preceding_gap;
@@ -262,13 +278,15 @@ std::vector<Paragraph> paragraphs_of_runs(std::vector<ContentTextRun> runs,
     return paragraphs;
 }
 
-EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document, std::size_t page_index) {
+EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document,
+                                                   std::size_t page_index) {
     EditResult<cos::PageEntry> page = page_entry_at(document, page_index);
     if (!page) return std::unexpected(page.error());
     return read_paragraphs(document, *page);
 }
 
-EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document, const cos::PageEntry& page) {
+EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document,
+                                                   const cos::PageEntry& page) {
     cos::Dictionary fonts, properties;
     if (const cos::Object* resources = cos::dict_get(page.dict, "Resources")) {
         if (auto dict = cos::resolve_dict(document, *resources)) {

@@ -64,7 +64,8 @@ struct Paragraph {
 // it read as empty.
 inline constexpr std::size_t kPageContentDecodeLimit = std::size_t{1} << 30;
 
-std::vector<ContentPart> read_page_content(const cos::Document& document, const cos::Dictionary& page);
+std::vector<ContentPart> read_page_content(const cos::Document& document,
+                                           const cos::Dictionary& page);
 
 // Fails only for a page that does not exist or content too large to parse.
 EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document, std::size_t page);

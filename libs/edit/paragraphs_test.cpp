@@ -28,8 +28,9 @@ cos::Document page_with(const std::vector<std::string>& streams) {
         fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << {} >> "
                     "/Contents [{}] >>",
                     kFonts, refs),
-        stream_body("", "1 begincodespacerange <00> <FF> endcodespacerange\n"
-                        "2 beginbfchar <01> <05D0> <02> <05D1> endbfchar"),
+        stream_body("",
+                    "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                    "2 beginbfchar <01> <05D0> <02> <05D1> endbfchar"),
     };
     for (const std::string& s : streams) bodies.push_back(stream_body("", s));
     return open_pdf(pdf_of(bodies));
@@ -55,13 +56,14 @@ TEST(ReadParagraphs, GroupsRunsOnOneLineByGapAndTextObject) {
         Texts expected;
     };
     const Case cases[] = {
-        {"BT /F1 10 Tf 100 100 Td (AB) Tj 15.84 0 Td (AB) Tj ET", {"AB AB"}},  // 0.25 em apart
-        {"BT /F1 10 Tf 100 100 Td (AB) Tj 14.84 0 Td (AB) Tj ET", {"ABAB"}},   // 0.15 em
+        {"BT /F1 10 Tf 100 100 Td (AB) Tj 15.84 0 Td (AB) Tj ET", {"AB AB"}},   // 0.25 em apart
+        {"BT /F1 10 Tf 100 100 Td (AB) Tj 14.84 0 Td (AB) Tj ET", {"ABAB"}},    // 0.15 em
         {"BT /F1 10 Tf 100 100 Td (AB) Tj 0 -12 Td (AB) Tj ET", {"AB", "AB"}},  // next line
-        {"BT /F1 10 Tf 100 100 Td (AB) Tj 33.34 0 Td (AB) Tj ET", {"AB AB"}},  // 2 em, one object
+        {"BT /F1 10 Tf 100 100 Td (AB) Tj 33.34 0 Td (AB) Tj ET", {"AB AB"}},   // 2 em, one object
         {"BT /F1 10 Tf 100 100 Td (AB) Tj ET BT /F1 10 Tf 133.34 100 Td (AB) Tj ET", {"AB", "AB"}},
         {"BT /F1 10 Tf 100 100 Td (AB) Tj ET BT /F1 10 Tf 118.34 100 Td (AB) Tj ET", {"AB AB"}},
-        {"/P BMC BT /F1 10 Tf 100 100 Td (AB) Tj ET EMC /LI BMC BT /F1 10 Tf 115.84 100 Td (AB) Tj ET "
+        {"/P BMC BT /F1 10 Tf 100 100 Td (AB) Tj ET EMC /LI BMC BT /F1 10 Tf 115.84 100 Td (AB) Tj "
+         "ET "
          "EMC",
          {"AB", "AB"}},
         // Invisible text continues only within 0.6 em.
@@ -115,9 +117,10 @@ TEST(ReadParagraphs, PutsRightToLeftTextIntoTypedOrder) {
     // Drawn left to right: bet then alef; typed: alef then bet.
     EXPECT_EQ(texts_of({"BT /F2 10 Tf 100 100 Td <0201> Tj ET"}), (Texts{"\xD7\x90\xD7\x91"}));
     // ActualText already in typed order stays as it is.
-    EXPECT_EQ(texts_of({"BT /F2 10 Tf 100 100 Td /Span << /ActualText <FEFF05D005D1> >> BDC <0201> Tj "
-                        "EMC ET"}),
-              (Texts{"\xD7\x90\xD7\x91"}));
+    EXPECT_EQ(
+        texts_of({"BT /F2 10 Tf 100 100 Td /Span << /ActualText <FEFF05D005D1> >> BDC <0201> Tj "
+                  "EMC ET"}),
+        (Texts{"\xD7\x90\xD7\x91"}));
 }
 
 TEST(ReadParagraphs, LegacyDevanagariComesBackInTypedOrder) {
@@ -125,14 +128,18 @@ TEST(ReadParagraphs, LegacyDevanagariComesBackInTypedOrder) {
     const cos::Document document = open_pdf(pdf_of({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /K 4 0 R >> >> "
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /K 4 0 R >> "
+        ">> "
         "/Contents 6 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /KrutiDev010 /FirstChar 1 /LastChar 3 "
         "/Widths [500 500 500] /ToUnicode 5 0 R >>",
-        stream_body("", "1 begincodespacerange <00> <FF> endcodespacerange\n"
-                        "3 beginbfchar <01> <093F> <02> <0915> <03> <0937> endbfchar"),
-        stream_body("", "BT /K 10 Tf 10 10 Td <0102> Tj ET "
-                        "BT /K 10 Tf 10 50 Td /Span << /ActualText <FEFF093F0915> >> BDC <0102> Tj EMC ET"),
+        stream_body("",
+                    "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                    "3 beginbfchar <01> <093F> <02> <0915> <03> <0937> endbfchar"),
+        stream_body(
+            "",
+            "BT /K 10 Tf 10 10 Td <0102> Tj ET "
+            "BT /K 10 Tf 10 50 Td /Span << /ActualText <FEFF093F0915> >> BDC <0102> Tj EMC ET"),
     }));
     auto paragraphs = read_paragraphs(document, 0);
     ASSERT_TRUE(paragraphs.has_value());
@@ -168,12 +175,15 @@ TEST(FillRgb, ReadsTheLastColourOperation) {
         const std::vector<std::uint8_t> bytes(content.begin(), content.end());
         const std::size_t end = bytes.size();
         auto parsed = content::parse_content(bytes, std::span<const std::size_t>(&end, 1));
-        return std::make_shared<const std::vector<content::Operation>>(std::move(parsed.operations));
+        return std::make_shared<const std::vector<content::Operation>>(
+            std::move(parsed.operations));
     };
     const std::pair<const char*, Rgb> cases[] = {
-        {"0 0 0 1 k", {0, 0, 0}},     {"0.5 g", {0.5, 0.5, 0.5}},   {"1.5 0 0 rg", {1, 0, 0}},
-        {"/P cs", {0, 0, 0}},         {"/P cs 1 1 sc", {0, 0, 0}},  {"/P cs 0.25 scn", {0.25, 0.25, 0.25}},
-        {"/P cs 0 1 0 sc", {0, 1, 0}}, {"/P cs 0 0 0 0.5 scn", {0.5, 0.5, 0.5}}, {"(x) g", {0, 0, 0}},
+        {"0 0 0 1 k", {0, 0, 0}},      {"0.5 g", {0.5, 0.5, 0.5}},
+        {"1.5 0 0 rg", {1, 0, 0}},     {"/P cs", {0, 0, 0}},
+        {"/P cs 1 1 sc", {0, 0, 0}},   {"/P cs 0.25 scn", {0.25, 0.25, 0.25}},
+        {"/P cs 0 1 0 sc", {0, 1, 0}}, {"/P cs 0 0 0 0.5 scn", {0.5, 0.5, 0.5}},
+        {"(x) g", {0, 0, 0}},
     };
     for (const auto& [content, rgb] : cases) EXPECT_EQ(fill_rgb(ops(content)), rgb) << content;
     EXPECT_EQ(fill_rgb(nullptr), (Rgb{0, 0, 0}));

@@ -29,17 +29,28 @@ ClusterClass class_of(char32_t c) {
 
 char32_t bracket_partner(char32_t c) {
     switch (c) {
-        case U'(': return U')';
-        case U')': return U'(';
-        case U'<': return U'>';
-        case U'>': return U'<';
-        case U'[': return U']';
-        case U']': return U'[';
-        case U'{': return U'}';
-        case U'}': return U'{';
-        case 0xAB: return 0xBB;
-        case 0xBB: return 0xAB;
-        default: return c;
+        case U'(':
+            return U')';
+        case U')':
+            return U'(';
+        case U'<':
+            return U'>';
+        case U'>':
+            return U'<';
+        case U'[':
+            return U']';
+        case U']':
+            return U'[';
+        case U'{':
+            return U'}';
+        case U'}':
+            return U'{';
+        case 0xAB:
+            return 0xBB;
+        case 0xBB:
+            return 0xAB;
+        default:
+            return c;
     }
 }
 
@@ -91,7 +102,8 @@ void restore_ltr_runs(std::vector<TextCluster>& clusters, RunWidth width) {
                 if (width == RunWidth::Wide) continue;
                 const ClusterClass before = nearest_strong(clusters, j, -1);
                 const ClusterClass after = nearest_strong(clusters, j, 1);
-                if (is_letter_or_digit(before) && is_letter_or_digit(after) && before != after) break;
+                if (is_letter_or_digit(before) && is_letter_or_digit(after) && before != after)
+                    break;
                 continue;
             }
             last = j;
@@ -102,7 +114,8 @@ void restore_ltr_runs(std::vector<TextCluster>& clusters, RunWidth width) {
 }
 
 bool is_number_joiner(const TextCluster& cluster) {
-    return cluster.text.size() == 1 && std::string_view("+,-./:").find(cluster.text[0]) != std::string_view::npos;
+    return cluster.text.size() == 1 &&
+           std::string_view("+,-./:").find(cluster.text[0]) != std::string_view::npos;
 }
 
 // Right-to-left runs inside left-to-right text are reversed, their numbers
@@ -148,10 +161,12 @@ void reverse_rtl_runs(std::vector<TextCluster>& clusters, RunWidth width) {
 
 // Indic character classes.
 bool is_consonant(char32_t c) {
-    return (c >= 0x0915 && c <= 0x0939) || (c >= 0x0958 && c <= 0x095F) || (c >= 0x0978 && c <= 0x097F) ||
-           (c >= 0x0995 && c <= 0x09B9) || (c >= 0x09DC && c <= 0x09DF) || (c >= 0x0A15 && c <= 0x0A39) ||
-           (c >= 0x0A59 && c <= 0x0A5E) || (c >= 0x0A95 && c <= 0x0AB9) || (c >= 0x0B15 && c <= 0x0B39) ||
-           (c >= 0x0B5C && c <= 0x0B5F) || (c >= 0x0B95 && c <= 0x0BB9) || (c >= 0x0C15 && c <= 0x0C39) ||
+    return (c >= 0x0915 && c <= 0x0939) || (c >= 0x0958 && c <= 0x095F) ||
+           (c >= 0x0978 && c <= 0x097F) || (c >= 0x0995 && c <= 0x09B9) ||
+           (c >= 0x09DC && c <= 0x09DF) || (c >= 0x0A15 && c <= 0x0A39) ||
+           (c >= 0x0A59 && c <= 0x0A5E) || (c >= 0x0A95 && c <= 0x0AB9) ||
+           (c >= 0x0B15 && c <= 0x0B39) || (c >= 0x0B5C && c <= 0x0B5F) ||
+           (c >= 0x0B95 && c <= 0x0BB9) || (c >= 0x0C15 && c <= 0x0C39) ||
            (c >= 0x0C58 && c <= 0x0C5A) || (c >= 0x0C95 && c <= 0x0CB9) || c == 0x0CDE ||
            (c >= 0x0D15 && c <= 0x0D3A);
 }
@@ -169,8 +184,9 @@ bool is_pre_base_sign(char32_t c) {
     return std::find(std::begin(signs), std::end(signs), c) != std::end(signs);
 }
 bool is_travelling_sign(char32_t c) {
-    return (c >= 0x0901 && c <= 0x0903) || (c >= 0x0981 && c <= 0x0983) || (c >= 0x0A01 && c <= 0x0A03) ||
-           (c >= 0x0A81 && c <= 0x0A83) || (c >= 0x0B01 && c <= 0x0B03);
+    return (c >= 0x0901 && c <= 0x0903) || (c >= 0x0981 && c <= 0x0983) ||
+           (c >= 0x0A01 && c <= 0x0A03) || (c >= 0x0A81 && c <= 0x0A83) ||
+           (c >= 0x0B01 && c <= 0x0B03);
 }
 
 std::size_t past_travelling_signs(const std::u32string& c, std::size_t i) {
@@ -207,11 +223,11 @@ bool has_rtl_char(std::string_view text) {
 }
 
 bool is_combining_mark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 ||
-           c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || c == 0xFB1E ||
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF ||
+           c == 0x05C1 || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || c == 0xFB1E ||
            (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
-           (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 ||
-           (c >= 0x06EA && c <= 0x06ED) || (c >= 0xFE20 && c <= 0xFE2F);
+           (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 ||
+           c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 std::vector<TextCluster> split_clusters(std::string_view text) {
@@ -233,8 +249,10 @@ bool is_rtl_dominant(std::string_view text) {
     std::size_t rtl = 0, ltr = 0;
     for (char32_t c : base::code_points(text)) {
         if (is_combining_mark(c) || is_digit(c)) continue;
-        if (is_rtl_char(c)) ++rtl;
-        else if (is_ltr_letter(c)) ++ltr;
+        if (is_rtl_char(c))
+            ++rtl;
+        else if (is_ltr_letter(c))
+            ++ltr;
     }
     return rtl > ltr;
 }
@@ -283,7 +301,8 @@ std::string display_order(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t begin = pos;
-        if (!is_bidi_control(base::next_code_point(text, pos))) cleaned.append(text.substr(begin, pos - begin));
+        if (!is_bidi_control(base::next_code_point(text, pos)))
+            cleaned.append(text.substr(begin, pos - begin));
     }
     if (!has_rtl_char(cleaned)) return cleaned;
     const std::uint8_t level = is_rtl_dominant(cleaned) ? 1 : 0;
@@ -293,7 +312,8 @@ std::string display_order(std::string_view text) {
     while (line_start <= cleaned.size()) {
         std::size_t line_end = cleaned.find('\n', line_start);
         if (line_end == std::string::npos) line_end = cleaned.size();
-        const std::string_view line = std::string_view(cleaned).substr(line_start, line_end - line_start);
+        const std::string_view line =
+            std::string_view(cleaned).substr(line_start, line_end - line_start);
         for (const fonts::BidiRun& run : fonts::visual_runs(line, level)) {
             const std::string_view piece = line.substr(run.begin, run.end - run.begin);
             if (run.level % 2 == 0) {
@@ -301,7 +321,8 @@ std::string display_order(std::string_view text) {
                 continue;
             }
             const std::vector<TextCluster> clusters = split_clusters(piece);
-            for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) out += mirror_cluster(*it).text;
+            for (auto it = clusters.rbegin(); it != clusters.rend(); ++it)
+                out += mirror_cluster(*it).text;
         }
         if (line_end == cleaned.size()) break;
         out += '\n';

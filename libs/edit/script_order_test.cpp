@@ -38,7 +38,11 @@ TEST(SplitClusters, KeepsMarksWithTheirBaseAndClassesByTheFirstCharacter) {
     EXPECT_EQ(word[4].cls, ClusterClass::Neutral);
     // A leading mark is a cluster of its own, classed by itself.
     EXPECT_EQ(split_clusters(kSheva).at(0).cls, ClusterClass::RightToLeft);
-    EXPECT_EQ(split_clusters("\xCC\x81" "a").at(0).cls, ClusterClass::Neutral);
+    EXPECT_EQ(split_clusters("\xCC\x81"
+                             "a")
+                  .at(0)
+                  .cls,
+              ClusterClass::Neutral);
     EXPECT_EQ(split_clusters("\xC3\xA9").at(0).cls, ClusterClass::LeftToRight);  // é
     EXPECT_EQ(split_clusters("\xD9\xA3").at(0).cls, ClusterClass::Digit);        // Arabic-Indic 3
 }
@@ -61,7 +65,8 @@ TEST(ReorderClusters, FollowsTheBaseDirectionAndRunWidth) {
         {clusters_of({")", kAlef, kBet, "(", " ", "ab"}), true, RunWidth::Wide,
          cat({"ab ", ")", kBet, kAlef, "("})},
         // Narrow runs stop a right-to-left run at a number.
-        {clusters_of({kAlef, " ", "1", " ", kBet}), false, RunWidth::Narrow, cat({kAlef, " 1 ", kBet})},
+        {clusters_of({kAlef, " ", "1", " ", kBet}), false, RunWidth::Narrow,
+         cat({kAlef, " 1 ", kBet})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(reorder_clusters(c.clusters, c.rtl_base, c.width), c.expected) << c.expected;
@@ -70,8 +75,8 @@ TEST(ReorderClusters, FollowsTheBaseDirectionAndRunWidth) {
 
 TEST(BracketsBalanced, NestsRoundSquareAndCurlyOnly) {
     const std::pair<const char*, bool> cases[] = {
-        {"([)]", false}, {"([])", true}, {")(", false}, {"<", true}, {"", true}, {"{a}(b)[c]", true},
-        {"(", false},
+        {"([)]", false}, {"([])", true},      {")(", false}, {"<", true},
+        {"", true},      {"{a}(b)[c]", true}, {"(", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(brackets_balanced(text), expected) << text;
 }
@@ -100,10 +105,8 @@ TEST(DisplayOrder, DrawsRightToLeftRunsReversedAndMirrored) {
 
 TEST(VisualToLogical, RecoversTypedTextFromDrawingOrder) {
     const std::string typed[] = {
-        cat({kAlef, kSheva, kBet, " ", kGimel}),
-        cat({kAlef, " (", kBet, ") ", kGimel}),
-        cat({kAlef, kBet, " 12.5 ", kGimel}),
-        cat({"see ", kAlef, kBet, " now"}),
+        cat({kAlef, kSheva, kBet, " ", kGimel}), cat({kAlef, " (", kBet, ") ", kGimel}),
+        cat({kAlef, kBet, " 12.5 ", kGimel}),    cat({"see ", kAlef, kBet, " now"}),
         cat({kAlef, kBet, kGimel, " abc-1"}),
         "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 (1)",  // Arabic with a number in brackets
     };
@@ -130,7 +133,7 @@ TEST(IndicOrder, MovesPreBaseSignsAcrossWholeClusters) {
         {U"\u0915\u094D\u0937\u093F", U"\u093F\u0915\u094D\u0937"},
         {U"\u0915\u093F\u0902", U"\u093F\u0902\u0915"},
         {U"\u0915\u094D", U"\u0915\u094D"},
-        {U"\u0C15\u0C3F", U"\u0C15\u0C3F"},         // Telugu: nothing moves
+        {U"\u0C15\u0C3F", U"\u0C15\u0C3F"},              // Telugu: nothing moves
         {U"\u0995\u09C7\u0996", U"\u09C7\u0995\u0996"},  // Bengali E
     };
     const auto utf8 = [](const std::u32string& chars) {

@@ -66,8 +66,12 @@ std::string_view trim_line(std::string_view text) {
 }
 
 cos::Rect union_rect(const cos::Rect& a, const cos::Rect& b) {
-    const auto lo = [](double x, double y) { return std::isnan(x) ? y : std::isnan(y) ? x : std::min(x, y); };
-    const auto hi = [](double x, double y) { return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y); };
+    const auto lo = [](double x, double y) {
+        return std::isnan(x) ? y : std::isnan(y) ? x : std::min(x, y);
+    };
+    const auto hi = [](double x, double y) {
+        return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y);
+    };
     return {lo(a.x0, b.x0), lo(a.y0, b.y0), hi(a.x1, b.x1), hi(a.y1, b.y1)};
 }
 
@@ -103,8 +107,11 @@ LineExtent extent_of(std::span<const Paragraph> paragraphs, const std::vector<st
         if (i >= paragraphs.size()) continue;
         const Paragraph& p = paragraphs[i];
         extent.box = union_rect(extent.box, p.bounds);
-        extent.along_start = std::isnan(extent.along_start) ? p.along_start : std::min(extent.along_start, p.along_start);
-        extent.along_end = std::isnan(extent.along_end) ? p.along_end : std::max(extent.along_end, p.along_end);
+        extent.along_start = std::isnan(extent.along_start)
+                                 ? p.along_start
+                                 : std::min(extent.along_start, p.along_start);
+        extent.along_end =
+            std::isnan(extent.along_end) ? p.along_end : std::max(extent.along_end, p.along_end);
     }
     return extent;
 }
@@ -117,13 +124,14 @@ std::optional<std::size_t> first_present(std::span<const Paragraph> paragraphs,
     return std::nullopt;
 }
 
-bool joins_region(const Paragraph& w, const Paragraph& s, const LineExtent& last, const LineExtent& line,
-                  bool mixed_styles) {
+bool joins_region(const Paragraph& w, const Paragraph& s, const LineExtent& last,
+                  const LineExtent& line, bool mixed_styles) {
     const double smaller = std::min(w.font_size, s.font_size);
     const double larger = std::max(w.font_size, s.font_size);
     const double tol = std::max(larger, 1.0);
     const double u = last.along_start, v = last.along_end, q = line.along_start, r = line.along_end;
-    const bool aligned = std::fabs(u - q) < tol || std::fabs((u + v - q - r) / 2) < tol || std::fabs(v - r) < tol;
+    const bool aligned =
+        std::fabs(u - q) < tol || std::fabs((u + v - q - r) / 2) < tol || std::fabs(v - r) < tol;
     if (mixed_styles ? (invisible(w) || invisible(s)) : !same_text_style(w, s)) return false;
     if (!same_orientation(w, s) || !aligned) return false;
     if (!(smaller >= 0.4 * larger)) return false;
@@ -131,8 +139,8 @@ bool joins_region(const Paragraph& w, const Paragraph& s, const LineExtent& last
     return 0.8 * smaller < step && step < 2.5 * larger;
 }
 
-void add_line(TextRegion& region, std::span<const Paragraph> paragraphs, const std::vector<std::size_t>& line,
-              const LineExtent& extent) {
+void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
+              const std::vector<std::size_t>& line, const LineExtent& extent) {
     if (!region.lines.empty()) region.text += '\n';
     std::string line_text;
     std::optional<std::size_t> last_in_line;
@@ -185,14 +193,17 @@ bool same_orientation(const Paragraph& a, const Paragraph& b) {
 }
 
 bool same_text_style(const Paragraph& a, const Paragraph& b) {
-    const bool same_resource = a.font_resource == b.font_resource ||
-                               (a.fallback_key && b.fallback_key && *a.fallback_key == *b.fallback_key);
-    return same_resource && a.font_name == b.font_name && a.bold == b.bold && a.italic == b.italic &&
-           a.fill[0] == b.fill[0] && a.fill[1] == b.fill[1] && a.fill[2] == b.fill[2] &&
-           std::fabs(rotation_of(a) - rotation_of(b)) < 0.01 && std::fabs(a.font_size - b.font_size) < 0.01;
+    const bool same_resource =
+        a.font_resource == b.font_resource ||
+        (a.fallback_key && b.fallback_key && *a.fallback_key == *b.fallback_key);
+    return same_resource && a.font_name == b.font_name && a.bold == b.bold &&
+           a.italic == b.italic && a.fill[0] == b.fill[0] && a.fill[1] == b.fill[1] &&
+           a.fill[2] == b.fill[2] && std::fabs(rotation_of(a) - rotation_of(b)) < 0.01 &&
+           std::fabs(a.font_size - b.font_size) < 0.01;
 }
 
-std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs, bool mixed_styles) {
+std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs,
+                                           bool mixed_styles) {
     std::vector<std::vector<std::size_t>> lines;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (i > 0 && joins_line(paragraphs[lines.back().back()], paragraphs[i], mixed_styles)) {
@@ -229,7 +240,8 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
     return regions;
 }
 
-EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document, std::size_t page) {
+EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document,
+                                                      std::size_t page) {
     EditResult<cos::PageEntry> entry = page_entry_at(document, page);
     if (!entry) return std::unexpected(entry.error());
     return read_text_regions(document, *entry);

@@ -37,7 +37,8 @@ struct TextRegion {
 
 // `mixed_styles` lets one line or region hold several fonts and colours and
 // keeps invisible text apart; the style-preserving export passes false.
-std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs, bool mixed_styles);
+std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs,
+                                           bool mixed_styles);
 
 bool same_orientation(const Paragraph& a, const Paragraph& b);
 bool same_text_style(const Paragraph& a, const Paragraph& b);
@@ -45,7 +46,8 @@ TextPoint baseline_direction(const Paragraph& paragraph);
 double baseline_offset(const Paragraph& paragraph);
 
 // read_paragraphs of the page grouped with mixed styles.
-EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document, std::size_t page);
+EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document,
+                                                      std::size_t page);
 EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document,
                                                       const cos::PageEntry& page);
 

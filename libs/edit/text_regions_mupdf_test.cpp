@@ -21,7 +21,8 @@ using testing::stream_body;
 // space), white space left out, sorted: reading order is not compared.
 std::u32string mupdf_chars_in(const cos::Bytes& file, const cos::Rect& box) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     fz_stream* stream = fz_open_memory(ctx, file.data(), file.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
     fz_drop_stream(ctx, stream);
@@ -65,17 +66,20 @@ TEST(TextRegionsBesideMupdf, EachRegionHoldsTheTextInItsBox) {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 << /Type "
-        "/Font /Subtype /Type1 /BaseFont /Helvetica >> /F2 << /Type /Font /Subtype /Type1 /BaseFont "
+        "/Font /Subtype /Type1 /BaseFont /Helvetica >> /F2 << /Type /Font /Subtype /Type1 "
+        "/BaseFont "
         "/Helvetica /FirstChar 1 /LastChar 2 /Widths [500 500] /ToUnicode 4 0 R >> >> >> "
         "/Contents [5 0 R 6 0 R] >>",
-        stream_body("", "1 begincodespacerange <00> <FF> endcodespacerange\n"
-                        "2 beginbfchar <01> <05D0> <02> <05D1> endbfchar"),
+        stream_body("",
+                    "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                    "2 beginbfchar <01> <05D0> <02> <05D1> endbfchar"),
         stream_body("", "BT /F1 12 Tf 20 250 Td (Two streams) Tj ET"),
-        stream_body("", "BT /F1 12 Tf 20 236 Td (second one) Tj ET "
-                        "q 0 1 -1 0 250 40 cm BT /F1 10 Tf 0 0 Td (rotated words) Tj ET Q "
-                        "BT 3 Tr /F1 10 Tf 20 150 Td (hidden ocr) Tj ET "
-                        "BT /F2 12 Tf 20 100 Td /Span << /ActualText <FEFF05D005D1> >> BDC <0201> Tj "
-                        "EMC ET"),
+        stream_body("",
+                    "BT /F1 12 Tf 20 236 Td (second one) Tj ET "
+                    "q 0 1 -1 0 250 40 cm BT /F1 10 Tf 0 0 Td (rotated words) Tj ET Q "
+                    "BT 3 Tr /F1 10 Tf 20 150 Td (hidden ocr) Tj ET "
+                    "BT /F2 12 Tf 20 100 Td /Span << /ActualText <FEFF05D005D1> >> BDC <0201> Tj "
+                    "EMC ET"),
     }));
     const auto regions = read_text_regions(document, 0);
     ASSERT_TRUE(regions.has_value());

@@ -27,7 +27,8 @@ Paragraph paragraph(std::string text, double x, double y, double width, double s
 
 std::vector<std::string> region_texts(const std::vector<Paragraph>& paragraphs, bool mixed = true) {
     std::vector<std::string> texts;
-    for (const TextRegion& region : build_text_regions(paragraphs, mixed)) texts.push_back(region.text);
+    for (const TextRegion& region : build_text_regions(paragraphs, mixed))
+        texts.push_back(region.text);
     return texts;
 }
 
@@ -55,7 +56,8 @@ TEST(BuildTextRegions, JoinsParagraphsIntoLinesByGap) {
 }
 
 TEST(BuildTextRegions, TextDrawnTwiceInTwoObjectsStaysApart) {
-    std::vector<Paragraph> ps{paragraph("word", 100, 100, 50, 10, 1), paragraph("word", 150, 100, 50, 10, 2)};
+    std::vector<Paragraph> ps{paragraph("word", 100, 100, 50, 10, 1),
+                              paragraph("word", 150, 100, 50, 10, 2)};
     EXPECT_EQ(region_texts(ps), (Texts{"word", "word"}));
     ps[0].text = "word ";
     EXPECT_EQ(region_texts(ps), (Texts{"word word"}));
@@ -72,12 +74,16 @@ TEST(BuildTextRegions, StacksAlignedLinesIntoRegions) {
     other_font.font_name = "Times-Roman";
     Paragraph centred = paragraph("centred", 130, 88, 40);  // centre 150, as the first line's
     const Case cases[] = {
-        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 88, 40)}, true, 1},   // 1.2 × size below
-        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 70, 40)}, true, 2},   // 3 × size
-        {{paragraph("a", 100, 100, 100, 30), paragraph("b", 100, 88, 40, 10)}, true, 2},  // size ratio
+        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 88, 40)},
+         true,
+         1},  // 1.2 × size below
+        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 70, 40)}, true, 2},  // 3 × size
+        {{paragraph("a", 100, 100, 100, 30), paragraph("b", 100, 88, 40, 10)},
+         true,
+         2},  // size ratio
         {{paragraph("a", 100, 100, 100), centred}, true, 1},
-        {{paragraph("a", 100, 100, 100), paragraph("b", 115, 88, 40)}, true, 2},   // indented
-        {{paragraph("a", 100, 100, 100), paragraph("b", 160, 88, 40)}, true, 1},   // right edges
+        {{paragraph("a", 100, 100, 100), paragraph("b", 115, 88, 40)}, true, 2},  // indented
+        {{paragraph("a", 100, 100, 100), paragraph("b", 160, 88, 40)}, true, 1},  // right edges
         {{paragraph("a", 100, 100, 100), other_font}, true, 1},
         {{paragraph("a", 100, 100, 100), other_font}, false, 2},
         {{paragraph("a", 100, 100, 100), paragraph("b", 100, 112, 40)}, true, 2},  // above
@@ -101,8 +107,11 @@ TEST(BuildTextRegions, InvisibleTextKeepsToItself) {
 }
 
 TEST(BuildTextRegions, JoinsHyphenatedLinesAndRecordsPieces) {
-    const std::vector<Paragraph> ps{paragraph("  exam-", 100, 100, 60), paragraph("ple", 100, 88, 30),
-                                    paragraph("\xE3\x80\x80" "ok ", 100, 76, 30),
+    const std::vector<Paragraph> ps{paragraph("  exam-", 100, 100, 60),
+                                    paragraph("ple", 100, 88, 30),
+                                    paragraph("\xE3\x80\x80"
+                                              "ok ",
+                                              100, 76, 30),
                                     paragraph("fine", 135, 76, 30)};
     const std::vector<TextRegion> regions = build_text_regions(ps, true);
     ASSERT_EQ(regions.size(), 1u);

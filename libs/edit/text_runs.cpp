@@ -84,8 +84,9 @@ double nan_max(double a, double b) {
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
-                                                              : a + b;
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
 }
 
 class Interpreter {
@@ -131,10 +132,12 @@ class Interpreter {
         } else if (op == "Tz") {
             gs().horizontal_scale = first && first->as_number() ? *first->as_number() / 100 : 1;
         } else if (op == "Tr") {
-            const std::optional<std::int64_t> mode = first ? cos::object_to_int(*first) : std::nullopt;
+            const std::optional<std::int64_t> mode =
+                first ? cos::object_to_int(*first) : std::nullopt;
             gs().render_mode = mode.value_or(-1);
         } else if (op == "Tf") {
-            if (operands.size() >= 2 && operands[1].as_number()) gs().font_size = *operands[1].as_number();
+            if (operands.size() >= 2 && operands[1].as_number())
+                gs().font_size = *operands[1].as_number();
             if (first && first->as_name()) select_font(first->as_name()->bytes);
         } else if (op == "Td" || op == "TD") {
             if (operands.size() < 2) return;
@@ -152,7 +155,8 @@ class Interpreter {
             show(operation, index, false);
         } else if (op == "\"") {
             if (first && first->as_number()) gs().word_spacing = *first->as_number();
-            if (operands.size() >= 2 && operands[1].as_number()) gs().char_spacing = *operands[1].as_number();
+            if (operands.size() >= 2 && operands[1].as_number())
+                gs().char_spacing = *operands[1].as_number();
             next_line();
             show(operation, index, false);
         } else if (op == "Tj") {
@@ -216,8 +220,8 @@ class Interpreter {
             const cos::Object* value = cos::dict_get(fonts_, name);
             std::optional<cos::Dictionary> dict =
                 value ? cos::resolve_dict(document_, *value) : std::nullopt;
-            fonts::PdfFont font = dict ? fonts::load_pdf_font(document_, *dict)
-                                       : fonts::fallback_helvetica_font();
+            fonts::PdfFont font =
+                dict ? fonts::load_pdf_font(document_, *dict) : fonts::fallback_helvetica_font();
             if (dict && cos::dict_get_name(*dict, "Subtype") == "Type3") {
                 const auto own = cos::dict_get_name(*dict, "Name");
                 if (own == "TSHebrew" || own == "TSJapanese") {
@@ -261,7 +265,8 @@ class Interpreter {
         for (const cos::Object& item : items) {
             if (auto n = item.as_number()) {
                 const double d = -*n / 1000 * size * th;
-                if (d - gap > threshold && (run.text.empty() || run.text.back() != ' ')) run.text += ' ';
+                if (d - gap > threshold && (run.text.empty() || run.text.back() != ' '))
+                    run.text += ' ';
                 if (d - gap > threshold || d < -threshold) continues_word = false;
                 x += d;
                 continue;
@@ -309,9 +314,9 @@ class Interpreter {
         const double descent = font.descent * size + rise;
         run.start = add(origin, axis_y, rise);
         run.end = add(after, axis_y, rise);
-        const TextPoint corners[4] = {
-            add(origin, axis_y, ascent), add(origin, axis_y, descent),
-            add(add(origin, axis_x, x), axis_y, ascent), add(add(origin, axis_x, x), axis_y, descent)};
+        const TextPoint corners[4] = {add(origin, axis_y, ascent), add(origin, axis_y, descent),
+                                      add(add(origin, axis_x, x), axis_y, ascent),
+                                      add(add(origin, axis_x, x), axis_y, descent)};
         const TextPoint u = unit_direction(axis_x);
         run.bbox_min = run.bbox_max = corners[0];
         run.line_min = run.line_max = line_coordinates(corners[0], u);
@@ -323,9 +328,9 @@ class Interpreter {
             run.line_max = {std::max(run.line_max.x, line.x), std::max(run.line_max.y, line.y)};
         }
         for (const auto& [x0, x1] : intervals) {
-            cos::Rect box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity()};
+            cos::Rect box{
+                std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
             for (double along : {x0, x1}) {
                 for (double level : {ascent, descent}) {
                     const TextPoint p = add(add(origin, axis_x, along), axis_y, level);
@@ -357,8 +362,8 @@ class Interpreter {
         runs_.push_back(std::move(run));
     }
 
-    static double tj_gap(std::span<const cos::Object> items, const fonts::PdfFont& font, double size,
-                         double th) {
+    static double tj_gap(std::span<const cos::Object> items, const fonts::PdfFont& font,
+                         double size, double th) {
         std::vector<double> gaps;
         double acc = 0;
         bool previous = false;
@@ -476,11 +481,14 @@ class Interpreter {
             r.state.horizontal_scale != s.state.horizontal_scale) {
             return false;
         }
-        const TextPoint ur = unit_direction(apply_linear(r.state.ctm, r.text_matrix.a, r.text_matrix.b));
-        const TextPoint us = unit_direction(apply_linear(s.state.ctm, s.text_matrix.a, s.text_matrix.b));
+        const TextPoint ur =
+            unit_direction(apply_linear(r.state.ctm, r.text_matrix.a, r.text_matrix.b));
+        const TextPoint us =
+            unit_direction(apply_linear(s.state.ctm, s.text_matrix.a, s.text_matrix.b));
         if (std::fabs(ur.x - us.x) > 0.001 || std::fabs(ur.y - us.y) > 0.001) return false;
         const double ft = std::max(r.font_size, 1.0);
-        const double gap = (s.start.x * us.x + s.start.y * us.y) - (r.end.x * ur.x + r.end.y * ur.y);
+        const double gap =
+            (s.start.x * us.x + s.start.y * us.y) - (r.end.x * ur.x + r.end.y * ur.y);
         if (!(gap > -ft && gap < 1.5 * ft)) return false;
         const double across_r = line_coordinates(r.start, ur).y;
         const double across_s = line_coordinates(s.start, us).y;
@@ -493,7 +501,8 @@ class Interpreter {
         std::size_t first = 0;
         while (first < runs_.size()) {
             std::size_t last = first;
-            while (last + 1 < runs_.size() && continues_sequence(runs_[last], runs_[last + 1])) ++last;
+            while (last + 1 < runs_.size() && continues_sequence(runs_[last], runs_[last + 1]))
+                ++last;
             if (last > first) {
                 std::vector<double> gaps;
                 for (std::size_t i = first; i < last; ++i) {
@@ -508,8 +517,8 @@ class Interpreter {
                                    (r.end.x * ur.x + r.end.y * ur.y));
                 }
                 const ContentTextRun& head = runs_[first];
-                const double v =
-                    typical_gap(gaps, 0.5 * std::fabs(head.state.horizontal_scale) * head.font_size);
+                const double v = typical_gap(
+                    gaps, 0.5 * std::fabs(head.state.horizontal_scale) * head.font_size);
                 for (std::size_t i = first + 1; i <= last; ++i) runs_[i].preceding_gap = v;
             }
             first = last + 1;

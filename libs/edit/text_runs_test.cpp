@@ -28,8 +28,9 @@ const cos::Document& fonts_document() {
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Plain /FirstChar 1 /LastChar 2 "
         "/Widths [400 600] /ToUnicode 7 0 R >>",
-        stream_body("", "1 begincodespacerange <00> <FF> endcodespacerange\n"
-                        "2 beginbfchar <01> <05D0> <03> <05D1> endbfchar"),
+        stream_body("",
+                    "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                    "2 beginbfchar <01> <05D0> <03> <05D1> endbfchar"),
         "<< /Type /Font /Subtype /Type3 /Name /TSHebrew /BaseFont /TSHebrewFallback "
         "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] /FirstChar 1 /LastChar 1 "
         "/Widths [500] /CharProcs << >> /Encoding << /Differences [1 /a] >> >>",
@@ -39,7 +40,8 @@ const cos::Document& fonts_document() {
 
 cos::Dictionary page_fonts() {
     const cos::PageEntry page = cos::collect_pages(fonts_document()).at(0);
-    const auto resources = cos::resolve_dict(fonts_document(), *cos::dict_get(page.dict, "Resources"));
+    const auto resources =
+        cos::resolve_dict(fonts_document(), *cos::dict_get(page.dict, "Resources"));
     return *cos::resolve_dict(fonts_document(), *cos::dict_get(*resources, "Font"));
 }
 
@@ -60,8 +62,8 @@ Reading read_runs(std::string_view content, const cos::Dictionary* properties = 
     FontCache cache;
     const cos::Dictionary fonts = page_fonts();
     const content::ParsedContent ops = parsed(content);
-    reading.runs = interpret_text_runs(fonts_document(), ops.operations, fonts, cache, reading.state,
-                                       &reading.calls, properties);
+    reading.runs = interpret_text_runs(fonts_document(), ops.operations, fonts, cache,
+                                       reading.state, &reading.calls, properties);
     return reading;
 }
 
@@ -73,12 +75,12 @@ TEST(InterpretTextRuns, TjGapsMakeSpacesAndWordsAsTheirSizeSays) {
         std::size_t words;
     };
     const Case cases[] = {
-        {"[(A) -600 (B)]", "A B", 2},    // 6 units: a space and a new word
-        {"[(A) -150 (B)]", "AB", 1},     // 1.5 units is kerning
-        {"[(A) 300 (B)]", "AB", 2},      // pulled back 3 units: a new word, no space
-        {"[-2000 (A)]", " A", 1},        // a leading gap starts the text with a space
+        {"[(A) -600 (B)]", "A B", 2},       // 6 units: a space and a new word
+        {"[(A) -150 (B)]", "AB", 1},        // 1.5 units is kerning
+        {"[(A) 300 (B)]", "AB", 2},         // pulled back 3 units: a new word, no space
+        {"[-2000 (A)]", " A", 1},           // a leading gap starts the text with a space
         {"[(A) -600 -600 (B)]", "A B", 2},  // one space for adjacent numbers
-        {"[(A ) -600 (B)]", "A B", 2},   // no second space after a shown one
+        {"[(A ) -600 (B)]", "A B", 2},      // no second space after a shown one
     };
     for (const Case& c : cases) {
         const Reading reading = read_runs(fmt::format("BT /F1 10 Tf {} TJ ET", c.array));
@@ -144,7 +146,8 @@ TEST(InterpretTextRuns, SpacingScalingAndLineOperatorsFollowTheirOperands) {
     ASSERT_EQ(reading.runs.size(), 1u);
     EXPECT_NEAR(reading.runs[0].advance, 21.12 * 0.5, 1e-9);
 
-    reading = read_runs("BT /F1 10 Tf 50 Tz Tz 1.5 Tr /F1 Tf 12 TL T* (A) Tj 3 Tr 0 -5 TD (B) ' ET");
+    reading =
+        read_runs("BT /F1 10 Tf 50 Tz Tz 1.5 Tr /F1 Tf 12 TL T* (A) Tj 3 Tr 0 -5 TD (B) ' ET");
     ASSERT_EQ(reading.runs.size(), 2u);
     EXPECT_EQ(reading.runs[0].state.horizontal_scale, 1);
     EXPECT_EQ(reading.runs[0].state.render_mode, -1);
@@ -224,7 +227,8 @@ TEST(InterpretTextRuns, ALongColourUnderManySavesIsShared) {
     const Reading reading = read_runs(content);
     EXPECT_EQ(reading.runs.size(), 100'000u);
     EXPECT_EQ(reading.state.saved.size(), kMaxSavedStates);
-    EXPECT_EQ(reading.runs.front().state.fill_colour_ops, reading.runs.back().state.fill_colour_ops);
+    EXPECT_EQ(reading.runs.front().state.fill_colour_ops,
+              reading.runs.back().state.fill_colour_ops);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }
 
@@ -308,9 +312,11 @@ TEST(InterpretTextRuns, SingleGlyphSequencesCarryTheirTypicalGap) {
         std::string content = "BT /F1 10 Tf ";
         // A is 6.67 wide; starts 7.67 apart give a 1-unit gap, the third pair 2.
         const double starts[] = {0, 7.67, 15.34, 24.01};
-        for (int i = 0; i < glyphs; ++i) content += fmt::format("1 0 0 1 {} 0 Tm (A) Tj ", starts[i]);
+        for (int i = 0; i < glyphs; ++i)
+            content += fmt::format("1 0 0 1 {} 0 Tm (A) Tj ", starts[i]);
         std::vector<double> gaps;
-        for (const ContentTextRun& run : read_runs(content + "ET").runs) gaps.push_back(run.preceding_gap);
+        for (const ContentTextRun& run : read_runs(content + "ET").runs)
+            gaps.push_back(run.preceding_gap);
         return gaps;
     };
     const std::vector<double> four = gaps_of(4);
@@ -326,8 +332,9 @@ TEST(TypicalGap, TakesTheLowerThirdWithinTheLimit) {
         double limit, expected;
     };
     const Case cases[] = {
-        {{5, 1, 3}, 10, 3},     {{5, 1, 3}, 2, 0},   {{-1, -2, -3}, 10, 0},
-        {{1, 2}, 10, 0},        {{NAN, 1, 2}, 10, 2}, {{INFINITY, INFINITY, INFINITY}, 10, 0},
+        {{5, 1, 3}, 10, 3},          {{5, 1, 3}, 2, 0},
+        {{-1, -2, -3}, 10, 0},       {{1, 2}, 10, 0},
+        {{NAN, 1, 2}, 10, 2},        {{INFINITY, INFINITY, INFINITY}, 10, 0},
         {{4, 4, 4, 4, 4, 1}, 10, 4},
     };
     for (Case c : cases) EXPECT_EQ(typical_gap(c.values, c.limit), c.expected);
@@ -335,9 +342,11 @@ TEST(TypicalGap, TakesTheLowerThirdWithinTheLimit) {
 
 TEST(FormatNumber4, WritesFourDecimalsAtMost) {
     const std::pair<double, const char*> cases[] = {
-        {12, "12"},       {12.5, "12.5"}, {0.333333, "0.3333"}, {-0.00001, "-0"},
-        {0.00001, "0"},   {1.23456, "1.2346"}, {-0.0, "-0"},    {1e20, "100000000000000000000"},
-        {-7.25, "-7.25"}, {NAN, "0"},
+        {12, "12"},           {12.5, "12.5"},
+        {0.333333, "0.3333"}, {-0.00001, "-0"},
+        {0.00001, "0"},       {1.23456, "1.2346"},
+        {-0.0, "-0"},         {1e20, "100000000000000000000"},
+        {-7.25, "-7.25"},     {NAN, "0"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(format_number4(value), text) << value;
 }

@@ -149,9 +149,7 @@ std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session&
     return regions;
 }
 
-std::uint64_t text_region_reads() {
-    return text_region_read_count.load(std::memory_order_relaxed);
-}
+std::uint64_t text_region_reads() { return text_region_read_count.load(std::memory_order_relaxed); }
 
 std::expected<std::vector<PageObject>, std::string> page_objects(const Session& session,
                                                                  std::uint64_t page) {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "edit/text_regions.hpp"
 #include "engine/adapters/export.hpp"
 #include "engine/adapters/measure.hpp"
 #include "engine/adapters/object_edit.hpp"
 #include "engine/adapters/organize.hpp"
-#include "edit/text_regions.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"

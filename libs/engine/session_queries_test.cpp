@@ -258,10 +258,12 @@ TEST(TextRegions, ReadOncePerPageUntilTheDocumentChanges) {
 
 TEST(TextRegions, HoldThePagesText) {
     std::vector<render::fixtures::TestPage> pages(1);
-    pages[0].resources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+    pages[0].resources =
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
     pages[0].content = "BT /F1 12 Tf 20 60 Td (Hello there) Tj 0 -14 Td (again) Tj ET";
     const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf(pages);
-    const Session session = open_test_session(std::string(bytes.begin(), bytes.end()), std::nullopt);
+    const Session session =
+        open_test_session(std::string(bytes.begin(), bytes.end()), std::nullopt);
     const std::vector<edit::TextRegion> regions = page_text_regions(session, 0);
     ASSERT_EQ(regions.size(), 1u);
     EXPECT_EQ(regions[0].text, "Hello there\nagain");
