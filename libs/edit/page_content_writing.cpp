@@ -7,7 +7,6 @@
 #include "cos/stream.hpp"
 #include "edit/direct_pages.hpp"
 #include "edit/joined_content.hpp"
-#include "fonts/font_loader.hpp"
 
 namespace ts::edit {
 namespace {
@@ -126,15 +125,6 @@ EditResult<void> store_page_contents(cos::Document& document, std::size_t page,
     if (resources) cos::dict_set(*dict, "Resources", cos::Object(std::move(*resources)));
     cos::set_object(document, entry.number, entry.generation, std::move(copy));
     return {};
-}
-
-std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document,
-                                                  const cos::Object& object) {
-    return cos::resolve_dict(document, object);
-}
-
-fonts::PdfFont load_font_dictionary(const cos::Document& document, cos::Dictionary font) {
-    return fonts::load_pdf_font(document, font);
 }
 
 EditResult<void> check_clip_text(std::span<const Paragraph> paragraphs,

@@ -12,7 +12,6 @@
 #include "cos/document.hpp"
 #include "edit/edit_error.hpp"
 #include "edit/paragraphs.hpp"
-#include "fonts/pdf_font.hpp"
 
 namespace ts::edit {
 
@@ -50,10 +49,6 @@ cos::Object write_page_contents(cos::Document& document, std::span<const Content
 EditResult<void> store_page_contents(cos::Document& document, std::size_t page,
                                      cos::Object contents,
                                      std::optional<cos::Dictionary> resources = std::nullopt);
-
-std::optional<cos::Dictionary> resolve_dictionary(const cos::Document& document,
-                                                  const cos::Object& object);
-fonts::PdfFont load_font_dictionary(const cos::Document& document, cos::Dictionary font);
 
 // Refuses an edit that touches text drawn as a clipping path.
 EditResult<void> check_clip_text(std::span<const Paragraph> paragraphs,
