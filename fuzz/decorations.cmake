@@ -1,2 +1,3 @@
 ts_add_fuzzer(decorations ${CMAKE_CURRENT_SOURCE_DIR}/decorations.cpp LIBS ts_edit)
 ts_add_fuzzer(header_placeholders ${CMAKE_CURRENT_SOURCE_DIR}/header_placeholders.cpp LIBS ts_edit)
+ts_add_fuzzer(page_text ${CMAKE_CURRENT_SOURCE_DIR}/page_text.cpp LIBS ts_edit)

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -19,6 +20,8 @@
 
 namespace ts::engine {
 namespace {
+
+std::atomic<std::uint64_t> text_region_read_count{0};
 
 std::string encryption_label(const crypt::EncryptParams& params) {
     if (params.v < 4) return params.length <= 40 ? "RC4, 40-bit" : "RC4, 128-bit";
@@ -113,7 +116,7 @@ std::vector<ImagePlacement> page_images(const Session& session, std::uint64_t pa
     return find_page_images(*session.document, page).value_or(std::vector<ImagePlacement>{});
 }
 
-std::vector<TextRegion> page_text_regions(const Session& session, std::uint64_t page) {
+std::vector<edit::TextRegion> page_text_regions(const Session& session, std::uint64_t page) {
     const auto regions = cached_text_regions(session, page);
     if (!regions) return {};
     return **regions;
@@ -134,10 +137,13 @@ std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session&
             return cache.regions;
         }
     }
-    auto read = read_text_regions(document, page);
-    if (!read)
-        return std::unexpected(EngineError::with_text(EngineError::Kind::Edit, read.error()));
-    auto regions = std::make_shared<const std::vector<TextRegion>>(std::move(*read));
+    text_region_read_count.fetch_add(1, std::memory_order_relaxed);
+    auto read = edit::read_text_regions(document, page);
+    if (!read) {
+        return std::unexpected(
+            EngineError::with_text(EngineError::Kind::Edit, read.error().message()));
+    }
+    auto regions = std::make_shared<const std::vector<edit::TextRegion>>(std::move(*read));
     cos::DocumentSnapshot snapshot = cos::snapshot_state(document);
     const std::lock_guard hold(cache.lock);
     cache.snapshot = std::move(snapshot);
@@ -145,6 +151,8 @@ std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session&
     cache.regions = regions;
     return regions;
 }
+
+std::uint64_t text_region_reads() { return text_region_read_count.load(std::memory_order_relaxed); }
 
 std::expected<std::vector<PageObject>, std::string> page_objects(const Session& session,
                                                                  std::uint64_t page) {

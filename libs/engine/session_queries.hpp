@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "edit/text_regions.hpp"
 #include "engine/adapters/export.hpp"
 #include "engine/adapters/measure.hpp"
 #include "engine/adapters/object_edit.hpp"
-#include "organize/page_boxes.hpp"
-#include "engine/adapters/text_edit.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "organize/page_boxes.hpp"
 
 namespace ts::engine {
 
@@ -45,15 +45,18 @@ std::vector<organize::PageBoxes> page_boxes(const Session& session);
 std::vector<std::string> repair_log(const Session& session);
 // Empty when not editable or on any error.
 std::vector<ImagePlacement> page_images(const Session& session, std::uint64_t page);
-std::vector<TextRegion> page_text_regions(const Session& session, std::uint64_t page);
+std::vector<edit::TextRegion> page_text_regions(const Session& session, std::uint64_t page);
 
-using SharedTextRegions = std::shared_ptr<const std::vector<TextRegion>>;
+using SharedTextRegions = std::shared_ptr<const std::vector<edit::TextRegion>>;
 
 // The page's text regions, read once per page and document state: the
 // session keeps the last page's list until the document changes. The lock
 // is held only to look at or fill that slot, never while reading.
 std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session& session,
                                                                   std::uint64_t page);
+// How often cached_text_regions has read a page in this process, so callers
+// that keep its results can be shown to read each page once.
+std::uint64_t text_region_reads();
 
 std::expected<std::vector<PageObject>, std::string> page_objects(const Session& session,
                                                                  std::uint64_t page);

@@ -256,6 +256,21 @@ TEST(TextRegions, ReadOncePerPageUntilTheDocumentChanges) {
     EXPECT_TRUE(page_text_regions(view_only, 0).empty());
 }
 
+TEST(TextRegions, HoldThePagesText) {
+    std::vector<render::fixtures::TestPage> pages(1);
+    pages[0].resources =
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+    pages[0].content = "BT /F1 12 Tf 20 60 Td (Hello there) Tj 0 -14 Td (again) Tj ET";
+    const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf(pages);
+    const Session session =
+        open_test_session(std::string(bytes.begin(), bytes.end()), std::nullopt);
+    const std::vector<edit::TextRegion> regions = page_text_regions(session, 0);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].text, "Hello there\nagain");
+    EXPECT_EQ(regions[0].base_font, "Helvetica");
+    EXPECT_EQ(cached_text_regions(session, 4).error().message(), "page 5 does not exist");
+}
+
 TEST(PageQueries, UnreadableAndRefusedAnswers) {
     const Session plain = open_test_session(two_page_file(), std::nullopt);
     const Session view_only = open_test_session(testing::view_only_file(), std::nullopt);

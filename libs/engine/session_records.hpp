@@ -10,7 +10,7 @@
 
 #include "cos/document.hpp"
 #include "cos/snapshot.hpp"
-#include "engine/adapters/text_edit.hpp"
+#include "edit/text_regions.hpp"
 
 namespace ts::engine {
 
@@ -64,7 +64,7 @@ struct TextRegionCache {
     std::mutex lock;
     std::optional<cos::DocumentSnapshot> snapshot;
     std::uint64_t page = 0;
-    std::shared_ptr<const std::vector<TextRegion>> regions;
+    std::shared_ptr<const std::vector<edit::TextRegion>> regions;
 };
 
 // A link annotation as the link reader gives it.

@@ -1,0 +1,257 @@
+#include "edit/text_regions.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+
+namespace ts::edit {
+namespace {
+
+constexpr std::int64_t kInvisible = 3;
+
+TextPoint axis_image(const Paragraph& p, TextPoint axis) {
+    const cos::Matrix& m = p.ctm;
+    return {m.a * axis.x + m.c * axis.y, m.b * axis.x + m.d * axis.y};
+}
+
+bool same_axis(TextPoint a, TextPoint b) {
+    const double la = std::hypot(a.x, a.y);
+    const double lb = std::hypot(b.x, b.y);
+    if (!(la > 0) || !(lb > 0)) return false;
+    return std::fabs(a.x / la - b.x / lb) < 0.001 && std::fabs(a.y / la - b.y / lb) < 0.001;
+}
+
+double rotation_of(const Paragraph& p) {
+    const TextPoint x = axis_image(p, p.x_axis);
+    return std::atan2(x.y, x.x) * (180 / std::numbers::pi);
+}
+
+bool invisible(const Paragraph& p) { return p.style.render_mode == kInvisible; }
+
+bool ends_with_white_space(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    std::size_t pos = start;
+    return base::is_white_space(base::next_code_point(text, pos));
+}
+
+bool starts_with_white_space(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t pos = 0;
+    return base::is_white_space(base::next_code_point(text, pos));
+}
+
+// Trims white space other than the ideographic space at either end.
+std::string_view trim_line(std::string_view text) {
+    const auto trimmable = [](char32_t c) { return c != 0x3000 && base::is_white_space(c); };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t pos = begin;
+        if (!trimmable(base::next_code_point(text, pos))) break;
+        begin = pos;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        std::size_t pos = start;
+        if (!trimmable(base::next_code_point(text, pos)) || pos != end) break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+cos::Rect union_rect(const cos::Rect& a, const cos::Rect& b) {
+    const auto lo = [](double x, double y) {
+        return std::isnan(x) ? y : std::isnan(y) ? x : std::min(x, y);
+    };
+    const auto hi = [](double x, double y) {
+        return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y);
+    };
+    return {lo(a.x0, b.x0), lo(a.y0, b.y0), hi(a.x1, b.x1), hi(a.y1, b.y1)};
+}
+
+bool joins_line(const Paragraph& q, const Paragraph& p, bool mixed_styles) {
+    const double smaller = std::min(q.font_size, p.font_size);
+    const double larger = std::max(q.font_size, p.font_size);
+    const double gap = p.along_start - q.along_end;
+    if (mixed_styles) {
+        if (invisible(p) != invisible(q)) return false;
+        if (invisible(p) && !(gap < 0.6 * larger)) return false;
+    } else if (!same_text_style(q, p)) {
+        return false;
+    }
+    if (!same_orientation(q, p)) return false;
+    if (!(std::fabs(baseline_offset(q) - baseline_offset(p)) < 0.2 * smaller)) return false;
+    if (!(gap >= -0.2 * smaller && gap < 1.5 * larger)) return false;
+    if (q.text_object != p.text_object && gap <= 0.01 * smaller && same_text_style(q, p) &&
+        !ends_with_white_space(q.text) && !starts_with_white_space(p.text)) {
+        return false;  // the same text drawn again where the first copy ends
+    }
+    return true;
+}
+
+struct LineExtent {
+    cos::Rect box;
+    double along_start = 0;
+    double along_end = 0;
+};
+
+LineExtent extent_of(std::span<const Paragraph> paragraphs, const std::vector<std::size_t>& line) {
+    LineExtent extent{{NAN, NAN, NAN, NAN}, NAN, NAN};
+    for (std::size_t i : line) {
+        if (i >= paragraphs.size()) continue;
+        const Paragraph& p = paragraphs[i];
+        extent.box = union_rect(extent.box, p.bounds);
+        extent.along_start = std::isnan(extent.along_start)
+                                 ? p.along_start
+                                 : std::min(extent.along_start, p.along_start);
+        extent.along_end =
+            std::isnan(extent.along_end) ? p.along_end : std::max(extent.along_end, p.along_end);
+    }
+    return extent;
+}
+
+std::optional<std::size_t> first_present(std::span<const Paragraph> paragraphs,
+                                         const std::vector<std::size_t>& line) {
+    for (std::size_t i : line) {
+        if (i < paragraphs.size()) return i;
+    }
+    return std::nullopt;
+}
+
+bool joins_region(const Paragraph& w, const Paragraph& s, const LineExtent& last,
+                  const LineExtent& line, bool mixed_styles) {
+    const double smaller = std::min(w.font_size, s.font_size);
+    const double larger = std::max(w.font_size, s.font_size);
+    const double tol = std::max(larger, 1.0);
+    const double u = last.along_start, v = last.along_end, q = line.along_start, r = line.along_end;
+    const bool aligned =
+        std::fabs(u - q) < tol || std::fabs((u + v - q - r) / 2) < tol || std::fabs(v - r) < tol;
+    if (mixed_styles ? (invisible(w) || invisible(s)) : !same_text_style(w, s)) return false;
+    if (!same_orientation(w, s) || !aligned) return false;
+    if (!(smaller >= 0.4 * larger)) return false;
+    const double step = baseline_offset(w) - baseline_offset(s);
+    return 0.8 * smaller < step && step < 2.5 * larger;
+}
+
+void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
+              const std::vector<std::size_t>& line, const LineExtent& extent) {
+    if (!region.lines.empty()) region.text += '\n';
+    std::string line_text;
+    std::optional<std::size_t> last_in_line;
+    for (std::size_t i : line) {
+        if (i >= paragraphs.size()) continue;
+        const Paragraph& p = paragraphs[i];
+        if (last_in_line && !ends_with_white_space(line_text) && !starts_with_white_space(p.text) &&
+            p.along_start - paragraphs[*last_in_line].along_end > 0.12 * p.font_size) {
+            region.text += ' ';
+            line_text += ' ';
+        }
+        const std::size_t start = region.text.size();
+        region.text += p.text;
+        region.pieces.push_back({start, region.text.size(), i});
+        line_text += p.text;
+        if (!invisible(p)) region.invisible = false;
+        region.paragraphs.push_back(i);
+        last_in_line = i;
+    }
+    const std::string_view trimmed = trim_line(line_text);
+    if (!region.joined_text.empty()) {
+        if (region.joined_text.back() == '-') {
+            region.joined_text.pop_back();
+        } else {
+            region.joined_text += ' ';
+        }
+    }
+    region.joined_text += trimmed;
+    region.bbox = union_rect(region.bbox, extent.box);
+    region.lines.push_back(line);
+}
+
+}  // namespace
+
+TextPoint baseline_direction(const Paragraph& p) {
+    const TextPoint x = axis_image(p, p.x_axis);
+    const double length = std::hypot(x.x, x.y);
+    if (std::isfinite(length) && length > 1e-9) return {x.x / length, x.y / length};
+    return {1, 0};
+}
+
+double baseline_offset(const Paragraph& p) {
+    const TextPoint d = baseline_direction(p);
+    return p.start.y * d.x - p.start.x * d.y;
+}
+
+bool same_orientation(const Paragraph& a, const Paragraph& b) {
+    return a.block == b.block && same_axis(axis_image(a, a.x_axis), axis_image(b, b.x_axis)) &&
+           same_axis(axis_image(a, a.y_axis), axis_image(b, b.y_axis));
+}
+
+bool same_text_style(const Paragraph& a, const Paragraph& b) {
+    const bool same_resource =
+        a.font_resource == b.font_resource ||
+        (a.fallback_key && b.fallback_key && *a.fallback_key == *b.fallback_key);
+    return same_resource && a.font_name == b.font_name && a.bold == b.bold &&
+           a.italic == b.italic && a.fill[0] == b.fill[0] && a.fill[1] == b.fill[1] &&
+           a.fill[2] == b.fill[2] && std::fabs(rotation_of(a) - rotation_of(b)) < 0.01 &&
+           std::fabs(a.font_size - b.font_size) < 0.01;
+}
+
+std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs,
+                                           bool mixed_styles) {
+    std::vector<std::vector<std::size_t>> lines;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0 && joins_line(paragraphs[lines.back().back()], paragraphs[i], mixed_styles)) {
+            lines.back().push_back(i);
+        } else {
+            lines.push_back({i});
+        }
+    }
+    std::vector<TextRegion> regions;
+    std::optional<LineExtent> last_extent;
+    std::size_t last_first = 0;
+    for (const std::vector<std::size_t>& line : lines) {
+        const std::optional<std::size_t> first = first_present(paragraphs, line);
+        if (!first) continue;
+        const LineExtent extent = extent_of(paragraphs, line);
+        const Paragraph& s = paragraphs[*first];
+        if (regions.empty() || !last_extent ||
+            !joins_region(paragraphs[last_first], s, *last_extent, extent, mixed_styles)) {
+            TextRegion region;
+            region.base_font = s.font_name;
+            region.size = s.font_size;
+            region.colour = s.fill;
+            region.rotation = rotation_of(s);
+            region.bold = s.bold;
+            region.italic = s.italic;
+            region.bbox = extent.box;
+            region.invisible = true;
+            regions.push_back(std::move(region));
+        }
+        add_line(regions.back(), paragraphs, line, extent);
+        last_extent = extent;
+        last_first = *first;
+    }
+    return regions;
+}
+
+EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document,
+                                                      std::size_t page) {
+    EditResult<cos::PageEntry> entry = page_entry_at(document, page);
+    if (!entry) return std::unexpected(entry.error());
+    return read_text_regions(document, *entry);
+}
+
+EditResult<std::vector<TextRegion>> read_text_regions(const cos::Document& document,
+                                                      const cos::PageEntry& page) {
+    EditResult<std::vector<Paragraph>> paragraphs = read_paragraphs(document, page);
+    if (!paragraphs) return std::unexpected(paragraphs.error());
+    return build_text_regions(*paragraphs, true);
+}
+
+}  // namespace ts::edit

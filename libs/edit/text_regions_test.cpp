@@ -1,0 +1,184 @@
+#include "edit/text_regions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ts::edit {
+namespace {
+
+// A horizontal paragraph of `width` starting at (x, y) in default space.
+Paragraph paragraph(std::string text, double x, double y, double width, double size = 10,
+                    std::uint64_t text_object = 1) {
+    Paragraph p;
+    p.text = std::move(text);
+    p.font_resource = "F1";
+    p.font_name = "Helvetica";
+    p.x_axis = {size, 0};
+    p.y_axis = {0, size};
+    p.start = {x, y};
+    p.font_size = size;
+    p.text_object = text_object;
+    p.bounds = {x, y - 0.2 * size, x + width, y + 0.8 * size};
+    p.along_start = x;
+    p.along_end = x + width;
+    return p;
+}
+
+std::vector<std::string> region_texts(const std::vector<Paragraph>& paragraphs, bool mixed = true) {
+    std::vector<std::string> texts;
+    for (const TextRegion& region : build_text_regions(paragraphs, mixed))
+        texts.push_back(region.text);
+    return texts;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(BuildTextRegions, JoinsParagraphsIntoLinesByGap) {
+    EXPECT_TRUE(build_text_regions({}, true).empty());
+    struct Case {
+        double second_start;
+        Texts expected;
+    };
+    // The first word ends at 150, size 10.
+    const Case cases[] = {
+        {153, {"one two"}},       // 0.3 × size: one line with a space
+        {151, {"onetwo"}},        // 0.1 × size: no space
+        {165, {"one", "two"}},    // exactly 1.5 × size: a new line, a new region
+        {147.9, {"one", "two"}},  // overlapping more than 0.2 × size
+        {148.5, {"onetwo"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Paragraph> ps{paragraph("one", 100, 100, 50),
+                                        paragraph("two", c.second_start, 100, 30)};
+        EXPECT_EQ(region_texts(ps), c.expected) << c.second_start;
+    }
+}
+
+TEST(BuildTextRegions, TextDrawnTwiceInTwoObjectsStaysApart) {
+    std::vector<Paragraph> ps{paragraph("word", 100, 100, 50, 10, 1),
+                              paragraph("word", 150, 100, 50, 10, 2)};
+    EXPECT_EQ(region_texts(ps), (Texts{"word", "word"}));
+    ps[0].text = "word ";
+    EXPECT_EQ(region_texts(ps), (Texts{"word word"}));
+}
+
+TEST(BuildTextRegions, StacksAlignedLinesIntoRegions) {
+    struct Case {
+        std::vector<Paragraph> paragraphs;
+        bool mixed;
+        std::size_t regions;
+    };
+    Paragraph other_font = paragraph("b", 100, 88, 40);
+    other_font.font_resource = "F2";
+    other_font.font_name = "Times-Roman";
+    Paragraph centred = paragraph("centred", 130, 88, 40);  // centre 150, as the first line's
+    const Case cases[] = {
+        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 88, 40)},
+         true,
+         1},  // 1.2 × size below
+        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 70, 40)}, true, 2},  // 3 × size
+        {{paragraph("a", 100, 100, 100, 30), paragraph("b", 100, 88, 40, 10)},
+         true,
+         2},  // size ratio
+        {{paragraph("a", 100, 100, 100), centred}, true, 1},
+        {{paragraph("a", 100, 100, 100), paragraph("b", 115, 88, 40)}, true, 2},  // indented
+        {{paragraph("a", 100, 100, 100), paragraph("b", 160, 88, 40)}, true, 1},  // right edges
+        {{paragraph("a", 100, 100, 100), other_font}, true, 1},
+        {{paragraph("a", 100, 100, 100), other_font}, false, 2},
+        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 112, 40)}, true, 2},  // above
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(build_text_regions(c.paragraphs, c.mixed).size(), c.regions)
+            << c.paragraphs[1].start.x << "," << c.paragraphs[1].start.y << " mixed " << c.mixed;
+    }
+}
+
+TEST(BuildTextRegions, InvisibleTextKeepsToItself) {
+    std::vector<Paragraph> ps{paragraph("seen", 100, 100, 50), paragraph("ocr", 152, 100, 30),
+                              paragraph("ocr2", 100, 88, 30)};
+    ps[1].style.render_mode = 3;
+    ps[2].style.render_mode = 3;
+    const std::vector<TextRegion> regions = build_text_regions(ps, true);
+    ASSERT_EQ(regions.size(), 3u);
+    EXPECT_FALSE(regions[0].invisible);
+    EXPECT_TRUE(regions[1].invisible);
+    EXPECT_TRUE(regions[2].invisible);
+}
+
+TEST(BuildTextRegions, JoinsHyphenatedLinesAndRecordsPieces) {
+    const std::vector<Paragraph> ps{paragraph("  exam-", 100, 100, 60),
+                                    paragraph("ple", 100, 88, 30),
+                                    paragraph("\xE3\x80\x80"
+                                              "ok ",
+                                              100, 76, 30),
+                                    paragraph("fine", 135, 76, 30)};
+    const std::vector<TextRegion> regions = build_text_regions(ps, true);
+    ASSERT_EQ(regions.size(), 1u);
+    const TextRegion& r = regions[0];
+    EXPECT_EQ(r.text, "  exam-\nple\n\xE3\x80\x80ok fine");
+    EXPECT_EQ(r.joined_text, "example \xE3\x80\x80ok fine");
+    EXPECT_EQ(r.lines, (std::vector<std::vector<std::size_t>>{{0}, {1}, {2, 3}}));
+    EXPECT_EQ(r.paragraphs, (std::vector<std::size_t>{0, 1, 2, 3}));
+    ASSERT_EQ(r.pieces.size(), 4u);
+    EXPECT_EQ(r.pieces[1], (TextPiece{8, 11, 1}));
+    EXPECT_EQ(r.text.substr(r.pieces[3].start, r.pieces[3].end - r.pieces[3].start), "fine");
+    EXPECT_DOUBLE_EQ(r.bbox.x0, 100);
+    EXPECT_DOUBLE_EQ(r.bbox.y1, 108);
+    EXPECT_DOUBLE_EQ(r.bbox.y0, 74);
+}
+
+TEST(BuildTextRegions, RotatedTextGroupsAlongItsOwnBaseline) {
+    // Text running up the page: lines step to the right.
+    const auto rotated = [](std::string text, double x, double y) {
+        Paragraph p = paragraph(std::move(text), x, y, 0);
+        p.x_axis = {0, 10};
+        p.y_axis = {-10, 0};
+        p.along_start = y;
+        p.along_end = y + 40;
+        return p;
+    };
+    const std::vector<Paragraph> ps{rotated("up", 300, 100), rotated("more", 312, 100)};
+    const std::vector<TextRegion> regions = build_text_regions(ps, true);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_NEAR(regions[0].rotation, 90, 1e-9);
+    EXPECT_EQ(regions[0].text, "up\nmore");
+    EXPECT_NEAR(baseline_direction(ps[0]).y, 1, 1e-12);
+    EXPECT_NEAR(baseline_offset(ps[1]) - baseline_offset(ps[0]), -12, 1e-9);
+}
+
+TEST(SameTextStyle, ComparesFontColourRotationAndSize) {
+    const Paragraph a = paragraph("a", 0, 0, 10);
+    Paragraph b = a;
+    EXPECT_TRUE(same_text_style(a, b));
+    b.fill = {0, 0, 1};
+    EXPECT_FALSE(same_text_style(a, b));
+    b = a;
+    b.font_size = 10.02;
+    EXPECT_FALSE(same_text_style(a, b));
+    b = a;
+    b.font_resource = "F9";
+    EXPECT_FALSE(same_text_style(a, b));
+    Paragraph c = a, d = b;
+    c.fallback_key = d.fallback_key = "TSHebrew";
+    EXPECT_TRUE(same_text_style(c, d));
+    b = a;
+    b.fill[0] = NAN;
+    EXPECT_FALSE(same_text_style(b, b));
+}
+
+TEST(SameOrientation, NeedsOneBlockAndParallelAxes) {
+    const Paragraph a = paragraph("a", 0, 0, 10);
+    Paragraph b = a;
+    b.block = 4;
+    EXPECT_FALSE(same_orientation(a, b));
+    b = a;
+    b.y_axis = {2, 10};  // slanted
+    EXPECT_FALSE(same_orientation(a, b));
+    b = a;
+    b.x_axis = {0, 0};
+    EXPECT_FALSE(same_orientation(b, b));
+}
+
+}  // namespace
+}  // namespace ts::edit
