@@ -1,11 +1,9 @@
 #include "sign/sign_with_key.hpp"
 
 #include <gtest/gtest.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
 
 #include "sign/der.hpp"
+#include "sign/private_key.hpp"
 #include "sign/signature_value.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_openssl.hpp"
@@ -39,20 +37,10 @@ SigningKey p384_key() {
     return SigningKey{private_key::EcP384{SecretBytes(kP384Scalar)}, key::EcP384{kP384Point}, {}};
 }
 
-ByteBuffer bn_param(const EVP_PKEY* pkey, const char* name) {
-    BIGNUM* bn = nullptr;
-    if (EVP_PKEY_get_bn_param(pkey, name, &bn) != 1) return {};
-    ByteBuffer out(static_cast<std::size_t>(BN_num_bytes(bn)));
-    BN_bn2bin(bn, out.data());
-    BN_free(bn);
-    return out;
-}
-
-SigningKey rsa_key(unsigned bits) {
-    std::shared_ptr<EVP_PKEY> pair(EVP_RSA_gen(bits), private_key::EvpPkeyFree{});
-    key::Rsa public_key{bn_param(pair.get(), OSSL_PKEY_PARAM_RSA_N),
-                        bn_param(pair.get(), OSSL_PKEY_PARAM_RSA_E)};
-    return SigningKey{private_key::Rsa{pair}, public_key, {}};
+SigningKey rsa_key() {
+    auto key = generate_rsa_key();
+    if (!key) std::abort();
+    return std::move(*key);
 }
 
 // A signer that records what it was asked and answers with fixed bytes.
@@ -114,8 +102,8 @@ TEST(SignWithPrivateKey, ValuesVerifyWithOurChecksAndWithOpenssl) {
         std::size_t max_length;
     };
     Case cases[] = {
-        {rsa_key(2048), scheme::RsaPkcs1v15{DigestAlgorithm::Sha256}, DigestAlgorithm::Sha256, 256},
-        {rsa_key(2048), scheme::RsaPkcs1v15{DigestAlgorithm::Sha512}, DigestAlgorithm::Sha512, 256},
+        {rsa_key(), scheme::RsaPkcs1v15{DigestAlgorithm::Sha256}, DigestAlgorithm::Sha256, 256},
+        {rsa_key(), scheme::RsaPkcs1v15{DigestAlgorithm::Sha512}, DigestAlgorithm::Sha512, 256},
         {p256_key(), scheme::Ecdsa{DigestAlgorithm::Sha256}, DigestAlgorithm::Sha256, 72},
         {p384_key(), scheme::Ecdsa{DigestAlgorithm::Sha384}, DigestAlgorithm::Sha384, 104},
         // A longer digest is cut to the order's size, a shorter one taken whole.
