@@ -38,7 +38,7 @@ SigningKey p384_key() {
 }
 
 SigningKey rsa_key() {
-    auto key = generate_rsa_key();
+    auto key = generate_rsa_key(2048);
     if (!key) std::abort();
     return std::move(*key);
 }
