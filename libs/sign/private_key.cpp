@@ -5,13 +5,13 @@
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/obj_mac.h>
-#include <openssl/rand.h>
 #include <openssl/x509.h>
 
 #include <array>
 #include <memory>
 
 #include "sign/der_write.hpp"
+#include "sign/random_bytes.hpp"
 
 namespace ts::sign {
 
@@ -195,10 +195,8 @@ SignResult<SigningKey> generate_ec_key() {
     std::array<std::uint8_t, 32> scalar{};
     std::optional<ByteBuffer> point;
     while (!point) {
-        if (RAND_priv_bytes(scalar.data(), static_cast<int>(scalar.size())) != 1) {
-            OPENSSL_cleanse(scalar.data(), scalar.size());
-            return std::unexpected(SignError::crypto("no randomness: unexpected situation"));
-        }
+        auto filled = fill_random(scalar);
+        if (!filled) return std::unexpected(filled.error());
         point = public_point(NID_X9_62_prime256v1, scalar);
     }
     ByteBuffer ec_private = der_sequence(
