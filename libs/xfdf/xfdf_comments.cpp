@@ -12,24 +12,12 @@
 #include "base/utf8.hpp"
 #include "cos/page_tree.hpp"
 #include "forms/names.hpp"
+#include "xfdf/comment_subtypes.hpp"
 #include "xfdf/form_data.hpp"
 #include "xfdf/xfdf_writer.hpp"
 
 namespace ts::xfdf {
 namespace {
-
-struct Subtype {
-    std::string_view pdf;
-    std::string_view element;
-};
-constexpr std::array<Subtype, 17> kSubtypes = {{
-    {"Text", "text"},         {"FreeText", "freetext"},   {"Line", "line"},
-    {"Square", "square"},     {"Circle", "circle"},       {"Polygon", "polygon"},
-    {"PolyLine", "polyline"}, {"Highlight", "highlight"}, {"Underline", "underline"},
-    {"Squiggly", "squiggly"}, {"StrikeOut", "strikeout"}, {"Stamp", "stamp"},
-    {"Caret", "caret"},       {"Ink", "ink"},             {"FileAttachment", "fileattachment"},
-    {"Sound", "sound"},       {"Redact", "redact"},
-}};
 
 struct TextAttribute {
     std::string_view key;
@@ -304,9 +292,9 @@ void write_xfdf_comments(const cos::Document& document, std::string& out) {
             const cos::Object* subtype = cos::dict_get(*dict, "Subtype");
             const cos::Name* subtype_name = subtype ? subtype->as_name() : nullptr;
             if (subtype_name == nullptr) continue;
-            const auto known = std::ranges::find(kSubtypes, subtype_name->bytes, &Subtype::pdf);
-            if (known == kSubtypes.end()) continue;
-            write_comment(document, *dict, known->element, page_index, names, out);
+            const auto element = comment_element(subtype_name->bytes);
+            if (!element) continue;
+            write_comment(document, *dict, *element, page_index, names, out);
         }
     }
 }
