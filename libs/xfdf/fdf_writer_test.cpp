@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "cos/testing/pdf_builder.hpp"
 #include "forms/testing/form_pdf.hpp"
@@ -111,6 +116,32 @@ TEST(ExportFdf, CopiesCommentsAndTheObjectsTheyReach) {
     EXPECT_EQ(cos::dict_get_name(stream->dict, "Filter"), "ASCIIHexDecode");
     const auto raw = stream->raw_bytes();
     EXPECT_EQ(std::string(raw.begin(), raw.end()), "414243>");
+
+    // qpdf, an independent reader, finds every object with the kind we wrote
+    // (it warns about the FDF header and repairs nothing else).
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("fdf_writer_" + std::to_string(::getpid()) + ".fdf");
+    std::ofstream(path, std::ios::binary) << text;
+    for (std::uint32_t number = 1; number < count; ++number) {
+        SCOPED_TRACE(number);
+        const std::string command =
+            fmt::format("qpdf --show-object={} '{}' 2>/dev/null", number, path.string());
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string shown;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) shown.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3));
+        const cos::SharedObject ours = cos::get_object(*fdf, number);
+        EXPECT_EQ(shown.starts_with("null"), ours->is_null()) << shown;
+        const std::string_view expected_start = ours->as_stream() ? "Object is stream." : "<<";
+        EXPECT_EQ(shown.starts_with(expected_start), !ours->is_null()) << shown;
+        if (number == 2) {
+            EXPECT_NE(shown.find(fmt::format("/BS {} 0 R", border->number)), std::string::npos);
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(ExportFdf, RefusesBeyondItsLimits) {
