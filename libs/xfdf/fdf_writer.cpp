@@ -163,9 +163,15 @@ FormDataResult<void> write_comments(FdfExportState& state, std::string& catalog)
             state.reference_map.emplace(*comments[k].reference, static_cast<std::uint32_t>(k + 2));
         }
     }
+    std::size_t cached_page = pages.size();
+    cos::SharedObject list;
     for (std::size_t k = 0; k < comments.size(); ++k) {
         const RecordedComment& comment = comments[k];
-        const cos::SharedObject list = annots_array(state.source, pages[comment.page_index]);
+        // Resolving a direct /Annots copies it: once per page, not per comment.
+        if (cached_page != comment.page_index) {
+            cached_page = comment.page_index;
+            list = annots_array(state.source, pages[comment.page_index]);
+        }
         if (!list || comment.position >= list->as_array()->size()) {
             return std::unexpected(FormDataError::Unreadable{"FDF annotation slot is missing"});
         }
