@@ -83,3 +83,58 @@ TEST(ExportXfdf, XmllintAcceptsTheText) {
 
 }  // namespace
 }  // namespace ts::xfdf
+
+namespace ts::xfdf {
+namespace {
+
+// The comment lines of a two-page document whose one annotation per case is
+// listed on page 0; the last one is listed on both pages.
+std::string comment_lines(const std::vector<std::string>& annotations) {
+    forms::testing::FormPdf pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string annots;
+    for (std::size_t i = 0; i < annotations.size(); ++i) {
+        pdf.object(static_cast<std::uint32_t>(10 + i), annotations[i]);
+        annots += fmt::format("{} 0 R ", 10 + i);
+    }
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    pdf.object(3, fmt::format("<< /Type /Page /Parent 2 0 R /Annots [{}] >>", annots));
+    pdf.object(4, fmt::format("<< /Type /Page /Parent 2 0 R /Annots [{} 0 R] >>",
+                              10 + annotations.size() - 1));
+    std::string out;
+    write_xfdf_comments(pdf.open(), out);
+    return out;
+}
+
+TEST(WriteXfdfComments, WritesEachAttributeByItsRule) {
+    const std::string lines = comment_lines({
+        "<< /Subtype /Line /Rect [0 0 1 1] /L [1 2 3.5 4] /LE [/OpenArrow 5] /IT /LineArrow "
+        "/CA 0.5 /BS << /W 1.5 >> /IC [0 0 1] >>",
+        "<< /Subtype /FreeText /Rect [0 0 1 1] /CL [1 2 3 4] /RD [1 1 1 1] /IT /FreeTextCallout "
+        "/LE /Square /DA (/Helv 12 Tf) >>",
+        "<< /Subtype /Highlight /Rect [0 0 1 1] /QuadPoints [0 1 2 3 4 5 6 7] /Name /Comment "
+        "/State /Accepted /StateModel /Review /T <FEFF00E9> >>",
+        "<< /Subtype /Polygon /Rect [0 0 1 1] /Vertices [1 2 3 4 5] /CA /Half >>",
+        "<< /Subtype /Link /Rect [0 0 1 1] >>",
+        "<< /Subtype (Text) /Rect [0 0 1 1] >>",
+        "<< /Subtype /Stamp /Rect [0 0 1 1] /F 1023 /Popup << /Rect [1 2 3 4] /Open true >> >>",
+    });
+    EXPECT_EQ(lines,
+              "<line page=\"0\" rect=\"0,0,1,1\" interior-color=\"#0000FF\" opacity=\"0.5\" "
+              "width=\"1.5\" start=\"1,2\" end=\"3.5,4\" head=\"OpenArrow\" tail=\"None\"></line>\n"
+              "<freetext page=\"0\" rect=\"0,0,1,1\" callout=\"1,2,3,4\" fringe=\"1,1,1,1\" "
+              "intent=\"FreeTextCallout\" head=\"Square\"><defaultappearance>/Helv 12 Tf"
+              "</defaultappearance></freetext>\n"
+              "<highlight page=\"0\" rect=\"0,0,1,1\" title=\"\xC3\xA9\" state=\"Accepted\" "
+              "statemodel=\"Review\" icon=\"Comment\" coords=\"0,1,2,3,4,5,6,7\"></highlight>\n"
+              "<polygon page=\"0\" rect=\"0,0,1,1\"><vertices>1,2;3,4</vertices></polygon>\n"
+              "<stamp page=\"0\" rect=\"0,0,1,1\" flags=\"invisible,hidden,print,nozoom,norotate,"
+              "noview,readonly,locked,togglenoview\"><popup page=\"0\" rect=\"1,2,3,4\" "
+              "open=\"yes\"/></stamp>\n"
+              "<stamp page=\"1\" rect=\"0,0,1,1\" flags=\"invisible,hidden,print,nozoom,norotate,"
+              "noview,readonly,locked,togglenoview\"><popup page=\"1\" rect=\"1,2,3,4\" "
+              "open=\"yes\"/></stamp>\n");
+}
+
+}  // namespace
+}  // namespace ts::xfdf
