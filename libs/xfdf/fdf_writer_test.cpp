@@ -163,6 +163,23 @@ TEST(ExportFdf, RefusesBeyondItsLimits) {
     crowded.object(3, many);
     const cos::Document crowded_document = crowded.open();
 
+    // /Type reached through a chain of `links` references, the last naming /Foo.
+    const auto type_chain = [](int links) {
+        forms::testing::FormPdf pdf;
+        pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.object(3, "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Text /X << /Type 10 0 R "
+                      ">> >>] >>");
+        for (int i = 0; i < links - 1; ++i) {
+            pdf.object(static_cast<std::uint32_t>(10 + i), fmt::format("{} 0 R", 11 + i));
+        }
+        pdf.object(static_cast<std::uint32_t>(10 + links - 1), "/Foo");
+        return pdf.open();
+    };
+    const cos::Document chain64 = type_chain(64);
+    EXPECT_TRUE(export_fdf(chain64, true, false, "a.pdf"));
+    const cos::Document chain65 = type_chain(65);
+
     const cos::Document plain = commented_form();
     struct Case {
         const cos::Document* document;
@@ -173,6 +190,7 @@ TEST(ExportFdf, RefusesBeyondItsLimits) {
         {&deep_document, "a.pdf", "64 direct nesting levels"},
         {&plain, std::string(8'388'609, 'x'), "64 MiB data"},
         {&crowded_document, "a.pdf", "100,000 comments"},
+        {&chain65, "a.pdf", "64 Type reference levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
