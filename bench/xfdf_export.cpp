@@ -5,9 +5,9 @@
 #define POINTERHOLDER_TRANSITION 4
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
-
 #include <string>
 
 #include "cos/open.hpp"
@@ -21,9 +21,10 @@ constexpr int kComments = 10'000;
 constexpr int kFirstComment = 5;
 
 std::string commented_file() {
-    std::string out = "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
-                      "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
-                      "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [";
+    std::string out =
+        "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+        "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+        "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [";
     for (int i = 0; i < kComments; ++i) out += fmt::format("{} 0 R ", kFirstComment + i);
     out += "] >>\nendobj\n4 0 obj\n<< /W 2 /S /D /D [3 1] >>\nendobj\n";
     for (int i = 0; i < kComments; ++i) {

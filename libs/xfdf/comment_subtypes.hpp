@@ -14,12 +14,23 @@ struct CommentSubtype {
 };
 
 inline constexpr std::array<CommentSubtype, 17> kCommentSubtypes = {{
-    {"Text", "text"},         {"FreeText", "freetext"},   {"Line", "line"},
-    {"Square", "square"},     {"Circle", "circle"},       {"Polygon", "polygon"},
-    {"PolyLine", "polyline"}, {"Highlight", "highlight"}, {"Underline", "underline"},
-    {"Squiggly", "squiggly"}, {"StrikeOut", "strikeout"}, {"Stamp", "stamp"},
-    {"Caret", "caret"},       {"Ink", "ink"},             {"FileAttachment", "fileattachment"},
-    {"Sound", "sound"},       {"Redact", "redact"},
+    {"Text", "text"},
+    {"FreeText", "freetext"},
+    {"Line", "line"},
+    {"Square", "square"},
+    {"Circle", "circle"},
+    {"Polygon", "polygon"},
+    {"PolyLine", "polyline"},
+    {"Highlight", "highlight"},
+    {"Underline", "underline"},
+    {"Squiggly", "squiggly"},
+    {"StrikeOut", "strikeout"},
+    {"Stamp", "stamp"},
+    {"Caret", "caret"},
+    {"Ink", "ink"},
+    {"FileAttachment", "fileattachment"},
+    {"Sound", "sound"},
+    {"Redact", "redact"},
 }};
 
 // The XFDF element of a PDF subtype; none for subtypes that are not comments.

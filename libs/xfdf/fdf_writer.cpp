@@ -21,8 +21,8 @@ constexpr std::string_view kDataLimit = "64 MiB data";
 constexpr std::string_view kObjectsLimit = "100,000 objects";
 
 // Keys of a comment that tie it to the source document and are not exported.
-constexpr std::array<std::string_view, 7> kDroppedCommentKeys = {"P",     "AP",     "FS", "IRT",
-                                                                  "Sound", "Popup", "Parent"};
+constexpr std::array<std::string_view, 7> kDroppedCommentKeys = {"P",     "AP",    "FS",    "IRT",
+                                                                 "Sound", "Popup", "Parent"};
 
 FormDataError limit(std::string_view name) { return FormDataError::ExportLimit{std::string(name)}; }
 
@@ -134,7 +134,8 @@ FormDataResult<void> write_fields(FdfExportState& state, std::string& catalog) {
                 forms::decode_name_escapes(field.value.empty() ? "Off" : field.value.front()));
         } else if (list) {
             cos::Array items;
-            for (const std::string& text : field.value) items.emplace_back(cos::text_string_object(text));
+            for (const std::string& text : field.value)
+                items.emplace_back(cos::text_string_object(text));
             value = cos::Object(std::move(items));
         } else {
             value = cos::text_string_object(field.value.empty() ? "" : field.value.front());
@@ -201,7 +202,8 @@ FormDataResult<void> write_comments(FdfExportState& state, std::string& catalog)
                 cos::dict_set(copy, "IRT", cos::Object(cos::Reference{target->second, 0}));
             }
         }
-        cos::dict_set(copy, "Page", cos::Object::integer(static_cast<std::int64_t>(comment.page_index)));
+        cos::dict_set(copy, "Page",
+                      cos::Object::integer(static_cast<std::int64_t>(comment.page_index)));
         if (k >= state.objects.size()) {
             return std::unexpected(FormDataError::Unreadable{"FDF comment slot is missing"});
         }
@@ -260,8 +262,8 @@ FormDataResult<cos::Bytes> write_file(const FdfExportState& state, std::string_v
     cos::append(out, "\nendobj\n");
     for (std::size_t i = 0; i < state.objects.size(); ++i) {
         offsets.push_back(out.size());
-        auto written = cos::write_indirect_object(static_cast<std::uint32_t>(i + 2), 0,
-                                                  state.objects[i], out);
+        auto written =
+            cos::write_indirect_object(static_cast<std::uint32_t>(i + 2), 0, state.objects[i], out);
         if (!written) return std::unexpected(written.error());
     }
     const std::size_t xref = out.size();
@@ -289,8 +291,7 @@ FormDataResult<cos::Dictionary> copy_fdf_dictionary(FdfExportState& state,
     }
     cos::Dictionary copy;
     for (const cos::DictEntry& entry : dictionary.entries) {
-        if (auto copied = copy_fdf_entry(state, copy, entry.key, entry.value, depth + 1);
-            !copied) {
+        if (auto copied = copy_fdf_entry(state, copy, entry.key, entry.value, depth + 1); !copied) {
             return std::unexpected(copied.error());
         }
     }

@@ -1,7 +1,6 @@
 #include "xfdf/fdf_writer.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,15 +22,18 @@ cos::Document commented_form() {
     forms::testing::FormPdf pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] >> >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [10 0 R 11 0 R "
-                  "12 0 R 13 0 R] >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [10 0 R 11 0 R "
+               "12 0 R 13 0 R] >>");
     pdf.object(5, "<< /T (Agree) /FT /Btn >>");
     pdf.object(6, "<< /T (Name) /FT /Tx >>");
     pdf.object(7, "<< /T (push) /FT /Btn /Ff 65536 >>");
-    pdf.object(10, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /P 3 0 R /NM (one) "
-                   "/BS 20 0 R /AP << /N 21 0 R >> /Popup 12 0 R /Dest [3 0 R /Fit] >>");
-    pdf.object(11, "<< /Type /Annot /Subtype /Text /Rect [0 0 5 5] /IRT 10 0 R /BS 20 0 R "
-                   "/Data 22 0 R >>");
+    pdf.object(10,
+               "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /P 3 0 R /NM (one) "
+               "/BS 20 0 R /AP << /N 21 0 R >> /Popup 12 0 R /Dest [3 0 R /Fit] >>");
+    pdf.object(11,
+               "<< /Type /Annot /Subtype /Text /Rect [0 0 5 5] /IRT 10 0 R /BS 20 0 R "
+               "/Data 22 0 R >>");
     pdf.object(12, "<< /Type /Annot /Subtype /Popup /Rect [0 0 5 5] /Parent 10 0 R >>");
     pdf.object(13, "<< /Type /Annot /Subtype /Text /Rect [0 0 5 5] /IRT 12 0 R >>");
     pdf.object(20, "<< /W 2 >>");
@@ -130,7 +132,8 @@ TEST(ExportFdf, CopiesCommentsAndTheObjectsTheyReach) {
         ASSERT_NE(pipe, nullptr);
         std::string shown;
         char buffer[4096];
-        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) shown.append(buffer, n);
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            shown.append(buffer, n);
         const int status = ::pclose(pipe);
         EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3));
         const cos::SharedObject ours = cos::get_object(*fdf, number);
@@ -150,8 +153,8 @@ TEST(ExportFdf, RefusesBeyondItsLimits) {
     forms::testing::FormPdf nested;
     nested.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     nested.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    nested.object(3, "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Text /X " + deep +
-                         " >>] >>");
+    nested.object(3,
+                  "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Text /X " + deep + " >>] >>");
     const cos::Document deep_document = nested.open();
 
     std::string many = "<< /Type /Page /Parent 2 0 R /Annots [";
@@ -168,8 +171,9 @@ TEST(ExportFdf, RefusesBeyondItsLimits) {
         forms::testing::FormPdf pdf;
         pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
         pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.object(3, "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Text /X << /Type 10 0 R "
-                      ">> >>] >>");
+        pdf.object(3,
+                   "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Text /X << /Type 10 0 R "
+                   ">> >>] >>");
         for (int i = 0; i < links - 1; ++i) {
             pdf.object(static_cast<std::uint32_t>(10 + i), fmt::format("{} 0 R", 11 + i));
         }

@@ -47,14 +47,29 @@ std::string escape_xml_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '\t': out += "&#9;"; continue;
-            case '\n': out += "&#10;"; continue;
-            case '\r': out += "&#13;"; continue;
-            case '"': out += "&quot;"; continue;
-            case '&': out += "&amp;"; continue;
-            case '<': out += "&lt;"; continue;
-            case '>': out += "&gt;"; continue;
-            default: break;
+            case '\t':
+                out += "&#9;";
+                continue;
+            case '\n':
+                out += "&#10;";
+                continue;
+            case '\r':
+                out += "&#13;";
+                continue;
+            case '"':
+                out += "&quot;";
+                continue;
+            case '&':
+                out += "&amp;";
+                continue;
+            case '<':
+                out += "&lt;";
+                continue;
+            case '>':
+                out += "&gt;";
+                continue;
+            default:
+                break;
         }
         if (c < 0x20) continue;
         // U+FFFE and U+FFFF are EF BF BE and EF BF BF in UTF-8; XML allows neither.

@@ -30,7 +30,8 @@ class FormDataError {
         std::string limit;  // a fixed limit name, e.g. "64 MiB data"
         friend bool operator==(const ExportLimit&, const ExportLimit&) = default;
     };
-    using Variant = std::variant<NotFormData, Unreadable, NothingMatches, ExportLimit, cos::PdfError>;
+    using Variant =
+        std::variant<NotFormData, Unreadable, NothingMatches, ExportLimit, cos::PdfError>;
 
     template <class T>
     requires std::is_constructible_v<Variant, T&&> FormDataError(T&& value)

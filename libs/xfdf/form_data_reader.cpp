@@ -56,8 +56,8 @@ FormDataResult<std::vector<ImportedField>> read_pdf_form(std::span<const std::ui
             field.kind == forms::FieldKind::Signature) {
             continue;
         }
-        const bool toggle = field.kind == forms::FieldKind::CheckBox ||
-                            field.kind == forms::FieldKind::Radio;
+        const bool toggle =
+            field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
         fields.push_back({field.name, toggle && field.value.empty()
                                           ? std::vector<std::string>{"Off"}
                                           : field.value});
@@ -143,7 +143,8 @@ void walk_fdf_fields(const cos::Document& fdf, const cos::Array& elements, std::
 
 }  // namespace
 
-FormDataResult<std::vector<ImportedField>> import_field_values(std::span<const std::uint8_t> bytes) {
+FormDataResult<std::vector<ImportedField>> import_field_values(
+    std::span<const std::uint8_t> bytes) {
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
                                 std::min<std::size_t>(bytes.size(), 4));
     if (head == "%FDF") return read_fdf(bytes);

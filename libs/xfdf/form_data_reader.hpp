@@ -1,11 +1,10 @@
 #pragma once
 // Field values out of a form data file (FDF, a PDF form, or XFDF), told
 // apart by their bytes alone; no document is touched.
+#include <pugixml.hpp>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "cos/document.hpp"
 #include "xfdf/form_data.hpp"

@@ -38,7 +38,9 @@ std::string nested(std::string_view open, std::string_view close, int levels,
     return text;
 }
 
-FormDataError unreadable(std::string detail) { return FormDataError::Unreadable{std::move(detail)}; }
+FormDataError unreadable(std::string detail) {
+    return FormDataError::Unreadable{std::move(detail)};
+}
 
 TEST(ImportFieldValues, TellsTheKindOfFileByItsBytes) {
     const std::string pdf_at = [] {
@@ -59,10 +61,11 @@ TEST(ImportFieldValues, TellsTheKindOfFileByItsBytes) {
         {"empty", "", std::unexpected(FormDataError::NotFormData{})},
         {"three bytes", "%FD", std::unexpected(FormDataError::NotFormData{})},
         {"csv", "a,b\n1,2\n", std::unexpected(FormDataError::NotFormData{})},
-        {"FDF after a BOM", "\xEF\xBB\xBF%FDF-1.2\n", std::unexpected(FormDataError::NotFormData{})},
+        {"FDF after a BOM", "\xEF\xBB\xBF%FDF-1.2\n",
+         std::unexpected(FormDataError::NotFormData{})},
         {"%FDF then junk", "%FDF junk",
-         std::unexpected(unreadable(cos::pdf_error_text(
-             cos::testing::open_text("%FDF junk").error())))},
+         std::unexpected(
+             unreadable(cos::pdf_error_text(cos::testing::open_text("%FDF junk").error())))},
         {"PDF header at 1023", shifted(1023), Fields{{"box", {"Off"}}}},
         {"PDF header at 1024", shifted(1024), std::unexpected(FormDataError::NotFormData{})},
         {"XFDF root in upper case", "<XFDF/>", std::unexpected(FormDataError::NotFormData{})},
@@ -91,8 +94,8 @@ TEST(ImportFieldValues, TellsTheKindOfFileByItsBytes) {
 
 TEST(ImportFieldValues, ReadsBackTheWritersFiles) {
     const cos::Document document = testing::sample_form();
-    const Fields expected = {{"a.b", {"x & y"}}, {"a.c", {}}, {"box", {"Off"}},
-                             {"list", {"one", "two"}}};
+    const Fields expected = {
+        {"a.b", {"x & y"}}, {"a.c", {}}, {"box", {"Off"}}, {"list", {"one", "two"}}};
     // XFDF leaves a field without a value out; FDF writes an empty string.
     const std::string xfdf = export_xfdf(document, true, true, "f.pdf");
     EXPECT_EQ(import_text(xfdf), (Fields{expected[0], expected[2], expected[3]}));
@@ -107,8 +110,9 @@ TEST(ImportFieldValues, FdfDepthAndRepeatedKids) {
     const auto chain = [](int levels) {
         std::vector<std::string> objects;
         for (int i = 0; i < levels; ++i) {
-            objects.push_back(i + 1 < levels ? fmt::format("<< /T (f) /V (v) /Kids [{} 0 R] >>", i + 3)
-                                             : "<< /T (f) /V (v) >>");
+            objects.push_back(i + 1 < levels
+                                  ? fmt::format("<< /T (f) /V (v) /Kids [{} 0 R] >>", i + 3)
+                                  : "<< /T (f) /V (v) >>");
         }
         return fdf_file("2 0 R", objects);
     };
@@ -159,8 +163,9 @@ TEST(CheckXmlNesting, CountsOnlyElements) {
         return std::unexpected(unreadable(fmt::format(
             "the file nests XML elements {} deep, past the 1024 the reader accepts", depth)));
     };
-    const std::string ignored = "<!-- <a><a> --><![CDATA[<a><a>]]><?pi <a> ?><!DOCTYPE x>"
-                                "<b c='>' d=\"/>\"></b><e f='/'/>";
+    const std::string ignored =
+        "<!-- <a><a> --><![CDATA[<a><a>]]><?pi <a> ?><!DOCTYPE x>"
+        "<b c='>' d=\"/>\"></b><e f='/'/>";
     struct Case {
         std::string name;
         std::string text;

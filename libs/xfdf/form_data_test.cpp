@@ -7,12 +7,18 @@ namespace {
 
 TEST(FormDataFormatFromExtension, FoldsAsciiOnly) {
     const std::vector<std::pair<std::string, FormDataFormat>> cases = {
-        {"XFDF", FormDataFormat::Xfdf},   {"Xfdf", FormDataFormat::Xfdf},
-        {"xfdf", FormDataFormat::Xfdf},   {"FDF", FormDataFormat::Fdf},
-        {"xml", FormDataFormat::Xml},     {"XDP", FormDataFormat::Xdp},
-        {"Csv", FormDataFormat::Csv},     {"txt", FormDataFormat::Text},
-        {"tab", FormDataFormat::Text},    {"TSV", FormDataFormat::Text},
-        {"xfd", FormDataFormat::Unknown}, {"pdf", FormDataFormat::Unknown},
+        {"XFDF", FormDataFormat::Xfdf},
+        {"Xfdf", FormDataFormat::Xfdf},
+        {"xfdf", FormDataFormat::Xfdf},
+        {"FDF", FormDataFormat::Fdf},
+        {"xml", FormDataFormat::Xml},
+        {"XDP", FormDataFormat::Xdp},
+        {"Csv", FormDataFormat::Csv},
+        {"txt", FormDataFormat::Text},
+        {"tab", FormDataFormat::Text},
+        {"TSV", FormDataFormat::Text},
+        {"xfd", FormDataFormat::Unknown},
+        {"pdf", FormDataFormat::Unknown},
         {"", FormDataFormat::Unknown},
         // A Kelvin sign (U+212A) folds to "k" under Unicode rules, never here;
         // a dotless capital I likewise must not become "i".

@@ -31,9 +31,10 @@ std::vector<Entry> field_entries(const cos::Document& document) {
             field.kind == forms::FieldKind::Signature) {
             continue;
         }
-        const bool toggle = field.kind == forms::FieldKind::CheckBox ||
-                            field.kind == forms::FieldKind::Radio;
-        entries.push_back({field.name, field.value.empty() && toggle ? "Off" : join(field.value, ", ")});
+        const bool toggle =
+            field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
+        entries.push_back(
+            {field.name, field.value.empty() && toggle ? "Off" : join(field.value, ", ")});
     }
     return entries;
 }
@@ -54,7 +55,9 @@ bool xml_name_char(char32_t c) {
            (c >= 0x203F && c <= 0x2040);
 }
 
-bool unicode_letter(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool unicode_letter(char32_t c) {
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
 
 bool unicode_letter_or_digit(char32_t c) {
     const auto type = u_charType(static_cast<UChar32>(c));

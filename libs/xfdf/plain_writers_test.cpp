@@ -9,8 +9,8 @@ namespace {
 
 cos::Document plain_form(std::string_view fields, std::string_view objects_from_4) {
     forms::testing::FormPdf pdf;
-    pdf.object(1, fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{}] >> >>",
-                              fields));
+    pdf.object(
+        1, fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{}] >> >>", fields));
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
     std::uint32_t number = 4;
@@ -24,16 +24,16 @@ cos::Document plain_form(std::string_view fields, std::string_view objects_from_
 }
 
 TEST(ExportPlainFormData, WritesXmlCsvAndTabText) {
-    const cos::Document document = plain_form(
-        "4 0 R 5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R",
-        "<< /T (Name.First) /FT /Tx /V (Ann) >>\n"
-        "<< /T (First Name) /FT /Tx /V (say \"hi\") >>\n"
-        "<< /T (1st) /FT /Tx /V (l1\\nl2) >>\n"
-        "<< /T () /FT /Tx >>\n"
-        "<< /T (pick) /FT /Ch /Ff 2097152 /Opt [(a) (b)] /V [(a) (b)] >>\n"
-        "<< /T (box) /FT /Btn >>\n"
-        "<< /T (push) /FT /Btn /Ff 65536 >>\n"
-        "<< /T <FEFF00E9007400E9> /FT /Tx >>");
+    const cos::Document document =
+        plain_form("4 0 R 5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R",
+                   "<< /T (Name.First) /FT /Tx /V (Ann) >>\n"
+                   "<< /T (First Name) /FT /Tx /V (say \"hi\") >>\n"
+                   "<< /T (1st) /FT /Tx /V (l1\\nl2) >>\n"
+                   "<< /T () /FT /Tx >>\n"
+                   "<< /T (pick) /FT /Ch /Ff 2097152 /Opt [(a) (b)] /V [(a) (b)] >>\n"
+                   "<< /T (box) /FT /Btn >>\n"
+                   "<< /T (push) /FT /Btn /Ff 65536 >>\n"
+                   "<< /T <FEFF00E9007400E9> /FT /Tx >>");
     EXPECT_EQ(export_plain_form_data(document, FormDataFormat::Xml),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<fields xmlns:xfdf=\"http://ns.adobe.com/xfdf-transition/\">\n"

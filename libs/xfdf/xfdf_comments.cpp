@@ -35,9 +35,9 @@ constexpr std::array<TextAttribute, 9> kTextAttributes = {{
     {"Name", "icon"},
 }};
 
-constexpr std::array<std::string_view, 9> kFlagWords = {
-    "invisible", "hidden", "print", "nozoom", "norotate", "noview", "readonly", "locked",
-    "togglenoview"};
+constexpr std::array<std::string_view, 9> kFlagWords = {"invisible", "hidden",   "print",
+                                                        "nozoom",    "norotate", "noview",
+                                                        "readonly",  "locked",   "togglenoview"};
 
 struct RefHash {
     std::size_t operator()(const cos::Reference& r) const {
@@ -61,8 +61,8 @@ std::optional<std::string> text_of(const cos::Object& object) {
     return std::nullopt;
 }
 
-std::optional<std::string> resolved_text(const cos::Document& document,
-                                         const cos::Dictionary& dict, std::string_view key) {
+std::optional<std::string> resolved_text(const cos::Document& document, const cos::Dictionary& dict,
+                                         std::string_view key) {
     const cos::Object* value = cos::dict_get(dict, key);
     if (value == nullptr) return std::nullopt;
     return text_of(*cos::resolve_object(document, *value));
@@ -164,8 +164,8 @@ CommentNames comment_names(const cos::Document& document,
 }
 
 void write_comment(const cos::Document& document, const cos::Dictionary& dict,
-                   std::string_view element_name, std::size_t page_index,
-                   const CommentNames& names, std::string& out) {
+                   std::string_view element_name, std::size_t page_index, const CommentNames& names,
+                   std::string& out) {
     out += '<';
     out += element_name;
     attribute(out, "page", std::to_string(page_index));
@@ -192,7 +192,8 @@ void write_comment(const cos::Document& document, const cos::Dictionary& dict,
     if (const cos::Object* bs = cos::dict_get(dict, "BS")) {
         const cos::SharedObject border = cos::resolve_object(document, *bs);
         if (const cos::Dictionary* bs_dict = border->as_dict()) {
-            if (const cos::Object* w = cos::dict_get(*bs_dict, "W"); w && (w->as_int() || w->as_real())) {
+            if (const cos::Object* w = cos::dict_get(*bs_dict, "W");
+                w && (w->as_int() || w->as_real())) {
                 attribute(out, "width", format_xfdf_number(*w->as_number()));
             }
         }
@@ -212,7 +213,8 @@ void write_comment(const cos::Document& document, const cos::Dictionary& dict,
             attribute(out, "tail", escape_xml_text(name_text((*ends)[1]).value_or("None")));
         }
     }
-    if (auto callout = numbers(dict, "CL"); callout && (callout->size() == 4 || callout->size() == 6)) {
+    if (auto callout = numbers(dict, "CL");
+        callout && (callout->size() == 4 || callout->size() == 6)) {
         attribute(out, "callout", joined(*callout));
         if (auto fringe = numbers(dict, "RD"); fringe && fringe->size() == 4) {
             attribute(out, "fringe", joined(*fringe));

@@ -29,15 +29,16 @@ XfdfFieldNode field_tree(const cos::Document& document) {
         std::size_t start = 0;
         while (true) {
             const std::size_t dot = field.name.find('.', start);
-            node = &child_named(*node, std::string_view(field.name).substr(
-                                           start, dot == std::string::npos ? std::string::npos
-                                                                           : dot - start));
+            node = &child_named(
+                *node,
+                std::string_view(field.name)
+                    .substr(start, dot == std::string::npos ? std::string::npos : dot - start));
             if (dot == std::string::npos) break;
             start = dot + 1;
         }
         node->values = field.value;
-        const bool toggle = field.kind == forms::FieldKind::CheckBox ||
-                            field.kind == forms::FieldKind::Radio;
+        const bool toggle =
+            field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
         if (toggle && node->values.empty()) node->values = {"Off"};
     }
     return root;

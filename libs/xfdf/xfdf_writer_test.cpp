@@ -1,12 +1,12 @@
 #include "xfdf/xfdf_writer.hpp"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 
 #include "xfdf/testing/sample_form.hpp"
 
@@ -15,9 +15,17 @@ namespace {
 
 TEST(FormatXfdfNumber, FourDecimalsTrimmed) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {12.5, "12.5"},   {3, "3"},           {100, "100"},     {-0.00001, "0"},
-        {2.00004, "2"},   {0.03125, "0.0312"}, {0.09375, "0.0938"}, {-1.25, "-1.25"},
-        {1.23456, "1.2346"}, {-0.0, "0"},     {1e15, "1000000000000000"},
+        {12.5, "12.5"},
+        {3, "3"},
+        {100, "100"},
+        {-0.00001, "0"},
+        {2.00004, "2"},
+        {0.03125, "0.0312"},
+        {0.09375, "0.0938"},
+        {-1.25, "-1.25"},
+        {1.23456, "1.2346"},
+        {-0.0, "0"},
+        {1e15, "1000000000000000"},
     };
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);

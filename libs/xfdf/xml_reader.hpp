@@ -4,9 +4,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <string_view>
-
 #include <pugixml.hpp>
+#include <string_view>
 
 #include "xfdf/form_data.hpp"
 
@@ -22,7 +21,7 @@ FormDataResult<void> check_xml_nesting(std::string_view text);
 // The parsed tree, or none for text that is not well formed, holds a
 // document type declaration, or could make more than `node_limit` nodes.
 std::unique_ptr<pugi::xml_document> parse_form_data_xml(std::string_view text,
-                                                         std::size_t node_limit);
+                                                        std::size_t node_limit);
 
 // An element's name without its namespace prefix.
 std::string_view local_name(const pugi::xml_node& node);
