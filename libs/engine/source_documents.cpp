@@ -4,9 +4,9 @@
 
 #include "cos/open.hpp"
 #include "crypt/security_handler.hpp"
+#include "organize/page_refs.hpp"
 #include "xfdf/form_data_reader.hpp"
 #include "xfdf/plain_writers.hpp"
-#include "organize/page_refs.hpp"
 
 namespace ts::engine {
 namespace {

@@ -89,14 +89,15 @@ TEST_F(SourceDocuments, CountsPages) {
 
 TEST_F(SourceDocuments, FormDataStopsAtTheFirstUnreadableFile) {
     const auto xfdf = [&](std::string_view value) {
-        return shared(fmt::format("<xfdf><fields><field name=\"A\"><value>{}</value></field>"
-                                  "</fields></xfdf>",
-                                  value));
+        return shared(
+            fmt::format("<xfdf><fields><field name=\"A\"><value>{}</value></field>"
+                        "</fields></xfdf>",
+                        value));
     };
     // The third file is no bytes at all: reading it would crash, so the
     // gathering must stop at the second.
-    auto table = form_data_to_csv({{"a.xfdf", xfdf("1")}, {"b.csv", shared("A\n1\n")},
-                                   {"c.xfdf", nullptr}});
+    auto table =
+        form_data_to_csv({{"a.xfdf", xfdf("1")}, {"b.csv", shared("A\n1\n")}, {"c.xfdf", nullptr}});
     ASSERT_FALSE(table);
     EXPECT_EQ(table.error(), "b.csv: this file isn't XFDF, FDF, XML or text form data");
 
