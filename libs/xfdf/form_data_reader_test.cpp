@@ -195,3 +195,28 @@ TEST(ParseFormDataXml, RefusesTooManyNodes) {
 
 }  // namespace
 }  // namespace ts::xfdf
+
+namespace ts::xfdf {
+namespace {
+
+// Every prefix of a written FDF and XFDF file reads as fields or as one of
+// the reader's errors, never anything else.
+TEST(ImportFieldValues, SurvivesEveryTruncation) {
+    const cos::Document document = testing::sample_form();
+    const auto fdf = export_fdf(document, true, true, "f.pdf");
+    ASSERT_TRUE(fdf);
+    const std::string xfdf = export_xfdf(document, true, true, "f.pdf");
+    for (const std::string& file : {std::string(fdf->begin(), fdf->end()), xfdf}) {
+        for (std::size_t size = 0; size <= file.size(); ++size) {
+            const auto read = import_field_values(
+                std::span(reinterpret_cast<const std::uint8_t*>(file.data()), size));
+            if (!read) {
+                const std::size_t kind = read.error().index();
+                EXPECT_TRUE(kind == 0 || kind == 1) << size << ": " << kind;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ts::xfdf
