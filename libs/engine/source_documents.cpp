@@ -4,8 +4,9 @@
 
 #include "cos/open.hpp"
 #include "crypt/security_handler.hpp"
-#include "engine/adapters/data_exchange.hpp"
 #include "organize/page_refs.hpp"
+#include "xfdf/form_data_reader.hpp"
+#include "xfdf/plain_writers.hpp"
 
 namespace ts::engine {
 namespace {
@@ -82,14 +83,17 @@ std::optional<std::uint64_t> count_pages_in_bytes(const cos::SharedBytes& bytes,
 
 std::expected<std::string, std::string> form_data_to_csv(
     const std::vector<std::pair<std::string, cos::SharedBytes>>& files) {
-    std::vector<FormDataSet> sets;
+    std::vector<std::vector<xfdf::ImportedField>> sets;
     sets.reserve(files.size());
     for (const auto& [name, bytes] : files) {
-        auto set = import_field_values(*bytes);
-        if (!set) return std::unexpected(fmt::format("{}: {}", name, set.error()));
+        auto set = xfdf::import_field_values(*bytes);
+        if (!set) {
+            return std::unexpected(
+                fmt::format("{}: {}", name, xfdf::display_form_data_error(set.error())));
+        }
         sets.push_back(std::move(*set));
     }
-    return export_form_data_csv(sets);
+    return xfdf::export_form_data_csv(sets);
 }
 
 }  // namespace ts::engine

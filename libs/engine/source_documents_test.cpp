@@ -1,5 +1,6 @@
 #include "engine/source_documents.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "cos/testing/qpdf_tool.hpp"
@@ -87,10 +88,22 @@ TEST_F(SourceDocuments, CountsPages) {
 }
 
 TEST_F(SourceDocuments, FormDataStopsAtTheFirstUnreadableFile) {
-    auto bytes = shared("%FDF-1.2");
-    auto table = form_data_to_csv({{"a.fdf", bytes}, {"b.xml", bytes}});
+    const auto xfdf = [&](std::string_view value) {
+        return shared(
+            fmt::format("<xfdf><fields><field name=\"A\"><value>{}</value></field>"
+                        "</fields></xfdf>",
+                        value));
+    };
+    // The third file is no bytes at all: reading it would crash, so the
+    // gathering must stop at the second.
+    auto table =
+        form_data_to_csv({{"a.xfdf", xfdf("1")}, {"b.csv", shared("A\n1\n")}, {"c.xfdf", nullptr}});
     ASSERT_FALSE(table);
-    EXPECT_EQ(table.error(), "a.fdf: reading form data is not available yet");
+    EXPECT_EQ(table.error(), "b.csv: this file isn't XFDF, FDF, XML or text form data");
+
+    auto both = form_data_to_csv({{"a.xfdf", xfdf("1")}, {"b.xfdf", xfdf("x,y")}});
+    ASSERT_TRUE(both) << both.error();
+    EXPECT_EQ(*both, "A\n1\n\"x,y\"\n");
 }
 
 }  // namespace

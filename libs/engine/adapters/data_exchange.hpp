@@ -1,21 +1,13 @@
 #pragma once
-// Stand-in for form and comment data exchange: reading and writing form data
-// and importing comments are not available yet.
+// Stand-in for importing comments, which is not available yet. Form data is
+// read and written by the xfdf library.
 #include <expected>
 #include <string>
-#include <vector>
 
 #include "cos/document.hpp"
 
 namespace ts::engine {
 
-// The field values one form-data file holds.
-struct FormDataSet {
-    std::vector<std::pair<std::string, std::string>> values;  // full name, value
-};
-
-std::expected<FormDataSet, std::string> import_field_values(const cos::Bytes& bytes);
-std::expected<std::string, std::string> export_form_data_csv(const std::vector<FormDataSet>& sets);
 std::expected<void, std::string> import_comments(cos::Document& document, const cos::Bytes& bytes);
 
 }  // namespace ts::engine

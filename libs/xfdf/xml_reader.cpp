@@ -1,0 +1,110 @@
+#include "xfdf/xml_reader.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace ts::xfdf {
+namespace {
+
+bool xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+}  // namespace
+
+FormDataResult<void> check_xml_nesting(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    std::size_t i = 0;
+    const auto skip_past = [&](std::size_t from, std::string_view end) {
+        const std::size_t found = text.find(end, from);
+        i = found == std::string_view::npos ? text.size() : found + end.size();
+        return found != std::string_view::npos;
+    };
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("<!--")) {
+            if (!skip_past(i + 4, "-->")) break;
+        } else if (rest.starts_with("<![CDATA[")) {
+            if (!skip_past(i + 9, "]]>")) break;
+        } else if (rest.starts_with("<?")) {
+            if (!skip_past(i + 2, "?>")) break;
+        } else if (rest.starts_with("<!")) {
+            if (!skip_past(i + 2, ">")) break;
+        } else if (rest.starts_with("</")) {
+            if (depth > 0) --depth;
+            if (!skip_past(i + 2, ">")) break;
+        } else {
+            deepest = std::max(deepest, depth + 1);
+            char quote = 0;
+            char last = 0;
+            std::size_t j = i + 1;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                } else if (!xml_space(c)) {
+                    last = c;
+                }
+            }
+            if (last != '/') ++depth;
+            if (j >= text.size()) break;
+            i = j + 1;
+        }
+    }
+    if (deepest > kXmlNestingLimit) {
+        return std::unexpected(FormDataError::Unreadable{
+            fmt::format("the file nests XML elements {} deep, past the {} the reader accepts",
+                        deepest, kXmlNestingLimit)});
+    }
+    return {};
+}
+
+std::unique_ptr<pugi::xml_document> parse_form_data_xml(std::string_view text,
+                                                        std::size_t node_limit) {
+    // Every node but a text node begins with "<", and text nodes lie between
+    // them, so twice the count of "<" plus one bounds the nodes of any tree.
+    const auto markup = static_cast<std::size_t>(std::ranges::count(text, '<'));
+    if (markup > (node_limit - 1) / 2) return nullptr;
+    auto document = std::make_unique<pugi::xml_document>();
+    const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
+    if (!document->load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8)) {
+        return nullptr;
+    }
+    for (const pugi::xml_node& child : document->children()) {
+        if (child.type() == pugi::node_doctype) return nullptr;
+    }
+    return document;
+}
+
+std::string_view local_name(const pugi::xml_node& node) {
+    const std::string_view name = node.name();
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::optional<std::string_view> plain_attribute(const pugi::xml_node& node, std::string_view name) {
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        if (std::string_view(attribute.name()) == name) return attribute.value();
+    }
+    return std::nullopt;
+}
+
+std::string element_text(const pugi::xml_node& node) {
+    std::string text;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
+        }
+    }
+    return text;
+}
+
+}  // namespace ts::xfdf
