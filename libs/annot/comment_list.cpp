@@ -11,24 +11,6 @@
 namespace ts::annot {
 namespace {
 
-std::vector<std::string_view> split_white_space(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    std::size_t pos = 0;
-    std::size_t start = std::string_view::npos;
-    while (pos < text.size()) {
-        const std::size_t at = pos;
-        const char32_t c = base::next_code_point(text, pos);
-        if (base::is_white_space(c)) {
-            if (start != std::string_view::npos) tokens.push_back(text.substr(start, at - start));
-            start = std::string_view::npos;
-        } else if (start == std::string_view::npos) {
-            start = at;
-        }
-    }
-    if (start != std::string_view::npos) tokens.push_back(text.substr(start));
-    return tokens;
-}
-
 float parse_float(std::string_view token) {
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     float value = 0;
@@ -39,7 +21,7 @@ float parse_float(std::string_view token) {
 
 // The "r g b rg" colour of a default-appearance string.
 std::optional<std::array<float, 3>> da_colour(std::string_view da) {
-    const std::vector<std::string_view> tokens = split_white_space(da);
+    const std::vector<std::string_view> tokens = base::split_white_space(da);
     const auto rg = std::find(tokens.begin(), tokens.end(), "rg");
     if (rg == tokens.end() || rg - tokens.begin() < 3) return std::nullopt;
     return std::array<float, 3>{parse_float(rg[-3]), parse_float(rg[-2]), parse_float(rg[-1])};

@@ -35,4 +35,22 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+std::vector<std::string_view> split_white_space(std::string_view text) {
+    std::vector<std::string_view> tokens;
+    std::size_t pos = 0;
+    std::size_t start = std::string_view::npos;
+    while (pos < text.size()) {
+        const std::size_t at = pos;
+        const char32_t c = next_code_point(text, pos);
+        if (is_white_space(c)) {
+            if (start != std::string_view::npos) tokens.push_back(text.substr(start, at - start));
+            start = std::string_view::npos;
+        } else if (start == std::string_view::npos) {
+            start = at;
+        }
+    }
+    if (start != std::string_view::npos) tokens.push_back(text.substr(start));
+    return tokens;
+}
+
 }  // namespace ts::base

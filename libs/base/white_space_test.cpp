@@ -26,5 +26,22 @@ TEST(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
     for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << c.text;
 }
 
+TEST(WhiteSpace, SplitsAtRunsOfUnicodeWhiteSpace) {
+    using Pieces = std::vector<std::string_view>;
+    const struct {
+        std::string_view text;
+        Pieces pieces;
+    } cases[] = {
+        {"", {}},
+        {" \r\n ", {}},
+        {"/Helv 12 Tf 0 g", {"/Helv", "12", "Tf", "0", "g"}},
+        {"  1 0 0 rg  ", {"1", "0", "0", "rg"}},
+        {"a\u00A0b\u3000\u3000c", {"a", "b", "c"}},  // no-break and ideographic spaces split
+        {"a\u200Bb", {"a\u200Bb"}},                  // zero width space does not
+        {"x\xFF y", {"x\xFF", "y"}},                 // invalid bytes stay in their piece
+    };
+    for (const auto& c : cases) EXPECT_EQ(split_white_space(c.text), c.pieces) << c.text;
+}
+
 }  // namespace
 }  // namespace ts::base

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/mirrored_bracket.hpp"
 #include "base/utf8.hpp"
 #include "fonts/bidi_runs.hpp"
 
@@ -27,36 +28,9 @@ ClusterClass class_of(char32_t c) {
     return ClusterClass::Neutral;
 }
 
-char32_t bracket_partner(char32_t c) {
-    switch (c) {
-        case U'(':
-            return U')';
-        case U')':
-            return U'(';
-        case U'<':
-            return U'>';
-        case U'>':
-            return U'<';
-        case U'[':
-            return U']';
-        case U']':
-            return U'[';
-        case U'{':
-            return U'}';
-        case U'}':
-            return U'{';
-        case 0xAB:
-            return 0xBB;
-        case 0xBB:
-            return 0xAB;
-        default:
-            return c;
-    }
-}
-
 std::string mirror_all(std::string_view text) {
     std::string out;
-    for (char32_t c : base::code_points(text)) base::append_utf8(out, bracket_partner(c));
+    for (char32_t c : base::code_points(text)) base::append_utf8(out, base::mirrored_bracket(c));
     return out;
 }
 
@@ -287,7 +261,7 @@ TextCluster mirror_cluster(const TextCluster& cluster) {
     if (cluster.text.empty()) return cluster;
     std::size_t pos = 0;
     const char32_t first = base::next_code_point(cluster.text, pos);
-    const char32_t partner = bracket_partner(first);
+    const char32_t partner = base::mirrored_bracket(first);
     if (partner == first) return cluster;
     TextCluster mirrored{std::string(), cluster.cls};
     base::append_utf8(mirrored.text, partner);

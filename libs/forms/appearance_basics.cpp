@@ -23,24 +23,6 @@ std::optional<cos::Dictionary> mk_of(const cos::Document& document, const cos::D
     return cos::resolve_dict(document, *mk);
 }
 
-std::vector<std::string_view> split_white_space(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    std::size_t pos = 0;
-    std::size_t start = std::string_view::npos;
-    while (pos < text.size()) {
-        const std::size_t at = pos;
-        const char32_t c = base::next_code_point(text, pos);
-        if (base::is_white_space(c)) {
-            if (start != std::string_view::npos) tokens.push_back(text.substr(start, at - start));
-            start = std::string_view::npos;
-        } else if (start == std::string_view::npos) {
-            start = at;
-        }
-    }
-    if (start != std::string_view::npos) tokens.push_back(text.substr(start));
-    return tokens;
-}
-
 bool is_number_token(std::string_view token) {
     // A decimal number as written in content: sign, digits, point.
     auto value = parse_decimal(token);
@@ -139,7 +121,7 @@ void set_form_geometry(cos::Dictionary& stream_dict, const FormGeometry& geometr
 
 DefaultAppearance parse_field_da(std::string_view da) {
     DefaultAppearance result;
-    const std::vector<std::string_view> tokens = split_white_space(da);
+    const std::vector<std::string_view> tokens = base::split_white_space(da);
     auto joined = [&](std::size_t from, std::size_t to, std::string_view op) {
         std::string text;
         for (std::size_t i = from; i < to; ++i) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/mirrored_bracket.hpp"
 #include "base/utf8.hpp"
 
 namespace ts::ui {
@@ -16,33 +17,6 @@ bool is_formatting_char(char32_t c) {
 }
 
 bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
-
-char32_t mirrored(char32_t c) {
-    switch (c) {
-        case U'(':
-            return U')';
-        case U')':
-            return U'(';
-        case U'<':
-            return U'>';
-        case U'>':
-            return U'<';
-        case U'[':
-            return U']';
-        case U']':
-            return U'[';
-        case U'{':
-            return U'}';
-        case U'}':
-            return U'{';
-        case U'\u00AB':
-            return U'\u00BB';
-        case U'\u00BB':
-            return U'\u00AB';
-        default:
-            return c;
-    }
-}
 
 char32_t code_point_at(const base::Utf16Text& text, std::int32_t unit) {
     const char16_t u = text.units[static_cast<std::size_t>(unit)];
@@ -160,7 +134,7 @@ void reorder_bidi_line(std::string& out, std::string_view text, const BidiAnalys
     display.reserve(static_cast<std::size_t>(limit - start));
     const auto take = [&](std::int32_t unit, bool odd) {
         const char32_t c = code_point_at(utf16, unit);
-        if (!is_formatting_char(c)) display.push_back(odd ? mirrored(c) : c);
+        if (!is_formatting_char(c)) display.push_back(odd ? base::mirrored_bracket(c) : c);
     };
     for (std::int32_t r = 0; r < runs; ++r) {
         std::int32_t run_start = 0;

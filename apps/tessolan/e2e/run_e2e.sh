@@ -587,12 +587,13 @@ box_size() {
   [[ -n $box ]] && echo "$box" | awk '{ print $3, $4 }'
 }
 
-check_palette_rotate() {
-  # A wide red bar near the top of a portrait page: upright it is wider
-  # than tall, turned a quarter it is taller than wide.
-  write_pdf "$work/r.pdf" 600 800 "1 0 0 rg 100 600 400 100 re f"
-  start_with "$work/r.pdf"
-  wait_for_title "$app" "r.pdf - Tessolan Local"
+# A wide red bar near the top of a portrait page: upright it is wider than
+# tall, turned a quarter it is taller than wide. Writes the file, starts the
+# program on it and waits for the upright bar: start_on_red_bar <file>
+start_on_red_bar() {
+  write_pdf "$1" 600 800 "1 0 0 rg 100 600 400 100 re f"
+  start_with "$1"
+  wait_for_title "$app" "$(basename "$1") - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   local w=0 h=0
   for _ in $(seq 60); do
@@ -602,6 +603,10 @@ check_palette_rotate() {
     sleep 0.5
   done
   (( ${w:-0} > 3 * ${h:-1} )) || fail "no upright red bar: ${w}x${h}"
+}
+
+check_palette_rotate() {
+  start_on_red_bar "$work/r.pdf"
   open_palette rot
   # The palette's first row, "Rotate pages clockwise", at the top centre.
   click_at $((X + WIDTH / 2)) $((Y + 158))
@@ -1524,18 +1529,7 @@ palette_command() {
 
 check_organize() {
   mkdir -p "$work/docs"
-  write_pdf "$work/docs/o.pdf" 600 800 "1 0 0 rg 100 600 400 100 re f"
-  start_with "$work/docs/o.pdf"
-  wait_for_title "$app" "o.pdf - Tessolan Local"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  local w=0 h=0
-  for _ in $(seq 60); do
-    import -window root "$work/shot.png" || fail "no screenshot"
-    read -r w h <<<"$(box_size "#FF0000")"
-    (( ${w:-0} > 3 * ${h:-1} )) && break
-    sleep 0.5
-  done
-  (( ${w:-0} > 3 * ${h:-1} )) || fail "no upright red bar: ${w}x${h}"
+  start_on_red_bar "$work/docs/o.pdf"
 
   palette_command "rotate pages clockwise"
   for _ in $(seq 50); do
