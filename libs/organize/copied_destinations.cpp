@@ -2,18 +2,14 @@
 
 #include <utility>
 
+#include "organize/dictionary_like.hpp"
+
 namespace ts::organize {
 namespace {
 
 // Hops from a named or indirect destination to its explicit array.
 constexpr std::uint8_t kMaxDestinationLevel = 5;
 constexpr std::uint8_t kMaxNameTreeDepth = 32;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 std::optional<cos::Dictionary> catalog_of(const cos::Document& document) {
     const auto root = cos::trailer_root_ref(document.trailer);
@@ -117,8 +113,7 @@ OrganizeResult<void> fix_copied_annotations(const CopyContext& context, cos::Doc
     const cos::Document& source = *context.source;
     for (const cos::Reference annotation : context.annotations) {
         cos::Object stored = cos::clone_object(*cos::get_object(target, annotation.number));
-        cos::Dictionary* dict = stored.as_dict();
-        if (!dict && stored.as_stream()) dict = &stored.as_stream()->dict;
+        cos::Dictionary* dict = dictionary_of(stored);
         if (!dict) continue;
         if (auto page = annotation_pages.find(annotation); page != annotation_pages.end()) {
             cos::dict_set(*dict, "P", cos::Object(page->second));

@@ -3,12 +3,13 @@
 #include <fmt/format.h>
 #include <utility>
 
+#include "organize/dictionary_like.hpp"
+
 namespace ts::organize {
 namespace {
 
 bool is_optional_content_group(const cos::Object& object) {
-    const cos::Dictionary* dict = object.as_dict();
-    if (!dict && object.as_stream()) dict = &object.as_stream()->dict;
+    const cos::Dictionary* dict = dictionary_of(object);
     if (!dict) return false;
     const cos::Object* type = cos::dict_get(*dict, "Type");
     return type && type->is_name("OCG");
