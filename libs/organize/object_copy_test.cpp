@@ -7,43 +7,12 @@
 
 #include "cos/open.hpp"
 #include "organize/testing/fixture.hpp"
+#include "organize/testing/mupdf_gray.hpp"
 
 namespace ts::organize {
 namespace {
 
 using testing::open_objects;
-
-// Page `index` of a PDF in memory drawn by MuPDF in gray at 72 dpi; empty
-// when MuPDF cannot draw it.
-std::vector<std::uint8_t> mupdf_gray(const cos::Bytes& pdf, int index) {
-    std::vector<std::uint8_t> pixels;
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
-    fz_stream* stream = nullptr;
-    pdf_document* doc = nullptr;
-    fz_pixmap* pixmap = nullptr;
-    fz_var(stream);
-    fz_var(doc);
-    fz_var(pixmap);
-    fz_try(ctx) {
-        stream = fz_open_memory(ctx, pdf.data(), pdf.size());
-        doc = pdf_open_document_with_stream(ctx, stream);
-        pixmap = fz_new_pixmap_from_page_number(ctx, &doc->super, index, fz_identity,
-                                                fz_device_gray(ctx), 0);
-        for (int y = 0; y < pixmap->h; ++y) {
-            const unsigned char* row = pixmap->samples + static_cast<std::size_t>(y) * pixmap->stride;
-            pixels.insert(pixels.end(), row, row + pixmap->w);
-        }
-    }
-    fz_always(ctx) {
-        fz_drop_pixmap(ctx, pixmap);
-        pdf_drop_document(ctx, doc);
-        fz_drop_stream(ctx, stream);
-    }
-    fz_catch(ctx) { pixels.clear(); }
-    fz_drop_context(ctx);
-    return pixels;
-}
 
 cos::Reference ref(std::uint32_t number, std::uint16_t generation = 0) {
     return {number, generation};
@@ -125,9 +94,9 @@ TEST(CopyObjects, CopiedPagesPassQpdfAndRenderAsTheSource) {
     auto source_bytes = cos::save_document(source, cos::SaveOptions{});
     ASSERT_TRUE(source_bytes.has_value());
     for (int index = 0; index < 2; ++index) {
-        const auto expected = mupdf_gray(*source_bytes, index);
+        const auto expected = testing::mupdf_gray(*source_bytes, index);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(mupdf_gray(saved, index), expected) << "page " << index + 1;
+        EXPECT_EQ(testing::mupdf_gray(saved, index), expected) << "page " << index + 1;
     }
 }
 
