@@ -1,15 +1,12 @@
 #include "organize/copied_form_and_layers.hpp"
 
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 #include "organize/dictionary_like.hpp"
 
 namespace ts::organize {
 namespace {
-
-using ReferenceSet = std::unordered_set<cos::Reference, ReferenceHash>;
 
 // The catalog's reference, when the trailer names a dictionary (or stream).
 OrganizeResult<cos::Reference> catalog_reference(const cos::Document& document) {

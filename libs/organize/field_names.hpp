@@ -17,7 +17,7 @@
 namespace ts::organize {
 
 using NameSet = std::unordered_set<std::string>;
-using VisitedFields = std::unordered_set<cos::Reference, ReferenceHash>;
+using VisitedFields = ReferenceSet;
 using FieldNamePair = std::pair<std::string, std::string>;  // old full name, new full name
 
 struct FieldRename {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -27,6 +28,7 @@ struct ReferenceHash {
 };
 
 using ReferenceMap = std::unordered_map<cos::Reference, cos::Reference, ReferenceHash>;
+using ReferenceSet = std::unordered_set<cos::Reference, ReferenceHash>;
 
 struct CopiedGroup {
     cos::Reference source;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "organize/copied_destinations.hpp"
@@ -71,7 +70,7 @@ std::optional<cos::Dictionary> merged_resources(const cos::Document& source,
         resources = cos::resolve_dict(source, *own).value_or(cos::Dictionary{});
     }
     bool merged = false;
-    std::unordered_set<cos::Reference, ReferenceHash> visited;
+    ReferenceSet visited;
     cos::SharedObject holder;
     const cos::Object* parent = cos::dict_get(page, "Parent");
     while (parent && parent->as_ref()) {
@@ -262,7 +261,7 @@ OrganizeResult<PageCopy> copy_objects_with_map(cos::Document& target, const cos:
     }
 
     PageCopy result;
-    std::unordered_set<cos::Reference, ReferenceHash> copied;
+    ReferenceSet copied;
     for (PageItem& item : items) {
         const bool repeated = has_object(*item.source) && copied.contains(item.source->reference);
         if (repeated) item.copy = {cos::add_object(target, cos::Object::null()), 0};
