@@ -33,8 +33,17 @@ TEST(PictureSources, PdfHeaderWithinTheFirst1024Bytes) {
     EXPECT_EQ(junk_first.error().message(), "late.pdf: reading pictures is not available yet");
     auto early =
         picture_file_as_xobject(document, {"early.pdf", shared(std::string(200, 'j') + pdf), 0});
-    ASSERT_FALSE(early);
-    EXPECT_EQ(early.error().kind(), EngineError::Kind::Organize);
+    ASSERT_TRUE(early) << early.error().message();
+    EXPECT_TRUE(early->from_pdf);
+    EXPECT_EQ(early->width, 200);
+    EXPECT_EQ(early->height, 100);
+    const cos::SharedObject form = cos::get_object(document, early->number);
+    ASSERT_NE(form->as_stream(), nullptr);
+    EXPECT_TRUE(cos::dict_get(form->as_stream()->dict, "Subtype")->is_name("Form"));
+    auto past_end =
+        picture_file_as_xobject(document, {"early.pdf", shared(std::string(200, 'j') + pdf), 1});
+    ASSERT_FALSE(past_end);
+    EXPECT_EQ(past_end.error().kind(), EngineError::Kind::Organize);
 }
 
 TEST(PictureSources, ProtectedPdfCannotBeUsed) {

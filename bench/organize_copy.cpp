@@ -1,0 +1,143 @@
+// Copying every page of a 1,000-page file into a new document, beside qpdf's
+// page copying between two QPDF objects (QPDFPageDocumentHelper::addPage);
+// and merging duplicate resources over 10,000 fonts, beside MuPDF's
+// deduplicating save (garbage level 3).
+#define POINTERHOLDER_TRANSITION 4
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "cos/open.hpp"
+#include "organize/dedupe.hpp"
+#include "organize/page_copy.hpp"
+
+namespace {
+
+using namespace ts;
+
+std::string stream_object(std::int64_t number, const std::string& data) {
+    return fmt::format("{} 0 obj\n<< /Length {} >>\nstream\n{}\nendstream\nendobj\n", number,
+                       data.size(), data);
+}
+
+// Pages 4.. with their own content streams, sharing one font (3); no
+// cross-reference data, so opening repairs.
+std::string pages_file(std::int64_t pages) {
+    std::string out = "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n"
+                      "<< /Type /Pages /Kids [";
+    for (std::int64_t i = 0; i < pages; ++i) out += fmt::format("{} 0 R ", 4 + 2 * i);
+    out += fmt::format("] /Count {} /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+                       ">> >>\nendobj\n3 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont "
+                       "/Helvetica >>\nendobj\n",
+                       pages);
+    for (std::int64_t i = 0; i < pages; ++i) {
+        out += fmt::format("{} 0 obj\n<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>\nendobj\n",
+                           4 + 2 * i, 5 + 2 * i);
+        out += stream_object(5 + 2 * i, fmt::format("BT /F1 24 Tf 72 700 Td (Page {}) Tj ET", i));
+    }
+    out += "trailer\n<< /Root 1 0 R >>\n";
+    return out;
+}
+
+// One page whose resources name `fonts` fonts, each written twice.
+std::string fonts_file(std::int64_t fonts) {
+    std::string out = "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n"
+                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n3 0 obj\n<< /Type /Page "
+                      "/Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << ";
+    for (std::int64_t i = 0; i < fonts; ++i) out += fmt::format("/F{} {} 0 R ", i, 10 + i);
+    out += ">> >> >>\nendobj\n";
+    for (std::int64_t i = 0; i < fonts; ++i) {
+        out += fmt::format("{} 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Font{} >>\nendobj\n",
+                           10 + i, i % (fonts / 2));
+    }
+    out += "trailer\n<< /Root 1 0 R >>\n";
+    return out;
+}
+
+cos::Document open_text(const std::string& text) {
+    return std::move(*cos::load_document(cos::share_bytes(cos::Bytes(text.begin(), text.end())),
+                                         cos::OpenCredentials::password(), cos::kFullDecodeLimit));
+}
+
+void BM_CopyPages(benchmark::State& state) {
+    const cos::Document source = open_text(pages_file(state.range(0)));
+    std::vector<std::uint64_t> indices(static_cast<std::size_t>(state.range(0)));
+    std::iota(indices.begin(), indices.end(), 0);
+    for (auto _ : state) {
+        cos::Document target = cos::new_document();
+        auto copy = organize::copy_objects_with_map(target, source, indices, 0, true);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_CopyPages)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_QpdfCopyPages(benchmark::State& state) {
+    const std::string text = pages_file(state.range(0));
+    QPDF source;
+    source.setSuppressWarnings(true);
+    source.processMemoryFile("source.pdf", text.data(), text.size());
+    for (auto _ : state) {
+        QPDF target;
+        target.emptyPDF();
+        QPDFPageDocumentHelper pages(target);
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages()) {
+            pages.addPage(page, false);
+        }
+        benchmark::DoNotOptimize(target.getObjectCount());
+    }
+}
+BENCHMARK(BM_QpdfCopyPages)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_MergeDuplicateFonts(benchmark::State& state) {
+    const cos::Document document = open_text(fonts_file(state.range(0)));
+    std::vector<cos::Reference> everything;
+    for (const std::uint32_t number : cos::object_numbers(document)) {
+        everything.push_back({number, cos::object_generation(document, number)});
+    }
+    for (auto _ : state) {
+        cos::Document copy = cos::copy_document(document);
+        benchmark::DoNotOptimize(organize::merge_duplicate_resources(copy, everything, false));
+    }
+}
+BENCHMARK(BM_MergeDuplicateFonts)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_MupdfDeduplicatingSave(benchmark::State& state) {
+    const std::string text = fonts_file(state.range(0));
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+    // Each round opens the file (with its repair) before saving: MuPDF
+    // deduplicates only while writing.
+    for (auto _ : state) {
+        fz_buffer* in = fz_new_buffer_from_copied_data(
+            ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        fz_stream* stream = fz_open_buffer(ctx, in);
+        pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
+        fz_buffer* out = fz_new_buffer(ctx, text.size());
+        fz_output* output = fz_new_output_with_buffer(ctx, out);
+        pdf_write_options options = pdf_default_write_options;
+        options.do_garbage = 3;
+        pdf_write_document(ctx, doc, output, &options);
+        fz_close_output(ctx, output);
+        benchmark::DoNotOptimize(out->len);
+        fz_drop_output(ctx, output);
+        fz_drop_buffer(ctx, out);
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+        fz_drop_buffer(ctx, in);
+    }
+    fz_drop_context(ctx);
+}
+BENCHMARK(BM_MupdfDeduplicatingSave)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
