@@ -15,27 +15,36 @@ bool has_resolutions_and_quality(const ImageOptions& options, const ImageOptions
 
 std::string_view image_compression_label(ImageCompression compression) {
     switch (compression) {
-        case ImageCompression::Jpeg: return "JPEG";
-        case ImageCompression::Zip: return "ZIP";
-        case ImageCompression::RetainExisting: return "Retain existing";
+        case ImageCompression::Jpeg:
+            return "JPEG";
+        case ImageCompression::Zip:
+            return "ZIP";
+        case ImageCompression::RetainExisting:
+            return "Retain existing";
     }
     return "Retain existing";
 }
 
 std::string_view optimize_preset_label(OptimizePreset preset) {
     switch (preset) {
-        case OptimizePreset::Standard: return "Standard";
-        case OptimizePreset::Mobile: return "Mobile";
-        case OptimizePreset::Custom: return "Custom";
+        case OptimizePreset::Standard:
+            return "Standard";
+        case OptimizePreset::Mobile:
+            return "Mobile";
+        case OptimizePreset::Custom:
+            return "Custom";
     }
     return "Custom";
 }
 
 std::optional<ImageOptions> optimize_preset_options(OptimizePreset preset) {
     switch (preset) {
-        case OptimizePreset::Standard: return standard_row;
-        case OptimizePreset::Mobile: return mobile_row;
-        case OptimizePreset::Custom: return std::nullopt;
+        case OptimizePreset::Standard:
+            return standard_row;
+        case OptimizePreset::Mobile:
+            return mobile_row;
+        case OptimizePreset::Custom:
+            return std::nullopt;
     }
     return std::nullopt;
 }

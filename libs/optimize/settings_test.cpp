@@ -72,12 +72,16 @@ TEST(MatchingOptimizePreset, NamesThePresetTheSettingsEqual) {
          OptimizePreset::Custom},
         {"colour not downsampled", [](OptimizeSettings& s) { s.color_images.downsample = false; },
          OptimizePreset::Custom},
-        {"grey as ZIP", [](OptimizeSettings& s) { s.gray_images.compression = ImageCompression::Zip; },
+        {"grey as ZIP",
+         [](OptimizeSettings& s) { s.gray_images.compression = ImageCompression::Zip; },
          OptimizePreset::Custom},
-        {"colour target a hair off", [](OptimizeSettings& s) { s.color_images.target_ppi = 150.0000001; },
+        {"colour target a hair off",
+         [](OptimizeSettings& s) { s.color_images.target_ppi = 150.0000001; },
          OptimizePreset::Custom},
         {"mixed rows",
-         [](OptimizeSettings& s) { s.gray_images = *optimize_preset_options(OptimizePreset::Mobile); },
+         [](OptimizeSettings& s) {
+             s.gray_images = *optimize_preset_options(OptimizePreset::Mobile);
+         },
          OptimizePreset::Custom},
     };
     for (const Case& c : cases) {
