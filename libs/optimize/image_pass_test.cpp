@@ -26,7 +26,7 @@ std::string smooth(unsigned width, unsigned height, int components) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::size_t pixel = i / components;
         out[i] = static_cast<char>(60 + (pixel % width) * 100 / width +
-                                   (pixel / width) * 50 / height + 30 * (i % components));
+                                   (pixel / width) * 50 / height + 20 * (i % components));
     }
     return out;
 }
