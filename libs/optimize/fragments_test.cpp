@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/content_parser.hpp"
+#include "cos/full_save.hpp"
 #include "optimize/image_samples.hpp"
 #include "optimize/page_content.hpp"
 #include "optimize/testing/page_files.hpp"
+#include "render/testing/mupdf_reference.hpp"
 
 namespace ts::optimize {
 namespace {
@@ -153,6 +156,40 @@ TEST(MergePageFragments, PicksAFreeNameAndLeavesDamagedPagesAlone) {
                                               [](const OptimizeProgress&) { return false; });
     ASSERT_FALSE(stopped.has_value());
     EXPECT_EQ(stopped.error(), OptimizeError(OptimizeError::Cancelled{}));
+}
+
+double psnr(const render::fixtures::ReferenceRaster& a,
+            const render::fixtures::ReferenceRaster& b) {
+    double squared = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+        const double d = double(a.rgb[i]) - double(b.rgb[i]);
+        squared += d * d;
+    }
+    const double mse = squared / double(a.rgb.size());
+    return mse == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST(MergePageFragments, MergedPageRendersLikeTheStrips) {
+    for (const bool upwards : {false, true}) {
+        SCOPED_TRACE(upwards);
+        std::vector<StripSpec> strips = pile(5);
+        strips[3].pixels_wide = 100;
+        if (upwards) std::reverse(strips.begin(), strips.end());
+        cos::Document document = strip_page(strips);
+        const auto before = cos::save_document(document, {});
+        std::uint64_t groups = 0;
+        ASSERT_EQ(merge_page_fragments(document, kPage, groups,
+                                       [](const OptimizeProgress&) { return true; }),
+                  5u);
+        const auto after = cos::save_document(document, {});
+        ASSERT_TRUE(before && after);
+        render::fixtures::MupdfReference old_file(*before);
+        render::fixtures::MupdfReference new_file(*after);
+        const auto old_page = old_file.render(0, 1);
+        const auto new_page = new_file.render(0, 1);
+        ASSERT_EQ(old_page.rgb.size(), new_page.rgb.size());
+        EXPECT_GE(psnr(old_page, new_page), 30);
+    }
 }
 
 TEST(MatchFragmentDraw, NeedsQCmDoQ) {
