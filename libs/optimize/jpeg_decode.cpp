@@ -1,9 +1,12 @@
 #include "optimize/jpeg_decode.hpp"
 
-#include <jpeglib.h>
-
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
+
+// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without
+// including their headers.
+#include <jpeglib.h>
 
 namespace ts::optimize {
 namespace {

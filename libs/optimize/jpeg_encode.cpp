@@ -1,10 +1,13 @@
 #include "optimize/jpeg_encode.hpp"
 
-#include <jpeglib.h>
-
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+
+// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without
+// including their headers.
+#include <jpeglib.h>
 
 namespace ts::optimize {
 namespace {

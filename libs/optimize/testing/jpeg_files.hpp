@@ -1,11 +1,14 @@
 #pragma once
 // Baseline JPEG files for tests, written with libjpeg directly.
-#include <jpeglib.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without
+// including their headers.
+#include <jpeglib.h>
 
 namespace ts::optimize::testing {
 
