@@ -47,6 +47,29 @@ std::vector<Taps> axis_taps(std::uint32_t source, std::uint32_t destination) {
     return taps;
 }
 
+// out[x] += weight × in[x]; kept apart so that the compiler knows the two
+// rows do not overlap and vectorises the loop.
+void accumulate_row(const std::uint8_t* __restrict in, float weight, float* __restrict out,
+                    std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) out[x] += weight * static_cast<float>(in[x]);
+}
+
+// One row of the vertical pass resampled along x into 8-bit samples.
+template <std::size_t N>
+void horizontal_row(const float* in, const std::vector<Taps>& columns, std::uint8_t* out) {
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const Taps& t = columns[x];
+        float sums[N] = {};
+        const float* tap = in + t.first * N;
+        for (std::size_t i = 0; i < t.weights.size(); ++i, tap += N) {
+            for (std::size_t c = 0; c < N; ++c) sums[c] += t.weights[i] * tap[c];
+        }
+        for (std::size_t c = 0; c < N; ++c) {
+            out[x * N + c] = static_cast<std::uint8_t>(std::clamp(std::lround(sums[c]), 0L, 255L));
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<cos::Bytes> resample_image(std::span<const std::uint8_t> samples,
@@ -57,40 +80,30 @@ std::optional<cos::Bytes> resample_image(std::span<const std::uint8_t> samples,
     if (width == 0 || height == 0 || new_width == 0 || new_height == 0) return std::nullopt;
     const std::uint64_t in_bytes = std::uint64_t{width} * height * n;
     const std::uint64_t out_bytes = std::uint64_t{new_width} * new_height * n;
-    const std::uint64_t between = std::uint64_t{width} * new_height * n;
-    if (samples.size() < in_bytes || out_bytes > kMaxResampledBytes ||
-        between > kMaxResampledBytes / sizeof(float)) {
-        return std::nullopt;
-    }
+    if (samples.size() < in_bytes || out_bytes > kMaxResampledBytes) return std::nullopt;
     if (width == new_width && height == new_height) {
         return cos::Bytes(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(in_bytes));
     }
     const std::size_t in_row = std::size_t{width} * n;
+    const std::size_t out_row = std::size_t{new_width} * n;
     const std::vector<Taps> rows = axis_taps(height, new_height);
-    std::vector<float> vertical(between, 0.0f);
-    for (std::uint32_t y = 0; y < new_height; ++y) {
-        float* out = vertical.data() + y * in_row;
-        const Taps& t = rows[y];
-        for (std::size_t i = 0; i < t.weights.size(); ++i) {
-            const std::uint8_t* in = samples.data() + (t.first + i) * in_row;
-            const float w = t.weights[i];
-            for (std::size_t x = 0; x < in_row; ++x) out[x] += w * in[x];
-        }
-    }
     const std::vector<Taps> columns = axis_taps(width, new_width);
     cos::Bytes result(out_bytes);
+    // Each destination row is finished before the next: the vertical pass
+    // needs one row of floats rather than the whole intermediate picture.
+    std::vector<float> vertical(in_row);
     for (std::uint32_t y = 0; y < new_height; ++y) {
-        const float* in = vertical.data() + y * in_row;
-        std::uint8_t* out = result.data() + std::size_t{y} * new_width * n;
-        for (std::uint32_t x = 0; x < new_width; ++x) {
-            const Taps& t = columns[x];
-            for (std::size_t c = 0; c < n; ++c) {
-                float sum = 0;
-                for (std::size_t i = 0; i < t.weights.size(); ++i) {
-                    sum += t.weights[i] * in[(t.first + i) * n + c];
-                }
-                out[x * n + c] = static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
-            }
+        std::ranges::fill(vertical, 0.0f);
+        const Taps& t = rows[y];
+        for (std::size_t i = 0; i < t.weights.size(); ++i) {
+            accumulate_row(samples.data() + (t.first + i) * in_row, t.weights[i], vertical.data(),
+                           in_row);
+        }
+        std::uint8_t* out = result.data() + y * out_row;
+        if (n == 1) {
+            horizontal_row<1>(vertical.data(), columns, out);
+        } else {
+            horizontal_row<3>(vertical.data(), columns, out);
         }
     }
     return result;
