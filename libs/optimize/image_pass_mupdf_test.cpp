@@ -17,6 +17,7 @@ extern "C" {
 #include "optimize/image_pass.hpp"
 #include "optimize/testing/jpeg_files.hpp"
 #include "optimize/testing/page_files.hpp"
+#include "render/testing/mupdf_reference.hpp"
 
 namespace ts::optimize {
 namespace {
@@ -113,6 +114,8 @@ TEST(OptimizeImagesThroughMupdf, ReplacedImagesDecodeAtTheirNewSize) {
     const std::vector<cos::Reference> pages{{3, 0}};
     const ResolutionMap map = measure_image_resolutions(document, pages);
     EXPECT_EQ(map, (ResolutionMap{{{10, 0}, 300}, {{11, 0}, 200}, {{12, 0}, 400}}));
+    const auto original = cos::save_document(document, {});
+    ASSERT_TRUE(original.has_value());
     OptimizeReport report;
     ASSERT_TRUE(optimize_images(
         document, OptimizeSettings{}, map, [](const OptimizeProgress&) { return true; }, report));
@@ -122,6 +125,20 @@ TEST(OptimizeImagesThroughMupdf, ReplacedImagesDecodeAtTheirNewSize) {
     const auto saved = cos::save_document(document, {});
     ASSERT_TRUE(saved.has_value());
     EXPECT_QPDF_ACCEPTS(*saved);
+    EXPECT_LT(saved->size(), original->size());
+    // The page looks as it did: 30 dB or better against the original.
+    render::fixtures::MupdfReference old_file(*original);
+    render::fixtures::MupdfReference new_file(*saved);
+    const auto before = old_file.render(0, 1);
+    const auto after = new_file.render(0, 1);
+    ASSERT_EQ(before.rgb.size(), after.rgb.size());
+    double squared = 0;
+    for (std::size_t i = 0; i < before.rgb.size(); ++i) {
+        const double d = double(before.rgb[i]) - double(after.rgb[i]);
+        squared += d * d;
+    }
+    const double mse = squared / double(before.rgb.size());
+    EXPECT_GE(mse == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / mse), 30);
     EXPECT_LT(report.image_bytes_after, report.image_bytes_before);
 
     const std::vector<Picture> pictures =
