@@ -23,4 +23,6 @@ pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# libjpeg-turbo: the optimizer decodes and re-encodes image samples.
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(nlohmann_json REQUIRED)

@@ -1,0 +1,1 @@
+ts_add_benchmark(optimize_images ${CMAKE_CURRENT_SOURCE_DIR}/optimize_images.cpp LIBS ts_optimize)

@@ -1,0 +1,85 @@
+#include "optimize/jpeg_encode.hpp"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without
+// including their headers.
+#include <jpeglib.h>
+
+namespace ts::optimize {
+namespace {
+
+// As for decoding: fatal errors jump back to run_encoder, whose state all
+// lives behind its reference parameters.
+struct JpegErrors {
+    jpeg_error_mgr manager{};
+    std::jmp_buf jump{};
+};
+
+[[noreturn]] void jump_out(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void stay_quiet(j_common_ptr) {}
+
+struct Compressor {
+    jpeg_compress_struct info{};
+    JpegErrors errors{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    bool created = false;
+    ~Compressor() {
+        if (created) jpeg_destroy_compress(&info);
+        std::free(buffer);
+    }
+};
+
+bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int channels,
+                 std::uint32_t width, std::uint32_t height, int quality) {
+    c.info.err = jpeg_std_error(&c.errors.manager);
+    c.errors.manager.error_exit = jump_out;
+    c.errors.manager.output_message = stay_quiet;
+    if (setjmp(c.errors.jump) != 0) return false;
+    jpeg_create_compress(&c.info);
+    c.created = true;
+    jpeg_mem_dest(&c.info, &c.buffer, &c.size);
+    c.info.image_width = width;
+    c.info.image_height = height;
+    c.info.input_components = channels;
+    c.info.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c.info);
+    jpeg_set_quality(&c.info, quality, TRUE);
+    for (int i = 0; i < c.info.num_components; ++i) {
+        c.info.comp_info[i].h_samp_factor = 1;
+        c.info.comp_info[i].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&c.info, TRUE);
+    const std::size_t row_bytes = std::size_t{width} * channels;
+    while (c.info.next_scanline < height) {
+        // libjpeg takes rows as non-const pointers but only reads them.
+        auto* row = const_cast<JSAMPROW>(samples.data() + c.info.next_scanline * row_bytes);
+        if (jpeg_write_scanlines(&c.info, &row, 1) != 1) return false;
+    }
+    jpeg_finish_compress(&c.info);
+    return true;
+}
+
+}  // namespace
+
+std::optional<cos::Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
+                                              std::uint64_t components, std::uint32_t width,
+                                              std::uint32_t height, int quality) {
+    const int channels = components == 1 ? 1 : 3;
+    if (width == 0 || height == 0 || width > kMaxJpegSide || height > kMaxJpegSide) {
+        return std::nullopt;
+    }
+    if (samples.size() < std::uint64_t{width} * height * channels) return std::nullopt;
+    Compressor compressor;
+    if (!run_encoder(compressor, samples, channels, width, height, quality)) return std::nullopt;
+    return cos::Bytes(compressor.buffer, compressor.buffer + compressor.size);
+}
+
+}  // namespace ts::optimize

@@ -1,0 +1,22 @@
+#pragma once
+// Baseline JFIF encoding of 8-bit grey or RGB samples through libjpeg-turbo.
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "cos/object.hpp"
+
+namespace ts::optimize {
+
+// JPEG cannot describe a side longer than this.
+inline constexpr std::uint32_t kMaxJpegSide = 65'535;
+
+// `components` 1 is grey, 3 RGB (stored as YCbCr without chroma
+// subsampling). `quality` 1 … 100 scales the standard tables the usual way.
+// Nothing when a side is 0 or above kMaxJpegSide, the samples are short or
+// the encoder fails.
+std::optional<cos::Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
+                                              std::uint64_t components, std::uint32_t width,
+                                              std::uint32_t height, int quality);
+
+}  // namespace ts::optimize
