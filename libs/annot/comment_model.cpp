@@ -116,19 +116,33 @@ AnnotResult<std::vector<cos::Reference>> page_object_ids(const cos::Document& do
     return ids;
 }
 
-std::vector<cos::Object> page_annots(const cos::Document& document, std::uint32_t page_number) {
-    const cos::SharedObject page = cos::get_object(document, page_number);
-    const cos::Dictionary* dict = dictionary_of(*page);
-    if (!dict) return {};
-    return page_annots(document, *dict);
-}
+namespace {
 
-std::vector<cos::Object> page_annots(const cos::Document& document, const cos::Dictionary& page) {
+// The page's /Annots array; `page_holder` keeps a direct array alive.
+PageAnnots annots_of(const cos::Document& document, const cos::Dictionary& page,
+                     cos::SharedObject page_holder) {
     const cos::Object* annots = cos::dict_get(page, "Annots");
     if (!annots) return {};
-    const cos::SharedObject list = cos::resolve_object(document, *annots);
-    if (const cos::Array* array = list->as_array()) return *array;
-    return {};
+    if (const cos::Reference* ref = annots->as_ref()) {
+        cos::SharedObject list = cos::get_object(document, ref->number);
+        const cos::Array* array = list->as_array();
+        return array ? PageAnnots(std::move(list), array) : PageAnnots();
+    }
+    const cos::Array* array = annots->as_array();
+    return array ? PageAnnots(std::move(page_holder), array) : PageAnnots();
+}
+
+}  // namespace
+
+PageAnnots page_annots(const cos::Document& document, std::uint32_t page_number) {
+    cos::SharedObject page = cos::get_object(document, page_number);
+    const cos::Dictionary* dict = dictionary_of(*page);
+    if (!dict) return {};
+    return annots_of(document, *dict, std::move(page));
+}
+
+PageAnnots page_annots(const cos::Document& document, const cos::Dictionary& page) {
+    return annots_of(document, page, nullptr);
 }
 
 AnnotResult<CommentIds> locate_comment(cos::Document& document, std::size_t page,
@@ -145,7 +159,7 @@ AnnotResult<CommentIds> locate_comment(cos::Document& document, std::size_t page
         }
     }
     const cos::Reference page_id = (*ids)[page];
-    std::vector<cos::Object> annots = page_annots(document, page_id.number);
+    std::vector<cos::Object> annots = page_annots(document, page_id.number).copy();
     const AnnotError no_comment{AnnotError::NoSuchComment{page, index}};
     if (index >= annots.size()) return std::unexpected(no_comment);
     cos::Object& element = annots[index];

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "annot/annot_error.hpp"
@@ -22,12 +23,32 @@ AnnotResult<std::vector<cos::Reference>> page_object_ids(const cos::Document& do
 // The same pages with their dictionaries, for readers; fails as above.
 AnnotResult<std::vector<cos::PageEntry>> page_entries(const cos::Document& document);
 
-// The elements of the page's /Annots as they stand (references stay
-// references); empty when there is none.
-std::vector<cos::Object> page_annots(const cos::Document& document, std::uint32_t page_number);
+// The elements of a page's /Annots as they stand (references stay
+// references), read in place: one array shared by many pages is not copied
+// for each of them.
+class PageAnnots {
+  public:
+    PageAnnots() = default;
+    PageAnnots(cos::SharedObject holder, const cos::Array* array)
+        : holder_(std::move(holder)), array_(array) {}
+
+    const cos::Object* begin() const { return array_ ? array_->data() : nullptr; }
+    const cos::Object* end() const { return array_ ? array_->data() + array_->size() : nullptr; }
+    std::size_t size() const { return array_ ? array_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const cos::Object& operator[](std::size_t index) const { return (*array_)[index]; }
+    std::vector<cos::Object> copy() const { return {begin(), end()}; }
+
+  private:
+    cos::SharedObject holder_;  // the array's object, or the page holding it
+    const cos::Array* array_ = nullptr;
+};
+
+// Empty when the page has no /Annots array.
+PageAnnots page_annots(const cos::Document& document, std::uint32_t page_number);
 // The same for a page dictionary at hand (a page written into /Kids has no
-// number to fetch it by).
-std::vector<cos::Object> page_annots(const cos::Document& document, const cos::Dictionary& page);
+// number to fetch it by); the dictionary must outlive the result.
+PageAnnots page_annots(const cos::Document& document, const cos::Dictionary& page);
 
 struct CommentIds {
     cos::Reference page;

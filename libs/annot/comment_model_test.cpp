@@ -74,7 +74,7 @@ TEST(LocateComment, ADirectAnnotationBecomesAnObjectInItsPlace) {
                                     {"<< /Subtype /Popup >>"}));
     const auto found = locate_comment(document, 0, 1);
     ASSERT_TRUE(found.has_value());
-    const std::vector<cos::Object> annots = page_annots(document, 3);
+    const PageAnnots annots = page_annots(document, 3);
     ASSERT_EQ(annots.size(), 2u);
     ASSERT_TRUE(annots[1].as_ref());
     EXPECT_EQ(annots[1].as_ref()->number, found->annot.number);
@@ -99,7 +99,7 @@ TEST(LocateComment, APageWrittenIntoKidsGetsItsOwnObjectBeforeItIsWritten) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].number, 3u);
     EXPECT_EQ(pages[1].number, found->page.number);
-    const std::vector<cos::Object> annots = page_annots(document, found->page.number);
+    const PageAnnots annots = page_annots(document, found->page.number);
     ASSERT_EQ(annots.size(), 1u);
     ASSERT_TRUE(annots[0].as_ref());
     EXPECT_EQ(annots[0].as_ref()->number, found->annot.number);

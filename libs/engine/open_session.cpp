@@ -431,6 +431,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
             read_fields_with_warnings(*session.document));
     }
+    if (base::cancel_requested()) return cancelled();
     refresh_added_items(session);
 
     session.file_name = std::move(file_name);

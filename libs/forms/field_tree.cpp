@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "base/cancel_scope.hpp"
 #include "base/white_space.hpp"
 #include "cos/page_tree.hpp"
 #include "forms/action_script.hpp"
@@ -407,6 +408,9 @@ FormFields read_form_fields(const cos::Document& document) {
                 // A hint only: an entry may hold no field or many.
                 reading.fields.reserve(std::min<std::size_t>(items->size(), kFieldsReserveHint));
                 for (const cos::Object& item : *items) {
+                    // An open that is given up stops here; its caller drops
+                    // the partial list.
+                    if (base::cancel_requested()) break;
                     if (const cos::Reference* ref = item.as_ref())
                         read_field(reading, *ref, root, 0);
                 }
@@ -415,6 +419,7 @@ FormFields read_form_fields(const cos::Document& document) {
     }
     const std::size_t listed = reading.fields.size();
     for (const std::vector<cos::Reference>& annots : reading.page_annots) {
+        if (base::cancel_requested()) break;
         for (const cos::Reference& ref : annots) {
             if (reading.read.contains(ref) || !is_unlisted_widget(document, ref)) continue;
             if (auto top =
