@@ -4,18 +4,12 @@
 
 #include <cmath>
 
+#include "content/number_text.hpp"
 #include "cos/stream.hpp"
 
 namespace ts::annot {
 
-std::string format_number(double value) {
-    if (!std::isfinite(value) || std::fabs(value) < 0.0005) return "0";
-    std::string text = fmt::format("{:.3f}", value);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") return "0";
-    return text;
-}
+std::string format_number(double value) { return content::format_content_number(value); }
 
 Content& Content::text(std::string_view bytes) {
     if (full_) return *this;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/number_text.hpp"
+
 namespace ts::edit {
 namespace {
 
@@ -15,17 +17,7 @@ double clamp_component(double v) {
 
 }  // namespace
 
-std::string format_number(double value) {
-    if (!std::isfinite(value) || std::fabs(value) < 0.0005) return "0";
-    // The largest double has 309 integer digits.
-    char buffer[400];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    std::string text(buffer, static_cast<std::size_t>(std::max(n, 0)));
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    if (text == "-0" || text.empty()) return "0";
-    return text;
-}
+std::string format_number(double value) { return content::format_content_number(value); }
 
 std::string pdf_number_text(double value) {
     if (!std::isfinite(value) || value == 0) return "0";

@@ -9,6 +9,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "content/number_text.hpp"
 #include "forms/js_literal.hpp"
 #include "forms/read_helpers.hpp"
 
@@ -56,14 +57,7 @@ std::size_t saturating_sub(std::size_t a, std::size_t b) { return a > b ? a - b 
 
 }  // namespace
 
-std::string format_pdf_number(double value) {
-    if (!std::isfinite(value) || std::fabs(value) < 0.0005) return "0";
-    std::string text = fmt::format("{:.3f}", value);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") return "0";
-    return text;
-}
+std::string format_pdf_number(double value) { return content::format_content_number(value); }
 
 std::uint32_t rotation_from_object(const cos::Object& value) {
     std::int64_t degrees = 0;

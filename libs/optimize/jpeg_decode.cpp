@@ -4,26 +4,10 @@
 #include <cstddef>
 #include <cstdio>
 
-// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without
-// including their headers.
-#include <jpeglib.h>
+#include "optimize/jpeg_errors.hpp"
 
 namespace ts::optimize {
 namespace {
-
-// libjpeg reports fatal errors by calling error_exit, which must not
-// return; it jumps back to decode_jpeg_samples. Everything that owns memory
-// is created before the jump target so that nothing is skipped on the way.
-struct JpegErrors {
-    jpeg_error_mgr manager{};
-    std::jmp_buf jump{};
-};
-
-[[noreturn]] void jump_out(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
-
-void stay_quiet(j_common_ptr) {}
 
 struct Decompressor {
     jpeg_decompress_struct info{};
@@ -40,8 +24,8 @@ struct Decompressor {
 bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint64_t width,
                  std::uint64_t height, int channels, cos::Bytes& samples) {
     d.info.err = jpeg_std_error(&d.errors.manager);
-    d.errors.manager.error_exit = jump_out;
-    d.errors.manager.output_message = stay_quiet;
+    d.errors.manager.error_exit = jpeg_jump_out;
+    d.errors.manager.output_message = jpeg_stay_quiet;
     if (setjmp(d.errors.jump) != 0) return false;
     jpeg_create_decompress(&d.info);
     d.created = true;

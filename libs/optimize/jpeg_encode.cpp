@@ -5,25 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without
-// including their headers.
-#include <jpeglib.h>
+#include "optimize/jpeg_errors.hpp"
 
 namespace ts::optimize {
 namespace {
-
-// As for decoding: fatal errors jump back to run_encoder, whose state all
-// lives behind its reference parameters.
-struct JpegErrors {
-    jpeg_error_mgr manager{};
-    std::jmp_buf jump{};
-};
-
-[[noreturn]] void jump_out(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
-
-void stay_quiet(j_common_ptr) {}
 
 struct Compressor {
     jpeg_compress_struct info{};
@@ -40,8 +25,8 @@ struct Compressor {
 bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int channels,
                  std::uint32_t width, std::uint32_t height, int quality) {
     c.info.err = jpeg_std_error(&c.errors.manager);
-    c.errors.manager.error_exit = jump_out;
-    c.errors.manager.output_message = stay_quiet;
+    c.errors.manager.error_exit = jpeg_jump_out;
+    c.errors.manager.output_message = jpeg_stay_quiet;
     if (setjmp(c.errors.jump) != 0) return false;
     jpeg_create_compress(&c.info);
     c.created = true;
