@@ -1,5 +1,6 @@
 #include "ui/app/opening.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <utility>
@@ -93,6 +94,24 @@ void ask_password(App& app, PasswordRequest request, render::PdfOpenError::Kind 
     app.password_request = std::move(request);
 }
 
+// Two open workers can answer out of the order the files were named: the
+// new (last) tab goes before the tabs of opens named after it, so a restored
+// session and a list of named files keep their order.
+void place_in_open_order(App& app, std::uint64_t job) {
+    const std::size_t last = app.tabs.size() - 1;
+    app.tabs[last].open_job = job;
+    std::size_t at = last;
+    while (at > 0 && app.tabs[at - 1].open_job > job) --at;
+    if (at == last) return;
+    const auto first = app.tabs.begin() + static_cast<std::ptrdiff_t>(at);
+    std::rotate(first, app.tabs.begin() + static_cast<std::ptrdiff_t>(last), app.tabs.end());
+    if (app.active_tab && *app.active_tab == last) {
+        app.active_tab = at;
+    } else if (app.active_tab && *app.active_tab >= at) {
+        app.active_tab = *app.active_tab + 1;
+    }
+}
+
 void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
     const std::string& name = pending.name;
     if (auto* opened = std::get_if<open_message::Opened>(&message.payload)) {
@@ -109,6 +128,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                 notice(app, "Couldn't open {name}: {e}", name, added.error());
                 return;
             }
+            place_in_open_order(app, pending.job_id);
             if (activate) app.newest_shown_open_job = pending.job_id;
             after_document_opened(app, *added, pending.destination, pending.page,
                                   std::move(pending.recovery), pending.after_command);

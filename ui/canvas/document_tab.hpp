@@ -30,6 +30,7 @@ struct PendingTextEdit {
 
 struct DocumentTab {
     DocumentId document_id = 0;
+    std::uint64_t open_job = 0;  // the open-worker job that made it; 0 for other tabs
     std::vector<PageInfo> pages;
     ViewState view;
     PageCaches caches;
