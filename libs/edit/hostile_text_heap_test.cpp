@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/testing/heap_meter.hpp"
+#include "content/content_parser.hpp"
 #include "edit/paragraphs.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 
@@ -13,10 +14,12 @@ namespace {
 
 constexpr std::size_t kHeapBound = std::size_t{256} << 20;
 
-// A one-page document with Helvetica as /F1 and `content` as its one stream.
-cos::Document hostile_page(const std::string& content) {
+// A one-page document with Helvetica as /F1, `more_resources` and `content`
+// as its one stream.
+cos::Document hostile_page(const std::string& content, std::string_view more_resources = "") {
     const std::string resources =
-        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+        fmt::format("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> {}",
+                    more_resources);
     return testing::open_pdf(testing::pdf_of({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -42,6 +45,35 @@ TEST(HostileText, ManySavedStatesShareOneLongColour) {
     ASSERT_EQ(paragraphs->size(), 1u);
     EXPECT_EQ((*paragraphs)[0].text, "a");
     EXPECT_LT(meter.peak(), kHeapBound);
+}
+
+TEST(HostileText, ManySpansOfOneLongActualTextShareOneBudget) {
+    // Spans naming one property dictionary whose /ActualText is 4,000,000
+    // bytes: each span holding its own decoded copy would ask for 200 GB
+    // (50,000 spans) or 4 TB (1,000,000 spans, more than a parse may hold).
+    const std::string properties =
+        fmt::format("/Properties << /P0 << /ActualText ({}) >> >>", std::string(4'000'000, 'x'));
+    for (const int spans : {50'000, 1'000'000}) {
+        std::string content = "BT /F1 10 Tf ";
+        for (int i = 0; i < spans; ++i) content += "/Span /P0 BDC (a) Tj EMC ";
+        content += "ET";
+        const cos::Document document = hostile_page(content, properties);
+        base::testing::HeapMeter meter;
+        const auto paragraphs = read_paragraphs(document, 0);
+        if (spans == 50'000) {
+            ASSERT_TRUE(paragraphs) << paragraphs.error().message();
+            std::size_t text_bytes = 0;
+            for (const Paragraph& p : *paragraphs) text_bytes += p.text.size();
+            EXPECT_GE(text_bytes, std::size_t{12'000'000});
+            EXPECT_LE(text_bytes, kActualTextBudget + spans);
+            EXPECT_LT(meter.peak(), kHeapBound);
+        } else {
+            // Refused by the parse, which holds at most twice its budget on the way.
+            ASSERT_FALSE(paragraphs);
+            EXPECT_TRUE(paragraphs.error().message().starts_with("the page content is too large"));
+            EXPECT_LT(meter.peak(), 2 * content::kParsedContentBudget);
+        }
+    }
 }
 
 TEST(HostileText, ContentPastTheParseBudgetIsAnError) {

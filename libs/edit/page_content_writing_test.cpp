@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "content/content_parser.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "edit/testing/edit_fixtures.hpp"
@@ -31,6 +34,15 @@ content::Operation op(std::string_view name, std::vector<cos::Object> operands =
 }
 
 using Texts = std::vector<std::string>;
+
+// qpdf's own reading of a file: every object with its stream data inline.
+nlohmann::json qpdf_objects(const cos::Bytes& file) {
+    cos::testing::TempFile temp(file);
+    const auto json = cos::testing::run_command(
+        "qpdf --json=2 --json-stream-data=inline --json-key=qpdf " + temp.path().string());
+    EXPECT_EQ(json.exit_code, 0) << json.output;
+    return nlohmann::json::parse(json.output, nullptr, false)["qpdf"][1];
+}
 
 TEST(SpliceOperations, EditsOnlyTheBytesOfTheOperationsNamed) {
     struct Case {
@@ -101,6 +113,7 @@ cos::Document three_stream_page() {
 
 TEST(WritePageContents, RewritesOnlyTheChangedStreamAndStoresThePage) {
     cos::Document document = three_stream_page();
+    const nlohmann::json before = qpdf_objects(testing::saved_bytes(document));
     const cos::PageEntry page = cos::collect_pages(document).at(0);
     const std::vector<ContentPart> parts = read_page_content(document, page.dict);
     ASSERT_EQ(parts.size(), 3u);
@@ -139,6 +152,40 @@ TEST(WritePageContents, RewritesOnlyTheChangedStreamAndStoresThePage) {
     ASSERT_TRUE(paragraphs.has_value());
     ASSERT_EQ(paragraphs->size(), 1u);
     EXPECT_EQ(paragraphs->at(0).text, "B");
+
+    // Read back by qpdf: the first and last streams are kept as they were,
+    // the middle one is a new stream, and no other stream changed.
+    const nlohmann::json after = qpdf_objects(saved);
+    const auto streams_of = [](const nlohmann::json& objects) {
+        std::vector<nlohmann::json> streams;
+        for (const auto& [key, value] : objects.items()) {
+            if (value.contains("stream")) streams.push_back(value["stream"]);
+        }
+        return streams;
+    };
+    const auto page_streams = [](const nlohmann::json& objects) {
+        std::vector<nlohmann::json> streams;
+        for (const auto& [key, value] : objects.items()) {
+            if (!value.contains("value") || !value["value"].contains("/Contents")) continue;
+            for (const auto& ref : value["value"]["/Contents"])
+                streams.push_back(objects["obj:" + ref.get<std::string>()]["stream"]);
+        }
+        return streams;
+    };
+    const std::vector<nlohmann::json> old_page = page_streams(before);
+    const std::vector<nlohmann::json> new_page = page_streams(after);
+    ASSERT_EQ(old_page.size(), 3u);
+    ASSERT_EQ(new_page.size(), 3u);
+    EXPECT_EQ(new_page[0], old_page[0]);
+    EXPECT_NE(new_page[1], old_page[1]);
+    EXPECT_EQ(new_page[2], old_page[2]);
+    std::vector<nlohmann::json> new_streams = streams_of(after);
+    for (const nlohmann::json& stream : streams_of(before)) {
+        if (const auto kept = std::find(new_streams.begin(), new_streams.end(), stream);
+            kept != new_streams.end())
+            new_streams.erase(kept);
+    }
+    EXPECT_EQ(new_streams, std::vector<nlohmann::json>{new_page[1]});
 }
 
 TEST(WritePageContents, KeepsUntouchedDirectAndUndecodableParts) {

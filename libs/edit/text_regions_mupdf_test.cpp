@@ -1,5 +1,6 @@
-// The regions read from test-built pages hold the characters MuPDF's
-// structured text finds inside their boxes.
+// The regions read from a test-built page (two content streams, rotated
+// text, invisible text, Hebrew and Arabic /ActualText, legacy Devanagari)
+// hold the characters MuPDF's structured text finds inside their boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,28 +69,41 @@ TEST(TextRegionsBesideMupdf, EachRegionHoldsTheTextInItsBox) {
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 << /Type "
         "/Font /Subtype /Type1 /BaseFont /Helvetica >> /F2 << /Type /Font /Subtype /Type1 "
         "/BaseFont "
-        "/Helvetica /FirstChar 1 /LastChar 2 /Widths [500 500] /ToUnicode 4 0 R >> >> >> "
+        "/Helvetica /FirstChar 1 /LastChar 6 /Widths [500 500 500 500 500 500] /ToUnicode 4 0 R >> "
+        "/K 7 0 R >> >> "
         "/Contents [5 0 R 6 0 R] >>",
         stream_body("",
                     "1 begincodespacerange <00> <FF> endcodespacerange\n"
-                    "2 beginbfchar <01> <05D0> <02> <05D1> endbfchar"),
+                    "6 beginbfchar <01> <05D0> <02> <05D1> <03> <0627> <04> <0644> <05> <0639> "
+                    "<06> <0631> endbfchar"),
         stream_body("", "BT /F1 12 Tf 20 250 Td (Two streams) Tj ET"),
         stream_body("",
                     "BT /F1 12 Tf 20 236 Td (second one) Tj ET "
                     "q 0 1 -1 0 250 40 cm BT /F1 10 Tf 0 0 Td (rotated words) Tj ET Q "
                     "BT 3 Tr /F1 10 Tf 20 150 Td (hidden ocr) Tj ET "
                     "BT /F2 12 Tf 20 100 Td /Span << /ActualText <FEFF05D005D1> >> BDC <0201> Tj "
-                    "EMC ET"),
+                    "EMC ET "
+                    "BT /F2 12 Tf 20 60 Td /Span << /ActualText <FEFF0627064406390631> >> BDC "
+                    "<06050403> Tj EMC ET "
+                    "BT /K 12 Tf 20 20 Td <0102> Tj ET"),
+        // A legacy Devanagari font: the vowel sign I is drawn before its consonant.
+        "<< /Type /Font /Subtype /Type1 /BaseFont /KrutiDev010 /FirstChar 1 /LastChar 2 "
+        "/Widths [500 500] /ToUnicode 8 0 R >>",
+        stream_body("",
+                    "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                    "2 beginbfchar <01> <093F> <02> <0915> endbfchar"),
     }));
     const auto regions = read_text_regions(document, 0);
     ASSERT_TRUE(regions.has_value());
-    ASSERT_EQ(regions->size(), 4u);
+    ASSERT_EQ(regions->size(), 6u);
     EXPECT_EQ(regions->at(0).text, "Two streams\nsecond one");
     EXPECT_EQ(regions->at(1).text, "rotated words");
     EXPECT_NEAR(regions->at(1).rotation, 90, 1e-9);
     EXPECT_EQ(regions->at(2).text, "hidden ocr");
     EXPECT_TRUE(regions->at(2).invisible);
     EXPECT_EQ(regions->at(3).text, "\xD7\x90\xD7\x91");
+    EXPECT_EQ(regions->at(4).text, "\xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1");
+    EXPECT_EQ(regions->at(5).text, "\xE0\xA4\x95\xE0\xA4\xBF");  // typed order: KA, I
 
     const cos::Bytes file = testing::saved_bytes(document);
     for (const TextRegion& region : *regions) {
