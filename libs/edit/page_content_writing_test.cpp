@@ -35,11 +35,13 @@ content::Operation op(std::string_view name, std::vector<cos::Object> operands =
 
 using Texts = std::vector<std::string>;
 
-// qpdf's own reading of a file: every object with its stream data inline.
+// qpdf's own reading of a file: every object with its stream data inline, as
+// stored (not decoded), so that a stream written again differs.
 nlohmann::json qpdf_objects(const cos::Bytes& file) {
     cos::testing::TempFile temp(file);
     const auto json = cos::testing::run_command(
-        "qpdf --json=2 --json-stream-data=inline --json-key=qpdf " + temp.path().string());
+        "qpdf --json=2 --json-stream-data=inline --decode-level=none --json-key=qpdf " +
+        temp.path().string());
     EXPECT_EQ(json.exit_code, 0) << json.output;
     return nlohmann::json::parse(json.output, nullptr, false)["qpdf"][1];
 }
@@ -178,6 +180,7 @@ TEST(WritePageContents, RewritesOnlyTheChangedStreamAndStoresThePage) {
     ASSERT_EQ(new_page.size(), 3u);
     EXPECT_EQ(new_page[0], old_page[0]);
     EXPECT_NE(new_page[1], old_page[1]);
+    EXPECT_EQ(new_page[1]["dict"]["/Filter"], "/FlateDecode");
     EXPECT_EQ(new_page[2], old_page[2]);
     std::vector<nlohmann::json> new_streams = streams_of(after);
     for (const nlohmann::json& stream : streams_of(before)) {
