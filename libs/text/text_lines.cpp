@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <cstring>
+#include <limits>
 
 #include "text/flat_map.hpp"
 #include "text/float_order.hpp"
@@ -131,9 +131,9 @@ struct FragmentKey {
 struct FragmentKeyHash {
     // Mixed down to the low bits, which pick a slot.
     std::size_t operator()(const FragmentKey& k) const {
-        std::uint64_t h =
-            k.hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32) ^
-            static_cast<std::uint32_t>(k.qy) * 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = k.hash ^
+                          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32) ^
+                          static_cast<std::uint32_t>(k.qy) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 31;
         h *= 0x94D049BB133111EBull;
         h ^= h >> 29;
@@ -168,14 +168,32 @@ std::uint64_t mix_text(std::uint64_t hash, std::string_view text) {
     return hash;
 }
 
+struct FragmentCell {
+    std::int32_t qx;
+    std::int32_t qy;
+    bool operator==(const FragmentCell&) const = default;
+};
+
+struct FragmentCellHash {
+    std::size_t operator()(const FragmentCell& c) const {
+        return FragmentKeyHash{}({0, c.qx, c.qy});
+    }
+};
+
+// The fragment's place: the cell of its first glyph's corner.
+FragmentCell cell_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
+    const FrameBox& f = glyphs[frag.own.first].box;
+    const float cell = 0.2f * frag.height;
+    return {saturate_i32(std::floor(f.x0 / cell)), saturate_i32(std::floor(f.y0 / cell))};
+}
+
 // The fragment's texts and place.
 FragmentKey key_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t g = frag.own.first; g < frag.own.last; ++g)
         hash = mix_text(hash, glyphs[g].text);
-    const FrameBox& f = glyphs[frag.own.first].box;
-    const float cell = 0.2f * frag.height;
-    return {hash, saturate_i32(std::floor(f.x0 / cell)), saturate_i32(std::floor(f.y0 / cell))};
+    const FragmentCell place = cell_of(frag, glyphs);
+    return {hash, place.qx, place.qy};
 }
 
 bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
@@ -195,12 +213,33 @@ struct LatestKept {
     std::size_t index = kNone;
 };
 
+// The kept fragments of one cell. Their texts are hashed only once a later
+// fragment lands in or next to the cell: most pages repeat no line, and
+// hashing every glyph's text cost more than the rest of the search. Until
+// then they wait, in the order they were kept.
+struct CellFragments {
+    std::size_t first_waiting = kNone;
+    std::size_t last_waiting = kNone;
+    bool keyed = false;
+};
+
 // A line drawn twice in full (a shadow, a fake bold) is read once.
-void drop_repeated_fragments(std::vector<Fragment>& fragments,
-                             std::span<const LineGlyph> glyphs) {
+void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const LineGlyph> glyphs) {
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
-    std::vector<std::size_t> previous_same_key;  // per kept fragment
-    previous_same_key.reserve(fragments.size());
+    FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
+    std::vector<std::size_t> previous_same_key(fragments.size(), kNone);  // per kept fragment
+    std::vector<std::size_t> next_waiting(fragments.size(), kNone);       // per kept fragment
+    // Kept fragment c becomes the latest of its key.
+    const auto enter = [&](std::size_t c, const FragmentKey& key) {
+        LatestKept& latest_kept = latest[key];
+        previous_same_key[c] = latest_kept.index;
+        latest_kept.index = c;
+    };
+    const auto key_waiting = [&](CellFragments& cell) {
+        for (std::size_t c = cell.first_waiting; c != kNone; c = next_waiting[c])
+            enter(c, key_of(fragments[c], glyphs));
+        cell = {kNone, kNone, true};
+    };
     // The kept fragments are moved to the front, [0, kept).
     std::size_t kept = 0;
     for (std::size_t at = 0; at < fragments.size(); ++at) {
@@ -208,31 +247,50 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments,
         if (frag.own.last - frag.own.first < 2) {
             if (kept != at) fragments[kept] = std::move(frag);
             ++kept;
-            previous_same_key.push_back(kNone);
             continue;
         }
-        const FragmentKey key = key_of(frag, glyphs);
-        bool duplicate = false;
-        int budget = kFragmentCompareBudget;
-        for (int a = -1; a <= 1 && !duplicate && budget > 0; ++a) {
-            for (int b = -1; b <= 1 && !duplicate && budget > 0; ++b) {
-                const LatestKept* found =
-                    latest.find({key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
-                for (std::size_t c = found ? found->index : kNone;
-                     c != kNone && budget > 0; c = previous_same_key[c]) {
-                    --budget;
-                    if (repeats_fragment(fragments[c], frag, glyphs)) {
-                        duplicate = true;
-                        break;
+        const FragmentCell place = cell_of(frag, glyphs);
+        bool near = false;
+        for (int a = -1; a <= 1; ++a) {
+            for (int b = -1; b <= 1; ++b) {
+                CellFragments* cell =
+                    cells.find({add_saturating(place.qx, a), add_saturating(place.qy, b)});
+                if (!cell) continue;
+                if (!cell->keyed) key_waiting(*cell);
+                near = true;
+            }
+        }
+        FragmentKey key{0, place.qx, place.qy};
+        if (near) {
+            key = key_of(frag, glyphs);
+            bool duplicate = false;
+            int budget = kFragmentCompareBudget;
+            for (int a = -1; a <= 1 && !duplicate && budget > 0; ++a) {
+                for (int b = -1; b <= 1 && !duplicate && budget > 0; ++b) {
+                    const LatestKept* found = latest.find(
+                        {key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
+                    for (std::size_t c = found ? found->index : kNone; c != kNone && budget > 0;
+                         c = previous_same_key[c]) {
+                        --budget;
+                        if (repeats_fragment(fragments[c], frag, glyphs)) {
+                            duplicate = true;
+                            break;
+                        }
                     }
                 }
             }
+            if (duplicate) continue;
         }
-        if (duplicate) continue;
-        LatestKept& latest_kept = latest[key];
-        previous_same_key.push_back(latest_kept.index);
-        latest_kept.index = kept;
         if (kept != at) fragments[kept] = std::move(frag);
+        CellFragments& cell = cells[place];
+        if (cell.keyed) {
+            enter(kept, key);  // a keyed cell was among those looked at: near
+        } else if (cell.first_waiting == kNone) {
+            cell.first_waiting = cell.last_waiting = kept;
+        } else {
+            next_waiting[cell.last_waiting] = kept;
+            cell.last_waiting = kept;
+        }
         ++kept;
     }
     fragments.resize(kept);

@@ -82,6 +82,41 @@ TEST(TextLines, HeadingDrawnTwiceInFullIsReadOnce) {
     EXPECT_EQ(page.read(), "Heading\nBody");
 }
 
+// Copies of lines drawn again close to where they stand (shadows, fake
+// bold), after other lines, next to other fragments or across the edge of
+// the grid the search keys places by: the page reads as it does without them.
+TEST(TextLines, LinesDrawnAgainNearTheirPlaceAreReadOnce) {
+    struct Line {
+        const char* text;
+        float x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        std::vector<Line> copies;
+    };
+    const Case cases[] = {
+        {"after other lines",
+         {{"Title", 0, 100}, {"Body", 0, 40}, {"More", 0, 0}},
+         {{"Title", 0.5f, 100.5f}}},
+        {"beside another fragment",
+         {{"Alpha", 0, 100}, {"Omega", 4.5f, 100}},
+         {{"Omega", 5, 100.5f}, {"Alpha", 0.5f, 100.5f}}},
+        {"across a cell edge", {{"Title", 3.9f, 100}}, {{"Title", 4.3f, 100.2f}}},
+        {"three times", {{"Title", 0, 100}}, {{"Title", 0.5f, 0.5f + 100}, {"Title", 1, 101}}},
+        {"each line twice, in turn",
+         {{"One", 0, 100}, {"Two", 0, 60}},
+         {{"One", 0.5f, 100}, {"Two", 0.5f, 60}, {"One", 1, 100.5f}}},
+    };
+    for (const Case& c : cases) {
+        Page page;
+        for (const Line& line : c.lines) page.word(line.text, line.x, line.y, 20);
+        const std::string without = page.read();
+        for (const Line& line : c.copies) page.word(line.text, line.x, line.y, 20);
+        EXPECT_EQ(page.read(), without) << c.name;
+    }
+}
+
 TEST(TextLines, WideGapSplitsALine) {
     Page page;
     page.word("left", 0, 0);
