@@ -1,5 +1,5 @@
 // Regenerating widget appearances: 1,000 fields (half text, half check
-// boxes, none with /AP) on 10 pages, redrawn by regenerate_field_appearance
+// boxes, none with /AP) on 10 pages, redrawn by regenerate_field_appearances
 // from one read of the form and, beside it, by MuPDF's pdf_update_widget on
 // the same bytes. Also one multiline text field holding 1 MB at automatic
 // size, the case that wraps the value up to 17 times.
@@ -80,11 +80,9 @@ void regenerate_all(benchmark::State& state, const std::string& file) {
         state.ResumeTiming();
         cos::Document& document = *opened;
         const forms::FormFields form = forms::read_form_fields(document);
+        benchmark::DoNotOptimize(forms::regenerate_field_appearances(document, form.fields));
         widgets = 0;
-        for (const forms::FormField& field : form.fields) {
-            benchmark::DoNotOptimize(forms::regenerate_field_appearance(document, field));
-            widgets += field.widgets.size();
-        }
+        for (const forms::FormField& field : form.fields) widgets += field.widgets.size();
     }
     state.counters["widgets"] = static_cast<double>(widgets);
 }

@@ -2,8 +2,10 @@
 // as a document and the appearances of its first fields regenerated;
 // anything else is one byte choosing a display format, a format text up to
 // the first line feed and a value, run through the format and date readers.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto document = cos::load_document(bytes, cos::OpenCredentials::password(), 16 << 20);
         if (!document) return 0;
         const forms::FormFields form = forms::read_form_fields(*document);
-        for (std::size_t i = 0; i < form.fields.size() && i < 32; ++i) {
-            (void)forms::regenerate_field_appearance(*document, form.fields[i]);
+        const std::span<const forms::FormField> fields(form.fields);
+        (void)forms::regenerate_field_appearances(
+            *document, fields.first(std::min<std::size_t>(fields.size(), 32)));
+        if (!form.fields.empty()) {
+            (void)forms::regenerate_field_appearance(*document, form.fields.front().name, 0);
         }
         return 0;
     }

@@ -115,8 +115,12 @@ Bytes flate_encode(ByteSpan input) {
     // clearing costs more than compressing a stream of a few hundred bytes.
     int mem_level = 1;
     while (mem_level < 8 && (std::size_t{1} << (mem_level + 7)) < input.size()) ++mem_level;
+    // Likewise a window no larger than the input needs (zlib keeps 262 bytes
+    // of lookahead out of it): every match a full window finds is still found.
+    int window_bits = 9;
+    while (window_bits < 15 && (std::size_t{1} << window_bits) - 262 < input.size()) ++window_bits;
     z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, 15, mem_level, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, 6, Z_DEFLATED, window_bits, mem_level, Z_DEFAULT_STRATEGY);
     Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));
     std::size_t in_pos = 0;
     std::size_t out_len = 0;

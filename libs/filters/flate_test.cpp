@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -75,9 +77,13 @@ TEST(FlateEncode, RoundTripsThroughTheDecoder) {
         const Bytes data = sample_data(size, static_cast<std::uint32_t>(size));
         const Bytes encoded = flate_encode(data);
         ASSERT_GE(encoded.size(), 2u);
-        // zlib format: deflate method, 32K window, level 6's header flags.
-        EXPECT_EQ(encoded[0], 0x78);
-        EXPECT_EQ(encoded[1], 0x9C);
+        // zlib format: deflate method and a window that holds the whole input
+        // (512 bytes at least, 32K at most), so no match is lost.
+        EXPECT_EQ(encoded[0] & 0x0F, 8);
+        const std::size_t window = std::size_t{1} << ((encoded[0] >> 4) + 8);
+        EXPECT_EQ(window, std::clamp<std::size_t>(std::bit_ceil(size + 262), 512, 32768)) << size;
+        EXPECT_EQ((encoded[0] * 256 + encoded[1]) % 31, 0);
+        EXPECT_EQ(encoded[1] & 0x20, 0);  // no preset dictionary
         auto decoded = flate_decode(encoded, data.size());
         ASSERT_TRUE(decoded) << decoded.error().error.message();
         EXPECT_EQ(*decoded, data);

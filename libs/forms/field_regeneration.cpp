@@ -155,10 +155,9 @@ NewAppearance widget_appearance(cos::Document& document, const FormField& field,
     return {};
 }
 
-}  // namespace
-
-std::expected<void, FormError> regenerate_field_appearance(
-    cos::Document& document, const FormField& field, std::optional<std::size_t> widget_index) {
+// Redraws the chosen widgets; true when one of them could not draw a character.
+std::expected<bool, FormError> redraw_widgets(cos::Document& document, const FormField& field,
+                                              std::optional<std::size_t> widget_index) {
     bool any_undrawn = false;
     for (std::size_t i = 0; i < field.widgets.size(); ++i) {
         if (widget_index && *widget_index != i) continue;
@@ -172,9 +171,31 @@ std::expected<void, FormError> regenerate_field_appearance(
             cos::dict_set(dict, "AP", cos::Object(std::move(merged)));
             fonts::set_undrawn_marker(dict, fresh.undrawn);
         });
-        if (!stored) return stored;
+        if (!stored) return std::unexpected(stored.error());
         any_undrawn = any_undrawn || fresh.undrawn.has_value();
     }
+    return any_undrawn;
+}
+
+}  // namespace
+
+std::expected<void, FormError> regenerate_field_appearance(
+    cos::Document& document, const FormField& field, std::optional<std::size_t> widget_index) {
+    const auto undrawn = redraw_widgets(document, field, widget_index);
+    if (!undrawn) return std::unexpected(undrawn.error());
+    if (*undrawn) return set_need_appearances(document);
+    return {};
+}
+
+std::expected<void, FormError> regenerate_field_appearances(cos::Document& document,
+                                                            std::span<const FormField> fields) {
+    bool any_undrawn = false;
+    for (const FormField& field : fields) {
+        const auto undrawn = redraw_widgets(document, field, std::nullopt);
+        if (!undrawn) return std::unexpected(undrawn.error());
+        any_undrawn = any_undrawn || *undrawn;
+    }
+    // Asked once for the whole operation: the PDF/A test may inflate metadata.
     if (any_undrawn) return set_need_appearances(document);
     return {};
 }

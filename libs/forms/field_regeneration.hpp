@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "cos/document.hpp"
@@ -24,5 +25,11 @@ std::expected<void, FormError> regenerate_field_appearance(
 std::expected<void, FormError> regenerate_field_appearance(
     cos::Document& document, const FormField& field,
     std::optional<std::size_t> widget_index = std::nullopt);
+
+// Every widget of many fields of one form model, as one operation: the
+// NeedAppearances flag (and the PDF/A test behind it) is decided once, after
+// the last field. Stops at the first field that fails.
+std::expected<void, FormError> regenerate_field_appearances(cos::Document& document,
+                                                            std::span<const FormField> fields);
 
 }  // namespace ts::forms

@@ -6,6 +6,7 @@
 #include "cos/stream.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "fonts/undrawn_marker.hpp"
+#include "forms/field_tree.hpp"
 #include "forms/need_appearances.hpp"
 #include "forms/testing/form_pdf.hpp"
 #include "forms/testing/render_form.hpp"
@@ -166,6 +167,43 @@ TEST(RegenerateFieldAppearance, PushButtonIconAndCaption) {
                   c.content.find("/Icon") != std::string::npos)
             << c.name;
     }
+}
+
+TEST(RegenerateFieldAppearances, ManyFieldsAsOneOperation) {
+    // The push button's caption cannot be drawn; PDF/A metadata keeps the
+    // flag off, other metadata lets it be set.
+    for (const bool pdfa : {false, true}) {
+        FormPdf pdf = every_kind_pdf();
+        pdf.object(15,
+                   "<< /Type /Annot /Subtype /Widget /T (P) /P 3 0 R /Rect [120 150 190 170] /FT "
+                   "/Btn /Ff 65536 /MK << /CA <FEFF03B1> >> >>");
+        pdf.object(1,
+                   "<< /Type /Catalog /Pages 2 0 R /Metadata 20 0 R /AcroForm << /Fields [10 0 R "
+                   "11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R] >> >>");
+        pdf.flate_stream(20, "/Type /Metadata",
+                         pdfa ? "<x pdfaid:part='2'/>" : "<x dc:title='form'/>");
+        cos::Document document = pdf.open();
+        const FormFields form = read_form_fields(document);
+        ASSERT_EQ(form.fields.size(), every_kind().size());
+        ASSERT_TRUE(regenerate_field_appearances(document, form.fields));
+        for (const WidgetSpec& w : every_kind()) {
+            const auto dict = cos::resolve_dict(document, *cos::get_object(document, w.number));
+            EXPECT_NE(cos::dict_get(*dict, "AP"), nullptr) << w.name;
+            EXPECT_EQ(fonts::read_undrawn_marker(*dict).has_value(), w.name == "P") << w.name;
+        }
+        EXPECT_EQ(need_appearances(document), !pdfa);
+    }
+
+    // A widget that is no dictionary ends the operation; the fields before it keep their work.
+    cos::Document document = every_kind_pdf().open();
+    FormFields form = read_form_fields(document);
+    form.fields[1].widgets[0].object = {99, 0};
+    EXPECT_EQ(regenerate_field_appearances(document, form.fields).error(),
+              FormError::pdf(cos::PdfError::not_dictionary({99, 0})));
+    const auto first = cos::resolve_dict(document, *cos::get_object(document, 10));
+    EXPECT_NE(cos::dict_get(*first, "AP"), nullptr);
+    const auto later = cos::resolve_dict(document, *cos::get_object(document, 12));
+    EXPECT_EQ(cos::dict_get(*later, "AP"), nullptr);
 }
 
 TEST(RegenerateFieldAppearance, NamesAndWidgetChoice) {

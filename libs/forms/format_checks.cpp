@@ -77,8 +77,9 @@ std::string apply_field_format(const FieldFormat& format, std::string_view value
                               const auto v = parse_af_number(value);
                               if (!v) return std::string(value);
                               const double percent = *v * 100;
-                              return (*v < 0 ? "-" : "") +
-                                     format_af_number(percent, f.decimals, f.separator_style) + "%";
+                              return fmt::format(
+                                  "{}{}%", *v < 0 ? "-" : "",
+                                  format_af_number(percent, f.decimals, f.separator_style));
                           },
                           [&](const FieldFormat::Date& f) { return date_display(f.format, value); },
                           [&](const FieldFormat::Time& f) { return date_display(f.format, value); },
