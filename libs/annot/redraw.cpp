@@ -67,8 +67,8 @@ AnnotResult<void> check_comment_redrawable(const cos::Document& document,
     return std::unexpected(AnnotError{AnnotError::Undrawable{fmt::format(
         "Tessolan can't redraw this comment: the standard fonts can't draw \"{}\" (U+{:04X}) in "
         "{}, which would then show as ? (the comment was left as it is)",
-        fonts::escape_char(undrawable->character), static_cast<std::uint32_t>(undrawable->character),
-        undrawable->field)}});
+        fonts::escape_char(undrawable->character),
+        static_cast<std::uint32_t>(undrawable->character), undrawable->field)}});
 }
 
 std::optional<cos::Stream> build_comment_appearance(const cos::Document& document,
@@ -92,7 +92,8 @@ AnnotResult<void> store_comment_appearance(cos::Document& document, cos::Referen
     cos::Dictionary& dict = updated.as_dict() ? *updated.as_dict() : updated.as_stream()->dict;
     cos::dict_set(dict, "AP", cos::Object(std::move(ap)));
     cos::dict_remove(dict, "AS");
-    fonts::set_undrawn_marker(dict, undrawable ? std::optional(undrawable->character) : std::nullopt);
+    fonts::set_undrawn_marker(dict,
+                              undrawable ? std::optional(undrawable->character) : std::nullopt);
     cos::set_object(document, annot.number, annot.generation, std::move(updated));
     return {};
 }
@@ -124,7 +125,8 @@ AnnotResult<void> regenerate_or_restore(cos::Document& document, cos::Reference 
 }
 
 std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
-                                                      AppearanceCache& cache) {
+                                                      AppearanceCache& cache,
+                                                      std::uint64_t pass_content) {
     const auto pages = page_entries(document);
     if (!pages) return std::nullopt;
     std::optional<cos::Document> copy;
@@ -150,9 +152,9 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
             if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
                 stream = hit->second;
             } else {
-                if (drawn >= kMissingAppearancePassContent) continue;
+                if (drawn >= pass_content) continue;
                 const std::size_t room = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(kMaxAppearanceContent, kMissingAppearancePassContent - drawn));
+                    std::min<std::uint64_t>(kMaxAppearanceContent, pass_content - drawn));
                 BuiltAppearance built = build_within(document, comment, room);
                 drawn += built.content_size;
                 if (!built.stream) continue;

@@ -45,8 +45,9 @@ AnnotResult<void> regenerate_or_restore(cos::Document& document, cos::Reference 
 
 // A copy of the document in which every comment without an appearance that
 // can be drawn has one, or none when nothing was stored. The document given
-// is never changed.
-std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
-                                                      AppearanceCache& cache);
+// is never changed. At most `pass_content` bytes of content are drawn.
+std::optional<cos::Document> draw_missing_appearances(
+    const cos::Document& document, AppearanceCache& cache,
+    std::uint64_t pass_content = kMissingAppearancePassContent);
 
 }  // namespace ts::annot

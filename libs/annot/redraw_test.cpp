@@ -46,8 +46,9 @@ TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
     };
     for (const auto& c : cases) {
         auto document = with_annots(
-            {fmt::format("<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> /Contents {} >>",
-                         c.contents),
+            {fmt::format(
+                 "<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> /Contents {} >>",
+                 c.contents),
              "<< >>"});
         const auto refused = regenerate_comment_appearance(document, {4, 0});
         ASSERT_FALSE(refused.has_value()) << c.contents;
@@ -56,18 +57,19 @@ TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
         EXPECT_TRUE(document.changed_objects.empty());
     }
     // With the marker the appearance already shows "?": it is redrawn.
-    auto marked = with_annots({"<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> "
-                               "/Contents <FEFF03B1> /TSUndrawn (x) >>",
-                               "<< >>"});
+    auto marked =
+        with_annots({"<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> "
+                     "/Contents <FEFF03B1> /TSUndrawn (x) >>",
+                     "<< >>"});
     ASSERT_TRUE(regenerate_comment_appearance(marked, {4, 0}).has_value());
     EXPECT_EQ(fonts::read_undrawn_marker(dict_at(marked, 4)), U'\u03B1');
 }
 
 TEST(RegenerateCommentAppearance, StoresTheNewStreamAsTheOnlyNormalAppearance) {
-    auto document = with_annots(
-        {"<< /Subtype /Square /Rect [0 0 50 20] /C [1 0 0] /AS /On /TSUndrawn (x) "
-         "/AP << /N 5 0 R /D 5 0 R /R 5 0 R /Extra 1 >> >>",
-         "<< >>"});
+    auto document =
+        with_annots({"<< /Subtype /Square /Rect [0 0 50 20] /C [1 0 0] /AS /On /TSUndrawn (x) "
+                     "/AP << /N 5 0 R /D 5 0 R /R 5 0 R /Extra 1 >> >>",
+                     "<< >>"});
     ASSERT_TRUE(regenerate_comment_appearance(document, {4, 0}).has_value());
     const cos::Dictionary& square = dict_at(document, 4);
     EXPECT_FALSE(cos::dict_contains(square, "AS"));
@@ -105,7 +107,8 @@ TEST(RegenerateCommentAppearance, APictureStampKeepsItsTurn) {
          "/AP << /N 5 0 R >> >>",
          "<< /Matrix [0 1 -1 0 0 0] /Length 0 >> stream\n\nendstream", "<< /Subtype /Image >>"});
     ASSERT_TRUE(regenerate_comment_appearance(document, {4, 0}).has_value());
-    const auto normal = cos::dict_get_ref(*cos::dict_get(dict_at(document, 4), "AP")->as_dict(), "N");
+    const auto normal =
+        cos::dict_get_ref(*cos::dict_get(dict_at(document, 4), "AP")->as_dict(), "N");
     const cos::SharedObject stream = cos::get_object(document, normal->number);
     const cos::Object* matrix = cos::dict_get(stream->as_stream()->dict, "Matrix");
     ASSERT_TRUE(matrix);
@@ -142,11 +145,13 @@ std::string missing_appearances_file() {
 }
 
 bool qpdf_checks(const cos::Bytes& bytes) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      fmt::format("ts-annot-check-{}.pdf", ::getpid());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    const int status = std::system(fmt::format("qpdf --check '{}' >/dev/null 2>&1", path.string()).c_str());
+    const auto path =
+        std::filesystem::temp_directory_path() / fmt::format("ts-annot-check-{}.pdf", ::getpid());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const int status =
+        std::system(fmt::format("qpdf --check '{}' >/dev/null 2>&1", path.string()).c_str());
     std::filesystem::remove(path);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -169,7 +174,8 @@ TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_TRUE(qpdf_checks(*saved));
     // The saved file needs nothing more, and reads the same comments.
-    const cos::Document reopened = testing::open_document(std::string(saved->begin(), saved->end()));
+    const cos::Document reopened =
+        testing::open_document(std::string(saved->begin(), saved->end()));
     AppearanceCache fresh;
     EXPECT_FALSE(draw_missing_appearances(reopened, fresh));
     EXPECT_EQ(read_comment_list(reopened).size(), read_comment_list(document).size());
@@ -181,8 +187,10 @@ TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
     ASSERT_TRUE(again);
     EXPECT_EQ(cache.total, total);
     for (std::uint32_t number = 4; number <= 8; ++number) {
-        const auto first = cos::dict_get_ref(*cos::dict_get(dict_at(*drawn, number), "AP")->as_dict(), "N");
-        const auto second = cos::dict_get_ref(*cos::dict_get(dict_at(*again, number), "AP")->as_dict(), "N");
+        const auto first =
+            cos::dict_get_ref(*cos::dict_get(dict_at(*drawn, number), "AP")->as_dict(), "N");
+        const auto second =
+            cos::dict_get_ref(*cos::dict_get(dict_at(*again, number), "AP")->as_dict(), "N");
         EXPECT_EQ(cos::get_object(*drawn, first->number)->as_stream()->data,
                   cos::get_object(*again, second->number)->as_stream()->data)
             << number;
@@ -212,9 +220,34 @@ TEST(DrawMissingAppearances, NothingToDraw) {
     EXPECT_TRUE(cache.streams.empty());
 }
 
+TEST(DrawMissingAppearances, OnePassDrawsNoMoreThanItsContentBudget) {
+    // Each cloud asks far more than one appearance may hold and is given up
+    // at that cap, spending what it drew; three of them spend a budget of two
+    // caps, so the square after them is left for a later pass while the one
+    // before them is drawn.
+    std::string vertices;
+    for (int i = 0; i < 16; ++i) vertices += i % 2 ? " 0 1000000" : " 1000000 0";
+    const std::string cloud =
+        "<< /Subtype /Polygon /Rect [0 0 1 1] /C [0 0 0] /BE << /S /C >> /Vertices [" + vertices +
+        "] >>";
+    const std::string square = "<< /Subtype /Square /Rect [0 0 5 5] /C [1 0 0] >>";
+    const cos::Document document = with_annots({square, cloud, cloud, cloud, square});
+    const std::uint64_t budget = 2 * kMaxAppearanceContent;
+    AppearanceCache cache;
+    const auto drawn = draw_missing_appearances(document, cache, budget);
+    ASSERT_TRUE(drawn);
+    const auto has_ap = [&](std::uint32_t number) {
+        return cos::dict_contains(dict_at(*drawn, number), "AP");
+    };
+    const bool expected[] = {true, false, false, false, false};
+    for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(has_ap(4 + i), expected[i]) << i;
+    EXPECT_EQ(cache.streams.size(), 1u);
+}
+
 TEST(DrawMissingAppearances, ACacheFullOfEntriesIsEmptiedFirst) {
     AppearanceCache cache;
-    for (std::uint64_t i = 0; i < kAppearanceCacheEntries; ++i) cache.streams.emplace(i << 40, cos::Stream{});
+    for (std::uint64_t i = 0; i < kAppearanceCacheEntries; ++i)
+        cache.streams.emplace(i << 40, cos::Stream{});
     cache.total = 5;
     ASSERT_TRUE(draw_missing_appearances(
         with_annots({"<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>"}), cache));

@@ -3,9 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "filters/bounded_output.hpp"
 
@@ -16,6 +18,44 @@ namespace {
 constexpr std::string_view kFlate = "FlateDecode";
 constexpr std::size_t kMaxChunk = std::numeric_limits<uInt>::max();
 constexpr std::size_t kScratch = 64 << 10;
+
+// Owns a deflate state; each stream() starts a new stream on it, which
+// compresses exactly as a state made afresh.
+class Deflater {
+  public:
+    Deflater(int window_bits, int mem_level) {
+        deflateInit2(&stream_, 6, Z_DEFLATED, window_bits, mem_level, Z_DEFAULT_STRATEGY);
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    z_stream& stream() {
+        deflateReset(&stream_);
+        return stream_;
+    }
+
+  private:
+    z_stream stream_{};
+};
+
+// Setting up a deflate state allocates some 200 KB, far more work than
+// compressing a stream of a few hundred bytes (an appearance stream, a
+// layer): the states for small streams are kept, one per thread and memory
+// level and window size.
+constexpr int kReusedMemLevels = 4;
+constexpr int kSmallestWindowBits = 9;
+constexpr int kReusedWindowSizes = 4;
+
+Deflater& reused_deflater(int window_bits, int mem_level) {
+    thread_local std::array<std::unique_ptr<Deflater>, kReusedMemLevels * kReusedWindowSizes>
+        states;
+    const auto slot = static_cast<std::size_t>((mem_level - 1) * kReusedWindowSizes +
+                                               (window_bits - kSmallestWindowBits));
+    std::unique_ptr<Deflater>& state = states[slot];
+    if (!state) state = std::make_unique<Deflater>(window_bits, mem_level);
+    return *state;
+}
 
 // Owns a z_stream for the duration of one inflation.
 class Inflater {
@@ -117,10 +157,14 @@ Bytes flate_encode(ByteSpan input) {
     while (mem_level < 8 && (std::size_t{1} << (mem_level + 7)) < input.size()) ++mem_level;
     // Likewise a window no larger than the input needs (zlib keeps 262 bytes
     // of lookahead out of it): every match a full window finds is still found.
-    int window_bits = 9;
+    int window_bits = kSmallestWindowBits;
     while (window_bits < 15 && (std::size_t{1} << window_bits) - 262 < input.size()) ++window_bits;
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, window_bits, mem_level, Z_DEFAULT_STRATEGY);
+    const bool reused =
+        mem_level <= kReusedMemLevels && window_bits < kSmallestWindowBits + kReusedWindowSizes;
+    std::optional<Deflater> own;
+    Deflater& deflater =
+        reused ? reused_deflater(window_bits, mem_level) : own.emplace(window_bits, mem_level);
+    z_stream& zs = deflater.stream();
     Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));
     std::size_t in_pos = 0;
     std::size_t out_len = 0;
@@ -138,7 +182,6 @@ Bytes flate_encode(ByteSpan input) {
         out_len += out_chunk - zs.avail_out;
         if (ret == Z_STREAM_END) break;
     }
-    deflateEnd(&zs);
     out.resize(out_len);
     return out;
 }
