@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -358,6 +359,29 @@ TEST(OnePageList, AFileThatNeededRepairIsSavedInFull) {
         EXPECT_EQ(appended, !rewritten);
         EXPECT_TRUE(verify_reopen(engine, id, *saved));
     }
+}
+
+// A page tree whose kids are all missing, though its /Count lets the
+// renderer show three pages: the pages are found by scanning the file, in
+// file order, and the open says so.
+TEST(OnePageList, AMissingPageTreeIsRebuiltFromThePagesInTheFile) {
+    Engine engine;
+    const DocumentId id =
+        open_in(engine, tree_file({{2, "<< /Type /Pages /Kids [9 0 R 10 0 R 11 0 R] /Count 3 >>"},
+                                   {5, page(2)},
+                                   {3, page(2)},
+                                   {4, page(2)}}));
+    Session* session = find_session(engine, id);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->document.has_value()) << session->edit_error.value_or("");
+    EXPECT_EQ(listed_numbers(*session->document), (std::vector<std::uint32_t>{5, 3, 4}));
+    EXPECT_EQ(shown_numbers(*session), listed_numbers(*session->document));
+    const std::vector<std::string>& warnings = *session->document->warnings;
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "the page tree is missing; its 3 pages were found by scanning the file"),
+              warnings.end());
+    ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{2}, 90}));
+    EXPECT_EQ(session->structure.inspected.pages[2].rotation, 90);
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fmt/format.h>
 
 #include "cos/stream.hpp"
-#include "filters/types.hpp"
 #include "organize/copied_form_and_layers.hpp"
 #include "organize/dictionary_like.hpp"
 #include "organize/object_copy.hpp"
+#include "organize/page_content.hpp"
 #include "organize/page_refs.hpp"
 
 namespace ts::organize {
@@ -19,7 +18,8 @@ constexpr cos::Rect kLetter{0, 0, 612, 792};
 std::int64_t page_rotation(const cos::Document& source, const PageRef& page) {
     const cos::Object* value = page.inherited_value("Rotate");
     if (!value) return 0;
-    const std::int64_t degrees = cos::object_to_int(*cos::resolve_object(source, *value)).value_or(0);
+    const std::int64_t degrees =
+        cos::object_to_int(*cos::resolve_object(source, *value)).value_or(0);
     const std::int64_t reduced = degrees % 360;
     return reduced < 0 ? reduced + 360 : reduced;
 }
@@ -32,46 +32,15 @@ cos::Object reals(std::initializer_list<double> values) {
 
 cos::Object form_matrix(std::int64_t rotation, const cos::Rect& box) {
     switch (rotation) {
-    case 90:
-        return reals({0, -1, 1, 0, -box.y0, box.x1});
-    case 180:
-        return reals({-1, 0, 0, -1, box.x1, box.y1});
-    case 270:
-        return reals({0, 1, -1, 0, box.y1, -box.x0});
-    default:
-        return reals({1, 0, 0, 1, -box.x0, -box.y0});
+        case 90:
+            return reals({0, -1, 1, 0, -box.y0, box.x1});
+        case 180:
+            return reals({-1, 0, 0, -1, box.x1, box.y1});
+        case 270:
+            return reals({0, 1, -1, 0, box.y1, -box.x0});
+        default:
+            return reals({1, 0, 0, 1, -box.x0, -box.y0});
     }
-}
-
-// The page's content streams decoded and joined, each followed by a
-// newline, within one budget for the whole page so that a list naming one
-// compressed bomb many times cannot exhaust memory.
-OrganizeResult<cos::Bytes> joined_content(const cos::Document& source, const cos::Dictionary* page,
-                                          std::uint64_t index) {
-    cos::Bytes joined;
-    const cos::Object* contents = page ? cos::dict_get(*page, "Contents") : nullptr;
-    if (!contents) return joined;
-    const cos::SharedObject value = cos::resolve_object(source, *contents);
-    cos::Array elements = value->as_array() ? *value->as_array() : cos::Array{*value};
-    for (const cos::Object& element : elements) {
-        const cos::SharedObject resolved = cos::resolve_object(source, element);
-        const cos::Stream* stream = resolved->as_stream();
-        if (!stream) continue;
-        const std::size_t budget = cos::kMaxDecodeLimit - joined.size();
-        auto decoded = cos::decode_stream(*stream, budget);
-        if (decoded && decoded->size() >= budget) {
-            // No room left for the separating newline within the budget.
-            decoded = std::unexpected(cos::PdfError::decode(
-                filters::FilterError::limit_exceeded(cos::kMaxDecodeLimit).message()));
-        }
-        if (!decoded) {
-            return std::unexpected(OrganizeError::invalid(
-                fmt::format("page {} content: {}", index + 1, decoded.error().message())));
-        }
-        joined.insert(joined.end(), decoded->begin(), decoded->end());
-        joined.push_back('\n');
-    }
-    return joined;
 }
 
 }  // namespace
@@ -96,7 +65,8 @@ std::optional<cos::Rect> box_from_attributes(
                      std::max(numbers[0], numbers[2]), std::max(numbers[1], numbers[3])};
 }
 
-OrganizeResult<PageXObject> pages_as_form_xobjects(cos::Document& target, const cos::Document& source,
+OrganizeResult<PageXObject> pages_as_form_xobjects(cos::Document& target,
+                                                   const cos::Document& source,
                                                    std::uint64_t index) {
     auto pages = collect_page_refs(source);
     if (!pages) return std::unexpected(pages.error());
@@ -108,11 +78,11 @@ OrganizeResult<PageXObject> pages_as_form_xobjects(cos::Document& target, const 
         holder = cos::get_object(source, page.reference.number);
         entries = dictionary_of(*holder);
     }
-    const cos::Rect box = box_from_attributes(source, page.inherited, "CropBox")
-                              .value_or(box_from_attributes(source, page.inherited, "MediaBox")
-                                            .value_or(kLetter));
+    const cos::Rect box =
+        box_from_attributes(source, page.inherited, "CropBox")
+            .value_or(box_from_attributes(source, page.inherited, "MediaBox").value_or(kLetter));
     const std::int64_t rotation = page_rotation(source, page);
-    auto content = joined_content(source, entries, index);
+    auto content = joined_page_content(source, entries, index, cos::kMaxDecodeLimit);
     if (!content) return std::unexpected(content.error());
 
     CopyContext context(source);
