@@ -1,15 +1,15 @@
 // The image pass's two heavy steps beside their published peers:
 // resample_image against stb_image_resize's Catmull-Rom (which clamps at
 // the edges instead of dropping taps), and encode_image_stream's JPEG
-// against libjpeg-turbo's own API at the same quality and 4:4:4.
+// against TurboJPEG's tjCompress2 at the same quality and 4:4:4.
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "optimize/image_encode.hpp"
 #include "optimize/resample.hpp"
-#include "optimize/testing/jpeg_files.hpp"
 
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb/stb_image_resize.h>
@@ -63,11 +63,20 @@ void BM_EncodeImageStreamJpeg(benchmark::State& state) {
     }
 }
 
-void BM_LibjpegCompress444(benchmark::State& state) {
+void BM_TurboJpegCompress444(benchmark::State& state) {
+    tjhandle handle = tjInitCompress();
     for (auto _ : state) {
-        auto out = optimize::testing::encode_test_jpeg(picture(), kWidth, kHeight, 3, 60, true);
-        benchmark::DoNotOptimize(out);
+        unsigned char* jpeg = nullptr;
+        unsigned long size = 0;
+        if (tjCompress2(handle, picture().data(), kWidth, 0, kHeight, TJPF_RGB, &jpeg, &size,
+                        TJSAMP_444, 60, 0) != 0) {
+            state.SkipWithError(tjGetErrorStr2(handle));
+            break;
+        }
+        benchmark::DoNotOptimize(size);
+        tjFree(jpeg);
     }
+    tjDestroy(handle);
 }
 
 }  // namespace
@@ -75,4 +84,4 @@ void BM_LibjpegCompress444(benchmark::State& state) {
 BENCHMARK(BM_ResampleImage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StbResizeCatmullRom)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EncodeImageStreamJpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LibjpegCompress444)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TurboJpegCompress444)->Unit(benchmark::kMillisecond)->Iterations(1);

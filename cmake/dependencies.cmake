@@ -25,4 +25,6 @@ pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 # libjpeg-turbo: the optimizer decodes and re-encodes image samples.
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+# TurboJPEG's own API, the JPEG encoder's peer in the optimizer benchmark.
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_package(nlohmann_json REQUIRED)

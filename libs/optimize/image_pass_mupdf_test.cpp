@@ -85,18 +85,23 @@ std::vector<double> means(const Picture& p) {
     return sums;
 }
 
+// A 3,000 x 2,000 photo shown 4 inches wide (A), a JPEG grey image (B), an
+// image with a soft mask (C), a 4,095-pixel image (D), an image whose mask
+// has /Matte (E) and an image of 80,000,001 pixels (F).
 TEST(OptimizeImagesThroughMupdf, ReplacedImagesDecodeAtTheirNewSize) {
-    const std::string rgb = smooth(1200, 800, 3);
+    const std::string rgb = smooth(3000, 2000, 3);
     const std::string grey = smooth(400, 400, 1);
     const std::vector<std::uint8_t> grey_jpeg = testing::encode_test_jpeg(
         std::vector<std::uint8_t>(grey.begin(), grey.end()), 400, 400, 1, 95);
     cos::Document document = testing::one_page_document(
-        "/Contents 4 0 R /Resources << /XObject << /A 10 0 R /B 11 0 R /C 12 0 R >> >>",
+        "/Contents 4 0 R /Resources << /XObject << /A 10 0 R /B 11 0 R /C 12 0 R /D 14 0 R "
+        "/E 15 0 R >> >>",
         {{4, "",
           "q 288 0 0 192 0 0 cm /A Do Q q 144 0 0 144 300 0 cm /B Do Q "
-          "q 72 0 0 72 300 300 cm /C Do Q"},
+          "q 72 0 0 72 300 300 cm /C Do Q q 72 0 0 72 0 300 cm /D Do Q "
+          "q 72 0 0 72 100 300 cm /E Do Q"},
          {10,
-          "/Subtype /Image /Width 1200 /Height 800 /ColorSpace /DeviceRGB "
+          "/Subtype /Image /Width 3000 /Height 2000 /ColorSpace /DeviceRGB "
           "/BitsPerComponent 8 /Filter /FlateDecode",
           flate(rgb)},
          {11,
@@ -110,16 +115,36 @@ TEST(OptimizeImagesThroughMupdf, ReplacedImagesDecodeAtTheirNewSize) {
          {13,
           "/Subtype /Image /Width 400 /Height 400 /ColorSpace /DeviceGray "
           "/BitsPerComponent 8",
-          smooth(400, 400, 1)}});
+          smooth(400, 400, 1)},
+         {14, "/Subtype /Image /Width 63 /Height 65 /ColorSpace /DeviceGray /BitsPerComponent 8",
+          smooth(63, 65, 1)},
+         {15,
+          "/Subtype /Image /Width 300 /Height 300 /ColorSpace /DeviceRGB "
+          "/BitsPerComponent 8 /SMask 16 0 R",
+          smooth(300, 300, 3)},
+         {16,
+          "/Subtype /Image /Width 300 /Height 300 /ColorSpace /DeviceGray "
+          "/BitsPerComponent 8 /Matte [0 0 0]",
+          smooth(300, 300, 1)},
+         {17,
+          "/Subtype /Image /Width 2962963 /Height 27 /ColorSpace /DeviceGray "
+          "/BitsPerComponent 8 /Filter /FlateDecode",
+          flate(std::string(80'000'001, '\x80'))}});
     const std::vector<cos::Reference> pages{{3, 0}};
-    const ResolutionMap map = measure_image_resolutions(document, pages);
-    EXPECT_EQ(map, (ResolutionMap{{{10, 0}, 300}, {{11, 0}, 200}, {{12, 0}, 400}}));
+    ResolutionMap map = measure_image_resolutions(document, pages);
+    EXPECT_EQ(map,
+              (ResolutionMap{
+                  {{10, 0}, 750}, {{11, 0}, 200}, {{12, 0}, 400}, {{14, 0}, 63}, {{15, 0}, 300}}));
+    // MuPDF draws no image wider than 65,536 pixels, so no page draws F; it
+    // joins the pass as a measured image, at a resolution that asks for
+    // downsampling.
+    map.emplace(cos::Reference{17, 0}, 1944);
     const auto original = cos::save_document(document, {});
     ASSERT_TRUE(original.has_value());
     OptimizeReport report;
     ASSERT_TRUE(optimize_images(
         document, OptimizeSettings{}, map, [](const OptimizeProgress&) { return true; }, report));
-    EXPECT_EQ(report.images_examined, 3u);
+    EXPECT_EQ(report.images_examined, 6u);
     EXPECT_EQ(report.images_downsampled, 2u);
     EXPECT_EQ(report.images_recompressed, 1u);
     const auto saved = cos::save_document(document, {});
@@ -147,6 +172,8 @@ TEST(OptimizeImagesThroughMupdf, ReplacedImagesDecodeAtTheirNewSize) {
     const std::vector<std::pair<int, int>> sizes = {{600, 400}, {400, 400}, {150, 150}, {150, 150}};
     const std::vector<std::string> originals = {rgb, grey, smooth(400, 400, 3),
                                                 smooth(400, 400, 1)};
+    // D, E with its mask and F are left exactly as they were.
+    EXPECT_EQ(cos::changed_object_numbers(document), (std::vector<std::uint32_t>{10, 11, 12, 13}));
     const std::vector<int> components = {3, 1, 3, 1};
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         SCOPED_TRACE(i);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "cos/testing/pdf_builder.hpp"
 #include "render/testing/mupdf_reference.hpp"
@@ -38,6 +41,63 @@ TEST(FormatOverlayNumber, ThreeDecimalsWithoutExponent) {
         {195.998, "195.998"}, {1e20, "100000000000000000000"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(format_overlay_number(value), text) << value;
+}
+
+// A one-page file, 400 by 400, whose content is the overlay, with the three
+// overlay fonts declared.
+std::vector<std::uint8_t> stamped_page(const std::string& overlay) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Resources "
+               "<< /Font << /TSHelv 5 0 R /TSTimes 6 0 R /TSCour 7 0 R >> >> >>");
+    pdf.stream(4, "", overlay);
+    pdf.object(5,
+               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.object(
+        6, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    pdf.object(7,
+               "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 8 /Root 1 0 R"));
+    return std::vector<std::uint8_t>(pdf.str().begin(), pdf.str().end());
+}
+
+struct Ink {
+    std::size_t inside = 0;
+    std::size_t outside = 0;
+    std::size_t dark_inside = 0;
+};
+
+// The overlay stamped into a page and drawn by MuPDF at twice the size: the
+// pixels that are not white, inside the rectangles (with half a unit of
+// anti-aliasing) and outside them.
+Ink rendered_ink(const std::string& overlay, const std::vector<cos::Rect>& rects) {
+    const std::vector<std::uint8_t> file = stamped_page(overlay);  // MuPDF reads it in place
+    render::fixtures::MupdfReference mupdf(file);
+    const render::fixtures::ReferenceRaster raster = mupdf.render(0, 2.0f);
+    EXPECT_EQ(raster.width, 800);
+    Ink ink;
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) {
+            const std::uint8_t* p =
+                &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+            // Pixel centre in page space (the raster's y runs downwards).
+            const double px = (x + 0.5) / 2;
+            const double py = 400 - (y + 0.5) / 2;
+            const bool inside = std::any_of(rects.begin(), rects.end(), [&](const cos::Rect& r) {
+                return px > r.x0 - 0.5 && px < r.x1 + 0.5 && py > r.y0 - 0.5 && py < r.y1 + 0.5;
+            });
+            if (!inside) {
+                ++ink.outside;
+                continue;
+            }
+            ++ink.inside;
+            if (p[0] < 100 && p[1] < 100 && p[2] < 100) ++ink.dark_inside;
+        }
+    }
+    return ink;
 }
 
 TEST(BuildPageOverlay, WritesFillAndTextAsTheMarksSay) {
@@ -87,7 +147,16 @@ TEST(BuildPageOverlay, WritesFillAndTextAsTheMarksSay) {
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(overlay_of(cases[i].first), cases[i].second);
+        const std::string overlay = overlay_of(cases[i].first);
+        EXPECT_EQ(overlay, cases[i].second);
+        // Drawn, each overlay stays inside its marks' rectangles.
+        std::vector<cos::Rect> rects;
+        for (const RedactionMark& m : cases[i].first) {
+            if (m.fill) rects.insert(rects.end(), m.rects.begin(), m.rects.end());
+        }
+        const Ink ink = rendered_ink(overlay, rects);
+        EXPECT_EQ(ink.outside, 0u);
+        EXPECT_EQ(ink.inside > 0, !rects.empty());
     }
 }
 
@@ -147,26 +216,6 @@ TEST(AppendWithinBudget, TakesOnlyWhatTheBudgetHolds) {
     EXPECT_EQ(budget, 0u);
 }
 
-// A one-page file, 200 by 200, whose content is the overlay, with the three
-// overlay fonts declared.
-std::vector<std::uint8_t> stamped_page(const std::string& overlay) {
-    cos::testing::PdfBuilder pdf;
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3,
-               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources "
-               "<< /Font << /TSHelv 5 0 R /TSTimes 6 0 R /TSCour 7 0 R >> >> >>");
-    pdf.stream(4, "", overlay);
-    pdf.object(5,
-               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    pdf.object(
-        6, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
-    pdf.object(7,
-               "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 8 /Root 1 0 R"));
-    return std::vector<std::uint8_t>(pdf.str().begin(), pdf.str().end());
-}
-
 TEST(BuildPageOverlay, RendersInsideItsRectanglesOnly) {
     // Light fill so that the text shows; long text that the clip must cut.
     RedactionMark wide = mark({{20, 20, 90, 60}, {110, 120, 180, 150}}, Rgb{0.9, 0.9, 0.9},
@@ -179,31 +228,10 @@ TEST(BuildPageOverlay, RendersInsideItsRectanglesOnly) {
     const std::vector<cos::Rect> rects = {
         {20, 20, 90, 60}, {110, 120, 180, 150}, {20, 100, 90, 180}};
 
-    const std::string overlay = overlay_of({wide, repeated});
-    const std::vector<std::uint8_t> file = stamped_page(overlay);  // MuPDF reads it in place
-    render::fixtures::MupdfReference mupdf(file);
-    const render::fixtures::ReferenceRaster raster = mupdf.render(0, 2.0f);
-    ASSERT_EQ(raster.width, 400);
-    std::size_t inked_inside = 0;
-    std::size_t dark_inside = 0;
-    for (int y = 0; y < raster.height; ++y) {
-        for (int x = 0; x < raster.width; ++x) {
-            const std::uint8_t* p =
-                &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
-            if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
-            // Pixel centre in page space (the raster's y runs downwards).
-            const double px = (x + 0.5) / 2;
-            const double py = 200 - (y + 0.5) / 2;
-            bool inside = std::any_of(rects.begin(), rects.end(), [&](const cos::Rect& r) {
-                return px > r.x0 - 0.5 && px < r.x1 + 0.5 && py > r.y0 - 0.5 && py < r.y1 + 0.5;
-            });
-            ASSERT_TRUE(inside) << "ink at " << px << ", " << py;
-            ++inked_inside;
-            if (p[0] < 100 && p[1] < 100 && p[2] < 100) ++dark_inside;
-        }
-    }
-    EXPECT_GT(inked_inside, 4u * (70 * 40 + 70 * 30 + 70 * 80) * 9 / 10);
-    EXPECT_GT(dark_inside, 100u);  // the black text was drawn
+    const Ink ink = rendered_ink(overlay_of({wide, repeated}), rects);
+    EXPECT_EQ(ink.outside, 0u);
+    EXPECT_GT(ink.inside, 4u * (70 * 40 + 70 * 30 + 70 * 80) * 9 / 10);
+    EXPECT_GT(ink.dark_inside, 100u);  // the black text was drawn
 }
 
 }  // namespace

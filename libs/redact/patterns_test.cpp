@@ -1,12 +1,14 @@
 #include "redact/patterns.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "redact/text_search.hpp"
 
 namespace ts::redact {
@@ -90,7 +92,9 @@ TEST(PatternFinders, MatchAndRefuseAtTheStart) {
         std::vector<char32_t> text = chars(c.text);
         FinderResult found = kPatternFinders[static_cast<std::size_t>(c.kind)](text, 0);
         EXPECT_EQ(found.matched, c.length.has_value());
-        if (found.matched && c.length) EXPECT_EQ(found.length, *c.length);
+        if (found.matched && c.length) {
+            EXPECT_EQ(found.length, *c.length);
+        }
     }
 }
 
@@ -117,7 +121,8 @@ TEST(PatternFinders, LookBehindRefusesContinuations) {
 TEST(PatternFinders, WordCharacters) {
     for (char32_t c : {U'a', U'Z', U'7', U'é', U'ß', U'\u0663'})
         EXPECT_TRUE(is_word_character(c)) << static_cast<std::uint32_t>(c);
-    for (char32_t c : {U'中', U'한', U'ก', U'Ａ', U' ', U'-', U'@', U'\U00110000'}) {
+    for (char32_t c :
+         {U'中', U'한', U'ก', U'Ａ', U' ', U'-', U'@', static_cast<char32_t>(0x110000)}) {
         EXPECT_FALSE(is_word_character(c)) << static_cast<std::uint32_t>(c);
     }
 }
@@ -158,6 +163,16 @@ TEST(FindPatternMatches, CollectsNonOverlappingRanges) {
         EXPECT_EQ(find_pattern_matches(c.kind, chars(c.text)), c.ranges);
     }
     EXPECT_TRUE(find_pattern_matches(static_cast<PatternKind>(9), chars("123-45-6789")).empty());
+}
+
+// The word-list trim uses the shared white-space table; it must be exactly
+// the Unicode White_Space property.
+TEST(ParseSearchTerms, TrimsExactlyTheUnicodeWhiteSpace) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        ASSERT_EQ(base::is_white_space(c),
+                  static_cast<bool>(u_isUWhiteSpace(static_cast<UChar32>(c))))
+            << static_cast<std::uint32_t>(c);
+    }
 }
 
 TEST(ParseSearchTerms, OneDistinctTrimmedEntryPerLine) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "forms/testing/form_pdf.hpp"
 #include "xfdf/fdf_writer.hpp"
 #include "xfdf/testing/sample_form.hpp"
@@ -186,11 +189,37 @@ TEST(CheckXmlNesting, CountsOnlyElements) {
     }
 }
 
-// Four "<" can make at most nine nodes (markup and the text between).
-TEST(ParseFormDataXml, RefusesTooManyNodes) {
-    EXPECT_NE(parse_form_data_xml("<a><b/><b/></a>", 9), nullptr);
-    EXPECT_EQ(parse_form_data_xml("<a><b/><b/></a>", 8), nullptr);
+std::size_t node_count(const pugi::xml_node& node) {
+    std::size_t count = 0;
+    for (const pugi::xml_node& child : node.children()) count += 1 + node_count(child);
+    return count;
+}
+
+// The limit counts the nodes the parser makes, no more: a file at the limit
+// is read, one node more is refused before a tree is built.
+TEST(ParseFormDataXml, RefusesPastTheNodeLimitOnly) {
+    const std::vector<std::string> texts = {
+        "<a><b/><b/></a>",
+        "<?xml version=\"1.0\"?>\n<a x=\"1 > 0\">\n <b>t<!-- c --><![CDATA[<d>]]>u</b>"
+        "<?pi x?> <c /></a>\n",
+        "<xfdf><fields><field name=\"a\"><value> </value></field></fields></xfdf>",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const auto full = parse_form_data_xml(text, 1'000);
+        ASSERT_NE(full, nullptr);
+        const std::size_t nodes = node_count(*full);
+        EXPECT_NE(parse_form_data_xml(text, nodes), nullptr);
+        EXPECT_EQ(parse_form_data_xml(text, nodes - 1), nullptr);
+    }
+    EXPECT_EQ(node_count(*parse_form_data_xml("<a><b/><b/></a>", 3)), 3u);
     EXPECT_EQ(parse_form_data_xml("<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", 100), nullptr);
+
+    // Two million self-closing elements under the root are one node too many.
+    std::string many = "<a>";
+    for (int i = 0; i < 1'999'999; ++i) many += "<b/>";
+    EXPECT_NE(parse_form_data_xml(many + "</a>", kFormDataXmlNodeLimit), nullptr);
+    EXPECT_EQ(parse_form_data_xml(many + "<b/></a>", kFormDataXmlNodeLimit), nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ struct XfdfFieldNode {
     std::string name;
     std::vector<std::string> values;
     std::vector<XfdfFieldNode> children;
+
+    XfdfFieldNode() = default;
+    XfdfFieldNode(XfdfFieldNode&&) = default;
+    XfdfFieldNode& operator=(XfdfFieldNode&&) = default;
+    // Takes the subtree apart level by level: a name of many segments makes a
+    // chain too deep for a recursive destructor.
+    ~XfdfFieldNode();
 };
 
 // Never fails: entries that are missing or of an unexpected type are left out.
@@ -27,7 +34,8 @@ std::string export_xfdf(const cos::Document& document, bool include_comments, bo
 // One line per written comment.
 void write_xfdf_comments(const cos::Document& document, std::string& out);
 
-// The node's `field` element with its children nested inside, then a LF.
+// The node's `field` element with its children nested inside, then a LF;
+// written without recursion, however deep the tree.
 void write_xfdf_field_node(const XfdfFieldNode& node, std::string& out);
 
 // Four decimals (ties to even), trailing zeros and point removed, "-0" as "0".

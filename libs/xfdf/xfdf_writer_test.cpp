@@ -1,5 +1,6 @@
 #include "xfdf/xfdf_writer.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
+#include <string>
 
+#include "forms/testing/form_pdf.hpp"
 #include "xfdf/testing/sample_form.hpp"
 
 namespace ts::xfdf {
@@ -77,6 +80,36 @@ TEST(ExportXfdf, WritesTheSampleFormExactly) {
     // The `f` element comes after `annots` and `fields`.
     EXPECT_STREQ(root.last_child().name(), "f");
     EXPECT_STREQ(root.last_child().previous_sibling().name(), "fields");
+}
+
+// A field name of 300,000 segments, and 20,000 fields side by side: the
+// field tree is built, written and dropped without deep recursion or a
+// search of every sibling for each name.
+TEST(ExportXfdf, WritesDeepAndWideFieldTrees) {
+    forms::testing::FormPdf pdf;
+    std::string fields = "4 0 R";
+    for (int i = 0; i < 20'000; ++i) fields += fmt::format(" {} 0 R", 10 + i);
+    pdf.object(
+        1, fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{}] >> >>", fields));
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    std::string deep(599'999, '.');
+    for (std::size_t i = 0; i < deep.size(); i += 2) deep[i] = 'd';
+    pdf.object(4, fmt::format("<< /T ({}) /FT /Tx /V (bottom) >>", deep));
+    for (int i = 0; i < 20'000; ++i) {
+        pdf.object(10 + i, fmt::format("<< /T (f{}) /FT /Tx /V (v{}) >>", i, i));
+    }
+    const std::string text = export_xfdf(pdf.open(), false, true, "");
+    const std::string one_deep = "<field name=\"d\">";
+    std::size_t opened = 0;
+    for (std::size_t at = text.find(one_deep); at != std::string::npos;
+         at = text.find(one_deep, at + 1)) {
+        ++opened;
+    }
+    EXPECT_EQ(opened, 300'000u);
+    EXPECT_NE(text.find("<value>bottom</value></field>\n</field>\n"), std::string::npos);
+    EXPECT_NE(text.find("<field name=\"f19999\"><value>v19999</value></field>\n</fields>"),
+              std::string::npos);
 }
 
 TEST(ExportXfdf, XmllintAcceptsTheText) {

@@ -9,11 +9,18 @@ namespace {
 
 bool xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-}  // namespace
-
-FormDataResult<void> check_xml_nesting(std::string_view text) {
-    std::size_t depth = 0;
+// One pass over the markup: how deep elements nest, and how many nodes the
+// parser would make of the text (elements, CDATA sections, a document type
+// declaration, and each run of text inside an element; comments and
+// processing instructions make none).
+struct MarkupShape {
     std::size_t deepest = 0;
+    std::size_t nodes = 0;
+};
+
+MarkupShape markup_shape(std::string_view text) {
+    MarkupShape shape;
+    std::size_t depth = 0;
     std::size_t i = 0;
     const auto skip_past = [&](std::size_t from, std::string_view end) {
         const std::size_t found = text.find(end, from);
@@ -22,23 +29,28 @@ FormDataResult<void> check_xml_nesting(std::string_view text) {
     };
     while (i < text.size()) {
         if (text[i] != '<') {
-            ++i;
+            const std::size_t next = std::min(text.find('<', i), text.size());
+            if (depth > 0) ++shape.nodes;
+            i = next;
             continue;
         }
         const std::string_view rest = text.substr(i);
         if (rest.starts_with("<!--")) {
             if (!skip_past(i + 4, "-->")) break;
         } else if (rest.starts_with("<![CDATA[")) {
+            ++shape.nodes;
             if (!skip_past(i + 9, "]]>")) break;
         } else if (rest.starts_with("<?")) {
             if (!skip_past(i + 2, "?>")) break;
         } else if (rest.starts_with("<!")) {
+            ++shape.nodes;
             if (!skip_past(i + 2, ">")) break;
         } else if (rest.starts_with("</")) {
             if (depth > 0) --depth;
             if (!skip_past(i + 2, ">")) break;
         } else {
-            deepest = std::max(deepest, depth + 1);
+            shape.deepest = std::max(shape.deepest, depth + 1);
+            ++shape.nodes;
             char quote = 0;
             char last = 0;
             std::size_t j = i + 1;
@@ -59,6 +71,13 @@ FormDataResult<void> check_xml_nesting(std::string_view text) {
             i = j + 1;
         }
     }
+    return shape;
+}
+
+}  // namespace
+
+FormDataResult<void> check_xml_nesting(std::string_view text) {
+    const std::size_t deepest = markup_shape(text).deepest;
     if (deepest > kXmlNestingLimit) {
         return std::unexpected(FormDataError::Unreadable{
             fmt::format("the file nests XML elements {} deep, past the {} the reader accepts",
@@ -69,10 +88,8 @@ FormDataResult<void> check_xml_nesting(std::string_view text) {
 
 std::unique_ptr<pugi::xml_document> parse_form_data_xml(std::string_view text,
                                                         std::size_t node_limit) {
-    // Every node but a text node begins with "<", and text nodes lie between
-    // them, so twice the count of "<" plus one bounds the nodes of any tree.
-    const auto markup = static_cast<std::size_t>(std::ranges::count(text, '<'));
-    if (markup > (node_limit - 1) / 2) return nullptr;
+    // Counted before parsing: pugixml itself has no cap on the nodes it makes.
+    if (markup_shape(text).nodes > node_limit) return nullptr;
     auto document = std::make_unique<pugi::xml_document>();
     const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
     if (!document->load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8)) {

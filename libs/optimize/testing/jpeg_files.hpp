@@ -16,7 +16,7 @@ namespace ts::optimize::testing {
 // writes colour at 4:4:4 rather than libjpeg's default 4:2:0.
 inline std::vector<std::uint8_t> encode_test_jpeg(const std::vector<std::uint8_t>& samples,
                                                   unsigned width, unsigned height, int components,
-                                                  int quality = 95, bool full_chroma = false) {
+                                                  int quality = 95) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -30,12 +30,6 @@ inline std::vector<std::uint8_t> encode_test_jpeg(const std::vector<std::uint8_t
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
-    if (full_chroma) {
-        for (int i = 0; i < info.num_components; ++i) {
-            info.comp_info[i].h_samp_factor = 1;
-            info.comp_info[i].v_samp_factor = 1;
-        }
-    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < height) {
         auto* row = const_cast<JSAMPROW>(samples.data() + info.next_scanline * width * components);
