@@ -109,8 +109,8 @@ TEST(ParsePrivateKey, EcScalarsAndCurves) {
 
     // A short scalar is left-padded: same key as the padded one.
     auto padded = parse_private_key(ec_pkcs8(p256, short_scalar, std::nullopt));
-    ByteBuffer full(1, 0x00);
-    full.insert(full.end(), short_scalar.begin(), short_scalar.end());
+    ByteBuffer full = short_scalar;
+    full.insert(full.begin(), 0x00);
     auto explicit_full = parse_private_key(ec_pkcs8(p256, full, std::nullopt));
     ASSERT_TRUE(padded.has_value());
     ASSERT_TRUE(explicit_full.has_value());
