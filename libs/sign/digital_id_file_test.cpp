@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sign/certificate_texts.hpp"
+#include "sign/private_key.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_certificates.hpp"
 #include "sign/test_openssl.hpp"
@@ -56,6 +57,19 @@ class DigitalIdFiles : public ::testing::Test {
 
     static ByteBuffer file(const char* name) { return testing::read_file_bytes(dir_->file(name)); }
 
+    // The private key `openssl pkcs12 -nodes` prints (re-encoded by openssl,
+    // so compared by the key it holds, not byte for byte).
+    static SigningKey openssl_key(ByteView p12, const std::string& options) {
+        testing::write_file_bytes(dir_->file("read.p12"), p12);
+        testing::run_command("openssl pkcs12 -nodes -nocerts -passin pass:pw -in " +
+                             dir_->file("read.p12") + " " + options +
+                             " 2>/dev/null | openssl pkcs8 -topk8 -nocrypt -outform DER -out " +
+                             dir_->file("read.key"));
+        auto key = parse_private_key(file("read.key"));
+        EXPECT_TRUE(key.has_value());
+        return key ? std::move(*key) : SigningKey{};
+    }
+
     static testing::ScratchDir* dir_;
 };
 
@@ -83,6 +97,8 @@ TEST_F(DigitalIdFiles, OpensslExportsInEveryFormAndTextForm) {
         SCOPED_TRACE(option);
         const ByteBuffer der = export_p12(option);
         ASSERT_FALSE(der.empty());
+        const SigningKey key =
+            openssl_key(der, option.find("-legacy") != std::string::npos ? "-legacy" : "");
         const std::string base64 = base64_of(der);
         const std::string pem = "-----BEGIN PKCS12-----\n" + base64 + "-----END PKCS12-----\n";
         for (const ByteBuffer& form : {der, bytes_of(base64), bytes_of(pem)}) {
@@ -90,6 +106,7 @@ TEST_F(DigitalIdFiles, OpensslExportsInEveryFormAndTextForm) {
             ASSERT_TRUE(id.has_value()) << id.error().message();
             EXPECT_EQ(id->certificate.der, certificate);
             EXPECT_EQ(id->key.public_key, id->certificate.public_key);
+            EXPECT_EQ(id->key.public_key, key.public_key);
             EXPECT_TRUE(std::holds_alternative<private_key::EcP384>(id->key.variant));
             if (option.find("-name") != std::string::npos) {
                 EXPECT_EQ(id->name, std::optional<std::string>("My ID"));
@@ -118,6 +135,7 @@ TEST_F(DigitalIdFiles, RsaKeyAndWrongPassword) {
     auto id = read_digital_id_file(der, "pw");
     ASSERT_TRUE(id.has_value()) << id.error().message();
     EXPECT_TRUE(std::holds_alternative<private_key::Rsa>(id->key.variant));
+    EXPECT_EQ(id->key.public_key, openssl_key(der, "").public_key);
     auto wrong = read_digital_id_file(der, "");
     ASSERT_FALSE(wrong.has_value());
     EXPECT_EQ(wrong.error(), SignError::wrong_password());
