@@ -151,13 +151,21 @@ TEST(Settings, TrustedCertificatesGoToTheEngineAndComeBackAsPem) {
     EXPECT_EQ(written(app)["trusted"],
               Json::array({sign::certificate_pem(a), sign::certificate_pem(b)}));
 
+    // The open tabs' page images are drawn again with the new trust list.
+    App with_tab = default_app();
+    with_tab.tabs.emplace_back().caches.page_images[0] = PageImage{};
+    restore_settings(with_tab, stored.dump());
+    EXPECT_TRUE(with_tab.tabs[0].caches.page_images[0].stale);
+
     // A member that is not an array of strings changes nothing.
     for (const Json& odd : {Json("text"), Json::array({sign::certificate_pem(a), 5})}) {
         App kept = default_app();
         engine::set_trusted_certificates(kept.engine, {b});
+        kept.tabs.emplace_back().caches.page_images[0] = PageImage{};
         restore_settings(kept, Json{{"trusted", odd}}.dump());
         ASSERT_EQ(kept.engine.trusted_certificates->size(), 1u);
         EXPECT_EQ((*kept.engine.trusted_certificates)[0], b);
+        EXPECT_FALSE(kept.tabs[0].caches.page_images[0].stale);
     }
 }
 
