@@ -63,6 +63,14 @@ TEST(SigningAlgorithmIdentifier, RsaCarriesNullEcdsaNone) {
               der_algorithm_identifier("0.4.0.127.0.7.1.1.4.1.6"));
 }
 
+TEST(EncodeExtension, CriticalOnlyWhenTrue) {
+    // keyUsage with digitalSignature: critical TRUE written, FALSE left out.
+    EXPECT_EQ(encode_extension("2.5.29.15", true, hex("03 02 07 80")),
+              hex("30 0e 06 03 55 1d 0f 01 01 ff 04 04 03 02 07 80"));
+    EXPECT_EQ(encode_extension("2.5.29.15", false, hex("03 02 07 80")),
+              hex("30 0b 06 03 55 1d 0f 04 04 03 02 07 80"));
+}
+
 TEST(BuildSelfSignedCertificate, NewIdsPassOurChecksAndOpenssl) {
     const DistinguishedName subject = build_subject_name("Ann Lee", "", "Example", "", "NL");
     struct Case {
