@@ -15,8 +15,6 @@ class StoreKeySigner final : public KeySigner {
 
     SignResult<ByteBuffer> sign_message(DigestAlgorithm algorithm, ByteView message) const override;
 
-    const PublicKey& public_key() const { return public_key_; }
-
   private:
     PublicKey public_key_;
     std::shared_ptr<const StoreCertificate> certificate_;
