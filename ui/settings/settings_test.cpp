@@ -102,12 +102,13 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_EQ(record["ui_scale"].dump(), "1.100000023841858") << "widened from 32 bits";
     EXPECT_EQ(record["combine_zoom"].dump(), "1.2999999523162842");
     EXPECT_EQ(record["fill_text_size"].dump(), "12.5");
-    EXPECT_EQ(record["docking"].dump(),
-              R"({"hidden":[["tools",{"anchor":"canvas","floating":null,"placement":{"Split":"Left"},)"
-              R"("sibling":["canvas","inspector"],"size":{"FixedFirst":272.0},"stack":null}]],)"
-              R"("layout":{"floating":[],"root":{"Split":{"axis":"Horizontal",)"
-              R"("first":{"Tabs":{"active":0,"panels":["canvas"]}},)"
-              R"("second":{"Tabs":{"active":0,"panels":["inspector"]}},"size":{"FixedSecond":330.0}}}}})");
+    EXPECT_EQ(
+        record["docking"].dump(),
+        R"({"hidden":[["tools",{"anchor":"canvas","floating":null,"placement":{"Split":"Left"},)"
+        R"("sibling":["canvas","inspector"],"size":{"FixedFirst":272.0},"stack":null}]],)"
+        R"("layout":{"floating":[],"root":{"Split":{"axis":"Horizontal",)"
+        R"("first":{"Tabs":{"active":0,"panels":["canvas"]}},)"
+        R"("second":{"Tabs":{"active":0,"panels":["inspector"]}},"size":{"FixedSecond":330.0}}}}})");
     EXPECT_EQ(back.docking, app.docking);
     EXPECT_EQ(record["redact_prefs"].dump(), R"({"fill":[0,0,0],"use_code":true})");
     EXPECT_EQ(record["default_zoom"], "150%");
