@@ -176,6 +176,21 @@ TEST(CertificateChain, RefusedIssuers) {
     EXPECT_FALSE(pki.openssl_verifies("Signer", "Root", {"NotCa"}));
 }
 
+TEST(CertificateChain, CrossSignedPairEndsWhereACertificateWouldComeTwice) {
+    Pki pki;
+    pki.make("B", "b", "", kRootExt, "SelfSignedB");
+    const Certificate a = pki.make("A", "a", "SelfSignedB", kRootExt);
+    const Certificate b = pki.make("B", "b", "A", kRootExt, "BByA");
+    const Certificate signer = pki.make("Signer", "signer", "A", kSignerExt);
+    // A and B vouch for each other; the walk stops when A would enter again
+    // instead of running on to the length limit.
+    const Certificate candidates[] = {a, b, signer};
+    const IssuerChain chain = verify_issuer_chain(signer, candidates, std::nullopt);
+    EXPECT_EQ(addresses(chain),
+              (std::vector<const Certificate*>{&signer, &candidates[0], &candidates[1]}));
+    EXPECT_FALSE(chain.verdict.has_value());
+}
+
 TEST(CertificateChain, PathLengthAndVersion1Root) {
     Pki pki;
     const Certificate root = pki.make("Root", "root", "", "");

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace ts::sign {
 namespace {
@@ -62,8 +63,14 @@ ByteBuffer der_sequence(const std::vector<ByteBuffer>& elements) {
 }
 
 ByteBuffer der_set_of(std::vector<ByteBuffer> elements) {
-    // Lexicographic byte order puts a prefix before what extends it.
-    std::stable_sort(elements.begin(), elements.end());
+    // Lexicographic byte order puts a prefix before what extends it. (The
+    // comparison is spelled out: GCC 12 warns falsely on vector's own at -O3.)
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const ByteBuffer& a, const ByteBuffer& b) {
+                         const std::size_t common = std::min(a.size(), b.size());
+                         const int order = common ? std::memcmp(a.data(), b.data(), common) : 0;
+                         return order != 0 ? order < 0 : a.size() < b.size();
+                     });
     return wrap(tag::kSet, elements);
 }
 

@@ -27,12 +27,13 @@ bool ascii_space(std::uint8_t c) {
 }
 
 bool base64_or_space(std::uint8_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/' || c == '=' || ascii_space(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=' || ascii_space(c);
 }
 
 SignResult<ByteBuffer> pem_body(std::string_view text) {
-    if (!base::is_valid_utf8(text)) return std::unexpected(pkcs12_error("PEM file is not valid text"));
+    if (!base::is_valid_utf8(text))
+        return std::unexpected(pkcs12_error("PEM file is not valid text"));
     const std::size_t begin = text.find("-----BEGIN ");
     if (begin == std::string_view::npos) {
         return std::unexpected(pkcs12_error("PEM file has no BEGIN marker"));
@@ -44,7 +45,8 @@ SignResult<ByteBuffer> pem_body(std::string_view text) {
         return std::unexpected(pkcs12_error("PEM file has no END marker"));
     }
     const std::string_view body = text.substr(body_start, end - body_start);
-    if (std::ranges::all_of(body, [](char c) { return ascii_space(static_cast<std::uint8_t>(c)); })) {
+    if (std::ranges::all_of(body,
+                            [](char c) { return ascii_space(static_cast<std::uint8_t>(c)); })) {
         return std::unexpected(pkcs12_error("PEM file has an empty body"));
     }
     return decode_digital_id_text(byte_view(body));
@@ -162,9 +164,9 @@ SignResult<BagAttributes> bag_attributes(const DerElement& set) {
         const DerElement& value = (*values)[0];
         if (*oid == kLocalKeyIdOid) {
             auto id = read_octet_string(value, "local key id");
-            found.local_key_id = id ? std::optional<ByteBuffer>(ByteBuffer(id->bytes().begin(),
-                                                                           id->bytes().end()))
-                                    : std::nullopt;
+            found.local_key_id =
+                id ? std::optional<ByteBuffer>(ByteBuffer(id->bytes().begin(), id->bytes().end()))
+                   : std::nullopt;
         } else if (*oid == kFriendlyNameOid) {
             found.friendly_name = read_directory_string(value);
         }
@@ -187,49 +189,53 @@ SignResult<std::optional<ByteBuffer>> cert_bag_value(const DerElement& content) 
 }
 
 SignResult<DigitalId> choose_identity(const std::vector<SafeBagEntry>& entries) {
-    const auto key_entry = std::ranges::find(entries, SafeBagEntry::Kind::PrivateKey,
-                                             &SafeBagEntry::kind);
+    const auto key_entry =
+        std::ranges::find(entries, SafeBagEntry::Kind::PrivateKey, &SafeBagEntry::kind);
     if (key_entry == entries.end()) return std::unexpected(pkcs12_error("no private key"));
     auto key = parse_private_key(key_entry->encoding.view());
     if (!key) return std::unexpected(key.error());
 
-    std::vector<std::pair<const SafeBagEntry*, Certificate>> certificates;
-    for (const SafeBagEntry& entry : entries) {
-        if (entry.kind != SafeBagEntry::Kind::Certificate) continue;
-        if (auto parsed = parse_certificate(entry.encoding.view())) {
-            certificates.emplace_back(&entry, std::move(*parsed));
-        }
-    }
+    std::vector<ItemCertificate> certificates = certificates_of_items(entries);
     auto chosen = certificates.end();
     if (key_entry->local_key_id) {
         chosen = std::ranges::find_if(certificates, [&](const auto& item) {
-            return item.first->local_key_id == key_entry->local_key_id;
+            return item.entry->local_key_id == key_entry->local_key_id;
         });
     }
     if (chosen == certificates.end()) {
         chosen = std::ranges::find_if(certificates, [&](const auto& item) {
-            return item.second.public_key == key->public_key;
+            return item.certificate.public_key == key->public_key;
         });
     }
     if (chosen == certificates.end()) {
         return std::unexpected(pkcs12_error("no certificate for the private key"));
     }
-    if (chosen->second.public_key != key->public_key) {
+    if (chosen->certificate.public_key != key->public_key) {
         return std::unexpected(pkcs12_error("the certificate does not match the private key"));
     }
-    DigitalId id{std::move(*key), chosen->second, {}, key_entry->friendly_name};
-    if (!id.name) id.name = chosen->first->friendly_name;
+    DigitalId id{std::move(*key), chosen->certificate, {}, key_entry->friendly_name};
+    if (!id.name) id.name = chosen->entry->friendly_name;
     for (auto it = certificates.begin(); it != certificates.end(); ++it) {
-        if (it != chosen) id.chain.push_back(std::move(it->second));
+        if (it != chosen) id.chain.push_back(std::move(it->certificate));
     }
     return id;
 }
 
 }  // namespace
 
+std::vector<ItemCertificate> certificates_of_items(const std::vector<SafeBagEntry>& items) {
+    std::vector<ItemCertificate> certificates;
+    for (const SafeBagEntry& entry : items) {
+        if (entry.kind != SafeBagEntry::Kind::Certificate) continue;
+        if (auto parsed = parse_certificate(entry.encoding.view())) {
+            certificates.push_back({std::move(*parsed), &entry});
+        }
+    }
+    return certificates;
+}
+
 SignResult<void> read_safe_contents(ByteView bytes, std::string_view password,
-                                    std::vector<SafeBagEntry>& entries,
-                                    std::uint64_t& kdf_budget) {
+                                    std::vector<SafeBagEntry>& entries, std::uint64_t& kdf_budget) {
     auto contents = read_der(bytes, true);
     if (!contents) return std::unexpected(contents.error());
     auto bags = der_children(*contents);
@@ -260,7 +266,8 @@ SignResult<void> read_safe_contents(ByteView bytes, std::string_view password,
             if (info->size() != 2) return std::unexpected(pkcs12_error("EncryptedPrivateKeyInfo"));
             auto encrypted = read_octet_string((*info)[1], "encrypted private key");
             if (!encrypted) return std::unexpected(encrypted.error());
-            auto plain = decrypt_pkcs12_content((*info)[0], password, encrypted->bytes(), kdf_budget);
+            auto plain =
+                decrypt_pkcs12_content((*info)[0], password, encrypted->bytes(), kdf_budget);
             if (!plain) return std::unexpected(plain.error());
             keep(SafeBagEntry::Kind::PrivateKey, *plain);
             OPENSSL_cleanse(plain->data(), plain->size());

@@ -20,14 +20,22 @@ struct SafeBagEntry {
     std::optional<std::string> friendly_name;
 };
 
+// A certificate parsed from a bag, with the bag it came from.
+struct ItemCertificate {
+    Certificate certificate;
+    const SafeBagEntry* entry;
+};
+
+// The certificate entries that parse, in entry order; the others are skipped.
+std::vector<ItemCertificate> certificates_of_items(const std::vector<SafeBagEntry>& items);
+
 // The MAC is checked before any bag is read; all derivations of one file
 // share a budget of derivation rounds.
 SignResult<DigitalId> read_digital_id_file(ByteView file, std::string_view password);
 
 // Appends the kept bags of one SafeContents to `entries`.
 SignResult<void> read_safe_contents(ByteView bytes, std::string_view password,
-                                    std::vector<SafeBagEntry>& entries,
-                                    std::uint64_t& kdf_budget);
+                                    std::vector<SafeBagEntry>& entries, std::uint64_t& kdf_budget);
 
 // Standard Base64 with canonical padding, ASCII whitespace removed first.
 SignResult<ByteBuffer> decode_digital_id_text(ByteView text);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "sign/certificate_texts.hpp"
+#include "sign/private_key.hpp"
 #include "sign/test_bytes.hpp"
+#include "sign/test_certificates.hpp"
 #include "sign/test_openssl.hpp"
 
 namespace ts::sign {
@@ -18,10 +21,12 @@ class DigitalIdFiles : public ::testing::Test {
         dir_ = new testing::ScratchDir();
         const auto f = [](const char* name) { return dir_->file(name); };
         testing::run_command(
-            "cd " + f("") + " && "
+            "cd " + f("") +
+            " && "
             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key "
             "-out ca.pem -subj /CN=CA -days 30 2>/dev/null && "
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout other.key "
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout "
+            "other.key "
             "-out other.pem -subj /CN=Other -days 30 2>/dev/null && "
             "openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:P-384 -nodes -keyout id.key "
             "-out id.csr -subj /CN=Signer 2>/dev/null && "
@@ -52,6 +57,19 @@ class DigitalIdFiles : public ::testing::Test {
 
     static ByteBuffer file(const char* name) { return testing::read_file_bytes(dir_->file(name)); }
 
+    // The private key `openssl pkcs12 -nodes` prints (re-encoded by openssl,
+    // so compared by the key it holds, not byte for byte).
+    static SigningKey openssl_key(ByteView p12, const std::string& options) {
+        testing::write_file_bytes(dir_->file("read.p12"), p12);
+        testing::run_command("openssl pkcs12 -nodes -nocerts -passin pass:pw -in " +
+                             dir_->file("read.p12") + " " + options +
+                             " 2>/dev/null | openssl pkcs8 -topk8 -nocrypt -outform DER -out " +
+                             dir_->file("read.key"));
+        auto key = parse_private_key(file("read.key"));
+        EXPECT_TRUE(key.has_value());
+        return key ? std::move(*key) : SigningKey{};
+    }
+
     static testing::ScratchDir* dir_;
 };
 
@@ -79,6 +97,8 @@ TEST_F(DigitalIdFiles, OpensslExportsInEveryFormAndTextForm) {
         SCOPED_TRACE(option);
         const ByteBuffer der = export_p12(option);
         ASSERT_FALSE(der.empty());
+        const SigningKey key =
+            openssl_key(der, option.find("-legacy") != std::string::npos ? "-legacy" : "");
         const std::string base64 = base64_of(der);
         const std::string pem = "-----BEGIN PKCS12-----\n" + base64 + "-----END PKCS12-----\n";
         for (const ByteBuffer& form : {der, bytes_of(base64), bytes_of(pem)}) {
@@ -86,6 +106,7 @@ TEST_F(DigitalIdFiles, OpensslExportsInEveryFormAndTextForm) {
             ASSERT_TRUE(id.has_value()) << id.error().message();
             EXPECT_EQ(id->certificate.der, certificate);
             EXPECT_EQ(id->key.public_key, id->certificate.public_key);
+            EXPECT_EQ(id->key.public_key, key.public_key);
             EXPECT_TRUE(std::holds_alternative<private_key::EcP384>(id->key.variant));
             if (option.find("-name") != std::string::npos) {
                 EXPECT_EQ(id->name, std::optional<std::string>("My ID"));
@@ -114,6 +135,7 @@ TEST_F(DigitalIdFiles, RsaKeyAndWrongPassword) {
     auto id = read_digital_id_file(der, "pw");
     ASSERT_TRUE(id.has_value()) << id.error().message();
     EXPECT_TRUE(std::holds_alternative<private_key::Rsa>(id->key.variant));
+    EXPECT_EQ(id->key.public_key, openssl_key(der, "").public_key);
     auto wrong = read_digital_id_file(der, "");
     ASSERT_FALSE(wrong.has_value());
     EXPECT_EQ(wrong.error(), SignError::wrong_password());
@@ -138,8 +160,33 @@ TEST_F(DigitalIdFiles, DamagedFilesFailCleanly) {
         ByteBuffer flipped = der;
         flipped[at] ^= 0x5a;
         auto id = read_digital_id_file(flipped, "pw");
-        if (id) EXPECT_EQ(id->certificate.der, certificate) << at;
+        if (id) {
+            EXPECT_EQ(id->certificate.der, certificate) << at;
+        }
     }
+}
+
+TEST(CertificatesOfItems, ParsedCertificatesInEntryOrderWithTheirEntries) {
+    const auto certificate_der = [](std::string_view name) {
+        testing::CertificateParts parts;
+        parts.subject = testing::name_der({{"2.5.4.3", std::string(name)}});
+        return parts.der();
+    };
+    using Kind = SafeBagEntry::Kind;
+    const std::vector<SafeBagEntry> items = {
+        {Kind::Certificate, SecretBytes(certificate_der("First")), std::nullopt, "a"},
+        // A key entry is ignored even when its bytes are a certificate.
+        {Kind::PrivateKey, SecretBytes(certificate_der("Key")), std::nullopt, std::nullopt},
+        {Kind::Certificate, SecretBytes(bytes_of("broken")), std::nullopt, std::nullopt},
+        {Kind::Certificate, SecretBytes(certificate_der("Second")), std::nullopt, "b"},
+    };
+    const std::vector<ItemCertificate> certificates = certificates_of_items(items);
+    ASSERT_EQ(certificates.size(), 2u);
+    EXPECT_EQ(certificate_common_name(certificates[0].certificate.subject), "First");
+    EXPECT_EQ(certificates[0].entry, &items[0]);
+    EXPECT_EQ(certificate_common_name(certificates[1].certificate.subject), "Second");
+    EXPECT_EQ(certificates[1].entry, &items[3]);
+    EXPECT_TRUE(certificates_of_items({}).empty());
 }
 
 TEST(DigitalIdText, FormsAndFaults) {
@@ -150,10 +197,13 @@ TEST(DigitalIdText, FormsAndFaults) {
     const Case cases[] = {
         {"", "malformed data: PKCS #12: not a PKCS #12 file: truncated DER"},
         {" \n\t", "malformed data: PKCS #12: not a PKCS #12 file: truncated DER"},
-        {"-----BEGIN X-----\n-----END X-----\n", "malformed data: PKCS #12: PEM file has an empty body"},
+        {"-----BEGIN X-----\n-----END X-----\n",
+         "malformed data: PKCS #12: PEM file has an empty body"},
         {"-----BEGIN X-----\nMAA=\n", "malformed data: PKCS #12: PEM file has no END marker"},
-        {"-----BEGINX-----\nMAA=\n-----END X-----", "malformed data: PKCS #12: PEM file has no BEGIN marker"},
-        {"-----BEGIN \xff-----\nMAA=\n-----END X-----", "malformed data: PKCS #12: PEM file is not valid text"},
+        {"-----BEGINX-----\nMAA=\n-----END X-----",
+         "malformed data: PKCS #12: PEM file has no BEGIN marker"},
+        {"-----BEGIN \xff-----\nMAA=\n-----END X-----",
+         "malformed data: PKCS #12: PEM file is not valid text"},
         {"MAA", "malformed data: PKCS #12: base64: Invalid padding"},
         {"MAB=", "malformed data: PKCS #12: base64: Invalid last symbol 66, offset 2."},
         {"M", "malformed data: PKCS #12: base64: Invalid input length: 1"},

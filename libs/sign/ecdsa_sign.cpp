@@ -7,6 +7,7 @@
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/obj_mac.h>
+#include <openssl/params.h>
 
 #include <algorithm>
 #include <array>
@@ -29,17 +30,35 @@ using Owned = std::unique_ptr<T, Free>;
 
 constexpr std::size_t kMaxSize = 48;
 
-// HMAC with the curve's own hash; `out` receives exactly the hash length.
-bool hmac(const char* hash, ByteView key, std::initializer_list<ByteView> parts,
-          std::uint8_t* out, std::size_t out_size) {
-    ByteBuffer data;
-    for (ByteView part : parts) data.insert(data.end(), part.begin(), part.end());
+struct MacContextFree {
+    void operator()(EVP_MAC_CTX* p) const { EVP_MAC_CTX_free(p); }
+};
+using MacContext = std::unique_ptr<EVP_MAC_CTX, MacContextFree>;
+
+// One HMAC context with the curve's own hash, re-keyed for each step: the
+// generator runs about seven HMACs per signature, and fetching the MAC and
+// its digest anew for each would cost more than the point multiplication.
+MacContext hmac_context(const char* hash) {
+    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    if (mac == nullptr) return nullptr;
+    MacContext ctx(EVP_MAC_CTX_new(mac));
+    if (!ctx) return nullptr;
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string("digest", const_cast<char*>(hash), 0),
+        OSSL_PARAM_construct_end()};
+    if (EVP_MAC_CTX_set_params(ctx.get(), params) != 1) return nullptr;
+    return ctx;
+}
+
+// HMAC of the parts under `key`; `out` receives exactly the hash length.
+bool hmac(EVP_MAC_CTX* ctx, ByteView key, std::initializer_list<ByteView> parts, std::uint8_t* out,
+          std::size_t out_size) {
+    if (ctx == nullptr || EVP_MAC_init(ctx, key.data(), key.size(), nullptr) != 1) return false;
+    for (ByteView part : parts) {
+        if (EVP_MAC_update(ctx, part.data(), part.size()) != 1) return false;
+    }
     std::size_t written = 0;
-    bool ok = EVP_Q_mac(nullptr, "HMAC", nullptr, hash, nullptr, key.data(), key.size(),
-                        data.data(), data.size(), out, out_size, &written) != nullptr &&
-              written == out_size;
-    OPENSSL_cleanse(data.data(), data.size());
-    return ok;
+    return EVP_MAC_final(ctx, out, &written, out_size) == 1 && written == out_size;
 }
 
 // 1 when a < b for equal-length big-endian values, without branching on them.
@@ -68,15 +87,15 @@ unsigned constant_time_nonzero(ByteView a) {
 class NonceGenerator {
   public:
     NonceGenerator(const char* hash, std::size_t size, ByteView x, ByteView h1)
-        : hash_(hash), size_(size) {
+        : mac_(hmac_context(hash)), size_(size) {
         v_.fill(0x01);
         k_.fill(0x00);
         const std::uint8_t zero = 0x00;
         const std::uint8_t one = 0x01;
-        ok_ = hmac(hash_, key(), {v(), ByteView(&zero, 1), x, h1}, k_.data(), size_) &&
-              hmac(hash_, key(), {v()}, v_.data(), size_) &&
-              hmac(hash_, key(), {v(), ByteView(&one, 1), x, h1}, k_.data(), size_) &&
-              hmac(hash_, key(), {v()}, v_.data(), size_);
+        ok_ = hmac(mac_.get(), key(), {v(), ByteView(&zero, 1), x, h1}, k_.data(), size_) &&
+              hmac(mac_.get(), key(), {v()}, v_.data(), size_) &&
+              hmac(mac_.get(), key(), {v(), ByteView(&one, 1), x, h1}, k_.data(), size_) &&
+              hmac(mac_.get(), key(), {v()}, v_.data(), size_);
     }
     ~NonceGenerator() {
         OPENSSL_cleanse(v_.data(), v_.size());
@@ -88,11 +107,11 @@ class NonceGenerator {
         if (!ok_) return false;
         if (drawn_) {
             const std::uint8_t zero = 0x00;
-            ok_ = hmac(hash_, key(), {v(), ByteView(&zero, 1)}, k_.data(), size_) &&
-                  hmac(hash_, key(), {v()}, v_.data(), size_);
+            ok_ = hmac(mac_.get(), key(), {v(), ByteView(&zero, 1)}, k_.data(), size_) &&
+                  hmac(mac_.get(), key(), {v()}, v_.data(), size_);
         }
         drawn_ = true;
-        ok_ = ok_ && hmac(hash_, key(), {v()}, v_.data(), size_);
+        ok_ = ok_ && hmac(mac_.get(), key(), {v()}, v_.data(), size_);
         if (ok_) std::copy_n(v_.data(), size_, out);
         return ok_;
     }
@@ -101,13 +120,27 @@ class NonceGenerator {
     ByteView key() const { return ByteView(k_.data(), size_); }
     ByteView v() const { return ByteView(v_.data(), size_); }
 
-    const char* hash_;
+    MacContext mac_;
     std::size_t size_;
     std::array<std::uint8_t, kMaxSize> v_{};
     std::array<std::uint8_t, kMaxSize> k_{};
     bool ok_ = false;
     bool drawn_ = false;
 };
+
+// The curve's group, made once: it is only read by the signing calls, and
+// making it costs about as much as the point multiplication.
+const EC_GROUP* curve_group(bool p256) {
+    static const Owned<EC_GROUP> p256_group(EC_GROUP_new_by_curve_name(NID_X9_62_prime256v1));
+    static const Owned<EC_GROUP> p384_group(EC_GROUP_new_by_curve_name(NID_secp384r1));
+    return p256 ? p256_group.get() : p384_group.get();
+}
+
+// The group's own Montgomery form of the order, so that the inversion does
+// not set one up for each signature; it is only read.
+BN_MONT_CTX* order_montgomery(const EC_GROUP* group) {
+    return const_cast<BN_MONT_CTX*>(EC_GROUP_get_mont_data(group));
+}
 
 BIGNUM* secret_bn(ByteView bytes) {
     BIGNUM* bn = BN_secure_new();
@@ -134,10 +167,10 @@ SignResult<ByteBuffer> ecdsa_sign_deterministic(key::Curve curve, ByteView scala
     if (curve != key::Curve::P256 && curve != key::Curve::P384) {
         return std::unexpected(SignError::unsupported("deterministic ECDSA on this curve"));
     }
-    Owned<EC_GROUP> group(EC_GROUP_new_by_curve_name(p256 ? NID_X9_62_prime256v1 : NID_secp384r1));
+    const EC_GROUP* group = curve_group(p256);
     Owned<BN_CTX> ctx(BN_CTX_secure_new());
     if (!group || !ctx || scalar.size() != size) return failed();
-    const BIGNUM* order = EC_GROUP_get0_order(group.get());
+    const BIGNUM* order = EC_GROUP_get0_order(group);
     std::array<std::uint8_t, kMaxSize> n_bytes{};
     if (BN_bn2binpad(order, n_bytes.data(), static_cast<int>(size)) != static_cast<int>(size)) {
         return failed();
@@ -163,7 +196,7 @@ SignResult<ByteBuffer> ecdsa_sign_deterministic(key::Curve curve, ByteView scala
     Owned<BIGNUM> n_minus_2(BN_dup(order));
     Owned<BIGNUM> r(BN_new());
     Owned<BIGNUM> s(BN_secure_new());
-    Owned<EC_POINT> point(EC_POINT_new(group.get()));
+    Owned<EC_POINT> point(EC_POINT_new(group));
     if (!x || !k || !k_inverse || !n_minus_2 || !r || !s || !point ||
         BN_sub_word(n_minus_2.get(), 2) != 1) {
         return failed();
@@ -182,16 +215,15 @@ SignResult<ByteBuffer> ecdsa_sign_deterministic(key::Curve curve, ByteView scala
         const ByteView t(candidate.data(), size);
         if (!(constant_time_nonzero(t) & constant_time_less(t, n_view))) continue;
         if (BN_bin2bn(candidate.data(), static_cast<int>(size), k.get()) == nullptr ||
-            EC_POINT_mul(group.get(), point.get(), k.get(), nullptr, nullptr, ctx.get()) != 1 ||
-            EC_POINT_get_affine_coordinates(group.get(), point.get(), r.get(), nullptr,
-                                            ctx.get()) != 1 ||
+            EC_POINT_mul(group, point.get(), k.get(), nullptr, nullptr, ctx.get()) != 1 ||
+            EC_POINT_get_affine_coordinates(group, point.get(), r.get(), nullptr, ctx.get()) != 1 ||
             BN_nnmod(r.get(), r.get(), order, ctx.get()) != 1) {
             break;
         }
         if (BN_is_zero(r.get())) continue;
         // k^-1 = k^(n-2) mod n (Fermat), then s = k^-1 (z + r x) mod n.
         if (BN_mod_exp_mont_consttime(k_inverse.get(), k.get(), n_minus_2.get(), order, ctx.get(),
-                                      nullptr) != 1 ||
+                                      order_montgomery(group)) != 1 ||
             BN_mod_mul(s.get(), r.get(), x.get(), order, ctx.get()) != 1 ||
             BN_mod_add(s.get(), s.get(), z.get(), order, ctx.get()) != 1 ||
             BN_mod_mul(s.get(), s.get(), k_inverse.get(), order, ctx.get()) != 1) {

@@ -95,6 +95,39 @@ TEST(ParsePrivateKey, RefusedKeys) {
     }
 }
 
+// A PKCS#8 RSA key of the given RSAPrivateKey INTEGER magnitudes.
+ByteBuffer rsa_pkcs8(const std::vector<ByteBuffer>& integers) {
+    std::vector<ByteBuffer> rsa;
+    for (const ByteBuffer& value : integers) rsa.push_back(der_integer(value));
+    return der_sequence({der_tlv(tag::kInteger, ByteBuffer{0}),
+                         der_algorithm_identifier(kRsaEncryptionOid, ByteView(hex("05 00"))),
+                         der_tlv(tag::kOctetString, der_sequence(rsa))});
+}
+
+TEST(ParsePrivateKey, RsaSizesAndEncodingsOutsideTheOffer) {
+    // OpenSSL reads the integers without checking them, so sizes can be
+    // tried without making such keys.
+    ByteBuffer big(8200 / 8, 0xC3);
+    ByteBuffer small(2040 / 8, 0xC3);
+    const ByteBuffer one = hex("01");
+    const ByteBuffer e = hex("01 00 01");
+    struct Case {
+        ByteBuffer pkcs8;
+        std::string error;
+    };
+    const Case cases[] = {
+        {rsa_pkcs8({{}, big, e, big, one, one, one, one, one}), "RSA private key: TooLarge"},
+        {rsa_pkcs8({{}, small, e, small, one, one, one, one, one}), "RSA private key: TooSmall"},
+        {rsa_pkcs8({{}, big, e}), "RSA private key: InvalidEncoding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        auto key = parse_private_key(c.pkcs8);
+        ASSERT_FALSE(key.has_value());
+        EXPECT_EQ(key.error(), SignError::malformed(c.error));
+    }
+}
+
 TEST(ParsePrivateKey, EcScalarsAndCurves) {
     const std::string_view p256 = "1.2.840.10045.3.1.7";
     ByteBuffer short_scalar(31, 0x11);
@@ -109,8 +142,8 @@ TEST(ParsePrivateKey, EcScalarsAndCurves) {
 
     // A short scalar is left-padded: same key as the padded one.
     auto padded = parse_private_key(ec_pkcs8(p256, short_scalar, std::nullopt));
-    ByteBuffer full(1, 0x00);
-    full.insert(full.end(), short_scalar.begin(), short_scalar.end());
+    ByteBuffer full = short_scalar;
+    full.insert(full.begin(), 0x00);
     auto explicit_full = parse_private_key(ec_pkcs8(p256, full, std::nullopt));
     ASSERT_TRUE(padded.has_value());
     ASSERT_TRUE(explicit_full.has_value());
@@ -135,7 +168,8 @@ TEST(ParsePrivateKey, DamagedInputFailsCleanly) {
     ByteBuffer trailing = made.pkcs8;
     trailing.push_back(0);
     EXPECT_FALSE(parse_private_key(trailing).has_value());
-    EXPECT_EQ(parse_private_key(hex("30 03 02 01 00")).error(), SignError::malformed("PrivateKeyInfo"));
+    EXPECT_EQ(parse_private_key(hex("30 03 02 01 00")).error(),
+              SignError::malformed("PrivateKeyInfo"));
 }
 
 TEST(GenerateKeys, NewKeysReadBackAndOnlyOfferedSizes) {
@@ -149,8 +183,8 @@ TEST(GenerateKeys, NewKeysReadBackAndOnlyOfferedSizes) {
 
     // openssl reads our PKCS#8 and derives the same public key.
     testing::ScratchDir dir;
-    testing::write_file_bytes(dir.file("key.der"), ByteBuffer(ec->pkcs8_der.view().begin(),
-                                                              ec->pkcs8_der.view().end()));
+    testing::write_file_bytes(dir.file("key.der"),
+                              ByteBuffer(ec->pkcs8_der.view().begin(), ec->pkcs8_der.view().end()));
     testing::run_command("openssl pkey -inform DER -in " + dir.file("key.der") +
                          " -pubout -outform DER -out " + dir.file("pub.der"));
     EXPECT_EQ(testing::read_file_bytes(dir.file("pub.der")),

@@ -21,10 +21,21 @@ TEST(BuildSubjectName, TrimsOrdersAndSkips) {
     };
     const Case cases[] = {
         {"  Ann Lee ", "", "   ", "", " de ", {{"2.5.4.6", "DE"}, {"2.5.4.3", "Ann Lee"}}},
-        {"Ann", "", "", "ann@example.org", "Netherlands",
+        {"Ann",
+         "",
+         "",
+         "ann@example.org",
+         "Netherlands",
          {{"2.5.4.3", "Ann"}, {"1.2.840.113549.1.9.1", "ann@example.org"}}},
-        {"Ann", "Unit", "Org", "a@b", "nl",
-         {{"2.5.4.6", "NL"}, {"2.5.4.10", "Org"}, {"2.5.4.11", "Unit"}, {"2.5.4.3", "Ann"},
+        {"Ann",
+         "Unit",
+         "Org",
+         "a@b",
+         "nl",
+         {{"2.5.4.6", "NL"},
+          {"2.5.4.10", "Org"},
+          {"2.5.4.11", "Unit"},
+          {"2.5.4.3", "Ann"},
           {"1.2.840.113549.1.9.1", "a@b"}}},
         {"", "", "", "", "", {}},
     };
@@ -61,6 +72,14 @@ TEST(SigningAlgorithmIdentifier, RsaCarriesNullEcdsaNone) {
               der_algorithm_identifier("1.2.840.10045.4.3.2"));
     EXPECT_EQ(signing_algorithm_identifier(*ec, DigestAlgorithm::Ripemd160),
               der_algorithm_identifier("0.4.0.127.0.7.1.1.4.1.6"));
+}
+
+TEST(EncodeExtension, CriticalOnlyWhenTrue) {
+    // keyUsage with digitalSignature: critical TRUE written, FALSE left out.
+    EXPECT_EQ(encode_extension("2.5.29.15", true, hex("03 02 07 80")),
+              hex("30 0e 06 03 55 1d 0f 01 01 ff 04 04 03 02 07 80"));
+    EXPECT_EQ(encode_extension("2.5.29.15", false, hex("03 02 07 80")),
+              hex("30 0b 06 03 55 1d 0f 04 04 03 02 07 80"));
 }
 
 TEST(BuildSelfSignedCertificate, NewIdsPassOurChecksAndOpenssl) {
@@ -113,9 +132,9 @@ TEST(BuildSelfSignedCertificate, NewIdsPassOurChecksAndOpenssl) {
 TEST(BuildSelfSignedCertificate, LeapYearEndKeepsTheDay) {
     auto key = generate_ec_key();
     ASSERT_TRUE(key.has_value());
-    auto certificate = build_self_signed_certificate(build_subject_name("A", "", "", "", ""),
-                                                     *key, UtcDateTime{2024, 2, 29, 0, 0, 0}, 4,
-                                                     hex("00 01"));
+    auto certificate =
+        build_self_signed_certificate(build_subject_name("A", "", "", "", ""), *key,
+                                      UtcDateTime{2024, 2, 29, 0, 0, 0}, 4, hex("00 01"));
     ASSERT_TRUE(certificate.has_value());
     EXPECT_EQ(certificate->not_after, (UtcDateTime{2028, 2, 29, 0, 0, 0}));
     EXPECT_EQ(certificate->serial, hex("01"));

@@ -102,12 +102,13 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_EQ(record["ui_scale"].dump(), "1.100000023841858") << "widened from 32 bits";
     EXPECT_EQ(record["combine_zoom"].dump(), "1.2999999523162842");
     EXPECT_EQ(record["fill_text_size"].dump(), "12.5");
-    EXPECT_EQ(record["docking"].dump(),
-              R"({"hidden":[["tools",{"anchor":"canvas","floating":null,"placement":{"Split":"Left"},)"
-              R"("sibling":["canvas","inspector"],"size":{"FixedFirst":272.0},"stack":null}]],)"
-              R"("layout":{"floating":[],"root":{"Split":{"axis":"Horizontal",)"
-              R"("first":{"Tabs":{"active":0,"panels":["canvas"]}},)"
-              R"("second":{"Tabs":{"active":0,"panels":["inspector"]}},"size":{"FixedSecond":330.0}}}}})");
+    EXPECT_EQ(
+        record["docking"].dump(),
+        R"({"hidden":[["tools",{"anchor":"canvas","floating":null,"placement":{"Split":"Left"},)"
+        R"("sibling":["canvas","inspector"],"size":{"FixedFirst":272.0},"stack":null}]],)"
+        R"("layout":{"floating":[],"root":{"Split":{"axis":"Horizontal",)"
+        R"("first":{"Tabs":{"active":0,"panels":["canvas"]}},)"
+        R"("second":{"Tabs":{"active":0,"panels":["inspector"]}},"size":{"FixedSecond":330.0}}}}})");
     EXPECT_EQ(back.docking, app.docking);
     EXPECT_EQ(record["redact_prefs"].dump(), R"({"fill":[0,0,0],"use_code":true})");
     EXPECT_EQ(record["default_zoom"], "150%");
@@ -151,13 +152,21 @@ TEST(Settings, TrustedCertificatesGoToTheEngineAndComeBackAsPem) {
     EXPECT_EQ(written(app)["trusted"],
               Json::array({sign::certificate_pem(a), sign::certificate_pem(b)}));
 
+    // The open tabs' page images are drawn again with the new trust list.
+    App with_tab = default_app();
+    with_tab.tabs.emplace_back().caches.page_images[0] = PageImage{};
+    restore_settings(with_tab, stored.dump());
+    EXPECT_TRUE(with_tab.tabs[0].caches.page_images[0].stale);
+
     // A member that is not an array of strings changes nothing.
     for (const Json& odd : {Json("text"), Json::array({sign::certificate_pem(a), 5})}) {
         App kept = default_app();
         engine::set_trusted_certificates(kept.engine, {b});
+        kept.tabs.emplace_back().caches.page_images[0] = PageImage{};
         restore_settings(kept, Json{{"trusted", odd}}.dump());
         ASSERT_EQ(kept.engine.trusted_certificates->size(), 1u);
         EXPECT_EQ((*kept.engine.trusted_certificates)[0], b);
+        EXPECT_FALSE(kept.tabs[0].caches.page_images[0].stale);
     }
 }
 
