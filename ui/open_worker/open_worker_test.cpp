@@ -235,6 +235,11 @@ TEST(OpenWorker, ASlowOpenDoesNotHoldBackTheFilesNamedAfterIt) {
     ASSERT_EQ(app.tabs.size(), 2u);
     EXPECT_EQ(testing::active_file_name(app), "normal.pdf")
         << "the file named last stays shown when an earlier one opens after it";
+    const engine::Session* first = tab_session(app, 0);
+    const engine::Session* second = tab_session(app, 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->file_name, "slow.pdf") << "the tabs keep the order the files were named in";
+    EXPECT_EQ(second->file_name, "normal.pdf");
 }
 
 // 400,000 text fields in one flat /Fields array: the engine takes about a
@@ -274,8 +279,7 @@ TEST(OpenWorker, QuittingDuringASlowOpenEndsPromptly) {
     const auto quit = std::chrono::steady_clock::now();
     app.reset();
     // The open ends within milliseconds; the bound is for a loaded machine.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count(),
-              2.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count(), 2.0);
     // The worker's stop cancelled it: it answered cancelled, not with a
     // document opened after all.
     OpenMessage message = reply.get();
