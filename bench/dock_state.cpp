@@ -1,11 +1,16 @@
 // The docking bookkeeping of every frame: validate_dock_layout and the two
 // set_panel_open calls that follow the panel flags, on the default state and
-// on the largest valid one (8,191 nodes, 64 deep, both side panes hidden).
+// on the largest valid one (8,191 nodes, 64 deep, both side panes hidden:
+// with the document view always shown, two is the most hidden pairs a valid
+// state holds).
 #include "ui/docking/dock_state.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <utility>
+#include <variant>
 
 #include "dock/validate.hpp"
 
@@ -50,13 +55,26 @@ DockState largest_state() {
     for (auto it = sizes.rbegin(); it != sizes.rend(); ++it)
         node = split(balanced(*it), std::move(node));
     DockState state{ts::dock::Layout{std::move(node), {}}, {}};
-    // Both return beside a panel that is gone, which the check accepts.
-    const ts::dock::DockPlacement left{ts::dock::DockPlacement::Split{ts::dock::DockZone::Left}};
-    state.hidden.emplace_back(PanelId::Tools,
-                              ts::dock::Location{{}, PanelId::Inspector, left, {}, {}, {}});
-    state.hidden.emplace_back(PanelId::Inspector,
-                              ts::dock::Location{{}, PanelId::Tools, left, {}, {}, {}});
+    // Both return as floating windows of their own: the check restores each
+    // into a full copy of the tree and validates it, the costliest return a
+    // valid state of this tree allows (a docked return beside the document
+    // view would split it below the depth limit).
+    const ts::dock::DockPlacement tab{ts::dock::DockPlacement::Tab{}};
+    for (const PanelId panel : {PanelId::Tools, PanelId::Inspector}) {
+        const float x = panel == PanelId::Tools ? 0.0f : 400.0f;
+        state.hidden.emplace_back(
+            panel, ts::dock::Location{ts::dock::DockRect{x, 0, 300, 500}, {}, tab, {}, {}, {}});
+    }
     return state;
+}
+
+// Nodes and depth of a tree, reported beside the figures.
+std::pair<std::size_t, std::size_t> tree_size(const DockNode& node) {
+    const auto* split = std::get_if<DockNode::Split>(&node.value);
+    if (!split) return {1, 1};
+    const auto [first_nodes, first_depth] = tree_size(*split->first);
+    const auto [second_nodes, second_depth] = tree_size(*split->second);
+    return {first_nodes + second_nodes + 1, std::max(first_depth, second_depth) + 1};
 }
 
 void frame_bookkeeping(benchmark::State& bench, DockState state, bool shown) {
@@ -72,6 +90,10 @@ void frame_bookkeeping(benchmark::State& bench, DockState state, bool shown) {
         benchmark::DoNotOptimize(tools);
         benchmark::DoNotOptimize(inspector);
     }
+    const auto [nodes, depth] = tree_size(*state.layout.root);
+    bench.counters["nodes"] = static_cast<double>(nodes);
+    bench.counters["depth"] = static_cast<double>(depth);
+    bench.counters["hidden"] = static_cast<double>(state.hidden.size());
 }
 
 void BM_DefaultState(benchmark::State& bench) {

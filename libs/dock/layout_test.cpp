@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "dock/location.hpp"
 #include "dock/tree.hpp"
@@ -116,19 +119,27 @@ TEST(DockValidate, NodeCountLimit) {
 }
 
 TEST(DockValidate, ErrorTexts) {
-    EXPECT_EQ(dock_error_text(DockError::LimitExceeded),
-              "docking layout exceeds its size or depth limit");
-    EXPECT_EQ(dock_error_text(DockError::DestinationMissing),
-              "docking destination is no longer present");
-    EXPECT_EQ(dock_error_text(DockError::NotAllowed),
-              "this panel does not allow the requested docking operation");
+    const std::pair<DockError, std::string_view> texts[] = {
+        {DockError::LimitExceeded, "docking layout exceeds its size or depth limit"},
+        {DockError::DuplicatePanel, "panel occurs in more than one docking location"},
+        {DockError::SourceMissing, "source panel is not present in the docking layout"},
+        {DockError::DestinationMissing, "docking destination is no longer present"},
+        {DockError::ActiveOutOfBounds, "active docking tab is out of bounds"},
+        {DockError::BadGeometry, "docking geometry is not finite and bounded"},
+        {DockError::UnsupportedPlacement, "docking destination does not support this placement"},
+        {DockError::NotAllowed, "this panel does not allow the requested docking operation"},
+    };
+    for (const auto& [code, text] : texts) {
+        EXPECT_EQ(dock_error_text(code), text) << static_cast<int>(code);
+    }
 }
 
 TEST(DockPanels, CollectWalkOrderAndBounds) {
     EXPECT_TRUE(collect_layout_panels(Layout{}).empty());
-    Layout layout = app_default();
-    layout.floating.push_back(Floating{{}, 0, {0, 0, 1, 1}});
     EXPECT_EQ(collect_layout_panels(app_default()), (std::vector{T, C, I}));
+    // The tree before the windows, each window's panels in order.
+    Layout windows{tabs_node({C}), {Floating{{I, T}, 1, {0, 0, 1, 1}}}};
+    EXPECT_EQ(collect_layout_panels(windows), (std::vector{C, I, T}));
     // An unvalidated group far above the limit is cut at 4096 panels.
     const Layout huge{tabs_node(std::vector<PanelId>(100'000, T)), {}};
     EXPECT_EQ(collect_layout_panels(huge).size(), kMaxPanels);
@@ -179,8 +190,8 @@ TEST(DockRemove, KeepsActiveAndCollapsesSplits) {
     }
     Layout stacked{stack_node({{T, false, 50.0f}}), {}};
     EXPECT_EQ(remove_panel(stacked, T), (StackEntry{T, false, 50.0f}));
-    Layout untouched = app_default();
-    EXPECT_EQ(remove_panel(untouched = Layout{tabs_node({C}), {}}, T), std::nullopt);
+    Layout untouched{tabs_node({C}), {}};
+    EXPECT_EQ(remove_panel(untouched, T), std::nullopt);
     EXPECT_EQ(untouched, (Layout{tabs_node({C}), {}}));
 }
 

@@ -103,6 +103,9 @@ TEST(DockOperations, EachOperation) {
          Layout{
              split_node(SplitAxis::Horizontal, ratio(0.5f), tabs_node({C}), tabs_node({T, I}, 1)),
              {}}},
+        {"activate in a window", Layout{tabs_node({C}), {Floating{{T, I}, 0, {0, 0, 50, 50}}}},
+         Op{Op::Activate{I}}, std::nullopt,
+         Layout{tabs_node({C}), {Floating{{T, I}, 1, {0, 0, 50, 50}}}}},
         {"open shown selects", stacked, Op{Op::Open{T, std::nullopt}}, std::nullopt,
          Layout{split_node(SplitAxis::Horizontal, ratio(0.5f), tabs_node({C}),
                            stack_node({{T, true, 30.0f}, {I, true, {}}})),
@@ -268,7 +271,7 @@ TEST(DockOperations, RandomOperationsKeepLayoutsValid) {
             if (result) {
                 ++accepted;
                 ASSERT_TRUE(validate_layout(layout));
-                // A panel taken out and put back where it was gives the same layout.
+                // A panel taken out and put back where it was gives a valid layout.
                 for (PanelId panel : {C, T, I}) {
                     const auto location = location_of(layout, panel);
                     if (!location) continue;

@@ -193,6 +193,28 @@ TEST(DockJson, RepeatedMemberKeepsTheLast) {
         R"({"layout":{"floating":[],"root":{"Tabs":{"panels":["tools"],"active":0,"panels":["canvas"]}}}})");
     ASSERT_TRUE(state);
     EXPECT_EQ(state->layout.root, tabs_node({C}));
+    // A one-member object whose member the text repeats still names one
+    // variant or value, the last; two different names stay refused.
+    using dock::DockPlacement;
+    using dock::DockZone;
+    const auto placement = [](DockZone zone) {
+        return dock::Location{std::nullopt, std::nullopt, DockPlacement{DockPlacement::Split{zone}},
+                              std::nullopt, std::nullopt, {}};
+    };
+    EXPECT_EQ(location_of_text(R"({"placement":{"Split":"Left","Split":"Right"}})"),
+              placement(DockZone::Right));
+    EXPECT_EQ(location_of_text(R"({"placement":{"Split":{"Top":0,"Top":null}}})"),
+              placement(DockZone::Top));
+    EXPECT_EQ(location_of_text(R"({"placement":{"Split":{"Top":null,"Left":null}}})"),
+              std::nullopt);
+    EXPECT_EQ(node_of(R"({"Stack":{"entries":[]},"Tabs":{"panels":["tools"],"active":0}})"),
+              std::nullopt);
+    EXPECT_EQ(
+        node_of(
+            R"({"Tabs":{"panels":["canvas"],"active":0},"Tabs":{"panels":["tools"],"active":0}})"),
+        tabs_node({T}));
+    EXPECT_EQ(node_of(R"({"Tabs":{"panels":[{"inspector":null,"inspector":null}],"active":0}})"),
+              tabs_node({I}));
 }
 
 TEST(DockJson, WriteThenReadKeepsFiniteNumbers) {

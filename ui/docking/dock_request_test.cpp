@@ -107,6 +107,10 @@ TEST(DockRequest, OperationFormChanges) {
     EXPECT_FALSE(app.tools_panel_open);
     EXPECT_EQ((*closed)["docking"]["hidden"][0][0], "tools");
     EXPECT_EQ((*closed)["docking"], dock_layout_to_json(app.docking));
+    // Open brings it back to its remembered place and the flag follows.
+    ASSERT_TRUE(request(app, R"({"operation":"open","panel":"tools"})"));
+    EXPECT_TRUE(app.tools_panel_open);
+    EXPECT_EQ(app.docking, default_dock_layout());
 
     // Move into the inspector's group: after it, or with before null at the end.
     const auto group_of_inspector = [](const App& a) {

@@ -187,6 +187,15 @@ TEST(DockState, SharedFloatingWindow) {
 
 TEST(DockState, ToolsPanelSide) {
     EXPECT_FALSE(tools_panel_side(default_dock_layout()));
+    // Right with the inspector docked: right of the inspector.
+    DockState docked = default_dock_layout();
+    ASSERT_TRUE(set_tools_panel_side(docked, true));
+    EXPECT_TRUE(tools_panel_side(docked));
+    EXPECT_EQ(
+        docked.layout.root,
+        split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedSecond, 330.0f}, tabs_node({C}),
+                   split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f}, tabs_node({I}),
+                              tabs_node({T}))));
     DockState floating = default_dock_layout();
     ASSERT_TRUE(
         run_dock_operation(floating, DockOperation{DockOperation::Float{T, {0, 0, 300, 300}}}));
@@ -218,6 +227,8 @@ TEST(DockState, ToolsPanelSide) {
         run_dock_operation(state, DockOperation{DockOperation::Float{I, {0, 0, 300, 300}}}));
     ASSERT_TRUE(set_tools_panel_side(state, true));
     EXPECT_TRUE(tools_panel_side(state));
+    EXPECT_EQ(state.layout.root, split_node(SplitAxis::Horizontal, {SplitSizeKind::Ratio, 0.5f},
+                                            tabs_node({C}), tabs_node({T})));
     EXPECT_EQ(state.layout.floating.size(), 1u);
 }
 

@@ -33,6 +33,22 @@ std::string unknown_name_text(std::string_view kind, std::string_view name,
     return fmt::format("unknown {} `{}`, expected one of {}", kind, name, one_of(names));
 }
 
+std::string one_member_text(std::size_t count, std::string_view what) {
+    return fmt::format("invalid length {}, expected {} as a map of one member", count, what);
+}
+
+// The object's only member. A name the stored text repeats is one member
+// holding its last value, as everywhere in the docking form; null when the
+// object is empty or holds two names.
+const JsonMember* sole_member(const JsonValue::Object& members) {
+    if (members.empty()) return nullptr;
+    const JsonMember& last = members.back();
+    for (const JsonMember& member : members) {
+        if (member.name != last.name) return nullptr;
+    }
+    return &last;
+}
+
 }  // namespace
 
 std::string invalid_type_text(const JsonValue& value, std::string_view expected) {
@@ -47,14 +63,12 @@ JsonRead<std::size_t> read_enum(const JsonValue& value, std::span<const std::str
                                 std::string_view what) {
     const std::string* name = value.as_string();
     if (const auto* members = value.as_object()) {
-        if (members->size() != 1) {
-            return std::unexpected(fmt::format(
-                "invalid length {}, expected {} as a map of one member", members->size(), what));
+        const JsonMember* member = sole_member(*members);
+        if (!member) return std::unexpected(one_member_text(members->size(), what));
+        if (!member->value.is_null()) {
+            return std::unexpected(invalid_type_text(member->value, "unit variant"));
         }
-        if (!members->front().value.is_null()) {
-            return std::unexpected(invalid_type_text(members->front().value, "unit variant"));
-        }
-        name = &members->front().name;
+        name = &member->name;
     }
     if (!name) return std::unexpected(invalid_type_text(value, what));
     for (std::size_t at = 0; at < names.size(); ++at) {
@@ -68,15 +82,12 @@ JsonRead<VariantMember> read_variant(const JsonValue& value,
                                      std::string_view what) {
     const auto* members = value.as_object();
     if (!members) return std::unexpected(invalid_type_text(value, what));
-    if (members->size() != 1) {
-        return std::unexpected(fmt::format("invalid length {}, expected {} as a map of one member",
-                                           members->size(), what));
-    }
-    const JsonMember& member = members->front();
+    const JsonMember* member = sole_member(*members);
+    if (!member) return std::unexpected(one_member_text(members->size(), what));
     for (std::size_t at = 0; at < names.size(); ++at) {
-        if (names[at] == member.name) return VariantMember{at, &member.value};
+        if (names[at] == member->name) return VariantMember{at, &member->value};
     }
-    return std::unexpected(unknown_name_text("variant", member.name, names));
+    return std::unexpected(unknown_name_text("variant", member->name, names));
 }
 
 JsonRead<JsonRecord> JsonRecord::open(const JsonValue& value,

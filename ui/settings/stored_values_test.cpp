@@ -3,7 +3,11 @@
 // unsigned counts, and the members a record writes.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "ui/app/app.hpp"
 #include "ui/settings/json_elements.hpp"
@@ -37,6 +41,47 @@ TEST(StoredValues, EnumerationNames) {
     for (const Case& c : cases) EXPECT_EQ(parse_theme_value(tree(c.text)), c.theme) << c.text;
     EXPECT_EQ(parse_side_panel_value(tree(R"("Compare")")), 10);
     EXPECT_EQ(parse_units_value(tree(R"({"points":null})")), 3);
+}
+
+// Every name of every stored enumeration, in declared order, both as a
+// string and as a one-member object; a name in other letter case is refused.
+TEST(StoredValues, EveryEnumerationName) {
+    using Reader = std::function<std::optional<std::uint8_t>(const JsonValue&)>;
+    const auto sign_kind = [](const JsonValue& value) -> std::optional<std::uint8_t> {
+        const auto graphic = parse_signature_graphic_value(value);
+        if (!graphic) return std::nullopt;
+        return static_cast<std::uint8_t>(graphic->kind);
+    };
+    const auto combine_column = [](const JsonValue& value) {
+        return parse_enum_value(value, kCombineColumnNames);
+    };
+    const std::vector<std::string_view> units(kUnitNames.begin(), kUnitNames.end());
+    const std::vector<std::string_view> sides(kSidePanelNames.begin(), kSidePanelNames.end());
+    const std::vector<std::string_view> columns(kCombineColumnNames.begin(),
+                                                kCombineColumnNames.end());
+    // "Image" carries its picture, so only the two plain kinds are names.
+    const std::vector<std::string_view> sign_names = {"Name", "FillSign"};
+    const std::pair<Reader, std::vector<std::string_view>> enumerations[] = {
+        {parse_side_panel_value, sides},
+        {parse_units_value, units},
+        {sign_kind, sign_names},
+        {parse_theme_value, {"System", "Light", "Dark"}},
+        {combine_column, columns},
+        {parse_animation_effects_value, {"system", "on", "off"}},
+        {parse_scroll_speed_value, {"slow", "normal", "fast"}},
+    };
+    for (const auto& [reader, names] : enumerations) {
+        for (std::size_t at = 0; at < names.size(); ++at) {
+            const std::string name(names[at]);
+            EXPECT_EQ(reader(tree(nlohmann::json(name).dump())), at) << name;
+            EXPECT_EQ(reader(tree(nlohmann::json{{name, nullptr}}.dump())), at) << name;
+            std::string other_case = name;
+            other_case[0] = static_cast<char>(std::isupper(static_cast<unsigned char>(name[0]))
+                                                  ? std::tolower(name[0])
+                                                  : std::toupper(name[0]));
+            EXPECT_EQ(reader(tree(nlohmann::json(other_case).dump())), std::nullopt) << other_case;
+        }
+    }
 }
 
 TEST(StoredValues, DockingRight) {
