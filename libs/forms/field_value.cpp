@@ -2,49 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "base/debug_quote.hpp"
 #include "base/overloaded.hpp"
-#include "base/utf8.hpp"
 
 namespace ts::forms {
 
 namespace {
 
-// A double-quoted text with the usual escapes; other control characters as
-// \u{hex}.
+// Control characters other than the named escapes show as \u{hex}.
+bool control_character(char32_t c) { return c < 0x20 || c == 0x7F; }
+
 std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t c = base::next_code_point(text, pos);
-        switch (c) {
-            case U'"':
-                out += "\\\"";
-                break;
-            case U'\\':
-                out += "\\\\";
-                break;
-            case U'\n':
-                out += "\\n";
-                break;
-            case U'\r':
-                out += "\\r";
-                break;
-            case U'\t':
-                out += "\\t";
-                break;
-            case U'\0':
-                out += "\\0";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-                } else {
-                    base::append_utf8(out, c);
-                }
-        }
-    }
-    out += '"';
-    return out;
+    return base::quote_debug_text(text, control_character);
 }
 
 }  // namespace

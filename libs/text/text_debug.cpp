@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/utf8.hpp"
+#include "base/debug_quote.hpp"
 
 namespace ts::text {
 
@@ -67,38 +67,7 @@ std::string format_debug_matrix(const Matrix& m) {
 }
 
 std::string quote_debug_text(std::string_view text) {
-    std::string out = "\"";
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t c = base::next_code_point(text, pos);
-        switch (c) {
-            case U'\0':
-                out += "\\0";
-                break;
-            case U'\t':
-                out += "\\t";
-                break;
-            case U'\n':
-                out += "\\n";
-                break;
-            case U'\r':
-                out += "\\r";
-                break;
-            case U'"':
-                out += "\\\"";
-                break;
-            case U'\\':
-                out += "\\\\";
-                break;
-            default:
-                if (shown_as_escape(c))
-                    out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-                else
-                    base::append_utf8(out, c);
-        }
-    }
-    out += '"';
-    return out;
+    return base::quote_debug_text(text, shown_as_escape);
 }
 
 }  // namespace ts::text
