@@ -75,6 +75,8 @@ DigestAlgorithm digest_algorithm_from_oid(std::string_view oid) {
     return DigestAlgorithm::None;
 }
 
+const char* openssl_digest_name(DigestAlgorithm algorithm) { return row(algorithm).openssl_name; }
+
 ByteBuffer compute_digest(DigestAlgorithm algorithm, std::span<const ByteView> ranges) {
     const EVP_MD* md = fetched(algorithm);
     std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());

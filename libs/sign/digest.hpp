@@ -33,6 +33,8 @@ inline constexpr std::size_t kDigestAlgorithmCount = 12;
 std::string_view digest_algorithm_name(DigestAlgorithm algorithm);
 // Dotted text; callers never pass `None`.
 std::string_view digest_algorithm_oid(DigestAlgorithm algorithm);
+// OpenSSL's name of the digest ("SHA2-256"); callers never pass `None`.
+const char* openssl_digest_name(DigestAlgorithm algorithm);
 // `None` for any OID that is not exactly one of the twelve.
 DigestAlgorithm digest_algorithm_from_oid(std::string_view oid);
 

@@ -1,7 +1,5 @@
 #include "sign/pkcs12_crypto.hpp"
 
-#include "base/utf8.hpp"
-
 #include <fmt/format.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -14,27 +12,14 @@
 #include <limits>
 #include <memory>
 
+#include "base/utf8.hpp"
+
 namespace ts::sign {
 
 namespace {
 
 constexpr std::string_view kPbes2Oid = "1.2.840.113549.1.5.13";
 constexpr std::string_view kPbkdf2Oid = "1.2.840.113549.1.5.12";
-
-const char* openssl_name(DigestAlgorithm digest) {
-    switch (digest) {
-        case DigestAlgorithm::Sha1:
-            return "SHA1";
-        case DigestAlgorithm::Sha224:
-            return "SHA224";
-        case DigestAlgorithm::Sha384:
-            return "SHA384";
-        case DigestAlgorithm::Sha512:
-            return "SHA512";
-        default:
-            return "SHA256";
-    }
-}
 
 std::size_t block_size(DigestAlgorithm digest) {
     return digest == DigestAlgorithm::Sha384 || digest == DigestAlgorithm::Sha512 ? 128 : 64;
@@ -131,8 +116,7 @@ SignResult<ByteBuffer> decrypt_pbes2(const DerElement& parameters, std::string_v
         } else if (*prf_oid == "1.2.840.113549.2.11") {
             prf = DigestAlgorithm::Sha512;
         } else {
-            return std::unexpected(
-                SignError::unsupported(fmt::format("PBKDF2 PRF {}", *prf_oid)));
+            return std::unexpected(SignError::unsupported(fmt::format("PBKDF2 PRF {}", *prf_oid)));
         }
         break;
     }
@@ -165,8 +149,8 @@ SignResult<ByteBuffer> decrypt_pbes2(const DerElement& parameters, std::string_v
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salted->salt.data(),
                           static_cast<int>(salted->salt.size()),
                           static_cast<int>(std::max<std::uint32_t>(*iterations, 1)),
-                          EVP_get_digestbyname(openssl_name(prf)), static_cast<int>(key_length),
-                          key.data()) != 1) {
+                          EVP_get_digestbyname(openssl_digest_name(prf)),
+                          static_cast<int>(key_length), key.data()) != 1) {
         return std::unexpected(SignError::crypto("PBKDF2 failed"));
     }
     auto plain = cbc_decrypt(cipher, 0, key, iv->bytes(), ciphertext);
@@ -201,8 +185,8 @@ SignResult<ByteBuffer> decrypt_legacy(const LegacyScheme& scheme, const DerEleme
     auto iv_iterations = charge_kdf_budget(kdf_budget, DigestAlgorithm::Sha1, *iterations, 8);
     if (!iv_iterations) return std::unexpected(iv_iterations.error());
     ByteBuffer bmp = bmp_password(password);
-    ByteBuffer key = pkcs12_kdf(DigestAlgorithm::Sha1, bmp, salted->salt, 1, *iterations,
-                                scheme.key_length);
+    ByteBuffer key =
+        pkcs12_kdf(DigestAlgorithm::Sha1, bmp, salted->salt, 1, *iterations, scheme.key_length);
     if (scheme.key_length == 16 && scheme.cipher == Pkcs12Cipher::DesEde3Cbc) {
         key.insert(key.end(), key.begin(), key.begin() + 8);
     }
@@ -251,8 +235,8 @@ SignResult<std::uint32_t> charge_kdf_budget(std::uint64_t& kdf_budget, DigestAlg
     return static_cast<std::uint32_t>(iterations);
 }
 
-ByteBuffer pkcs12_kdf(DigestAlgorithm digest, ByteView password, ByteView salt,
-                      std::uint8_t id, std::uint32_t iterations, std::size_t length) {
+ByteBuffer pkcs12_kdf(DigestAlgorithm digest, ByteView password, ByteView salt, std::uint8_t id,
+                      std::uint32_t iterations, std::size_t length) {
     const std::size_t v = block_size(digest);
     auto stretch = [v](ByteView bytes) {
         ByteBuffer out;
@@ -314,14 +298,14 @@ ByteBuffer bmp_password(std::string_view password) {
 ByteBuffer compute_hmac(DigestAlgorithm digest, ByteView key, ByteView data) {
     ByteBuffer out(EVP_MAX_MD_SIZE);
     unsigned length = 0;
-    HMAC(EVP_get_digestbyname(openssl_name(digest)), key.data(), static_cast<int>(key.size()),
-         data.data(), data.size(), out.data(), &length);
+    HMAC(EVP_get_digestbyname(openssl_digest_name(digest)), key.data(),
+         static_cast<int>(key.size()), data.data(), data.size(), out.data(), &length);
     out.resize(length);
     return out;
 }
 
-SignResult<ByteBuffer> cbc_decrypt(Pkcs12Cipher cipher, unsigned rc2_effective_bits,
-                                   ByteView key, ByteView iv, ByteView ciphertext) {
+SignResult<ByteBuffer> cbc_decrypt(Pkcs12Cipher cipher, unsigned rc2_effective_bits, ByteView key,
+                                   ByteView iv, ByteView ciphertext) {
     const auto wrong = [] { return std::unexpected(SignError::wrong_password()); };
     const CipherInfo info = cipher_info(cipher);
     if ((info.key_length != 0 && key.size() != info.key_length) ||
@@ -334,7 +318,7 @@ SignResult<ByteBuffer> cbc_decrypt(Pkcs12Cipher cipher, unsigned rc2_effective_b
                          nullptr),
         EVP_CIPHER_free);
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                         EVP_CIPHER_CTX_free);
+                                                                        EVP_CIPHER_CTX_free);
     if (!evp || !ctx) return std::unexpected(SignError::crypto("cipher unavailable"));
     if (EVP_DecryptInit_ex2(ctx.get(), evp.get(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) != 1) {

@@ -21,23 +21,11 @@ bool allowed_for_new_signatures(DigestAlgorithm algorithm) {
            algorithm == DigestAlgorithm::Sha512;
 }
 
-const char* openssl_digest_name(DigestAlgorithm algorithm) {
-    switch (algorithm) {
-        case DigestAlgorithm::Sha384:
-            return "SHA384";
-        case DigestAlgorithm::Sha512:
-            return "SHA512";
-        default:
-            return "SHA256";
-    }
-}
-
 SignResult<ByteBuffer> rsa_sign(const private_key::Rsa& rsa, DigestAlgorithm algorithm,
                                 ByteView message) {
     auto failed = [] { return std::unexpected(SignError::crypto("RSA signing failed")); };
     if (!rsa.pair) return failed();
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                 EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     EVP_PKEY_CTX* pctx = nullptr;
     if (!ctx ||
         EVP_DigestSignInit_ex(ctx.get(), &pctx, openssl_digest_name(algorithm), nullptr, nullptr,
@@ -85,8 +73,8 @@ SignResult<ByteBuffer> raw_ecdsa_value(ByteView raw, ByteView order, std::string
     ByteView r = raw.first(std::min(half, raw.size()));
     ByteView s = raw.size() > half ? raw.subspan(half) : ByteView{};
     if (raw.size() != 2 * half || !in_scalar_range(r, order) || !in_scalar_range(s, order)) {
-        return std::unexpected(SignError::crypto(fmt::format(
-            "the key store returned an invalid {} signature: signature error", curve)));
+        return std::unexpected(SignError::crypto(
+            fmt::format("the key store returned an invalid {} signature: signature error", curve)));
     }
     return encode_ecdsa_signature(r, s);
 }
@@ -94,7 +82,8 @@ SignResult<ByteBuffer> raw_ecdsa_value(ByteView raw, ByteView order, std::string
 }  // namespace
 
 ByteBuffer encode_ecdsa_signature(ByteView r, ByteView s) {
-    return der_sequence({der_integer(without_leading_zeros(r)), der_integer(without_leading_zeros(s))});
+    return der_sequence(
+        {der_integer(without_leading_zeros(r)), der_integer(without_leading_zeros(s))});
 }
 
 SignResult<ByteBuffer> sign_with_private_key(const SigningKey& key, DigestAlgorithm algorithm,
