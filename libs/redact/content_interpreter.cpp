@@ -111,8 +111,9 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
         assign_to_streams(std::move(operations), joined, in.outputs);
     for (in.current = 0; in.current < per_stream.size(); ++in.current) {
         for (Operation& op : per_stream[in.current]) interpret(in, std::move(op));
-        detail::flush_path(in);
     }
+    in.current = per_stream.size() - 1;
+    detail::flush_path(in);
     if (!context.count_only) detail::clean_marked_content(in, parsed.operations);
     for (std::size_t i = 0; i < streams.size(); ++i) {
         result.new_streams[i] = written_stream(in.outputs[i], flags[i], result.error);

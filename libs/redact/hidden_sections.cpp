@@ -35,6 +35,7 @@ std::uint64_t drop_hidden_sections(RedactionContext& context, const cos::Documen
                 !parent && op.op == "BDC" && section_hidden(context, document, properties, op);
             if (own) ++sections;
             hidden.push_back(parent || own);
+            drop = hidden.back();
         } else if (op.op == "EMC" && !hidden.empty()) {
             drop = hidden.back();
             hidden.pop_back();

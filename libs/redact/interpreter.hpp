@@ -16,6 +16,7 @@ struct PendingPath {
     bool box_started = false;
     double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     bool clip = false;
+    std::size_t first_stream = 0;  // where the first operation came from
 };
 
 struct StreamOutput {
@@ -56,7 +57,9 @@ bool is_path_construction(std::string_view op);
 bool is_path_painting(std::string_view op);
 void add_to_path(Interpreter& in, content::Operation operation);
 void paint_path(Interpreter& in, content::Operation operation);
-// A path never painted is written as it was.
+// A path never painted is written as it was. A path is not flushed at the
+// end of a stream (except the last): one painted in a later stream must be
+// measured with all its points.
 void flush_path(Interpreter& in);
 void redact_shading(Interpreter& in, content::Operation operation);
 void redact_inline_image(Interpreter& in, content::Operation operation);

@@ -59,6 +59,17 @@ void write_all(Interpreter& in, std::vector<Operation>& ops) {
     for (Operation& op : ops) in.keep(std::move(op));
 }
 
+// The path taken out of the interpreter. One begun in an earlier stream is
+// written whole into this one, so the streams it came from change.
+PendingPath take_path(Interpreter& in) {
+    PendingPath path = std::move(in.path);
+    in.path = PendingPath{};
+    if (!path.operations.empty() && path.first_stream != in.current) {
+        for (std::size_t i = path.first_stream; i <= in.current; ++i) in.outputs[i].changed = true;
+    }
+    return path;
+}
+
 void write_without_clip(Interpreter& in, const std::vector<Operation>& ops) {
     for (const Operation& op : ops) {
         if (!is_clip_operator(op.op)) in.keep(op);
@@ -80,6 +91,7 @@ bool is_path_painting(std::string_view op) {
 }
 
 void add_to_path(Interpreter& in, Operation operation) {
+    if (in.path.operations.empty()) in.path.first_stream = in.current;
     if (is_clip_operator(operation.op)) {
         in.path.clip = true;
     } else if (operation.op != "h") {
@@ -89,13 +101,13 @@ void add_to_path(Interpreter& in, Operation operation) {
 }
 
 void flush_path(Interpreter& in) {
-    write_all(in, in.path.operations);
-    in.path = PendingPath{};
+    if (in.path.operations.empty()) return;
+    PendingPath path = take_path(in);
+    write_all(in, path.operations);
 }
 
 void paint_path(Interpreter& in, Operation operation) {
-    PendingPath path = std::move(in.path);
-    in.path = PendingPath{};
+    PendingPath path = take_path(in);
     const std::span<const cos::Rect> marks = in.context.mark_rects;
     const cos::Rect box{path.min_x, path.min_y, path.max_x, path.max_y};
     const bool tested =
