@@ -41,11 +41,11 @@ struct InterpreterRun {
 };
 
 struct RunOptions {
-    std::vector<cos::Rect> marks;
+    std::vector<cos::Rect> marks{};
     bool count_only = false;
     std::string resources = "<< >>";
-    cos::Matrix ctm;
-    std::function<void(RedactionContext&)> setup;
+    cos::Matrix ctm{};
+    std::function<void(RedactionContext&)> setup{};
 };
 
 inline InterpreterRun run_interpreter(cos::Document& document,
