@@ -90,11 +90,10 @@ bool membership_visible(const RedactionContext& context, const cos::Document& do
     if (groups.empty()) return true;
     const bool any_on = !std::ranges::all_of(groups, hidden);
     const bool all_on = !any_hidden;
-    std::optional<std::string> policy;
-    if (const cos::Object* p = dict_get(ocmd, "P")) {
-        policy = name_object_bytes(*cos::resolve_object(document, *p));
-    }
-    if (!policy || *policy == "AnyOn") return any_on;
+    const cos::Object* p = dict_get(ocmd, "P");
+    if (p == nullptr) return any_on;
+    const std::optional<std::string> policy = name_object_bytes(*cos::resolve_object(document, *p));
+    if (policy == "AnyOn") return any_on;
     if (*policy == "AnyOff") return !all_on;
     if (*policy == "AllOff") return !any_on;
     return all_on;  // "AllOn", and every policy that cannot be read
