@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_parser.hpp"
 #include "redact/testing/interpreter_run.hpp"
 
 namespace ts::redact {
@@ -132,6 +133,19 @@ TEST(ContentInterpreter, LayersAreKeptWhenNotRemovingThem) {
          }});
     EXPECT_EQ(run.stream(0), "unchanged");
     EXPECT_EQ(run.hidden_count, 0u);
+}
+
+TEST(ContentInterpreter, ContentBeyondTheParseBudgetIsAnErrorNotACleanPage) {
+    std::string huge;
+    huge.reserve(16'000'000);
+    for (int i = 0; i < 8'000'000; ++i) huge += "q ";
+    const auto run = run_interpreter({huge}, {.marks = {kMark}});
+    ASSERT_TRUE(run.content.error.has_value());
+    EXPECT_EQ(run.content.error->kind, cos::PdfError::Kind::Syntax);
+    EXPECT_EQ(run.content.error->offset, 0u);
+    EXPECT_EQ(run.content.error->detail,
+              content::ContentError::too_large(content::kParsedContentBudget).message());
+    EXPECT_EQ(run.stream(0), "unchanged");
 }
 
 TEST(ContentInterpreter, UnparsableBytesAreNotCarriedOver) {
