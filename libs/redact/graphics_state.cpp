@@ -64,6 +64,7 @@ void select_font(Interpreter& in, const Operation& op) {
     }
     const cos::Name* name = op.operands[0].as_name();
     if (name == nullptr) return;
+    in.state.font_name = name->bytes;
     std::optional<cos::Dictionary> dict;
     if (const cos::Object* entry = dict_get(in.fonts, name->bytes)) {
         dict = cos::resolve_dict(in.document, *entry);

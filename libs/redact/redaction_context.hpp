@@ -97,6 +97,9 @@ struct GraphicsState {
     double leading = 0;
     double rise = 0;
     bool vertical = false;
+    // The resource name of the last "Tf", for new operations that must name
+    // the current font.
+    std::string font_name{};
 };
 
 }  // namespace ts::redact

@@ -142,6 +142,52 @@ cos::Array rebuilt_elements(std::span<const cos::Object> elements,
     return list;
 }
 
+// At font size 0 a TJ number moves nothing, yet character and word spacing
+// still advance each glyph. The advances of removed glyphs are then moved at
+// size 1 between the kept pieces, so that what stays keeps its place.
+std::vector<Operation> zero_size_replacement(std::span<const cos::Object> elements,
+                                             std::span<const GlyphPlacement> placements,
+                                             const std::string& font_name) {
+    std::vector<Operation> ops;
+    cos::Array list;
+    double gap = 0;
+    const auto flush_gap = [&] {
+        if (gap == 0) return;
+        if (!list.empty())
+            ops.push_back(content::new_operation("TJ", {cos::Object(std::move(list))}));
+        list.clear();
+        ops.push_back(
+            content::new_operation("Tf", {cos::Object::name(font_name), written_number(1)}));
+        ops.push_back(
+            content::new_operation("TJ", {cos::Object(cos::Array{written_number(-gap * 1000)})}));
+        ops.push_back(
+            content::new_operation("Tf", {cos::Object::name(font_name), written_number(0)}));
+        gap = 0;
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const cos::PdfString* s = elements[i].as_string();
+        if (s == nullptr) continue;  // numbers move nothing at size 0
+        std::string piece;
+        for (; next < placements.size() && placements[next].element == i; ++next) {
+            const GlyphPlacement& g = placements[next];
+            if (g.goes) {
+                append_piece(list, piece);
+                gap += g.tx;
+                continue;
+            }
+            flush_gap();
+            piece.append(s->bytes, g.start, g.end - g.start);
+        }
+        append_piece(list, piece);
+    }
+    flush_gap();
+    if (!list.empty() || ops.empty()) {
+        ops.push_back(content::new_operation("TJ", {cos::Object(std::move(list))}));
+    }
+    return ops;
+}
+
 }  // namespace
 
 void show_text(Interpreter& in, Operation operation) {
@@ -194,7 +240,13 @@ void show_text(Interpreter& in, Operation operation) {
     }
     ctx.report.get().glyphs_removed += removed;
     in.changed();
-    cos::Array list = rebuilt_elements(elements, placements, fs);
+    std::vector<Operation> replacement;
+    if (fs == 0 && !s.font_name.empty()) {
+        replacement = zero_size_replacement(elements, placements, s.font_name);
+    } else {
+        replacement.push_back(content::new_operation(
+            "TJ", {cos::Object(rebuilt_elements(elements, placements, fs))}));
+    }
     if (operation.op == "'") {
         in.keep(content::new_operation("T*", {}));
     } else if (operation.op == "\"") {
@@ -202,7 +254,7 @@ void show_text(Interpreter& in, Operation operation) {
         in.keep(content::new_operation("Tc", {written_number(s.char_spacing)}));
         in.keep(content::new_operation("T*", {}));
     }
-    in.keep(content::new_operation("TJ", {cos::Object(std::move(list))}));
+    for (Operation& op : replacement) in.keep(std::move(op));
 }
 
 }  // namespace ts::redact::detail
