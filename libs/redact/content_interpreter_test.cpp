@@ -25,6 +25,12 @@ TEST(ContentInterpreter, StateFlowsAcrossStreamsAndOnlyChangedOnesAreWritten) {
     EXPECT_EQ(run.report.paths_removed, 1u);
 }
 
+TEST(ContentInterpreter, XObjectsAreDrawnAsTheyWere) {
+    const auto run = run_interpreter({"q 100 0 0 100 0 0 cm /Im0 Do Q /Fm0 Do"}, {.marks = {kMark}});
+    EXPECT_EQ(run.stream(0), "unchanged");
+    EXPECT_EQ(run.report, RedactionReport{});
+}
+
 TEST(ContentInterpreter, UnmatchedRestoreChangesNothing) {
     const auto run = run_interpreter({"2 0 0 2 0 0 cm Q 20 0 10 10 re f"}, {.marks = {kMark}});
     EXPECT_EQ(run.stream(0), "2 0 0 2 0 0 cm\nQ\n");
