@@ -2,3 +2,7 @@
 # expressions for two of the same patterns.
 ts_add_benchmark(redact_patterns ${CMAKE_CURRENT_SOURCE_DIR}/redact_patterns.cpp
                  LIBS ts_redact PkgConfig::ICU)
+# The redaction interpreter on a page of 10,000 text runs, beside MuPDF's own
+# page redaction with the same mark.
+ts_add_benchmark(redact_interpreter ${CMAKE_CURRENT_SOURCE_DIR}/redact_interpreter.cpp
+                 LIBS ts_redact ts_mupdf_static)

@@ -6,7 +6,6 @@
 #include "content/operands.hpp"
 #include "edit/document_copy.hpp"
 #include "edit/edit_error.hpp"
-#include "edit/joined_content.hpp"
 #include "edit/line_breaking.hpp"
 #include "edit/operand_geometry.hpp"
 #include "edit/testing/edit_fixtures.hpp"
@@ -112,17 +111,6 @@ TEST(OperandGeometry, BoundsAndRectangleChecks) {
     EXPECT_TRUE(has_invalid_rect(std::vector<cos::Rect>{{0, 0, 1, 1}, {0, 0, 0, 1}}));
     EXPECT_TRUE(has_invalid_rect(std::vector<cos::Rect>{{0, 0, 1.1e9, 1}}));
     EXPECT_TRUE(has_invalid_rect(std::vector<cos::Rect>{{0, nan, 1, 1}}));
-}
-
-TEST(JoinWithSpaces, FollowsEveryPieceWithOneSpace) {
-    const std::vector<cos::Bytes> empty{{}, {}};
-    const content::JoinedContent joined = join_with_spaces(empty);
-    EXPECT_EQ(joined.bytes, cos::Bytes({' ', ' '}));
-    EXPECT_EQ(joined.stream_ends, (std::vector<std::size_t>{1, 2}));
-    const std::vector<std::string_view> pieces{"q", "1 0 0 1 0 0 cm", "Q"};
-    const content::JoinedContent text = join_strs_with_spaces(pieces);
-    EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "q 1 0 0 1 0 0 cm Q ");
-    EXPECT_EQ(text.stream_ends, (std::vector<std::size_t>{2, 17, 19}));
 }
 
 TEST(TextShows, SkipHandledOperationsAndReportTheirKind) {

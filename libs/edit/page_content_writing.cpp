@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "content/content_writer.hpp"
+#include "content/joined_content.hpp"
 #include "content/splice.hpp"
 #include "cos/stream.hpp"
 #include "edit/direct_pages.hpp"
-#include "edit/joined_content.hpp"
 
 namespace ts::edit {
 namespace {
@@ -54,7 +54,7 @@ PageContent page_content_of(std::span<const ContentPart> parts) {
     std::vector<cos::Bytes> pieces;
     pieces.reserve(parts.size());
     for (const ContentPart& part : parts) pieces.push_back(part.data);
-    return join_with_spaces(pieces);
+    return content::join_with_spaces(pieces);
 }
 
 EditResult<std::vector<cos::Bytes>> splice_operations(

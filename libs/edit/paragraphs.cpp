@@ -6,8 +6,8 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "content/content_parser.hpp"
+#include "content/joined_content.hpp"
 #include "cos/stream.hpp"
-#include "edit/joined_content.hpp"
 #include "edit/page_content_list.hpp"
 #include "edit/script_order.hpp"
 
@@ -302,7 +302,7 @@ EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document
     std::vector<cos::Bytes> pieces;
     pieces.reserve(parts.size());
     for (ContentPart& part : parts) pieces.push_back(std::move(part.data));
-    const content::JoinedContent joined = join_with_spaces(pieces);
+    const content::JoinedContent joined = content::join_with_spaces(pieces);
     pieces.clear();
     const content::ParsedContent parsed = content::parse_content(joined.bytes, joined.stream_ends);
     if (parsed.error) return edit_failure(parsed.error->message());

@@ -73,6 +73,12 @@ class MupdfPdfWriter {
     void add_font_object(std::string_view name, pdf_obj* ref) {
         pdf_dict_puts_drop(ctx_, fonts_, std::string(name).c_str(), ref);
     }
+    // Adds `ref` to the page's resources under a category such as "Shading".
+    void add_resource(const char* category, std::string_view name, pdf_obj* ref) {
+        pdf_obj* dict = pdf_dict_gets(ctx_, resources_, category);
+        if (!dict) dict = pdf_dict_puts_dict(ctx_, resources_, category, 2);
+        pdf_dict_puts_drop(ctx_, dict, std::string(name).c_str(), ref);
+    }
 
     std::vector<std::uint8_t> write(std::string_view content) {
         fz_buffer* contents = fz_new_buffer_from_copied_data(

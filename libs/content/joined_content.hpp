@@ -6,9 +6,9 @@
 
 #include "content/operation.hpp"
 
-namespace ts::edit {
+namespace ts::content {
 
-content::JoinedContent join_with_spaces(std::span<const cos::Bytes> pieces);
-content::JoinedContent join_strs_with_spaces(std::span<const std::string_view> pieces);
+JoinedContent join_with_spaces(std::span<const cos::Bytes> pieces);
+JoinedContent join_strs_with_spaces(std::span<const std::string_view> pieces);
 
-}  // namespace ts::edit
+}  // namespace ts::content

@@ -1,11 +1,11 @@
-#include "edit/joined_content.hpp"
+#include "content/joined_content.hpp"
 
-namespace ts::edit {
+namespace ts::content {
 namespace {
 
 template <class Piece>
-content::JoinedContent join(std::span<const Piece> pieces) {
-    content::JoinedContent joined;
+JoinedContent join(std::span<const Piece> pieces) {
+    JoinedContent joined;
     std::size_t total = 0;
     for (const Piece& piece : pieces) total += piece.size() + 1;
     joined.bytes.reserve(total);
@@ -20,10 +20,10 @@ content::JoinedContent join(std::span<const Piece> pieces) {
 
 }  // namespace
 
-content::JoinedContent join_with_spaces(std::span<const cos::Bytes> pieces) { return join(pieces); }
+JoinedContent join_with_spaces(std::span<const cos::Bytes> pieces) { return join(pieces); }
 
-content::JoinedContent join_strs_with_spaces(std::span<const std::string_view> pieces) {
+JoinedContent join_strs_with_spaces(std::span<const std::string_view> pieces) {
     return join(pieces);
 }
 
-}  // namespace ts::edit
+}  // namespace ts::content

@@ -1,0 +1,124 @@
+#include "redact/content_interpreter.hpp"
+
+#include <algorithm>
+
+#include "content/content_parser.hpp"
+#include "content/content_writer.hpp"
+#include "content/joined_content.hpp"
+#include "redact/hidden_sections.hpp"
+#include "redact/interpreter.hpp"
+#include "redact/resource_dictionaries.hpp"
+
+namespace ts::redact {
+namespace {
+
+using content::Operation;
+using detail::Interpreter;
+
+// Each operation goes whole into the last stream it touches; streams it
+// spans are all written anew.
+std::vector<std::vector<Operation>> assign_to_streams(std::vector<Operation> operations,
+                                                      const content::JoinedContent& joined,
+                                                      std::vector<detail::StreamOutput>& outputs) {
+    std::vector<std::vector<Operation>> per_stream(joined.stream_ends.size());
+    for (Operation& op : operations) {
+        const std::size_t first = content::content_stream_at(joined, op.start);
+        const std::size_t last = content::content_stream_at(joined, op.end == 0 ? 0 : op.end - 1);
+        if (first != last) {
+            for (std::size_t i = first; i <= last; ++i) outputs[i].changed = true;
+        }
+        per_stream[last].push_back(std::move(op));
+    }
+    return per_stream;
+}
+
+void interpret(Interpreter& in, Operation op) {
+    const std::string_view name = op.op;
+    if (detail::is_path_construction(name)) return detail::add_to_path(in, std::move(op));
+    if (detail::is_path_painting(name)) return detail::paint_path(in, std::move(op));
+    detail::flush_path(in);
+    if (name == "sh") return detail::redact_shading(in, std::move(op));
+    if (name == "BI") return detail::redact_inline_image(in, std::move(op));
+    detail::apply_state_operator(in, op);
+    if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
+        return detail::show_text(in, std::move(op));
+    }
+    in.keep(std::move(op));
+}
+
+std::optional<cos::Bytes> written_stream(const detail::StreamOutput& output,
+                                         const content::StreamFlags& flags,
+                                         std::optional<cos::PdfError>& error) {
+    if (!output.changed) return std::nullopt;
+    cos::Bytes bytes;
+    if (flags.starts_in_comment) bytes.push_back('\n');
+    for (const Operation& op : output.operations) {
+        if (!content::write_operation(op, bytes)) {
+            error = cos::PdfError::syntax("content operand cannot be written", op.start);
+        }
+    }
+    if (flags.ends_in_comment) bytes.push_back('%');
+    return bytes;
+}
+
+}  // namespace
+
+RedactionContext new_redaction_context(std::vector<cos::Rect> mark_rects, bool count_only,
+                                       RedactionReport& report) {
+    RedactionContext context{.report = report};
+    context.mark_rects = std::move(mark_rects);
+    context.count_only = count_only;
+    return context;
+}
+
+RedactedContent redact_content_stream(cos::Document& document, RedactionContext& context,
+                                      std::span<const cos::Bytes> streams,
+                                      const cos::Dictionary& resources, const cos::Matrix& ctm) {
+    RedactedContent result;
+    result.new_streams.resize(streams.size());
+    if (streams.empty()) return result;
+    const content::JoinedContent joined = content::join_with_spaces(streams);
+    content::ParsedContent parsed = content::parse_content(joined.bytes, joined.stream_ends);
+    if (parsed.error) {
+        // Nothing was parsed, so nothing could be looked at: the callers
+        // must refuse rather than take the page as clean.
+        result.error = cos::PdfError::syntax(parsed.error->message(), 0);
+        return result;
+    }
+    const std::vector<content::StreamFlags> flags = content::content_stream_flags(joined, parsed);
+
+    Interpreter in{
+        .document = document,
+        .context = context,
+        .result = result,
+        .resources = resources,
+        .fonts = resolve_subdictionary(document, resources, "Font"),
+        .default_font = std::make_shared<const fonts::PdfFont>(fonts::fallback_helvetica_font())};
+    in.state.font = in.default_font;
+    in.state.ctm = ctm;
+    in.outputs.resize(streams.size());
+
+    std::vector<Operation> operations = parsed.operations;  // the original, kept for clean-up
+    if (context.remove_hidden_layers) {
+        const std::uint64_t hidden =
+            detail::drop_hidden_sections(context, document, resources, operations);
+        context.hidden_count += hidden;
+        if (hidden != 0) {
+            for (detail::StreamOutput& output : in.outputs) output.changed = true;
+        }
+    }
+    std::vector<std::vector<Operation>> per_stream =
+        assign_to_streams(std::move(operations), joined, in.outputs);
+    for (in.current = 0; in.current < per_stream.size(); ++in.current) {
+        for (Operation& op : per_stream[in.current]) interpret(in, std::move(op));
+    }
+    in.current = per_stream.size() - 1;
+    detail::flush_path(in);
+    if (!context.count_only) detail::clean_marked_content(in, parsed.operations);
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        result.new_streams[i] = written_stream(in.outputs[i], flags[i], result.error);
+    }
+    return result;
+}
+
+}  // namespace ts::redact

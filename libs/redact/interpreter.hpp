@@ -1,0 +1,71 @@
+#pragma once
+// The redaction content interpreter's working state, shared by the files
+// that handle one kind of operation each. Internal to libs/redact.
+#include <cstddef>
+#include <vector>
+
+#include "content/operation.hpp"
+#include "cos/document.hpp"
+#include "redact/redaction_context.hpp"
+
+namespace ts::redact::detail {
+
+// A path being built, with its page-space bounding box.
+struct PendingPath {
+    std::vector<content::Operation> operations;
+    bool box_started = false;
+    double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    bool clip = false;
+    std::size_t first_stream = 0;  // where the first operation came from
+};
+
+struct StreamOutput {
+    std::vector<content::Operation> operations;
+    bool changed = false;
+};
+
+struct Interpreter {
+    cos::Document& document;
+    RedactionContext& context;
+    RedactedContent& result;
+    const cos::Dictionary& resources;
+    cos::Dictionary fonts;
+    SharedFont default_font;
+    GraphicsState state{};
+    std::vector<GraphicsState> saved{};
+    cos::Matrix text_matrix{};
+    cos::Matrix line_matrix{};
+    PendingPath path{};
+    std::vector<StreamOutput> outputs{};
+    std::size_t current = 0;
+
+    StreamOutput& out() { return outputs[current]; }
+    void keep(content::Operation operation) { out().operations.push_back(std::move(operation)); }
+    void changed() { out().changed = true; }
+};
+
+// State operators (q, Q, cm, text state and positioning, Tf); any other
+// operator leaves the state alone.
+void apply_state_operator(Interpreter& in, const content::Operation& operation);
+// "T*": the next line, `leading` below.
+void next_line(Interpreter& in);
+
+// Tj, TJ and the quote operators, after their state effects.
+void show_text(Interpreter& in, content::Operation operation);
+
+bool is_path_construction(std::string_view op);
+bool is_path_painting(std::string_view op);
+void add_to_path(Interpreter& in, content::Operation operation);
+void paint_path(Interpreter& in, content::Operation operation);
+// A path never painted is written as it was. A path is not flushed at the
+// end of a stream (except the last): one painted in a later stream must be
+// measured with all its points.
+void flush_path(Interpreter& in);
+void redact_shading(Interpreter& in, content::Operation operation);
+void redact_inline_image(Interpreter& in, content::Operation operation);
+
+// The marked-content clean-up after the main pass; `parsed` is the content
+// as it was parsed.
+void clean_marked_content(Interpreter& in, std::span<const content::Operation> parsed);
+
+}  // namespace ts::redact::detail

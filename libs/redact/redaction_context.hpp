@@ -1,0 +1,105 @@
+#pragma once
+// What the redaction content interpreter is given, what it keeps while it
+// walks a content, and what it hands back.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "cos/geometry.hpp"
+#include "cos/object.hpp"
+#include "fonts/pdf_font.hpp"
+
+namespace ts::redact {
+
+// The counters of one Apply redactions run. The interpreter adds only to
+// the glyph, image, path, form and marked-content counters.
+struct RedactionReport {
+    std::uint64_t marks_applied = 0;
+    std::uint64_t pages_with_marks = 0;
+    std::uint64_t glyphs_removed = 0;
+    std::uint64_t images_removed = 0;
+    std::uint64_t images_redacted = 0;
+    std::uint64_t paths_removed = 0;
+    std::uint64_t paths_clipped = 0;
+    std::uint64_t forms_rewritten = 0;
+    std::uint64_t forms_removed = 0;
+    std::uint64_t annotations_removed = 0;
+    std::uint64_t fields_removed = 0;
+    std::uint64_t marked_content_cleaned = 0;
+    std::uint64_t structure_elements_cleaned = 0;
+    bool xfa_removed = false;
+
+    friend bool operator==(const RedactionReport&, const RedactionReport&) = default;
+};
+
+using ObjectId = cos::Reference;
+
+struct ObjectIdHash {
+    std::size_t operator()(const ObjectId& id) const noexcept {
+        return std::hash<std::uint64_t>{}((std::uint64_t{id.number} << 16) | id.generation);
+    }
+};
+
+using ObjectIdSet = std::unordered_set<ObjectId, ObjectIdHash>;
+using SharedFont = std::shared_ptr<const fonts::PdfFont>;
+
+// One page (or one pass over it); shared with the forms it draws.
+struct RedactionContext {
+    // Sanitizing hidden text: the page's visible area.
+    std::optional<cos::Rect> hidden_text_region{};
+    std::vector<std::string> issued_names{};
+    std::vector<cos::Rect> mark_rects{};  // page space, normalised
+    std::reference_wrapper<RedactionReport> report;
+    ObjectIdSet hidden_groups{};
+    ObjectIdSet needed_hidden_groups{};
+    std::unordered_map<ObjectId, bool, ObjectIdHash> visibility_cache{};
+    std::unordered_map<ObjectId, bool, ObjectIdHash> xobject_oc_cache{};
+    std::unordered_map<std::string, SharedFont> font_cache{};
+    std::uint64_t hidden_count = 0;
+    std::uint64_t form_depth = 0;
+    bool count_only = false;
+    bool remove_hidden_layers = false;
+};
+
+RedactionContext new_redaction_context(std::vector<cos::Rect> mark_rects, bool count_only,
+                                       RedactionReport& report);
+
+// The result of one interpreter run over one content.
+struct RedactedContent {
+    // One per input stream: nothing when unchanged, else the new bytes.
+    std::vector<std::optional<cos::Bytes>> new_streams;
+    std::vector<std::pair<std::string, cos::Reference>> added_xobjects;
+    std::vector<std::string> removed_xobject_names;
+    std::vector<ObjectId> removed_xobjects;
+    std::vector<cos::Object> removed_properties;
+    // Set when the content could not be fully examined; callers refuse then.
+    std::optional<cos::PdfError> error;
+    std::uint64_t found_count = 0;
+    bool vertical_text = false;
+};
+
+// Saved by "q", restored by "Q".
+struct GraphicsState {
+    SharedFont font;
+    cos::Matrix ctm;
+    double font_size = 0;
+    double char_spacing = 0;
+    double word_spacing = 0;
+    std::int64_t render_mode = 0;
+    double horizontal_scaling = 1.0;
+    double leading = 0;
+    double rise = 0;
+    bool vertical = false;
+    // The resource name of the last "Tf", for new operations that must name
+    // the current font.
+    std::string font_name{};
+};
+
+}  // namespace ts::redact

@@ -1,0 +1,190 @@
+#include "redact/resource_pruning.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "content/content_parser.hpp"
+#include "content/joined_content.hpp"
+#include "cos/stream.hpp"
+#include "redact/resource_dictionaries.hpp"
+
+namespace ts::redact {
+namespace {
+
+using content::Operation;
+
+content::ParsedContent parse_joined(std::span<const cos::Bytes> content) {
+    const content::JoinedContent joined = content::join_with_spaces(content);
+    return content::parse_content(joined.bytes, joined.stream_ends);
+}
+
+cos::PdfError inspection_error(std::string_view what) {
+    return cos::PdfError::syntax("redaction could not fully inspect " + std::string(what), 0);
+}
+
+const std::string* drawn_name(const Operation& op) {
+    if (op.op != "Do" || op.operands.empty()) return nullptr;
+    const cos::Name* name = op.operands[0].as_name();
+    return name ? &name->bytes : nullptr;
+}
+
+const std::string* marked_name(const Operation& op) {
+    if ((op.op != "BDC" && op.op != "DP") || op.operands.size() < 2) return nullptr;
+    const cos::Name* name = op.operands[1].as_name();
+    return name ? &name->bytes : nullptr;
+}
+
+bool is_form(const cos::Stream& stream) {
+    const cos::Object* subtype = dict_get(stream.dict, "Subtype");
+    return subtype != nullptr && subtype->is_name("Form");
+}
+
+bool has_own_resources(const cos::Document& document, const cos::Stream& form) {
+    const cos::Object* resources = dict_get(form.dict, "Resources");
+    return resources != nullptr && resolved_dictionary(document, *resources).has_value();
+}
+
+void store_or_remove(cos::Dictionary& resources, std::string_view key, cos::Dictionary value) {
+    if (value.empty()) {
+        cos::dict_remove(resources, key);
+    } else {
+        cos::dict_set(resources, key, cos::Object(std::move(value)));
+    }
+}
+
+}  // namespace
+
+cos::PdfResult<std::vector<Operation>> gather_content_operations(
+    const cos::Document& document, const cos::Dictionary& resources,
+    std::span<const cos::Bytes> content) {
+    content::ParsedContent parsed = parse_joined(content);
+    if (parsed.skipped != 0 || parsed.error || parsed.operations.size() > kMaxGatheredOperations) {
+        return std::unexpected(inspection_error("property resources"));
+    }
+    std::vector<Operation> operations = std::move(parsed.operations);
+    const cos::Dictionary xobjects = resolve_subdictionary(document, resources, "XObject");
+    ObjectIdSet visited;
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const std::string* name = drawn_name(operations[i]);
+        if (name == nullptr || xobjects.empty()) continue;
+        const cos::Object* entry = dict_get(xobjects, *name);
+        const cos::Reference* ref = entry ? entry->as_ref() : nullptr;
+        if (ref == nullptr || !visited.insert(*ref).second) continue;
+        const cos::SharedObject object = cos::get_object(document, ref->number);
+        const cos::Stream* form = object->as_stream();
+        if (form == nullptr || !is_form(*form) || has_own_resources(document, *form)) continue;
+        cos::PdfResult<cos::Bytes> bytes = cos::decode_stream(*form, cos::kFullDecodeLimit);
+        if (!bytes) return std::unexpected(bytes.error());
+        content::ParsedContent nested = content::parse_content(*bytes, {});
+        if (visited.size() > kMaxGatheredOperations || nested.skipped != 0 || nested.error ||
+            operations.size() + nested.operations.size() > kMaxGatheredOperations) {
+            return std::unexpected(inspection_error("inherited form resources"));
+        }
+        std::ranges::move(nested.operations, std::back_inserter(operations));
+    }
+    return operations;
+}
+
+NameUse walk_form_resources(const cos::Document& document, std::span<const cos::Bytes> content,
+                            const cos::Dictionary& xobjects, std::string_view sought,
+                            std::uint32_t depth, ObjectIdSet& visited) {
+    const content::ParsedContent parsed = parse_joined(content);
+    for (const Operation& op : parsed.operations) {
+        const std::string* name = drawn_name(op);
+        if (name == nullptr) continue;
+        if (*name == sought) return NameUse::Used;
+        const cos::Object* entry = dict_get(xobjects, *name);
+        const cos::Reference* ref = entry ? entry->as_ref() : nullptr;
+        if (ref == nullptr) continue;
+        const cos::SharedObject object = cos::get_object(document, ref->number);
+        const cos::Stream* form = object->as_stream();
+        if (form == nullptr || !is_form(*form) || dict_contains(form->dict, "Resources")) continue;
+        if (!visited.insert(*ref).second) continue;
+        if (depth > 11) return NameUse::Unknown;
+        const cos::PdfResult<cos::Bytes> bytes = cos::decode_stream(*form, cos::kFullDecodeLimit);
+        if (!bytes) return NameUse::Unknown;
+        const NameUse nested = walk_form_resources(document, std::span(&*bytes, 1), xobjects,
+                                                   sought, depth + 1, visited);
+        if (nested != NameUse::Unused) return nested;
+    }
+    return NameUse::Unused;
+}
+
+cos::PdfResult<std::vector<cos::Object>> prune_properties(const cos::Document& document,
+                                                          cos::Dictionary& resources,
+                                                          std::span<const cos::Bytes> content) {
+    cos::Dictionary properties = resolve_subdictionary(document, resources, "Properties");
+    if (properties.empty()) return std::vector<cos::Object>{};
+    auto operations = gather_content_operations(document, resources, content);
+    if (!operations) return std::unexpected(operations.error());
+    std::unordered_set<std::string> used;
+    for (const Operation& op : *operations) {
+        if (const std::string* name = marked_name(op)) used.insert(*name);
+    }
+    std::vector<cos::Object> removed;
+    std::erase_if(properties.entries, [&](cos::DictEntry& entry) {
+        if (used.contains(entry.key)) return false;
+        removed.push_back(std::move(entry.value));
+        return true;
+    });
+    store_or_remove(resources, "Properties", std::move(properties));
+    return removed;
+}
+
+cos::PdfResult<void> prune_xobjects(const cos::Document& document, cos::Dictionary& resources,
+                                    const cos::Bytes& content) {
+    auto operations = gather_content_operations(document, resources, std::span(&content, 1));
+    if (!operations) return std::unexpected(operations.error());
+    std::unordered_set<std::string> drawn;
+    for (const Operation& op : *operations) {
+        if (const std::string* name = drawn_name(op)) drawn.insert(*name);
+    }
+    cos::Dictionary xobjects = resolve_subdictionary(document, resources, "XObject");
+    std::erase_if(xobjects.entries,
+                  [&](const cos::DictEntry& entry) { return !drawn.contains(entry.key); });
+    cos::dict_set(resources, "XObject", cos::Object(std::move(xobjects)));
+    return {};
+}
+
+cos::PdfResult<bool> drop_unused_properties(const cos::Document& document,
+                                            cos::Dictionary& resources,
+                                            std::span<const std::string> candidates,
+                                            std::span<const std::vector<cos::Bytes>> contents) {
+    if (candidates.empty()) return false;
+    std::unordered_set<std::string> used;
+    for (const std::vector<cos::Bytes>& content : contents) {
+        auto operations = gather_content_operations(document, resources, content);
+        if (!operations) return std::unexpected(operations.error());
+        for (const Operation& op : *operations) {
+            if (const std::string* name = marked_name(op)) used.insert(*name);
+        }
+    }
+    cos::Dictionary properties = resolve_subdictionary(document, resources, "Properties");
+    bool changed = false;
+    for (const std::string& name : candidates) {
+        if (used.contains(name)) continue;
+        while (cos::dict_remove(properties, name)) changed = true;
+    }
+    if (changed) store_or_remove(resources, "Properties", std::move(properties));
+    return changed;
+}
+
+void drop_unused_xobject_names(cos::Dictionary& xobjects, std::span<const std::string> candidates,
+                               std::span<const cos::Bytes> content) {
+    if (candidates.empty()) return;
+    const content::ParsedContent parsed = parse_joined(content);
+    std::unordered_set<std::string> drawn;
+    for (const Operation& op : parsed.operations) {
+        if (const std::string* name = drawn_name(op)) drawn.insert(*name);
+    }
+    for (const std::string& name : candidates) {
+        // Every entry of the name goes: a duplicate key would keep the old
+        // object reachable.
+        if (!drawn.contains(name)) {
+            while (cos::dict_remove(xobjects, name)) {
+            }
+        }
+    }
+}
+
+}  // namespace ts::redact
