@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "base/testing/cpu_time.hpp"
 #include "base/testing/peak_memory.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
@@ -19,12 +19,13 @@ namespace {
 
 using inspect::testing::CraftedShape;
 
-// Each case takes under 2 s alone; the bound leaves room for a shared,
-// loaded machine, while the faults these cases guard against took from
-// several seconds to minutes.
+// Each case takes under 2 s of CPU alone; the bound leaves room for a shared
+// machine's cache and memory contention, while the faults these cases guard
+// against took from several seconds to minutes.
 constexpr double kSecondsBound = 8.0;
 
 using base::testing::peak_resident_bytes;
+using base::testing::process_cpu_seconds;
 
 class CraftedFiles : public ::testing::TestWithParam<CraftedShape> {};
 
@@ -32,29 +33,27 @@ TEST_P(CraftedFiles, OpenEditSaveAndUndoQuickly) {
     const std::string file = GetParam().build();
     base::testing::reset_peak_resident();
     Engine engine;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = process_cpu_seconds();
     const auto id =
         open_session_guarded(engine, "crafted.pdf", std::nullopt,
                              cos::share_bytes(cos::Bytes(file.begin(), file.end())), std::nullopt);
     ASSERT_TRUE(id) << id.error().message();
-    const auto opened = std::chrono::steady_clock::now();
+    const auto opened = process_cpu_seconds();
     const auto rotated = apply_to_document(engine, *id, edits::RotatePages{{0}, 90});
     EXPECT_TRUE(rotated) << rotated.error().message();
     const auto titled = apply_to_document(engine, *id, edits::SetInfo{"Title", "A title"});
     EXPECT_TRUE(titled) << titled.error().message();
-    const auto edited = std::chrono::steady_clock::now();
+    const auto edited = process_cpu_seconds();
     const auto incremental = save_incremental(engine, *id);
     EXPECT_TRUE(incremental) << incremental.error().message();
     const auto rewritten = save_rewritten(engine, *id);
     EXPECT_TRUE(rewritten) << rewritten.error().message();
-    const auto saved = std::chrono::steady_clock::now();
+    const auto saved = process_cpu_seconds();
     EXPECT_TRUE(undo_edit(engine, *id));
     EXPECT_TRUE(undo_edit(engine, *id));
-    const auto end = std::chrono::steady_clock::now();
+    const auto end = process_cpu_seconds();
 
-    const auto seconds = [](auto from, auto to) {
-        return std::chrono::duration<double>(to - from).count();
-    };
+    const auto seconds = [](double from, double to) { return to - from; };
     EXPECT_LT(seconds(start, end), kSecondsBound)
         << "open " << seconds(start, opened) << " s, edits " << seconds(opened, edited)
         << " s, saves " << seconds(edited, saved) << " s, undo " << seconds(saved, end) << " s";

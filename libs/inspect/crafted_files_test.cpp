@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "base/testing/cpu_time.hpp"
 #include "base/testing/peak_memory.hpp"
 #include "cos/page_tree.hpp"
 #include "inspect/inspect_context.hpp"
@@ -20,8 +20,9 @@ namespace {
 
 using testing::CraftedShape;
 
-// Each case takes well under 2 s alone; the bound leaves room for a shared,
-// loaded machine, while the faults these cases guard against took minutes.
+// Each case takes well under 2 s of CPU; the bound leaves room for a shared
+// machine's contention, while the faults these cases guard against took
+// minutes.
 constexpr double kSecondsBound = 8.0;
 
 using base::testing::peak_resident_bytes;
@@ -68,10 +69,9 @@ class CraftedFiles : public ::testing::TestWithParam<CraftedShape> {};
 TEST_P(CraftedFiles, InspectQuicklyInBoundedMemory) {
     const std::string file = GetParam().build();
     base::testing::reset_peak_resident();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = base::testing::process_cpu_seconds();
     const auto summary = inspect_structure(testing::bytes_of(file), std::nullopt);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = base::testing::process_cpu_seconds() - start;
     ASSERT_TRUE(summary) << summary.error().message();
     EXPECT_LT(seconds, kSecondsBound);
     EXPECT_LT(peak_resident_bytes(), std::uint64_t{512} << 20);

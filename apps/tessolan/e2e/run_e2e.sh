@@ -844,18 +844,21 @@ check_slow() {
   wait_for_title "$app" "normal.pdf - Tessolan Local"
   wait_for_page "#FF0000" slow-fields-normal
   local before opening
+  # An open that has ended uses no CPU at all; one still reading uses some
+  # even on a machine busy with other tests, so a low bar over a second tells
+  # the two apart.
   before=$(open_ticks)
-  sleep 0.5
+  sleep 1
   opening=$(($(open_ticks) - before))
   import -window root "$work/shot.png" || fail "no screenshot"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-slow-fields-opening.png"
-  (( opening >= 20 )) || fail "the many-fields file was no longer opening (${opening} ticks in 0.5 s)"
+  (( opening >= 5 )) || fail "the many-fields file was no longer opening (${opening} ticks in 1 s)"
   local quit ended
   quit=$(date +%s%N)
   kill -TERM "$app"
   wait "$app" 2>/dev/null
   ended=$((($(date +%s%N) - quit) / 1000000))
-  echo "slow: the open worker used ${opening} ticks in 0.5 s; the program ended ${ended} ms after SIGTERM"
+  echo "slow: the open worker used ${opening} ticks in 1 s; the program ended ${ended} ms after SIGTERM"
   (( ended < 3000 )) || fail "quitting during the slow open took ${ended} ms"
 }
 
