@@ -144,6 +144,15 @@ TEST(SetDocumentJavascript, RefusesKidsAndRootless) {
     cos::Document rootless = scripts_pdf("").open();
     cos::dict_remove(rootless.trailer, "Root");
     EXPECT_EQ(set_document_javascript(rootless, "a", "1").error(), FormError::no_form_fields());
+
+    FormPdf odd = scripts_pdf("");
+    odd.object(10, "[1]");
+    cos::Document array_catalog = odd.open();
+    // The loader replaces a /Root that is no dictionary; a document changed
+    // in memory can still have one.
+    cos::dict_set(array_catalog.trailer, "Root", cos::Object(cos::Reference{10, 0}));
+    EXPECT_EQ(set_document_javascript(array_catalog, "a", "1").error(),
+              FormError::pdf(cos::PdfError::not_dictionary({10, 0})));
 }
 
 }  // namespace

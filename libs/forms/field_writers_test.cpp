@@ -315,11 +315,20 @@ TEST(EnsureAcroform, AddsOnlyMissingFontsAndKeepsACompleteIndirectDr) {
     EXPECT_EQ(stored_text(complete, 10), "<</Fields []/DA (x)/DR 11 0 R>>");
 }
 
-TEST(EnsureAcroform, NoRootFails) {
+TEST(EnsureAcroform, NoRootOrACatalogOfAnotherKindFails) {
     cos::Document document = base_pdf().open();
     cos::dict_remove(document.trailer, "Root");
     EXPECT_EQ(ensure_acroform(document).error(), FormError::no_form_fields());
     EXPECT_EQ(ensure_acroform(document).error().message(), "the document has no form fields");
+
+    FormPdf pdf = base_pdf();
+    pdf.object(10, "[1]");
+    cos::Document odd = pdf.open();
+    // The loader replaces a /Root that is no dictionary; a document changed
+    // in memory can still have one.
+    cos::dict_set(odd.trailer, "Root", cos::Object(cos::Reference{10, 0}));
+    EXPECT_EQ(ensure_acroform(odd).error(), FormError::pdf(cos::PdfError::not_dictionary({10, 0})));
+    EXPECT_EQ(stored_text(odd, 10), "[1]");
 }
 
 }  // namespace
