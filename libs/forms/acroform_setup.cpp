@@ -20,14 +20,6 @@ constexpr std::array<StandardFont, 3> kStandardFonts{{
     {"Cour", "Courier"},
 }};
 
-// The value under `key` followed once, as a dictionary copy; empty otherwise.
-cos::Dictionary dictionary_entry(const cos::Document& document, const cos::Dictionary& dict,
-                                 std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    if (!value) return {};
-    return cos::resolve_dict(document, *value).value_or(cos::Dictionary{});
-}
-
 cos::Dictionary font_resource(std::string_view base_font) {
     cos::Dictionary font;
     cos::dict_set(font, "Type", cos::Object::name("Font"));

@@ -7,18 +7,12 @@
 #include "forms/action_script.hpp"
 #include "forms/dictionary_change.hpp"
 #include "forms/field_actions.hpp"
+#include "forms/field_writers.hpp"
 #include "forms/read_helpers.hpp"
 
 namespace ts::forms {
 
 namespace {
-
-cos::Dictionary dictionary_entry(const cos::Document& document, const cos::Dictionary& dict,
-                                 std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    if (!value) return {};
-    return cos::resolve_dict(document, *value).value_or(cos::Dictionary{});
-}
 
 std::optional<cos::Object> javascript_tree(const cos::Document& document) {
     const cos::Object* root = cos::dict_get(document.trailer, "Root");
@@ -117,8 +111,7 @@ std::expected<void, FormError> set_document_javascript(cos::Document& document,
     }
     if (script) {
         const cos::Reference action = new_javascript_action(document, *script);
-        pairs.push_back(
-            {std::string(name), {cos::Object(cos::text_string_object(name)), cos::Object(action)}});
+        pairs.push_back({std::string(name), {text_string_value(name), cos::Object(action)}});
     }
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,8 +1,10 @@
 #pragma once
 // A widget action as the Prepare Form tool understands it, and the trigger
 // that runs it.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,6 +13,19 @@ namespace ts::forms {
 
 // In the order the actions are listed and written.
 enum class WidgetTrigger : std::uint8_t { MouseUp, MouseDown, MouseEnter, MouseExit, Focus, Blur };
+
+struct TriggerKey {
+    WidgetTrigger trigger;
+    std::string_view key;  // in /AA; MouseUp's action lives in /A first
+};
+inline constexpr std::array<TriggerKey, 6> kWidgetTriggers{{
+    {WidgetTrigger::MouseUp, "U"},
+    {WidgetTrigger::MouseDown, "D"},
+    {WidgetTrigger::MouseEnter, "E"},
+    {WidgetTrigger::MouseExit, "X"},
+    {WidgetTrigger::Focus, "Fo"},
+    {WidgetTrigger::Blur, "Bl"},
+}};
 
 struct FieldAction {
     struct JavaScript {

@@ -16,19 +16,6 @@ namespace ts::forms {
 
 namespace {
 
-struct TriggerKey {
-    WidgetTrigger trigger;
-    std::string_view key;  // in /AA
-};
-constexpr std::array<TriggerKey, 6> kTriggers{{
-    {WidgetTrigger::MouseUp, "U"},
-    {WidgetTrigger::MouseDown, "D"},
-    {WidgetTrigger::MouseEnter, "E"},
-    {WidgetTrigger::MouseExit, "X"},
-    {WidgetTrigger::Focus, "Fo"},
-    {WidgetTrigger::Blur, "Bl"},
-}};
-
 std::string resolved_string_text(const cos::Document& document, const cos::Object* value) {
     if (!value) return {};
     const cos::SharedObject resolved = cos::resolve_object(document, *value);
@@ -137,7 +124,7 @@ std::expected<std::vector<TriggeredAction>, FormError> read_field_actions(
         aa_entry ? cos::resolve_dict(document, *aa_entry) : std::nullopt;
     const std::vector<cos::Reference> pages = page_ref_list(document);
     StreamTexts streams;
-    for (const TriggerKey& trigger : kTriggers) {
+    for (const TriggerKey& trigger : kWidgetTriggers) {
         const cos::Object* object = nullptr;
         if (trigger.trigger == WidgetTrigger::MouseUp) object = cos::dict_get(*dict, "A");
         if (!object && aa) object = cos::dict_get(*aa, trigger.key);

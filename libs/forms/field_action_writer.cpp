@@ -49,10 +49,7 @@ std::expected<void, FormError> set_field_event(cos::Document& document, const Fo
                                                const std::optional<std::string>& script) {
     const cos::SharedObject stored = cos::get_object(document, field.object.number);
     const cos::Dictionary* dict = dictionary_of(*stored);
-    const cos::Object* aa_entry = dict ? cos::dict_get(*dict, "AA") : nullptr;
-    cos::Dictionary aa = aa_entry
-                             ? cos::resolve_dict(document, *aa_entry).value_or(cos::Dictionary{})
-                             : cos::Dictionary{};
+    cos::Dictionary aa = dict ? dictionary_entry(document, *dict, "AA") : cos::Dictionary{};
     if (script) {
         cos::dict_set(aa, key, cos::Object(new_javascript_action(document, *script)));
     } else {
@@ -85,7 +82,7 @@ std::expected<void, FormError> update_calculation_order(cos::Document& document,
 cos::Reference new_javascript_action(cos::Document& document, std::string_view script) {
     cos::Dictionary action;
     cos::dict_set(action, "S", cos::Object::name("JavaScript"));
-    cos::dict_set(action, "JS", cos::Object(cos::text_string_object(script)));
+    cos::dict_set(action, "JS", text_string_value(script));
     return {cos::add_object(document, std::move(action)), 0};
 }
 

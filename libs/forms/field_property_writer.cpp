@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::uint32_t kFlagSort = 0x80000;
 
-cos::Object text_object(std::string_view text) {
-    return cos::Object(cos::text_string_object(text));
-}
-
 std::string lower_case(std::string_view text) {
     std::string lowered;
     icu::UnicodeString::fromUTF8(
@@ -40,10 +36,10 @@ cos::Array sorted_options(std::vector<FieldOption> options) {
     cos::Array items;
     for (const auto& [key, option] : keyed) {
         if (option.export_value == option.label) {
-            items.push_back(text_object(option.label));
+            items.push_back(text_string_value(option.label));
         } else {
-            items.push_back(cos::Object(
-                cos::Array{text_object(option.export_value), text_object(option.label)}));
+            items.push_back(cos::Object(cos::Array{text_string_value(option.export_value),
+                                                   text_string_value(option.label)}));
         }
     }
     return items;
@@ -97,7 +93,7 @@ WriteResult write_field_properties(cos::Document& document, cos::Reference field
             if (changes.tooltip->empty()) {
                 cos::dict_remove(dict, "TU");
             } else {
-                cos::dict_set(dict, "TU", text_object(*changes.tooltip));
+                cos::dict_set(dict, "TU", text_string_value(*changes.tooltip));
             }
         }
         if (changes.max_len) {
@@ -112,7 +108,8 @@ WriteResult write_field_properties(cos::Document& document, cos::Reference field
         }
         if (changes.options) {
             cos::Array items;
-            for (const std::string& text : *changes.options) items.push_back(text_object(text));
+            for (const std::string& text : *changes.options)
+                items.push_back(text_string_value(text));
             cos::dict_set(dict, "Opt", cos::Object(std::move(items)));
         }
         if ((flags & kFlagSort) && (kind == FieldKind::Combo || kind == FieldKind::List)) {
@@ -135,7 +132,7 @@ WriteResult write_field_properties(cos::Document& document, cos::Reference field
                 cos::dict_set(dict, "DV",
                               cos::Object::name(decode_name_escapes(**changes.default_value)));
             } else {
-                cos::dict_set(dict, "DV", text_object(**changes.default_value));
+                cos::dict_set(dict, "DV", text_string_value(**changes.default_value));
             }
         }
         if (rewrites_da(changes)) cos::dict_set(dict, "DA", cos::Object::string(da));

@@ -19,6 +19,10 @@ void set_or_remove(cos::Dictionary& dict, std::string_view key, cos::Dictionary 
 
 }  // namespace
 
+cos::Object text_string_value(std::string_view text) {
+    return cos::Object(cos::text_string_object(text));
+}
+
 void dict_set_string(cos::Dictionary& dict, std::string_view key, std::string_view bytes,
                      bool hex) {
     cos::dict_set(dict, key, cos::Object::string(bytes, hex));
@@ -60,7 +64,7 @@ WriteResult set_mk(cos::Document& document, cos::Reference widget, cos::Dictiona
 
 WriteResult set_partial_name(cos::Document& document, cos::Reference field, std::string_view name) {
     return change_dictionary(document, field, [&](cos::Dictionary& dict) {
-        cos::dict_set(dict, "T", cos::Object(cos::text_string_object(name)));
+        cos::dict_set(dict, "T", text_string_value(name));
     });
 }
 
@@ -87,7 +91,7 @@ WriteResult set_text_value(cos::Document& document, cos::Reference field, std::s
         if (text.empty()) {
             cos::dict_remove(dict, "V");
         } else {
-            cos::dict_set(dict, "V", cos::Object(cos::text_string_object(text)));
+            cos::dict_set(dict, "V", text_string_value(text));
         }
         cos::dict_remove(dict, "RV");
     });

@@ -16,6 +16,9 @@ namespace ts::forms {
 
 using WriteResult = std::expected<void, FormError>;
 
+// A text as a text string object.
+cos::Object text_string_value(std::string_view text);
+
 // Sets `key` to a string in memory: in place when the key exists, else last.
 void dict_set_string(cos::Dictionary& dict, std::string_view key, std::string_view bytes,
                      bool hex = false);

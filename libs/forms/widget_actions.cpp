@@ -10,32 +10,16 @@
 #include "base/overloaded.hpp"
 #include "forms/dictionary_change.hpp"
 #include "forms/field_lookup.hpp"
+#include "forms/field_writers.hpp"
 #include "forms/read_helpers.hpp"
 
 namespace ts::forms {
 
 namespace {
 
-struct TriggerKey {
-    WidgetTrigger trigger;
-    std::string_view key;  // in /AA
-};
-constexpr std::array<TriggerKey, 6> kTriggers{{
-    {WidgetTrigger::MouseUp, "U"},
-    {WidgetTrigger::MouseDown, "D"},
-    {WidgetTrigger::MouseEnter, "E"},
-    {WidgetTrigger::MouseExit, "X"},
-    {WidgetTrigger::Focus, "Fo"},
-    {WidgetTrigger::Blur, "Bl"},
-}};
-
-cos::Object text_object(std::string_view text) {
-    return cos::Object(cos::text_string_object(text));
-}
-
 cos::Object text_array(const std::vector<std::string>& texts) {
     cos::Array items;
-    for (const std::string& text : texts) items.push_back(text_object(text));
+    for (const std::string& text : texts) items.push_back(text_string_value(text));
     return cos::Object(std::move(items));
 }
 
@@ -49,7 +33,7 @@ cos::Dictionary action_dictionary(const FieldAction& action,
     std::visit(base::Overloaded{
                    [&](const FieldAction::JavaScript& js) {
                        type("JavaScript");
-                       cos::dict_set(dict, "JS", text_object(js.script));
+                       cos::dict_set(dict, "JS", text_string_value(js.script));
                    },
                    [&](const FieldAction::Uri& uri) {
                        type("URI");
@@ -103,12 +87,10 @@ std::expected<void, FormError> rewrite_widget(cos::Document& document, cos::Refe
     cos::Dictionary aa;
     std::optional<cos::Object> mouse_up;
     if (dict) {
-        if (const cos::Object* entry = cos::dict_get(*dict, "AA")) {
-            aa = cos::resolve_dict(document, *entry).value_or(cos::Dictionary{});
-        }
+        aa = dictionary_entry(document, *dict, "AA");
         if (const cos::Object* a = cos::dict_get(*dict, "A")) mouse_up = *a;
     }
-    for (const TriggerKey& trigger : kTriggers) {
+    for (const TriggerKey& trigger : kWidgetTriggers) {
         const FieldAction* action = first_for(actions, trigger.trigger);
         if (action && std::holds_alternative<FieldAction::Other>(action->value)) continue;
         std::optional<cos::Object> written;
@@ -148,7 +130,7 @@ std::expected<void, FormError> write_widget_actions(cos::Document& document,
     if (!field) return std::unexpected(field.error());
     const std::vector<cos::Reference> pages = page_ref_list(document);
     // A missing page is refused before anything is written.
-    for (const TriggerKey& trigger : kTriggers) {
+    for (const TriggerKey& trigger : kWidgetTriggers) {
         const FieldAction* action = first_for(actions, trigger.trigger);
         const auto* go = action ? std::get_if<FieldAction::GoTo>(&action->value) : nullptr;
         if (go && go->page >= pages.size()) {
