@@ -28,51 +28,87 @@ std::optional<cos::Object> javascript_tree(const cos::Document& document) {
     return *tree;
 }
 
-void read_pairs(const cos::Document& document, const cos::Array& items, StreamTexts& streams,
-                std::vector<DocumentScript>& scripts) {
-    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        const cos::SharedObject key = cos::resolve_object(document, items[i]);
-        const cos::PdfString* name = key->as_string();
-        if (!name) continue;
-        auto script = action_script_text(document, items[i + 1], streams);
-        if (!script) continue;
-        scripts.push_back({cos::decode_text_string(name->bytes), std::move(*script)});
-    }
+// The bytes of an action's /JS when it is a string; 0 otherwise (stream
+// scripts are charged by StreamTexts).
+std::uint64_t string_script_size(const cos::Document& document, const cos::Object& action) {
+    const cos::SharedObject loaded = cos::resolve_object(document, action);
+    const cos::Dictionary* dict = dictionary_of(*loaded);
+    const cos::Object* js = dict ? cos::dict_get(*dict, "JS") : nullptr;
+    if (!js) return 0;
+    const cos::SharedObject script = cos::resolve_object(document, *js);
+    const cos::PdfString* text = script->as_string();
+    return text ? text->bytes.size() : 0;
 }
+
+// What one listing has read: array objects are read once however many nodes
+// name them, and the texts handed out stay within one budget, so a small
+// file cannot make the listing copy one large script for thousands of
+// entries.
+struct Listing {
+    StreamTexts streams;
+    ReferenceSet arrays;
+    std::uint64_t text_left = kStreamTextBudget;
+    std::vector<DocumentScript> scripts;
+
+    // The array under `key`, or nothing when it is missing, of another kind
+    // or an array object read before.
+    const cos::Array* array(const cos::Document& document, const cos::Dictionary& dict,
+                            std::string_view key, cos::SharedObject& holder) {
+        const cos::Object* value = cos::dict_get(dict, key);
+        if (!value) return nullptr;
+        if (const cos::Reference* ref = value->as_ref(); ref && !arrays.insert(*ref).second) {
+            return nullptr;
+        }
+        holder = cos::resolve_object(document, *value);
+        return holder->as_array();
+    }
+
+    void read_pairs(const cos::Document& document, const cos::Array& items) {
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+            const cos::SharedObject key = cos::resolve_object(document, items[i]);
+            const cos::PdfString* name = key->as_string();
+            if (!name) continue;
+            // Checked before decoding: past the budget a large script is not
+            // decoded again for every entry that names it.
+            if (string_script_size(document, items[i + 1]) > text_left) continue;
+            auto script = action_script_text(document, items[i + 1], streams);
+            if (!script) continue;
+            const std::uint64_t size = name->bytes.size() + script->size();
+            if (size > text_left) continue;
+            text_left -= size;
+            scripts.push_back({cos::decode_text_string(name->bytes), std::move(*script)});
+        }
+    }
+};
 
 }  // namespace
 
 std::vector<DocumentScript> document_javascripts(const cos::Document& document) {
-    std::vector<DocumentScript> scripts;
     const std::optional<cos::Object> tree = javascript_tree(document);
-    if (!tree) return scripts;
-    // One budget for every script: a compressed bomb named by many entries
-    // is inflated once.
-    StreamTexts streams;
+    if (!tree) return {};
+    Listing listing;
     std::vector<cos::Object> stack{*tree};
     ReferenceSet visited;
     std::size_t counted = 0;
     while (!stack.empty() && counted < kMaxJavaScriptNodes) {
         const cos::Object node = std::move(stack.back());
         stack.pop_back();
-        if (const cos::Reference* ref = node.as_ref(); ref && !visited.insert(*ref).second)
+        if (const cos::Reference* ref = node.as_ref(); ref && !visited.insert(*ref).second) {
             continue;
+        }
         ++counted;
         const cos::SharedObject loaded = cos::resolve_object(document, node);
         const cos::Dictionary* dict = dictionary_of(*loaded);
         if (!dict) continue;
-        if (const cos::Object* kids = cos::dict_get(*dict, "Kids")) {
-            const cos::SharedObject list = cos::resolve_object(document, *kids);
-            if (const cos::Array* items = list->as_array()) {
-                stack.insert(stack.end(), items->begin(), items->end());
-            }
+        cos::SharedObject holder;
+        if (const cos::Array* kids = listing.array(document, *dict, "Kids", holder)) {
+            stack.insert(stack.end(), kids->begin(), kids->end());
         }
-        if (const cos::Object* names = cos::dict_get(*dict, "Names")) {
-            const cos::SharedObject list = cos::resolve_object(document, *names);
-            if (const cos::Array* items = list->as_array())
-                read_pairs(document, *items, streams, scripts);
+        if (const cos::Array* names = listing.array(document, *dict, "Names", holder)) {
+            listing.read_pairs(document, *names);
         }
     }
+    std::vector<DocumentScript> scripts = std::move(listing.scripts);
     std::stable_sort(scripts.begin(), scripts.end(),
                      [](const DocumentScript& a, const DocumentScript& b) {
                          return std::tie(a.name, a.script) < std::tie(b.name, b.script);

@@ -89,6 +89,31 @@ TEST(DocumentJavascripts, ManyEntriesNamingOneBombInflateItOnce) {
     EXPECT_LT(took, std::chrono::seconds(20));
 }
 
+TEST(DocumentJavascripts, SharedArraysReadOnceAndTextsWithinTheBudget) {
+    // 1,000 kids share one /Names array object: its entry is listed once.
+    std::string kids;
+    std::vector<std::string> extra{"", "[(a) << /JS (x) >>]"};
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        kids += fmt::format("{} 0 R ", 12 + i);
+        extra.push_back("<< /Names 11 0 R >>");
+    }
+    extra[0] = fmt::format("<< /Kids [{}] >>", kids);
+    EXPECT_EQ(document_javascripts(scripts_pdf("/Names << /JavaScript 10 0 R >>", extra).open()),
+              (std::vector<DocumentScript>{{"a", "x"}}));
+
+    // 10,000 entries name one 1 MiB script: copying it for each would take
+    // 10 GiB; the listing stops handing out text at its budget.
+    std::string names;
+    for (int i = 0; i < 10000; ++i) names += fmt::format("(n{}) 10 0 R ", i);
+    const cos::Document big =
+        scripts_pdf(fmt::format("/Names << /JavaScript << /Names [{}] >> >>", names),
+                    {"<< /JS 11 0 R >>", fmt::format("({})", std::string(1u << 20, 'x'))})
+            .open();
+    const std::vector<DocumentScript> scripts = document_javascripts(big);
+    EXPECT_GT(scripts.size(), 0u);
+    EXPECT_LE(scripts.size(), 256u);
+}
+
 TEST(SetDocumentJavascript, AddReplaceDeleteRebuildsAFlatSortedTree) {
     cos::Document document = scripts_pdf("").open();
     ASSERT_TRUE(set_document_javascript(document, "init", "go();"));
