@@ -15,6 +15,7 @@
 #include "edit/header_footer.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/edit_records.hpp"
+#include "forms/field_property_changes.hpp"
 #include "engine/password_protection.hpp"
 #include "engine/picture_source.hpp"
 #include "engine/web_link_candidate.hpp"
@@ -236,7 +237,7 @@ struct AddField {
 };
 struct SetFieldProperties {
     std::string name;
-    FieldPropertyChange changes;
+    forms::FieldPropertyChanges changes;
 };
 struct SetFieldImage {
     std::string name;

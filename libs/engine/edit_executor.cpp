@@ -22,6 +22,7 @@
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
+#include "forms/document_javascripts.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
 #include "organize/page_boxes.hpp"
@@ -62,8 +63,8 @@ concept NotBuiltYet =
            edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
            edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText,
            edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
-           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetDocumentJavaScript,
-           edits::SetFieldScript, edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
+           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetFieldScript,
+           edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
            edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
            edits::LoadDocumentFont, edits::MoveFieldInTabOrder, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
@@ -145,6 +146,11 @@ Result image_operation(const DocumentEdit& edit, const cos::Document& document) 
         return fail(Kind::Edit, "grouped Form artwork cannot be replaced with a bitmap");
     }
     return unavailable(edit);
+}
+
+Result formed(const std::expected<void, forms::FormError>& result) {
+    if (result) return {};
+    return fail(Kind::Form, result.error().message());
 }
 
 template <class T>
@@ -285,6 +291,9 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return protect_with_password(document, protect.protection, context);
             },
             [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
+            [&](const edits::SetDocumentJavaScript& script) -> Result {
+                return formed(forms::set_document_javascript(document, script.name, script.script));
+            },
             [&](const edits::RemoveRedactionMarks&) -> Result {
                 auto removed = redact::remove_redaction_marks(document, std::nullopt);
                 if (removed) return {};

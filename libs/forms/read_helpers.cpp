@@ -105,6 +105,13 @@ std::optional<cos::Array> array_items(const cos::Object& object) {
     return std::nullopt;
 }
 
+cos::Dictionary dictionary_entry(const cos::Document& document, const cos::Dictionary& dict,
+                                 std::string_view key) {
+    const cos::Object* value = cos::dict_get(dict, key);
+    if (!value) return {};
+    return cos::resolve_dict(document, *value).value_or(cos::Dictionary{});
+}
+
 std::optional<std::int64_t> object_integer(const cos::Document& document,
                                            const cos::Object& object) {
     return cos::object_to_int(*cos::resolve_object(document, object));

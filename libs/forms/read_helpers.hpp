@@ -66,6 +66,11 @@ std::optional<cos::Array> array_items(const cos::Object& object);
 std::optional<std::int64_t> object_integer(const cos::Document& document,
                                            const cos::Object& object);
 
+// The entry under `key` followed once, as a copy of its dictionary (a
+// stream's counts); an empty dictionary when it is missing or of another kind.
+cos::Dictionary dictionary_entry(const cos::Document& document, const cos::Dictionary& dict,
+                                 std::string_view key);
+
 // The dictionary of a Dictionary or Stream; nullptr otherwise.
 const cos::Dictionary* dictionary_of(const cos::Object& object);
 

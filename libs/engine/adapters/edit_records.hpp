@@ -79,11 +79,6 @@ struct NewFieldSpec {
     std::string name;
     std::uint8_t kind = 0;
 };
-struct FieldPropertyChange {
-    std::optional<std::string> tooltip;
-    std::optional<bool> read_only;
-    std::optional<bool> required;
-};
 
 // Object editing, decorations and added items.
 struct ObjectSelection {
