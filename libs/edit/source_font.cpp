@@ -1,5 +1,6 @@
 #include "edit/source_font.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "edit/operand_geometry.hpp"
@@ -14,17 +15,6 @@ namespace {
 std::string_view after_subset_tag(std::string_view name) {
     const std::size_t plus = name.rfind('+');
     return plus == std::string_view::npos ? name : name.substr(plus + 1);
-}
-
-// Width × size + Tc for each code, + Tw for each one-byte code 32.
-double codes_advance(const fonts::PdfFont& font, std::string_view bytes,
-                     const TextSpacing& spacing) {
-    double total = 0;
-    for (const fonts::CharCode& code : fonts::split_codes(font, bytes)) {
-        total += fonts::char_width(font, code.code) * spacing.size + spacing.char_spacing;
-        if (code.length == 1 && code.code == 32) total += spacing.word_spacing;
-    }
-    return total;
 }
 
 template <class Visit>
@@ -95,20 +85,60 @@ double space_advance(const cos::Document& document, const cos::Dictionary& page_
     return kDefaultSpaceAdvance;
 }
 
-double text_advance(const fonts::PdfFont& font, std::string_view text, const TextSpacing& spacing) {
-    if (auto whole = fonts::encode_with_font(font, text))
-        return codes_advance(font, *whole, spacing);
-    double total = 0;
-    std::size_t spaces = 0;
-    for_each_piece(text, [&](std::string_view piece) {
-        if (auto codes = fonts::encode_with_font(font, piece)) {
-            total += codes_advance(font, *codes, spacing);
+void SourceAdvanceMeter::add_codes(std::string_view bytes, double& piece) {
+    for (const fonts::CharCode& code : fonts::split_codes(*font_, bytes)) {
+        double advance =
+            fonts::char_width(*font_, code.code) * spacing_.size + spacing_.char_spacing;
+        if (code.length == 1 && code.code == 32) advance += spacing_.word_spacing;
+        whole_ += advance;
+        piece += advance;
+    }
+}
+
+void SourceAdvanceMeter::append(std::string_view text) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t space = std::min(text.find(' ', start), text.size());
+        const std::string_view piece = text.substr(start, space - start);
+        if (!piece.empty()) {
+            auto codes = fonts::encode_with_font(*font_, piece);
+            if (codes) {
+                double ignored = 0;
+                add_codes(*codes, last_piece_encodes_ ? last_piece_ : ignored);
+            } else {
+                whole_encodes_ = false;
+                last_piece_encodes_ = false;
+            }
         }
-        ++spaces;
-    });
+        if (space == text.size()) return;
+        if (whole_encodes_) {
+            auto code = fonts::encode_with_font(*font_, " ");
+            double ignored = 0;
+            if (code)
+                add_codes(*code, ignored);
+            else
+                whole_encodes_ = false;
+        }
+        if (last_piece_encodes_) closed_pieces_ += last_piece_;
+        last_piece_ = 0;
+        last_piece_encodes_ = true;
+        ++spaces_;
+        start = space + 1;
+    }
+}
+
+double SourceAdvanceMeter::advance() const {
+    if (whole_encodes_) return whole_;
     const double per_space =
-        spacing.size * spacing.space_advance + spacing.char_spacing + spacing.word_spacing;
-    return total + static_cast<double>(spaces - 1) * per_space;
+        spacing_.size * spacing_.space_advance + spacing_.char_spacing + spacing_.word_spacing;
+    return closed_pieces_ + (last_piece_encodes_ ? last_piece_ : 0) +
+           static_cast<double>(spaces_) * per_space;
+}
+
+double text_advance(const fonts::PdfFont& font, std::string_view text, const TextSpacing& spacing) {
+    SourceAdvanceMeter meter(font, spacing);
+    meter.append(text);
+    return meter.advance();
 }
 
 EditResult<std::vector<content::Operation>> source_font_text_ops(const fonts::PdfFont& font,

@@ -40,6 +40,29 @@ struct TextSpacing {
     double word_spacing = 0;   // Tw
 };
 
+// The advance of a text fed to it in parts, in text-space units: the parts
+// joined measure as text_advance measures the whole, so a line can grow
+// word by word without being measured again from its start.
+class SourceAdvanceMeter {
+  public:
+    SourceAdvanceMeter(const fonts::PdfFont& font, const TextSpacing& spacing)
+        : font_(&font), spacing_(spacing) {}
+    void append(std::string_view text);
+    double advance() const;
+
+  private:
+    void add_codes(std::string_view bytes, double& piece);
+
+    const fonts::PdfFont* font_;
+    TextSpacing spacing_;
+    double whole_ = 0;  // while every character so far encodes
+    bool whole_encodes_ = true;
+    double closed_pieces_ = 0;  // pieces before the last space that encode
+    double last_piece_ = 0;
+    bool last_piece_encodes_ = true;
+    std::size_t spaces_ = 0;
+};
+
 // The advance in text-space units. Pieces the font cannot encode add
 // nothing; when the whole text does not encode, every space advances by
 // the space advance.
