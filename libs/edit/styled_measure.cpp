@@ -67,15 +67,15 @@ const SourceFaceCache::Candidates* SourceFaceCache::candidates(const cos::Docume
             value ? font_entry_dict(document, *value) : std::nullopt;
         if (dict) {
             entry.emplace();
-            entry->base_name = fonts::load_pdf_font(document, *dict).base_font;
+            entry->base_name = fonts::pdf_font_base_name(document, *dict);
             const std::string key = fonts::normalize_font_name(entry->base_name);
             std::vector<cos::Dictionary> dicts{*dict};
             for (const cos::DictEntry& other : page_fonts.entries) {
                 if (other.key == resource_name) continue;
                 std::optional<cos::Dictionary> other_dict = font_entry_dict(document, other.value);
                 if (!other_dict) continue;
-                if (fonts::normalize_font_name(
-                        fonts::load_pdf_font(document, *other_dict).base_font) == key) {
+                if (fonts::normalize_font_name(fonts::pdf_font_base_name(document, *other_dict)) ==
+                    key) {
                     dicts.push_back(std::move(*other_dict));
                 }
             }
