@@ -89,6 +89,17 @@ TEST(PageFonts, RefusedFileChangesNothing) {
     const std::vector<std::uint8_t> huge(fonts::kMaxFontProgramSize + 1, 0);
     EXPECT_FALSE(load_document_font(document, 0, huge).has_value());
     EXPECT_EQ(testing::saved_text(document), before);
+
+    // Files the font checks refuse: their texts are passed on unchanged.
+    for (const char* name : {"restricted_fstype.ttf", "variable.ttf", "collection.ttc"}) {
+        const std::string path = std::string(TS_SOURCE_DIR) + "/fuzz/corpus/font_program/" + name;
+        const std::vector<std::uint8_t> file = fonts::testing::read_file(path.c_str());
+        ASSERT_FALSE(file.empty()) << path;
+        auto loaded = load_document_font(document, 0, file);
+        ASSERT_FALSE(loaded.has_value()) << name;
+        EXPECT_EQ(loaded.error().message(), fonts::load_font_file(file).error()) << name;
+        EXPECT_EQ(testing::saved_text(document), before) << name;
+    }
 }
 
 // Text written in the embedded font with the source-font writer reads back
