@@ -56,9 +56,9 @@ double shaped_width(const MeasureContext& context, const StyledChar& first,
 
 }  // namespace
 
-const SourceFaceCache::Candidates* SourceFaceCache::candidates(const cos::Document& document,
-                                                               const cos::Dictionary& page_fonts,
-                                                               std::string_view resource_name) {
+SourceFaceCache::Candidates* SourceFaceCache::candidates(const cos::Document& document,
+                                                         const cos::Dictionary& page_fonts,
+                                                         std::string_view resource_name) {
     auto found = by_name_.find(resource_name);
     if (found == by_name_.end()) {
         std::optional<Candidates> entry;
@@ -81,8 +81,9 @@ const SourceFaceCache::Candidates* SourceFaceCache::candidates(const cos::Docume
             }
             for (const cos::Dictionary& candidate : dicts) {
                 if (auto program = fonts::load_embedded_font_for_editing(document, candidate)) {
-                    entry->programs.push_back(
-                        std::make_shared<const std::vector<std::uint8_t>>(std::move(*program)));
+                    entry->faces.push_back(
+                        {std::make_shared<const std::vector<std::uint8_t>>(std::move(*program)),
+                         nullptr});
                 }
             }
         }
@@ -105,15 +106,15 @@ EditResult<std::optional<ShapedText>> shape_with_source_face(const cos::Document
                                                              std::string_view text,
                                                              SourceFaceCache& faces) {
     if (!needs_source_shaping(text)) return std::optional<ShapedText>{};
-    const SourceFaceCache::Candidates* candidates =
-        faces.candidates(document, page_fonts, resource_name);
+    SourceFaceCache::Candidates* candidates = faces.candidates(document, page_fonts, resource_name);
     if (!candidates) return edit_failure(std::string(kNoFontResource));
-    for (const SharedProgram& program : candidates->programs) {
-        if (!fonts::font_covers_text(*program, text)) continue;
-        auto row = fonts::shape_text_row(*program, text);
+    for (SourceFaceCache::Face& face : candidates->faces) {
+        if (!fonts::font_covers_text(*face.program, text)) continue;
+        if (!face.shaper) face.shaper = std::make_unique<fonts::RowShaper>(*face.program);
+        auto row = face.shaper->shape(text);
         if (!row) continue;
         return std::optional<ShapedText>{
-            ShapedText{program, std::move(row->glyphs), row->advance, candidates->base_name}};
+            ShapedText{face.program, std::move(row->glyphs), row->advance, candidates->base_name}};
     }
     return edit_failure(std::string(kNeedsCompleteFace));
 }

@@ -36,13 +36,17 @@ struct ShapedText {
 // candidate line must not read and rebuild the same font program again.
 class SourceFaceCache {
   public:
+    struct Face {
+        SharedProgram program;
+        std::unique_ptr<fonts::RowShaper> shaper;  // made on first use
+    };
     struct Candidates {
         std::string base_name;
-        std::vector<SharedProgram> programs;  // in candidate order, usable ones only
+        std::vector<Face> faces;  // in candidate order, those with a program only
     };
     // None when the page has no font of that name.
-    const Candidates* candidates(const cos::Document& document, const cos::Dictionary& page_fonts,
-                                 std::string_view resource_name);
+    Candidates* candidates(const cos::Document& document, const cos::Dictionary& page_fonts,
+                           std::string_view resource_name);
 
   private:
     std::map<std::string, std::optional<Candidates>, std::less<>> by_name_;

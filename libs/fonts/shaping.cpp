@@ -46,19 +46,34 @@ std::unexpected<std::string> refuse(std::string_view message) {
 bool needs_shaping(std::string_view text) { return any_in(text, kShapingRanges); }
 
 std::expected<ShapedRow, std::string> shape_text_row(FontProgram program, std::string_view row) {
+    return RowShaper(program).shape(row);
+}
+
+RowShaper::RowShaper(FontProgram program) : header_problem_(sfnt_header_problem(program)) {
+    if (header_problem_) return;
+    const SfntTables tables(program);
+    has_contextual_tables_ =
+        tables.length(sfnt_tag("GSUB")).value_or(0) >= kMinContextualGsubLength;
+    units_per_em_ = std::max<double>(tables.units_per_em(), 1);
+    shaper_ = std::make_unique<HbShaper>(program);
+}
+
+RowShaper::~RowShaper() = default;
+RowShaper::RowShaper(RowShaper&&) noexcept = default;
+RowShaper& RowShaper::operator=(RowShaper&&) noexcept = default;
+
+std::expected<ShapedRow, std::string> RowShaper::shape(std::string_view row) {
     if (row.size() > kMaxShapedRowBytes || row.find_first_of("\r\n") != std::string_view::npos) {
         return refuse("shape one bounded text row at a time");
     }
     if (row.empty()) return ShapedRow{};
-    if (auto problem = sfnt_header_problem(program)) return std::unexpected(std::move(*problem));
-    const SfntTables tables(program);
-    if (any_in(row, kContextualRanges) &&
-        tables.length(sfnt_tag("GSUB")).value_or(0) < kMinContextualGsubLength) {
+    if (header_problem_) return std::unexpected(*header_problem_);
+    if (any_in(row, kContextualRanges) && !has_contextual_tables_) {
         return refuse(
             "the source subset has no contextual substitution tables; select its full font");
     }
-    const double units = std::max<double>(tables.units_per_em(), 1);
-    HbShaper shaper(program);
+    const double units = units_per_em_;
+    HbShaper& shaper = *shaper_;
 
     ShapedRow shaped;
     // Rows rarely have more glyphs than bytes; one allocation up front.
