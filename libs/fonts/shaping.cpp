@@ -91,6 +91,7 @@ std::expected<ShapedRow, std::string> RowShaper::shape(std::string_view row) {
         std::ranges::sort(clusters);
         clusters.erase(std::unique(clusters.begin(), clusters.end()), clusters.end());
         std::vector<bool> cluster_seen(clusters.size());
+        std::size_t last_index = 0;
 
         for (const HbGlyph& g : glyphs) {
             if (g.glyph == 0) {
@@ -101,8 +102,20 @@ std::expected<ShapedRow, std::string> RowShaper::shape(std::string_view row) {
             // Past the budget the row fails; the remaining runs are still
             // shaped for a missing glyph, which is reported first.
             if (++glyph_count > kMaxRowGlyphs) continue;
-            const auto index = static_cast<std::size_t>(
-                std::ranges::lower_bound(clusters, g.cluster) - clusters.begin());
+            // Clusters run monotonically through a run, so the last glyph's
+            // cluster or a neighbour of it is nearly always this one's.
+            std::size_t index = last_index;
+            if (clusters[index] != g.cluster) {
+                if (index + 1 < clusters.size() && clusters[index + 1] == g.cluster) {
+                    ++index;
+                } else if (index > 0 && clusters[index - 1] == g.cluster) {
+                    --index;
+                } else {
+                    index = static_cast<std::size_t>(std::ranges::lower_bound(clusters, g.cluster) -
+                                                     clusters.begin());
+                }
+            }
+            last_index = index;
             std::string cluster_text;
             if (!cluster_seen[index]) {
                 cluster_seen[index] = true;
