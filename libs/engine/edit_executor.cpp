@@ -53,22 +53,22 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
-    one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark,
-           edits::DeleteBookmark, edits::MoveBookmark, edits::SetBookmarkDestination,
-           edits::BookmarksFromStructure, edits::NumberPages, edits::AddMeasurement,
-           edits::SetMeasurementScale, edits::AddComment, edits::AddStamp, edits::DeleteComment,
-           edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase, edits::ReplaceText,
-           edits::SetCheckmark, edits::SetLocked, edits::MoveComment, edits::ResizeComment,
-           edits::SetCommentProperties, edits::SetFillColour, edits::SetFontSize,
-           edits::SetNoteProperties, edits::FillField, edits::ClearForm, edits::AddField,
-           edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
-           edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText, edits::SetAlternateText,
-           edits::TagFormFields, edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-           edits::MarkContentArtifact, edits::SetDocumentJavaScript, edits::SetFieldScript,
-           edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript, edits::RecognizeText,
-           edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
-           edits::MoveFieldInTabOrder, edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem,
-           edits::ReplaceAddedImage, edits::ApplyRedactions, edits::AddLink, edits::EditLink,
+    one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
+           edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
+           edits::AddMeasurement, edits::SetMeasurementScale, edits::AddComment, edits::AddStamp,
+           edits::DeleteComment, edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
+           edits::ReplaceText, edits::SetCheckmark, edits::SetLocked, edits::MoveComment,
+           edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
+           edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
+           edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
+           edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText,
+           edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
+           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetDocumentJavaScript,
+           edits::SetFieldScript, edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
+           edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
+           edits::MoveFieldInTabOrder, edits::AddText,
+           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
+           edits::ApplyRedactions, edits::AddLink, edits::EditLink,
            edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
            edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm,
            edits::Flatten, edits::FlattenFillSign>;
@@ -227,30 +227,31 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
     return std::visit(
         base::Overloaded{
             [&](const edits::RotatePages& rotate) -> Result {
-        return organized(organize::rotate_pages(document, rotate.pages, rotate.degrees));
+                return organized(organize::rotate_pages(document, rotate.pages, rotate.degrees));
             },
             [&](const edits::MovePages& move) -> Result {
-        return organized(organize::move_pages(document, move.pages, move.to));
+                return organized(organize::move_pages(document, move.pages, move.to));
             },
             [&](const edits::ReversePages& reverse) -> Result {
-        return organized(organize::reverse_pages(document, reverse.pages));
+                return organized(organize::reverse_pages(document, reverse.pages));
             },
             [&](const edits::InsertBlankPage& blank) -> Result {
-        return organized(
-            organize::insert_blank_page(document, blank.at, blank.width, blank.height));
+                return organized(
+                    organize::insert_blank_page(document, blank.at, blank.width, blank.height));
             },
             [&](const edits::SetPageBoxes& boxes) -> Result {
-        return organized(organize::set_page_boxes(document, boxes.pages, boxes.box, boxes.change));
+                return organized(
+                    organize::set_page_boxes(document, boxes.pages, boxes.box, boxes.change));
             },
             [&](const edits::SetPageTransitions& transitions) -> Result {
-        return organized(organize::set_page_transitions(
-            document, transitions.pages, transitions.transition, transitions.display_time));
+                return organized(organize::set_page_transitions(
+                    document, transitions.pages, transitions.transition, transitions.display_time));
             },
             [&](const edits::SetInfo& info) -> Result {
-        return organized(organize::set_document_info_fields(document, info.key, info.value));
+                return organized(organize::set_document_info_fields(document, info.key, info.value));
             },
             [&](const edits::SetInitialView& view) -> Result {
-        return organized(organize::set_initial_view(document, view.view));
+                return organized(organize::set_initial_view(document, view.view));
             },
             // Both read their source document before the pages are taken.
             [&]<class Source>(const Source& source) -> Result
@@ -260,50 +261,51 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                         open_source_bytes(source.source_name, source.source, std::nullopt);
                     !opened) {
                     return std::unexpected(opened.error());
-}
-return unavailable(edit);
-}  // namespace ts::engine
-, [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
-    [&](const edits::LoadDocumentFont& font) -> Result {
-        // No bytes at all are refused by the font checks like any unreadable file.
-        const std::span<const std::uint8_t> bytes =
-            font.font ? std::span<const std::uint8_t>(*font.font) : std::span<const std::uint8_t>{};
-        return edited(edit::load_document_font(document, font.page, bytes));
-    },
-    [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
-    [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
-    [&](const edits::AddHeaderFooter& header) -> Result {
-        const edit::DecorationDate today{context.today.year, context.today.month,
-                                         context.today.day};
-        return edited(
-            edit::add_header_footer(document, header.pages, header.settings, header.update, today));
-    },
-    [&](const edits::AddWatermark& watermark) -> Result {
-        return add_watermark(document, watermark);
-    },
-    [&](const edits::AddBackground& background) -> Result {
-        return add_background(document, background);
-    },
-    [&](const edits::RemoveDecoration& removal) -> Result {
-        return remove_decoration(document, removal);
-    },
-    [&](const edits::ProtectWithPassword& protect) -> Result {
-        return protect_with_password(document, protect.protection, context);
-    },
-    [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
-    [&](const edits::RemoveRedactionMarks&) -> Result {
-        auto removed = redact::remove_redaction_marks(document, std::nullopt);
-        if (removed) return {};
-        return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
-    },
-    [&](const edits::Batch& batch) -> Result {
-        for (const DocumentEdit& sub : batch.edits) {
-            if (auto done = execute_edit(document, sub, context); !done) return done;
-        }
-        return {};
-    },
-    [&](const NotBuiltYet auto&) -> Result { return unavailable(edit); },
-},
+                }
+                return unavailable(edit);
+            },
+            [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
+            [&](const edits::LoadDocumentFont& font) -> Result {
+                // No bytes at all are refused by the font checks like any unreadable file.
+                const std::span<const std::uint8_t> bytes =
+                    font.font ? std::span<const std::uint8_t>(*font.font)
+                              : std::span<const std::uint8_t>{};
+                return edited(edit::load_document_font(document, font.page, bytes));
+            },
+            [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
+            [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
+            [&](const edits::AddHeaderFooter& header) -> Result {
+                const edit::DecorationDate today{context.today.year, context.today.month,
+                                                 context.today.day};
+                return edited(edit::add_header_footer(document, header.pages, header.settings,
+                                                      header.update, today));
+            },
+            [&](const edits::AddWatermark& watermark) -> Result {
+                return add_watermark(document, watermark);
+            },
+            [&](const edits::AddBackground& background) -> Result {
+                return add_background(document, background);
+            },
+            [&](const edits::RemoveDecoration& removal) -> Result {
+                return remove_decoration(document, removal);
+            },
+            [&](const edits::ProtectWithPassword& protect) -> Result {
+                return protect_with_password(document, protect.protection, context);
+            },
+            [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
+            [&](const edits::RemoveRedactionMarks&) -> Result {
+                auto removed = redact::remove_redaction_marks(document, std::nullopt);
+                if (removed) return {};
+                return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
+            },
+            [&](const edits::Batch& batch) -> Result {
+                for (const DocumentEdit& sub : batch.edits) {
+                    if (auto done = execute_edit(document, sub, context); !done) return done;
+                }
+                return {};
+            },
+            [&](const NotBuiltYet auto&) -> Result { return unavailable(edit); },
+        },
         edit.kind);
 }
 
