@@ -22,6 +22,8 @@ double max_ignoring_nan(double a, double b) {
     return std::max(a, b);
 }
 
+}  // namespace
+
 cos::Object number_object(double v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) {
         return cos::Object::integer(static_cast<std::int64_t>(v));
@@ -29,8 +31,6 @@ cos::Object number_object(double v) {
     // std::round rounds halves away from zero.
     return cos::Object::real(std::round(v * 10000.0) / 10000.0);
 }
-
-}  // namespace
 
 std::optional<RectOperands> re_operands_rect(std::span<const cos::Object> operands) {
     if (operands.size() < 4) return std::nullopt;

@@ -31,6 +31,10 @@ cos::Matrix concat_optional_matrix(const std::optional<cos::Matrix>& given,
                                    const cos::Matrix& fallback, const cos::Matrix& base);
 Quad transform_quad(const Quad& quad, const cos::Matrix& m);
 
+// One operand for writing: a whole value below 1e15 as an integer, anything
+// else as a real rounded to four decimals (halves away from zero).
+cos::Object number_object(double v);
+
 // Six operands for writing: whole values below 1e15 as integers, anything
 // else as a real rounded to four decimals (halves away from zero).
 std::array<cos::Object, 6> matrix_number_objects(const cos::Matrix& m);

@@ -13,6 +13,7 @@
 
 #include "cos/document.hpp"
 #include "edit/header_footer.hpp"
+#include "edit/text_format.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/edit_records.hpp"
 #include "forms/field_property_changes.hpp"
@@ -341,7 +342,7 @@ struct MoveObjects {
     double dy = 0;
 };
 struct EditParagraphText {
-    ParagraphEdit details;
+    edit::TextFormat details;
     std::string text;
     std::uint64_t page = 0;
     std::uint64_t paragraph = 0;

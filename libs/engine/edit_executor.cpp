@@ -9,6 +9,7 @@
 #include "cos/page_tree.hpp"
 #include "cos/protection.hpp"
 #include "edit/header_footer.hpp"
+#include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/create.hpp"
@@ -66,7 +67,7 @@ concept NotBuiltYet =
            edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetFieldScript,
            edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
            edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
-           edits::LoadDocumentFont, edits::MoveFieldInTabOrder, edits::AddText,
+           edits::MoveFieldInTabOrder, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
            edits::ApplyRedactions, edits::AddLink, edits::EditLink,
            edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
@@ -270,6 +271,13 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return unavailable(edit);
             },
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
+            [&](const edits::LoadDocumentFont& font) -> Result {
+                // No bytes at all are refused by the font checks like any unreadable file.
+                const std::span<const std::uint8_t> bytes =
+                    font.font ? std::span<const std::uint8_t>(*font.font)
+                              : std::span<const std::uint8_t>{};
+                return edited(edit::load_document_font(document, font.page, bytes));
+            },
             [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
             [&](const edits::AddHeaderFooter& header) -> Result {

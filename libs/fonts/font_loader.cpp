@@ -199,6 +199,10 @@ bool is_legacy_indic(std::string_view name, const ToUnicodeMap& map) {
 
 }  // namespace
 
+std::string pdf_font_base_name(const cos::Document& document, const cos::Dictionary& dict) {
+    return font_name(document, dict);
+}
+
 bool has_subset_tag(std::string_view name) { return name.size() >= 8 && starts_with_tag(name); }
 
 PdfFont load_pdf_font(const cos::Document& document, const cos::Dictionary& dict) {

@@ -13,6 +13,10 @@ namespace ts::fonts {
 // fallback_helvetica_font.
 PdfFont load_pdf_font(const cos::Document& document, const cos::Dictionary& dict);
 
+// The base name load_pdf_font gives the font, without reading the rest of
+// it (its ToUnicode map can be large).
+std::string pdf_font_base_name(const cos::Document& document, const cos::Dictionary& dict);
+
 // True when the name has a six-letter subset tag: "ABCDEF+".
 bool has_subset_tag(std::string_view name);
 

@@ -46,19 +46,34 @@ std::unexpected<std::string> refuse(std::string_view message) {
 bool needs_shaping(std::string_view text) { return any_in(text, kShapingRanges); }
 
 std::expected<ShapedRow, std::string> shape_text_row(FontProgram program, std::string_view row) {
+    return RowShaper(program).shape(row);
+}
+
+RowShaper::RowShaper(FontProgram program) : header_problem_(sfnt_header_problem(program)) {
+    if (header_problem_) return;
+    const SfntTables tables(program);
+    has_contextual_tables_ =
+        tables.length(sfnt_tag("GSUB")).value_or(0) >= kMinContextualGsubLength;
+    units_per_em_ = std::max<double>(tables.units_per_em(), 1);
+    shaper_ = std::make_unique<HbShaper>(program);
+}
+
+RowShaper::~RowShaper() = default;
+RowShaper::RowShaper(RowShaper&&) noexcept = default;
+RowShaper& RowShaper::operator=(RowShaper&&) noexcept = default;
+
+std::expected<ShapedRow, std::string> RowShaper::shape(std::string_view row) {
     if (row.size() > kMaxShapedRowBytes || row.find_first_of("\r\n") != std::string_view::npos) {
         return refuse("shape one bounded text row at a time");
     }
     if (row.empty()) return ShapedRow{};
-    if (auto problem = sfnt_header_problem(program)) return std::unexpected(std::move(*problem));
-    const SfntTables tables(program);
-    if (any_in(row, kContextualRanges) &&
-        tables.length(sfnt_tag("GSUB")).value_or(0) < kMinContextualGsubLength) {
+    if (header_problem_) return std::unexpected(*header_problem_);
+    if (any_in(row, kContextualRanges) && !has_contextual_tables_) {
         return refuse(
             "the source subset has no contextual substitution tables; select its full font");
     }
-    const double units = std::max<double>(tables.units_per_em(), 1);
-    HbShaper shaper(program);
+    const double units = units_per_em_;
+    HbShaper& shaper = *shaper_;
 
     ShapedRow shaped;
     // Rows rarely have more glyphs than bytes; one allocation up front.
@@ -76,6 +91,7 @@ std::expected<ShapedRow, std::string> shape_text_row(FontProgram program, std::s
         std::ranges::sort(clusters);
         clusters.erase(std::unique(clusters.begin(), clusters.end()), clusters.end());
         std::vector<bool> cluster_seen(clusters.size());
+        std::size_t last_index = 0;
 
         for (const HbGlyph& g : glyphs) {
             if (g.glyph == 0) {
@@ -86,8 +102,20 @@ std::expected<ShapedRow, std::string> shape_text_row(FontProgram program, std::s
             // Past the budget the row fails; the remaining runs are still
             // shaped for a missing glyph, which is reported first.
             if (++glyph_count > kMaxRowGlyphs) continue;
-            const auto index = static_cast<std::size_t>(
-                std::ranges::lower_bound(clusters, g.cluster) - clusters.begin());
+            // Clusters run monotonically through a run, so the last glyph's
+            // cluster or a neighbour of it is nearly always this one's.
+            std::size_t index = last_index;
+            if (clusters[index] != g.cluster) {
+                if (index + 1 < clusters.size() && clusters[index + 1] == g.cluster) {
+                    ++index;
+                } else if (index > 0 && clusters[index - 1] == g.cluster) {
+                    --index;
+                } else {
+                    index = static_cast<std::size_t>(std::ranges::lower_bound(clusters, g.cluster) -
+                                                     clusters.begin());
+                }
+            }
+            last_index = index;
             std::string cluster_text;
             if (!cluster_seen[index]) {
                 cluster_seen[index] = true;

@@ -110,6 +110,27 @@ TEST(ShapingTest, UnreadableFontsGiveTheReadersText) {
     EXPECT_NE(short_font.error(), collection.error());
 }
 
+// One shaper used for many rows gives what shaping each row alone gives,
+// refusals included.
+TEST(ShapingTest, RowShaperMatchesShapingEachRow) {
+    const Bytes& font = font_file(testing::kNotoSansArabic);
+    RowShaper shaper(font);
+    for (std::string_view row : {"\u0645\u0631\u062d\u0628\u0627 abc", "", "a\nb",
+                                 "\u0643\u064a\u0641 \u062d\u0627\u0644\u0643"}) {
+        const auto alone = shape_text_row(font, row);
+        const auto reused = shaper.shape(row);
+        ASSERT_EQ(alone.has_value(), reused.has_value()) << row;
+        if (!alone) {
+            EXPECT_EQ(alone.error(), reused.error());
+            continue;
+        }
+        EXPECT_EQ(alone->glyphs, reused->glyphs) << row;
+        EXPECT_EQ(alone->advance, reused->advance) << row;
+    }
+    RowShaper broken(Bytes(11));
+    EXPECT_EQ(broken.shape("a").error(), *sfnt_header_problem(Bytes(11)));
+}
+
 TEST(ShapingTest, ContextualScriptsNeedAGsubTable) {
     const Bytes& hebrew_font = font_file(testing::kNotoSansHebrew);
     const Bytes without_gsub = SfntEditor(hebrew_font).remove("GSUB").build();

@@ -90,12 +90,6 @@ struct AddedTextItem {
     double font_size = 12;
     Rgb colour{0, 0, 0};
 };
-// Text editing.
-struct ParagraphEdit {
-    std::uint64_t first_run = 0;
-    std::uint64_t run_count = 0;
-};
-
 // Text recognition.
 struct RecognizedWord {
     std::string text;
