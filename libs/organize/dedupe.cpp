@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "organize/deleted_objects.hpp"
 #include "organize/dictionary_like.hpp"
 
 namespace ts::organize {
@@ -413,12 +414,7 @@ std::uint64_t merge_duplicate_resources(cos::Document& document,
         cos::set_object(document, reference.number, reference.generation,
                         rewrite_merged_references(*object, replacements));
     }
-    for (const auto& [replaced, survivor] : replacements) {
-        const std::uint16_t generation =
-            replaced.generation == 0xFFFF ? replaced.generation
-                                          : static_cast<std::uint16_t>(replaced.generation + 1);
-        document.changed_objects[replaced.number] = cos::ChangedEntry::deleted(generation);
-    }
+    for (const auto& [replaced, survivor] : replacements) mark_object_deleted(document, replaced);
     return replacements.size();
 }
 
