@@ -1,7 +1,8 @@
 #include "organize/page_deletion.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,8 @@ bool points_at_deleted_page(const cos::Document& document, const cos::Object* va
         const cos::SharedObject d = followed(document, cos::dict_get(*dict, "D"));
         array = d->as_array();
         if (!array) return false;
-        return !array->empty() && array->front().as_ref() && deleted.contains(*array->front().as_ref());
+        return !array->empty() && array->front().as_ref() &&
+               deleted.contains(*array->front().as_ref());
     }
     return !array->empty() && array->front().as_ref() && deleted.contains(*array->front().as_ref());
 }
@@ -66,8 +68,8 @@ std::optional<cos::Array> without_reference(const cos::Object& value, cos::Refer
     return kept;
 }
 
-OrganizeResult<void> store_key(cos::Document& document, cos::Reference reference, std::string_view key,
-                               cos::Object value) {
+OrganizeResult<void> store_key(cos::Document& document, cos::Reference reference,
+                               std::string_view key, cos::Object value) {
     auto edited = editable_dictionary(document, reference);
     if (!edited) return std::unexpected(edited.error());
     cos::dict_set(*dictionary_of(*edited), key, std::move(value));
@@ -109,12 +111,14 @@ OrganizeResult<void> renumber_labels(cos::Document& document, std::vector<std::u
 
 // Widgets on deleted pages leave their parents' /Kids, a parent left
 // without kids leaves its own parent, and root fields leave /Fields.
-OrganizeResult<void> unhook_widgets(cos::Document& document, const std::vector<cos::Reference>& pages) {
+OrganizeResult<void> unhook_widgets(cos::Document& document,
+                                    const std::vector<cos::Reference>& pages) {
     std::vector<cos::Reference> work;
     for (const cos::Reference page : pages) {
         const cos::SharedObject object = cos::get_object(document, page.number);
         const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::SharedObject annots = followed(document, dict ? cos::dict_get(*dict, "Annots") : nullptr);
+        const cos::SharedObject annots =
+            followed(document, dict ? cos::dict_get(*dict, "Annots") : nullptr);
         const cos::Array* list = annots->as_array();
         if (!list) continue;
         for (const cos::Object& element : *list) {
@@ -122,7 +126,8 @@ OrganizeResult<void> unhook_widgets(cos::Document& document, const std::vector<c
             if (!reference) continue;
             const cos::SharedObject annotation = cos::get_object(document, reference->number);
             const cos::Dictionary* annotation_dict = dictionary_of(*annotation);
-            const cos::Object* subtype = annotation_dict ? cos::dict_get(*annotation_dict, "Subtype") : nullptr;
+            const cos::Object* subtype =
+                annotation_dict ? cos::dict_get(*annotation_dict, "Subtype") : nullptr;
             if (subtype && subtype->is_name("Widget")) work.push_back(*reference);
         }
     }
@@ -134,7 +139,8 @@ OrganizeResult<void> unhook_widgets(cos::Document& document, const std::vector<c
         if (!handled.insert(field).second) continue;
         const cos::SharedObject object = cos::get_object(document, field.number);
         const cos::Dictionary* dict = dictionary_of(*object);
-        const std::optional<cos::Reference> parent = dict ? cos::dict_get_ref(*dict, "Parent") : std::nullopt;
+        const std::optional<cos::Reference> parent =
+            dict ? cos::dict_get_ref(*dict, "Parent") : std::nullopt;
         if (parent) {
             const cos::SharedObject parent_object = cos::get_object(document, parent->number);
             const cos::Dictionary* parent_dict = dictionary_of(*parent_object);
@@ -143,7 +149,8 @@ OrganizeResult<void> unhook_widgets(cos::Document& document, const std::vector<c
             std::optional<cos::Array> kept = without_reference(*kids, field);
             if (!kept) continue;
             if (kept->empty()) work.push_back(*parent);
-            if (auto stored = store_key(document, *parent, "Kids", std::move(*kept)); !stored) return stored;
+            if (auto stored = store_key(document, *parent, "Kids", std::move(*kept)); !stored)
+                return stored;
             continue;
         }
         cos::SharedObject catalog_holder;
@@ -157,17 +164,20 @@ OrganizeResult<void> unhook_widgets(cos::Document& document, const std::vector<c
             if (!kept) continue;
             cos::Dictionary changed = *direct;
             cos::dict_set(changed, "Fields", std::move(*kept));
-            if (auto stored = store_key(document, *catalog, "AcroForm", std::move(changed)); !stored) {
+            if (auto stored = store_key(document, *catalog, "AcroForm", std::move(changed));
+                !stored) {
                 return stored;
             }
         } else if (const cos::Reference* form_ref = form->as_ref()) {
             const cos::SharedObject form_object = cos::get_object(document, form_ref->number);
             const cos::Dictionary* form_dict = dictionary_of(*form_object);
             if (!form_dict) continue;
-            const cos::SharedObject fields = followed(document, cos::dict_get(*form_dict, "Fields"));
+            const cos::SharedObject fields =
+                followed(document, cos::dict_get(*form_dict, "Fields"));
             std::optional<cos::Array> kept = without_reference(*fields, field);
             if (!kept) continue;
-            if (auto stored = store_key(document, *form_ref, "Fields", std::move(*kept)); !stored) return stored;
+            if (auto stored = store_key(document, *form_ref, "Fields", std::move(*kept)); !stored)
+                return stored;
         }
     }
     return {};
@@ -184,7 +194,8 @@ OrganizeResult<void> prune_catalog_names(cos::Document& document, const Referenc
         if (const cos::Dictionary* direct = dests->as_dict()) {
             cos::Dictionary copy = *direct;
             if (prune_named_destinations(document, copy, deleted, removed)) {
-                if (auto stored = store_key(document, *catalog, "Dests", std::move(copy)); !stored) return stored;
+                if (auto stored = store_key(document, *catalog, "Dests", std::move(copy)); !stored)
+                    return stored;
             }
         } else if (const cos::Reference* reference = dests->as_ref()) {
             const cos::SharedObject object = cos::get_object(document, reference->number);
@@ -194,7 +205,8 @@ OrganizeResult<void> prune_catalog_names(cos::Document& document, const Referenc
                     auto edited = editable_dictionary(document, *reference);
                     if (!edited) return std::unexpected(edited.error());
                     *dictionary_of(*edited) = std::move(copy);
-                    cos::set_object(document, reference->number, reference->generation, std::move(*edited));
+                    cos::set_object(document, reference->number, reference->generation,
+                                    std::move(*edited));
                 }
             }
         }
@@ -243,11 +255,12 @@ std::vector<cos::Reference> outline_items(const cos::Document& document) {
 void add_links(const cos::Document& document, const std::vector<PageRef>& kept,
                std::vector<cos::Reference>& items) {
     for (const PageRef& page : kept) {
-        const cos::SharedObject object =
-            page.direct ? std::make_shared<const cos::Object>(*page.direct)
-                        : cos::get_object(document, page.reference.number);
+        const cos::SharedObject object = page.direct
+                                             ? std::make_shared<const cos::Object>(*page.direct)
+                                             : cos::get_object(document, page.reference.number);
         const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::SharedObject annots = followed(document, dict ? cos::dict_get(*dict, "Annots") : nullptr);
+        const cos::SharedObject annots =
+            followed(document, dict ? cos::dict_get(*dict, "Annots") : nullptr);
         const cos::Array* list = annots->as_array();
         if (!list) continue;
         for (const cos::Object& element : *list) {
@@ -255,7 +268,8 @@ void add_links(const cos::Document& document, const std::vector<PageRef>& kept,
             if (!reference) continue;
             const cos::SharedObject annotation = cos::get_object(document, reference->number);
             const cos::Dictionary* annotation_dict = dictionary_of(*annotation);
-            const cos::Object* subtype = annotation_dict ? cos::dict_get(*annotation_dict, "Subtype") : nullptr;
+            const cos::Object* subtype =
+                annotation_dict ? cos::dict_get(*annotation_dict, "Subtype") : nullptr;
             if (subtype && subtype->is_name("Link")) items.push_back(*reference);
         }
     }
@@ -267,7 +281,8 @@ bool goto_leads_nowhere(const cos::Document& document, const cos::Object* action
     const cos::Dictionary* dict = dictionary_of(*resolved);
     if (!dict) return false;
     const cos::Object* type = cos::dict_get(*dict, "S");
-    return type && type->is_name("GoTo") && is_gone(document, cos::dict_get(*dict, "D"), removed, deleted);
+    return type && type->is_name("GoTo") &&
+           is_gone(document, cos::dict_get(*dict, "D"), removed, deleted);
 }
 
 OrganizeResult<void> strip_destinations(cos::Document& document, const std::vector<PageRef>& kept,
@@ -281,7 +296,8 @@ OrganizeResult<void> strip_destinations(cos::Document& document, const std::vect
         const cos::SharedObject object = cos::get_object(document, item.number);
         const cos::Dictionary* dict = dictionary_of(*object);
         if (!dict) continue;
-        if (is_gone(document, cos::dict_get(*dict, "Dest"), removed, deleted)) removals.emplace_back(item, "Dest");
+        if (is_gone(document, cos::dict_get(*dict, "Dest"), removed, deleted))
+            removals.emplace_back(item, "Dest");
         if (goto_leads_nowhere(document, cos::dict_get(*dict, "A"), removed, deleted)) {
             removals.emplace_back(item, "A");
         }
@@ -289,11 +305,13 @@ OrganizeResult<void> strip_destinations(cos::Document& document, const std::vect
     cos::SharedObject holder;
     std::optional<cos::Reference> catalog;
     if (const cos::Dictionary* catalog_dict = catalog_of(document, holder, catalog)) {
-        const cos::SharedObject open = followed(document, cos::dict_get(*catalog_dict, "OpenAction"));
+        const cos::SharedObject open =
+            followed(document, cos::dict_get(*catalog_dict, "OpenAction"));
         bool gone = false;
         if (const cos::Dictionary* action = dictionary_of(*open)) {
             const cos::Object* type = cos::dict_get(*action, "S");
-            gone = type && type->is_name("GoTo") && is_gone(document, cos::dict_get(*action, "D"), removed, deleted);
+            gone = type && type->is_name("GoTo") &&
+                   is_gone(document, cos::dict_get(*action, "D"), removed, deleted);
         } else {
             gone = is_gone(document, open.get(), removed, deleted);
         }
@@ -339,7 +357,8 @@ OrganizeResult<bool> prune_tree_node(cos::Document& document, cos::Dictionary& n
     if (const cos::Array* pairs = names->as_array()) {
         cos::Array kept;
         for (std::size_t i = 0; i < pairs->size(); i += 2) {
-            if (i + 1 < pairs->size() && points_at_deleted_page(document, &(*pairs)[i + 1], deleted)) {
+            if (i + 1 < pairs->size() &&
+                points_at_deleted_page(document, &(*pairs)[i + 1], deleted)) {
                 const cos::SharedObject key = followed(document, &(*pairs)[i]);
                 if (const cos::PdfString* s = key->as_string()) removed.insert(s->bytes);
                 continue;
@@ -357,7 +376,8 @@ OrganizeResult<bool> prune_tree_node(cos::Document& document, cos::Dictionary& n
         for (const cos::Object& kid : *list) {
             const cos::Reference* reference = kid.as_ref();
             if (!reference) continue;
-            if (auto pruned = prune_indirect_node(document, *reference, deleted, removed, visited); !pruned) {
+            if (auto pruned = prune_indirect_node(document, *reference, deleted, removed, visited);
+                !pruned) {
                 return std::unexpected(pruned.error());
             }
         }
@@ -375,7 +395,8 @@ bool prune_named_destinations(const cos::Document& document, cos::Dictionary& de
     }
     if (keys.empty()) return false;
     const RemovedNames gone(keys.begin(), keys.end());
-    std::erase_if(dests.entries, [&](const cos::DictEntry& entry) { return gone.contains(entry.key); });
+    std::erase_if(dests.entries,
+                  [&](const cos::DictEntry& entry) { return gone.contains(entry.key); });
     removed.insert(gone.begin(), gone.end());
     return true;
 }
@@ -393,7 +414,8 @@ OrganizeResult<std::optional<cos::Object>> prune_dests_tree(cos::Document& docum
         return cos::Object(std::move(copy));
     }
     if (const cos::Reference* reference = root.as_ref()) {
-        if (auto pruned = prune_indirect_node(document, *reference, deleted, removed, visited); !pruned) {
+        if (auto pruned = prune_indirect_node(document, *reference, deleted, removed, visited);
+            !pruned) {
             return std::unexpected(pruned.error());
         }
     }
@@ -412,7 +434,8 @@ OrganizeResult<void> delete_pages(cos::Document& document, std::span<const std::
     }
     if (kept.empty()) return std::unexpected(OrganizeError::last_page());
     if (auto written = write_page_tree(document, kept); !written) return written;
-    if (auto labels = renumber_labels(document, {pages.begin(), pages.end()}); !labels) return labels;
+    if (auto labels = renumber_labels(document, {pages.begin(), pages.end()}); !labels)
+        return labels;
 
     // Page objects written fresh by the tree writer are found again by number.
     auto after = collect_page_refs(document);

@@ -23,7 +23,8 @@ std::uint32_t first_new_number(const cos::Document& document) {
 std::vector<cos::Reference> objects_from(const cos::Document& document, std::uint32_t first) {
     std::vector<cos::Reference> references;
     for (std::uint32_t number : cos::object_numbers(document)) {
-        if (number >= first) references.push_back({number, cos::object_generation(document, number)});
+        if (number >= first)
+            references.push_back({number, cos::object_generation(document, number)});
     }
     return references;
 }
@@ -36,7 +37,8 @@ OrganizeResult<PageCopy> copy_and_merge(cos::Document& target, const cos::Docume
     auto copy = copy_objects_with_map(target, source, page_indices, position, skip_field_renaming);
     if (!copy) {
         if (roll_back) {
-            for (const cos::Reference made : objects_from(target, first)) mark_object_deleted(target, made);
+            for (const cos::Reference made : objects_from(target, first))
+                mark_object_deleted(target, made);
         }
         return std::unexpected(copy.error());
     }
@@ -54,7 +56,8 @@ std::optional<cos::Object> entry_value(const cos::Document& source, const cos::D
 bool positive_whole(const cos::Object* count) {
     if (!count) return false;
     if (const std::int64_t* i = count->as_int()) return *i > 0;
-    if (const double* r = count->as_real()) return std::isfinite(*r) && std::trunc(*r) == *r && *r > 0;
+    if (const double* r = count->as_real())
+        return std::isfinite(*r) && std::trunc(*r) == *r && *r > 0;
     return false;
 }
 
@@ -64,7 +67,8 @@ struct SourceOutlineReader {
     std::uint64_t budget = kMaxSourceOutlineItems;
 
     std::optional<cos::Object> destination_of(const cos::Dictionary& item) const {
-        if (const cos::Object* dest = cos::dict_get(item, "Dest")) return translate_destination(context, *dest);
+        if (const cos::Object* dest = cos::dict_get(item, "Dest"))
+            return translate_destination(context, *dest);
         const cos::Object* action = cos::dict_get(item, "A");
         if (!action) return std::nullopt;
         const cos::SharedObject resolved = cos::resolve_object(source, *action);
@@ -160,15 +164,15 @@ std::vector<OutlineItem> read_source_outline(const cos::Document& source,
     if (!outlines) return {};
     const cos::SharedObject outline = cos::resolve_object(source, *outlines);
     const cos::Dictionary* dict = dictionary_of(*outline);
-    const std::optional<cos::Reference> first = dict ? cos::dict_get_ref(*dict, "First") : std::nullopt;
+    const std::optional<cos::Reference> first =
+        dict ? cos::dict_get_ref(*dict, "First") : std::nullopt;
     if (!first) return {};
     SourceOutlineReader reader{source, CopyContext(source, {}, page_map)};
     return reader.level(first, 0);
 }
 
-OrganizeResult<std::optional<WrittenItems>> write_outline_items(cos::Document& target,
-                                                               cos::Reference parent,
-                                                               std::span<const OutlineItem> items) {
+OrganizeResult<std::optional<WrittenItems>> write_outline_items(
+    cos::Document& target, cos::Reference parent, std::span<const OutlineItem> items) {
     std::optional<WrittenItems> written;
     for (const OutlineItem& item : items) {
         const cos::Reference made{cos::add_object(target, cos::Object::null()), 0};
@@ -210,12 +214,9 @@ OrganizeResult<ImportedPages> import_pages(cos::Document& target, const cos::Doc
     return ImportedPages{std::move(copy->new_pages), std::move(copy->renamed_fields)};
 }
 
-OrganizeResult<ImportedPages> insert_pages_from_document(cos::Document& target,
-                                                         const cos::Document& source,
-                                                         std::string_view title,
-                                                         std::span<const std::uint64_t> page_indices,
-                                                         std::uint64_t position,
-                                                         bool skip_field_renaming) {
+OrganizeResult<ImportedPages> insert_pages_from_document(
+    cos::Document& target, const cos::Document& source, std::string_view title,
+    std::span<const std::uint64_t> page_indices, std::uint64_t position, bool skip_field_renaming) {
     auto copy = copy_and_merge(target, source, page_indices, position, skip_field_renaming, false);
     if (!copy) return std::unexpected(copy.error());
     const std::vector<OutlineItem> items = read_source_outline(source, copy->page_map);

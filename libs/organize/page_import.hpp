@@ -34,12 +34,9 @@ struct ImportedPages {
     std::vector<FieldNamePair> renamed_fields;
 };
 
-OrganizeResult<ImportedPages> insert_pages_from_document(cos::Document& target,
-                                                         const cos::Document& source,
-                                                         std::string_view title,
-                                                         std::span<const std::uint64_t> page_indices,
-                                                         std::uint64_t position,
-                                                         bool skip_field_renaming);
+OrganizeResult<ImportedPages> insert_pages_from_document(
+    cos::Document& target, const cos::Document& source, std::string_view title,
+    std::span<const std::uint64_t> page_indices, std::uint64_t position, bool skip_field_renaming);
 // The copy and merge without bookmarks; a failed copy leaves every object
 // it made marked deleted.
 OrganizeResult<ImportedPages> import_pages(cos::Document& target, const cos::Document& source,
@@ -57,7 +54,7 @@ struct WrittenItems {
     std::uint64_t count = 0;
 };
 OrganizeResult<std::optional<WrittenItems>> write_outline_items(cos::Document& target,
-                                                               cos::Reference parent,
-                                                               std::span<const OutlineItem> items);
+                                                                cos::Reference parent,
+                                                                std::span<const OutlineItem> items);
 
 }  // namespace ts::organize
