@@ -31,14 +31,12 @@ std::vector<cos::Reference> objects_from(const cos::Document& document, std::uin
 
 OrganizeResult<PageCopy> copy_and_merge(cos::Document& target, const cos::Document& source,
                                         std::span<const std::uint64_t> page_indices,
-                                        std::uint64_t position, bool skip_field_renaming,
-                                        bool roll_back) {
+                                        std::uint64_t position, bool skip_field_renaming) {
     const std::uint32_t first = first_new_number(target);
     auto copy = copy_objects_with_map(target, source, page_indices, position, skip_field_renaming);
     if (!copy) {
-        if (roll_back) {
-            for (const cos::Reference made : objects_from(target, first))
-                mark_object_deleted(target, made);
+        for (const cos::Reference made : objects_from(target, first)) {
+            mark_object_deleted(target, made);
         }
         return std::unexpected(copy.error());
     }
@@ -209,7 +207,7 @@ OrganizeResult<std::optional<WrittenItems>> write_outline_items(
 OrganizeResult<ImportedPages> import_pages(cos::Document& target, const cos::Document& source,
                                            std::span<const std::uint64_t> page_indices,
                                            std::uint64_t position, bool skip_field_renaming) {
-    auto copy = copy_and_merge(target, source, page_indices, position, skip_field_renaming, true);
+    auto copy = copy_and_merge(target, source, page_indices, position, skip_field_renaming);
     if (!copy) return std::unexpected(copy.error());
     return ImportedPages{std::move(copy->new_pages), std::move(copy->renamed_fields)};
 }
@@ -217,7 +215,7 @@ OrganizeResult<ImportedPages> import_pages(cos::Document& target, const cos::Doc
 OrganizeResult<ImportedPages> insert_pages_from_document(
     cos::Document& target, const cos::Document& source, std::string_view title,
     std::span<const std::uint64_t> page_indices, std::uint64_t position, bool skip_field_renaming) {
-    auto copy = copy_and_merge(target, source, page_indices, position, skip_field_renaming, false);
+    auto copy = copy_and_merge(target, source, page_indices, position, skip_field_renaming);
     if (!copy) return std::unexpected(copy.error());
     const std::vector<OutlineItem> items = read_source_outline(source, copy->page_map);
     if (!copy->new_pages.empty() && !items.empty()) {

@@ -37,8 +37,8 @@ struct ImportedPages {
 OrganizeResult<ImportedPages> insert_pages_from_document(
     cos::Document& target, const cos::Document& source, std::string_view title,
     std::span<const std::uint64_t> page_indices, std::uint64_t position, bool skip_field_renaming);
-// The copy and merge without bookmarks; a failed copy leaves every object
-// it made marked deleted.
+// The copy and merge without bookmarks. For both, a failed copy leaves
+// every object it made marked deleted.
 OrganizeResult<ImportedPages> import_pages(cos::Document& target, const cos::Document& source,
                                            std::span<const std::uint64_t> page_indices,
                                            std::uint64_t position, bool skip_field_renaming);

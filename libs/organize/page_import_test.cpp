@@ -131,7 +131,7 @@ TEST(InsertPages, PlacesAndLeavesOutBookmarksAsTheCaseAsks) {
     EXPECT_FALSE(cos::dict_contains(*cos::get_object(bare, 1)->as_dict(), "Outlines"));
 }
 
-TEST(InsertPages, AFailedImportLeavesEveryNewObjectDeleted) {
+TEST(InsertPages, AFailedCopyLeavesEveryNewObjectDeleted) {
     // A chain of objects deeper than a copy follows.
     Objects chain;
     for (std::uint32_t n = 100; n < 400; ++n) {
@@ -139,24 +139,29 @@ TEST(InsertPages, AFailedImportLeavesEveryNewObjectDeleted) {
     }
     chain.emplace_back(400, "<< >>");
     cos::Document source = lettered_with("X", "", chain);
-    cos::set_object(source, 3, 0, cos::Object(*cos::get_object(source, 3)));  // keep the page
     cos::Dictionary page = *cos::get_object(source, 3)->as_dict();
     cos::dict_set(page, "Chain", cos::Reference{100, 0});
     cos::set_object(source, 3, 0, std::move(page));
-    cos::Document target = lettered_with("AB", "");
-    const std::uint32_t first_new = cos::object_numbers(target).back() + 1;
-    auto imported = import_pages(target, source, std::vector<std::uint64_t>{0}, 0, false);
-    ASSERT_FALSE(imported);
-    EXPECT_NE(imported.error().message().find("nested more than"), std::string::npos);
-    EXPECT_TRUE(cos::object_numbers(target).back() < first_new);
-    std::size_t deleted = 0;
-    for (const auto& [number, changed] : target.changed_objects) {
-        if (number < first_new) continue;
-        EXPECT_EQ(changed.kind, cos::ChangedEntry::Kind::Deleted) << number;
-        EXPECT_EQ(changed.generation, 1) << number;
-        ++deleted;
+    for (const bool with_bookmarks : {false, true}) {
+        SCOPED_TRACE(with_bookmarks ? "insert_pages_from_document" : "import_pages");
+        cos::Document target = lettered_with("AB", "");
+        const std::uint32_t first_new = cos::object_numbers(target).back() + 1;
+        const std::vector<std::uint64_t> pages{0};
+        auto imported = with_bookmarks
+                            ? insert_pages_from_document(target, source, "s", pages, 0, false)
+                            : import_pages(target, source, pages, 0, false);
+        ASSERT_FALSE(imported);
+        EXPECT_NE(imported.error().message().find("nested more than"), std::string::npos);
+        EXPECT_LT(cos::object_numbers(target).back(), first_new);
+        std::size_t deleted = 0;
+        for (const auto& [number, changed] : target.changed_objects) {
+            if (number < first_new) continue;
+            EXPECT_EQ(changed.kind, cos::ChangedEntry::Kind::Deleted) << number;
+            EXPECT_EQ(changed.generation, 1) << number;
+            ++deleted;
+        }
+        EXPECT_GT(deleted, 0u);
     }
-    EXPECT_GT(deleted, 0u);
 }
 
 TEST(SourceOutline, KeepsWithinItsLimits) {
