@@ -246,6 +246,29 @@ TEST(ReadPageLabels, PrefixesShareOneBudget) {
     EXPECT_EQ(reason(ranges.error()), "decoded prefixes exceed 4 MiB in total");
 }
 
+// The ranges as qpdf's JSON report lists them, without white space.
+std::string qpdf_style(const std::vector<PageLabelRange>& ranges) {
+    static const char* kLetters[] = {"/D", "/R", "/r", "/A", "/a", ""};
+    std::string out = "[";
+    for (const PageLabelRange& range : ranges) {
+        if (out.size() > 1) out += ",";
+        out += "{\"index\":" + std::to_string(range.start) + ",\"label\":{";
+        if (!range.prefix.empty()) out += "\"/P\":\"u:" + range.prefix + "\",";
+        const std::string letter = kLetters[static_cast<int>(range.style)];
+        if (!letter.empty()) out += "\"/S\":\"" + letter + "\",";
+        out += "\"/St\":" + std::to_string(range.first) + "}}";
+    }
+    return out + "]";
+}
+
+std::string qpdf_labels(const cos::Bytes& saved) {
+    std::string json = testing::qpdf_json(saved, "pagelabels");
+    std::erase_if(json, [](char c) { return c == ' ' || c == '\n'; });
+    const std::size_t at = json.find("\"pagelabels\":");
+    if (at == std::string::npos) return json;
+    return json.substr(at + 13, json.rfind(']') + 1 - (at + 13));
+}
+
 TEST(WriteAndNumberPages, BuildsTheRangesOfANumberedRun) {
     struct Case {
         const char* name;
@@ -310,6 +333,7 @@ TEST(WriteAndNumberPages, BuildsTheRangesOfANumberedRun) {
         EXPECT_EQ(read_page_labels(document).value(), c.ranges);
         const cos::Dictionary* catalog = cos::get_object(document, 1)->as_dict();
         EXPECT_EQ(cos::dict_contains(*catalog, "PageLabels"), !c.ranges.empty());
+        EXPECT_EQ(qpdf_labels(testing::save_and_compare(document)), qpdf_style(c.ranges));
     }
 }
 
