@@ -1,7 +1,6 @@
 #include "organize/outline_entries.hpp"
 
 #include <cmath>
-#include <map>
 #include <unordered_map>
 
 #include "base/utf8.hpp"

@@ -103,8 +103,6 @@ struct SourceOutlineReader {
     }
 };
 
-OrganizeError outline_failure(const OutlineError& error) { return to_organize_error(error); }
-
 // The carrying bookmark goes before the first top-level bookmark that leads
 // at or after the end of the inserted run.
 OrganizeResult<void> add_carrying_bookmark(cos::Document& target, std::string_view title,
@@ -124,7 +122,7 @@ OrganizeResult<void> add_carrying_bookmark(cos::Document& target, std::string_vi
         }
     }
     auto root = resolve_bookmark_parent(target, {});
-    if (!root) return std::unexpected(outline_failure(root.error()));
+    if (!root) return std::unexpected(to_organize_error(root.error()));
     cos::Dictionary bookmark;
     cos::dict_set(bookmark, "Title", cos::text_string_object(title));
     cos::dict_set(bookmark, "Dest", cos::Array{cos::Object(first_page), cos::name_object("Fit")});
@@ -142,10 +140,10 @@ OrganizeResult<void> add_carrying_bookmark(cos::Document& target, std::string_vi
     const std::size_t at = place && *place <= children.size() ? *place : children.size();
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), reserved);
     if (auto linked = relink_children(target, *root, children); !linked) {
-        return std::unexpected(outline_failure(linked.error()));
+        return std::unexpected(to_organize_error(linked.error()));
     }
     if (auto counted = recount_outline(target); !counted) {
-        return std::unexpected(outline_failure(counted.error()));
+        return std::unexpected(to_organize_error(counted.error()));
     }
     return {};
 }
