@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <string>
 
+#include "base/white_space.hpp"
 #include "organize/outline_entries.hpp"
 #include "organize/testing/fixture.hpp"
 
@@ -93,6 +96,27 @@ std::string mupdf_outline(const cos::Bytes& bytes) {
     return out;
 }
 
+// Each bookmark's open state as qpdf's JSON outlines show it, by title (an
+// item with no /Count reads as open there).
+std::map<std::string, bool> qpdf_open_states(const cos::Bytes& saved) {
+    const std::string json = testing::qpdf_json(saved, "outlines");
+    static const std::regex item("\"open\": (true|false),\\s*\"title\": \"([^\"]*)\"");
+    std::map<std::string, bool> states;
+    for (std::sregex_iterator it(json.begin(), json.end(), item), end; it != end; ++it) {
+        states[std::string(base::trim_white_space((*it)[2].str()))] = (*it)[1] == "true";
+    }
+    return states;
+}
+
+std::map<std::string, bool> our_open_states(const cos::Document& document) {
+    std::map<std::string, bool> states;
+    for (const OutlineEntry& entry : read_outline_entries(document, 100).entries) {
+        const std::string count = count_of(document, entry.item);
+        states[entry.title] = count == "-" || !count.starts_with("-");
+    }
+    return states;
+}
+
 TEST(BookmarkEdits, EachEditKeepsTheCountsRight) {
     struct Case {
         const char* name;
@@ -173,6 +197,7 @@ TEST(BookmarkEdits, EachEditKeepsTheCountsRight) {
         EXPECT_EQ(shape(document), c.shape);
         const cos::Bytes saved = testing::save_and_compare(document);
         EXPECT_EQ(mupdf_outline(saved), c.mupdf);
+        EXPECT_EQ(qpdf_open_states(saved), our_open_states(document));
     }
 }
 
