@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <iterator>
 #include <type_traits>
 #include <variant>
 
@@ -12,6 +14,7 @@
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
 #include "edit/watermarks.hpp"
+#include "engine/adapters/a11y.hpp"
 #include "engine/adapters/create.hpp"
 #include "engine/adapters/data_exchange.hpp"
 #include "engine/adapters/object_edit.hpp"
@@ -24,10 +27,16 @@
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
 #include "forms/document_javascripts.hpp"
+#include "organize/bookmark_edits.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
 #include "organize/page_boxes.hpp"
+#include "organize/page_deletion.hpp"
+#include "organize/page_duplication.hpp"
+#include "organize/page_import.hpp"
+#include "organize/page_labels.hpp"
 #include "organize/page_operations.hpp"
+#include "organize/page_refs.hpp"
 #include "organize/transitions.hpp"
 #include "redact/remove_marks.hpp"
 
@@ -54,9 +63,7 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
-    one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
-           edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
-           edits::AddMeasurement, edits::SetMeasurementScale, edits::AddComment, edits::AddStamp,
+    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddComment, edits::AddStamp,
            edits::DeleteComment, edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
            edits::ReplaceText, edits::SetCheckmark, edits::SetLocked, edits::MoveComment,
            edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
@@ -78,6 +85,60 @@ template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
     if (result) return {};
     return fail(Kind::Organize, result.error().message());
+}
+
+template <class T>
+Result outlined(const organize::OutlineResult<T>& result) {
+    if (result) return {};
+    return fail(Kind::Outline, result.error().message());
+}
+
+// The numbering styles in the order the edit's style byte counts them.
+constexpr organize::PageLabelStyle kLabelStyles[] = {
+    organize::PageLabelStyle::Decimal,      organize::PageLabelStyle::LowerRoman,
+    organize::PageLabelStyle::UpperRoman,   organize::PageLabelStyle::LowerLetters,
+    organize::PageLabelStyle::UpperLetters, organize::PageLabelStyle::Unnumbered,
+};
+
+Result number_pages(cos::Document& document, const edits::NumberPages& edit) {
+    if (edit.style >= std::size(kLabelStyles)) {
+        return fail(Kind::Invalid, fmt::format("page-label style {} does not exist", edit.style));
+    }
+    return organized(organize::set_page_labels(document, edit.first_page, edit.last_page,
+                                               kLabelStyles[edit.style], edit.prefix, edit.start));
+}
+
+// The carrying bookmark's title: the file name without its last extension.
+std::string source_title(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (path.filename().empty()) return name;
+    return path.stem().string();
+}
+
+Result replace_pages(cos::Document& document, const edits::ReplacePages& edit) {
+    auto source = open_source_bytes(edit.source_name, edit.source, std::nullopt);
+    if (!source) return std::unexpected(source.error());
+    return organized(organize::replace_pages(document, edit.pages, *source, edit.source_pages));
+}
+
+Result insert_pages_from(cos::Document& document, const edits::InsertPagesFrom& edit,
+                         EditContext& context) {
+    auto source = open_source_bytes(edit.source_name, edit.source, std::nullopt);
+    if (!source) return std::unexpected(source.error());
+    std::vector<std::uint64_t> pages;
+    if (edit.source_pages) {
+        pages = *edit.source_pages;
+    } else {
+        auto count = organize::count_pages(*source);
+        if (!count) return organized(count);
+        pages.resize(*count);
+        for (std::uint64_t i = 0; i < *count; ++i) pages[i] = i;
+    }
+    auto inserted = organize::insert_pages_from_document(
+        document, *source, source_title(edit.source_name), pages, edit.at, edit.keep_field_names);
+    if (!inserted) return organized(inserted);
+    context.renamed_fields = std::move(inserted->renamed_fields);
+    return {};
 }
 
 bool document_protected(const cos::Document& document) {
@@ -254,21 +315,49 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                     document, transitions.pages, transitions.transition, transitions.display_time));
             },
             [&](const edits::SetInfo& info) -> Result {
-                return organized(organize::set_document_info_fields(document, info.key, info.value));
+                return organized(
+                    organize::set_document_info_fields(document, info.key, info.value));
             },
             [&](const edits::SetInitialView& view) -> Result {
                 return organized(organize::set_initial_view(document, view.view));
             },
-            // Both read their source document before the pages are taken.
-            [&]<class Source>(const Source& source) -> Result
-                requires one_of<Source, edits::ReplacePages, edits::InsertPagesFrom>
-            {
-                if (auto opened =
-                        open_source_bytes(source.source_name, source.source, std::nullopt);
-                    !opened) {
-                    return std::unexpected(opened.error());
-                }
-                return unavailable(edit);
+            [&](const edits::DeletePages& deletion) -> Result {
+                return organized(organize::delete_pages(document, deletion.pages));
+            },
+            [&](const edits::DuplicatePages& duplicate) -> Result {
+                return organized(
+                    organize::duplicate_pages(document, duplicate.pages, duplicate.insert_at));
+            },
+            [&](const edits::ReplacePages& replace) -> Result {
+                return replace_pages(document, replace);
+            },
+            [&](const edits::InsertPagesFrom& insert) -> Result {
+                return insert_pages_from(document, insert, context);
+            },
+            [&](const edits::AddBookmark& add) -> Result {
+                return outlined(
+                    organize::add_bookmark(document, add.parent, add.index, add.title, add.page));
+            },
+            [&](const edits::RenameBookmark& rename) -> Result {
+                return outlined(organize::rename_bookmark(document, rename.path, rename.title));
+            },
+            [&](const edits::DeleteBookmark& deletion) -> Result {
+                return outlined(organize::delete_bookmark(document, deletion.path));
+            },
+            [&](const edits::MoveBookmark& move) -> Result {
+                return outlined(
+                    organize::move_bookmark(document, move.path, move.to_parent, move.index));
+            },
+            [&](const edits::SetBookmarkDestination& destination) -> Result {
+                return outlined(organize::set_bookmark_destination(document, destination.path,
+                                                                   destination.page));
+            },
+            [&](const edits::BookmarksFromStructure&) -> Result {
+                return outlined(organize::bookmarks_from_headings(document, "Untitled",
+                                                                  tag_page_index(document)));
+            },
+            [&](const edits::NumberPages& numbering) -> Result {
+                return number_pages(document, numbering);
             },
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
             [&](const edits::LoadDocumentFont& font) -> Result {

@@ -318,7 +318,6 @@ TEST(EditExecutor, UnbuiltKindsChangeNothing) {
     cos::Document document = load(two_pages());
     EditContext context;
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
-        {edits::DeletePages{{0}}, "Delete page is not available yet"},
         {edits::FillField{"a.b", {}}, "Fill in a.b is not available yet"},
         {edits::Flatten{}, "Flatten is not available yet"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},

@@ -109,8 +109,9 @@ TEST(FixCopiedAnnotations, RepairsDestinationsActionsAndPages) {
         {3, "<< /Type /Page /Parent 2 0 R >>"},
         {4, "<< /Type /Page /Parent 2 0 R >>"},
         {30, "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Dest [4 0 R /Fit] >>"},
-        {31, "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Dest (old) "
-             "/A << /S /GoTo /D (old) /Next 40 0 R >> >>"},
+        {31,
+         "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Dest (old) "
+         "/A << /S /GoTo /D (old) /Next 40 0 R >> >>"},
         {32, "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /A << /S /GoTo /D [4 0 R /Fit] >> >>"},
         {33, "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /A 41 0 R >>"},
         {34, "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /A 42 0 R >>"},
@@ -143,8 +144,9 @@ TEST(FixCopiedAnnotations, RepairsDestinationsActionsAndPages) {
         return written(*cos::get_object(target, copies[i].number));
     };
     EXPECT_EQ(stored(0), "<</Type /Annot/Subtype /Link/Rect [0 0 1 1]/P 1 0 R>>");
-    EXPECT_EQ(stored(1), "<</Type /Annot/Subtype /Link/Rect [0 0 1 1]/Dest [1 0 R /Fit]"
-                         "/A <</S /GoTo/D [1 0 R /Fit]>>/P 1 0 R>>");
+    EXPECT_EQ(stored(1),
+              "<</Type /Annot/Subtype /Link/Rect [0 0 1 1]/Dest [1 0 R /Fit]"
+              "/A <</S /GoTo/D [1 0 R /Fit]>>/P 1 0 R>>");
     EXPECT_EQ(stored(2), "<</Type /Annot/Subtype /Link/Rect [0 0 1 1]>>");
     // The URI action reuses the copied string; what it alone reaches is
     // copied but not remembered.

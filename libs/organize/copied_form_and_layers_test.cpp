@@ -32,14 +32,21 @@ TEST(AddFieldsToAcroform, Cases) {
     const std::vector<Case> cases = {
         {"no form: a new indirect one",
          {{1, "<< /Type /Catalog >>"}},
-         "<</Type /Catalog/AcroForm 2 0 R>>", 2, "<</Fields [7 0 R 8 0 R]>>"},
+         "<</Type /Catalog/AcroForm 2 0 R>>",
+         2,
+         "<</Fields [7 0 R 8 0 R]>>"},
         {"direct form moves into an object, keeping its entries",
          {{1, "<< /Type /Catalog /AcroForm << /DA (x) /Fields [5 0 R] >> >>"}},
-         "<</Type /Catalog/AcroForm 2 0 R>>", 2, "<</DA (x)/Fields [5 0 R 7 0 R 8 0 R]>>"},
+         "<</Type /Catalog/AcroForm 2 0 R>>",
+         2,
+         "<</DA (x)/Fields [5 0 R 7 0 R 8 0 R]>>"},
         {"indirect form with indirect fields; listed roots not repeated",
-         {{1, "<< /Type /Catalog /AcroForm 3 0 R >>"}, {3, "<< /Fields 4 0 R /NeedAppearances true >>"},
+         {{1, "<< /Type /Catalog /AcroForm 3 0 R >>"},
+          {3, "<< /Fields 4 0 R /NeedAppearances true >>"},
           {4, "[8 0 R]"}},
-         "", 3, "<</Fields [8 0 R 7 0 R]/NeedAppearances true>>"},
+         "",
+         3,
+         "<</Fields [8 0 R 7 0 R]/NeedAppearances true>>"},
     };
     const std::vector<cos::Reference> roots = {{7, 0}, {8, 0}, {7, 0}};
     for (const Case& c : cases) {
@@ -57,7 +64,8 @@ TEST(AddFieldsToAcroform, EmptyListTouchesNothingAndMissingCatalogFails) {
     const auto before = cos::changed_object_numbers(without_catalog);
     EXPECT_TRUE(add_fields_to_acroform(without_catalog, {}).has_value());
     const std::vector<cos::Reference> roots = {{7, 0}};
-    EXPECT_EQ(add_fields_to_acroform(without_catalog, roots).error(), OrganizeError::no_page_tree());
+    EXPECT_EQ(add_fields_to_acroform(without_catalog, roots).error(),
+              OrganizeError::no_page_tree());
     const std::vector<CopiedGroup> groups = {{{5, 0}, {7, 0}}};
     EXPECT_EQ(merge_optional_content(without_catalog, without_catalog, groups).error(),
               OrganizeError::no_page_tree());

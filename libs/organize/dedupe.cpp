@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "organize/deleted_objects.hpp"
 #include "organize/dictionary_like.hpp"
 
 namespace ts::organize {
@@ -30,14 +31,14 @@ cos::Reference chain_end(cos::Reference reference, const ReplacementMap& replace
 
 bool is_scalar(const cos::Object& object) {
     switch (object.kind()) {
-    case cos::ObjectKind::Boolean:
-    case cos::ObjectKind::Integer:
-    case cos::ObjectKind::Real:
-    case cos::ObjectKind::String:
-    case cos::ObjectKind::Name:
-        return true;
-    default:
-        return false;
+        case cos::ObjectKind::Boolean:
+        case cos::ObjectKind::Integer:
+        case cos::ObjectKind::Real:
+        case cos::ObjectKind::String:
+        case cos::ObjectKind::Name:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -72,7 +73,8 @@ bool dictionaries_equivalent(const cos::Dictionary& a, const cos::Dictionary& b,
     if (a.size() != b.size()) return false;
     for (const cos::DictEntry& entry : a.entries) {
         const cos::Object* other = cos::dict_get(b, entry.key);
-        if (!other || !objects_equivalent(entry.value, *other, document, replacements)) return false;
+        if (!other || !objects_equivalent(entry.value, *other, document, replacements))
+            return false;
     }
     return true;
 }
@@ -85,7 +87,7 @@ bool same_raw_bytes(const cos::Stream& a, const cos::Stream& b) {
 }
 
 class Hasher {
-public:
+  public:
     void byte(std::uint8_t value) {
         state_ ^= value;
         state_ *= 0x100000001b3ULL;
@@ -104,7 +106,7 @@ public:
     }
     std::uint64_t value() const { return state_; }
 
-private:
+  private:
     std::uint64_t state_ = 0xcbf29ce484222325ULL;
 };
 
@@ -137,49 +139,49 @@ void hash_into(Hasher& hasher, const cos::Object& object, const cos::Document& d
     }
     const cos::Object& value = *seen.value;
     switch (value.kind()) {
-    case cos::ObjectKind::Null:
-        hasher.byte(0);
-        return;
-    case cos::ObjectKind::Boolean:
-        hasher.byte(1);
-        hasher.byte(*value.as_bool() ? 1 : 0);
-        return;
-    case cos::ObjectKind::Integer:
-        hasher.byte(2);
-        hasher.number(*value.as_int());
-        return;
-    case cos::ObjectKind::Real:
-        hasher.byte(3);
-        hasher.number(std::bit_cast<std::uint64_t>(*value.as_real()));
-        return;
-    case cos::ObjectKind::String:
-        hasher.byte(4);
-        hasher.text(value.as_string()->bytes);
-        return;
-    case cos::ObjectKind::Name:
-        hasher.byte(5);
-        hasher.text(value.as_name()->bytes);
-        return;
-    case cos::ObjectKind::Array:
-        hasher.byte(6);
-        hasher.number<std::uint64_t>(value.as_array()->size());
-        for (const cos::Object& element : *value.as_array()) {
-            hash_into(hasher, element, document, replacements);
+        case cos::ObjectKind::Null:
+            hasher.byte(0);
+            return;
+        case cos::ObjectKind::Boolean:
+            hasher.byte(1);
+            hasher.byte(*value.as_bool() ? 1 : 0);
+            return;
+        case cos::ObjectKind::Integer:
+            hasher.byte(2);
+            hasher.number(*value.as_int());
+            return;
+        case cos::ObjectKind::Real:
+            hasher.byte(3);
+            hasher.number(std::bit_cast<std::uint64_t>(*value.as_real()));
+            return;
+        case cos::ObjectKind::String:
+            hasher.byte(4);
+            hasher.text(value.as_string()->bytes);
+            return;
+        case cos::ObjectKind::Name:
+            hasher.byte(5);
+            hasher.text(value.as_name()->bytes);
+            return;
+        case cos::ObjectKind::Array:
+            hasher.byte(6);
+            hasher.number<std::uint64_t>(value.as_array()->size());
+            for (const cos::Object& element : *value.as_array()) {
+                hash_into(hasher, element, document, replacements);
+            }
+            return;
+        case cos::ObjectKind::Dictionary:
+            hash_dictionary(hasher, *value.as_dict(), document, replacements);
+            return;
+        case cos::ObjectKind::Stream: {
+            hasher.byte(8);
+            hash_dictionary(hasher, value.as_stream()->dict, document, replacements);
+            const auto raw = value.as_stream()->raw_bytes();
+            hasher.number<std::uint64_t>(raw.size());
+            hasher.bytes(raw.data(), raw.size());
+            return;
         }
-        return;
-    case cos::ObjectKind::Dictionary:
-        hash_dictionary(hasher, *value.as_dict(), document, replacements);
-        return;
-    case cos::ObjectKind::Stream: {
-        hasher.byte(8);
-        hash_dictionary(hasher, value.as_stream()->dict, document, replacements);
-        const auto raw = value.as_stream()->raw_bytes();
-        hasher.number<std::uint64_t>(raw.size());
-        hasher.bytes(raw.data(), raw.size());
-        return;
-    }
-    case cos::ObjectKind::Reference:
-        return;  // handled above
+        case cos::ObjectKind::Reference:
+            return;  // handled above
     }
 }
 
@@ -204,7 +206,8 @@ void collect_in_dictionary(const cos::Document& document, const cos::Dictionary&
             const cos::Dictionary* names = dictionary_of(*resolved);
             if (!names) continue;
             for (const cos::DictEntry& name : names->entries) {
-                if (const cos::Reference* reference = name.value.as_ref()) references.insert(*reference);
+                if (const cos::Reference* reference = name.value.as_ref())
+                    references.insert(*reference);
             }
         }
     }
@@ -259,40 +262,42 @@ bool objects_equivalent(const cos::Object& a, const cos::Object& b, const cos::D
                         const ReplacementMap& replacements) {
     const Seen x = see(a, document, replacements);
     const Seen y = see(b, document, replacements);
-    if (x.reference || y.reference) return x.reference && y.reference && *x.reference == *y.reference;
+    if (x.reference || y.reference)
+        return x.reference && y.reference && *x.reference == *y.reference;
     const cos::Object& u = *x.value;
     const cos::Object& v = *y.value;
     if (u.kind() != v.kind()) return false;
     switch (u.kind()) {
-    case cos::ObjectKind::Null:
-        return true;
-    case cos::ObjectKind::Boolean:
-        return *u.as_bool() == *v.as_bool();
-    case cos::ObjectKind::Integer:
-        return *u.as_int() == *v.as_int();
-    case cos::ObjectKind::Real:
-        return std::bit_cast<std::uint64_t>(*u.as_real()) == std::bit_cast<std::uint64_t>(*v.as_real());
-    case cos::ObjectKind::String:
-        return u.as_string()->bytes == v.as_string()->bytes;
-    case cos::ObjectKind::Name:
-        return u.as_name()->bytes == v.as_name()->bytes;
-    case cos::ObjectKind::Array: {
-        const cos::Array& p = *u.as_array();
-        const cos::Array& q = *v.as_array();
-        if (p.size() != q.size()) return false;
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            if (!objects_equivalent(p[i], q[i], document, replacements)) return false;
+        case cos::ObjectKind::Null:
+            return true;
+        case cos::ObjectKind::Boolean:
+            return *u.as_bool() == *v.as_bool();
+        case cos::ObjectKind::Integer:
+            return *u.as_int() == *v.as_int();
+        case cos::ObjectKind::Real:
+            return std::bit_cast<std::uint64_t>(*u.as_real()) ==
+                   std::bit_cast<std::uint64_t>(*v.as_real());
+        case cos::ObjectKind::String:
+            return u.as_string()->bytes == v.as_string()->bytes;
+        case cos::ObjectKind::Name:
+            return u.as_name()->bytes == v.as_name()->bytes;
+        case cos::ObjectKind::Array: {
+            const cos::Array& p = *u.as_array();
+            const cos::Array& q = *v.as_array();
+            if (p.size() != q.size()) return false;
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                if (!objects_equivalent(p[i], q[i], document, replacements)) return false;
+            }
+            return true;
         }
-        return true;
-    }
-    case cos::ObjectKind::Dictionary:
-        return dictionaries_equivalent(*u.as_dict(), *v.as_dict(), document, replacements);
-    case cos::ObjectKind::Stream:
-        return same_raw_bytes(*u.as_stream(), *v.as_stream()) &&
-               dictionaries_equivalent(u.as_stream()->dict, v.as_stream()->dict, document,
-                                       replacements);
-    case cos::ObjectKind::Reference:
-        return false;  // handled above
+        case cos::ObjectKind::Dictionary:
+            return dictionaries_equivalent(*u.as_dict(), *v.as_dict(), document, replacements);
+        case cos::ObjectKind::Stream:
+            return same_raw_bytes(*u.as_stream(), *v.as_stream()) &&
+                   dictionaries_equivalent(u.as_stream()->dict, v.as_stream()->dict, document,
+                                           replacements);
+        case cos::ObjectKind::Reference:
+            return false;  // handled above
     }
     return false;
 }
@@ -327,7 +332,8 @@ bool refers_to_merged(const cos::Object& object, const ReplacementMap& replaceme
     return false;
 }
 
-cos::Object rewrite_merged_references(const cos::Object& object, const ReplacementMap& replacements) {
+cos::Object rewrite_merged_references(const cos::Object& object,
+                                      const ReplacementMap& replacements) {
     if (const cos::Reference* reference = object.as_ref()) {
         return cos::Object(chain_end(*reference, replacements));
     }
@@ -374,7 +380,8 @@ std::uint64_t merge_duplicate_resources(cos::Document& document,
     }
 
     ReferenceSet named_as_resources;
-    for (const Entry& entry : list) collect_resource_references(document, *entry.object, named_as_resources);
+    for (const Entry& entry : list)
+        collect_resource_references(document, *entry.object, named_as_resources);
     std::erase_if(list, [&](const Entry& entry) {
         return !resource_like(*entry.object, entry.reference, named_as_resources);
     });
@@ -390,7 +397,8 @@ std::uint64_t merge_duplicate_resources(cos::Document& document,
                 buckets[merge_hash(*entry.object, document, replacements)];
             bool merged = false;
             for (const std::size_t member : bucket) {
-                if (!objects_equivalent(*entry.object, *list[member].object, document, replacements)) {
+                if (!objects_equivalent(*entry.object, *list[member].object, document,
+                                        replacements)) {
                     continue;
                 }
                 if (replaceable.contains(entry.reference)) {
@@ -413,12 +421,7 @@ std::uint64_t merge_duplicate_resources(cos::Document& document,
         cos::set_object(document, reference.number, reference.generation,
                         rewrite_merged_references(*object, replacements));
     }
-    for (const auto& [replaced, survivor] : replacements) {
-        const std::uint16_t generation =
-            replaced.generation == 0xFFFF ? replaced.generation
-                                          : static_cast<std::uint16_t>(replaced.generation + 1);
-        document.changed_objects[replaced.number] = cos::ChangedEntry::deleted(generation);
-    }
+    for (const auto& [replaced, survivor] : replacements) mark_object_deleted(document, replaced);
     return replacements.size();
 }
 

@@ -89,10 +89,12 @@ TEST(MergeDuplicateResources, FontsWithTheirProgramsMergeIntoTheFirst) {
     cos::Document document = testing::open_objects({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 10 0 R >> "
-            "/ExtGState << /G 20 0 R >> >> >>"},
-        {4, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 11 0 R >> "
-            "/ExtGState << /G 21 0 R >> >> >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 10 0 R >> "
+         "/ExtGState << /G 20 0 R >> >> >>"},
+        {4,
+         "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 11 0 R >> "
+         "/ExtGState << /G 21 0 R >> >> >>"},
         {10, "<< /Type /Font /FontDescriptor 12 0 R >>"},
         {11, "<< /Type /Font /FontDescriptor 13 0 R >>"},
         {12, "<< /Type /FontDescriptor /FontFile 14 0 R >>"},
@@ -105,8 +107,9 @@ TEST(MergeDuplicateResources, FontsWithTheirProgramsMergeIntoTheFirst) {
     });
     EXPECT_EQ(merge_duplicate_resources(document, every_object(document), false), 4u);
     const cos::SharedObject page = cos::get_object(document, 4);
-    EXPECT_EQ(cos::testing::written(*page),
-              "<</Type /Page/Parent 2 0 R/Resources <</Font <</F 10 0 R>>/ExtGState <</G 20 0 R>>>>>>");
+    EXPECT_EQ(
+        cos::testing::written(*page),
+        "<</Type /Page/Parent 2 0 R/Resources <</Font <</F 10 0 R>>/ExtGState <</G 20 0 R>>>>>>");
     const std::vector<std::uint32_t> live = cos::object_numbers(document);
     for (const std::uint32_t gone : {11u, 13u, 15u, 21u}) {
         EXPECT_FALSE(std::binary_search(live.begin(), live.end(), gone)) << gone;
@@ -143,9 +146,10 @@ TEST(MergeDuplicateResources, ChainsMergeOneLevelPerPassForSixteenPasses) {
         testing::Objects objects{{1, "<< /Type /Catalog >>"}};
         for (const std::uint32_t base : {100u, 200u}) {
             for (std::uint32_t k = 1; k <= levels; ++k) {
-                objects.emplace_back(base + k, k == levels ? "<< /Type /Font >>"
-                                                           : "<< /Type /Font /Next " +
-                                                                 std::to_string(base + k + 1) + " 0 R >>");
+                objects.emplace_back(base + k, k == levels
+                                                   ? "<< /Type /Font >>"
+                                                   : "<< /Type /Font /Next " +
+                                                         std::to_string(base + k + 1) + " 0 R >>");
             }
         }
         return testing::open_objects(objects);

@@ -76,12 +76,12 @@ TEST(CustomProperties, ReadsABoundedAmountOfText) {
     const std::string big(1024 * 1024 - 1, 'x');
     std::string entries = "<< ";
     for (int i = 0; i < 100; ++i) entries += "/K" + std::to_string(i) + " 9 0 R ";
-    const cos::Document document = testing::open_objects(
-        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
-         {4, entries + "/Last (small) >>"},
-         {9, "(" + big + ")"}},
-        "/Root 1 0 R /Info 4 0 R");
+    const cos::Document document =
+        testing::open_objects({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                               {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                               {4, entries + "/Last (small) >>"},
+                               {9, "(" + big + ")"}},
+                              "/Root 1 0 R /Info 4 0 R");
     const std::vector<CustomProperty> listed = custom_properties(document);
     ASSERT_EQ(listed.size(), kCustomPropertyTextBytes / big.size() + 1);
     EXPECT_EQ(listed.back(), (CustomProperty{"Last", "small"}));
@@ -103,7 +103,9 @@ TEST(CheckCustomPropertyName, AppliesTheRulesInOrder) {
         {"a/b", "a custom property name can't contain '/'"},
         {"tab\there", "a custom property name can't contain '\\t'"},
         {"nbsp\xC2\xA0", "a custom property name can't contain '\xC2\xA0'"},
-        {"Gr\xC3\xB6\xC3\x9F" "e", std::nullopt},
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         auto checked = check_custom_property_name(c.name);
@@ -127,11 +129,12 @@ TEST(SetDocumentInfoFields, CreatesChangesAndRemovesEntries) {
     EXPECT_EQ(document_info_text(document, "Title"), "Second");
 
     ASSERT_TRUE(set_document_info_fields(document, "Trapped", "True"));
-    EXPECT_EQ(cos::testing::written(*cos::dict_get(*cos::get_object(document, info->number)->as_dict(),
-                                                   "Trapped")),
+    EXPECT_EQ(cos::testing::written(
+                  *cos::dict_get(*cos::get_object(document, info->number)->as_dict(), "Trapped")),
               "(True)");
     ASSERT_TRUE(set_document_info_fields(document, "Dept", "Sales \xE2\x82\xAC"));
-    EXPECT_EQ(custom_properties(document), (std::vector<CustomProperty>{{"Dept", "Sales \xE2\x82\xAC"}}));
+    EXPECT_EQ(custom_properties(document),
+              (std::vector<CustomProperty>{{"Dept", "Sales \xE2\x82\xAC"}}));
     ASSERT_TRUE(set_document_info_fields(document, "Dept", "   "));
     EXPECT_TRUE(custom_properties(document).empty());
     ASSERT_TRUE(set_document_info_fields(document, "Missing", ""));
@@ -166,10 +169,8 @@ TEST(SetDocumentInfoFields, KeepsTheXmpCopyInStep) {
     const Case cases[] = {
         {"title", "Title", "A<B", ">Old<", ">A&lt;B<"},
         {"cleared title", "Title", " ",
-         "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li></rdf:Alt></dc:title>",
-         ""},
-        {"producer added", "Producer", "P",
-         "</rdf:RDF>",
+         "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li></rdf:Alt></dc:title>", ""},
+        {"producer added", "Producer", "P", "</rdf:RDF>",
          "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">"
          "<pdf:Producer>P</pdf:Producer></rdf:Description>\n</rdf:RDF>"},
     };

@@ -32,25 +32,25 @@ TEST(FieldNames, JoinFieldName) {
 TEST(FieldNames, CopiedFieldsAreRenamedAroundTheTargetsNames) {
     testing::Objects objects = form_document("10 0 R 11 0 R", "12 0 R");
     objects.insert(objects.end(), {
-        {10, field("Name")},
-        {11, field("Name-1")},
-        // Reached only through a page's widget.
-        {12, "<< /Subtype /Widget /Rect [0 0 1 1] /Parent 13 0 R >>"},
-        {13, "<< /T (Widgeted) /Kids [12 0 R] >>"},
-        // The copied roots.
-        {20, field("Name")},
-        {21, field("Total")},
-        {22, field("Total")},
-        {23, "<< /T (Address) /Kids [24 0 R 25 0 R] >>"},
-        {24, field("City", "/Parent 23 0 R")},
-        {25, field("City", "/Parent 23 0 R")},
-        {26, "<< /T (Widgeted) /Kids [27 0 R] >>"},
-        {27, field("Widgeted", "/Parent 26 0 R")},
-        {28, "<< /FT /Tx /Kids [29 0 R] >>"},
-        {29, field("Total", "/Parent 28 0 R")},
-        {30, "<< /FT /Tx /T /Name /Kids [31 0 R] >>"},
-        {31, field("Widgeted", "/Parent 30 0 R")},
-    });
+                                      {10, field("Name")},
+                                      {11, field("Name-1")},
+                                      // Reached only through a page's widget.
+                                      {12, "<< /Subtype /Widget /Rect [0 0 1 1] /Parent 13 0 R >>"},
+                                      {13, "<< /T (Widgeted) /Kids [12 0 R] >>"},
+                                      // The copied roots.
+                                      {20, field("Name")},
+                                      {21, field("Total")},
+                                      {22, field("Total")},
+                                      {23, "<< /T (Address) /Kids [24 0 R 25 0 R] >>"},
+                                      {24, field("City", "/Parent 23 0 R")},
+                                      {25, field("City", "/Parent 23 0 R")},
+                                      {26, "<< /T (Widgeted) /Kids [27 0 R] >>"},
+                                      {27, field("Widgeted", "/Parent 26 0 R")},
+                                      {28, "<< /FT /Tx /Kids [29 0 R] >>"},
+                                      {29, field("Total", "/Parent 28 0 R")},
+                                      {30, "<< /FT /Tx /T /Name /Kids [31 0 R] >>"},
+                                      {31, field("Widgeted", "/Parent 30 0 R")},
+                                  });
     cos::Document target = testing::open_objects(objects);
     const std::vector<cos::Reference> copied = {{20, 0}, {21, 0}, {22, 0}, {23, 0},
                                                 {26, 0}, {28, 0}, {30, 0}};

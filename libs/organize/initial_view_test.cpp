@@ -37,16 +37,19 @@ TEST(ReadInitialView, ReadsTheCatalogEntries) {
     const Case cases[] = {
         {"", InitialView{}},
         {"/PageMode /FullScreen", view([](auto& v) { v.full_screen = true; })},
-        {"/PageMode /UseThumbs /PageLayout /TwoColumnRight",
-         view([](auto& v) { v.page_mode = PageMode::UseThumbs, v.page_layout = PageLayout::TwoColumnRight; })},
+        {"/PageMode /UseThumbs /PageLayout /TwoColumnRight", view([](auto& v) {
+             v.page_mode = PageMode::UseThumbs, v.page_layout = PageLayout::TwoColumnRight;
+         })},
         {"/PageMode /UseNone /PageLayout /Other", InitialView{}},
-        {"/Lang (en-US ) /ViewerPreferences << /HideToolbar true /CenterWindow 6 0 R /Direction /R2L >>",
+        {"/Lang (en-US ) /ViewerPreferences << /HideToolbar true /CenterWindow 6 0 R /Direction "
+         "/R2L >>",
          view([](auto& v) { v.lang = "en-US ", v.hide_toolbar = true, v.right_to_left = true; })},
         {"/Lang ()", InitialView{}},
         {"/OpenAction [4 0 R /XYZ 0 792 1]",
          view([](auto& v) { v.open_page = 1, v.open_view = OpenView::ActualSize; })},
-        {"/OpenAction [5 0 R /XYZ null null 2.5]",
-         view([](auto& v) { v.open_page = 2, v.open_view = OpenView::Zoom, v.zoom_percent = 250; })},
+        {"/OpenAction [5 0 R /XYZ null null 2.5]", view([](auto& v) {
+             v.open_page = 2, v.open_view = OpenView::Zoom, v.zoom_percent = 250;
+         })},
         {"/OpenAction [5 0 R /XYZ null null 0]", view([](auto& v) { v.open_page = 2; })},
         {"/OpenAction [5 0 R /XYZ]", view([](auto& v) { v.open_page = 2; })},
         {"/OpenAction << /S /GoTo /D [4 0 R /FitBH 3] >>",
@@ -84,17 +87,20 @@ TEST(SetInitialView, WritesTheRecordBack) {
         return v;
     };
     const Case cases[] = {
-        {"default removes", "/PageMode /UseOutlines /PageLayout /OneColumn /Lang (de) "
-                            "/OpenAction [4 0 R /Fit] /ViewerPreferences << /FitWindow true >>",
+        {"default removes",
+         "/PageMode /UseOutlines /PageLayout /OneColumn /Lang (de) "
+         "/OpenAction [4 0 R /Fit] /ViewerPreferences << /FitWindow true >>",
          InitialView{}, "<</Type /Catalog/Pages 2 0 R>>"},
-        {"script kept", "/OpenAction << /S /JavaScript /JS (x) >> /ViewerPreferences << /PrintScaling /None /HideMenubar true >>",
+        {"script kept",
+         "/OpenAction << /S /JavaScript /JS (x) >> /ViewerPreferences << /PrintScaling /None "
+         "/HideMenubar true >>",
          InitialView{},
          "<</Type /Catalog/Pages 2 0 R/OpenAction <</S /JavaScript/JS (x)>>"
          "/ViewerPreferences <</PrintScaling /None>>>>"},
-        {"full screen wins", "", view([](auto& v) { v.full_screen = true, v.page_mode = PageMode::UseOC; }),
+        {"full screen wins", "",
+         view([](auto& v) { v.full_screen = true, v.page_mode = PageMode::UseOC; }),
          "<</Type /Catalog/Pages 2 0 R/PageMode /FullScreen>>"},
-        {"everything", "/ViewerPreferences 7 0 R",
-         view([](auto& v) {
+        {"everything", "/ViewerPreferences 7 0 R", view([](auto& v) {
              v.page_mode = PageMode::UseAttachments, v.page_layout = PageLayout::TwoPageLeft,
              v.lang = " en-US ", v.center_window = true, v.hide_window_ui = true,
              v.right_to_left = true, v.open_page = 2, v.open_view = OpenView::FitWidth;
@@ -106,9 +112,11 @@ TEST(SetInitialView, WritesTheRecordBack) {
          "<</Type /Catalog/Pages 2 0 R/OpenAction [3 0 R /XYZ null null 1]>>"},
         {"default view on page 2", "", view([](auto& v) { v.open_page = 1; }),
          "<</Type /Catalog/Pages 2 0 R/OpenAction [4 0 R /XYZ null null null]>>"},
-        {"zoom clamped up", "", view([](auto& v) { v.open_view = OpenView::Zoom, v.zoom_percent = 10000; }),
+        {"zoom clamped up", "",
+         view([](auto& v) { v.open_view = OpenView::Zoom, v.zoom_percent = 10000; }),
          "<</Type /Catalog/Pages 2 0 R/OpenAction [3 0 R /XYZ null null 64]>>"},
-        {"zoom clamped down", "", view([](auto& v) { v.open_view = OpenView::Zoom, v.zoom_percent = 0.5; }),
+        {"zoom clamped down", "",
+         view([](auto& v) { v.open_view = OpenView::Zoom, v.zoom_percent = 0.5; }),
          "<</Type /Catalog/Pages 2 0 R/OpenAction [3 0 R /XYZ null null 0.01]>>"},
         {"blank language", "/Lang (x)", view([](auto& v) { v.lang = "   "; }),
          "<</Type /Catalog/Pages 2 0 R>>"},

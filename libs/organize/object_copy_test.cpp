@@ -29,10 +29,12 @@ const cos::Dictionary& dict_at(const cos::Document& document, cos::Reference ref
 // through qpdf so that objects sit in object streams and the contents are
 // compressed.
 cos::Document qpdf_made_source() {
-    const std::string page_a = "BT /F1 24 Tf 72 700 Td (Page A) Tj ET 0 0 1 rg 100 100 200 200 re f "
-                               "q 1 0 0 1 300 400 cm /X1 Do Q";
-    const std::string page_b = "BT /F1 18 Tf 72 600 Td (Second page) Tj ET q 0.5 0 0 0.5 50 50 cm "
-                               "/X1 Do Q";
+    const std::string page_a =
+        "BT /F1 24 Tf 72 700 Td (Page A) Tj ET 0 0 1 rg 100 100 200 200 re f "
+        "q 1 0 0 1 300 400 cm /X1 Do Q";
+    const std::string page_b =
+        "BT /F1 18 Tf 72 600 Td (Second page) Tj ET q 0.5 0 0 0.5 50 50 cm "
+        "/X1 Do Q";
     const std::string form = "0 g 0 0 m 100 0 l 50 80 l f";
     const auto stream = [](const std::string& dict, const std::string& data) {
         return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
@@ -40,8 +42,9 @@ cos::Document qpdf_made_source() {
     };
     const std::string bytes = testing::build_file({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] "
-            "/Resources << /Font << /F1 5 0 R >> /XObject << /X1 6 0 R >> >> >>"},
+        {2,
+         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] "
+         "/Resources << /Font << /F1 5 0 R >> /XObject << /X1 6 0 R >> >> >>"},
         {3, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>"},
         {4, "<< /Type /Page /Parent 2 0 R /Contents 8 0 R /Rotate 90 >>"},
         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
@@ -189,8 +192,9 @@ TEST(CopyObjects, ReferenceChainsCountTowardsTheNestingLimit) {
 TEST(CopyObjects, AnnotationAndFieldRules) {
     const cos::Document source = open_objects({
         // An annotation by /Type: /P and /StructParent left out, /A and /Dest as written.
-        {1, "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /P 9 0 R /StructParent 3 "
-            "/A << /S /GoTo /D [9 0 R /Fit] >> /Dest 9 0 R /C 8 0 R >>"},
+        {1,
+         "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /P 9 0 R /StructParent 3 "
+         "/A << /S /GoTo /D [9 0 R /Fit] >> /Dest 9 0 R /C 8 0 R >>"},
         // An annotation by /Subtype and /Rect, and a root field widget.
         {2, "<< /Subtype /Widget /Rect [0 0 1 1] /FT /Tx /T (name) /P 9 0 R >>"},
         // A kid field and a page: neither is listed, the page keeps /P.

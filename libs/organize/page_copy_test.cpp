@@ -19,29 +19,34 @@ std::string stream(const std::string& dict, const std::string& data) {
            "\nendstream";
 }
 
-// Two pages inheriting their resources from an intermediate node; a text field "Name" with a widget on each page, a link on page
-// one to the named destination "two", and a layer that is off by default.
-// Run through qpdf so that objects sit in object streams.
+// Two pages inheriting their resources from an intermediate node; a text field "Name" with a widget
+// on each page, a link on page one to the named destination "two", and a layer that is off by
+// default. Run through qpdf so that objects sit in object streams.
 cos::Document form_source() {
     const std::string bytes = testing::build_file({
-        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R] >> "
-            "/Names << /Dests << /Names [(two) [5 0 R /Fit]] >> >> "
-            "/OCProperties << /OCGs [30 0 R] /D << /OFF [30 0 R] >> >> >>"},
+        {1,
+         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R] >> "
+         "/Names << /Dests << /Names [(two) [5 0 R /Fit]] >> >> "
+         "/OCProperties << /OCGs [30 0 R] /D << /OFF [30 0 R] >> >> >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 2 /MediaBox [0 0 300 300] >>"},
-        {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /Resources << "
-            "/XObject << /X1 6 0 R >> /Font << /F1 7 0 R >> /Properties << /L 30 0 R >> >> >>"},
+        {3,
+         "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /Resources << "
+         "/XObject << /X1 6 0 R >> /Font << /F1 7 0 R >> /Properties << /L 30 0 R >> >> >>"},
         {4, "<< /Type /Page /Parent 3 0 R /Contents 8 0 R /Annots [21 0 R 23 0 R] /B [] >>"},
         {5, "<< /Type /Page /Parent 3 0 R /Contents 9 0 R /Annots [22 0 R] /Rotate 90 >>"},
         {6, stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 g 0 0 50 50 re f")},
         {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
-        {8, stream("", "BT /F1 20 Tf 20 250 Td (One) Tj ET /X1 Do "
-                       "/OC /L BDC 1 0 0 rg 100 100 50 50 re f EMC")},
+        {8, stream("",
+                   "BT /F1 20 Tf 20 250 Td (One) Tj ET /X1 Do "
+                   "/OC /L BDC 1 0 0 rg 100 100 50 50 re f EMC")},
         {9, stream("", "BT /F1 20 Tf 20 250 Td (Two) Tj ET q 1 0 0 1 100 0 cm /X1 Do Q")},
         {20, "<< /FT /Tx /T (Name) /Kids [21 0 R 22 0 R] >>"},
-        {21, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [10 10 110 40] /P 4 0 R "
-             "/AP << /N 24 0 R >> >>"},
-        {22, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [10 10 110 40] /P 5 0 R "
-             "/AP << /N 24 0 R >> >>"},
+        {21,
+         "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [10 10 110 40] /P 4 0 R "
+         "/AP << /N 24 0 R >> >>"},
+        {22,
+         "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [10 10 110 40] /P 5 0 R "
+         "/AP << /N 24 0 R >> >>"},
         {23, "<< /Type /Annot /Subtype /Link /Rect [0 0 20 20] /Dest (two) /P 4 0 R >>"},
         {24, stream("/Type /XObject /Subtype /Form /BBox [0 0 100 30]", "0.5 g 0 0 100 30 re f")},
         {30, "<< /Type /OCG /Name (Layer) >>"},
@@ -151,11 +156,13 @@ TEST(CopyPages, APageCopiedTwiceSharesContentButNotAnnotations) {
 TEST(CopyPages, AnnotationListsAndResources) {
     const cos::Document source = testing::open_objects({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 10 10] "
-            "/Resources << /Font << /A 8 0 R /B 9 0 R >> /XObject 7 0 R >> >>"},
+        {2,
+         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 10 10] "
+         "/Resources << /Font << /A 8 0 R /B 9 0 R >> /XObject 7 0 R >> >>"},
         // Own /Font B wins over the ancestor's; A and /XObject are added.
-        {3, "<< /Type /Page /Parent 2 0 R /Annots 5 0 R /Thumb 9 0 R /PieceInfo << >> "
-            "/StructParents 1 /Resources << /Font << /B 10 0 R >> >> >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /Annots 5 0 R /Thumb 9 0 R /PieceInfo << >> "
+         "/StructParents 1 /Resources << /Font << /B 10 0 R >> >> >>"},
         {4, "<< /Type /Page /Parent 2 0 R /Annots 6 0 R >>"},
         {5, "[<< /Subtype /Text /Rect [0 0 1 1] >> 7 null]"},
         {6, "(not an array)"},

@@ -45,24 +45,18 @@ TEST(PagesAsFormXObjects, BoxesAndRotations) {
         {"/MediaBox [0 0 612 792]", "", "[0 0 612 792]", "[1 0 0 1 0 0]", 612, 792},
         {"/CropBox [10 20 110 220] /Rotate 90", "/MediaBox [0 0 612 792]", "[10 20 110 220]",
          "[0 -1 1 0 -20 110]", 200, 100},
-        {"/MediaBox [0 0 100 50] /Rotate 180", "", "[0 0 100 50]",
-         "[-1 0 0 -1 100 50]", 100, 50},
-        {"/MediaBox [0 0 100 50] /Rotate -90", "", "[0 0 100 50]",
-         "[0 1 -1 0 50 0]", 50, 100},
-        {"/MediaBox [0 0 100 50] /Rotate 450", "", "[0 0 100 50]",
-         "[0 -1 1 0 0 100]", 50, 100},
-        {"/MediaBox [0 0 100 50] /Rotate 45", "", "[0 0 100 50]",
-         "[1 0 0 1 0 0]", 100, 50},
-        {"/MediaBox [0 0 100 50] /Rotate 90.5", "", "[0 0 100 50]",
-         "[1 0 0 1 0 0]", 100, 50},
+        {"/MediaBox [0 0 100 50] /Rotate 180", "", "[0 0 100 50]", "[-1 0 0 -1 100 50]", 100, 50},
+        {"/MediaBox [0 0 100 50] /Rotate -90", "", "[0 0 100 50]", "[0 1 -1 0 50 0]", 50, 100},
+        {"/MediaBox [0 0 100 50] /Rotate 450", "", "[0 0 100 50]", "[0 -1 1 0 0 100]", 50, 100},
+        {"/MediaBox [0 0 100 50] /Rotate 45", "", "[0 0 100 50]", "[1 0 0 1 0 0]", 100, 50},
+        {"/MediaBox [0 0 100 50] /Rotate 90.5", "", "[0 0 100 50]", "[1 0 0 1 0 0]", 100, 50},
         {"/MediaBox [612 792 0 0]", "", "[0 0 612 792]", "[1 0 0 1 0 0]", 612, 792},
         {"/MediaBox [0 0 /X 300 400]", "", "[0 0 300 400]", "[1 0 0 1 0 0]", 300, 400},
-        {"/CropBox [0 0 5] /MediaBox [0 0 300 400]", "", "[0 0 300 400]",
-         "[1 0 0 1 0 0]", 300, 400},
+        {"/CropBox [0 0 5] /MediaBox [0 0 300 400]", "", "[0 0 300 400]", "[1 0 0 1 0 0]", 300,
+         400},
         {"/MediaBox [1 2 3 4 5]", "", "[0 0 612 792]", "[1 0 0 1 0 0]", 612, 792},
         // Everything inherited from the root node.
-        {"", "/CropBox [0 0 100 40] /Rotate 270", "[0 0 100 40]",
-         "[0 1 -1 0 40 0]", 40, 100},
+        {"", "/CropBox [0 0 100 40] /Rotate 270", "[0 0 100 40]", "[0 1 -1 0 40 0]", 40, 100},
     };
     for (const Case& c : cases) {
         const cos::Document source = one_page(c.page, c.root);
@@ -100,17 +94,19 @@ TEST(PagesAsFormXObjects, ContentIsJoinedAndFailuresAreReported) {
     EXPECT_EQ(std::string(data->begin(), data->end()), "0 g\n0 0 5 5 re f\n");
 
     EXPECT_EQ(pages_as_form_xobjects(target, source, 1).error().message(), "page 2 does not exist");
-    const cos::Document broken = one_page("/Contents 4 0 R", "",
-                                          {{4, stream("xyz", "/Filter /NoSuchFilter")}});
+    const cos::Document broken =
+        one_page("/Contents 4 0 R", "", {{4, stream("xyz", "/Filter /NoSuchFilter")}});
     auto failed = pages_as_form_xobjects(target, broken, 0);
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error().kind, OrganizeError::Kind::Invalid);
-    EXPECT_TRUE(failed.error().message().starts_with("page 1 content: ")) << failed.error().message();
+    EXPECT_TRUE(failed.error().message().starts_with("page 1 content: "))
+        << failed.error().message();
 }
 
 TEST(PagesAsFormXObjects, APlacedFormRendersLikeThePageItself) {
-    const std::string content = "0 0 1 rg 10 20 30 60 re f 0 g 60 100 40 100 re f "
-                                "BT /F1 12 Tf 15 150 Td (Up) Tj ET";
+    const std::string content =
+        "0 0 1 rg 10 20 30 60 re f 0 g 60 100 40 100 re f "
+        "BT /F1 12 Tf 15 150 Td (Up) Tj ET";
     const cos::Document source = one_page(
         "/MediaBox [0 0 300 300] /CropBox [10 20 110 220] /Rotate 90 /Contents 4 0 R "
         "/Resources << /Font << /F1 5 0 R >> >>",
@@ -127,13 +123,13 @@ TEST(PagesAsFormXObjects, APlacedFormRendersLikeThePageItself) {
     cos::dict_set(resources, "XObject", cos::Object(std::move(xobjects)));
     const std::string draw = "/P Do";
     const std::uint32_t contents = cos::add_object(
-        target, cos::Object(cos::new_flate_stream({}, {reinterpret_cast<const std::uint8_t*>(draw.data()),
-                                                       draw.size()})));
+        target, cos::Object(cos::new_flate_stream(
+                    {}, {reinterpret_cast<const std::uint8_t*>(draw.data()), draw.size()})));
     cos::Dictionary page;
     cos::dict_set(page, "Type", cos::name_object("Page"));
-    cos::dict_set(page, "MediaBox", cos::Object(cos::Array{cos::Object::integer(0), cos::Object::integer(0),
-                                                           cos::Object::integer(200),
-                                                           cos::Object::integer(100)}));
+    cos::dict_set(page, "MediaBox",
+                  cos::Object(cos::Array{cos::Object::integer(0), cos::Object::integer(0),
+                                         cos::Object::integer(200), cos::Object::integer(100)}));
     cos::dict_set(page, "Resources", cos::Object(std::move(resources)));
     cos::dict_set(page, "Contents", cos::Object(cos::Reference{contents, 0}));
     const std::uint32_t number = cos::add_object(target, std::move(page));

@@ -15,7 +15,8 @@ using testing::page_letters;
 using testing::save_and_compare;
 
 std::string own_rotate(const cos::Document& document, std::uint32_t number) {
-    const cos::Object* rotate = cos::dict_get(*cos::get_object(document, number)->as_dict(), "Rotate");
+    const cos::Object* rotate =
+        cos::dict_get(*cos::get_object(document, number)->as_dict(), "Rotate");
     return rotate ? cos::testing::written(*rotate) : "(none)";
 }
 
@@ -140,8 +141,8 @@ TEST(MoveAndReversePages, ReorderAsAskedAndLeaveAFlatTree) {
             {6, "<< /Type /Page /L (D) >>"},
             {9, "<< /Type /Page /L (E) /MediaBox [0 0 100 100] >>"},
         });
-        auto done = c.reverse ? reverse_pages(document, c.pages)
-                              : move_pages(document, c.pages, c.target);
+        auto done =
+            c.reverse ? reverse_pages(document, c.pages) : move_pages(document, c.pages, c.target);
         ASSERT_TRUE(done) << done.error().message();
         EXPECT_EQ(page_letters(document), c.order);
         const cos::Dictionary root = *cos::get_object(document, 2)->as_dict();
@@ -149,7 +150,8 @@ TEST(MoveAndReversePages, ReorderAsAskedAndLeaveAFlatTree) {
         const auto pages = collect_page_refs(document);
         ASSERT_TRUE(pages);
         for (const PageRef& page : *pages) {
-            const cos::Dictionary dict = *cos::get_object(document, page.reference.number)->as_dict();
+            const cos::Dictionary dict =
+                *cos::get_object(document, page.reference.number)->as_dict();
             EXPECT_EQ(cos::dict_get_ref(dict, "Parent"), (cos::Reference{2, 0}));
             EXPECT_TRUE(cos::dict_contains(dict, "MediaBox"));
         }

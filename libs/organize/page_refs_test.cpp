@@ -35,8 +35,8 @@ TEST(PageTreeRoot, NeedsACatalogWithAPagesReference) {
         {"no root", [](cos::Document& d) { cos::dict_remove(d.trailer, "Root"); }, false},
         {"root not a dictionary",
          [](cos::Document& d) { cos::set_object(d, 1, 0, cos::Object::integer(42)); }, false},
-        {"no pages entry",
-         [](cos::Document& d) { cos::set_object(d, 1, 0, cos::Dictionary{}); }, false},
+        {"no pages entry", [](cos::Document& d) { cos::set_object(d, 1, 0, cos::Dictionary{}); },
+         false},
         {"direct pages node",
          [](cos::Document& d) {
              cos::Dictionary catalog;
@@ -45,10 +45,7 @@ TEST(PageTreeRoot, NeedsACatalogWithAPagesReference) {
          },
          false},
         {"catalog in the trailer",
-         [](cos::Document& d) {
-             cos::dict_set(d.trailer, "Root", *cos::get_object(d, 1));
-         },
-         true},
+         [](cos::Document& d) { cos::dict_set(d.trailer, "Root", *cos::get_object(d, 1)); }, true},
         {"healthy", [](cos::Document&) {}, true},
     };
     for (const Case& c : cases) {
@@ -132,8 +129,9 @@ TEST(CollectPageRefs, ListsThePagesOfTheOnePageList) {
 TEST(CollectPageRefs, KeepsTheEffectiveInheritedValues) {
     const cos::Document document = open_objects({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Rotate 180 /MediaBox [0 0 500 500] "
-            "/Resources 9 0 R >>"},
+        {2,
+         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Rotate 180 /MediaBox [0 0 500 500] "
+         "/Resources 9 0 R >>"},
         {3, "<< /Type /Page /Rotate 90 >>"},
         {4, "<< /Type /Page /MediaBox [0 0 10 10] /CropBox [1 1 9 9] >>"},
         {9, "<< >>"},
@@ -165,8 +163,9 @@ TEST(WritePageTree, LeavesOneFlatNodeAndPushesInheritedValuesDown) {
     cos::Document document = open_objects({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [5 0 R] /Rotate 90 /MediaBox [0 0 300 400] /Count 2 >>"},
-        {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /CropBox [0 0 200 200] "
-            "/Resources << /Font << /F1 8 0 R >> >> >>"},
+        {5,
+         "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /CropBox [0 0 200 200] "
+         "/Resources << /Font << /F1 8 0 R >> >> >>"},
         {3, "<< /Type /Page /Parent 5 0 R /L (A) >>"},
         {4, "<< /Type /Page /Parent 5 0 R /L (B) /Rotate 0 >>"},
         {8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
@@ -195,8 +194,9 @@ TEST(WritePageTree, LeavesOneFlatNodeAndPushesInheritedValuesDown) {
 TEST(WritePageTree, GivesDirectAndRepeatedPagesObjectsOfTheirOwn) {
     cos::Document document = open_objects({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R << /Type /Page /L (B) >> 3 0 R] /MediaBox [0 0 99 99] "
-            ">>"},
+        {2,
+         "<< /Type /Pages /Kids [3 0 R << /Type /Page /L (B) >> 3 0 R] /MediaBox [0 0 99 99] "
+         ">>"},
         {3, "<< /Type /Page /L (A) >>"},
     });
     EXPECT_EQ(page_letters(document), "ABA");
@@ -214,8 +214,8 @@ TEST(WritePageTree, GivesDirectAndRepeatedPagesObjectsOfTheirOwn) {
 }
 
 TEST(WritePageTree, APagesEntryNamingAPageGetsANewRoot) {
-    cos::Document document = open_objects(
-        {{1, "<< /Type /Catalog /Pages 3 0 R >>"}, {3, "<< /Type /Page /L (A) /MediaBox [0 0 50 60] >>"}});
+    cos::Document document = open_objects({{1, "<< /Type /Catalog /Pages 3 0 R >>"},
+                                           {3, "<< /Type /Page /L (A) /MediaBox [0 0 50 60] >>"}});
     auto pages = collect_page_refs(document);
     ASSERT_TRUE(pages);
     ASSERT_TRUE(write_page_tree(document, *pages));

@@ -105,8 +105,9 @@ TEST(SetPageTransitions, ChecksEveryValueBeforeTheDocument) {
     endless.scale = inf;
     PageTransition minus_zero = style("Fade");
     minus_zero.duration = -0.0f;
-    const std::string list = "Split, Blinds, Box, Wipe, Dissolve, Glitter, R, Fly, Push, Cover, "
-                             "Uncover, Fade";
+    const std::string list =
+        "Split, Blinds, Box, Wipe, Dissolve, Glitter, R, Fly, Push, Cover, "
+        "Uncover, Fade";
     const Case cases[] = {
         {lower, 1, {0}, "unknown transition style \"wipe\"; one of " + list},
         {odd, 1, {0}, "unknown transition style \"We\\\"ird\\\\\\t\"; one of " + list},

@@ -35,7 +35,8 @@ TEST(XmpSimpleValue, ReadsAttributesBeforeElements) {
         {"<pdf:Trapped>no end", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(xmp_simple_value(c.packet, "pdf:Trapped"), c.value) << c.packet;
+    for (const Case& c : cases)
+        EXPECT_EQ(xmp_simple_value(c.packet, "pdf:Trapped"), c.value) << c.packet;
 }
 
 // Each change leaves every byte outside the changed property as it was.
@@ -49,7 +50,8 @@ TEST(UpdateXmpProperty, ChangesOnlyTheProperty) {
         std::string value;
         std::optional<std::string> body_after;
     };
-    const std::string about = "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">";
+    const std::string about =
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">";
     const Case cases[] = {
         {"alternative replaced whole",
          about + "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li>"
@@ -68,13 +70,11 @@ TEST(UpdateXmpProperty, ChangesOnlyTheProperty) {
          "</dc:creator>\n</rdf:Description>\n",
          "dc:creator", std::string(kDublinCoreNamespace), XmpForm::OrderedArray, "",
          "<rdf:Description rdf:about=\"\">\n \n</rdf:Description>\n"},
-        {"apostrophe attribute",
-         "<rdf:Description rdf:about=\"\" pdf:Producer='A'/>\n", "pdf:Producer",
-         std::string(kPdfSchemaNamespace), XmpForm::Simple, "O'Neil",
+        {"apostrophe attribute", "<rdf:Description rdf:about=\"\" pdf:Producer='A'/>\n",
+         "pdf:Producer", std::string(kPdfSchemaNamespace), XmpForm::Simple, "O'Neil",
          "<rdf:Description rdf:about=\"\" pdf:Producer='O&apos;Neil'/>\n"},
-        {"double-quoted attribute",
-         "<rdf:Description rdf:about=\"\"\n   pdf:Producer=\"A\"/>\n", "pdf:Producer",
-         std::string(kPdfSchemaNamespace), XmpForm::Simple, "O'Neil",
+        {"double-quoted attribute", "<rdf:Description rdf:about=\"\"\n   pdf:Producer=\"A\"/>\n",
+         "pdf:Producer", std::string(kPdfSchemaNamespace), XmpForm::Simple, "O'Neil",
          "<rdf:Description rdf:about=\"\"\n   pdf:Producer=\"O'Neil\"/>\n"},
         {"attribute turned into element",
          "<rdf:Description rdf:about=\"uuid:1\" dc:title=\"Old\"/>\n", "dc:title",
@@ -87,14 +87,13 @@ TEST(UpdateXmpProperty, ChangesOnlyTheProperty) {
          "<rdf:Description rdf:about=\"\" pdf:Keywords=\"k\" pdf:Producer=\"p\"/>\n",
          "pdf:Keywords", std::string(kPdfSchemaNamespace), XmpForm::Simple, "",
          "<rdf:Description rdf:about=\"\" pdf:Producer=\"p\"/>\n"},
-        {"attribute outside a tag is text", "<rdf:Description rdf:about=\"\"> pdf:Keywords=\"k\"</rdf:Description>\n",
-         "pdf:Keywords", std::string(kPdfSchemaNamespace), XmpForm::Simple, "",
-         std::nullopt},
+        {"attribute outside a tag is text",
+         "<rdf:Description rdf:about=\"\"> pdf:Keywords=\"k\"</rdf:Description>\n", "pdf:Keywords",
+         std::string(kPdfSchemaNamespace), XmpForm::Simple, "", std::nullopt},
         {"nothing to clear", "<rdf:Description rdf:about=\"\"/>\n", "pdf:Keywords",
          std::string(kPdfSchemaNamespace), XmpForm::Simple, "", std::nullopt},
-        {"added with control character dropped",
-         "<rdf:Description rdf:about='a\"b'/>\n", "xmp:CreatorTool",
-         std::string(kXmpBasicNamespace), XmpForm::Simple, "Tool\x07",
+        {"added with control character dropped", "<rdf:Description rdf:about='a\"b'/>\n",
+         "xmp:CreatorTool", std::string(kXmpBasicNamespace), XmpForm::Simple, "Tool\x07",
          "<rdf:Description rdf:about='a\"b'/>\n"
          "<rdf:Description rdf:about=\"a&quot;b\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
          "<xmp:CreatorTool>Tool</xmp:CreatorTool></rdf:Description>\n"},
@@ -124,7 +123,8 @@ TEST(UpdateXmpProperty, LeavesAPacketItCannotPlaceUnchanged) {
 TEST(BuildXmpPacket, IsWellFormedXmlWithTheGivenProperties) {
     const std::string packet =
         build_xmp_packet("R&D <draft>", TrappedState::False, "PDF/X-4", std::string_view("x"));
-    EXPECT_TRUE(packet.starts_with("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"));
+    EXPECT_TRUE(
+        packet.starts_with("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"));
     EXPECT_TRUE(packet.ends_with("\n<?xpacket end=\"w\"?>"));
     pugi::xml_document xml;
     ASSERT_TRUE(xml.load_string(packet.c_str()));

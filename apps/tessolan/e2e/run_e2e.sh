@@ -78,6 +78,10 @@
 #             the bar, and a page added by "Insert blank page"; saved, the
 #             file is sound to qpdf with two pages, the first turned and
 #             cropped
+#   pages     a three-page file: "Duplicate pages" then "Delete pages" from the
+#             palette on the first page, each saved with Ctrl+S: qpdf finds 4,
+#             then 3 pages, the saved file sound; Ctrl+Z brings the deleted
+#             page back (4 again)
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
@@ -1628,6 +1632,48 @@ check_redaction() {
   expect_eq "the marks after Ctrl+Z" "$green" "$shown"
 }
 
+# Ctrl+S, and a wait for one more "saved <path>" line than before in the log;
+# then the pages qpdf finds: save_and_count <path>
+save_and_count() {
+  local log=$work/profile/logs/tessolan.log before
+  before=$(grep -ca -- "saved $1" "$log" 2>/dev/null)
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+s
+  for _ in $(seq 100); do
+    (( $(grep -ca -- "saved $1" "$log" 2>/dev/null) > ${before:-0} )) && break
+    sleep 0.1
+  done
+  (( $(grep -ca -- "saved $1" "$log" 2>/dev/null) > ${before:-0} )) || fail "Ctrl+S logged no 'saved $1'"
+  qpdf --check "$1" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --show-npages "$1"
+}
+
+check_pages() {
+  mkdir -p "$work/docs"
+  make_find_pdf "$work/docs/p.pdf"
+  start_with "$work/docs/p.pdf"
+  wait_for_title "$app" "p.pdf - Tessolan Local"
+  wait_for_page "#FF0000" pages-before
+  expect_eq "pages at the start" "$(qpdf --show-npages "$work/docs/p.pdf")" 3
+  open_palette "duplicate pages"
+  hold_key Return
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-duplicated.png"
+  expect_eq "pages after Duplicate pages" "$(save_and_count "$work/docs/p.pdf")" 4
+  open_palette "delete pages"
+  hold_key Return
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-deleted.png"
+  expect_eq "pages after Delete pages" "$(save_and_count "$work/docs/p.pdf")" 3
+  xdotool key --window "$window" ctrl+z
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-undone.png"
+  expect_eq "pages after Ctrl+Z" "$(save_and_count "$work/docs/p.pdf")" 4
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -1662,6 +1708,7 @@ case $check in
   watermark) check_watermark ;;
   comments) check_comments ;;
   organize) check_organize ;;
+  pages) check_pages ;;
   redaction) check_redaction ;;
   *) fail "unknown check $check" ;;
 esac

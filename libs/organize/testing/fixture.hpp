@@ -4,6 +4,7 @@
 // saved file, and its page list must show the same order, /Rotate and boxes.
 #define POINTERHOLDER_TRANSITION 4
 #include <gtest/gtest.h>
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -75,7 +76,8 @@ inline std::string page_letters(const cos::Document& document) {
     if (!pages) return "error: " + pages.error().message();
     for (const PageRef& page : *pages) {
         const cos::Dictionary* dict =
-            page.direct ? page.direct.get() : cos::get_object(document, page.reference.number)->as_dict();
+            page.direct ? page.direct.get()
+                        : cos::get_object(document, page.reference.number)->as_dict();
         const cos::Object* mark = dict ? cos::dict_get(*dict, "L") : nullptr;
         letters += mark && mark->as_string() ? mark->as_string()->bytes : "?";
     }
@@ -143,7 +145,8 @@ inline std::vector<OraclePage> our_pages(const cos::Document& document) {
 // The page count MuPDF finds in the bytes; -1 when it cannot open them.
 inline int mupdf_page_count(const cos::Bytes& bytes) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     int count = -1;
     pdf_document* doc = nullptr;
     fz_var(doc);
@@ -158,6 +161,13 @@ inline int mupdf_page_count(const cos::Bytes& bytes) {
     fz_catch(ctx) { count = -1; }
     fz_drop_context(ctx);
     return count;
+}
+
+// What qpdf's JSON report holds under one key ("pagelabels", "outlines").
+inline std::string qpdf_json(const cos::Bytes& bytes, const std::string& key) {
+    cos::testing::TempFile file(bytes);
+    return cos::testing::run_command("qpdf --json --json-key=" + key + " " + file.path().string())
+        .output;
 }
 
 // Saves the document; qpdf must check the file clean and list the pages as
