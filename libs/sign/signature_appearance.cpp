@@ -49,8 +49,9 @@ SignResult<void> check_texts(const std::string& name, const std::string& subject
     const std::pair<bool, std::pair<std::string_view, std::string_view>> values[] = {
         {o.show_name, {name, "the signer's name"}},
         {o.show_distinguished_name, {subject, "the certificate's subject"}},
-        {o.show_reason && o.reason, {o.reason ? *o.reason : "", "the reason"}},
-        {o.show_location && o.location, {o.location ? *o.location : "", "the location"}},
+        {o.show_reason && o.reason, {o.reason ? std::string_view(*o.reason) : "", "the reason"}},
+        {o.show_location && o.location,
+         {o.location ? std::string_view(*o.location) : "", "the location"}},
     };
     for (const auto& [used, value] : values) {
         if (!used) continue;
