@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cos/stream.hpp"
+#include "sign/cms_build.hpp"
 #include "sign/cms_signed_data.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/test_identity.hpp"
@@ -168,6 +169,54 @@ TEST(SignPdf, ContentsPlaceholderSize) {
     ASSERT_TRUE(signed_file);
     const SignedParts parts = signed_parts(*signed_file);
     EXPECT_EQ(parts.range[2] - parts.range[1], 2 * (8192 + id.certificate.der.size()) + 2);
+}
+
+// A key store that answers with a value of a chosen length, so that the
+// CMS can be made exactly as long as its placeholder.
+class SizedSigner : public KeySigner {
+  public:
+    explicit SizedSigner(std::size_t size) : size_(size) {}
+    SignResult<ByteBuffer> sign_message(DigestAlgorithm, ByteView) const override {
+        return ByteBuffer(size_, 0x42);
+    }
+
+  private:
+    std::size_t size_;
+};
+
+DigitalId sized_identity(const DigitalId& real, std::size_t value_size) {
+    DigitalId id = real;
+    id.key = SigningKey{private_key::External{std::make_shared<SizedSigner>(value_size)},
+                        real.certificate.public_key,
+                        {}};
+    return id;
+}
+
+TEST(SignPdf, CmsOfExactlyThePlaceholderSizeFitsOneMoreFails) {
+    const DigitalId real = testing::rsa_identity();
+    const std::size_t n = 8192 + real.certificate.der.size();
+    // The CMS grows byte for byte with the value while its lengths keep two
+    // octets, which holds all around n.
+    const std::size_t probe = 1000;
+    SignResult<ByteBuffer> measured =
+        build_signed_data(sized_identity(real, probe).key, real.certificate, {},
+                          DigestAlgorithm::Sha256, ByteBuffer(32));
+    ASSERT_TRUE(measured);
+    const std::size_t exact = probe + (n - measured->size());
+    const cos::Document document = load(qpdf_made(simple_pdf(false), ""));
+    const SignOptions options = options_for(false, false, false, 0);
+
+    SignResult<cos::Bytes> fits = sign_pdf(document, sized_identity(real, exact), options);
+    ASSERT_TRUE(fits) << fits.error().message();
+    const SignedParts parts = signed_parts(*fits);
+    EXPECT_EQ(parts.cms.size(), n);
+    // Every digit of the placeholder holds the CMS.
+    EXPECT_NE((*fits)[parts.range[1] + 2 * n], '0');
+    EXPECT_EQ((*fits)[parts.range[1] + 2 * n + 1], '>');
+
+    SignResult<cos::Bytes> too_long = sign_pdf(document, sized_identity(real, exact + 1), options);
+    ASSERT_FALSE(too_long);
+    EXPECT_EQ(too_long.error(), SignError::signing("the signature does not fit its placeholder"));
 }
 
 TEST(LocateSignaturePlaceholders, FindsOffsetsAndRefusesDamage) {
