@@ -307,15 +307,22 @@ TEST(SignPdf, RefusalsLeaveNoBytes) {
     ASSERT_TRUE(second) << second.error().message();
     EXPECT_TRUE(std::equal(first->begin(), first->end(), second->begin()));
 
-    // A file that had to be repaired is saved whole, which would break the
-    // first signature.
-    cos::Document repaired = signed_once;
-    repaired.rewrite_required = true;
-    SignResult<cos::Bytes> rewritten = sign_pdf(repaired, id, options_for(true, false, false, 0));
-    ASSERT_FALSE(rewritten);
-    EXPECT_EQ(rewritten.error(),
-              SignError::signing("signing would rewrite the whole file and break its existing "
-                                 "signatures"));
+    // A file that had to be repaired, or must be rewritten, is saved whole,
+    // which would break the first signature.
+    std::string damaged = text_of(*first);
+    damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9");
+    cos::Document repaired = load(ByteBuffer(damaged.begin(), damaged.end()));
+    EXPECT_TRUE(repaired.repaired_on_load);
+    cos::Document rewrite = signed_once;
+    rewrite.rewrite_required = true;
+    for (const cos::Document* document : {&repaired, &rewrite}) {
+        SignResult<cos::Bytes> rewritten =
+            sign_pdf(*document, id, options_for(true, false, false, 0));
+        ASSERT_FALSE(rewritten);
+        EXPECT_EQ(rewritten.error(),
+                  SignError::signing("signing would rewrite the whole file and break its existing "
+                                     "signatures"));
+    }
 }
 
 TEST(SignPdf, PermissionsOfRestrictedFiles) {

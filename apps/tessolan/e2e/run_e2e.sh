@@ -81,6 +81,9 @@
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
+#   signature a page signed with a stroke graphic and the signer's name in a
+#             widget below its red rectangle: dark pixels inside the widget's
+#             rectangle and none in a band around it
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1625,6 +1628,42 @@ check_redaction() {
   expect_eq "the marks after Ctrl+Z" "$green" "$shown"
 }
 
+# The dark pixels (below a fifth of full brightness) of the last screenshot's
+# area: dark_pixels <w> <h> <x> <y>
+dark_pixels() {
+  convert "$work/shot.png" -crop "$1x$2+$3+$4" +repage -colorspace Gray -threshold 20% -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+check_signature() {
+  make_pdf "$work/plain.pdf" "1 0 0"
+  "${binary%/*}/tessolan_e2e_sign" "$work/plain.pdf" "$work/signed.pdf" ||
+    fail "the test PDF could not be signed"
+  start_with "$work/signed.pdf"
+  wait_for_title "$app" "signed.pdf - Tessolan Local"
+  wait_for_page "#FF0000" signature
+  local w h x y
+  read -r w h x y <<<"$(red_box "$work/shot.png")"
+  ((w > 100)) || fail "no red rectangle on the screen"
+  # The red rectangle spans [100 300 500 700] on the page, the widget
+  # [150 60 450 260]: page point (px, py) lies at x + (px - 100) s,
+  # y + (700 - py) s on the screen.
+  local s left top width height band inside around=0 part
+  s=$(awk -v w="$w" 'BEGIN { print w / 400 }')
+  left=$(awk -v x="$x" -v s="$s" 'BEGIN { printf "%d", x + 50 * s }')
+  top=$(awk -v y="$y" -v s="$s" 'BEGIN { printf "%d", y + 440 * s }')
+  width=$(awk -v s="$s" 'BEGIN { printf "%d", 300 * s }')
+  height=$(awk -v s="$s" 'BEGIN { printf "%d", 200 * s }')
+  band=$(awk -v s="$s" 'BEGIN { printf "%d", 20 * s }')
+  inside=$(dark_pixels "$width" "$height" "$left" "$top")
+  ((inside > 50)) || fail "the signature widget shows no dark pixels: $inside"
+  for part in "$width $band $left $((top - band - 2))" "$width $band $left $((top + height + 2))" \
+              "$band $height $((left - band - 2)) $top" "$band $height $((left + width + 2)) $top"; do
+    around=$((around + $(dark_pixels $part)))
+  done
+  expect_eq "dark pixels around the widget" "$around" "0"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -1660,6 +1699,7 @@ case $check in
   comments) check_comments ;;
   organize) check_organize ;;
   redaction) check_redaction ;;
+  signature) check_signature ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
