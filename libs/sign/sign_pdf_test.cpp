@@ -9,6 +9,7 @@
 #include "sign/cms_build.hpp"
 #include "sign/cms_signed_data.hpp"
 #include "sign/signature_fields.hpp"
+#include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_pdf.hpp"
 
@@ -124,11 +125,16 @@ TEST(SignPdf, QpdfMadeFilesSignAndVerify) {
         {"--encrypt user owner 128 --use-aes=y --", "user", &rsa, true, false, true, 5},
         {"--encrypt user owner 256 --", "user", &p384, true, true, false, 0},
         {"--encrypt user owner 256 --", "user", &rsa, false, false, false, 0},
+        {"hybrid", {}, &rsa, true, false, false, 0},
+        {"hybrid", {}, &p384, false, false, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.qpdf_arguments);
-        const ByteBuffer input = qpdf_made(simple_pdf(c.existing), c.qpdf_arguments);
+        const ByteBuffer input = c.qpdf_arguments == "hybrid"
+                                     ? testing::bytes_of(testing::hybrid_pdf())
+                                     : qpdf_made(simple_pdf(c.existing), c.qpdf_arguments);
         const cos::Document document = load(input, c.password);
+        EXPECT_FALSE(document.repaired_on_load);
         const auto changes = document.changed_objects.size();
         SignResult<cos::Bytes> signed_file =
             sign_pdf(document, *c.id, options_for(c.visible, c.existing, c.certify, c.level));
