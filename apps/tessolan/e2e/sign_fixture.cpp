@@ -1,5 +1,5 @@
 // The end-to-end checks' signed file: signs <in> with a new P-256 ID on page
-// 1 inside [150 60 450 260], with a stroke graphic and the signer's name.
+// 1 inside [150 40 450 170], with a stroke graphic and the signer's name.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (!document) return 1;
     sign::SignOptions options;
     options.date = "D:20260101120000Z";
-    options.rect = std::array<double, 4>{150, 60, 450, 260};
+    options.rect = std::array<double, 4>{150, 40, 450, 170};
     options.graphic = sign::graphic::Strokes{{{{0, 0}, {10, 20}, {20, 0}, {30, 20}}}};
     auto signed_file =
         sign::sign_pdf(*document, sign::testing::p256_identity("E2E Signer"), options);
