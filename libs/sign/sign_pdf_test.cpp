@@ -5,12 +5,14 @@
 
 #include <cstdio>
 
+#include "cos/incremental_save.hpp"
 #include "cos/stream.hpp"
 #include "sign/cms_build.hpp"
 #include "sign/cms_signed_data.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
+#include "sign/test_mupdf.hpp"
 #include "sign/test_pdf.hpp"
 
 namespace ts::sign {
@@ -86,6 +88,11 @@ void expect_verifies(const cos::Bytes& input, const cos::Bytes& output, DigestAl
     const testing::CommandResult check =
         testing::run_command("qpdf --check" + pass + " " + dir.file("signed.pdf") + " 2>&1");
     EXPECT_EQ(check.status, 0) << check.output;
+    // MuPDF's verdict behind "The document is unchanged since signing."
+    const testing::MupdfSignatures mupdf = testing::mupdf_signatures(output, password);
+    EXPECT_TRUE(mupdf.opened);
+    EXPECT_GE(mupdf.signed_widgets, 1);
+    EXPECT_EQ(mupdf.changed_since_signing, 0);
     if (testing::run_command("command -v mutool").status == 0) {
         const testing::CommandResult mutool = testing::run_command(
             "mutool sign -v " + (password ? "-p " + *password + " " : std::string()) +
@@ -312,6 +319,20 @@ TEST(SignPdf, RefusalsLeaveNoBytes) {
     SignResult<cos::Bytes> second = sign_pdf(signed_once, id, options_for(true, false, false, 0));
     ASSERT_TRUE(second) << second.error().message();
     EXPECT_TRUE(std::equal(first->begin(), first->end(), second->begin()));
+    const testing::MupdfSignatures both = testing::mupdf_signatures(*second, std::nullopt);
+    // MuPDF reports the later revision behind the first signature only.
+    EXPECT_EQ(both.signed_widgets, 2);
+    EXPECT_EQ(both.changed_since_signing, 1);
+    // So it does for a later change of the page's content.
+    cos::Document edited = cos::copy_document(signed_once);
+    const std::uint32_t content =
+        cos::dict_get_ref(*cos::resolve_dict(edited, cos::Object(cos::Reference{3, 0})), "Contents")
+            ->number;
+    cos::set_object(edited, content, 0,
+                    cos::Object(cos::new_stream({}, cos::Bytes{'q', ' ', 'Q'})));
+    auto changed = cos::save_update(edited, cos::SaveOptions{});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(testing::mupdf_signatures(*changed, std::nullopt).changed_since_signing, 1);
 
     // A file that had to be repaired, or must be rewritten, is saved whole,
     // which would break the first signature.
