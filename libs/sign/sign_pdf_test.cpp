@@ -126,7 +126,7 @@ TEST(SignPdf, QpdfMadeFilesSignAndVerify) {
     };
     const Case cases[] = {
         {"--object-streams=disable", {}, &rsa, true, false, false, 0},
-        {"--object-streams=generate", {}, &p384, false, false, true, 1},
+        {"--object-streams=generate", {}, &p384, false, false, true, 0},
         {"--object-streams=generate", {}, &rsa, true, true, true, 2},
         {"--object-streams=disable", {}, &p384, true, true, false, 0},
         {"--encrypt user owner 128 --use-aes=y --", "user", &rsa, true, false, true, 5},
