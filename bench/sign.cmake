@@ -1,3 +1,4 @@
 ts_add_benchmark(sign_certificates ${CMAKE_CURRENT_SOURCE_DIR}/sign_certificates.cpp LIBS ts_sign)
 ts_add_benchmark(sign_verify ${CMAKE_CURRENT_SOURCE_DIR}/sign_verify.cpp LIBS ts_sign)
 ts_add_benchmark(sign_identities ${CMAKE_CURRENT_SOURCE_DIR}/sign_identities.cpp LIBS ts_sign)
+ts_add_benchmark(sign_pdf ${CMAKE_CURRENT_SOURCE_DIR}/sign_pdf.cpp LIBS ts_sign PkgConfig::LIBCRYPTO)

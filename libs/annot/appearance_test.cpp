@@ -246,8 +246,23 @@ TEST(BuildAppearance, NonFiniteNumbers) {
 
 TEST(SmoothStroke, TwoPointsAreASegment) {
     const Point points[] = {{1, 2}, {3, 4}};
-    EXPECT_EQ(smooth_stroke(points), "1 2 m\n3 4 l\n");
-    EXPECT_EQ(smooth_stroke({}), "");
+    EXPECT_EQ(ink_stroke_path(points), "1 2 m\n3 4 l\n");
+    EXPECT_EQ(ink_stroke_path({}), "");
+}
+
+TEST(SmoothStroke, SegmentsRepeatTheEndPoints) {
+    const Point points[] = {{0, 0}, {6, 0}, {6, 6}};
+    const std::vector<CubicSegment> segments = smooth_stroke(points);
+    ASSERT_EQ(segments.size(), 2u);
+    // First segment: P[-1] is P[0], so c1 = P0 + (P1 - P0) / 6.
+    EXPECT_DOUBLE_EQ(segments[0].c1.x, 1);
+    EXPECT_DOUBLE_EQ(segments[0].c2.x, 5);
+    EXPECT_DOUBLE_EQ(segments[0].c2.y, -1);
+    // Last segment: P[n] is P[n-1], so c2 = P2 - (P2 - P1) / 6.
+    EXPECT_DOUBLE_EQ(segments[1].c1.x, 7);
+    EXPECT_DOUBLE_EQ(segments[1].c2.y, 5);
+    EXPECT_DOUBLE_EQ(segments[1].end.y, 6);
+    EXPECT_TRUE(smooth_stroke(std::span<const Point>(points, 1)).empty());
 }
 
 }  // namespace

@@ -196,24 +196,34 @@ bool draw_line(Drawing& d) {
     return true;
 }
 
-std::string smooth_stroke(std::span<const Point> points) {
+std::vector<CubicSegment> smooth_stroke(std::span<const Point> points) {
+    std::vector<CubicSegment> segments;
+    const std::size_t n = points.size();
+    if (n < 2) return segments;
+    segments.reserve(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Point before = points[i == 0 ? 0 : i - 1];
+        const Point after = points[std::min(i + 2, n - 1)];
+        const Point p = points[i];
+        const Point q = points[i + 1];
+        segments.push_back({{p.x + (q.x - before.x) / 6, p.y + (q.y - before.y) / 6},
+                            {q.x - (after.x - p.x) / 6, q.y - (after.y - p.y) / 6},
+                            q});
+    }
+    return segments;
+}
+
+std::string ink_stroke_path(std::span<const Point> points) {
     Content path(std::string::npos);
     if (points.empty()) return {};
     path.point(points[0]).text("m\n");
-    const std::size_t n = points.size();
-    if (n == 1) {
+    if (points.size() == 1) {
         path.point({points[0].x + 0.01, points[0].y}).text("l\n");
-    } else if (n == 2) {
+    } else if (points.size() == 2) {
         path.point(points[1]).text("l\n");
     } else {
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            const Point before = points[i == 0 ? 0 : i - 1];
-            const Point after = points[std::min(i + 2, n - 1)];
-            const Point p = points[i];
-            const Point q = points[i + 1];
-            path.point({p.x + (q.x - before.x) / 6, p.y + (q.y - before.y) / 6});
-            path.point({q.x - (after.x - p.x) / 6, q.y - (after.y - p.y) / 6});
-            path.point(q).text("c\n");
+        for (const CubicSegment& segment : smooth_stroke(points)) {
+            path.point(segment.c1).point(segment.c2).point(segment.end).text("c\n");
         }
     }
     return path.str();
@@ -240,7 +250,7 @@ bool draw_ink(Drawing& d) {
     d.content.number(d.border).text("w 1 J 1 j\n");
     for (const std::vector<Point>& points : paths) {
         if (points.empty() || d.content.full()) continue;
-        d.content.text(smooth_stroke(points)).text("S\n");
+        d.content.text(ink_stroke_path(points)).text("S\n");
     }
     return true;
 }
@@ -266,8 +276,8 @@ bool draw_text_markup(Drawing& d, std::string_view subtype) {
             const double peak = 2 * std::max(0.06 * height, 0.75);
             const double run = std::hypot(p4.x - p3.x, p4.y - p3.y);
             const std::size_t count = segment_count(std::ceil(run / std::max(0.25 * height, 1.5)));
-            const Point up = height == 0 ? Point{0, 1}
-                                         : Point{(p1.x - p3.x) / height, (p1.y - p3.y) / height};
+            const Point up =
+                height == 0 ? Point{0, 1} : Point{(p1.x - p3.x) / height, (p1.y - p3.y) / height};
             stroke_colour_operator(d.content, d.colour.rgb);
             d.content.number(std::clamp(0.05 * height, 0.5, 2.0)).text("w 1 j\n");
             for (std::size_t k = 0; k <= count && !d.content.full(); ++k) {
@@ -295,8 +305,8 @@ void draw_caret(Drawing& d) {
 bool draw_redaction_mark(Drawing& d) {
     const auto n = quad_points(d.annot);
     if (!n) return false;
-    stroke_colour_operator(d.content,
-                           d.colour.is_rgb() ? d.colour.rgb : std::array<double, 3>{0.89, 0.13, 0.13});
+    stroke_colour_operator(
+        d.content, d.colour.is_rgb() ? d.colour.rgb : std::array<double, 3>{0.89, 0.13, 0.13});
     d.content.text("1 w\n");
     for (std::size_t q = 0; q < n->size() && !d.content.full(); q += 8) {
         quad_outline(d.content, *n, q);

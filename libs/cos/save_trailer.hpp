@@ -10,6 +10,10 @@
 
 namespace ts::cos {
 
+// The seed of every file identifier the program writes, so that saving the
+// same document twice gives the same identifier.
+inline constexpr std::uint64_t kWriterIdSeed = 0x7465'7373'6f6c'616eULL;
+
 struct SaveOptions {
     // Stored as /ModDate in the information dictionary; callers pass
     // pdf_date of the current time.

@@ -354,14 +354,14 @@ std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id
 }
 
 std::expected<cos::SharedBytes, EngineError> sign_document(Engine& engine, DocumentId id,
-                                                           const Signer& signer,
-                                                           SigningOptions options) {
+                                                           const sign::DigitalId& identity,
+                                                           sign::SignOptions options) {
     Session* session = find_session(engine, id);
     if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     if (!session->document) return not_editable(*session);
-    if (options.signing_time.empty()) options.signing_time = signing_time_now(engine);
-    std::expected<cos::Bytes, SignError> signed_bytes =
-        sign_pdf(*session->document, signer, options);
+    if (options.date.empty()) options.date = signing_time_now(engine);
+    sign::SignResult<cos::Bytes> signed_bytes =
+        sign::sign_pdf(*session->document, identity, options);
     if (!signed_bytes) {
         return std::unexpected(
             EngineError::with_text(Kind::Failed, signed_bytes.error().message()));

@@ -12,6 +12,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "sign/sign_pdf.hpp"
 
 namespace ts::engine {
 
@@ -22,10 +23,12 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
 std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id);
 std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id);
 
-// Signs the current document; the session does not change.
+// Signs the current document (an empty signing date is filled from the
+// engine's clock); the session does not change: callers reload it from the
+// bytes with reload_after_signing.
 std::expected<cos::SharedBytes, EngineError> sign_document(Engine& engine, DocumentId id,
-                                                           const Signer& signer,
-                                                           SigningOptions options);
+                                                           const sign::DigitalId& identity,
+                                                           sign::SignOptions options);
 
 // Whether the session's document differs from what was last saved.
 bool document_differs_from_saved(const Session& session);

@@ -5,10 +5,13 @@
 #include "cos/open.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "crypt/security_handler.hpp"
+#include "engine/clock.hpp"
 #include "engine/history_label.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "sign/signature_fields.hpp"
+#include "sign/test_identity.hpp"
 
 namespace ts::engine {
 namespace {
@@ -129,9 +132,27 @@ TEST(ApplyEdit, ViewOnlySessionsCannotBeEdited) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message(), "this document can't be edited: bad xref");
     EXPECT_EQ(undo_edit(fixture.engine, fixture.id).error().message(), "nothing to undo");
-    const auto signed_bytes = sign_document(fixture.engine, fixture.id, Signer{}, {});
+    const auto signed_bytes = sign_document(fixture.engine, fixture.id, sign::DigitalId{}, {});
     ASSERT_FALSE(signed_bytes.has_value());
     EXPECT_EQ(signed_bytes.error().message(), "this document can't be edited: bad xref");
+}
+
+TEST(SignDocument, SignsWithTheEngineClockAndReloads) {
+    EngineWithDocument fixture;
+    const cos::SharedBytes before = fixture.session().file_bytes;
+    sign::SignOptions options;
+    options.rect = std::array<double, 4>{10, 10, 200, 60};
+    const auto signed_bytes =
+        sign_document(fixture.engine, fixture.id, sign::testing::p256_identity(), options);
+    ASSERT_TRUE(signed_bytes.has_value()) << signed_bytes.error().message();
+    EXPECT_EQ(fixture.session().file_bytes, before);
+    const std::string text((*signed_bytes)->begin(), (*signed_bytes)->end());
+    EXPECT_NE(text.find("/M (" + signing_time_now(fixture.engine) + ")"), std::string::npos);
+
+    ASSERT_TRUE(reload_after_signing(fixture.engine, fixture.id, *signed_bytes, std::nullopt));
+    const auto fields = sign::list_signature_fields(*fixture.session().document);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_TRUE(sign::field_value_dictionary(*fixture.session().document, fields[0].dictionary));
 }
 
 TEST(ApplyEdit, PasswordsFollowUndoAndRedoAndReachTheRenderer) {

@@ -19,7 +19,7 @@
 namespace ts::engine {
 
 // Mixed into the identifier of every file the engine writes that has none.
-inline constexpr std::uint64_t kWriterIdSeed = 0x7465'7373'6f6c'616eULL;
+using cos::kWriterIdSeed;
 // Opened files, and the bytes handed in, are at most 128 MiB.
 inline constexpr std::uint64_t kOpenSizeLimit = 134'217'728;
 // Notes beyond this many are dropped.

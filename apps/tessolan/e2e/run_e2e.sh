@@ -85,6 +85,9 @@
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
+#   signature a page signed with a stroke graphic and the signer's name in a
+#             widget below its red bar: dark pixels inside the widget's
+#             rectangle and none in a band around it
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1674,6 +1677,49 @@ check_pages() {
   expect_eq "pages after Ctrl+Z" "$(save_and_count "$work/docs/p.pdf")" 4
 }
 
+# The dark pixels (below a fifth of full brightness) of the last screenshot's
+# area: dark_pixels <w> <h> <x> <y>
+dark_pixels() {
+  convert "$work/shot.png" -crop "$1x$2+$3+$4" +repage -colorspace Gray -threshold 20% -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+check_signature() {
+  # A wide short page, so that the fitted width shows all of it: a red bar at
+  # [100 200 500 280] and, signed below it, the widget [150 40 450 170].
+  write_pdf "$work/plain.pdf" 800 300 "1 0 0 rg 100 200 400 80 re f"
+  "${binary%/*}/tessolan_e2e_sign" "$work/plain.pdf" "$work/signed.pdf" ||
+    fail "the test PDF could not be signed"
+  start_with "$work/signed.pdf"
+  wait_for_title "$app" "signed.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local w=0 h=0 x=0 y=0 inside=0 s left top width height band
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h x y <<<"$(red_box "$work/shot.png")"
+    ((${w:-0} > 100)) || continue
+    # Page point (px, py) lies at x + (px - 100) s, y + (280 - py) s.
+    s=$(awk -v w="$w" 'BEGIN { print w / 400 }')
+    left=$(awk -v x="$x" -v s="$s" 'BEGIN { printf "%d", x + 50 * s }')
+    top=$(awk -v y="$y" -v s="$s" 'BEGIN { printf "%d", y + 110 * s }')
+    width=$(awk -v s="$s" 'BEGIN { printf "%d", 300 * s }')
+    height=$(awk -v s="$s" 'BEGIN { printf "%d", 130 * s }')
+    band=$(awk -v s="$s" 'BEGIN { printf "%d", 15 * s }')
+    inside=$(dark_pixels "$width" "$height" "$left" "$top")
+    ((inside > 50)) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-signature.png"
+  ((${w:-0} > 100)) || fail "no red bar on the screen"
+  ((inside > 50)) || fail "the signature widget shows no dark pixels: $inside"
+  local around=0 part
+  for part in "$width $band $left $((top - band - 2))" "$width $band $left $((top + height + 2))" \
+              "$band $height $((left - band - 2)) $top" "$band $height $((left + width + 2)) $top"; do
+    around=$((around + $(dark_pixels $part)))
+  done
+  expect_eq "dark pixels around the widget" "$around" "0"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -1710,6 +1756,7 @@ case $check in
   organize) check_organize ;;
   pages) check_pages ;;
   redaction) check_redaction ;;
+  signature) check_signature ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -73,9 +73,4 @@ std::vector<SignatureInfo> verify_signatures_untrusted(const cos::Document& docu
     return signature_fields(document);
 }
 
-std::expected<cos::Bytes, SignError> sign_pdf(const cos::Document&, const Signer&,
-                                              const SigningOptions&) {
-    return std::unexpected(SignError{"signing is not available yet"});
-}
-
 }  // namespace ts::engine

@@ -35,22 +35,6 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
                                              const SharedCertificates& trusted,
                                              SignatureCache& cache);
 
-// Who signs; opaque until signing is built.
-struct Signer {};
-
-struct SigningOptions {
-    std::string signing_time;  // a PDF date; the engine fills it when empty
-};
-
-struct SignError {
-    std::string text;
-    std::string message() const { return text; }
-};
-
-// Refuses for now: signing is not built yet.
-std::expected<cos::Bytes, SignError> sign_pdf(const cos::Document& document, const Signer& signer,
-                                              const SigningOptions& options);
-
 std::vector<SignatureInfo> verify_signatures_untrusted(const cos::Document& document,
                                                        const cos::SharedBytes& file_bytes);
 
