@@ -76,15 +76,19 @@ std::optional<cos::Stream> build_comment_appearance(const cos::Document& documen
     return build_within(document, comment, kMaxAppearanceContent).stream;
 }
 
-AnnotResult<void> store_comment_appearance(cos::Document& document, cos::Reference annot,
-                                           const cos::Dictionary& comment, cos::Stream appearance) {
+namespace {
+
+// As store_comment_appearance, for an appearance held shared.
+AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Reference annot,
+                                          const cos::Dictionary& comment,
+                                          cos::SharedObject appearance) {
     const std::optional<UndrawableText> undrawable = first_undrawable_in_comment(comment);
     cos::Dictionary ap = appearance_dict(document, comment).value_or(cos::Dictionary{});
     const cos::SharedObject present = cos::get_object(document, annot.number);
     if (!dictionary_of(*present)) {
         return std::unexpected(AnnotError{AnnotError::Pdf{cos::PdfError::not_dictionary(annot)}});
     }
-    const std::uint32_t number = cos::add_object(document, cos::Object(std::move(appearance)));
+    const std::uint32_t number = cos::add_object(document, std::move(appearance));
     cos::dict_remove(ap, "D");
     cos::dict_remove(ap, "R");
     cos::dict_set(ap, "N", cos::Object(cos::Reference{number, 0}));
@@ -96,6 +100,14 @@ AnnotResult<void> store_comment_appearance(cos::Document& document, cos::Referen
                               undrawable ? std::optional(undrawable->character) : std::nullopt);
     cos::set_object(document, annot.number, annot.generation, std::move(updated));
     return {};
+}
+
+}  // namespace
+
+AnnotResult<void> store_comment_appearance(cos::Document& document, cos::Reference annot,
+                                           const cos::Dictionary& comment, cos::Stream appearance) {
+    return store_shared_appearance(document, annot, comment,
+                                   std::make_shared<const cos::Object>(std::move(appearance)));
 }
 
 AnnotResult<void> rebuild_comment_appearance(cos::Document& document, cos::Reference annot) {
@@ -148,7 +160,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
                 continue;
             }
             if (has_own_appearance(document, comment)) continue;
-            std::optional<cos::Stream> stream;
+            cos::SharedObject stream;
             if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
                 stream = hit->second;
             } else {
@@ -163,15 +175,15 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
                     cache.total = 0;
                 }
                 const std::uint64_t total = cache.total + built.stream->raw_bytes().size();
+                stream = std::make_shared<const cos::Object>(std::move(*built.stream));
                 if (total <= kAppearanceCacheBytes) {
                     cache.total = total;
-                    cache.streams.insert_or_assign(cache_key(*id), *built.stream);
+                    cache.streams.insert_or_assign(cache_key(*id), stream);
                 }
-                stream = std::move(built.stream);
             }
             if (!copy) copy = cos::copy_document(document);
             // A comment that cannot be stored stays without appearance.
-            (void)store_comment_appearance(*copy, *id, comment, std::move(*stream));
+            (void)store_shared_appearance(*copy, *id, comment, std::move(stream));
         }
     }
     return copy;

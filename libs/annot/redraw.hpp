@@ -12,10 +12,11 @@
 namespace ts::annot {
 
 // Appearances built by earlier passes over one open document, by annotation
-// id, so that a refresh does not build them again.
+// id, so that a refresh does not build them again. Each is a stream, shared
+// with the copies it was stored in.
 struct AppearanceCache {
-    std::unordered_map<std::uint64_t, cos::Stream> streams;  // key: number << 16 | generation
-    std::uint64_t total = 0;                                 // bytes of stream data held
+    std::unordered_map<std::uint64_t, cos::SharedObject> streams;  // key: number << 16 | generation
+    std::uint64_t total = 0;                                       // bytes of stream data held
 };
 inline constexpr std::uint64_t kAppearanceCacheBytes = std::uint64_t{64} << 20;
 inline constexpr std::size_t kAppearanceCacheEntries = 1'000'000;

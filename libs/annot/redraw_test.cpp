@@ -247,12 +247,12 @@ TEST(DrawMissingAppearances, OnePassDrawsNoMoreThanItsContentBudget) {
 TEST(DrawMissingAppearances, ACacheFullOfEntriesIsEmptiedFirst) {
     AppearanceCache cache;
     for (std::uint64_t i = 0; i < kAppearanceCacheEntries; ++i)
-        cache.streams.emplace(i << 40, cos::Stream{});
+        cache.streams.emplace(i << 40, std::make_shared<const cos::Object>(cos::Stream{}));
     cache.total = 5;
     ASSERT_TRUE(draw_missing_appearances(
         with_annots({"<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>"}), cache));
     EXPECT_EQ(cache.streams.size(), 1u);
-    EXPECT_EQ(cache.total, cache.streams.begin()->second.raw_bytes().size());
+    EXPECT_EQ(cache.total, cache.streams.begin()->second->as_stream()->raw_bytes().size());
 }
 
 }  // namespace

@@ -29,4 +29,18 @@ std::vector<std::uint32_t> find_dangling_references(const Document& document) {
     return numbers;
 }
 
+std::shared_ptr<const std::vector<std::uint32_t>> DanglingReferenceMemo::numbers_for(
+    const Document& document) {
+    std::lock_guard lock(mutex_);
+    // Found for other bytes or another index (a repair installs a new one):
+    // found again.
+    if (!numbers_ || index_.lock() != document.xref_index || bytes_.lock() != document.file_bytes) {
+        numbers_ =
+            std::make_shared<const std::vector<std::uint32_t>>(find_dangling_references(document));
+        index_ = document.xref_index;
+        bytes_ = document.file_bytes;
+    }
+    return numbers_;
+}
+
 }  // namespace ts::cos

@@ -18,6 +18,13 @@ bool number_in_use(const Document& document, std::uint32_t n) {
 
 SharedObject share(Object object) { return std::make_shared<const Object>(std::move(object)); }
 
+// A stream whose data is part of a larger buffer other than the file.
+bool is_slice(const Document& document, const Stream& stream) {
+    if (!stream.data || stream.data == document.file_bytes) return false;
+    const std::size_t range = stream.end >= stream.start ? stream.end - stream.start : 0;
+    return range < stream.data->size();
+}
+
 }  // namespace
 
 std::optional<XrefEntry> document_xref_entry(const Document& document, std::uint32_t number) {
@@ -34,7 +41,8 @@ std::uint16_t object_generation(const Document& document, std::uint32_t number) 
 }
 
 std::vector<std::uint32_t> object_numbers(const Document& document) {
-    std::vector<std::uint32_t> listed = xref_object_numbers(*document.xref_index, *document.file_bytes);
+    std::vector<std::uint32_t> listed =
+        xref_object_numbers(*document.xref_index, *document.file_bytes);
     std::vector<std::uint32_t> numbers;
     numbers.reserve(listed.size() + document.changed_objects.size());
     auto change = document.changed_objects.begin();
@@ -65,8 +73,7 @@ std::vector<std::uint32_t> changed_object_numbers(const Document& document) {
 
 std::uint32_t allocate_object_number(Document& document) {
     if (!document.dangling_references) {
-        document.dangling_references =
-            std::make_shared<const std::vector<std::uint32_t>>(find_dangling_references(document));
+        document.dangling_references = document.dangling_memo->numbers_for(document);
     }
     const std::vector<std::uint32_t>& dangling = *document.dangling_references;
     auto taken = [&](std::uint32_t n) {
@@ -87,6 +94,15 @@ std::uint32_t add_object(Document& document, Object value) {
     return n;
 }
 
+std::uint32_t add_object(Document& document, SharedObject value) {
+    if (const Stream* stream = value->as_stream(); stream && is_slice(document, *stream)) {
+        value = share(compact_stream_data(document, clone_object(*value)));
+    }
+    std::uint32_t n = allocate_object_number(document);
+    document.changed_objects[n] = ChangedEntry::set(0, std::move(value));
+    return n;
+}
+
 std::uint32_t add_object(Document& document, Dictionary value) {
     return add_object(document, Object(std::move(value)));
 }
@@ -104,9 +120,7 @@ void set_object(Document& document, std::uint32_t number, std::uint16_t generati
 
 Object compact_stream_data(const Document& document, Object object) {
     Stream* stream = object.as_stream();
-    if (!stream || !stream->data || stream->data == document.file_bytes) return object;
-    std::size_t range = stream->end >= stream->start ? stream->end - stream->start : 0;
-    if (range >= stream->data->size()) return object;
+    if (!stream || !is_slice(document, *stream)) return object;
     auto raw = stream->raw_bytes();
     stream->data = share_bytes(Bytes(raw.begin(), raw.end()));
     stream->start = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,12 +44,31 @@ struct ChangedEntry {
     static ChangedEntry set(std::uint16_t generation, SharedObject object) {
         return {Kind::Set, generation, std::move(object)};
     }
-    static ChangedEntry deleted(std::uint16_t generation) { return {Kind::Deleted, generation, {}}; }
+    static ChangedEntry deleted(std::uint16_t generation) {
+        return {Kind::Deleted, generation, {}};
+    }
 };
 
 // A marker with no content; documents with the same marker are copies of
 // one another.
 struct DocumentIdentity {};
+
+struct Document;
+
+// Numbers a file's objects refer to without an object of that number depend
+// only on its bytes and index, which a document's copies share: the first
+// copy to need them finds them for all, so the whole-file read is not
+// repeated by every later copy (one per edit).
+class DanglingReferenceMemo {
+  public:
+    std::shared_ptr<const std::vector<std::uint32_t>> numbers_for(const Document& document);
+
+  private:
+    std::mutex mutex_;
+    std::weak_ptr<const XrefIndex> index_;
+    std::weak_ptr<const Bytes> bytes_;
+    std::shared_ptr<const std::vector<std::uint32_t>> numbers_;
+};
 
 struct Document {
     Dictionary trailer;
@@ -73,13 +93,15 @@ struct Document {
     std::shared_ptr<ObjectHeaderIndex> header_index = std::make_shared<ObjectHeaderIndex>();
     std::uint64_t decode_limit = kFullDecodeLimit;
     std::map<std::uint32_t, ChangedEntry> changed_objects;
-    std::uint64_t header_offset = 0;  // position of "%PDF-"
+    std::uint64_t header_offset = 0;     // position of "%PDF-"
     SharedSecurityHandler security;      // read at load; decrypts what is read
     SharedSecurityHandler new_security;  // what a save encrypts with after a change
     std::uint32_t next_number = 1;
     // Numbers the file's objects refer to without an object of that number,
     // ascending; found on the first allocation and never handed out.
     std::shared_ptr<const std::vector<std::uint32_t>> dangling_references;
+    std::shared_ptr<DanglingReferenceMemo> dangling_memo =
+        std::make_shared<DanglingReferenceMemo>();
     bool security_changed = false;
     bool rewrite_required = false;
     // The file could only be read with repairs (its load left warnings);
@@ -130,6 +152,8 @@ std::optional<XrefEntry> document_xref_entry(const Document& document, std::uint
 std::uint32_t allocate_object_number(Document& document);
 std::uint32_t add_object(Document& document, Object value);
 std::uint32_t add_object(Document& document, Dictionary value);
+// Stores the shared object itself (a stream slice gets data of its own first).
+std::uint32_t add_object(Document& document, SharedObject value);
 void set_object(Document& document, std::uint32_t number, std::uint16_t generation, Object value);
 void set_object(Document& document, std::uint32_t number, std::uint16_t generation,
                 Dictionary value);

@@ -29,17 +29,20 @@ Document open(const PdfBuilder& pdf) {
 
 // Finishes a file whose index lists every object written, with `extra`
 // entries taking precedence; compressed entries need a cross-reference stream.
-PdfBuilder with_table(PdfBuilder pdf, Entries extra, std::string_view trailer = "/Size 100 /Root 1 0 R") {
+PdfBuilder with_table(PdfBuilder pdf, Entries extra,
+                      std::string_view trailer = "/Size 100 /Root 1 0 R") {
     Entries entries = pdf.all_objects();
     for (auto& e : extra) {
         std::erase_if(entries, [&](const auto& x) { return x.first == e.first; });
         entries.push_back(e);
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     bool compressed = std::any_of(entries.begin(), entries.end(), [](const auto& e) {
         return e.second.kind == XrefEntry::Kind::Compressed;
     });
-    std::uint64_t at = compressed ? pdf.xref_stream(99999, entries, trailer) : pdf.table(entries, trailer);
+    std::uint64_t at =
+        compressed ? pdf.xref_stream(99999, entries, trailer) : pdf.table(entries, trailer);
     pdf.startxref(at);
     return pdf;
 }
@@ -173,7 +176,8 @@ void object_stream(PdfBuilder& pdf, std::uint32_t number,
         body += text + " ";
     }
     if (header) head = *header;
-    pdf.stream(number, fmt::format("/Type /ObjStm /N {} /First {} {}", objects.size(), head.size(), extra),
+    pdf.stream(number,
+               fmt::format("/Type /ObjStm /N {} /First {} {}", objects.size(), head.size(), extra),
                head + body);
 }
 
@@ -223,9 +227,9 @@ TEST(ObjectStore, AllocationWrapsAndSetObjectMovesTheHint) {
     EXPECT_EQ(document.next_number, 4294967295u);
 }
 
-TEST(ObjectStore, NewNumbersPassOverDanglingReferences) {
-    // Unlisted numbers named by /Kids (5), by an object nothing reaches (6)
-    // and by the trailer (7): new objects pass over them.
+// Unlisted numbers named by /Kids (5), by an object nothing reaches (6) and
+// by the trailer (7); new numbers start at 5.
+Document with_dangling_references() {
     PdfBuilder pdf = page_tree();  // objects 1 to 4
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
     pdf.object(6 + 100, "<< /Note 6 0 R >>");
@@ -235,10 +239,32 @@ TEST(ObjectStore, NewNumbersPassOverDanglingReferences) {
     pdf.startxref(pdf.table(entries, "/Size 5 /Root 1 0 R /Extra 7 0 R"));
     Document document = open(pdf);
     document.next_number = 5;
+    return document;
+}
+
+TEST(ObjectStore, NewNumbersPassOverDanglingReferences) {
+    Document document = with_dangling_references();
     EXPECT_EQ(add_object(document, Object::integer(1)), 8u);
     EXPECT_EQ(add_object(document, Object::integer(2)), 9u);
     ASSERT_TRUE(document.dangling_references);
     EXPECT_EQ(*document.dangling_references, (std::vector<std::uint32_t>{5, 6, 7}));
+}
+
+TEST(ObjectStore, CopiesShareTheDanglingReferencesFoundForTheirFile) {
+    const Document document = with_dangling_references();
+    Document first = copy_document(document);
+    Document second = copy_document(document);
+    EXPECT_EQ(add_object(first, Object::integer(1)), 8u);
+    EXPECT_EQ(add_object(second, Object::integer(1)), 8u);
+    // Found once, by the first copy.
+    EXPECT_EQ(first.dangling_references, second.dangling_references);
+    // Another index (as a repair installs) has them found again.
+    Document repaired = copy_document(document);
+    repaired.xref_index = std::make_shared<const XrefIndex>(*document.xref_index);
+    EXPECT_EQ(add_object(repaired, Object::integer(1)), 8u);
+    ASSERT_TRUE(repaired.dangling_references);
+    EXPECT_NE(repaired.dangling_references, first.dangling_references);
+    EXPECT_EQ(*repaired.dangling_references, (std::vector<std::uint32_t>{5, 6, 7}));
 }
 
 TEST(ObjectStore, AnEmptyObjectLoadsAsNull) {
@@ -309,6 +335,19 @@ TEST(ObjectStore, CompactStreamDataCopiesOnlySlicesOfForeignBuffers) {
     EXPECT_EQ(compact_stream_data(document, whole).as_stream()->data, big);
     Object reversed(Stream{{}, big, 20, 10, nullptr});
     EXPECT_TRUE(compact_stream_data(document, reversed).as_stream()->data->empty());
+}
+
+TEST(ObjectStore, AddingASharedObjectStoresItUnlessItIsASlice) {
+    Document document = open(testing::simple_pdf(1));
+    auto big = std::make_shared<const Bytes>(Bytes(100, 'z'));
+    const auto whole = std::make_shared<const Object>(Stream{{}, big, 0, 100, nullptr});
+    EXPECT_EQ(get_object(document, add_object(document, whole)), whole);
+    const auto slice = std::make_shared<const Object>(Stream{{}, big, 10, 20, nullptr});
+    const SharedObject stored = get_object(document, add_object(document, slice));
+    ASSERT_TRUE(stored->as_stream());
+    EXPECT_EQ(stored->as_stream()->data->size(), 10u);
+    EXPECT_EQ(stored->as_stream()->start, 0u);
+    EXPECT_EQ(slice->as_stream()->data, big);
 }
 
 TEST(ObjectStore, CopiesShareOrSeparateTheirCaches) {
