@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "annot/new_comment.hpp"
 #include "cos/document.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/watermarks.hpp"
@@ -130,7 +131,7 @@ struct SetMeasurementScale {
     Rect area;
 };
 struct AddComment {
-    NewCommentSpec comment;
+    annot::NewComment comment;
 };
 struct AddStamp {
     std::string contents;

@@ -15,6 +15,7 @@
 #include "engine/adapters/data_exchange.hpp"
 #include "engine/adapters/object_edit.hpp"
 #include "engine/adapters/xfa.hpp"
+#include "engine/comment_edits.hpp"
 #include "engine/data_file.hpp"
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
@@ -54,9 +55,9 @@ template <class T>
 concept NotBuiltYet =
     one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
            edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
-           edits::AddMeasurement, edits::SetMeasurementScale, edits::AddComment, edits::AddStamp,
-           edits::DeleteComment, edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
-           edits::ReplaceText, edits::SetCheckmark, edits::SetLocked, edits::MoveComment,
+           edits::AddMeasurement, edits::SetMeasurementScale, edits::AddStamp,
+           edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
+           edits::ReplaceText, edits::SetCheckmark, edits::MoveComment,
            edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
            edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
            edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
@@ -263,6 +264,13 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 }
                 return unavailable(edit);
             },
+            [&](const edits::AddComment& comment) -> Result {
+                return add_comment(document, comment, context);
+            },
+            [&](const edits::DeleteComment& removal) -> Result {
+                return delete_comment(document, removal);
+            },
+            [&](const edits::SetLocked& lock) -> Result { return set_locked(document, lock); },
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
             [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },

@@ -1,0 +1,24 @@
+#pragma once
+// The comment edits the executor runs through the annotation library: each
+// with its fresh identifier, and the library's error kept as it is.
+#include <expected>
+
+#include "annot/annot_error.hpp"
+#include "cos/document.hpp"
+#include "engine/document_edit.hpp"
+#include "engine/edit_context.hpp"
+#include "engine/edit_random.hpp"
+#include "engine/engine_error.hpp"
+
+namespace ts::engine {
+
+annot::EditContext annot_context(InstanceId id);
+std::unexpected<EngineError> annotation_error(const annot::AnnotError& error);
+
+std::expected<void, EngineError> add_comment(cos::Document& document, const edits::AddComment& edit,
+                                             EditContext& context);
+std::expected<void, EngineError> delete_comment(cos::Document& document,
+                                                const edits::DeleteComment& edit);
+std::expected<void, EngineError> set_locked(cos::Document& document, const edits::SetLocked& edit);
+
+}  // namespace ts::engine

@@ -1,0 +1,90 @@
+// The comment edits through the engine: each runs the annotation library
+// with a fresh identifier, its refusals reach the user unchanged, and the
+// steps undo and redo like any other.
+#include "engine/comment_edits.hpp"
+
+#include <gtest/gtest.h>
+
+#include "annot/comment_list.hpp"
+#include "engine/edit_executor.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/testing/session_fixtures.hpp"
+
+namespace ts::engine {
+namespace {
+
+annot::NewComment rectangle(std::size_t page = 0) {
+    annot::NewComment comment;
+    comment.colour = {1, 0, 0};
+    comment.kind = annot::kinds::Rectangle{{10, 10}, {60, 40}};
+    comment.page = page;
+    return comment;
+}
+
+std::vector<annot::CommentRecord> comments_of(Engine& engine, DocumentId id) {
+    return annot::read_comment_list(*find_session(engine, id)->document);
+}
+
+TEST(CommentEdits, AddCommentUndoesAndRedoesUnderItsLabel) {
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::AddComment{rectangle()}));
+    const Session& session = *find_session(engine, id);
+    ASSERT_EQ(session.undo.size(), 1u);
+    EXPECT_EQ(session.undo.back().label.text, "Add rectangle");
+    auto added = comments_of(engine, id);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].subtype, "Square");
+    EXPECT_EQ(added[0].rect, (std::array<float, 4>{10, 10, 60, 40}));
+    // The identifier is a fresh UUID form, not left empty.
+    ASSERT_TRUE(added[0].name.has_value());
+    EXPECT_EQ(added[0].name->size(), 36u);
+
+    auto undone = undo_edit(engine, id);
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->text, "Add rectangle");
+    EXPECT_TRUE(comments_of(engine, id).empty());
+    auto redone = redo_edit(engine, id);
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(redone->text, "Add rectangle");
+    EXPECT_EQ(comments_of(engine, id).size(), 1u);
+}
+
+TEST(CommentEdits, RefusalsReachTheUserAsAnnotationErrors) {
+    cos::Document document = [] {
+        Engine engine;
+        const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+        return *find_session(engine, id)->document;
+    }();
+    EditContext context;
+    const auto changed = document.changed_objects.size();
+    auto missing = execute_edit(document, edits::AddComment{rectangle(4)}, context);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind(), EngineError::Kind::Annotation);
+    EXPECT_EQ(missing.error().message(), "page 5 does not exist");
+    annot::NewComment tiny = rectangle();
+    tiny.kind = annot::kinds::Rectangle{{0, 0}, {0.5, 0.5}};
+    auto refused = execute_edit(document, edits::AddComment{tiny}, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "invalid rectangle (too small)");
+    EXPECT_EQ(document.changed_objects.size(), changed);
+}
+
+TEST(CommentEdits, LockedCommentsRefuseDeletionUntilUnlocked) {
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::AddComment{rectangle()}));
+    const std::size_t index = comments_of(engine, id).at(0).index;
+    ASSERT_TRUE(apply_to_document(engine, id, edits::SetLocked{0, index, true}));
+    EXPECT_TRUE(comments_of(engine, id).at(0).locked);
+    auto refused = apply_to_document(engine, id, edits::DeleteComment{0, index});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), EngineError::Kind::Annotation);
+    EXPECT_EQ(refused.error().message(), "the comment is locked");
+    ASSERT_TRUE(apply_to_document(engine, id, edits::SetLocked{0, index, false}));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::DeleteComment{0, index}));
+    EXPECT_TRUE(comments_of(engine, id).empty());
+}
+
+}  // namespace
+}  // namespace ts::engine
