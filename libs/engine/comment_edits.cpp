@@ -2,7 +2,9 @@
 
 #include "annot/add_comments.hpp"
 #include "annot/comment_lock.hpp"
+#include "annot/comment_replies.hpp"
 #include "annot/delete_comment.hpp"
+#include "annot/erase_ink.hpp"
 
 namespace ts::engine {
 
@@ -35,6 +37,29 @@ std::expected<void, EngineError> delete_comment(cos::Document& document,
 
 std::expected<void, EngineError> set_locked(cos::Document& document, const edits::SetLocked& edit) {
     return done(annot::set_comment_locked(document, edit.page, edit.index, edit.locked));
+}
+
+std::expected<void, EngineError> reply(cos::Document& document, const edits::Reply& edit,
+                                       EditContext& context) {
+    return done(annot::add_reply(document, edit.page, edit.index, edit.text, edit.author,
+                                 annot_context(new_instance_id(context)),
+                                 annot::ReviewState::Plain));
+}
+
+std::expected<void, EngineError> set_status(cos::Document& document, const edits::SetStatus& edit,
+                                            EditContext& context) {
+    return done(annot::set_review_status(document, edit.page, edit.index,
+                                         static_cast<annot::ReviewState>(edit.status), edit.author,
+                                         annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,
+                                       EditContext& context) {
+    std::vector<annot::Point> path;
+    path.reserve(edit.path.size());
+    for (const Point& point : edit.path) path.push_back({point.x, point.y});
+    return done(annot::erase_ink(document, edit.page, edit.index, path, edit.width / 2,
+                                 annot_context(new_instance_id(context))));
 }
 
 }  // namespace ts::engine

@@ -20,5 +20,12 @@ std::expected<void, EngineError> add_comment(cos::Document& document, const edit
 std::expected<void, EngineError> delete_comment(cos::Document& document,
                                                 const edits::DeleteComment& edit);
 std::expected<void, EngineError> set_locked(cos::Document& document, const edits::SetLocked& edit);
+std::expected<void, EngineError> reply(cos::Document& document, const edits::Reply& edit,
+                                       EditContext& context);
+std::expected<void, EngineError> set_status(cos::Document& document, const edits::SetStatus& edit,
+                                            EditContext& context);
+// The eraser's width is kept in the edit; half of it is the radius.
+std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,
+                                       EditContext& context);
 
 }  // namespace ts::engine

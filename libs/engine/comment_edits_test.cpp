@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "annot/comment_list.hpp"
 #include "engine/edit_executor.hpp"
 #include "engine/edit_history.hpp"
@@ -84,6 +87,34 @@ TEST(CommentEdits, LockedCommentsRefuseDeletionUntilUnlocked) {
     ASSERT_TRUE(apply_to_document(engine, id, edits::SetLocked{0, index, false}));
     ASSERT_TRUE(apply_to_document(engine, id, edits::DeleteComment{0, index}));
     EXPECT_TRUE(comments_of(engine, id).empty());
+}
+
+TEST(CommentEdits, RepliesStatusesAndErasingEachGetTheirOwnIdentifier) {
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+    annot::NewComment drawing;
+    drawing.colour = {0, 0, 1};
+    drawing.kind = annot::kinds::Drawing{{{{10, 50}, {110, 50}}}};
+    ASSERT_TRUE(apply_to_document(engine, id, edits::AddComment{drawing}));
+    const std::size_t index = comments_of(engine, id).at(0).index;
+    ASSERT_TRUE(apply_to_document(engine, id, edits::Reply{"ok", "Ann", 0, index}));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::SetStatus{"Ann", 0, index, 1}));
+    // A 20-wide eraser across the middle cuts the stroke in two.
+    ASSERT_TRUE(apply_to_document(engine, id, edits::Erase{{{60, 40}, {60, 60}}, 0, index, 20}));
+    const auto comments = comments_of(engine, id);
+    ASSERT_EQ(comments.size(), 3u);
+    std::set<std::string> names;
+    for (const auto& comment : comments) names.insert(comment.name.value_or(""));
+    EXPECT_EQ(names.size(), 3u);
+    const auto& erased = *std::find_if(comments.begin(), comments.end(),
+                                       [](const auto& c) { return c.subtype == "Ink"; });
+    EXPECT_LT(erased.rect[0], 10);
+    EXPECT_GT(erased.rect[2], 110);
+    const Session& session = *find_session(engine, id);
+    EXPECT_EQ(session.undo.back().label.text, "Erase");
+    auto status = apply_to_document(engine, id, edits::SetStatus{"Ann", 0, index, 9});
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().message(), "invalid review status");
 }
 
 }  // namespace

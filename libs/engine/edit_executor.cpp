@@ -56,7 +56,7 @@ concept NotBuiltYet =
     one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
            edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
            edits::AddMeasurement, edits::SetMeasurementScale, edits::AddStamp,
-           edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
+           edits::EditComment,
            edits::ReplaceText, edits::SetCheckmark, edits::MoveComment,
            edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
            edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
@@ -271,6 +271,11 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return delete_comment(document, removal);
             },
             [&](const edits::SetLocked& lock) -> Result { return set_locked(document, lock); },
+            [&](const edits::Reply& answer) -> Result { return reply(document, answer, context); },
+            [&](const edits::SetStatus& status) -> Result {
+                return set_status(document, status, context);
+            },
+            [&](const edits::Erase& eraser) -> Result { return erase(document, eraser, context); },
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
             [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
