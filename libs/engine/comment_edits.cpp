@@ -5,6 +5,7 @@
 #include "annot/comment_replies.hpp"
 #include "annot/delete_comment.hpp"
 #include "annot/erase_ink.hpp"
+#include "annot/move_comment.hpp"
 
 namespace ts::engine {
 
@@ -51,6 +52,21 @@ std::expected<void, EngineError> set_status(cos::Document& document, const edits
     return done(annot::set_review_status(document, edit.page, edit.index,
                                          static_cast<annot::ReviewState>(edit.status), edit.author,
                                          annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> move_comment(cos::Document& document,
+                                              const edits::MoveComment& edit,
+                                              EditContext& context) {
+    return done(annot::move_comment(document, edit.page, edit.index, edit.dx, edit.dy,
+                                    annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> resize_comment(cos::Document& document,
+                                                const edits::ResizeComment& edit,
+                                                EditContext& context) {
+    const Rect& r = edit.rectangle;
+    return done(annot::resize_comment(document, edit.page, edit.index, {r.x0, r.y0}, {r.x1, r.y1},
+                                      annot_context(new_instance_id(context))));
 }
 
 std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,

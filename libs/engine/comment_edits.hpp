@@ -24,6 +24,11 @@ std::expected<void, EngineError> reply(cos::Document& document, const edits::Rep
                                        EditContext& context);
 std::expected<void, EngineError> set_status(cos::Document& document, const edits::SetStatus& edit,
                                             EditContext& context);
+std::expected<void, EngineError> move_comment(cos::Document& document,
+                                              const edits::MoveComment& edit, EditContext& context);
+std::expected<void, EngineError> resize_comment(cos::Document& document,
+                                                const edits::ResizeComment& edit,
+                                                EditContext& context);
 // The eraser's width is kept in the edit; half of it is the radius.
 std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,
                                        EditContext& context);

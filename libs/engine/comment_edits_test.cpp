@@ -117,5 +117,24 @@ TEST(CommentEdits, RepliesStatusesAndErasingEachGetTheirOwnIdentifier) {
     EXPECT_EQ(status.error().message(), "invalid review status");
 }
 
+TEST(CommentEdits, MoveAndResizeRunOnTheAddressedComment) {
+    cos::Document document = [] {
+        Engine engine;
+        const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+        return *find_session(engine, id)->document;
+    }();
+    EditContext context;
+    ASSERT_TRUE(execute_edit(document, edits::AddComment{rectangle()}, context));
+    const std::size_t index = annot::read_comment_list(document).at(0).index;
+    ASSERT_TRUE(execute_edit(document, edits::MoveComment{0, index, 5, 5}, context));
+    EXPECT_EQ(annot::read_comment_list(document).at(0).rect,
+              (std::array<float, 4>{15, 15, 65, 45}));
+    ASSERT_TRUE(execute_edit(document, edits::ResizeComment{{0, 0, 30, 20}, 0, index}, context));
+    EXPECT_EQ(annot::read_comment_list(document).at(0).rect, (std::array<float, 4>{0, 0, 30, 20}));
+    auto refused = execute_edit(document, edits::MoveComment{0, index, INFINITY, 0}, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "invalid offset");
+}
+
 }  // namespace
 }  // namespace ts::engine

@@ -57,8 +57,8 @@ concept NotBuiltYet =
            edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
            edits::AddMeasurement, edits::SetMeasurementScale, edits::AddStamp,
            edits::EditComment,
-           edits::ReplaceText, edits::SetCheckmark, edits::MoveComment,
-           edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
+           edits::ReplaceText, edits::SetCheckmark,
+           edits::SetCommentProperties, edits::SetFillColour,
            edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
            edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
            edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText,
@@ -276,6 +276,12 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return set_status(document, status, context);
             },
             [&](const edits::Erase& eraser) -> Result { return erase(document, eraser, context); },
+            [&](const edits::MoveComment& move) -> Result {
+                return move_comment(document, move, context);
+            },
+            [&](const edits::ResizeComment& resize) -> Result {
+                return resize_comment(document, resize, context);
+            },
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
             [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
