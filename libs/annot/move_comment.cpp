@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "annot/comment_builders.hpp"
+#include "annot/comment_edit_steps.hpp"
 #include "annot/comment_model.hpp"
 #include "annot/ink_strokes.hpp"
 #include "annot/new_comment_geometry.hpp"
 #include "annot/redraw.hpp"
-#include "base/utf8.hpp"
 
 namespace ts::annot {
 namespace {
@@ -61,16 +61,6 @@ void move_popup_rect(cos::Document& document, cos::Reference popup, double dx, d
     if (!dict) return;
     shift_key(*dict, "Rect", dx, dy, false);
     cos::set_object(document, popup.number, popup.generation, std::move(object));
-}
-
-AnnotResult<CommentIds> locate_unlocked(cos::Document& document, std::size_t page,
-                                        std::size_t index) {
-    auto ids = locate_comment(document, page, index);
-    if (!ids) return ids;
-    if (annotation_flags(document, ids->annot.number) & kFlagLocked) {
-        return std::unexpected(refused("the comment is locked"));
-    }
-    return ids;
 }
 
 std::optional<std::array<double, 4>> number_rect(const cos::Document& document,
@@ -162,7 +152,7 @@ double callout_margin(const cos::Dictionary& dict) {
 AnnotResult<void> move_comment(cos::Document& document, std::size_t page, std::size_t index,
                                double dx, double dy, const EditContext& context) {
     if (!usable(dx) || !usable(dy)) return std::unexpected(refused("invalid offset"));
-    auto ids = locate_unlocked(document, page, index);
+    auto ids = locate_unlocked_comment(document, page, index);
     if (!ids) return std::unexpected(ids.error());
     cos::Object object = cos::clone_object(*cos::get_object(document, ids->annot.number));
     cos::Dictionary* dict = dict_of(object);
@@ -242,14 +232,10 @@ AnnotResult<void> set_comment_rect(cos::Document& document, cos::Reference annot
 
 AnnotResult<void> resize_comment(cos::Document& document, std::size_t page, std::size_t index,
                                  Point a, Point b, const EditContext& context) {
-    auto ids = locate_unlocked(document, page, index);
+    auto ids = locate_unlocked_comment(document, page, index);
     if (!ids) return std::unexpected(ids.error());
-    const cos::SharedObject stored = cos::get_object(document, ids->annot.number);
-    const cos::Dictionary* found = dictionary_of(*stored);
-    const cos::Dictionary previous = found ? *found : cos::Dictionary{};
-    const cos::Object* subtype_entry = cos::dict_get(previous, "Subtype");
-    const cos::Name* subtype_name = subtype_entry ? subtype_entry->as_name() : nullptr;
-    const std::string subtype = subtype_name ? base::utf8_lossy(subtype_name->bytes) : "";
+    const cos::Dictionary previous = annotation_dictionary(document, ids->annot);
+    const std::string subtype = subtype_text(previous);
     if (subtype == "Stamp") {
         const auto rect = corners_rect(a, b);
         if (!usable(a) || !usable(b) || rect[2] <= rect[0] || rect[3] <= rect[1]) {

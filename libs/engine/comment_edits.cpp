@@ -2,7 +2,9 @@
 
 #include "annot/add_comments.hpp"
 #include "annot/comment_lock.hpp"
+#include "annot/comment_properties.hpp"
 #include "annot/comment_replies.hpp"
+#include "annot/comment_text.hpp"
 #include "annot/delete_comment.hpp"
 #include "annot/erase_ink.hpp"
 #include "annot/move_comment.hpp"
@@ -67,6 +69,56 @@ std::expected<void, EngineError> resize_comment(cos::Document& document,
     const Rect& r = edit.rectangle;
     return done(annot::resize_comment(document, edit.page, edit.index, {r.x0, r.y0}, {r.x1, r.y1},
                                       annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> edit_text(cos::Document& document, const edits::EditComment& edit,
+                                           EditContext& context) {
+    return done(annot::edit_comment_text(document, edit.page, edit.index, edit.text,
+                                         annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> set_checkmark(cos::Document& document,
+                                               const edits::SetCheckmark& edit,
+                                               EditContext& context) {
+    return done(annot::set_checkmark(document, edit.page, edit.index, edit.marked, edit.author,
+                                     annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> set_properties(cos::Document& document,
+                                                const edits::SetCommentProperties& edit,
+                                                EditContext& context) {
+    annot::StyleChange change{edit.colour, edit.opacity, edit.border_width, std::nullopt};
+    if (edit.line_endings) {
+        auto& endings = change.line_endings.emplace();
+        for (std::uint8_t code : *edit.line_endings) {
+            endings.push_back(code <= 9 ? static_cast<annot::LineEnding>(code)
+                                        : annot::LineEnding::None);
+        }
+    }
+    return done(annot::set_comment_properties(document, edit.page, edit.index, change,
+                                              annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> set_fill(cos::Document& document, const edits::SetFillColour& edit,
+                                          EditContext& context) {
+    return done(annot::set_comment_fill(document, edit.page, edit.index, edit.colour,
+                                        annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> set_font_size(cos::Document& document,
+                                               const edits::SetFontSize& edit,
+                                               EditContext& context) {
+    return done(annot::set_comment_font_size(document, edit.page, edit.index, edit.size,
+                                             annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> set_note_properties(cos::Document& document,
+                                                     const edits::SetNoteProperties& edit,
+                                                     EditContext& context) {
+    std::optional<annot::NoteIcon> icon;
+    if (edit.icon) icon = static_cast<annot::NoteIcon>(std::min<std::uint8_t>(*edit.icon, 6));
+    return done(annot::set_note_icon(document, edit.page, edit.index, edit.author, edit.subject,
+                                     icon, annot_context(new_instance_id(context))));
 }
 
 std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,

@@ -29,6 +29,22 @@ std::expected<void, EngineError> move_comment(cos::Document& document,
 std::expected<void, EngineError> resize_comment(cos::Document& document,
                                                 const edits::ResizeComment& edit,
                                                 EditContext& context);
+std::expected<void, EngineError> edit_text(cos::Document& document, const edits::EditComment& edit,
+                                           EditContext& context);
+std::expected<void, EngineError> set_checkmark(cos::Document& document,
+                                               const edits::SetCheckmark& edit,
+                                               EditContext& context);
+std::expected<void, EngineError> set_properties(cos::Document& document,
+                                                const edits::SetCommentProperties& edit,
+                                                EditContext& context);
+std::expected<void, EngineError> set_fill(cos::Document& document, const edits::SetFillColour& edit,
+                                          EditContext& context);
+std::expected<void, EngineError> set_font_size(cos::Document& document,
+                                               const edits::SetFontSize& edit,
+                                               EditContext& context);
+std::expected<void, EngineError> set_note_properties(cos::Document& document,
+                                                     const edits::SetNoteProperties& edit,
+                                                     EditContext& context);
 // The eraser's width is kept in the edit; half of it is the radius.
 std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,
                                        EditContext& context);

@@ -136,5 +136,42 @@ TEST(CommentEdits, MoveAndResizeRunOnTheAddressedComment) {
     EXPECT_EQ(refused.error().message(), "invalid offset");
 }
 
+TEST(CommentEdits, PropertyEditsReachTheirOperations) {
+    cos::Document document = [] {
+        Engine engine;
+        const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+        return *find_session(engine, id)->document;
+    }();
+    EditContext context;
+    ASSERT_TRUE(execute_edit(document, edits::AddComment{rectangle()}, context));
+    annot::NewComment line = rectangle();
+    line.kind =
+        annot::kinds::Line{annot::LineEnding::None, annot::LineEnding::None, {10, 100}, {90, 100}};
+    ASSERT_TRUE(execute_edit(document, edits::AddComment{line}, context));
+    // An author change on a rectangle carries no icon, so nothing refuses it.
+    ASSERT_TRUE(execute_edit(
+        document, edits::SetNoteProperties{"Bo", std::nullopt, 0, 0, std::nullopt}, context));
+    auto icon =
+        execute_edit(document, edits::SetNoteProperties{"Bo", std::nullopt, 0, 0, 2}, context);
+    ASSERT_FALSE(icon);
+    EXPECT_EQ(icon.error().message(), "only sticky notes have an icon");
+    ASSERT_TRUE(execute_edit(document,
+                             edits::SetCommentProperties{std::nullopt, std::nullopt, std::nullopt,
+                                                         std::vector<std::uint8_t>{1, 5}, 0, 1},
+                             context));
+    ASSERT_TRUE(execute_edit(document, edits::SetFillColour{Rgb{0, 1, 0}, 0, 0}, context));
+    ASSERT_TRUE(execute_edit(document, edits::EditComment{"changed", 0, 0}, context));
+    ASSERT_TRUE(execute_edit(document, edits::SetCheckmark{"Bo", 0, 0, true}, context));
+    const auto comments = annot::read_comment_list(document);
+    const auto& square = *std::find_if(comments.begin(), comments.end(),
+                                       [](const auto& c) { return c.subtype == "Square"; });
+    EXPECT_EQ(square.author, "Bo");
+    EXPECT_EQ(square.contents, "changed");
+    auto size = execute_edit(document, edits::SetFontSize{0, 0, 12}, context);
+    ASSERT_FALSE(size);
+    EXPECT_EQ(size.error().message(),
+              "only text boxes, typewriter text and callouts have a font size");
+}
+
 }  // namespace
 }  // namespace ts::engine

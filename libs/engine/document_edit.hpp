@@ -201,7 +201,7 @@ struct SetCommentProperties {
     std::optional<Rgb> colour;
     std::optional<double> opacity;
     std::optional<double> border_width;
-    std::optional<std::string> line_ending;
+    std::optional<std::vector<std::uint8_t>> line_endings;  // line-ending codes 0-9
     std::uint64_t page = 0;
     std::uint64_t index = 0;
 };
@@ -220,7 +220,7 @@ struct SetNoteProperties {
     std::optional<std::string> subject;
     std::uint64_t page = 0;
     std::uint64_t index = 0;
-    std::uint8_t icon = 0;
+    std::optional<std::uint8_t> icon;  // none leaves a comment of any kind without an icon
 };
 struct FillField {
     std::string name;

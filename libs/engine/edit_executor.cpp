@@ -56,10 +56,7 @@ concept NotBuiltYet =
     one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
            edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
            edits::AddMeasurement, edits::SetMeasurementScale, edits::AddStamp,
-           edits::EditComment,
-           edits::ReplaceText, edits::SetCheckmark,
-           edits::SetCommentProperties, edits::SetFillColour,
-           edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
+           edits::ReplaceText, edits::FillField, edits::ClearForm,
            edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
            edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText,
            edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
@@ -276,6 +273,22 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return set_status(document, status, context);
             },
             [&](const edits::Erase& eraser) -> Result { return erase(document, eraser, context); },
+            [&](const edits::EditComment& text) -> Result {
+                return edit_text(document, text, context);
+            },
+            [&](const edits::SetCheckmark& mark) -> Result {
+                return set_checkmark(document, mark, context);
+            },
+            [&](const edits::SetCommentProperties& style) -> Result {
+                return set_properties(document, style, context);
+            },
+            [&](const edits::SetFillColour& fill) -> Result { return set_fill(document, fill, context); },
+            [&](const edits::SetFontSize& size) -> Result {
+                return set_font_size(document, size, context);
+            },
+            [&](const edits::SetNoteProperties& note) -> Result {
+                return set_note_properties(document, note, context);
+            },
             [&](const edits::MoveComment& move) -> Result {
                 return move_comment(document, move, context);
             },
