@@ -1,5 +1,9 @@
 #include "engine/comment_edits.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "annot/add_comments.hpp"
 #include "annot/comment_lock.hpp"
 #include "annot/comment_properties.hpp"
@@ -8,6 +12,10 @@
 #include "annot/delete_comment.hpp"
 #include "annot/erase_ink.hpp"
 #include "annot/move_comment.hpp"
+#include "annot/picture_stamps.hpp"
+#include "annot/replace_text.hpp"
+#include "cos/page_tree.hpp"
+#include "engine/picture_sources.hpp"
 
 namespace ts::engine {
 
@@ -119,6 +127,56 @@ std::expected<void, EngineError> set_note_properties(cos::Document& document,
     if (edit.icon) icon = static_cast<annot::NoteIcon>(std::min<std::uint8_t>(*edit.icon, 6));
     return done(annot::set_note_icon(document, edit.page, edit.index, edit.author, edit.subject,
                                      icon, annot_context(new_instance_id(context))));
+}
+
+std::expected<void, EngineError> add_stamp(cos::Document& document, const edits::AddStamp& edit,
+                                           EditContext& context) {
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    if (edit.page >= pages.size()) {
+        return std::unexpected(EngineError::with_text(
+            EngineError::Kind::Annotation, fmt::format("page {} does not exist", edit.page + 1)));
+    }
+    auto placed = picture_file_as_xobject(document, edit.picture);
+    if (!placed) return std::unexpected(placed.error());
+    const int rotation = cos::page_rotation(pages[edit.page].dict, document);
+    Rect r = edit.rectangle;
+    if (r.x0 == r.x1 && r.y0 == r.y1) {
+        double w = std::max(placed->width, 1.0), h = std::max(placed->height, 1.0);
+        const double scale = std::min(200 / std::max(w, h), 1.0);
+        if (rotation == 90 || rotation == 270) std::swap(w, h);
+        r = {r.x0 - scale * w / 2, r.y0 - scale * h / 2, r.x0 + scale * w / 2,
+             r.y0 + scale * h / 2};
+    }
+    annot::NewComment stamp;
+    stamp.contents = edit.contents;
+    stamp.author = edit.author;
+    stamp.page = edit.page;
+    stamp.kind = annot::kinds::PictureStamp{!placed->from_pdf,
+                                            {r.x0, r.y0},
+                                            {r.x1, r.y1},
+                                            {placed->number, placed->generation},
+                                            {placed->width, placed->height},
+                                            edit.contents};
+    auto index = annot::add_comments(document, stamp, annot_context(new_instance_id(context)));
+    if (!index) return annotation_error(index.error());
+    return done(annot::orient_stamp(document, edit.page, *index, static_cast<unsigned>(rotation)));
+}
+
+std::expected<void, EngineError> replace_text(cos::Document& document,
+                                              const edits::ReplaceText& edit,
+                                              EditContext& context) {
+    auto look = [](const CommentStyle& style) {
+        return annot::CommentLook{std::nullopt, style.colour, style.opacity, style.border_width};
+    };
+    annot::ReplaceTextRequest request{edit.page,
+                                      edit.quads,
+                                      edit.new_text,
+                                      std::string{},
+                                      look(edit.strike_style),
+                                      look(edit.caret_style)};
+    const annot::EditContext strike = annot_context(new_instance_id(context));
+    const annot::EditContext caret = annot_context(new_instance_id(context));
+    return done(annot::add_replace_text_comment(document, request, strike, caret));
 }
 
 std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,

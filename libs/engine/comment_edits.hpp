@@ -45,6 +45,13 @@ std::expected<void, EngineError> set_font_size(cos::Document& document,
 std::expected<void, EngineError> set_note_properties(cos::Document& document,
                                                      const edits::SetNoteProperties& edit,
                                                      EditContext& context);
+// The picture becomes an XObject first; a stamp given as a point gets the
+// picture's natural size (the longer side at most 200) around it, and the
+// stamp turns with its page.
+std::expected<void, EngineError> add_stamp(cos::Document& document, const edits::AddStamp& edit,
+                                           EditContext& context);
+std::expected<void, EngineError> replace_text(cos::Document& document,
+                                              const edits::ReplaceText& edit, EditContext& context);
 // The eraser's width is kept in the edit; half of it is the radius.
 std::expected<void, EngineError> erase(cos::Document& document, const edits::Erase& edit,
                                        EditContext& context);

@@ -9,9 +9,12 @@
 #include <set>
 
 #include "annot/comment_list.hpp"
+#include "cos/page_tree.hpp"
 #include "engine/edit_executor.hpp"
 #include "engine/edit_history.hpp"
+#include "engine/picture_sources.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "render/testing/pdf_builder.hpp"
 
 namespace ts::engine {
 namespace {
@@ -171,6 +174,63 @@ TEST(CommentEdits, PropertyEditsReachTheirOperations) {
     ASSERT_FALSE(size);
     EXPECT_EQ(size.error().message(),
               "only text boxes, typewriter text and callouts have a font size");
+}
+
+TEST(CommentEdits, StampFromAPdfPageTakesItsNaturalSizeAndTurnsWithThePage) {
+    std::vector<render::fixtures::TestPage> pages(1);
+    pages[0].entries = "/MediaBox [0 0 400 400] /Rotate 90";
+    cos::Document document = [&] {
+        Engine engine;
+        const DocumentId id =
+            testing::open_in(engine, testing::shared(render::fixtures::make_pdf(pages)));
+        return *find_session(engine, id)->document;
+    }();
+    EditContext context;
+    edits::AddStamp stamp{"Logo",
+                          PictureSource{"logo.pdf", testing::shared(testing::text_pages(1)), 0},
+                          "Ann", 0, Rect{100, 50, 100, 50}};
+    ASSERT_TRUE(execute_edit(document, stamp, context));
+    const auto comments = annot::read_comment_list(document);
+    ASSERT_EQ(comments.size(), 1u);
+    // 200 × 100 at most 200 long, turned a quarter with the page.
+    EXPECT_EQ(comments[0].rect, (std::array<float, 4>{50, -50, 150, 150}));
+    const cos::Dictionary page = cos::collect_pages(document).at(0).dict;
+    const cos::SharedObject annots = cos::resolve_object(document, *cos::dict_get(page, "Annots"));
+    const cos::SharedObject annot =
+        cos::get_object(document, annots->as_array()->at(0).as_ref()->number);
+    const cos::Dictionary& dict = *annot->as_dict();
+    EXPECT_EQ(cos::dict_get_name(dict, "Name"), "TSCustomLogo");
+    EXPECT_FALSE(*cos::dict_get(dict, "TSPictureImage")->as_bool());
+    const cos::Dictionary* ap = cos::dict_get(dict, "AP")->as_dict();
+    const cos::SharedObject normal = cos::get_object(document, cos::dict_get_ref(*ap, "N")->number);
+    const cos::Array* matrix = cos::dict_get(normal->as_stream()->dict, "Matrix")->as_array();
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->at(1).as_number(), 1.0);
+    EXPECT_EQ(matrix->at(2).as_number(), -1.0);
+
+    edits::AddStamp broken = stamp;
+    broken.picture = PictureSource{"a.png", testing::shared(std::string("not a picture")), 0};
+    EXPECT_FALSE(execute_edit(document, broken, context));
+}
+
+TEST(CommentEdits, ReplaceTextGivesStrikeoutAndCaretEachAnIdentifier) {
+    cos::Document document = [] {
+        Engine engine;
+        const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+        return *find_session(engine, id)->document;
+    }();
+    EditContext context;
+    edits::ReplaceText replace;
+    replace.quads = {{20, 92, 60, 92, 20, 80, 60, 80}};
+    replace.new_text = "Leaf";
+    ASSERT_TRUE(execute_edit(document, replace, context));
+    const auto comments = annot::read_comment_list(document);
+    ASSERT_EQ(comments.size(), 2u);
+    EXPECT_NE(comments[0].name, comments[1].name);
+    replace.quads.clear();
+    auto refused = execute_edit(document, replace, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "select the text to replace first");
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ template <class T>
 concept NotBuiltYet =
     one_of<T, edits::DeletePages, edits::DuplicatePages, edits::AddBookmark, edits::RenameBookmark, edits::DeleteBookmark, edits::MoveBookmark,
            edits::SetBookmarkDestination, edits::BookmarksFromStructure, edits::NumberPages,
-           edits::AddMeasurement, edits::SetMeasurementScale, edits::AddStamp,
-           edits::ReplaceText, edits::FillField, edits::ClearForm,
+           edits::AddMeasurement, edits::SetMeasurementScale,
+           edits::FillField, edits::ClearForm,
            edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
            edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText,
            edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
@@ -273,6 +273,10 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return set_status(document, status, context);
             },
             [&](const edits::Erase& eraser) -> Result { return erase(document, eraser, context); },
+            [&](const edits::AddStamp& stamp) -> Result { return add_stamp(document, stamp, context); },
+            [&](const edits::ReplaceText& replace) -> Result {
+                return replace_text(document, replace, context);
+            },
             [&](const edits::EditComment& text) -> Result {
                 return edit_text(document, text, context);
             },

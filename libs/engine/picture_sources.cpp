@@ -7,7 +7,7 @@
 #include "base/white_space.hpp"
 #include "cos/open.hpp"
 #include "engine/adapters/create.hpp"
-#include "engine/adapters/organize.hpp"
+#include "organize/page_forms.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/open_session.hpp"
 #include "engine/source_documents.hpp"
@@ -37,7 +37,7 @@ std::expected<PlacedPicture, EngineError> picture_file_as_xobject(cos::Document&
                 EngineError::with_text(EngineError::Kind::CouldNotUse,
                                        fmt::format("{}: {}", source.name, pdf.error().message())));
         }
-        auto page = pages_as_form_xobjects(document, *pdf, source.page);
+        auto page = organize::pages_as_form_xobjects(document, *pdf, source.page);
         if (!page) {
             return std::unexpected(
                 EngineError::with_text(EngineError::Kind::Organize, page.error().message()));
