@@ -1526,6 +1526,42 @@ check_markup() {
   awk "BEGIN { exit !($yellow < 0.02) }" || fail "the highlight stayed after undo (share $yellow)"
 }
 
+# The share of the stamp's green (about 0.13 0.55 0.13) in a box:
+# green_share <x> <y> <w> <h>
+green_share() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage \
+    -fx "(g > 0.4 && r < 0.35 && b < 0.35) ? 1 : 0" -format "%[fx:mean]" info:
+}
+
+# The stamp tool started on APPROVED places it where the page is clicked,
+# in its green; undo takes it away.
+check_stamp() {
+  make_pages "$work/white.pdf" "1 1 1/1 1 1"
+  start_with --quick stamp-Approved "$work/white.pdf"
+  wait_for_title "$app" "white.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2)) area=$((WIDTH - 120)) green=0
+  sleep 1
+  click_at "$cx" "$cy"
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(green_share $((X + 60)) $((Y + 90)) "$area" $((HEIGHT - 120)))
+    awk "BEGIN { exit !($green > 0.002) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-stamp.png"
+  awk "BEGIN { exit !($green > 0.002) }" || fail "no green APPROVED stamp (share $green)"
+  xdotool key --window "$window" ctrl+z
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(green_share $((X + 60)) $((Y + 90)) "$area" $((HEIGHT - 120)))
+    awk "BEGIN { exit !($green < 0.0005) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-stamp-undone.png"
+  awk "BEGIN { exit !($green < 0.0005) }" || fail "the stamp stayed after undo (share $green)"
+}
+
 check_comments() {
   printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
@@ -1704,6 +1740,7 @@ case $check in
   watermark) check_watermark ;;
   comments) check_comments ;;
   markup) check_markup ;;
+  stamp) check_stamp ;;
   organize) check_organize ;;
   redaction) check_redaction ;;
   *) fail "unknown check $check" ;;
