@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "annot/new_comment.hpp"
 #include "cos/document.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/text_format.hpp"
@@ -132,7 +133,7 @@ struct SetMeasurementScale {
     Rect area;
 };
 struct AddComment {
-    NewCommentSpec comment;
+    annot::NewComment comment;
 };
 struct AddStamp {
     std::string contents;
@@ -202,7 +203,7 @@ struct SetCommentProperties {
     std::optional<Rgb> colour;
     std::optional<double> opacity;
     std::optional<double> border_width;
-    std::optional<std::string> line_ending;
+    std::optional<std::vector<std::uint8_t>> line_endings;  // line-ending codes 0-9
     std::uint64_t page = 0;
     std::uint64_t index = 0;
 };
@@ -221,7 +222,7 @@ struct SetNoteProperties {
     std::optional<std::string> subject;
     std::uint64_t page = 0;
     std::uint64_t index = 0;
-    std::uint8_t icon = 0;
+    std::optional<std::uint8_t> icon;  // none leaves a comment of any kind without an icon
 };
 struct FillField {
     std::string name;

@@ -19,6 +19,7 @@
 #include "engine/adapters/data_exchange.hpp"
 #include "engine/adapters/object_edit.hpp"
 #include "engine/adapters/xfa.hpp"
+#include "engine/comment_edits.hpp"
 #include "engine/data_file.hpp"
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
@@ -63,23 +64,18 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
-    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddComment, edits::AddStamp,
-           edits::DeleteComment, edits::EditComment, edits::Reply, edits::SetStatus, edits::Erase,
-           edits::ReplaceText, edits::SetCheckmark, edits::SetLocked, edits::MoveComment,
-           edits::ResizeComment, edits::SetCommentProperties, edits::SetFillColour,
-           edits::SetFontSize, edits::SetNoteProperties, edits::FillField, edits::ClearForm,
+    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::FillField, edits::ClearForm,
            edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
-           edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText,
-           edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
-           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SetFieldScript,
-           edits::SaveAsPdfA, edits::RunJavaScript, edits::RunFormScript,
-           edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
-           edits::MoveFieldInTabOrder, edits::AddText,
+           edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText, edits::SetAlternateText,
+           edits::TagFormFields, edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
+           edits::MarkContentArtifact, edits::SetFieldScript, edits::SaveAsPdfA,
+           edits::RunJavaScript, edits::RunFormScript, edits::RecognizeText, edits::EditLiveText,
+           edits::MoveObjects, edits::EditParagraphText, edits::MoveFieldInTabOrder, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::ApplyRedactions, edits::AddLink, edits::EditLink,
-           edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
-           edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm,
-           edits::Flatten, edits::FlattenFillSign>;
+           edits::ApplyRedactions, edits::AddLink, edits::EditLink, edits::DeleteLink,
+           edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
+           edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten,
+           edits::FlattenFillSign>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -358,6 +354,48 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::NumberPages& numbering) -> Result {
                 return number_pages(document, numbering);
+            },
+            [&](const edits::AddComment& comment) -> Result {
+                return add_comment(document, comment, context);
+            },
+            [&](const edits::DeleteComment& removal) -> Result {
+                return delete_comment(document, removal);
+            },
+            [&](const edits::SetLocked& lock) -> Result { return set_locked(document, lock); },
+            [&](const edits::Reply& answer) -> Result { return reply(document, answer, context); },
+            [&](const edits::SetStatus& status) -> Result {
+                return set_status(document, status, context);
+            },
+            [&](const edits::Erase& eraser) -> Result { return erase(document, eraser, context); },
+            [&](const edits::AddStamp& stamp) -> Result {
+                return add_stamp(document, stamp, context);
+            },
+            [&](const edits::ReplaceText& replace) -> Result {
+                return replace_text(document, replace, context);
+            },
+            [&](const edits::EditComment& text) -> Result {
+                return edit_text(document, text, context);
+            },
+            [&](const edits::SetCheckmark& mark) -> Result {
+                return set_checkmark(document, mark, context);
+            },
+            [&](const edits::SetCommentProperties& style) -> Result {
+                return set_properties(document, style, context);
+            },
+            [&](const edits::SetFillColour& fill) -> Result {
+                return set_fill(document, fill, context);
+            },
+            [&](const edits::SetFontSize& size) -> Result {
+                return set_font_size(document, size, context);
+            },
+            [&](const edits::SetNoteProperties& note) -> Result {
+                return set_note_properties(document, note, context);
+            },
+            [&](const edits::MoveComment& move) -> Result {
+                return move_comment(document, move, context);
+            },
+            [&](const edits::ResizeComment& resize) -> Result {
+                return resize_comment(document, resize, context);
             },
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
             [&](const edits::LoadDocumentFont& font) -> Result {

@@ -38,8 +38,11 @@ RefreshKind single_refresh_kind(const DocumentEdit& edit) {
     const std::size_t kind = edit.index();
     if (kind == 9) return RefreshKind::Info;
     if (kind == 20) {
-        return edit.as<edits::AddComment>()->comment.kind == 18 ? RefreshKind::Full
-                                                                : RefreshKind::Comments;
+        // An attached file shows in the attachments panel too.
+        const auto& comment = edit.as<edits::AddComment>()->comment;
+        return std::holds_alternative<annot::kinds::FileAttachment>(comment.kind)
+                   ? RefreshKind::Full
+                   : RefreshKind::Comments;
     }
     if (kind == 18 || in(kind, 21, 35)) return RefreshKind::Comments;
     if (kind == 36 || kind == 37 || kind == 40 || kind == 55) return RefreshKind::Forms;

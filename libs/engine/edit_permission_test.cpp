@@ -51,8 +51,8 @@ TEST(EditPermission, Table) {
 }
 
 TEST(EditPermission, RefreshKinds) {
-    NewCommentSpec attachment;
-    attachment.kind = 18;
+    annot::NewComment attachment;
+    attachment.kind = annot::kinds::FileAttachment{};
     struct Case {
         DocumentEdit edit;
         RefreshKind kind;

@@ -45,50 +45,34 @@ std::string fill_history_placeholders(std::string_view template_text,
     return out;
 }
 
-std::string_view annotation_history_label(const NewCommentSpec& comment) {
+std::string_view annotation_history_label(const annot::NewComment& comment) {
+    namespace kinds = annot::kinds;
     static constexpr std::array<std::string_view, 4> kMarkup = {
         "Add highlight", "Add underline", "Add strikethrough", "Add squiggly underline"};
     static constexpr std::array<std::string_view, 4> kMarks = {"Add checkmark", "Add cross",
                                                                "Add dot", "Add line"};
-    switch (comment.kind) {
-        case 0:
-            return "Add sticky note";
-        case 1:
-            return pick(kMarkup, comment.sub_kind[0], "Add highlight");
-        case 2:
-            return "Add rectangle";
-        case 3:
-            return "Add oval";
-        case 4:
-            return comment.line_start_ending == 0 && comment.line_end_ending == 4 ? "Add arrow"
-                                                                                  : "Add line";
-        case 5:
-            return "Add drawing";
-        case 6:
-            return "Add text box";
-        case 7:
-            return "Add text";
-        case 8:
-            return pick(kMarks, comment.sub_kind[0], "Add checkmark");
-        case 9:
-        case 11:
-            return "Add signature";
-        case 10:
-        case 12:
-            return "Add stamp";
-        case 13:
-            return "Add redaction mark";
-        case 14:
-            return comment.cloud ? "Add cloud" : "Add polygon";
-        case 15:
-            return "Add connected lines";
-        case 16:
-            return "Add callout";
-        case 17:
-            return "Add inserted text";
-        default:
-            return "Add file attachment";
+    static constexpr std::array<std::string_view, 19> kLabels = {
+        "Add sticky note", "Add highlight",      "Add rectangle",      "Add oval",
+        "Add line",        "Add drawing",        "Add text box",       "Add text",
+        "Add checkmark",   "Add signature",      "Add stamp",          "Add signature",
+        "Add stamp",       "Add redaction mark", "Add polygon",        "Add connected lines",
+        "Add callout",     "Add inserted text",  "Add file attachment"};
+    const auto& kind = comment.kind;
+    if (const auto* markup = std::get_if<kinds::TextMarkup>(&kind)) {
+        return pick(kMarkup, static_cast<std::size_t>(markup->style), "Add highlight");
     }
+    if (const auto* mark = std::get_if<kinds::FillSignMark>(&kind)) {
+        return pick(kMarks, static_cast<std::size_t>(mark->symbol), "Add checkmark");
+    }
+    if (const auto* line = std::get_if<kinds::Line>(&kind)) {
+        const bool arrow =
+            line->start == annot::LineEnding::None && line->end == annot::LineEnding::OpenArrow;
+        return arrow ? "Add arrow" : "Add line";
+    }
+    if (const auto* polygon = std::get_if<kinds::Polygon>(&kind)) {
+        return polygon->cloud ? "Add cloud" : "Add polygon";
+    }
+    return kLabels[kind.index()];
 }
 
 HistoryLabel history_label(const DocumentEdit& edit) {
@@ -118,7 +102,8 @@ HistoryLabel history_label(const DocumentEdit& edit) {
                 return by_count(e.pages.size(), "Replace page", "Replace pages");
             },
             [](const SetPageBoxes& e) {
-                if (e.box == BoxKind::CropBox) return by_count(e.pages.size(), "Crop page", "Crop pages");
+                if (e.box == BoxKind::CropBox)
+                    return by_count(e.pages.size(), "Crop page", "Crop pages");
                 return plain("Set page boxes");
             },
             [](const SetPageTransitions&) { return plain("Set page transitions"); },

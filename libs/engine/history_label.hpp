@@ -12,8 +12,8 @@ namespace ts::engine {
 
 HistoryLabel history_label(const DocumentEdit& edit);
 
-// The label of an AddComment edit by its comment's kind and sub-kinds.
-std::string_view annotation_history_label(const NewCommentSpec& comment);
+// The label of an AddComment edit by its comment's kind and first setting.
+std::string_view annotation_history_label(const annot::NewComment& comment);
 
 // The singular form for a count of 1, else the plural, as text and
 // template; both must live as long as the program.

@@ -119,12 +119,10 @@ struct LabelCase {
 };
 
 TEST(HistoryLabel, PayloadChoosesTheForm) {
-    NewCommentSpec arrow;
-    arrow.kind = 4;
-    arrow.line_end_ending = 4;
-    NewCommentSpec cloud;
-    cloud.kind = 14;
-    cloud.cloud = true;
+    annot::NewComment arrow;
+    arrow.kind = annot::kinds::Line{annot::LineEnding::None, annot::LineEnding::OpenArrow, {}, {}};
+    annot::NewComment cloud;
+    cloud.kind = annot::kinds::Polygon{true, {}};
     const std::vector<LabelCase> cases = {
         {edits::RotatePages{{3}, 90}, "Rotate page", {}, "Rotate page"},
         {edits::RotatePages{{1, 2}, 90}, "Rotate pages", {}, "Rotate pages"},
@@ -153,27 +151,28 @@ TEST(HistoryLabel, PayloadChoosesTheForm) {
 }
 
 TEST(HistoryLabel, CommentKinds) {
-    const std::vector<std::tuple<std::uint8_t, std::uint8_t, std::string_view>> cases = {
-        {1, 2, "Add strikethrough"},
-        {1, 3, "Add squiggly underline"},
-        {4, 0, "Add line"},
-        {8, 2, "Add dot"},
-        {11, 0, "Add signature"},
-        {12, 0, "Add stamp"},
-        {13, 0, "Add redaction mark"},
-        {18, 0, "Add file attachment"},
+    namespace kinds = annot::kinds;
+    using annot::LineEnding;
+    const std::vector<std::pair<annot::NewCommentKind, std::string_view>> cases = {
+        {kinds::StickyNote{}, "Add sticky note"},
+        {kinds::TextMarkup{annot::MarkupStyle::StrikeOut, {}}, "Add strikethrough"},
+        {kinds::TextMarkup{annot::MarkupStyle::Squiggly, {}}, "Add squiggly underline"},
+        {kinds::Rectangle{}, "Add rectangle"},
+        {kinds::Line{}, "Add line"},
+        {kinds::Line{LineEnding::Square, LineEnding::OpenArrow, {}, {}}, "Add line"},
+        {kinds::Typewriter{}, "Add text"},
+        {kinds::FillSignMark{annot::FillSignSymbol::Dot, {}, {}}, "Add dot"},
+        {kinds::TypedSignature{}, "Add signature"},
+        {kinds::PictureStamp{}, "Add stamp"},
+        {kinds::RedactionMark{}, "Add redaction mark"},
+        {kinds::Polygon{}, "Add polygon"},
+        {kinds::FileAttachment{}, "Add file attachment"},
     };
-    for (const auto& [kind, sub, label] : cases) {
-        NewCommentSpec comment;
+    for (const auto& [kind, label] : cases) {
+        annot::NewComment comment;
         comment.kind = kind;
-        comment.sub_kind[0] = sub;
         EXPECT_EQ(annotation_history_label(comment), label);
     }
-    NewCommentSpec line_with_start;
-    line_with_start.kind = 4;
-    line_with_start.line_start_ending = 1;
-    line_with_start.line_end_ending = 4;
-    EXPECT_EQ(annotation_history_label(line_with_start), "Add line");
 }
 
 TEST(HistoryLabel, PlaceholderFilling) {

@@ -141,15 +141,14 @@ engine::DocumentEdit stamp_edit(const PageGeometry& geometry, const PageInfo& in
     const PdfPoint a = page_units_to_pdf(geometry, info, {click.x - half_w, click.y - half_h});
     const PdfPoint b = page_units_to_pdf(geometry, info, {click.x + half_w, click.y + half_h});
     const std::array<double, 4> r = pdf_rect(a, b);
-    engine::NewCommentSpec spec;
-    spec.kind = kStampComment;
-    spec.sub_kind = {index, 0};
-    spec.rectangle = {r[0], r[1], r[2], r[3]};
-    const std::array<double, 3> colour = stamp_colour(index);
-    spec.style = {{colour[0], colour[1], colour[2]}, 1.0, 2.0};
-    spec.author = std::string(author);
+    annot::kinds::StandardStamp stamp{index, {r[0], r[1]}, {r[2], r[3]}, std::nullopt};
     if (index >= kFirstDynamicStamp && index <= kLastDynamicStamp)
-        spec.extra_text = std::string(name_line);
+        stamp.by_line = std::string(name_line);
+    annot::NewComment spec;
+    spec.colour = stamp_colour(index);
+    spec.width = 2.0;
+    spec.author = std::string(author);
+    spec.kind = std::move(stamp);
     spec.page = page;
     return engine::DocumentEdit{engine::edits::AddComment{std::move(spec)}};
 }

@@ -16,7 +16,6 @@
 namespace ts::ui {
 
 inline constexpr float kMinSignSide = 8.0f;  // screen points
-inline constexpr std::uint8_t kStampComment = 10;
 
 // The colour (r, g, b, 0..1) of the standard stamp with the index.
 std::array<double, 3> stamp_colour(std::uint8_t index);

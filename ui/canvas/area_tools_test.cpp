@@ -33,24 +33,27 @@ TEST(StampEdit, CentredOnTheClickInPdfSpaceOfATurnedPage) {
         stamp_edit(geometry, page, 3, {50, 40}, 21, {40, 20}, "Ann", "Ann, today");
     const auto* add = std::get_if<engine::edits::AddComment>(&edit.kind);
     ASSERT_NE(add, nullptr);
-    const engine::NewCommentSpec& spec = add->comment;
-    EXPECT_EQ(spec.kind, kStampComment);
-    EXPECT_EQ(spec.sub_kind[0], 21);
+    const annot::NewComment& spec = add->comment;
+    const auto* stamp = std::get_if<annot::kinds::StandardStamp>(&spec.kind);
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->stamp, 21);
     EXPECT_EQ(spec.page, 3u);
     EXPECT_EQ(spec.author, "Ann");
-    EXPECT_EQ(spec.extra_text, "Ann, today");
-    EXPECT_EQ(spec.style.colour, (engine::Rgb{0.7, 0.3, 0.1}));
-    EXPECT_EQ(spec.style.opacity, 1.0);
-    EXPECT_EQ(spec.style.border_width, 2.0);
+    EXPECT_EQ(stamp->by_line, "Ann, today");
+    EXPECT_EQ(spec.colour, (annot::Rgb{0.7, 0.3, 0.1}));
+    EXPECT_EQ(spec.opacity, 1.0);
+    EXPECT_EQ(spec.width, 2.0);
     // Shown 40 wide and 20 high around (50, 40): a quarter turn back makes
     // it 20 wide and 40 high around PDF (40, 50).
-    EXPECT_NEAR(spec.rectangle.x0, 30, 1e-3);
-    EXPECT_NEAR(spec.rectangle.y0, 30, 1e-3);
-    EXPECT_NEAR(spec.rectangle.x1, 50, 1e-3);
-    EXPECT_NEAR(spec.rectangle.y1, 70, 1e-3);
+    EXPECT_NEAR(stamp->a.x, 30, 1e-3);
+    EXPECT_NEAR(stamp->a.y, 30, 1e-3);
+    EXPECT_NEAR(stamp->b.x, 50, 1e-3);
+    EXPECT_NEAR(stamp->b.y, 70, 1e-3);
 
-    const engine::DocumentEdit plain = stamp_edit(geometry, page, 0, {50, 40}, 2, {40, 20}, "", "x");
-    EXPECT_EQ(std::get<engine::edits::AddComment>(plain.kind).comment.extra_text, "");
+    const engine::DocumentEdit plain =
+        stamp_edit(geometry, page, 0, {50, 40}, 2, {40, 20}, "", "x");
+    const auto& plain_kind = std::get<engine::edits::AddComment>(plain.kind).comment.kind;
+    EXPECT_EQ(std::get<annot::kinds::StandardStamp>(plain_kind).by_line, std::nullopt);
 }
 
 TEST_F(AreaTools, SignAreaNeedsEightByEightPoints) {

@@ -19,8 +19,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::uint8_t kRedactionCommentKind = 13;
-
 template <Dialog Kind, std::uint8_t Payload = 0>
 bool open_dialog(App& app, const TargetPages&) {
     app.dialog = DialogKind{Kind, Payload};
@@ -53,13 +51,12 @@ bool mark_redaction(App& app, const TargetPages&) {
     auto selection = selection_quads(*tab, tab->pages);
     if (!selection) return true;
     tab->view.text_selection.reset();
-    engine::NewCommentSpec mark;
-    mark.kind = kRedactionCommentKind;
+    annot::kinds::RedactionMark area;
+    area.quads.assign(selection->second.begin(), selection->second.end());
+    annot::NewComment mark;
     mark.author = app.comment_author;
     mark.page = selection->first;
-    for (const Quad& quad : selection->second) {
-        for (std::size_t at = 0; at < quad.size(); at += 2) mark.points.push_back({quad[at], quad[at + 1]});
-    }
+    mark.kind = std::move(area);
     apply_edit(app, engine::edits::AddComment{std::move(mark)});
     return true;
 }

@@ -1,5 +1,7 @@
 // The handlers of the tool commands: comments, forms, Fill & Sign and
 // page-content editing (the protect and other tools are beside it).
+#include "ui/commands/tool_handlers.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -10,11 +12,10 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/comments/tool_commands.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/commands/tool_handlers.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/comments/tool_commands.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
@@ -27,21 +28,12 @@ namespace {
 
 constexpr std::uint8_t kFirstMarkupTool = 2;  // highlight, underline, strikeout, squiggly
 constexpr std::uint8_t kLastMarkupTool = 5;
-constexpr std::uint8_t kMarkupCommentKind = 1;
 
 engine::CommentStyle comment_style_for_tool(const App& app, std::uint8_t tool) {
     for (const CommentStyleEntry& entry : app.comment_styles) {
         if (entry.tool == tool) return {entry.color, entry.opacity, entry.width};
     }
     return {};
-}
-
-std::vector<engine::Point> quad_points(const std::vector<Quad>& quads) {
-    std::vector<engine::Point> points;
-    for (const Quad& quad : quads) {
-        for (std::size_t at = 0; at < quad.size(); at += 2) points.push_back({quad[at], quad[at + 1]});
-    }
-    return points;
 }
 
 // The selection's page and quadrilaterals, taken off the tab; none without one.
@@ -62,13 +54,16 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
     if (tool < kFirstMarkupTool || tool > kLastMarkupTool) return;
     const auto selection = take_selection(app);
     if (!selection) return;
-    engine::NewCommentSpec comment;
-    comment.kind = kMarkupCommentKind;
-    comment.sub_kind[0] = static_cast<std::uint8_t>(tool - kFirstMarkupTool);
-    comment.style = comment_style_for_tool(app, tool);
+    const engine::CommentStyle style = comment_style_for_tool(app, tool);
+    annot::NewComment comment;
+    comment.colour = style.colour;
+    comment.opacity = style.opacity;
+    comment.width = style.border_width;
     comment.author = app.comment_author;
     comment.page = selection->first;
-    comment.points = quad_points(selection->second);
+    comment.kind = annot::kinds::TextMarkup{
+        static_cast<annot::MarkupStyle>(tool - kFirstMarkupTool),
+        std::vector<annot::Quad>(selection->second.begin(), selection->second.end())};
     apply_edit(app, engine::edits::AddComment{std::move(comment)});
 }
 
@@ -81,8 +76,7 @@ void choose_form_field_tool(App& app, std::uint8_t kind) {
                        {{"tool", name}});
 }
 
-void open_signature_capture(App& app, bool initials,
-                            const std::optional<SignGraphic>& saved) {
+void open_signature_capture(App& app, bool initials, const std::optional<SignGraphic>& saved) {
     SignatureCapture capture = typed_signature_from_name(initials, app.comment_author);
     capture.saved = saved;
     app.tool_dialogs.signature_capture = std::move(capture);
@@ -246,8 +240,9 @@ bool remove_marks(App& app, const TargetPages&) {
 bool bates(App& app, const TargetPages&) {
     MarksDialogState& marks = app.tool_dialogs.marks;
     marks.update = false;
-    const bool has_bates = std::ranges::any_of(
-        marks.slots, [](const std::string& slot) { return slot.find("<<Bates") != std::string::npos; });
+    const bool has_bates = std::ranges::any_of(marks.slots, [](const std::string& slot) {
+        return slot.find("<<Bates") != std::string::npos;
+    });
     if (!has_bates) marks.slots[kRightFooterSlot] = "<<Bates Number#6#1##>>";
     marks.current_slot = kRightFooterSlot;
     app.dialog = DialogKind{Dialog::Marks, 0};

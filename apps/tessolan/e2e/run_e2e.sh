@@ -999,13 +999,15 @@ colour_share() {
     -fill white -opaque "$5" -format "%[fx:mean]" info:
 }
 
-check_selection() {
+# Opens the text PDF and finds the red word's box on the screen, below the
+# window's bands; sets top, w, h, bx and by.
+find_red_word() {
   make_text_pdf "$work/text.pdf"
   start_with "$work/text.pdf"
   wait_for_title "$app" "text.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  # The red word's box on the screen, below the window's bands.
-  local top=$((Y + 90)) box=""
+  top=$((Y + 90))
+  local box=""
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
     box=$(convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT - 90))+$X+$top" +repage -fuzz 10% \
@@ -1015,25 +1017,34 @@ check_selection() {
     sleep 0.5
   done
   [[ -n $box ]] || fail "the red word never showed"
-  local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} bx=$((X + BASH_REMATCH[3])) by=$((top + BASH_REMATCH[4]))
-  local blue="rgb(201,219,251)"  # the selection blue at alpha 70 over white
-  [[ $(colour_share "$bx" "$by" "$w" "$h" "$blue") == 0 ]] || fail "blue before any selection"
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} bx=$((X + BASH_REMATCH[3])) by=$((top + BASH_REMATCH[4]))
+}
 
+# Double-clicks the red word until it shows selected; sets share.
+select_red_word() {
+  local blue="rgb(201,219,251)"  # the selection blue at alpha 70 over white
   xdotool mousemove $((bx + w / 2)) $((by + h / 2))
   sleep 0.3
   # A loaded run can draw one frame across both clicks, which then count as
   # one: the double click is tried again, up to three times.
-  local share=0 attempt
+  share=0
+  local attempt
   for attempt in 1 2 3; do
     xdotool click --repeat 2 --delay 80 1
     for _ in $(seq 10); do
       sleep 0.3
       import -window root "$work/shot.png" || fail "no screenshot"
       share=$(colour_share "$bx" "$by" "$w" "$h" "$blue")
-      awk "BEGIN { exit !($share > 0.2) }" && break 2
+      awk "BEGIN { exit !($share > 0.2) }" && return
     done
     sleep 0.5
   done
+}
+
+check_selection() {
+  find_red_word
+  [[ $(colour_share "$bx" "$by" "$w" "$h" "rgb(201,219,251)") == 0 ]] || fail "blue before any selection"
+  select_red_word
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-selection.png"
   awk "BEGIN { exit !($share > 0.2) }" || fail "the double-clicked word is not painted blue (share $share)"
 
@@ -1491,6 +1502,76 @@ colour_count() {
   printf '%.0f\n' "$mean"
 }
 
+# The share of yellowish pixels (red and green high, blue held back, as a
+# highlight of any opacity leaves white): yellow_share <x> <y> <w> <h>
+yellow_share() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage \
+    -fx "(r > 0.8 && g > 0.8 && b < 0.75) ? 1 : 0" -format "%[fx:mean]" info:
+}
+
+# A word selected and highlighted from the palette turns yellow behind its
+# letters; undo takes the highlight away again.
+check_markup() {
+  find_red_word
+  select_red_word
+  awk "BEGIN { exit !($share > 0.2) }" || fail "the word was never selected (share $share)"
+  palette_command "highlight"
+  local yellow=0
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    yellow=$(yellow_share "$bx" "$by" "$w" "$h")
+    awk "BEGIN { exit !($yellow > 0.2) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-highlight.png"
+  awk "BEGIN { exit !($yellow > 0.2) }" || fail "no yellow over the highlighted word (share $yellow)"
+  xdotool key --window "$window" ctrl+z
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    yellow=$(yellow_share "$bx" "$by" "$w" "$h")
+    awk "BEGIN { exit !($yellow < 0.02) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-highlight-undone.png"
+  awk "BEGIN { exit !($yellow < 0.02) }" || fail "the highlight stayed after undo (share $yellow)"
+}
+
+# The share of the stamp's green (about 0.13 0.55 0.13) in a box:
+# green_share <x> <y> <w> <h>
+green_share() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage \
+    -fx "(g > 0.4 && r < 0.35 && b < 0.35) ? 1 : 0" -format "%[fx:mean]" info:
+}
+
+# The stamp tool started on APPROVED places it where the page is clicked,
+# in its green; undo takes it away.
+check_stamp() {
+  make_pages "$work/white.pdf" "1 1 1/1 1 1"
+  start_with --quick stamp-Approved "$work/white.pdf"
+  wait_for_title "$app" "white.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2)) area=$((WIDTH - 120)) green=0
+  sleep 1
+  click_at "$cx" "$cy"
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(green_share $((X + 60)) $((Y + 90)) "$area" $((HEIGHT - 120)))
+    awk "BEGIN { exit !($green > 0.002) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-stamp.png"
+  awk "BEGIN { exit !($green > 0.002) }" || fail "no green APPROVED stamp (share $green)"
+  xdotool key --window "$window" ctrl+z
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(green_share $((X + 60)) $((Y + 90)) "$area" $((HEIGHT - 120)))
+    awk "BEGIN { exit !($green < 0.0005) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-stamp-undone.png"
+  awk "BEGIN { exit !($green < 0.0005) }" || fail "the stamp stayed after undo (share $green)"
+}
+
 check_comments() {
   printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
@@ -1753,6 +1834,8 @@ case $check in
   slow) check_slow ;;
   watermark) check_watermark ;;
   comments) check_comments ;;
+  markup) check_markup ;;
+  stamp) check_stamp ;;
   organize) check_organize ;;
   pages) check_pages ;;
   redaction) check_redaction ;;

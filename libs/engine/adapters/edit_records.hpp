@@ -36,25 +36,6 @@ struct CommentStyle {
     double opacity = 1.0;
     double border_width = 1.0;
 };
-struct NewCommentSpec {
-    CommentStyle style;
-    std::string contents;
-    std::string author;
-    std::uint8_t kind = 0;  // 0 sticky note ... 18 file attachment
-    std::array<std::uint8_t, 2> sub_kind{};
-    std::uint8_t line_start_ending = 0;  // lines: 0 none
-    std::uint8_t line_end_ending = 0;    // lines: 4 makes an arrow
-    bool cloud = false;                  // polygons
-    std::vector<Point> points;
-    Rect rectangle;
-    std::uint32_t xobject_number = 0;  // picture stamps
-    std::uint16_t xobject_generation = 0;
-    double picture_width = 0;
-    double picture_height = 0;
-    bool from_pdf = false;
-    std::string extra_text;
-    std::uint64_t page = 0;
-};
 struct MeasureScale {
     double ratio = 1.0;
     std::string unit = "pt";
