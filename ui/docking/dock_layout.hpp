@@ -1,0 +1,35 @@
+#pragma once
+// The once-per-frame driver of the main window's docked panels: takes the
+// App's docking state out, checks it against the panel flags, draws a
+// display copy through the dock area, puts the state back and then applies
+// each operation the user made as a docking request.
+#include <imgui.h>
+
+#include <optional>
+#include <vector>
+
+#include "dock/layout.hpp"
+
+namespace ts::ui {
+
+struct App;
+struct ThemePalette;
+struct DockStyle;
+
+void show_dock_layout(App& app);
+
+// The id every id of the dock area derives from.
+ImGuiID dock_id();
+ImGuiID drop_preview_id(ImGuiID dock_id);
+// Ends a floating window's move by the grip of its header.
+void clear_group_drag(ImGuiContext* context, ImGuiID dock_id);
+
+DockStyle app_dock_style(const ThemePalette& palette);
+
+// The stored path of the split drawn at `display_path` in `display` (the
+// stored layout with the inspector closed); none when no split matches.
+std::optional<std::vector<bool>> stored_split_path(const dock::Layout& display,
+                                                   const std::vector<bool>& display_path,
+                                                   const dock::Layout& stored);
+
+}  // namespace ts::ui
