@@ -121,7 +121,15 @@ void resize_grip(DockFrameState& state, const dock::Floating& window, const Rect
     const ImVec2 min(std::max(rect.min_x, rect.max_x - kGripSize),
                      std::max(rect.min_y, rect.max_y - kGripSize));
     const ImRect grip(min, {rect.max_x, rect.max_y});
+    // The grip lies over the corner of the panel body, a child window, and
+    // takes the pointer there.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow* hovered = g.HoveredWindow;
+    if (hovered && hovered->RootWindow == ImGui::GetCurrentWindow()) {
+        g.HoveredWindow = ImGui::GetCurrentWindow();
+    }
     const Response r = interact_rect(memory_id("resize", layer), grip);
+    g.HoveredWindow = hovered;
     register_owned(state, r.id);
     if (r.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::ResizeNwSe);
     if (r.drag_started) ImGui::SetFocusID(r.id, ImGui::GetCurrentWindow());

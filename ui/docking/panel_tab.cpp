@@ -43,7 +43,8 @@ void show_panel_tab(DockFrameState& state, PanelId panel, const Rect& rect, bool
     ImDrawList* list = ImGui::GetWindowDrawList();
     ImRect clipped({rect.min_x, rect.min_y}, {rect.max_x, rect.max_y});
     clipped.ClipWithFull(ImRect(list->GetClipRectMin(), list->GetClipRectMax()));
-    const Response r = interact_rect(id, clipped);
+    // Handles drawn later along the tab's edge take the pointer there.
+    const Response r = interact_rect(id, clipped, true);
     register_owned(state, id);
 
     list->PushClipRect(clipped.Min, clipped.Max, true);

@@ -18,6 +18,9 @@
 #             waits while the plain one opens; typing the password opens it
 #   reload    a PDF replaced on disk (by rename) while it is open: the window
 #             shows the new version's first page
+#   dock_area a PDF with the tools pane and the comments panel: "Tools" and
+#             "Inspector" headers beside the page; a drag of the first
+#             separator by 60 points is stored at Ctrl+Q
 #   commands  two PDFs named at start: Ctrl+Tab shows the other one, Ctrl+W
 #             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
@@ -973,6 +976,61 @@ check_docking() {
   return 0
 }
 
+# The docked panels of a document with the tools pane and the comments
+# side panel: "Tools" 272 points wide on the left, "Inspector" 330 on the
+# right of the page (left of the 48-point rail), below the 86-point bands.
+# A drag of the first separator by 60 points is stored at Ctrl+Q.
+check_dock_area() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --left open --panel comments "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local top=$((Y + 86)) inspector=$((X + WIDTH - 48 - 330)) inside=""
+  # The page's blue rectangle in the middle of the document view.
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 500)) $((Y + 300)) 300 300)
+    [[ $inside == "#0000FF" ]] && break
+    sleep 0.5
+  done
+  expect_eq "the page between the panels" "$inside" "#0000FF"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-dock-area.png"
+  header_holds_text "tools" $((X + 1)) "$top"
+  header_holds_text "inspector" $((inspector + 1)) "$top"
+  [[ $(colour_share $((X + 280)) $((top + 200)) 20 20 "#0000FF") == 0 ]] ||
+    fail "the page reaches into the gap beside the tools pane"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local gap=$((X + 274)) y=$((top + 300)) step
+  xdotool mousemove "$gap" "$y"; sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((gap + step * 10)) "$y"; sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1; sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-dock-area-dragged.png"
+  xdotool key --window "$window" ctrl+q
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  local code=0
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+  stored_settings_hold '\"size\":{\"FixedFirst\":332.0}' ||
+    fail "the dragged width was not stored: $(grep -o 'FixedFirst[^}]*' "$work/profile/tessolan-store.json")"
+}
+
+# A 26-point header strip at <x> <top>, 260 points wide, with a title drawn
+# in it: more than one colour, and not the page's blue.
+header_holds_text() {  # header_holds_text <what> <x> <top>
+  local colours
+  colours=$(convert "$work/shot.png" -crop "260x24+$2+$(($3 + 1))" +repage -unique-colors txt:- | tail -n +2 | wc -l)
+  (( colours > 2 )) || fail "no $1 header text at x $2: $colours colours"
+  [[ $(colour_share "$2" $(($3 + 1)) 260 24 "#0000FF") == 0 ]] || fail "the page shows in the $1 header"
+}
+
 # One 600 × 400 point page: the red word "Hello" at 48 points, and a link
 # to https://example.org/ over a green box lower down.
 make_text_pdf() {
@@ -1636,6 +1694,7 @@ case $check in
   reload) check_reload ;;
   settings) check_settings ;;
   docking) check_docking ;;
+  dock_area) check_dock_area ;;
   snapshot) check_snapshot ;;
   commands) check_commands ;;
   selection) check_selection ;;
