@@ -147,6 +147,28 @@ TEST(DockTree, ADragPastTheLimitsEmitsTheirEnd) {
     EXPECT_FLOAT_EQ(f.viewer.bodies[T].GetWidth(), 300);
 }
 
+TEST(DockTree, ArrowKeysMoveAFocusedHandleByEight) {
+    DockFrames f;
+    Layout layout;
+    layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 272},
+                                   dock::tabs_node({T}), dock::tabs_node({C}));
+    // Past the window's first keyboard focus on its first item.
+    for (int i = 0; i < 3; ++i) f.frame(layout);
+    ImGuiIO& io = ImGui::GetIO();
+    for (const auto& [key, expected] :
+         {std::pair{ImGuiKey_RightArrow, 280.0f}, {ImGuiKey_LeftArrow, 264.0f}}) {
+        ImGui::SetFocusID(dock_path_id(f.id, {}), ImGui::FindWindowByName("host"));
+        io.KeyMap[key] = key;
+        io.KeysDown[key] = true;
+        const auto ops = f.frame(layout);
+        io.KeysDown[key] = false;
+        ASSERT_EQ(ops.size(), 1u);
+        EXPECT_EQ(std::get<DockOperation::ResizeSplit>(ops[0].value).size,
+                  (SplitSize{SplitSizeKind::FixedFirst, expected}));
+        f.frame(layout);
+    }
+}
+
 TEST(DockStack, SharesTheFreeHeightByWeight) {
     DockFrames f({400, 452});
     Layout layout;
@@ -204,15 +226,15 @@ TEST(DockTabs, DocumentAloneHasNoHeaderAndOverflowKeepsTheActiveTab) {
     EXPECT_FLOAT_EQ(f.viewer.bodies[T].Min.y, 26);
 
     state = f.state(layout);
-    f.in_host([&] { show_tab_group(state, {T, I, C}, 2, {0, 0, 90, 400}, false); });
+    f.in_host([&] { show_tab_group(state, {T, I, C}, 2, {0, 0, 60, 400}, false); });
     const GroupRecord& record = state.groups[0];
     ASSERT_EQ(record.tabs.size(), 3u);
     EXPECT_EQ(record.tabs[0].panel, C) << "the active tab is shown";
     EXPECT_TRUE(dock::drawable(record.tabs[0].rect));
     EXPECT_FALSE(dock::drawable(record.tabs[1].rect));
     EXPECT_FALSE(dock::drawable(record.tabs[2].rect));
-    EXPECT_FLOAT_EQ(tab_row_end(record.tabs, 0, 90), record.tabs[0].rect.max_x);
-    EXPECT_FLOAT_EQ(tab_row_end({}, 5, 90), 5);
+    EXPECT_FLOAT_EQ(tab_row_end(record.tabs, 0, 60), record.tabs[0].rect.max_x);
+    EXPECT_FLOAT_EQ(tab_row_end({}, 5, 60), 5);
 }
 
 TEST(DockArea, FloatingWindowsStayOnTheScreen) {

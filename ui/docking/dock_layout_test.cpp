@@ -85,21 +85,6 @@ TEST(DockLayout, DefaultLayoutAndARootHandleDrag) {
         << "the tools pane's widest";
 }
 
-TEST(DockLayout, ArrowKeysMoveAFocusedHandle) {
-    DockedFrames frames;
-    const ImGuiID handle = dock_path_id(dock_id(), {});
-    ImGuiWindow* host = ImGui::FindWindowByName("central");
-    ASSERT_NE(host, nullptr);
-    ImGui::SetFocusID(handle, host);
-    frames.shell.press_key(ImGuiKey_RightArrow);
-    frames.frame();
-    EXPECT_EQ(root_size(frames.app), (SplitSize{SplitSizeKind::FixedFirst, 280}));
-    ImGui::SetFocusID(handle, host);
-    frames.shell.press_key(ImGuiKey_LeftArrow);
-    frames.frame();
-    EXPECT_EQ(root_size(frames.app), (SplitSize{SplitSizeKind::FixedFirst, 272}));
-}
-
 TEST(DockLayout, HomePageHidesTheInspectorButKeepsIt) {
     DockedFrames frames(false);
     EXPECT_EQ(body_window(PanelId::Inspector), nullptr);
