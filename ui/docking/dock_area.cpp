@@ -23,8 +23,6 @@ constexpr float kGripArrowStep = 8.0f;
 constexpr float kWindowMinWidth = 40.0f;
 constexpr float kWindowMinExtraHeight = 20.0f;
 
-using OwnedList = std::vector<ImGuiID>;
-
 float cap(float v) { return std::min(v, kUnbounded); }
 
 // A not-a-number size takes the bound.
@@ -158,8 +156,7 @@ void resize_grip(DockFrameState& state, const dock::Floating& window, const Rect
 }
 
 void show_floating_window(DockFrameState& state, const dock::Floating& window, const Rect& screen) {
-    const dock::DockNode group = dock::tabs_node(window.panels, window.active);
-    const PanelSizeLimits limits = node_size_limits(state, group);
+    const PanelSizeLimits limits = group_limits(state, window.panels);
     const float w = fit_between(window.rect[2], limits.min_width, limits.max_width);
     const float h = fit_between(window.rect[3], limits.min_height, limits.max_height);
     const Rect wanted{window.rect[0], window.rect[1], window.rect[0] + w, window.rect[1] + h};
@@ -185,6 +182,17 @@ void show_floating_window(DockFrameState& state, const dock::Floating& window, c
         ImGui::Dummy({rect.width(), rect.height()});
     }
     ImGui::End();
+}
+
+// Every split asks for the limits of both children, so the limits of the
+// layout's nodes (alive for the whole frame) are found once, children
+// first, before the tree is drawn.
+void cache_limits(DockFrameState& state, const dock::DockNode& node) {
+    if (const auto* split = std::get_if<dock::DockNode::Split>(&node.value)) {
+        cache_limits(state, *split->first);
+        cache_limits(state, *split->second);
+    }
+    state.limits_cache.emplace(&node, node_size_limits(state, node));
 }
 
 bool all_movable(const DockFrameState& state, const std::vector<PanelId>& panels) {
@@ -231,26 +239,26 @@ ImGuiID dock_path_id(ImGuiID dock_id, const std::vector<std::uint8_t>& path) {
     return ImHashData(path.data(), path.size(), dock_child_id(dock_id, "split"));
 }
 
+void OwnedInteractions::add(ImGuiID id) {
+    if (ids.size() < kMaxOwnedInteractions && seen.insert(id).second) ids.push_back(id);
+}
+
 void register_owned(DockFrameState& state, ImGuiID id) {
     if (id == 0) return;
-    const auto add = [id](OwnedList& list) {
-        if (list.size() < kMaxOwnedInteractions && std::ranges::find(list, id) == list.end()) {
-            list.push_back(id);
-        }
-    };
-    add(state.owned);
-    add(memory_get_or_insert<OwnedList>(ImGui::GetCurrentContext(),
-                                        dock_child_id(state.dock_id, "owned-interactions")));
+    state.owned.add(id);
+    memory_get_or_insert<OwnedInteractions>(ImGui::GetCurrentContext(),
+                                            dock_child_id(state.dock_id, "owned-interactions"))
+        .add(id);
 }
 
 void clear_dock_drag(ImGuiContext* context, ImGuiID dock_id) {
     memory_erase(context, dock_child_id(dock_id, "drag"));
     memory_erase(context, dock_child_id(dock_id, "group-drag"));
     const ImGuiID owned_id = dock_child_id(dock_id, "owned-interactions");
-    OwnedList owned;
-    if (OwnedList* found = memory_get<OwnedList>(context, owned_id)) owned = std::move(*found);
+    OwnedInteractions owned;
+    if (auto* found = memory_get<OwnedInteractions>(context, owned_id)) owned = std::move(*found);
     memory_erase(context, owned_id);
-    if (context->ActiveId != 0 && std::ranges::find(owned, context->ActiveId) != owned.end()) {
+    if (context->ActiveId != 0 && owned.seen.contains(context->ActiveId)) {
         ImGuiContext* previous = ImGui::GetCurrentContext();
         ImGui::SetCurrentContext(context);
         ImGui::ClearActiveID();
@@ -259,6 +267,9 @@ void clear_dock_drag(ImGuiContext* context, ImGuiID dock_id) {
 }
 
 PanelSizeLimits node_size_limits(const DockFrameState& state, const dock::DockNode& node) {
+    if (const auto found = state.limits_cache.find(&node); found != state.limits_cache.end()) {
+        return found->second;
+    }
     if (const auto* tabs = std::get_if<dock::DockNode::Tabs>(&node.value)) {
         return group_limits(state, tabs->panels);
     }
@@ -287,6 +298,7 @@ std::vector<DockOperation> show_dock_area(ImGuiID dock_id, const dock::Layout& l
     state.viewer = &viewer;
 
     if (layout.root) {
+        cache_limits(state, *layout.root);
         std::vector<std::uint8_t> path;
         show_dock_node(state, *layout.root, region, path);
         ImGui::SetCursorScreenPos(origin);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dock/geometry.hpp"
@@ -73,10 +75,19 @@ struct GroupRecord {
 
 inline constexpr std::size_t kMaxOwnedInteractions = 32767;
 
+// Interaction ids in the order registered, without repeats.
+struct OwnedInteractions {
+    std::vector<ImGuiID> ids;
+    std::unordered_set<ImGuiID> seen;
+    void add(ImGuiID id);
+};
+
 struct DockFrameState {
     std::vector<dock::DockOperation> operations;
     std::vector<GroupRecord> groups;
-    std::vector<ImGuiID> owned;
+    OwnedInteractions owned;
+    // Limits of the nodes of the frame's layout, found once per frame.
+    std::unordered_map<const dock::DockNode*, PanelSizeLimits> limits_cache;
     ImGuiID dock_id = 0;
     const DockStyle* style = nullptr;
     const dock::Layout* layout = nullptr;
