@@ -291,7 +291,9 @@ start_with() {  # start_with <files...>: sets app and window
   unset TESSOLAN_RENDERER TESSOLAN_LOG
   # A check may ask for more of the log through its own log_filter.
   [[ -z ${log_filter:-} ]] || export TESSOLAN_LOG=$log_filter
-  "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+  # The tools pane closed unless a check opens it: the checks of the page
+  # view measure the document view filling the area beside the rail.
+  "$binary" --left closed "$@" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
   window=""
   for _ in $(seq 300); do
@@ -774,7 +776,9 @@ launch_timed() {
   local name=$1; shift
   local start mapped drawn
   start=$(date +%s%N)
-  "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+  # The tools pane closed unless a check opens it: the checks of the page
+  # view measure the document view filling the area beside the rail.
+  "$binary" --left closed "$@" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
   window=""
   for _ in $(seq 1000); do
