@@ -887,10 +887,11 @@ check_scrollbar() {
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   import -window root "$work/shot.png" || fail "no screenshot"
-  # The resting grab: the only pixels of its grey left of the side rail.
+  # The resting grab: the only pixels of its grey left of the side rail (its
+  # translucent fill over the dock area's body background).
   local left=$((X + WIDTH - 120)) bar bx by bw bh
   convert "$work/shot.png" -crop "70x$((HEIGHT - 100))+$left+$((Y + 90))" +repage "$work/bar.png"
-  bar=$(convert "$work/bar.png" -fill black +opaque "#A9A9AB" -fill white -opaque "#A9A9AB" -trim \
+  bar=$(convert "$work/bar.png" -fill black +opaque "#B2B2B3" -fill white -opaque "#B2B2B3" -trim \
     -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+')
   read -r bx by bw bh <<<"$bar"
   [[ -n $bar ]] && ((bh > 10)) || fail "no resting scroll bar found ($bar)"
