@@ -312,6 +312,7 @@ std::vector<DockOperation> show_dock_area(ImGuiID dock_id, const dock::Layout& l
         }
     }
     end_group_drag(state);
+    run_panel_drop(state);
     memory_insert(context, dock_child_id(dock_id, "owned-interactions"), state.owned);
     return std::move(state.operations);
 }

@@ -114,6 +114,9 @@ void clear_dock_drag(ImGuiContext* context, ImGuiID dock_id);
 // clear_dock_drag can stop the toolkit's drag of it.
 void register_owned(DockFrameState& state, ImGuiID id);
 
+// Step of the frame after every group is drawn: the drop of a dragged tab.
+void run_panel_drop(DockFrameState& state);
+
 // The tree walk: splits with their handles, tab groups and stacks.
 void show_dock_node(DockFrameState& state, const dock::DockNode& node, const dock::Rect& rect,
                     std::vector<std::uint8_t>& path);

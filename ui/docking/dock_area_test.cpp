@@ -169,6 +169,44 @@ TEST(DockTree, ArrowKeysMoveAFocusedHandleByEight) {
     }
 }
 
+// Presses at `from`, moves through `via` and releases at `to`: the
+// operations of the release frame.
+std::vector<DockOperation> drop(DockFrames& f, const Layout& layout, ImVec2 from, ImVec2 via,
+                                ImVec2 to) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    io.MouseDown[0] = false;
+    f.frame(layout);
+    io.MouseDown[0] = true;
+    f.frame(layout);
+    io.MousePos = via;
+    f.frame(layout);
+    io.MousePos = to;
+    f.frame(layout);
+    io.MouseDown[0] = false;
+    return f.frame(layout);
+}
+
+TEST(DockDrop, TabDroppedBesideOrIntoAGroup) {
+    DockFrames f;
+    Layout layout;
+    layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 300},
+                                   dock::tabs_node({T}), dock::tabs_node({C, I}, 1));
+    // The left quarter of the right-hand group, away from its top and bottom.
+    auto ops = drop(f, layout, {20, 13}, {370, 350}, {380, 350});
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0], (DockOperation{DockOperation::Move{
+                          T, I, {dock::DockPlacement::Split{dock::DockZone::Left}}}}));
+    // Past the last tab of the right-hand group's strip.
+    ops = drop(f, layout, {20, 13}, {900, 10}, {905, 12});
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0], (DockOperation{DockOperation::Move{T, I, {dock::DockPlacement::Tab{}}}}));
+    // A release where the drag began returns nothing.
+    EXPECT_TRUE(drop(f, layout, {20, 13}, {370, 350}, {371, 350}).empty());
+    EXPECT_EQ(memory_get<PanelDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "drag")),
+              nullptr);
+}
+
 TEST(DockStack, SharesTheFreeHeightByWeight) {
     DockFrames f({400, 452});
     Layout layout;
