@@ -102,13 +102,12 @@ Rect float_rect(const PanelDrag& drag, ImVec2 p) {
                                  {x, y, x + drag.area.width(), y + drag.area.height()});
 }
 
+// The colour at 15 % opacity. ImGui blends straight (not premultiplied)
+// colours, so only the alpha is scaled.
 ImU32 faint(ImU32 color) {
-    ImU32 out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float channel = static_cast<float>((color >> shift) & 0xFF) * 0.15f + 0.5f;
-        out |= static_cast<ImU32>(std::clamp(channel, 0.0f, 255.0f)) << shift;
-    }
-    return out;
+    const float alpha = static_cast<float>((color >> IM_COL32_A_SHIFT) & 0xFF) * 0.15f + 0.5f;
+    const auto scaled = static_cast<ImU32>(std::clamp(alpha, 0.0f, 255.0f));
+    return (color & ~IM_COL32_A_MASK) | (scaled << IM_COL32_A_SHIFT);
 }
 
 void paint_preview(const DockFrameState& state, const std::optional<DropTarget>& target,
