@@ -172,7 +172,8 @@ check_window() {
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
   unset TESSOLAN_RENDERER TESSOLAN_LOG
-  "$binary" >"$work/out.txt" 2>"$work/err.txt" &
+  # With the tools pane closed the Home page is the dock area's one panel.
+  "$binary" --left closed >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
 
   wait_for_window "$app"
@@ -195,7 +196,7 @@ check_window() {
   (( $(unique_colour $((X + 90)) $((Y + 39)) 310 46 | wc -w) > 3 )) || fail "no mode tabs in the mode bar"
   expect_eq "mode bar fill" "$(unique_colour $((X + 420)) $((Y + 39)) 500 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
-  expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#F1F1F3"
+  expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#FFFFFF"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
 
   kill -TERM "$app"
