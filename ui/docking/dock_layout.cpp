@@ -138,6 +138,20 @@ std::optional<std::vector<bool>> stored_split_path(const dock::Layout& display,
     return std::nullopt;
 }
 
+void apply_frame_operations(App& app, const dock::Layout& display,
+                            std::vector<DockOperation> operations) {
+    const bool document = app.active_tab.has_value();
+    for (DockOperation& operation : operations) {
+        if (auto* resize = std::get_if<DockOperation::ResizeSplit>(&operation.value);
+            resize && !document) {
+            auto path = stored_split_path(display, resize->path, app.docking.layout);
+            if (!path) continue;
+            resize->path = std::move(*path);
+        }
+        apply_operation(app, operation);
+    }
+}
+
 void show_dock_layout(App& app) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     DockState state = take_dock_state(app);
@@ -154,15 +168,7 @@ void show_dock_layout(App& app) {
 
     return_dock_state(app, std::move(state));
 
-    for (DockOperation& operation : operations) {
-        if (auto* resize = std::get_if<DockOperation::ResizeSplit>(&operation.value);
-            resize && !document) {
-            auto path = stored_split_path(display, resize->path, app.docking.layout);
-            if (!path) continue;
-            resize->path = std::move(*path);
-        }
-        apply_operation(app, operation);
-    }
+    apply_frame_operations(app, display, std::move(operations));
 }
 
 }  // namespace ts::ui

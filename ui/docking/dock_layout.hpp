@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "dock/layout.hpp"
+#include "dock/operation.hpp"
 
 namespace ts::ui {
 
@@ -17,6 +17,13 @@ struct ThemePalette;
 struct DockStyle;
 
 void show_dock_layout(App& app);
+
+// Applies the frame's operations one at a time as docking requests; a
+// refusal becomes the notice "Panel move was not applied: {error}" and the
+// next one is still applied. Without a document tab a split resize is
+// moved from the display copy's path to the stored tree's, or dropped.
+void apply_frame_operations(App& app, const dock::Layout& display,
+                            std::vector<dock::DockOperation> operations);
 
 // The id every id of the dock area derives from.
 ImGuiID dock_id();

@@ -125,6 +125,20 @@ TEST(DockLayout, FloatingWindowOffScreenIsDrawnInside) {
     EXPECT_EQ(frames.app.docking.layout, before) << "the stored rectangle is kept";
 }
 
+TEST(DockLayout, ARefusedOperationLeavesANoticeAndTheNextOneApplies) {
+    App app = default_app();
+    app.active_tab = 0;
+    using Op = dock::DockOperation;
+    const std::vector<Op> ops{{Op::Float{PanelId::Canvas, {10, 10, 300, 300}}},
+                              {Op::ResizeSplit{{}, {SplitSizeKind::FixedFirst, 300}}}};
+    apply_frame_operations(app, app.docking.layout, ops);
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_EQ(*app.notice.notice,
+              "Panel move was not applied: this panel does not allow the requested docking "
+              "operation");
+    EXPECT_EQ(root_size(app), (SplitSize{SplitSizeKind::FixedFirst, 300}));
+}
+
 TEST(DockLayout, BrokenStateIsReplacedWithANotice) {
     DockedFrames frames;
     frames.app.docking.layout.root = dock::tabs_node({PanelId::Canvas, PanelId::Tools});
