@@ -1675,7 +1675,17 @@ check_redaction() {
   make_redaction_pdf "$work/docs/r.pdf"
   start_with "$work/docs/r.pdf"
   wait_for_title "$app" "r.pdf - Tessolan Local"
-  wait_for_page "#0000FF" redaction-before
+  # The marks open the comments panel beside the page, so the page is
+  # narrower than wait_for_page measures: its blue square from X+187.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local inside=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 500)) $((Y + 450)) 300 300)
+    [[ $inside == "#0000FF" ]] && break
+    sleep 0.5
+  done
+  expect_eq "inside the blue square" "$inside" "#0000FF"
   wait_for_green shown redaction-marks
   [[ -n $green ]] || fail "the redaction marks' green boxes are not shown"
   local shown=$green
@@ -1683,7 +1693,7 @@ check_redaction() {
   hold_key Return
   wait_for_green gone redaction-cleared
   [[ -z $green ]] || fail "the marks are still shown after Clear redaction marks: $green"
-  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 400 300)" "#0000FF"
+  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 300 300)" "#0000FF"
   xdotool key --window "$window" ctrl+z
   wait_for_green shown redaction-undone
   expect_eq "the marks after Ctrl+Z" "$green" "$shown"
