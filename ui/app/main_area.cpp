@@ -7,7 +7,7 @@
 #include "ui/app/panel_layout.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/chrome/side_rail.hpp"
-#include "ui/standins/dock_area.hpp"
+#include "ui/docking/dock_layout.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"

@@ -32,7 +32,7 @@ DockOutcome apply_panel_flags(const App& app, DockState& state) {
     return set_panel_open(state, PanelId::Inspector, app.side_panel != kNoSidePanel);
 }
 
-void settle_dock_state(App& app) {
+DockState take_dock_state(App& app) {
     DockState state = std::exchange(app.docking, default_dock_layout());
     DockOutcome checked = validate_dock_layout(state);
     if (checked) checked = apply_panel_flags(app, state);
@@ -42,6 +42,11 @@ void settle_dock_state(App& app) {
         state = default_dock_layout();
         (void)apply_panel_flags(app, state);
     }
+    return state;
+}
+
+void return_dock_state(App& app, DockState state) {
+    (void)apply_panel_flags(app, state);
     activate_requested_panels(app, state);
     sync_panel_flags(app, state);
     app.docking = std::move(state);

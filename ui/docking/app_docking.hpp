@@ -21,10 +21,13 @@ void sync_panel_flags(App& app, const DockState& state);
 // Shows or hides the tools pane and the inspector as the App's flags say.
 DockOutcome apply_panel_flags(const App& app, DockState& state);
 
-// The bookkeeping of one frame without drawing: checks the state and
-// follows the flags (a state that fails is replaced by the default with the
-// notice "Panel layout could not be restored: {error}"), brings the queued
-// panels forward and sets the flags from the result.
-void settle_dock_state(App& app);
+// Takes the App's docking state out for a frame (the App holds the default
+// meanwhile), checked and following the flags; a state that fails is
+// replaced by the default with the notice "Panel layout could not be
+// restored: {error}".
+DockState take_dock_state(App& app);
+// Follows the flags again (panel bodies may have changed them), brings the
+// queued panels forward, sets the flags from the result and puts it back.
+void return_dock_state(App& app, DockState state);
 
 }  // namespace ts::ui

@@ -50,18 +50,18 @@ TEST(AppDocking, RequestedPanelsComeForward) {
     EXPECT_TRUE(app.panel_reveal_queue.empty());
 }
 
-TEST(AppDocking, SettleFollowsFlagsAndReplacesABrokenState) {
+TEST(AppDocking, TakingAndReturningFollowsFlagsAndReplacesABrokenState) {
     App app = default_app();
     app.tools_panel_open = false;
     app.side_panel = 4;
-    settle_dock_state(app);
+    return_dock_state(app, take_dock_state(app));
     EXPECT_FALSE(panel_shown(app.docking, T));
     EXPECT_TRUE(panel_shown(app.docking, I));
     EXPECT_FALSE(app.notice.notice);
 
     app.docking.layout.root = dock::tabs_node({PanelId::Canvas, T});
     app.tools_panel_open = true;
-    settle_dock_state(app);
+    return_dock_state(app, take_dock_state(app));
     EXPECT_EQ(app.docking, default_dock_layout());
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice,

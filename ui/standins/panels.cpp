@@ -1,12 +1,15 @@
 #include "ui/standins/panels.hpp"
 
-#include "ui/standins/dock_area.hpp"
+#include <imgui.h>
 
 namespace ts::ui {
 
 void show_inspector_panel(App&) {}
+void show_tools_pane(App&) {}
 void show_home_page(const ThemePalette&, App&) {}
-void show_compare_view(App&, std::size_t, std::size_t) { draw_canvas_body(); }
+void show_compare_view(App&, std::size_t, std::size_t) {
+    ImGui::Dummy(ImGui::GetContentRegionAvail());
+}
 void show_combine_panel(App&) {}
 void show_local_ai_panel(App&) {}
 void poll_text_recognition(App&) {}

@@ -18,6 +18,9 @@
 #             waits while the plain one opens; typing the password opens it
 #   reload    a PDF replaced on disk (by rename) while it is open: the window
 #             shows the new version's first page
+#   dock_area a PDF with the tools pane and the comments panel: "Tools" and
+#             "Inspector" headers beside the page; a drag of the first
+#             separator by 60 points is stored at Ctrl+Q
 #   commands  two PDFs named at start: Ctrl+Tab shows the other one, Ctrl+W
 #             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
@@ -176,7 +179,8 @@ check_window() {
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
   unset TESSOLAN_RENDERER TESSOLAN_LOG
-  "$binary" >"$work/out.txt" 2>"$work/err.txt" &
+  # With the tools pane closed the Home page is the dock area's one panel.
+  "$binary" --left closed >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
 
   wait_for_window "$app"
@@ -199,7 +203,7 @@ check_window() {
   (( $(unique_colour $((X + 90)) $((Y + 39)) 310 46 | wc -w) > 3 )) || fail "no mode tabs in the mode bar"
   expect_eq "mode bar fill" "$(unique_colour $((X + 420)) $((Y + 39)) 500 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
-  expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#F1F1F3"
+  expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#FFFFFF"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
 
   kill -TERM "$app"
@@ -295,7 +299,9 @@ start_with() {  # start_with <files...>: sets app and window
   unset TESSOLAN_RENDERER TESSOLAN_LOG
   # A check may ask for more of the log through its own log_filter.
   [[ -z ${log_filter:-} ]] || export TESSOLAN_LOG=$log_filter
-  "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+  # The tools pane closed unless a check opens it: the checks of the page
+  # view measure the document view filling the area beside the rail.
+  "$binary" --left closed "$@" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
   window=""
   for _ in $(seq 300); do
@@ -778,7 +784,9 @@ launch_timed() {
   local name=$1; shift
   local start mapped drawn
   start=$(date +%s%N)
-  "$binary" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+  # The tools pane closed unless a check opens it: the checks of the page
+  # view measure the document view filling the area beside the rail.
+  "$binary" --left closed "$@" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
   window=""
   for _ in $(seq 1000); do
@@ -890,10 +898,11 @@ check_scrollbar() {
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   import -window root "$work/shot.png" || fail "no screenshot"
-  # The resting grab: the only pixels of its grey left of the side rail.
+  # The resting grab: the only pixels of its grey left of the side rail (its
+  # translucent fill over the dock area's body background).
   local left=$((X + WIDTH - 120)) bar bx by bw bh
   convert "$work/shot.png" -crop "70x$((HEIGHT - 100))+$left+$((Y + 90))" +repage "$work/bar.png"
-  bar=$(convert "$work/bar.png" -fill black +opaque "#A9A9AB" -fill white -opaque "#A9A9AB" -trim \
+  bar=$(convert "$work/bar.png" -fill black +opaque "#B2B2B3" -fill white -opaque "#B2B2B3" -trim \
     -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+')
   read -r bx by bw bh <<<"$bar"
   [[ -n $bar ]] && ((bh > 10)) || fail "no resting scroll bar found ($bar)"
@@ -981,6 +990,61 @@ check_docking() {
     fail "an unreadable docking value did not give the default: $(cat "$work/profile/tessolan-store.json")"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-docking-default.png"
   return 0
+}
+
+# The docked panels of a document with the tools pane and the comments
+# side panel: "Tools" 272 points wide on the left, "Inspector" 330 on the
+# right of the page (left of the 48-point rail), below the 86-point bands.
+# A drag of the first separator by 60 points is stored at Ctrl+Q.
+check_dock_area() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --left open --panel comments "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local top=$((Y + 86)) inspector=$((X + WIDTH - 48 - 330)) inside=""
+  # The page's blue rectangle in the middle of the document view.
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 500)) $((Y + 300)) 300 300)
+    [[ $inside == "#0000FF" ]] && break
+    sleep 0.5
+  done
+  expect_eq "the page between the panels" "$inside" "#0000FF"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-dock-area.png"
+  header_holds_text "tools" $((X + 1)) "$top"
+  header_holds_text "inspector" $((inspector + 1)) "$top"
+  [[ $(colour_share $((X + 280)) $((top + 200)) 20 20 "#0000FF") == 0 ]] ||
+    fail "the page reaches into the gap beside the tools pane"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local gap=$((X + 274)) y=$((top + 300)) step
+  xdotool mousemove "$gap" "$y"; sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((gap + step * 10)) "$y"; sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1; sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-dock-area-dragged.png"
+  xdotool key --window "$window" ctrl+q
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  local code=0
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+  stored_settings_hold '\"size\":{\"FixedFirst\":332.0}' ||
+    fail "the dragged width was not stored: $(grep -o 'FixedFirst[^}]*' "$work/profile/tessolan-store.json")"
+}
+
+# A 26-point header strip at <x> <top>, 260 points wide, with a title drawn
+# in it: more than one colour, and not the page's blue.
+header_holds_text() {  # header_holds_text <what> <x> <top>
+  local colours
+  colours=$(convert "$work/shot.png" -crop "260x24+$2+$(($3 + 1))" +repage -unique-colors txt:- | tail -n +2 | wc -l)
+  (( colours > 2 )) || fail "no $1 header text at x $2: $colours colours"
+  [[ $(colour_share "$2" $(($3 + 1)) 260 24 "#0000FF") == 0 ]] || fail "the page shows in the $1 header"
 }
 
 # One 600 × 400 point page: the red word "Hello" at 48 points, and a link
@@ -1702,7 +1766,17 @@ check_redaction() {
   make_redaction_pdf "$work/docs/r.pdf"
   start_with "$work/docs/r.pdf"
   wait_for_title "$app" "r.pdf - Tessolan Local"
-  wait_for_page "#0000FF" redaction-before
+  # The marks open the comments panel beside the page, so the page is
+  # narrower than wait_for_page measures: its blue square from X+187.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local inside=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 500)) $((Y + 450)) 300 300)
+    [[ $inside == "#0000FF" ]] && break
+    sleep 0.5
+  done
+  expect_eq "inside the blue square" "$inside" "#0000FF"
   wait_for_green shown redaction-marks
   [[ -n $green ]] || fail "the redaction marks' green boxes are not shown"
   local shown=$green
@@ -1710,7 +1784,7 @@ check_redaction() {
   hold_key Return
   wait_for_green gone redaction-cleared
   [[ -z $green ]] || fail "the marks are still shown after Clear redaction marks: $green"
-  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 400 300)" "#0000FF"
+  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 300 300)" "#0000FF"
   xdotool key --window "$window" ctrl+z
   wait_for_green shown redaction-undone
   expect_eq "the marks after Ctrl+Z" "$green" "$shown"
@@ -1812,6 +1886,7 @@ case $check in
   reload) check_reload ;;
   settings) check_settings ;;
   docking) check_docking ;;
+  dock_area) check_dock_area ;;
   snapshot) check_snapshot ;;
   commands) check_commands ;;
   selection) check_selection ;;

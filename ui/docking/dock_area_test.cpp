@@ -1,0 +1,360 @@
+#include "ui/docking/dock_area.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <map>
+
+#include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/memory.hpp"
+
+namespace ts::ui {
+namespace {
+
+bool same(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
+
+using dock::DockNode;
+using dock::DockOperation;
+using dock::Layout;
+using dock::Rect;
+using dock::SplitAxis;
+using dock::SplitSize;
+using dock::SplitSizeKind;
+constexpr PanelId C = PanelId::Canvas;
+constexpr PanelId T = PanelId::Tools;
+constexpr PanelId I = PanelId::Inspector;
+
+class RecordingViewer : public DockPanelViewer {
+  public:
+    std::map<PanelId, ImRect> bodies;
+    void panel_body(PanelId panel) override {
+        const ImVec2 pos = ImGui::GetWindowPos();
+        const ImVec2 size = ImGui::GetWindowSize();
+        bodies[panel] = ImRect(pos, {pos.x + size.x, pos.y + size.y});
+    }
+};
+
+// The dock area over a whole headless display, with panels that allow
+// everything but the document view, which allows nothing.
+struct DockFrames {
+    explicit DockFrames(ImVec2 display = {1000, 700}) : imgui(false, display) {}
+    testing::HeadlessImGui imgui;
+    DockStyle style;
+    RecordingViewer viewer;
+    PanelSizeLimits limits{0, 0, dock::kUnbounded, dock::kUnbounded};
+    std::optional<PanelSizeLimits> tools_limits;
+    ImGuiID id = memory_id("tessolan-docking");
+
+    PanelCallbacks callbacks() const {
+        return {[](PanelId p) { return std::string(panel_id_name(p)); },
+                [](PanelId p) { return panel_capabilities(p); },
+                [this](PanelId p) { return p == T && tools_limits ? *tools_limits : limits; }};
+    }
+    // Runs `body` inside a window covering the display.
+    void in_host(const std::function<void()>& body) {
+        imgui.frame([&] {
+            ImGui::SetNextWindowPos({0, 0});
+            ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+            ImGui::Begin("host", nullptr,
+                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+            ImGui::PopStyleVar();
+            body();
+            ImGui::End();
+        });
+    }
+    std::vector<DockOperation> frame(const Layout& layout) {
+        viewer.bodies.clear();
+        std::vector<DockOperation> ops;
+        in_host([&] { ops = show_dock_area(id, layout, style, callbacks(), viewer); });
+        return ops;
+    }
+    // Pointer down at `from`, then moved by `by` with the button held: the
+    // operations of the moving frame.
+    std::vector<DockOperation> drag(const Layout& layout, ImVec2 from, ImVec2 by) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = from;
+        io.MouseDown[0] = false;
+        frame(layout);
+        io.MouseDown[0] = true;
+        frame(layout);
+        io.MousePos = {from.x + by.x, from.y + by.y};
+        auto ops = frame(layout);
+        io.MouseDown[0] = false;
+        frame(layout);
+        return ops;
+    }
+    // A frame state for drawing one group directly.
+    DockFrameState state(const Layout& layout) {
+        DockFrameState s;
+        s.dock_id = id;
+        s.style = &style;
+        s.layout = &layout;
+        s.callbacks = callbacks();
+        s.viewer = &viewer;
+        return s;
+    }
+};
+
+DockNode split(SplitAxis axis, DockNode a, DockNode b) {
+    return dock::split_node(axis, {SplitSizeKind::Ratio, 0.5f}, std::move(a), std::move(b));
+}
+
+TEST(DockTree, HandlesCarryTheirSplitsPaths) {
+    DockFrames f;
+    Layout layout;
+    // [] splits at x 498; [1] at y 348 on the right; [1, 0] at x 749 above it.
+    layout.root =
+        split(SplitAxis::Horizontal, dock::tabs_node({C}),
+              split(SplitAxis::Vertical,
+                    split(SplitAxis::Horizontal, dock::tabs_node({T}), dock::tabs_node({I})),
+                    DockNode{}));
+    f.frame(layout);
+    struct Case {
+        ImVec2 at;
+        ImVec2 by;
+        std::vector<bool> path;
+    };
+    const Case cases[] = {
+        {{500, 600}, {20, 0}, {}},
+        {{900, 350}, {0, 20}, {true}},
+        {{751, 100}, {20, 0}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        const auto ops = f.drag(layout, c.at, c.by);
+        ASSERT_EQ(ops.size(), 1u);
+        const auto* resize = std::get_if<DockOperation::ResizeSplit>(&ops[0].value);
+        ASSERT_NE(resize, nullptr);
+        EXPECT_EQ(resize->path, c.path);
+        EXPECT_EQ(resize->size.kind, SplitSizeKind::Ratio);
+    }
+}
+
+TEST(DockTree, ADragPastTheLimitsEmitsTheirEnd) {
+    DockFrames f;
+    f.tools_limits = PanelSizeLimits{100, 0, 300, dock::kUnbounded};
+    Layout layout;
+    layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 200},
+                                   dock::tabs_node({T}), dock::tabs_node({I}));
+    const auto ops = f.drag(layout, {202, 300}, {600, 0});
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(std::get<DockOperation::ResizeSplit>(ops[0].value).size,
+              (SplitSize{SplitSizeKind::FixedFirst, 300}));
+    // A stored extent past the maximum is drawn at the maximum, unchanged.
+    layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 800},
+                                   dock::tabs_node({T}), dock::tabs_node({I}));
+    EXPECT_TRUE(f.frame(layout).empty());
+    EXPECT_FLOAT_EQ(f.viewer.bodies[T].GetWidth(), 300);
+}
+
+TEST(DockTree, ArrowKeysMoveAFocusedHandleByEight) {
+    DockFrames f;
+    Layout layout;
+    layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 272},
+                                   dock::tabs_node({T}), dock::tabs_node({C}));
+    // Past the window's first keyboard focus on its first item.
+    for (int i = 0; i < 3; ++i) f.frame(layout);
+    ImGuiIO& io = ImGui::GetIO();
+    for (const auto& [key, expected] :
+         {std::pair{ImGuiKey_RightArrow, 280.0f}, {ImGuiKey_LeftArrow, 264.0f}}) {
+        ImGui::SetFocusID(dock_path_id(f.id, {}), ImGui::FindWindowByName("host"));
+        io.KeyMap[key] = key;
+        io.KeysDown[key] = true;
+        const auto ops = f.frame(layout);
+        io.KeysDown[key] = false;
+        ASSERT_EQ(ops.size(), 1u);
+        EXPECT_EQ(std::get<DockOperation::ResizeSplit>(ops[0].value).size,
+                  (SplitSize{SplitSizeKind::FixedFirst, expected}));
+        f.frame(layout);
+    }
+}
+
+// Presses at `from`, moves through `via` and releases at `to`: the
+// operations of the release frame.
+std::vector<DockOperation> drop(DockFrames& f, const Layout& layout, ImVec2 from, ImVec2 via,
+                                ImVec2 to) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    io.MouseDown[0] = false;
+    f.frame(layout);
+    io.MouseDown[0] = true;
+    f.frame(layout);
+    io.MousePos = via;
+    f.frame(layout);
+    io.MousePos = to;
+    f.frame(layout);
+    io.MouseDown[0] = false;
+    return f.frame(layout);
+}
+
+TEST(DockDrop, TabDroppedBesideOrIntoAGroup) {
+    DockFrames f;
+    Layout layout;
+    layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 300},
+                                   dock::tabs_node({T}), dock::tabs_node({C, I}, 1));
+    // The left quarter of the right-hand group, away from its top and bottom.
+    auto ops = drop(f, layout, {20, 13}, {370, 350}, {380, 350});
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0], (DockOperation{DockOperation::Move{
+                          T, I, {dock::DockPlacement::Split{dock::DockZone::Left}}}}));
+    // Past the last tab of the right-hand group's strip.
+    ops = drop(f, layout, {20, 13}, {900, 10}, {905, 12});
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0], (DockOperation{DockOperation::Move{T, I, {dock::DockPlacement::Tab{}}}}));
+    // A release where the drag began returns nothing.
+    EXPECT_TRUE(drop(f, layout, {20, 13}, {370, 350}, {371, 350}).empty());
+    EXPECT_EQ(memory_get<PanelDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "drag")),
+              nullptr);
+}
+
+TEST(DockStack, SharesTheFreeHeightByWeight) {
+    DockFrames f({400, 452});
+    Layout layout;
+    layout.root = DockNode::Stack{{{T, true, 1.0f}, {I, true, 3.0f}}};
+    EXPECT_TRUE(f.frame(layout).empty());
+    EXPECT_FLOAT_EQ(f.viewer.bodies[T].GetHeight(), 100);
+    EXPECT_FLOAT_EQ(f.viewer.bodies[I].GetHeight(), 300);
+    EXPECT_FLOAT_EQ(f.viewer.bodies[I].Min.y, 26 + 100 + 26);
+}
+
+TEST(DockStack, HandleMovesWeightBetweenNeighbours) {
+    DockFrames f({400, 1052});
+    f.limits = {0, 120, dock::kUnbounded, dock::kUnbounded};
+    Layout layout;
+    layout.root = DockNode::Stack{{{T, true, 100.0f}, {I, true, 100.0f}}};
+    for (const auto& [by, upper, lower] :
+         {std::tuple{50.0f, 110.0f, 90.0f}, {500.0f, 176.0f, 24.0f}}) {
+        const auto ops = f.drag(layout, {200, 527}, {0, by});
+        ASSERT_EQ(ops.size(), 2u) << by;
+        EXPECT_EQ(ops[0], (DockOperation{DockOperation::ResizeStack{T, upper}}));
+        EXPECT_EQ(ops[1], (DockOperation{DockOperation::ResizeStack{I, lower}}));
+    }
+}
+
+TEST(DockStack, HeadersOfClosedOrCrampedEntries) {
+    DockFrames f;
+    const Layout layout;
+    const std::vector<dock::StackEntry> entries{{C, false, {}}, {T, false, {}}, {I, false, {}}};
+    for (const auto& [height, header] : {std::pair{600.0f, 26.0f}, {60.0f, 20.0f}}) {
+        DockFrameState state = f.state(layout);
+        f.viewer.bodies.clear();
+        f.in_host([&] { show_stack(state, entries, {0, 0, 300, height}); });
+        ASSERT_EQ(state.groups.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(state.groups[i].tab_strip->min_y, header * static_cast<float>(i));
+            EXPECT_FLOAT_EQ(state.groups[i].tab_strip->height(), header);
+        }
+        EXPECT_TRUE(f.viewer.bodies.empty()) << "no bodies";
+    }
+}
+
+TEST(DockTabs, DocumentAloneHasNoHeaderAndOverflowKeepsTheActiveTab) {
+    DockFrames f;
+    const Layout layout;
+    DockFrameState state = f.state(layout);
+    f.in_host([&] { show_tab_group(state, {C}, 0, {0, 0, 500, 400}, false); });
+    ASSERT_EQ(state.groups.size(), 1u);
+    EXPECT_FALSE(state.groups[0].tab_strip);
+    EXPECT_TRUE(state.groups[0].tabs.empty());
+    EXPECT_FLOAT_EQ(f.viewer.bodies[C].Min.y, 0) << "the body fills the rectangle";
+
+    state = f.state(layout);
+    f.in_host([&] { show_tab_group(state, {T}, 0, {0, 0, 500, 400}, false); });
+    ASSERT_TRUE(state.groups[0].tab_strip);
+    EXPECT_FLOAT_EQ(f.viewer.bodies[T].Min.y, 26);
+
+    state = f.state(layout);
+    f.in_host([&] { show_tab_group(state, {T, I, C}, 2, {0, 0, 60, 400}, false); });
+    const GroupRecord& record = state.groups[0];
+    ASSERT_EQ(record.tabs.size(), 3u);
+    EXPECT_EQ(record.tabs[0].panel, C) << "the active tab is shown";
+    EXPECT_TRUE(dock::drawable(record.tabs[0].rect));
+    EXPECT_FALSE(dock::drawable(record.tabs[1].rect));
+    EXPECT_FALSE(dock::drawable(record.tabs[2].rect));
+    EXPECT_FLOAT_EQ(tab_row_end(record.tabs, 0, 60), record.tabs[0].rect.max_x);
+    EXPECT_FLOAT_EQ(tab_row_end({}, 5, 60), 5);
+}
+
+TEST(DockArea, FloatingWindowsStayOnTheScreen) {
+    DockFrames f;
+    Layout layout;
+    layout.floating.push_back({{T}, 0, {-500, 900, 300, 200}});
+    layout.floating.push_back({{I}, 0, {100, 100, 3000, 2000}});
+    f.frame(layout);
+    const ImGuiWindow* tools = ImGui::FindWindowByName("tessolan-docking##floating-tools");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(same(tools->Pos, {0, 500}));
+    EXPECT_TRUE(same(tools->Size, {300, 200}));
+    const ImGuiWindow* inspector = ImGui::FindWindowByName("tessolan-docking##floating-inspector");
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_TRUE(same(inspector->Pos, {0, 0}));
+    EXPECT_TRUE(same(inspector->Size, {1000, 700}));
+}
+
+TEST(DockArea, GripResizesAFloatingWindow) {
+    DockFrames f;
+    Layout layout;
+    layout.floating.push_back({{T}, 0, {100, 100, 300, 200}});
+    const auto ops = f.drag(layout, {394, 294}, {30, -400});
+    ASSERT_EQ(ops.size(), 1u);
+    // Never lower than the header height plus 20.
+    EXPECT_EQ(ops[0], (DockOperation{DockOperation::MoveFloating{T, {100, 100, 330, 66}}}));
+}
+
+TEST(DockArea, EscapeReturnsAGroupMovedByItsGrip) {
+    DockFrames f;
+    Layout layout;
+    layout.floating.push_back({{T}, 0, {100, 100, 300, 200}});
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = {105, 110};
+    f.frame(layout);
+    io.MouseDown[0] = true;
+    f.frame(layout);
+    io.MousePos = {155, 130};
+    auto ops = f.frame(layout);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0], (DockOperation{DockOperation::MoveFloating{T, {150, 120, 300, 200}}}));
+    io.KeyMap[ImGuiKey_Escape] = 27;
+    io.KeysDown[27] = true;
+    ops = f.frame(layout);
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.back(), (DockOperation{DockOperation::MoveFloating{T, {100, 100, 300, 200}}}));
+    EXPECT_EQ(memory_get<GroupDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "group-drag")),
+              nullptr);
+}
+
+TEST(DockArea, BadStyleOrLayoutDrawsNothingAndClearsDrags) {
+    DockFrames f;
+    Layout layout;
+    layout.root = dock::tabs_node({T});
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    for (int bad = 0; bad < 2; ++bad) {
+        memory_insert(context, dock_child_id(f.id, "drag"), PanelDrag{});
+        DockStyle style;
+        Layout shown = layout;
+        if (bad == 0) f.style.header_height = 0;
+        if (bad == 1) shown.root = dock::tabs_node({T, T});
+        EXPECT_TRUE(f.frame(shown).empty());
+        EXPECT_TRUE(f.viewer.bodies.empty());
+        EXPECT_EQ(memory_get<PanelDrag>(context, dock_child_id(f.id, "drag")), nullptr);
+        f.style = style;
+    }
+}
+
+TEST(DockLimits, GroupsStacksAndSplits) {
+    DockFrames f;
+    f.limits = {100, 50, 400, 300};
+    const Layout layout;
+    const DockFrameState state = f.state(layout);
+    EXPECT_EQ(node_size_limits(state, dock::tabs_node({C})), (PanelSizeLimits{100, 50, 400, 300}));
+    EXPECT_EQ(node_size_limits(state, dock::tabs_node({T})), (PanelSizeLimits{100, 76, 400, 326}));
+    EXPECT_EQ(node_size_limits(state, DockNode{}), (PanelSizeLimits{0, 26, 1e6f, 1e6f}));
+    EXPECT_EQ(node_size_limits(state, DockNode{DockNode::Stack{{{T, true, {}}, {I, false, {}}}}}),
+              (PanelSizeLimits{100, 26 + 50 + 26, 400, 1e6f}));
+    EXPECT_EQ(node_size_limits(state, dock::split_node(SplitAxis::Horizontal, {},
+                                                       dock::tabs_node({C}), dock::tabs_node({T}))),
+              (PanelSizeLimits{204, 76, 804, 300}));
+}
+
+}  // namespace
+}  // namespace ts::ui
