@@ -148,10 +148,11 @@ TEST(TextRemoval, CutsGlyphsAndKeepsTheRestInPlace) {
     }
 }
 
-// At font size 0 with no font named, a removed glyph's advance cannot be
-// written back, so the rest of its line goes with it: nothing left may slide
-// under a mark, as a second pass over the written streams would find.
-TEST(TextRemoval, SizeZeroWithoutANamedFontLeavesNothingToFindAgain) {
+// What the rewrite leaves must not be found under a mark by a second pass
+// over the written streams. At font size 0 with no font named, a removed
+// glyph's advance cannot be written back, so the rest of its line goes too;
+// bytes the parser skipped must not come alive in a stream kept as it was.
+TEST(TextRemoval, NothingLeftToFindAgainOverTheWrittenStreams) {
     struct RecountCase {
         const char* name;
         std::vector<std::string> streams;
@@ -168,6 +169,10 @@ TEST(TextRemoval, SizeZeroWithoutANamedFontLeavesNothingToFindAgain) {
          {"BT 200 Tc 250 150 Td (A) Tj /F1 10 Tf (B) Tj 0 -100 Td (C) Tj ET"},
          "BT\n200 Tc\n250 150 Td\n[] TJ\n/F1 10 Tf\n[-20667] TJ\n0 -100 Td\n(C) Tj\nET\n",
          2},
+        {"a string left open runs on into a stream kept as it was",
+         {"BT /F1 10 Tf 150 150 Td (A) Tj (", "150 150 Td (B) Tj ET"},
+         "",
+         1},
     };
     for (const RecountCase& c : cases) {
         const auto run = run_interpreter(c.streams, {.marks = marks});
