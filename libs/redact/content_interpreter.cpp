@@ -115,6 +115,13 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     in.current = per_stream.size() - 1;
     detail::flush_path(in);
     if (!context.count_only) detail::clean_marked_content(in, parsed.operations);
+    // Skipped bytes (an unterminated string, a stray delimiter) are not
+    // written again; one that ran on into a stream kept as it was would come
+    // alive there. So once anything changes, every stream is written.
+    const auto changed = [](const detail::StreamOutput& o) { return o.changed; };
+    if (parsed.skipped != 0 && std::ranges::any_of(in.outputs, changed)) {
+        for (detail::StreamOutput& output : in.outputs) output.changed = true;
+    }
     for (std::size_t i = 0; i < streams.size(); ++i) {
         result.new_streams[i] = written_stream(in.outputs[i], flags[i], result.error);
     }

@@ -33,6 +33,7 @@ std::int64_t render_mode_of(const Operation& op) {
 void move_line(Interpreter& in, double tx, double ty) {
     in.line_matrix = content::multiply_matrix(cos::Matrix{1, 0, 0, 1, tx, ty}, in.line_matrix);
     in.text_matrix = in.line_matrix;
+    in.text_position_lost = false;
 }
 
 void move_to_next_line(Interpreter& in, const Operation& op, bool set_leading) {
@@ -99,6 +100,7 @@ void apply_state_operator(Interpreter& in, const Operation& op) {
         }
     } else if (o == "BT") {
         in.text_matrix = in.line_matrix = cos::Matrix{};
+        in.text_position_lost = false;
     } else if (o == "Td" || o == "TD") {
         move_to_next_line(in, op, o == "TD");
     } else if (o == "T*") {
@@ -106,6 +108,7 @@ void apply_state_operator(Interpreter& in, const Operation& op) {
     } else if (o == "Tm") {
         if (const auto m = content::trailing_operands_matrix(op.operands)) {
             in.text_matrix = in.line_matrix = *m;
+            in.text_position_lost = false;
         }
     } else if (o == "Tc") {
         s.char_spacing = first_number_or(op, 0);

@@ -35,6 +35,10 @@ struct Interpreter {
     std::vector<GraphicsState> saved{};
     cos::Matrix text_matrix{};
     cos::Matrix line_matrix{};
+    // A glyph removed at font size 0 with no font named to move its advance
+    // back: what follows on the line would shift, so it goes too until the
+    // line is placed again.
+    bool text_position_lost = false;
     PendingPath path{};
     std::vector<StreamOutput> outputs{};
     std::size_t current = 0;

@@ -220,11 +220,15 @@ void show_text(Interpreter& in, Operation operation) {
                 content::multiply_matrix(cos::Matrix{fs * th, 0, 0, fs, 0, s.rise}, in.text_matrix),
                 s.ctm);
             const cos::Rect box = glyph_box(trm, w, font.ascent, font.descent);
-            const bool goes = ctx.hidden_text_region
-                                  ? hidden_glyph(s, *ctx.hidden_text_region, box)
-                                  : under_a_mark(ctx.mark_rects, box, {trm.e, trm.f});
+            const bool goes =
+                in.text_position_lost ||
+                (ctx.hidden_text_region ? hidden_glyph(s, *ctx.hidden_text_region, box)
+                                        : under_a_mark(ctx.mark_rects, box, {trm.e, trm.f}));
             const double tx = w * fs + s.char_spacing +
                               (code.code == 32 && code.length == 1 ? s.word_spacing : 0.0);
+            if (goes && !ctx.count_only && fs == 0 && s.font_name.empty() && tx * th != 0) {
+                in.text_position_lost = true;
+            }
             const std::size_t end = start + code.length;
             placements.push_back({i, start, end, tx, goes});
             removed += goes ? 1 : 0;

@@ -148,6 +148,45 @@ TEST(TextRemoval, CutsGlyphsAndKeepsTheRestInPlace) {
     }
 }
 
+// What the rewrite leaves must not be found under a mark by a second pass
+// over the written streams. At font size 0 with no font named, a removed
+// glyph's advance cannot be written back, so the rest of its line goes too;
+// bytes the parser skipped must not come alive in a stream kept as it was.
+TEST(TextRemoval, NothingLeftToFindAgainOverTheWrittenStreams) {
+    struct RecountCase {
+        const char* name;
+        std::vector<std::string> streams;
+        std::string expected;  // the last stream as written
+        std::uint64_t removed;
+    };
+    const std::vector<cos::Rect> marks{{100, 100, 300, 300}, {0, 700, 612, 720}};
+    const std::vector<RecountCase> cases = {
+        {"unknown operator, unusable Tf",
+         {"                         . V            ", "BTF0 1 / Tf 200 Tc 250 150 Td (AB) Tj ET"},
+         "BTF0\n1 / Tf\n200 Tc\n250 150 Td\n[] TJ\nET\n",
+         2},
+        {"a font named later on the same line, the next line kept",
+         {"BT 200 Tc 250 150 Td (A) Tj /F1 10 Tf (B) Tj 0 -100 Td (C) Tj ET"},
+         "BT\n200 Tc\n250 150 Td\n[] TJ\n/F1 10 Tf\n[-20667] TJ\n0 -100 Td\n(C) Tj\nET\n",
+         2},
+        {"a string left open runs on into a stream kept as it was",
+         {"BT /F1 10 Tf 150 150 Td (A) Tj (", "150 150 Td (B) Tj ET"},
+         "",
+         1},
+    };
+    for (const RecountCase& c : cases) {
+        const auto run = run_interpreter(c.streams, {.marks = marks});
+        EXPECT_EQ(run.stream(c.streams.size() - 1), c.expected) << c.name;
+        EXPECT_EQ(run.report.glyphs_removed, c.removed) << c.name;
+        std::vector<std::string> written;
+        for (std::size_t i = 0; i < c.streams.size(); ++i) {
+            written.push_back(run.content.new_streams[i] ? run.stream(i) : c.streams[i]);
+        }
+        const auto recount = run_interpreter(written, {.marks = marks, .count_only = true});
+        EXPECT_EQ(recount.content.found_count, 0u) << c.name;
+    }
+}
+
 TEST(TextRemoval, CompositeFontsAreCutAtCodeBoundaries) {
     // Two-byte codes of 1000 units each: the second code goes whole.
     const std::string resources =
