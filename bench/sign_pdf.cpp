@@ -61,7 +61,7 @@ Fixture& fixture() {
         auto loaded = cos::load_document(cos::share_bytes(large_pdf()),
                                          cos::OpenCredentials::password(), cos::kFullDecodeLimit);
         if (!loaded) std::abort();
-        Fixture made{std::move(*loaded)};
+        Fixture made{std::move(*loaded), sign::testing::rsa_identity(), {}};
         made.options.date = "D:20260101000000Z";
         return made;
     }();

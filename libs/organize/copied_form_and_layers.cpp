@@ -17,15 +17,6 @@ OrganizeResult<cos::Reference> catalog_reference(const cos::Document& document) 
     return *root;
 }
 
-cos::Array array_at(const cos::Document& document, const cos::Dictionary& dict,
-                    std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    if (!value) return {};
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    const cos::Array* array = resolved->as_array();
-    return array ? *array : cos::Array{};
-}
-
 cos::Dictionary dictionary_at(const cos::Document& document, const cos::Dictionary& dict,
                               std::string_view key) {
     const cos::Object* value = cos::dict_get(dict, key);
@@ -111,14 +102,17 @@ OrganizeResult<void> merge_optional_content(cos::Document& target, const cos::Do
     ReferenceSet source_off;
     if (const auto root = cos::trailer_root_ref(source.trailer)) {
         if (const auto source_catalog = cos::resolve_dict(source, cos::Object(*root))) {
-            const cos::Dictionary properties = dictionary_at(source, *source_catalog, "OCProperties");
-            source_off = references_in(array_at(source, dictionary_at(source, properties, "D"), "OFF"));
+            const cos::Dictionary properties =
+                dictionary_at(source, *source_catalog, "OCProperties");
+            source_off =
+                references_in(array_at(source, dictionary_at(source, properties, "D"), "OFF"));
         }
     }
     auto catalog = catalog_reference(target);
     if (!catalog) return std::unexpected(catalog.error());
     const cos::SharedObject catalog_object = cos::get_object(target, catalog->number);
-    CatalogEntry properties = catalog_entry(target, *dictionary_of(*catalog_object), "OCProperties");
+    CatalogEntry properties =
+        catalog_entry(target, *dictionary_of(*catalog_object), "OCProperties");
     cos::Array ocgs = array_at(target, properties.dict, "OCGs");
     cos::Dictionary defaults = dictionary_at(target, properties.dict, "D");
     cos::Array on = array_at(target, defaults, "ON");
@@ -140,7 +134,8 @@ OrganizeResult<void> merge_optional_content(cos::Document& target, const cos::Do
         store_back(target, *properties.stored_at, std::move(properties.dict));
         return {};
     }
-    return set_catalog_entry(target, *catalog, "OCProperties", cos::Object(std::move(properties.dict)));
+    return set_catalog_entry(target, *catalog, "OCProperties",
+                             cos::Object(std::move(properties.dict)));
 }
 
 }  // namespace ts::organize

@@ -21,4 +21,13 @@ OrganizeResult<cos::Object> editable_dictionary(const cos::Document& document,
     return *loaded;
 }
 
+cos::Array array_at(const cos::Document& document, const cos::Dictionary& dict,
+                    std::string_view key) {
+    const cos::Object* value = cos::dict_get(dict, key);
+    if (!value) return {};
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    const cos::Array* array = resolved->as_array();
+    return array ? *array : cos::Array{};
+}
+
 }  // namespace ts::organize

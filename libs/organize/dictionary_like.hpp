@@ -14,4 +14,8 @@ cos::Dictionary* dictionary_of(cos::Object& object);
 OrganizeResult<cos::Object> editable_dictionary(const cos::Document& document,
                                                 cos::Reference reference);
 
+// The array under `key`, resolved; empty when there is none.
+cos::Array array_at(const cos::Document& document, const cos::Dictionary& dict,
+                    std::string_view key);
+
 }  // namespace ts::organize

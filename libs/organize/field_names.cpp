@@ -17,19 +17,10 @@ std::string partial_name(const cos::Document& document, const cos::Dictionary& f
     return text ? cos::decode_text_string(text->bytes) : std::string{};
 }
 
-cos::Array resolved_array(const cos::Document& document, const cos::Dictionary& dict,
-                          std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    if (!value) return {};
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    const cos::Array* array = resolved->as_array();
-    return array ? *array : cos::Array{};
-}
-
 std::vector<cos::Reference> kid_references(const cos::Document& document,
                                            const cos::Dictionary& field) {
     std::vector<cos::Reference> kids;
-    for (const cos::Object& kid : resolved_array(document, field, "Kids")) {
+    for (const cos::Object& kid : array_at(document, field, "Kids")) {
         if (const cos::Reference* reference = kid.as_ref()) kids.push_back(*reference);
     }
     return kids;
@@ -48,8 +39,9 @@ const cos::Dictionary* enter_field(const cos::Document& document, cos::Reference
 // Names are only ever added to the set, so each clashing name's search
 // resumes where its last one ended and a large form stays linear.
 class RenameCounters {
-public:
-    std::pair<std::string, std::string> free_name(const std::string& parent, const std::string& partial,
+  public:
+    std::pair<std::string, std::string> free_name(const std::string& parent,
+                                                  const std::string& partial,
                                                   const std::string& full, const NameSet& names) {
         std::uint64_t& next = next_[full];
         if (next == 0) next = 1;
@@ -63,13 +55,14 @@ public:
         }
     }
 
-private:
+  private:
     std::unordered_map<std::string, std::uint64_t> next_;
 };
 
 void rename_field_tree(const cos::Document& document, cos::Reference field,
                        const std::string& parent_name, NameSet& names, VisitedFields& visited,
-                       std::uint8_t depth, std::vector<FieldRename>& out, RenameCounters& counters) {
+                       std::uint8_t depth, std::vector<FieldRename>& out,
+                       RenameCounters& counters) {
     cos::SharedObject holder;
     const cos::Dictionary* dict = enter_field(document, field, visited, depth, holder);
     if (!dict) return;
@@ -77,7 +70,8 @@ void rename_field_tree(const cos::Document& document, cos::Reference field,
     if (!partial.empty()) {
         const std::string full = join_field_name(parent_name, partial);
         if (names.contains(full)) {
-            auto [candidate, candidate_full] = counters.free_name(parent_name, partial, full, names);
+            auto [candidate, candidate_full] =
+                counters.free_name(parent_name, partial, full, names);
             names.insert(candidate_full);
             out.push_back({candidate, full, field, candidate_full});
             partial = std::move(candidate);
@@ -108,8 +102,9 @@ OrganizeResult<std::vector<cos::Reference>> collect_field_roots(const cos::Docum
         if (const auto catalog = cos::resolve_dict(document, cos::Object(*root))) {
             if (const cos::Object* form_value = cos::dict_get(*catalog, "AcroForm")) {
                 if (const auto form = cos::resolve_dict(document, *form_value)) {
-                    for (const cos::Object& field : resolved_array(document, *form, "Fields")) {
-                        if (const cos::Reference* reference = field.as_ref()) roots.push_back(*reference);
+                    for (const cos::Object& field : array_at(document, *form, "Fields")) {
+                        if (const cos::Reference* reference = field.as_ref())
+                            roots.push_back(*reference);
                     }
                 }
             }
@@ -123,7 +118,7 @@ OrganizeResult<std::vector<cos::Reference>> collect_field_roots(const cos::Docum
         const cos::Dictionary* page_dict =
             page.direct ? page.direct.get() : dictionary_of(*page_object);
         if (!page_dict) continue;
-        for (const cos::Object& element : resolved_array(document, *page_dict, "Annots")) {
+        for (const cos::Object& element : array_at(document, *page_dict, "Annots")) {
             const cos::Reference* widget = element.as_ref();
             if (!widget) continue;
             const cos::SharedObject annotation = cos::get_object(document, widget->number);
@@ -176,7 +171,8 @@ OrganizeResult<std::vector<FieldNamePair>> rename_copied_fields(
     if (!roots) return std::unexpected(roots.error());
     NameSet names;
     VisitedFields visited;
-    for (const cos::Reference root : *roots) collect_field_names(target, root, {}, visited, 0, names);
+    for (const cos::Reference root : *roots)
+        collect_field_names(target, root, {}, visited, 0, names);
     std::vector<FieldNamePair> pairs;
     for (const FieldRename& rename : plan_field_renames(target, copied_roots, names)) {
         auto field = editable_dictionary(target, rename.field);
