@@ -109,6 +109,23 @@ OrganizeResult<void> renumber_labels(cos::Document& document, std::vector<std::u
     return write_page_labels(document, moved);
 }
 
+// The annotations of one subtype that a page's /Annots lists by reference.
+void append_annotations_of(const cos::Document& document, const cos::Dictionary* page,
+                           std::string_view subtype, std::vector<cos::Reference>& out) {
+    const cos::SharedObject annots =
+        followed(document, page ? cos::dict_get(*page, "Annots") : nullptr);
+    const cos::Array* list = annots->as_array();
+    if (!list) return;
+    for (const cos::Object& element : *list) {
+        const cos::Reference* reference = element.as_ref();
+        if (!reference) continue;
+        const cos::SharedObject annotation = cos::get_object(document, reference->number);
+        const cos::Dictionary* dict = dictionary_of(*annotation);
+        const cos::Object* kind = dict ? cos::dict_get(*dict, "Subtype") : nullptr;
+        if (kind && kind->is_name(subtype)) out.push_back(*reference);
+    }
+}
+
 // Widgets on deleted pages leave their parents' /Kids, a parent left
 // without kids leaves its own parent, and root fields leave /Fields.
 OrganizeResult<void> unhook_widgets(cos::Document& document,
@@ -116,20 +133,7 @@ OrganizeResult<void> unhook_widgets(cos::Document& document,
     std::vector<cos::Reference> work;
     for (const cos::Reference page : pages) {
         const cos::SharedObject object = cos::get_object(document, page.number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::SharedObject annots =
-            followed(document, dict ? cos::dict_get(*dict, "Annots") : nullptr);
-        const cos::Array* list = annots->as_array();
-        if (!list) continue;
-        for (const cos::Object& element : *list) {
-            const cos::Reference* reference = element.as_ref();
-            if (!reference) continue;
-            const cos::SharedObject annotation = cos::get_object(document, reference->number);
-            const cos::Dictionary* annotation_dict = dictionary_of(*annotation);
-            const cos::Object* subtype =
-                annotation_dict ? cos::dict_get(*annotation_dict, "Subtype") : nullptr;
-            if (subtype && subtype->is_name("Widget")) work.push_back(*reference);
-        }
+        append_annotations_of(document, dictionary_of(*object), "Widget", work);
     }
     ReferenceSet handled;
     while (!work.empty()) {
@@ -258,20 +262,7 @@ void add_links(const cos::Document& document, const std::vector<PageRef>& kept,
         const cos::SharedObject object = page.direct
                                              ? std::make_shared<const cos::Object>(*page.direct)
                                              : cos::get_object(document, page.reference.number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::SharedObject annots =
-            followed(document, dict ? cos::dict_get(*dict, "Annots") : nullptr);
-        const cos::Array* list = annots->as_array();
-        if (!list) continue;
-        for (const cos::Object& element : *list) {
-            const cos::Reference* reference = element.as_ref();
-            if (!reference) continue;
-            const cos::SharedObject annotation = cos::get_object(document, reference->number);
-            const cos::Dictionary* annotation_dict = dictionary_of(*annotation);
-            const cos::Object* subtype =
-                annotation_dict ? cos::dict_get(*annotation_dict, "Subtype") : nullptr;
-            if (subtype && subtype->is_name("Link")) items.push_back(*reference);
-        }
+        append_annotations_of(document, dictionary_of(*object), "Link", items);
     }
 }
 
