@@ -94,10 +94,10 @@ void expect_verifies(const cos::Bytes& input, const cos::Bytes& output, DigestAl
     EXPECT_TRUE(mupdf.opened);
     EXPECT_GE(mupdf.signed_widgets, 1);
     EXPECT_EQ(mupdf.changed_since_signing, 0);
-    // MuPDF 1.21's command-line verifier reports a digest error for a
-    // signature put into a field the file already had, though OpenSSL, our
-    // reader and MuPDF's own change check accept it; until that disagreement
-    // is understood it is asked about new fields only.
+    // MuPDF 1.21's command-line verifier reads /ByteRange through the
+    // widget's own /V, not its parent field's, so for a field whose widget
+    // is a kid (the existing field here) it hashes nothing and reports a
+    // digest error; it is asked about merged fields and widgets only.
     if (!into_existing_field && testing::run_command("command -v mutool").status == 0) {
         const testing::CommandResult mutool = testing::run_command(
             "mutool sign -v " + (password ? "-p " + *password + " " : std::string()) +
