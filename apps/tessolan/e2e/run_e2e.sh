@@ -117,6 +117,19 @@ expect_eq() {  # expect_eq <what> <actual> <expected>
   [[ "$2" == "$3" ]] || fail "$1: got '$2', want '$3'"
 }
 
+# Ctrl+Q to the window, then the program must end with status 0:
+# quit_with_ctrl_q <pid>
+quit_with_ctrl_q() {
+  local app=$1 code=0
+  xdotool key --window "$window" ctrl+q
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+}
+
 check_cli() {
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile
   local out code
@@ -486,14 +499,7 @@ check_commands() {
   wait_for_title "$app" "a.pdf - Tessolan Local"
   xdotool key --window "$window" ctrl+w
   wait_for_title "$app" "b.pdf - Tessolan Local"
-  xdotool key --window "$window" ctrl+q
-  local code=0
-  for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$app" || code=$?
-  expect_eq "exit code after Ctrl+Q" "$code" 0
+  quit_with_ctrl_q "$app"
   grep -q '"window"' "$work/profile/tessolan-store.json" || fail "no window state in the store"
 }
 
@@ -959,14 +965,7 @@ run_until_quit() {
   sleep 1
   import -window root "$work/shot.png" || fail "no screenshot"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --window "$window" ctrl+q
-  for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-  done
-  local code=0
-  wait "$app" || code=$?
-  expect_eq "exit code after Ctrl+Q" "$code" 0
+  quit_with_ctrl_q "$app"
 }
 
 check_docking() {
@@ -1026,14 +1025,7 @@ check_dock_area() {
   xdotool mouseup 1; sleep 0.5
   import -window root "$work/shot.png" || fail "no screenshot"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-dock-area-dragged.png"
-  xdotool key --window "$window" ctrl+q
-  for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-  done
-  local code=0
-  wait "$app" || code=$?
-  expect_eq "exit code after Ctrl+Q" "$code" 0
+  quit_with_ctrl_q "$app"
   stored_settings_hold '\"size\":{\"FixedFirst\":332.0}' ||
     fail "the dragged width was not stored: $(grep -o 'FixedFirst[^}]*' "$work/profile/tessolan-store.json")"
 }
