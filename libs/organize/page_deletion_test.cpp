@@ -12,6 +12,7 @@ namespace ts::organize {
 namespace {
 
 using testing::lettered_pages;
+using testing::lettered_with;
 using testing::Objects;
 using testing::open_objects;
 using testing::page_letters;
@@ -26,23 +27,6 @@ const cos::Dictionary& dict_at(const cos::Document& document, std::uint32_t numb
 std::string entry(const cos::Document& document, std::uint32_t number, std::string_view key) {
     const cos::Object* value = cos::dict_get(dict_at(document, number), key);
     return value ? cos::testing::written(*value) : "(none)";
-}
-
-// Lettered pages (3, 4, ...) under a catalog with `catalog_entries`, and
-// objects from 20 on.
-cos::Document lettered_with(const std::string& letters, const std::string& catalog_entries,
-                            Objects extra = {}) {
-    Objects objects{{1, "<< /Type /Catalog /Pages 2 0 R " + catalog_entries + " >>"}};
-    std::string kids;
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        kids += std::to_string(3 + i) + " 0 R ";
-        objects.emplace_back(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (" +
-                                        letters.substr(i, 1) + ") >>");
-    }
-    objects.emplace_back(
-        2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(letters.size()) + " >>");
-    for (auto& object : extra) objects.push_back(std::move(object));
-    return open_objects(objects);
 }
 
 // Pages A B C D (3..6), all cleaned up after by a deletion: a text field with

@@ -11,27 +11,11 @@
 namespace ts::organize {
 namespace {
 
+using testing::lettered_with;
 using testing::Objects;
 using testing::open_objects;
 using testing::page_letters;
 using testing::save_and_compare;
-
-// Lettered pages (3, 4, ...) under a catalog with `catalog_entries`, and
-// further objects.
-cos::Document lettered_with(const std::string& letters, const std::string& catalog_entries,
-                            Objects extra = {}) {
-    Objects objects{{1, "<< /Type /Catalog /Pages 2 0 R " + catalog_entries + " >>"}};
-    std::string kids;
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        kids += std::to_string(3 + i) + " 0 R ";
-        objects.emplace_back(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (" +
-                                        letters.substr(i, 1) + ") >>");
-    }
-    objects.emplace_back(
-        2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(letters.size()) + " >>");
-    for (auto& object : extra) objects.push_back(std::move(object));
-    return open_objects(objects);
-}
 
 // Target ABCDE with top-level bookmarks on A, C and E.
 cos::Document target_with_bookmarks() {

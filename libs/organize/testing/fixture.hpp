@@ -69,6 +69,23 @@ inline cos::Document lettered_pages(const std::string& letters,
     return open_objects(objects);
 }
 
+// Lettered pages (3, 4, ...) with a 10 by 10 box under a catalog with
+// `catalog_entries`, and further objects.
+inline cos::Document lettered_with(const std::string& letters, const std::string& catalog_entries,
+                                   Objects extra = {}) {
+    Objects objects{{1, "<< /Type /Catalog /Pages 2 0 R " + catalog_entries + " >>"}};
+    std::string kids;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        kids += std::to_string(3 + i) + " 0 R ";
+        objects.emplace_back(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (" +
+                                        letters.substr(i, 1) + ") >>");
+    }
+    objects.emplace_back(
+        2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(letters.size()) + " >>");
+    for (auto& object : extra) objects.push_back(std::move(object));
+    return open_objects(objects);
+}
+
 // The /L marks of the pages in page-list order ("?" for a page without one).
 inline std::string page_letters(const cos::Document& document) {
     std::string letters;
