@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cos/open.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "sign/test_openssl.hpp"
 
 namespace ts::sign::testing {
@@ -28,22 +29,14 @@ inline std::string simple_pdf(bool with_field) {
         "<< /FT /Sig /T (sig) /Parent 5 0 R /Kids [6 0 R] >>",
     };
     if (!with_field) objects.resize(4);
-    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
+    cos::testing::PdfBuilder pdf("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+        pdf.object(static_cast<std::uint32_t>(i + 1), objects[i]);
     }
-    const std::size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    const std::uint64_t xref = pdf.table(
+        pdf.all_objects(), "/Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R");
+    pdf.startxref(xref);
+    return pdf.str();
 }
 
 // One page whose content stream (object 4) only the cross-reference stream
