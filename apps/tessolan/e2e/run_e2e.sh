@@ -1753,14 +1753,9 @@ wait_for_green() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
 }
 
-check_redaction() {
-  mkdir -p "$work/docs"
-  make_redaction_pdf "$work/docs/r.pdf"
-  start_with "$work/docs/r.pdf"
-  wait_for_title "$app" "r.pdf - Tessolan Local"
-  # The marks open the comments panel beside the page, so the page is
-  # narrower than wait_for_page measures: its blue square from X+187.
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+# The redaction file's blue square, right of the comments panel, filling its
+# sample area: wait_for_blue_square
+wait_for_blue_square() {
   local inside=""
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -1769,6 +1764,17 @@ check_redaction() {
     sleep 0.5
   done
   expect_eq "inside the blue square" "$inside" "#0000FF"
+}
+
+check_redaction() {
+  mkdir -p "$work/docs"
+  make_redaction_pdf "$work/docs/r.pdf"
+  start_with "$work/docs/r.pdf"
+  wait_for_title "$app" "r.pdf - Tessolan Local"
+  # The marks open the comments panel beside the page, so the page is
+  # narrower than wait_for_page measures: its blue square from X+187.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_for_blue_square
   wait_for_green shown redaction-marks
   [[ -n $green ]] || fail "the redaction marks' green boxes are not shown"
   local shown=$green
@@ -1776,7 +1782,8 @@ check_redaction() {
   hold_key Return
   wait_for_green gone redaction-cleared
   [[ -z $green ]] || fail "the marks are still shown after Clear redaction marks: $green"
-  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 300 300)" "#0000FF"
+  # The page is drawn again after the edit: wait for the square as at the start.
+  wait_for_blue_square
   xdotool key --window "$window" ctrl+z
   wait_for_green shown redaction-undone
   expect_eq "the marks after Ctrl+Z" "$green" "$shown"
