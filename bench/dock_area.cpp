@@ -1,7 +1,9 @@
 // One frame of the dock area for the default layout (tools, document view,
 // inspector) beside the same three panels cut by PanelLayout, and one frame
 // of the largest tree the model allows (8,191 nodes, empty groups but for
-// the three panels), all in a 1440 × 920 display with empty bodies.
+// the three panels), all in a 1440 × 920 display with empty bodies; and the
+// default layout's frame while the tools tab is dragged over the inspector,
+// its target searched and its preview painted.
 #include "ui/docking/dock_area.hpp"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include "ui/docking/dock_state.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/memory.hpp"
 
 namespace {
 
@@ -33,13 +36,20 @@ void host_window(const std::function<void()>& body) {
     ImGui::End();
 }
 
-void run_dock_frames(benchmark::State& state, const ts::dock::Layout& layout) {
+void run_dock_frames(benchmark::State& state, const ts::dock::Layout& layout,
+                     std::optional<ImVec2> held_pointer = std::nullopt) {
     AppFrames frames;
     frames.start();
+    if (held_pointer) {
+        memory_insert(frames.shell.context().imgui(), dock_child_id(dock_id(), "drag"),
+                      PanelDrag{{20, 13}, {0, 0, 272, 920}, {20, 13}, PanelId::Tools});
+    }
     const DockStyle style = app_dock_style(theme_palette(frames.shell.context().imgui()));
     const PanelCallbacks callbacks{panel_title, panel_capabilities, panel_size_limits};
     EmptyViewer viewer;
     for (auto _ : state) {
+        // The button stays down: every frame continues the drag.
+        if (held_pointer) frames.shell.click(*held_pointer);
         frames.shell.frame([&](ShellContext&) {
             host_window([&] {
                 benchmark::DoNotOptimize(
@@ -47,12 +57,22 @@ void run_dock_frames(benchmark::State& state, const ts::dock::Layout& layout) {
             });
         });
     }
+    if (held_pointer &&
+        !memory_get<PanelDrag>(frames.shell.context().imgui(), dock_child_id(dock_id(), "drag"))) {
+        state.SkipWithError("the drag ended during the frames");
+    }
 }
 
 void BM_DockAreaDefault(benchmark::State& state) {
     run_dock_frames(state, default_dock_layout().layout);
 }
 BENCHMARK(BM_DockAreaDefault)->Unit(benchmark::kMicrosecond);
+
+void BM_DockAreaDraggingTab(benchmark::State& state) {
+    // The left quarter of the inspector at the right of the display.
+    run_dock_frames(state, default_dock_layout().layout, ImVec2{1440 - 330 + 40, 400});
+}
+BENCHMARK(BM_DockAreaDraggingTab)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelLayoutThreePanels(benchmark::State& state) {
     AppFrames frames;

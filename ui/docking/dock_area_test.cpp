@@ -3,102 +3,13 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include <map>
-
-#include "ui/toolkit/headless_test_support.hpp"
+#include "ui/docking/dock_test_frames.hpp"
 #include "ui/toolkit/memory.hpp"
 
 namespace ts::ui {
 namespace {
 
-bool same(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
-
-using dock::DockNode;
-using dock::DockOperation;
-using dock::Layout;
-using dock::Rect;
-using dock::SplitAxis;
-using dock::SplitSize;
-using dock::SplitSizeKind;
-constexpr PanelId C = PanelId::Canvas;
-constexpr PanelId T = PanelId::Tools;
-constexpr PanelId I = PanelId::Inspector;
-
-class RecordingViewer : public DockPanelViewer {
-  public:
-    std::map<PanelId, ImRect> bodies;
-    void panel_body(PanelId panel) override {
-        const ImVec2 pos = ImGui::GetWindowPos();
-        const ImVec2 size = ImGui::GetWindowSize();
-        bodies[panel] = ImRect(pos, {pos.x + size.x, pos.y + size.y});
-    }
-};
-
-// The dock area over a whole headless display, with panels that allow
-// everything but the document view, which allows nothing.
-struct DockFrames {
-    explicit DockFrames(ImVec2 display = {1000, 700}) : imgui(false, display) {}
-    testing::HeadlessImGui imgui;
-    DockStyle style;
-    RecordingViewer viewer;
-    PanelSizeLimits limits{0, 0, dock::kUnbounded, dock::kUnbounded};
-    std::optional<PanelSizeLimits> tools_limits;
-    ImGuiID id = memory_id("tessolan-docking");
-
-    PanelCallbacks callbacks() const {
-        return {[](PanelId p) { return std::string(panel_id_name(p)); },
-                [](PanelId p) { return panel_capabilities(p); },
-                [this](PanelId p) { return p == T && tools_limits ? *tools_limits : limits; }};
-    }
-    // Runs `body` inside a window covering the display.
-    void in_host(const std::function<void()>& body) {
-        imgui.frame([&] {
-            ImGui::SetNextWindowPos({0, 0});
-            ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-            ImGui::Begin("host", nullptr,
-                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-            ImGui::PopStyleVar();
-            body();
-            ImGui::End();
-        });
-    }
-    std::vector<DockOperation> frame(const Layout& layout) {
-        viewer.bodies.clear();
-        std::vector<DockOperation> ops;
-        in_host([&] { ops = show_dock_area(id, layout, style, callbacks(), viewer); });
-        return ops;
-    }
-    // Pointer down at `from`, then moved by `by` with the button held: the
-    // operations of the moving frame.
-    std::vector<DockOperation> drag(const Layout& layout, ImVec2 from, ImVec2 by) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = from;
-        io.MouseDown[0] = false;
-        frame(layout);
-        io.MouseDown[0] = true;
-        frame(layout);
-        io.MousePos = {from.x + by.x, from.y + by.y};
-        auto ops = frame(layout);
-        io.MouseDown[0] = false;
-        frame(layout);
-        return ops;
-    }
-    // A frame state for drawing one group directly.
-    DockFrameState state(const Layout& layout) {
-        DockFrameState s;
-        s.dock_id = id;
-        s.style = &style;
-        s.layout = &layout;
-        s.callbacks = callbacks();
-        s.viewer = &viewer;
-        return s;
-    }
-};
-
-DockNode split(SplitAxis axis, DockNode a, DockNode b) {
-    return dock::split_node(axis, {SplitSizeKind::Ratio, 0.5f}, std::move(a), std::move(b));
-}
+using namespace dock_test;
 
 TEST(DockTree, HandlesCarryTheirSplitsPaths) {
     DockFrames f;
@@ -167,44 +78,6 @@ TEST(DockTree, ArrowKeysMoveAFocusedHandleByEight) {
                   (SplitSize{SplitSizeKind::FixedFirst, expected}));
         f.frame(layout);
     }
-}
-
-// Presses at `from`, moves through `via` and releases at `to`: the
-// operations of the release frame.
-std::vector<DockOperation> drop(DockFrames& f, const Layout& layout, ImVec2 from, ImVec2 via,
-                                ImVec2 to) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = from;
-    io.MouseDown[0] = false;
-    f.frame(layout);
-    io.MouseDown[0] = true;
-    f.frame(layout);
-    io.MousePos = via;
-    f.frame(layout);
-    io.MousePos = to;
-    f.frame(layout);
-    io.MouseDown[0] = false;
-    return f.frame(layout);
-}
-
-TEST(DockDrop, TabDroppedBesideOrIntoAGroup) {
-    DockFrames f;
-    Layout layout;
-    layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 300},
-                                   dock::tabs_node({T}), dock::tabs_node({C, I}, 1));
-    // The left quarter of the right-hand group, away from its top and bottom.
-    auto ops = drop(f, layout, {20, 13}, {370, 350}, {380, 350});
-    ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0], (DockOperation{DockOperation::Move{
-                          T, I, {dock::DockPlacement::Split{dock::DockZone::Left}}}}));
-    // Past the last tab of the right-hand group's strip.
-    ops = drop(f, layout, {20, 13}, {900, 10}, {905, 12});
-    ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0], (DockOperation{DockOperation::Move{T, I, {dock::DockPlacement::Tab{}}}}));
-    // A release where the drag began returns nothing.
-    EXPECT_TRUE(drop(f, layout, {20, 13}, {370, 350}, {371, 350}).empty());
-    EXPECT_EQ(memory_get<PanelDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "drag")),
-              nullptr);
 }
 
 TEST(DockStack, SharesTheFreeHeightByWeight) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui/docking/dock_area.hpp"
+#include "ui/docking/panel_menu.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
@@ -15,14 +16,13 @@ namespace {
 
 using dock::Rect;
 
-// The panel menu's body is filled elsewhere; until then it is an empty
-// popup that Escape or a click outside closes.
-void show_panel_menu(ImGuiID id) {
+void show_panel_menu(ImGuiID id, const PanelMenuCapture& capture) {
     if (!ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                      ImGuiWindowFlags_NoSavedSettings)) {
         return;
     }
     if (named_key_pressed(ImGuiKey_Escape)) ImGui::CloseCurrentPopup();
+    panel_context_menu_closure(capture);
     ImGui::EndPopup();
 }
 
@@ -37,7 +37,7 @@ void show_panel_tab(DockFrameState& state, PanelId panel, const Rect& rect, bool
         state.viewer->panel_tab_title(panel, state.callbacks.title(panel), style, color);
     const ImGuiID id = dock_panel_id(state.dock_id, "tab", panel);
     const ImGuiID menu_id = dock_panel_id(state.dock_id, "panel-menu", panel);
-    show_panel_menu(menu_id);
+    show_panel_menu(menu_id, {&state, panel, caps.movable, caps.floatable, caps.closable, area});
     if (!dock::drawable(rect)) return;
 
     ImDrawList* list = ImGui::GetWindowDrawList();

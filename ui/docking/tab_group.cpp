@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ui/docking/dock_area.hpp"
+#include "ui/docking/panel_menu.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -64,7 +65,8 @@ void group_grip(DockFrameState& state, const std::vector<PanelId>& panels, const
                                         style.border_width);
 }
 
-void overflow_button(DockFrameState& state, PanelId active, const Rect& rect) {
+void overflow_button(DockFrameState& state, const std::vector<PanelId>& panels,
+                     const std::vector<std::size_t>& hidden, PanelId active, const Rect& rect) {
     const DockStyle& style = *state.style;
     const ImGuiID id = dock_panel_id(state.dock_id, "overflow", active);
     const Response r = interact_rect(id, ImRect(lo(rect), hi(rect)));
@@ -75,10 +77,10 @@ void overflow_button(DockFrameState& state, PanelId active, const Rect& rect) {
               {(rect.min_x + rect.max_x - size.x) / 2, (rect.min_y + rect.max_y - size.y) / 2},
               style.colors.text, glyph);
     if (r.clicked) ImGui::OpenPopupEx(id);
-    // The list of hidden panels is filled in by the panel menus.
     if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                     ImGuiWindowFlags_NoSavedSettings)) {
         if (named_key_pressed(ImGuiKey_Escape)) ImGui::CloseCurrentPopup();
+        show_overflow_tab_list(hidden, panels, state);
         ImGui::EndPopup();
     }
 }
@@ -149,7 +151,8 @@ void show_tab_group(DockFrameState& state, const std::vector<PanelId>& panels, s
         x += width;
     }
     if (!fit.overflow.empty() && fit.overflow_width > 0) {
-        overflow_button(state, active_panel, {x, rect.min_y, x + fit.overflow_width, hb});
+        overflow_button(state, panels, fit.overflow, active_panel,
+                        {x, rect.min_y, x + fit.overflow_width, hb});
     }
     for (std::size_t i = 0; i < panels.size(); ++i) {
         if (!slotted[i]) record.tabs.push_back({panels[i], kEmptyRect});

@@ -23,6 +23,7 @@
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/window_settling.hpp"
 
 namespace ts::ui {
 
@@ -481,7 +482,9 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
             input_.activity = false;
             frame();
             frames_left = std::max(0, frames_left - 1);
-            if (animation_running(imgui)) frames_left = std::max(frames_left, 1);
+            if (animation_running(imgui) || windows_settling(imgui)) {
+                frames_left = std::max(frames_left, 1);
+            }
         }
         if (glfwWindowShouldClose(window_)) break;
         if (glfwGetTime() >= next_save) {

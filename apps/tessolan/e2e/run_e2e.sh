@@ -21,6 +21,9 @@
 #   dock_area a PDF with the tools pane and the comments panel: "Tools" and
 #             "Inspector" headers beside the page; a drag of the first
 #             separator by 60 points is stored at Ctrl+Q
+#   panel_moves the same start: the Tools tab dragged onto the inspector's
+#             tab strip joins its group; "Float panel" from the Inspector
+#             tab's menu floats it, and Ctrl+Q stores the floating window
 #   commands  two PDFs named at start: Ctrl+Tab shows the other one, Ctrl+W
 #             closes it, Ctrl+Q ends with 0 and the store written
 #   settings  a stored settings record survives two starts: the dark theme
@@ -1030,6 +1033,57 @@ check_dock_area() {
     fail "the dragged width was not stored: $(grep -o 'FixedFirst[^}]*' "$work/profile/tessolan-store.json")"
 }
 
+check_panel_moves() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --left open --panel comments "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local top=$((Y + 86)) inspector=$((X + WIDTH - 48 - 330)) inside="" step
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 500)) $((Y + 300)) 300 300)
+    [[ $inside == "#0000FF" ]] && break
+    sleep 0.5
+  done
+  expect_eq "the page between the panels" "$inside" "#0000FF"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # The Tools tab onto the inspector's strip, right of its only tab.
+  local from_x=$((X + 20)) from_y=$((top + 13)) to_x=$((inspector + 200))
+  xdotool mousemove "$from_x" "$from_y"; sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in $(seq 1 10); do
+    xdotool mousemove $((from_x + (to_x - from_x) * step / 10)) "$from_y"; sleep 0.1
+  done
+  sleep 0.3
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-drag-preview.png"
+  xdotool mouseup 1; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-joined.png"
+  # The tools pane left its place: the page, fitted to the wider view,
+  # shows where the pane was.
+  [[ $(colour_share $((X + 220)) $((top + 300)) 20 20 "#0000FF") == 1 ]] ||
+    fail "the tools pane still shows on the left"
+  header_holds_text "joined" $((inspector + 1)) "$top"
+  # A right click on the Inspector tab, then the menu's first entry.
+  xdotool mousemove $((inspector + 20)) "$from_y"; sleep 0.3
+  xdotool click 3; sleep 0.6
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-menu.png"
+  # The menu shows without waiting for more input: its entries' text below
+  # the tab, where the inspector's body is otherwise plain.
+  local menu_colours
+  menu_colours=$(convert "$work/shot.png" -crop "90x50+$((inspector + 30))+$((top + 30))" +repage -unique-colors txt:- | tail -n +2 | wc -l)
+  (( menu_colours > 2 )) || fail "the panel menu did not show after the right click"
+  xdotool mousemove $((inspector + 50)) $((from_y + 16)); sleep 0.3
+  xdotool click 1; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-floated.png"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"floating\":[{\"active\":0,\"panels\":[\"inspector\"]' ||
+    fail "no floating inspector stored: $(grep -o 'floating[^]]*]' "$work/profile/tessolan-store.json" | head -3)"
+}
+
 # A 26-point header strip at <x> <top>, 260 points wide, with a title drawn
 # in it: more than one colour, and not the page's blue.
 header_holds_text() {  # header_holds_text <what> <x> <top>
@@ -1886,6 +1940,7 @@ case $check in
   settings) check_settings ;;
   docking) check_docking ;;
   dock_area) check_dock_area ;;
+  panel_moves) check_panel_moves ;;
   snapshot) check_snapshot ;;
   commands) check_commands ;;
   selection) check_selection ;;
