@@ -30,7 +30,7 @@ struct CalendarDate {
 struct ScriptHost {};
 
 struct EditContext {
-    ScriptRequests script_requests;
+    ScriptEffects script_requests;
     std::vector<std::string> xfa_removed;
     std::vector<std::pair<std::string, std::string>> renamed_fields;
     std::optional<ScriptHost> script_host;

@@ -20,9 +20,9 @@ DocumentId add_session(Engine& engine, Session session) {
     return engine.last_id;
 }
 
-ScriptRequests take_script_requests(Engine& engine, DocumentId id) {
+ScriptEffects take_script_requests(Engine& engine, DocumentId id) {
     Session* session = find_session(engine, id);
-    return session ? std::exchange(session->script_requests, {}) : ScriptRequests{};
+    return session ? std::exchange(session->script_requests, {}) : ScriptEffects{};
 }
 
 bool close_session(Engine& engine, DocumentId id) {

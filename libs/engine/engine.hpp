@@ -64,7 +64,7 @@ struct Session {
     std::shared_ptr<SignatureCache> signature_cache = std::make_shared<SignatureCache>();
     std::optional<XfaLayout> xfa_layout;
     std::vector<std::string> xfa_notes;
-    ScriptRequests script_requests;
+    ScriptEffects script_requests;
     std::vector<UndrawnWidget> undrawn_widgets;
     // The document's added items and decorations, listed when the document
     // is opened or refreshed, so that per-frame queries never read content.
@@ -100,7 +100,7 @@ DocumentId add_session(Engine& engine, Session session);
 // What the document's form scripts asked the interface to do since it was
 // last taken; the session keeps empty lists. Empty lists when no session has
 // the id.
-ScriptRequests take_script_requests(Engine& engine, DocumentId id);
+ScriptEffects take_script_requests(Engine& engine, DocumentId id);
 
 // Removes and drops the session; its render pool stops without being joined.
 // False when no session has the id.

@@ -92,25 +92,27 @@ TEST(Notes, AddedOnceAndOnlyWhileFewerThanFifty) {
     EXPECT_EQ(notes.size(), 50u);
 }
 
-TEST(ScriptRequests, AppendedListByList) {
-    ScriptRequests into{{"alert"}, {}, {}, {"n1"}};
-    append_script_requests(into, ScriptRequests{{"alert 2"}, {"url"}, {"print"}, {"n2"}});
-    EXPECT_EQ(into.alerts, (std::vector<std::string>{"alert", "alert 2"}));
-    EXPECT_EQ(into.urls, (std::vector<std::string>{"url"}));
-    EXPECT_EQ(into.prints, (std::vector<std::string>{"print"}));
-    EXPECT_EQ(into.notices, (std::vector<std::string>{"n1", "n2"}));
+TEST(ScriptEffects, AppendedListByList) {
+    using Request = ScriptRequest;
+    ScriptEffects into{{"alert"}, {}, {{Request::Print{}}}, {"n1"}};
+    append_script_requests(into,
+                           ScriptEffects{{"alert 2"}, {"line"}, {{Request::GoToPage{3}}}, {"n2"}});
+    EXPECT_EQ(into.messages, (std::vector<std::string>{"alert", "alert 2"}));
+    EXPECT_EQ(into.console_lines, (std::vector<std::string>{"line"}));
+    EXPECT_EQ(into.requests, (std::vector<Request>{{Request::Print{}}, {Request::GoToPage{3}}}));
+    EXPECT_EQ(into.errors, (std::vector<std::string>{"n1", "n2"}));
 }
 
-TEST(ScriptRequests, TakenOnceFromTheirSession) {
+TEST(ScriptEffects, TakenOnceFromTheirSession) {
     Engine engine;
     Session session = named("form.pdf");
-    session.script_requests = {{"alert"}, {"url"}, {}, {"note"}};
+    session.script_requests = {{"alert"}, {"line"}, {}, {"note"}};
     const DocumentId id = add_session(engine, std::move(session));
     add_session(engine, named("other.pdf"));
-    EXPECT_EQ(take_script_requests(engine, id), (ScriptRequests{{"alert"}, {"url"}, {}, {"note"}}));
-    EXPECT_EQ(find_session(engine, id)->script_requests, ScriptRequests{}) << "taken, not copied";
-    EXPECT_EQ(take_script_requests(engine, id), ScriptRequests{});
-    EXPECT_EQ(take_script_requests(engine, 99), ScriptRequests{}) << "no such document";
+    EXPECT_EQ(take_script_requests(engine, id), (ScriptEffects{{"alert"}, {"line"}, {}, {"note"}}));
+    EXPECT_EQ(find_session(engine, id)->script_requests, ScriptEffects{}) << "taken, not copied";
+    EXPECT_EQ(take_script_requests(engine, id), ScriptEffects{});
+    EXPECT_EQ(take_script_requests(engine, 99), ScriptEffects{}) << "no such document";
 }
 
 TEST(DecodePdfText, Utf8OrPdfDocEncoding) {

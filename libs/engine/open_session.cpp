@@ -64,7 +64,7 @@ struct OpenState {
     std::optional<std::string> edit_error;
     std::optional<XfaLayout> xfa_layout;
     std::shared_ptr<const XfaTemplate> script_session;
-    ScriptRequests requests;
+    ScriptEffects requests;
     bool scripts_off = false;
     // The summary's fields were read through the object layer from `document`.
     bool fields_through_object_layer = false;
@@ -147,15 +147,15 @@ void run_opening_scripts(OpenState& state, const OpenContext& context, const Sav
                                        state.bytes);
         });
     if (!run) {
-        state.requests.notices.push_back(
+        state.requests.errors.push_back(
             fmt::format("The form's scripts could not run: {}", run.error()));
         return;
     }
-    for (std::string& notice : run->notices) state.requests.notices.push_back(std::move(notice));
+    for (std::string& notice : run->notices) state.requests.errors.push_back(std::move(notice));
     if (run->xfa_note) add_notes(state.xfa_notes, {*run->xfa_note});
     if (run->changed) {
         if (std::optional<std::string> failure = adopt(state, save, *run->changed)) {
-            state.requests.notices.push_back(
+            state.requests.errors.push_back(
                 fmt::format("The form's scripts could not be applied: {}", *failure));
         } else if (!run->change_summary.empty()) {
             add_notes(state.xfa_notes,
@@ -167,7 +167,7 @@ void run_opening_scripts(OpenState& state, const OpenContext& context, const Sav
     if (run->abandoned) {
         state.scripts_off = true;
         state.script_session.reset();
-        state.requests.notices.push_back(
+        state.requests.errors.push_back(
             "A script of this form ran too long and was abandoned; the form's scripts are off for "
             "this document (reopen it to run them again)");
     }
@@ -251,14 +251,14 @@ void add_notes(std::vector<std::string>& notes, const std::vector<std::string>& 
     }
 }
 
-void append_script_requests(ScriptRequests& into, const ScriptRequests& from) {
-    const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& more) {
+void append_script_requests(ScriptEffects& into, const ScriptEffects& from) {
+    const auto append = [](auto& to, const auto& more) {
         to.insert(to.end(), more.begin(), more.end());
     };
-    append(into.alerts, from.alerts);
-    append(into.urls, from.urls);
-    append(into.prints, from.prints);
-    append(into.notices, from.notices);
+    append(into.messages, from.messages);
+    append(into.console_lines, from.console_lines);
+    append(into.requests, from.requests);
+    append(into.errors, from.errors);
 }
 
 void mark_xfa_click_buttons(cos::Document& document, std::vector<forms::FormField>& fields) {
@@ -303,7 +303,8 @@ std::shared_ptr<const XfaTemplate> xfa_template_with_scripts(const cos::Document
     return *form_template;
 }
 
-cos::SharedBytes make_render_source(std::optional<cos::Document>& document, annot::AppearanceCache& cache,
+cos::SharedBytes make_render_source(std::optional<cos::Document>& document,
+                                    annot::AppearanceCache& cache,
                                     const cos::SharedBytes& file_bytes) {
     if (!document) return file_bytes;
     std::optional<cos::Document> drawn = annot::draw_missing_appearances(*document, cache);
@@ -336,9 +337,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     // Every loop of the open below this point may look at the flag.
     const base::CancelScope cancel_scope(context.cancel.get());
-    const auto cancelled = [] {
-        return std::unexpected(PdfOpenError::cancelled());
-    };
+    const auto cancelled = [] { return std::unexpected(PdfOpenError::cancelled()); };
     OpenState state;
     state.bytes = bytes;
     bool load_panicked = false;

@@ -70,7 +70,7 @@ void mark_xfa_click_buttons(cos::Document& document, std::vector<forms::FormFiel
 // Appends each text not yet present while the list holds fewer than 50.
 void add_notes(std::vector<std::string>& notes, const std::vector<std::string>& texts);
 
-void append_script_requests(ScriptRequests& into, const ScriptRequests& from);
+void append_script_requests(ScriptEffects& into, const ScriptEffects& from);
 
 // What adopting a changed document needs: the save options and the session's
 // passwords.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -27,13 +28,53 @@ struct HistoryLabel {
 // What the session refreshes after an edit, undo or redo.
 enum class RefreshKind { Full, Info, Comments, Forms, Links, Content };
 
-// What form scripts asked the interface to do.
-struct ScriptRequests {
-    std::vector<std::string> alerts;
-    std::vector<std::string> urls;
-    std::vector<std::string> prints;
-    std::vector<std::string> notices;  // texts about the document to show the user
-    friend bool operator==(const ScriptRequests&, const ScriptRequests&) = default;
+// One thing a document's scripts asked the interface to do.
+struct ScriptRequest {
+    struct NameList {
+        std::vector<std::string> names;
+        friend bool operator==(const NameList&, const NameList&) = default;
+    };
+    struct Print {
+        friend bool operator==(const Print&, const Print&) = default;
+    };
+    struct GoToPage {
+        std::uint64_t page = 0;  // from 0
+        friend bool operator==(const GoToPage&, const GoToPage&) = default;
+    };
+    struct OpenAddress {
+        std::string address;
+        friend bool operator==(const OpenAddress&, const OpenAddress&) = default;
+    };
+    struct SubmitForm {
+        std::string address;
+        friend bool operator==(const SubmitForm&, const SubmitForm&) = default;
+    };
+    struct SetFocus {
+        std::string field;
+        friend bool operator==(const SetFocus&, const SetFocus&) = default;
+    };
+    struct Beep {
+        friend bool operator==(const Beep&, const Beep&) = default;
+    };
+    struct Save {
+        friend bool operator==(const Save&, const Save&) = default;
+    };
+    // In kind order 0 to 7.
+    std::variant<NameList, Print, GoToPage, OpenAddress, SubmitForm, SetFocus, Beep, Save> value;
+    friend bool operator==(const ScriptRequest&, const ScriptRequest&) = default;
+};
+
+// What a document's scripts left for the interface: texts to show the user,
+// console lines, requests and errors.
+struct ScriptEffects {
+    std::vector<std::string> messages;
+    std::vector<std::string> console_lines;
+    std::vector<ScriptRequest> requests;
+    std::vector<std::string> errors;
+    bool empty() const {
+        return messages.empty() && console_lines.empty() && requests.empty() && errors.empty();
+    }
+    friend bool operator==(const ScriptEffects&, const ScriptEffects&) = default;
 };
 
 struct ProtectionPasswords {

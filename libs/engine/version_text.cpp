@@ -22,6 +22,8 @@ std::string version_text_of(std::string_view version, std::string_view build_tag
     return text;
 }
 
+std::string_view program_version() { return TS_VERSION; }
+
 std::string version_text() { return version_text_of(TS_VERSION, TS_BUILD_TAG); }
 
 }  // namespace ts::engine

@@ -5,6 +5,9 @@
 
 namespace ts::engine {
 
+// The build's version alone, major.minor.patch.
+std::string_view program_version();
+
 // "0.10.7 (build tag)", or the version alone when the build tag is blank.
 std::string version_text();
 

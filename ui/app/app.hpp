@@ -20,12 +20,12 @@
 #include "ui/app/startup_opening.hpp"
 #include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "ui/commands/dialog_kind.hpp"
-#include "ui/commands/queued_command.hpp"
-#include "ui/commands/tool_states.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/commands/queued_command.hpp"
+#include "ui/commands/tool_states.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
@@ -37,6 +37,7 @@
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/engine_settings.hpp"
 #include "ui/standins/redaction.hpp"
+#include "ui/updates/update_check.hpp"
 #include "ui/widgets/notices.hpp"
 #include "ui/zoom_snap/image_clipboard.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
@@ -140,6 +141,12 @@ struct App {
     bool external_link_prompt = false;
     bool linked_pdf_prompt = false;
     bool update_window_open = false;
+    // The update check: no checker is installed in this edition.
+    std::shared_ptr<UpdateChecker> update_checker;
+    UpdateState update_state;
+    // The JavaScript console: its input and the lines it shows, in order.
+    std::string console_input;
+    std::vector<std::string> console_log;
 
     // Drawing.
     bool combine_tab_open = false;
@@ -171,7 +178,7 @@ struct App {
     std::vector<PendingOpen> pending_opens;
     std::unique_ptr<OpenWorkerThread> open_worker;
     std::optional<StartupOpening> startup_opening;  // until the first frame's opens answered
-    std::optional<double> open_progress_since;       // input time the waiting began
+    std::optional<double> open_progress_since;      // input time the waiting began
 
     // Window chrome: the window's own frame (none: the system draws it),
     // the decorations last sent (0 not yet, 1 own frame, 2 system frame),
@@ -193,7 +200,7 @@ struct App {
     bool home_tab_open = false;  // the Home page is one more tab position
     bool quit_confirmed = false;
     std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
-    std::optional<PageTool> remembered_tool;  // while Space holds the hand tool
+    std::optional<PageTool> remembered_tool;     // while Space holds the hand tool
     std::vector<QueuedCommand> queued_commands;  // pressed this frame
     std::vector<QueuedCommand> held_commands;    // pressed last frame, run after the tab's action
     bool open_requested = false;

@@ -14,6 +14,13 @@ const engine::Session* session_of(const App& app, DocumentId id) {
     return nullptr;
 }
 
+std::optional<std::size_t> tab_of_document(const App& app, DocumentId id) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (app.tabs[i].document_id == id) return i;
+    }
+    return std::nullopt;
+}
+
 const engine::Session* tab_session(const App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return nullptr;
     return session_of(app, app.tabs[tab_index].document_id);

@@ -12,6 +12,9 @@ struct App;
 engine::Session* session_of(App& app, DocumentId id);
 const engine::Session* session_of(const App& app, DocumentId id);
 
+// The first tab showing the document.
+std::optional<std::size_t> tab_of_document(const App& app, DocumentId id);
+
 // The document of the tab, or null.
 const engine::Session* tab_session(const App& app, std::size_t tab_index);
 

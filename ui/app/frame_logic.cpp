@@ -5,16 +5,17 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/file_drops.hpp"
-#include "ui/files/file_picks.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/commands/keyboard.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/panels.hpp"
-#include "ui/standins/settings.hpp"
+#include "ui/updates/update_check.hpp"
 
 namespace ts::ui {
 
@@ -71,7 +72,10 @@ void step_timers(App& app, ShellContext& context) {
     run_timers_and_autosave(app, context.input_time());
 }
 
-void step_updates_and_printing(App& app, ShellContext&) { poll_updates_and_printing(app); }
+void step_updates_and_printing(App& app, ShellContext&) {
+    poll_update_check(app);
+    poll_printing(app);
+}
 
 void step_keyboard(App& app, ShellContext& context) { handle_keyboard(app, context); }
 

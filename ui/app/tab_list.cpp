@@ -9,6 +9,7 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/settings.hpp"
 
 namespace ts::ui {

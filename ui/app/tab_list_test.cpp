@@ -11,14 +11,7 @@
 namespace ts::ui {
 namespace {
 
-engine::Session session_with(std::optional<std::string> path, std::size_t pages = 1) {
-    engine::Session session;
-    session.file_name = path ? *path : "unsaved";
-    session.file_path = std::move(path);
-    session.structure.inspected.pages.resize(
-        pages, inspect::SummaryPage{"", {0, 0, 200, 100}, {200, 100}, 0});
-    return session;
-}
+using testing::session_with;
 
 // Tabs named "0".."n-1" by their paths.
 App app_with_tabs(std::size_t n) {
@@ -187,7 +180,7 @@ TEST(TabList, RecentFilesKeepTheTwelveNewestOncePerPath) {
 // What the scripts asked for while the document opened is handed on when
 // its tab is shown; a background tab keeps it for later.
 TEST(TabList, ScriptRequestsAreTakenOnlyByAnActivatedTab) {
-    const engine::ScriptRequests asked{{"Hello"}, {}, {"print"}, {"note"}};
+    const engine::ScriptEffects asked{{"Hello"}, {"line"}, {}, {"note"}};
     for (const bool activate : {true, false}) {
         SCOPED_TRACE(activate ? "activated" : "in the background");
         App app = default_app();
@@ -197,7 +190,7 @@ TEST(TabList, ScriptRequestsAreTakenOnlyByAnActivatedTab) {
             add_document_tab(app, "form.pdf", "/form.pdf", 1, std::move(session), activate);
         ASSERT_TRUE(id);
         EXPECT_EQ(session_of(app, *id)->script_requests,
-                  activate ? engine::ScriptRequests{} : asked);
+                  activate ? engine::ScriptEffects{} : asked);
     }
 }
 

@@ -78,6 +78,7 @@ struct DocumentTab {
     // from 0) with the comments panel's request to bring it into view, and
     // the selected form field (name and widget) whose properties open.
     bool notice_hidden = false;
+    bool scripts_off_notice_shown = false;  // the scripts' time-out notice, once per tab
     float grid_zoom = 1.0f;
     std::optional<float> grid_zoom_pending;  // taken by the page grid's next frame
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;

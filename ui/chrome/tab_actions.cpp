@@ -18,12 +18,8 @@ namespace ts::ui {
 namespace {
 
 void close_document(App& app, DocumentId id) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        if (app.tabs[i].document_id != id) continue;
-        // A changed document waits for the save prompt.
-        request_close_tab(app, i);
-        return;
-    }
+    // A changed document waits for the save prompt.
+    if (const auto index = tab_of_document(app, id)) request_close_tab(app, *index);
 }
 
 void reopen_closed(App& app) {
@@ -85,7 +81,6 @@ std::optional<TabAction> frame_tab_action(const std::optional<TabAction>& menu_a
     return TabAction{TabAction::Kind::Close, app.tabs[*close_request].document_id};
 }
 
-
 void run_tab_action(App& app, const TabAction& action) {
     switch (action.kind) {
         case TabAction::Kind::Close:
@@ -124,15 +119,16 @@ void close_combine_tab(App& app) {
     }
     for (auto* pools : {&old.file_thumbnail_pools, &old.page_thumbnail_pools}) {
         for (renderpool::RenderPool& pool : *pools) {
-            for (renderpool::WorkerThread& thread : renderpool::shutdown_render_pool(std::move(pool))) {
+            for (renderpool::WorkerThread& thread :
+                 renderpool::shutdown_render_pool(std::move(pool))) {
                 app.retired_render_threads.push_back(std::move(thread));
             }
         }
         pools->clear();
     }
     if (shown) {
-        app.active_tab = app.tabs.empty() ? std::nullopt
-                                          : std::optional<std::size_t>(app.tabs.size() - 1);
+        app.active_tab =
+            app.tabs.empty() ? std::nullopt : std::optional<std::size_t>(app.tabs.size() - 1);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/standins/command_services.hpp"
+#include "ui/updates/update_check.hpp"
 
 namespace ts::ui {
 

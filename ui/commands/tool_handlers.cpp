@@ -19,6 +19,7 @@
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/protect_tools.hpp"
 

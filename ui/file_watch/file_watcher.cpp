@@ -5,13 +5,13 @@
 
 #include "base/log.hpp"
 #include "engine/save_session.hpp"
-
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/js_ui/script_requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"

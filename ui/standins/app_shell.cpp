@@ -9,6 +9,6 @@ std::optional<std::string> convert_launch_inputs(App&, const std::vector<std::st
 }
 
 void run_automation_requests(App&, ShellContext&) {}
-void poll_updates_and_printing(App&) {}
+void poll_printing(App&) {}
 
 }  // namespace ts::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's own steps whose features come later (start-up conversion,
-// automation, update and print polls): named, with neutral bodies.
+// automation, the print poll): named, with neutral bodies.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +14,6 @@ class ShellContext;
 std::optional<std::string> convert_launch_inputs(App& app, const std::vector<std::string>& files);
 
 void run_automation_requests(App& app, ShellContext& context);
-void poll_updates_and_printing(App& app);
+void poll_printing(App& app);
 
 }  // namespace ts::ui

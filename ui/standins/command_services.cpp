@@ -21,10 +21,6 @@ void pick_replacement_pages(App& app) { not_built(app, "Replacing pages"); }
 void open_extract_pages_dialog(App& app) { not_built(app, "Extracting pages"); }
 void open_print_dialog(App& app) { not_built(app, "Printing"); }
 
-void start_update_check(App& app) {
-    set_notice_text(app, "External links are disabled in Tessolan Local");
-}
-
 void clear_recovery_when_clean(App&) {}
 
 }  // namespace ts::ui

@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "engine/edit_history.hpp"
 #include "base/log.hpp"
+#include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/standins/not_built.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/file_watch/file_stamp.hpp"
-#include "ui/files/save_bytes.hpp"
 #include "ui/file_watch/file_watcher.hpp"
+#include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/standins/not_built.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -33,13 +33,6 @@ void refresh_active_tab(App& app) {
 
 void close_all_tabs(App& app) {
     while (!app.tabs.empty()) close_tab(app, app.tabs.size() - 1);
-}
-
-std::optional<std::size_t> tab_of_document(const App& app, engine::DocumentId id) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        if (app.tabs[i].document_id == id) return i;
-    }
-    return std::nullopt;
 }
 
 // Saves every changed tab the close covers; true when none stays changed.
@@ -206,7 +199,9 @@ void show_close_prompt(App& app, ShellContext& context) {
     if (answer) finish_pending_close(app, context, *answer);
 }
 
-void copy_or_cut_pages(App& app, bool cut) { not_built(app, cut ? "Cutting pages" : "Copying pages"); }
+void copy_or_cut_pages(App& app, bool cut) {
+    not_built(app, cut ? "Cutting pages" : "Copying pages");
+}
 
 void paste_pages(App& app) { not_built(app, "Pasting pages"); }
 
@@ -214,6 +209,10 @@ void apply_bookmark_edit(App& app, BookmarkOperation) { not_built(app, "Bookmark
 
 void set_theme_preference(App& app, std::uint8_t preference) {
     if (preference <= 2) app.theme = preference;
+}
+
+void check_document_address(App& app, std::string_view, std::string_view) {
+    set_notice_text(app, "External links are disabled in Tessolan Local");
 }
 
 }  // namespace ts::ui

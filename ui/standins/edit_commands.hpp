@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
@@ -46,6 +47,9 @@ void copy_or_cut_pages(App& app, bool cut);
 void paste_pages(App& app);
 enum class BookmarkOperation : std::uint8_t { Add, FromStructure };
 void apply_bookmark_edit(App& app, BookmarkOperation operation);
+// An address a link, button or script of a document wants opened
+// (`who` is "A link", "A button" or "A script"): no address opens yet.
+void check_document_address(App& app, std::string_view address, std::string_view who);
 // 0 system, 1 light, 2 dark.
 void set_theme_preference(App& app, std::uint8_t preference);
 

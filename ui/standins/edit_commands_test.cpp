@@ -43,7 +43,8 @@ TEST(EditCommands, EditUndoRedoAndSaveGoThroughTheEngine) {
     EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
     const std::string saved = read_all(path);
     EXPECT_GT(saved.size(), original.size());
-    EXPECT_EQ(saved.compare(0, original.size(), original), 0) << "an update is appended to the old bytes";
+    EXPECT_EQ(saved.compare(0, original.size(), original), 0)
+        << "an update is appended to the old bytes";
     EXPECT_NE(saved.find("Changed"), std::string::npos);
     EXPECT_FALSE(app.notice.notice) << "nothing went wrong";
 }

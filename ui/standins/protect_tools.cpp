@@ -14,7 +14,6 @@ std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return 
 
 void toggle_local_ai_window(App& app) { not_built(app, "The local assistant"); }
 void run_measure_command(App& app, std::string_view) { not_built(app, "Measuring"); }
-void detect_form_fields_command(App& app) { not_built(app, "Detecting form fields"); }
 void scan_hidden_information(App& app) { not_built(app, "Removing hidden information"); }
 void run_accessibility_check(App& app) { not_built(app, "The accessibility check"); }
 void find_untagged_content(App& app) { not_built(app, "Finding untagged content"); }

@@ -15,8 +15,6 @@ std::optional<std::filesystem::path> recovery_folder_path() { return std::nullop
 
 void load_recovery_candidates(App&, const std::filesystem::path&) {}
 
-void handle_document_script_requests(App&, std::uint64_t, engine::ScriptRequests) {}
-
 void record_recovery_entry(App& app, std::uint64_t document, RecoveryEntry entry) {
     app.recovery_entries[document] = std::move(entry);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in for portable mode, the recovery store and document script
-// requests until they land.
+// Stand-in for portable mode and the recovery store until they land.
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -8,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/session_records.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/recovery/recovery_entry.hpp"
 
@@ -28,10 +26,6 @@ std::optional<PortableFailure> portable_failure();
 // No recovery folder yet.
 std::optional<std::filesystem::path> recovery_folder_path();
 void load_recovery_candidates(App& app, const std::filesystem::path& folder);
-
-// What form scripts asked for is dropped until the script handling lands.
-void handle_document_script_requests(App& app, std::uint64_t document,
-                                     engine::ScriptRequests requests);
 
 // The autosave table is the App's map of recorded entries until the
 // recovery store lands; discarding only forgets the entry.

@@ -48,10 +48,22 @@ inline std::string write_protected_pdf(const std::filesystem::path& path,
     return path.string();
 }
 
+// A session named by its path (or "unsaved") with pages of 200 × 100
+// points and no document behind them.
+inline engine::Session session_with(std::optional<std::string> path, std::size_t pages = 1) {
+    engine::Session session;
+    session.file_name = path ? *path : "unsaved";
+    session.file_path = std::move(path);
+    session.structure.inspected.pages.resize(
+        pages, inspect::SummaryPage{"", {0, 0, 200, 100}, {200, 100}, 0});
+    return session;
+}
+
 // Runs take_open_results, then `also` (when given), until the condition
 // holds (at most 60 s).
 template <typename Condition, typename Also = void (*)(App&)>
-bool take_results_until(App& app, Condition done, Also also = [](App&) {}) {
+bool take_results_until(
+    App& app, Condition done, Also also = [](App&) {}) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -42,6 +42,11 @@ bool animation_running(ImGuiContext* context) {
     return running != nullptr && running->frame == context->FrameCount;
 }
 
+void keep_animating(ImGuiContext* context) {
+    memory_get_or_insert<RunningAnimations>(context, kRunningAnimations, MemoryLife::Context)
+        .frame = context->FrameCount;
+}
+
 float animate_bool(ImGuiContext* context, ImGuiID id, bool target, float seconds) {
     const double now = context->Time;
     const float goal = target ? 1.0f : 0.0f;

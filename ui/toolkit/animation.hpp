@@ -17,4 +17,8 @@ float animate_value(ImGuiContext* context, ImGuiID id, float target, float secon
 // input, so nothing stops half way.
 bool animation_running(ImGuiContext* context);
 
+// For an animation without an end (a busy spinner) drawn this frame: the
+// shell draws the next frame too.
+void keep_animating(ImGuiContext* context);
+
 }  // namespace ts::ui

@@ -16,11 +16,10 @@ TEST(Animation, RunsUntilEachKindReachesItsTargetThenRests) {
         float (*step)(ImGuiContext*, ImGuiID, bool);
     };
     const Case cases[] = {
-        {"bool", [](ImGuiContext* c, ImGuiID id, bool on) { return animate_bool(c, id, on, 0.2f); }},
-        {"value",
-         [](ImGuiContext* c, ImGuiID id, bool on) {
-             return animate_value(c, id, on ? 8.0f : 3.0f, 0.2f);
-         }},
+        {"bool",
+         [](ImGuiContext* c, ImGuiID id, bool on) { return animate_bool(c, id, on, 0.2f); }},
+        {"value", [](ImGuiContext* c, ImGuiID id,
+                     bool on) { return animate_value(c, id, on ? 8.0f : 3.0f, 0.2f); }},
     };
     for (const Case& kind : cases) {
         SCOPED_TRACE(kind.name);
@@ -38,6 +37,15 @@ TEST(Animation, RunsUntilEachKindReachesItsTargetThenRests) {
         imgui.frame([] {});
         EXPECT_FALSE(animation_running(context)) << "a frame without the widget asks for nothing";
     }
+}
+
+TEST(Animation, AnEndlessOneAsksForEachFrameItIsDrawnIn) {
+    testing::HeadlessImGui imgui;
+    ImGuiContext* context = imgui.context();
+    imgui.frame([&] { keep_animating(context); });
+    EXPECT_TRUE(animation_running(context));
+    imgui.frame([] {});
+    EXPECT_FALSE(animation_running(context));
 }
 
 }  // namespace

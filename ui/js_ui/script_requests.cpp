@@ -1,0 +1,130 @@
+#include "ui/js_ui/script_requests.hpp"
+
+#include <string>
+
+#include "base/overloaded.hpp"
+#include "base/white_space.hpp"
+#include "engine/adapters/page_jobs.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/navigation.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/command_services.hpp"
+#include "ui/standins/edit_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+using engine::ScriptRequest;
+
+void show_timed_out_notice_once(App& app, DocumentTab* tab, engine::DocumentId document) {
+    if (!tab || tab->scripts_off_notice_shown) return;
+    const engine::Session* session = session_of(app, document);
+    if (!session || !session->scripts_off) return;
+    tab->notice_hidden = false;
+    tab->scripts_off_notice_shown = true;
+    set_notice_text(app, std::string(tr("This form's scripts are turned off because one ran too "
+                                        "long. Reopen the document to run them again.")));
+}
+
+void go_to_requested_page(DocumentTab& tab, std::uint64_t page) {
+    go_to_page(tab.view, page);
+    tab.view.pending_position.reset();
+    tab.view.zoom_anchor.reset();
+    tab.view.pending_scroll_y = 0;
+}
+
+// The Print dialog works on the active tab, so the requesting document's
+// tab is made active first; without one the request is passed over.
+void print_document(App& app, engine::DocumentId document) {
+    const std::optional<std::size_t> index = tab_of_document(app, document);
+    if (!index) return;
+    app.active_tab = *index;
+    open_print_dialog(app);
+}
+
+void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const ScriptRequest& request) {
+    std::visit(base::Overloaded{
+                   [&](const ScriptRequest::Print&) { print_document(app, document); },
+                   [&](const ScriptRequest::GoToPage& go) {
+                       if (tab) go_to_requested_page(*tab, go.page);
+                   },
+                   [&](const ScriptRequest::OpenAddress& open) {
+                       check_document_address(app, open.address, "A script");
+                   },
+                   [&](const ScriptRequest::SubmitForm& submit) {
+                       set_status_message(app,
+                                          "The form asks to be submitted to {u}; Tessolan doesn't "
+                                          "send form data. Save the document to keep your entries.",
+                                          {{"u", submit.address}});
+                   },
+                   [&](const ScriptRequest::Save&) { explain_command(app, "file.save_as"); },
+                   [](const ScriptRequest::NameList&) {},
+                   [](const ScriptRequest::SetFocus&) {},
+                   [](const ScriptRequest::Beep&) {},
+               },
+               request.value);
+}
+
+}  // namespace
+
+void handle_document_script_requests(App& app, engine::DocumentId document,
+                                     engine::ScriptEffects effects) {
+    const std::optional<std::size_t> index = tab_of_document(app, document);
+    DocumentTab* tab = index ? &app.tabs[*index] : nullptr;
+    show_timed_out_notice_once(app, tab, document);
+    if (effects.empty()) return;
+    for (std::string& line : effects.console_lines) app.console_log.push_back(std::move(line));
+    for (const std::string& error : effects.errors) app.console_log.push_back("Error: " + error);
+    for (const ScriptRequest& request : effects.requests) {
+        // A request may open a dialog or switch tabs; the tab is looked up
+        // again so that it never dangles.
+        const std::optional<std::size_t> current = tab_of_document(app, document);
+        act_on(app, document, current ? &app.tabs[*current] : nullptr, request);
+    }
+    if (!effects.messages.empty()) set_notice_text(app, std::move(effects.messages.back()));
+}
+
+void run_js_console_input(App& app) {
+    if (!app.active_tab) return;
+    const std::string_view input = base::trim_white_space(app.console_input);
+    if (input.empty()) return;
+    app.console_log.push_back("> " + std::string(input));
+    app.console_log.push_back("Error: " + std::string(kScriptsOffText));
+}
+
+void run_field_script_action(App& app, engine::DocumentId, std::string_view field) {
+    if (!commit_pending_text_edit(app)) return;
+    set_status_message(app, "{field}: {e}", {{"field", field}, {"e", kScriptsOffText}});
+}
+
+void detect_form_fields_command(App& app) {
+    if (!app.active_tab) return;
+    const engine::DocumentId document = app.tabs[*app.active_tab].document_id;
+    const engine::PageJobResult found = engine::run_page_job(app.engine, document, {});
+    if (!found) {
+        set_notice_display(app, found.error());
+        return;
+    }
+    if (found->empty()) {
+        set_notice_text(app, std::string(tr("No form fields were detected")));
+        return;
+    }
+    // The new fields show at once: the tab reads the session's pages afresh.
+    if (const engine::Session* session = session_of(app, document)) {
+        refresh_tab_after_edit(app.tabs[*app.active_tab], session_pages(*session));
+    }
+    if (found->size() == 1) {
+        set_notice_text(app, std::string(tr("Detected 1 form field")));
+    } else {
+        const std::string count = std::to_string(found->size());
+        set_status_message(app, "Detected {n} form fields", {{"n", count}});
+    }
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,30 @@
+#pragma once
+// What a document's scripts leave for the interface (messages, console
+// lines, requests, errors), the JavaScript entry points, which answer that
+// scripts are off, and the command that detects form fields.
+#include <string_view>
+
+#include "engine/engine.hpp"
+#include "engine/session_records.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+inline constexpr std::string_view kScriptsOffText =
+    "JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)";
+
+// Consumes the effects taken out of the document's session.
+void handle_document_script_requests(App& app, engine::DocumentId document,
+                                     engine::ScriptEffects effects);
+
+// The console's Run: echoes the trimmed input and answers that scripts are off.
+void run_js_console_input(App& app);
+
+// A form field's JavaScript action, activated on the page.
+void run_field_script_action(App& app, engine::DocumentId document, std::string_view field);
+
+// The command "form.detect".
+void detect_form_fields_command(App& app);
+
+}  // namespace ts::ui

@@ -1,0 +1,171 @@
+#include "ui/updates/update_card.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cmath>
+
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/toolkit/animation.hpp"
+#include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/buttons.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kIconSize = 22.0f;
+// Where the release list lives is a setting of the checker that answers;
+// this edition has none, so the line names the page in words.
+constexpr std::string_view kReleaseListPage = "the project's release page";
+
+void text_line(std::string_view text, std::optional<Color32> color = std::nullopt,
+               std::optional<FontId> font = std::nullopt) {
+    std::string storage;
+    const std::string_view shown = text_for_imgui(text, storage);
+    const FontRef ref = font ? font_for(ImGui::GetCurrentContext(), *font) : FontRef{};
+    if (ref.font) ImGui::PushFont(ref.font);
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(*color));
+    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    if (color) ImGui::PopStyleColor();
+    if (ref.font) ImGui::PopFont();
+}
+
+void title_row(Color32 accent) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({kIconSize, kIconSize});
+    icon_image(ImRect(at, {at.x + kIconSize, at.y + kIconSize}), "cloud", kIconSize, accent);
+    ImGui::SameLine();
+    text_line(tr("Check for updates"), std::nullopt, semibold_font(16.0f));
+}
+
+void spinner() {
+    const float size = ImGui::GetTextLineHeight();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({size, size});
+    const ImVec2 centre{at.x + size / 2, at.y + size / 2};
+    const auto start = static_cast<float>(std::fmod(ImGui::GetTime() * 6.0, 2 * M_PI));
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->PathArcTo(centre, size * 0.4f, start, start + 4.5f, 16);
+    list->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
+    keep_animating(ImGui::GetCurrentContext());
+}
+
+std::string filled(std::string_view english, std::initializer_list<PlaceholderValue> values) {
+    return fill_placeholders(tr(english), values);
+}
+
+std::string without_leading_v(std::string_view version) {
+    while (!version.empty() && (version.front() == 'v' || version.front() == 'V')) {
+        version.remove_prefix(1);
+    }
+    return std::string(version);
+}
+
+void draw_line(const UpdateCardLine& line, Color32 muted) {
+    switch (line.style) {
+        case UpdateCardLine::Style::Plain:
+            text_line(line.text);
+            break;
+        case UpdateCardLine::Style::Strong:
+            text_line(line.text, std::nullopt, semibold_font(13.0f));
+            break;
+        case UpdateCardLine::Style::Muted:
+            text_line(line.text, muted);
+            break;
+    }
+}
+
+}  // namespace
+
+UpdateCardContent update_card_content(const UpdateState& state, std::string_view own) {
+    using Style = UpdateCardLine::Style;
+    UpdateCardContent content;
+    if (std::holds_alternative<UpdateState::Idle>(state.value)) {
+        content.lines.push_back({std::string(tr("No check has run yet.")), Style::Plain});
+        return content;
+    }
+    if (std::holds_alternative<UpdateState::Checking>(state.value)) {
+        content.spinner = true;
+        content.lines.push_back(
+            {std::string(tr("Checking for a newer version\xE2\x80\xA6")), Style::Plain});
+        return content;
+    }
+    const UpdateAnswer& answer = std::get<UpdateState::Finished>(state.value).answer;
+    if (!answer) {
+        content.lines.push_back(
+            {filled("Couldn't check for updates: {e}", {{"e", answer.error()}}), Style::Plain});
+        content.lines.push_back({filled("You have version {c}. All releases are listed at {page}.",
+                                        {{"c", own}, {"page", kReleaseListPage}}),
+                                 Style::Muted});
+    } else if (release_is_newer(answer->version, own)) {
+        const std::string version = without_leading_v(answer->version);
+        content.lines.push_back(
+            {filled("Tessolan {v} is available.", {{"v", version}}), Style::Strong});
+        content.lines.push_back(
+            {filled("You have version {c}. Download the new version from its release page.",
+                    {{"c", own}}),
+             Style::Muted});
+        content.download = answer->page_address;
+    } else {
+        content.lines.push_back(
+            {filled("Tessolan {c} is up to date.", {{"c", own}}), Style::Plain});
+    }
+    return content;
+}
+
+void show_update_card(Color32 muted, Color32 accent, const UpdateState& state,
+                      std::string_view own_version, std::optional<std::string>& download,
+                      bool& close, std::string_view window_id) {
+    ImGui::BeginGroup();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kUpdateCardWidth);
+    ImGui::Dummy({kUpdateCardWidth, 0});
+    title_row(accent);
+    ImGui::Dummy({0, 8});
+    UpdateCardContent content = update_card_content(state, own_version);
+    for (std::size_t i = 0; i < content.lines.size(); ++i) {
+        if (i == 0 && content.spinner) {
+            spinner();
+            ImGui::SameLine();
+        }
+        draw_line(content.lines[i], muted);
+    }
+    if (content.download) download = std::move(content.download);
+    ImGui::Dummy({0, 10});
+    text_line(tr("Asks GitHub for the latest release. Nothing is downloaded or installed "
+                 "automatically."),
+              muted, FontId{11.5f, FontFamily::Proportional});
+    ImGui::Dummy({0, 12});
+    std::optional<std::string> address = std::exchange(download, std::nullopt);
+    if (!address) {
+        if (dialog_button(tr("Close"), true).clicked) close = true;
+    } else {
+        if (dialog_button(tr("Download"), true).clicked) {
+            close = true;
+            download = std::move(address);
+        }
+        ImGui::SameLine();
+        if (dialog_button(tr("Later"), false).clicked) close = true;
+    }
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+    const ImRect card(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    memory_insert(ImGui::GetCurrentContext(), memory_id("card", memory_id(window_id)),
+                  ImRect(card.Min.x - 20, card.Min.y - 16, card.Max.x + 20, card.Max.y + 16));
+}
+
+void finish_update_card(App& app, std::optional<std::string>& download, bool close) {
+    if (!close) return;
+    app.update_window_open = false;
+    if (download) {
+        download.reset();
+        set_notice_text(app, "External links are disabled in Tessolan Local");
+    }
+}
+
+}  // namespace ts::ui

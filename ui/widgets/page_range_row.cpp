@@ -1,0 +1,129 @@
+#include "ui/widgets/page_range_row.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/i18n/languages.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kSubsetLabels = {"All pages in range", "Even pages only",
+                                                           "Odd pages only"};
+constexpr float kNumberWidth = 64.0f;
+constexpr float kComboWidth = 170.0f;
+
+std::string shown(std::string_view english) {
+    std::string storage;
+    return std::string(text_for_imgui(tr(english), storage));
+}
+
+std::string_view subset_label(PageSubset subset) {
+    const auto index = static_cast<std::size_t>(subset);
+    return kSubsetLabels[index < kSubsetLabels.size() ? index : 0];
+}
+
+// One control of the row and the width it takes.
+struct RowControl {
+    float width;
+    std::function<void()> draw;
+};
+
+float label_width(std::string_view english) {
+    return ImGui::CalcTextSize(shown(english).c_str(), nullptr, true).x;
+}
+
+float radio_width(std::string_view english) {
+    return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + label_width(english);
+}
+
+}  // namespace
+
+void page_subset_menu(PageSubset& subset) {
+    for (std::size_t i = 0; i < kSubsetLabels.size(); ++i) {
+        const auto value = static_cast<PageSubset>(i);
+        if (ImGui::Selectable(shown(kSubsetLabels[i]).c_str(), subset == value)) subset = value;
+    }
+}
+
+void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
+    const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
+    const auto number = [&](const char* id, std::uint64_t& value) {
+        return RowControl{kNumberWidth, [&choice, &value, id, last] {
+                              ImGui::BeginDisabled(choice.all_pages);
+                              unsigned_drag_field(id, value, 1, last, kNumberWidth);
+                              ImGui::EndDisabled();
+                          }};
+    };
+    const auto label = [](std::string_view english) {
+        return RowControl{label_width(english), [english] {
+                              ImGui::AlignTextToFramePadding();
+                              ImGui::TextUnformatted(shown(english).c_str());
+                          }};
+    };
+    const auto radio = [&](std::string_view english, bool all) {
+        return RowControl{
+            radio_width(english), [&choice, english, all] {
+                if (themed_radio_button(shown(english), choice.all_pages == all).clicked) {
+                    choice.all_pages = all;
+                }
+            }};
+    };
+    std::vector<RowControl> row{
+        radio("All pages", true),
+        radio("Pages from", false),
+        number("page-range-from", choice.from),
+        label("to"),
+        number("page-range-to", choice.to),
+        label("Subset"),
+        {kComboWidth,
+         [&choice] {
+             ImGui::SetNextItemWidth(kComboWidth);
+             if (ImGui::BeginCombo("##mark-subset", shown(subset_label(choice.subset)).c_str())) {
+                 page_subset_menu(choice.subset);
+                 ImGui::EndCombo();
+             }
+         }},
+    };
+    // A right-to-left interface reads the row from its right edge.
+    if (current_language().right_to_left) {
+        std::ranges::reverse(row);
+        float total = 0;
+        for (const RowControl& control : row) total += control.width;
+        total += ImGui::GetStyle().ItemSpacing.x * static_cast<float>(row.size() - 1);
+        const float free = ImGui::GetContentRegionAvail().x - total;
+        if (free > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + free);
+    }
+    ImGui::PushID("page-range-row");
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        row[i].draw();
+    }
+    ImGui::PopID();
+}
+
+std::vector<std::uint64_t> pages_in_range_subset(const PageRangeChoice& choice,
+                                                 std::uint64_t page_count) {
+    const std::uint64_t first = choice.all_pages ? 1 : std::max<std::uint64_t>(choice.from, 1);
+    const std::uint64_t last = choice.all_pages ? page_count : std::min(choice.to, page_count);
+    std::vector<std::uint64_t> pages;
+    for (std::uint64_t p = first; p <= last && p != 0; ++p) {
+        const bool keep = choice.subset == PageSubset::AllInRange ||
+                          (choice.subset == PageSubset::Even && p % 2 == 0) ||
+                          (choice.subset == PageSubset::Odd && p % 2 == 1);
+        if (keep) pages.push_back(p - 1);
+    }
+    return pages;
+}
+
+}  // namespace ts::ui
