@@ -20,12 +20,13 @@
 #include "ui/app/startup_opening.hpp"
 #include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "ui/commands/dialog_kind.hpp"
-#include "ui/commands/queued_command.hpp"
-#include "ui/commands/tool_states.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/commands/queued_command.hpp"
+#include "ui/commands/tool_states.hpp"
+#include "ui/dialogs/prompt_records.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
@@ -137,9 +138,9 @@ struct App {
     std::optional<PendingClose> pending_close;
     std::optional<PasswordRequest> password_request;
     std::optional<PermissionsRequest> permissions_request;
-    bool external_link_prompt = false;
-    bool linked_pdf_prompt = false;
-    bool update_window_open = false;
+    std::optional<LinkPrompt> external_link_prompt;
+    std::optional<LinkedPdfPrompt> linked_pdf_prompt;
+    bool show_updates = false;  // set only by an update check, which this edition has none of
 
     // Drawing.
     bool combine_tab_open = false;
@@ -171,7 +172,7 @@ struct App {
     std::vector<PendingOpen> pending_opens;
     std::unique_ptr<OpenWorkerThread> open_worker;
     std::optional<StartupOpening> startup_opening;  // until the first frame's opens answered
-    std::optional<double> open_progress_since;       // input time the waiting began
+    std::optional<double> open_progress_since;      // input time the waiting began
 
     // Window chrome: the window's own frame (none: the system draws it),
     // the decorations last sent (0 not yet, 1 own frame, 2 system frame),
@@ -193,7 +194,7 @@ struct App {
     bool home_tab_open = false;  // the Home page is one more tab position
     bool quit_confirmed = false;
     std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
-    std::optional<PageTool> remembered_tool;  // while Space holds the hand tool
+    std::optional<PageTool> remembered_tool;     // while Space holds the hand tool
     std::vector<QueuedCommand> queued_commands;  // pressed this frame
     std::vector<QueuedCommand> held_commands;    // pressed last frame, run after the tab's action
     bool open_requested = false;

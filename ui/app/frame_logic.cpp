@@ -5,13 +5,12 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/file_drops.hpp"
-#include "ui/files/file_picks.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
-#include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/commands/keyboard.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/standins/settings.hpp"
@@ -43,7 +42,6 @@ void step_open_results(App& app, ShellContext& context) {
     take_open_results(app);
     continue_startup_opening(app);
     show_open_progress(app, context.input_time());
-    take_full_screen_request(app);
 }
 
 void step_settings(App& app, ShellContext& context) { apply_frame_settings(app, context); }

@@ -2,6 +2,7 @@
 
 #include "engine/local_path.hpp"
 #include "ui/app/app.hpp"
+#include "ui/standins/not_built.hpp"
 
 namespace ts::ui {
 
@@ -37,5 +38,11 @@ std::expected<std::vector<std::uint8_t>, std::string> read_recovery_snapshot(
 }
 
 void autosave_dirty_documents(App&) {}
+
+bool show_preferences_dialog(App&, const ThemePalette&) { return not_built_body("Preferences"); }
+
+UpdateCardAnswer show_update_card(App&, std::string_view) {
+    return {not_built_body("Checking for updates"), std::nullopt};
+}
 
 }  // namespace ts::ui

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/session_records.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/recovery/recovery_entry.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
@@ -42,5 +44,17 @@ std::expected<std::vector<std::uint8_t>, std::string> read_recovery_snapshot(
     const open_source::RecoverySnapshot& snapshot);
 // Nothing is autosaved yet.
 void autosave_dirty_documents(App& app);
+
+// The Preferences dialog's body: says it is not built and offers Close;
+// true when the dialog is to close.
+bool show_preferences_dialog(App& app, const ThemePalette& palette);
+
+// The update card's answer: closed, and a release page the user chose.
+struct UpdateCardAnswer {
+    bool closed = false;
+    std::optional<std::string> address;
+};
+// No update checker is built: the card says so and offers Close.
+UpdateCardAnswer show_update_card(App& app, std::string_view version);
 
 }  // namespace ts::ui
