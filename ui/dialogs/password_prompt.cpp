@@ -19,6 +19,7 @@ namespace {
 
 constexpr Color32 kErrorRed{209, 59, 59, 255};
 constexpr const char* kFieldId = "##password";
+constexpr std::size_t kReservedBytes = 256;
 
 // The typed text as the answer, the prompt's own copy wiped.
 std::optional<std::string> take_typed(std::string& typed) {
@@ -42,6 +43,9 @@ void draw_password_prompt(std::string_view title, std::string_view message, std:
     // Typing always goes to the field, whatever was clicked in the card; a
     // button being pressed keeps the pointer until it is released.
     if (ImGui::GetActiveID() == 0) ImGui::SetKeyboardFocusHere();
+    // Room up front, so that typing does not move the text and leave copies
+    // behind that nobody wipes.
+    if (password.empty() && password.capacity() < kReservedBytes) password.reserve(kReservedBytes);
     ImGui::SetNextItemWidth(-FLT_MIN);
     std::string hint_storage;
     const std::string_view hint = text_for_imgui(tr("Password"), hint_storage);
