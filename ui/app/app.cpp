@@ -30,8 +30,8 @@ bool in_modal_state(const App& app) {
 
 bool modal_besides_password_prompt(const App& app) {
     return dialog_open(app) || app.pending_close || app.permissions_request ||
-           app.external_link_prompt || app.linked_pdf_prompt || app.update_window_open ||
-           app.file_lists->file_dialog_open;
+           app.external_link_prompt || app.linked_pdf_prompt || app.full_screen_request ||
+           app.show_updates || app.file_lists->file_dialog_open;
 }
 
 }  // namespace ts::ui

@@ -26,6 +26,7 @@
 #include "ui/commands/dialog_kind.hpp"
 #include "ui/commands/queued_command.hpp"
 #include "ui/commands/tool_states.hpp"
+#include "ui/dialogs/prompt_records.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
@@ -138,9 +139,9 @@ struct App {
     std::optional<PendingClose> pending_close;
     std::optional<PasswordRequest> password_request;
     std::optional<PermissionsRequest> permissions_request;
-    bool external_link_prompt = false;
-    bool linked_pdf_prompt = false;
-    bool update_window_open = false;
+    std::optional<LinkPrompt> external_link_prompt;
+    std::optional<LinkedPdfPrompt> linked_pdf_prompt;
+    bool show_updates = false;  // the update card's window
     // The update check: no checker is installed in this edition.
     std::shared_ptr<UpdateChecker> update_checker;
     UpdateState update_state;

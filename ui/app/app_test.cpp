@@ -15,9 +15,12 @@ TEST(ModalState, EachConditionMakesTheAppModal) {
         [](App& app) { app.pending_close = PendingClose{}; },
         [](App& app) { app.password_request = PasswordRequest{}; },
         [](App& app) { app.permissions_request = PermissionsRequest{}; },
-        [](App& app) { app.external_link_prompt = true; },
-        [](App& app) { app.linked_pdf_prompt = true; },
-        [](App& app) { app.update_window_open = true; },
+        [](App& app) { app.external_link_prompt = LinkPrompt{"https://example.org"}; },
+        [](App& app) {
+            app.linked_pdf_prompt = LinkedPdfPrompt{"/tmp/other.pdf", {}, 0};
+        },
+        [](App& app) { app.full_screen_request = DocumentId{1}; },
+        [](App& app) { app.show_updates = true; },
         [](App& app) { app.file_lists->file_dialog_open = true; },
     };
     EXPECT_FALSE(in_modal_state(default_app()));

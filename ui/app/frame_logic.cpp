@@ -7,7 +7,6 @@
 #include "ui/app/file_drops.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
-#include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/commands/keyboard.hpp"
@@ -44,7 +43,6 @@ void step_open_results(App& app, ShellContext& context) {
     take_open_results(app);
     continue_startup_opening(app);
     show_open_progress(app, context.input_time());
-    take_full_screen_request(app);
 }
 
 void step_settings(App& app, ShellContext& context) { apply_frame_settings(app, context); }

@@ -12,7 +12,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/panel_layout.hpp"
-#include "ui/app/password_prompt.hpp"
 #include "ui/app/text_util.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/chrome/chrome_frame.hpp"
@@ -20,11 +19,10 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/mode_bar.hpp"
 #include "ui/commands/palette_list.hpp"
+#include "ui/dialogs/prompt_pass.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/dialog_hub.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
@@ -75,10 +73,7 @@ void send_title(App& app, ShellContext& context) {
 }
 
 void draw_overlays(App& app, ShellContext& context) {
-    show_password_prompt(app, context);
     show_permissions_password_prompt(app, context);
-    show_dialog_hub(app, context);
-    show_close_prompt(app, context);
     // The boxes ask for frames while they show, so they change and go away
     // without input.
     const RepaintAfter repaint = [&context](double seconds) {
@@ -226,8 +221,7 @@ void frame_ui(App& app, ShellContext& context) {
     tab_strip_body(app, context, palette);
     layout.end();
     const ImU32 separator = to_imgui(palette.separator);
-    layout.begin_top("mode_bar", kModeBarHeight,
-                     {10, 10, 0, 0, std::nullopt, separator});
+    layout.begin_top("mode_bar", kModeBarHeight, {10, 10, 0, 0, std::nullopt, separator});
     show_mode_bar(app, separator);
     layout.end();
     show_main_area(app, palette, layout);

@@ -100,12 +100,4 @@ void apply_initial_view(App& app, const InitialView& initial) {
     if (active && initial.full_screen) app.full_screen_request = tab.document_id;
 }
 
-void take_full_screen_request(App& app) {
-    const std::optional<DocumentId> request = std::exchange(app.full_screen_request, std::nullopt);
-    if (!request || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
-    if (app.tabs[*app.active_tab].document_id != *request || app.full_screen) return;
-    app.full_screen = true;
-    if (app.gui_context) app.gui_context->send(command::SetFullscreen{true});
-}
-
 }  // namespace ts::ui

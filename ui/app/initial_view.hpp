@@ -27,11 +27,8 @@ InitialView session_initial_view(const engine::Session& session);
 
 // Steps of a new tab (the last one) that follow the document: the side
 // panel of its page mode when it is the active tab, then its layout, zoom
-// and open page.
+// and open page. A wish for full screen is recorded for the full-screen
+// prompt, which asks first.
 void apply_initial_view(App& app, const InitialView& view);
-
-// Enters full screen when the active tab's document asked for it; the
-// request goes either way.
-void take_full_screen_request(App& app);
 
 }  // namespace ts::ui

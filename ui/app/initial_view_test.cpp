@@ -53,18 +53,25 @@ TEST(InitialView, ReadFromTheCatalog) {
          view_of(Mode::UseThumbs, Layout::TwoColumnRight, View::Default, 100, 0)},
         {"/PageMode /UseOC /PageLayout /Nonsense",
          view_of(Mode::UseOC, Layout::Default, View::Default, 100, 0)},
-        {"/PageMode /FullScreen", view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true)},
+        {"/PageMode /FullScreen",
+         view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true)},
         {"/PageMode (UseThumbs)", {}},
         {"/OpenAction [12 0 R /XYZ null null 1]",
          view_of(Mode::UseNone, Layout::Default, View::ActualSize, 100, 4)},
-        {"/OpenAction [8 0 R /XYZ 0 0 2.5]", view_of(Mode::UseNone, Layout::Default, View::Zoom, 250, 2)},
-        {"/OpenAction [12 0 R /XYZ 0 0 0]", view_of(Mode::UseNone, Layout::Default, View::Default, 100, 4)},
-        {"/OpenAction [12 0 R /XYZ 0 0]", view_of(Mode::UseNone, Layout::Default, View::Default, 100, 4)},
+        {"/OpenAction [8 0 R /XYZ 0 0 2.5]",
+         view_of(Mode::UseNone, Layout::Default, View::Zoom, 250, 2)},
+        {"/OpenAction [12 0 R /XYZ 0 0 0]",
+         view_of(Mode::UseNone, Layout::Default, View::Default, 100, 4)},
+        {"/OpenAction [12 0 R /XYZ 0 0]",
+         view_of(Mode::UseNone, Layout::Default, View::Default, 100, 4)},
         {"/OpenAction << /S /GoTo /D [6 0 R /FitBH 0] >>",
          view_of(Mode::UseNone, Layout::Default, View::FitVisible, 100, 1)},
-        {"/OpenAction [6 0 R /FitH 5]", view_of(Mode::UseNone, Layout::Default, View::FitWidth, 100, 1)},
-        {"/OpenAction [6 0 R /FitV 5]", view_of(Mode::UseNone, Layout::Default, View::FitHeight, 100, 1)},
-        {"/OpenAction [99 0 R /Fit]", view_of(Mode::UseNone, Layout::Default, View::FitPage, 100, 0)},
+        {"/OpenAction [6 0 R /FitH 5]",
+         view_of(Mode::UseNone, Layout::Default, View::FitWidth, 100, 1)},
+        {"/OpenAction [6 0 R /FitV 5]",
+         view_of(Mode::UseNone, Layout::Default, View::FitHeight, 100, 1)},
+        {"/OpenAction [99 0 R /Fit]",
+         view_of(Mode::UseNone, Layout::Default, View::FitPage, 100, 0)},
         {"/OpenAction [3 /Fit]", view_of(Mode::UseNone, Layout::Default, View::FitPage, 100, 3)},
         {"/OpenAction [-3 /Fit]", view_of(Mode::UseNone, Layout::Default, View::FitPage, 100, 0)},
         {"/OpenAction [6 0 R /FitR 0 0 10 10]",
@@ -97,7 +104,7 @@ TEST_F(NewTab, LayoutFollowsTheDocument) {
         bool two_up, continuous, cover;
     };
     const Case cases[] = {
-        {Layout::Default, false, true, false},         {Layout::SinglePage, false, false, false},
+        {Layout::Default, false, true, false},      {Layout::SinglePage, false, false, false},
         {Layout::OneColumn, false, true, false},    {Layout::TwoPageLeft, true, false, false},
         {Layout::TwoColumnLeft, true, true, false}, {Layout::TwoPageRight, true, false, true},
         {Layout::TwoColumnRight, true, true, true},
@@ -149,7 +156,8 @@ TEST_F(NewTab, OpenPageIsVisitedWithTheFirstPageInHistory) {
     const Case cases[] = {{4, 4, {0}}, {0, 0, {}}, {11, 11, {0}}, {12, 0, {}}, {1u << 31, 0, {}}};
     for (const Case& c : cases) {
         add(true);
-        apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, View::Default, 100, c.page));
+        apply_initial_view(app,
+                           view_of(Mode::UseNone, Layout::Default, View::Default, 100, c.page));
         EXPECT_EQ(view().current_page, c.current) << c.page;
         EXPECT_EQ(view().back_history, c.history) << c.page;
     }
@@ -174,15 +182,7 @@ TEST_F(NewTab, PageModeAndFullScreenOnlyForTheActiveTab) {
 
     apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true));
     EXPECT_EQ(app.full_screen_request, app.tabs.back().document_id);
-    take_full_screen_request(app);
-    EXPECT_TRUE(app.full_screen);
-    EXPECT_FALSE(app.full_screen_request);
-
-    app.full_screen = false;
-    app.full_screen_request = app.tabs.front().document_id;  // no longer the active tab's
-    take_full_screen_request(app);
-    EXPECT_FALSE(app.full_screen);
-    EXPECT_FALSE(app.full_screen_request);
+    EXPECT_FALSE(app.full_screen) << "the full-screen prompt asks first";
 }
 
 TEST_F(NewTab, SidePanelFollowsTheContentOnActivation) {

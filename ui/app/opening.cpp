@@ -18,6 +18,7 @@
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/dialogs/secret_text.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -73,8 +74,7 @@ std::string pdf_error_text(const render::PdfOpenError& error) { return error.mes
 
 // What follows a new document's tab, in this order.
 void after_document_opened(App& app, DocumentId id, const LinkedDestination& destination,
-                           std::optional<std::uint64_t> page,
-                           std::optional<RecoveryEntry> recovery,
+                           std::optional<std::uint64_t> page, std::optional<RecoveryEntry> recovery,
                            const std::optional<std::string>& after_command) {
     if (!std::holds_alternative<std::monostate>(destination))
         apply_linked_pdf_destination(app, destination);
@@ -120,8 +120,8 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             // A command or destination still to act on it wants it shown.
             const bool acted_on = pending.after_command ||
                                   !std::holds_alternative<std::monostate>(pending.destination);
-            const bool activate = pending.activate &&
-                                  (pending.job_id > app.newest_shown_open_job || acted_on);
+            const bool activate =
+                pending.activate && (pending.job_id > app.newest_shown_open_job || acted_on);
             auto added = add_document_tab(app, name, pending.path, size,
                                           std::move(*opened->outcome), activate, pending.stamp);
             if (!added) {
@@ -314,8 +314,7 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
             app.password_request->page = request.page;
         } else if (app.tabs.size() > tabs_before) {
             after_document_opened(app, app.tabs.back().document_id, request.destination,
-                                  request.page, std::move(request.recovery),
-                                  request.after_command);
+                                  request.page, std::move(request.recovery), request.after_command);
         }
         return;
     }
@@ -375,9 +374,11 @@ void take_open_results(App& app) {
 }
 
 void lift_restrictions(App& app, std::optional<std::string> password) {
-    std::optional<PermissionsRequest> request = std::exchange(app.permissions_request, std::nullopt);
+    std::optional<PermissionsRequest> request =
+        std::exchange(app.permissions_request, std::nullopt);
     if (!request || !password) return;
     const auto unlocked = engine::unlock_with_password(app.engine, request->document, *password);
+    wipe_text(*password);
     if (unlocked) {
         const bool shown = app.active_tab && *app.active_tab < app.tabs.size() &&
                            app.tabs[*app.active_tab].document_id == request->document;
@@ -391,8 +392,9 @@ void lift_restrictions(App& app, std::optional<std::string> password) {
     if (unlocked.error().kind() == engine::EngineError::Kind::WrongPassword) {
         base::logf(base::LogLevel::info, "tessolan::files", "wrong permissions password for {}",
                    request->name);
-        request->password.clear();
-        request->message = std::string(tr("Incorrect password. Try again."));
+        wipe_text(request->password);
+        // Translated when drawn.
+        request->message = std::string("Incorrect password. Try again.");
         app.permissions_request = std::move(request);
         return;
     }

@@ -58,6 +58,7 @@ inline constexpr std::size_t kDialogKinds = 45;
 struct DialogKind {
     Dialog kind = Dialog::WordCount;
     std::uint8_t payload = 0;  // only Properties, Marks and Export read it
+    bool operator==(const DialogKind&) const = default;
 };
 
 // Whether the kind reads its payload.

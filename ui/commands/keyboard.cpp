@@ -16,9 +16,9 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
-#include "ui/standins/command_services.hpp"
 #include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {
@@ -37,8 +37,7 @@ bool take_press(FrameKeys& keys, int key, int mods, int mask = kAnyMods) {
 }
 
 std::size_t modifier_count(const Shortcut& shortcut) {
-    return std::size_t{shortcut.command} + std::size_t{shortcut.shift} +
-           std::size_t{shortcut.ctrl};
+    return std::size_t{shortcut.command} + std::size_t{shortcut.shift} + std::size_t{shortcut.ctrl};
 }
 
 // Rows with a shortcut, those with more modifiers first.
@@ -56,7 +55,8 @@ std::vector<const CommandEntry*> shortcut_rows() {
 // Keys wait while a prompt or dialog is up.
 bool modal_for_keys(const App& app) {
     return app.dialog || app.password_request || app.permissions_request ||
-           app.external_link_prompt || app.linked_pdf_prompt || app.update_window_open;
+           app.external_link_prompt || app.linked_pdf_prompt || app.full_screen_request ||
+           app.show_updates;
 }
 
 void answer_save_prompt(App& app, ShellContext& context) {
@@ -94,8 +94,7 @@ void run_shortcuts(App& app, ShellContext& context) {
         if (text_edit_open) {
             queue_command(app, entry->id);
             context.request_repaint();
-        } else if (entry->id == "file.close" && !tab &&
-                   ImGui::GetIO().ConfigMacOSXBehaviors) {
+        } else if (entry->id == "file.close" && !tab && ImGui::GetIO().ConfigMacOSXBehaviors) {
             context.send(command::Close{});
         } else {
             invoke_command(app, entry->id);
@@ -221,7 +220,6 @@ void handle_keyboard(App& app, ShellContext& context) {
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();
 }
-
 
 void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
     const bool suspended = in_modal_state(app) || app.palette_open || !window_focused;

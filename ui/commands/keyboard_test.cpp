@@ -56,9 +56,7 @@ class Keyboard : public ::testing::Test {
         frames.shell.press_shortcut(key, mods);
         frames.frame();
     }
-    void mark_unsaved(std::size_t tab) {
-        session_of(app, app.tabs[tab].document_id)->dirty = true;
-    }
+    void mark_unsaved(std::size_t tab) { session_of(app, app.tabs[tab].document_id)->dirty = true; }
     bool sent_close() {
         for (const ViewportCommand& command : frames.shell.sent()) {
             if (std::holds_alternative<command::Close>(command)) return true;
@@ -305,7 +303,7 @@ TEST_F(Keyboard, OnlyTheActiveTabOfAFocusedWindowWithoutPromptsKeepsDragsAndHove
         {"the window lost the focus",
          [&](bool on) { frames.shell.context().viewport().focused = !on; }},
         {"the palette is open", [&](bool on) { app.palette_open = on; }},
-        {"the update window is open", [&](bool on) { app.update_window_open = on; }},
+        {"the update window is open", [&](bool on) { app.show_updates = on; }},
     };
     for (const Case& c : cases) {
         start_drags();

@@ -179,7 +179,7 @@ TEST_F(ToolCommands, FormPrepareDetectsFieldsOnADocumentWithoutAny) {
     EXPECT_TRUE(run_command(app, "form.prepare"));
     EXPECT_EQ(app.tools_pane, "form");
     EXPECT_EQ(app.side_panel, 3);
-    EXPECT_EQ(app.notice.notice, "Detecting form fields isn't available in this build yet");
+    EXPECT_EQ(app.notice.notice, "Detecting form fields is not available yet");
 }
 
 TEST_F(ToolCommands, RedactionAndWizardStates) {

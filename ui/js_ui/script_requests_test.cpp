@@ -97,7 +97,9 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
          {},
          {{}, {}, {{ScriptRequest::OpenAddress{"https://example.org/"}}}, {}},
          [](ScriptApp& s) {
-             EXPECT_EQ(s.app.notice.notice, "External links are disabled in Tessolan Local");
+             ASSERT_TRUE(s.app.external_link_prompt);
+             EXPECT_EQ(s.app.external_link_prompt->address, "https://example.org/");
+             EXPECT_EQ(s.app.external_link_prompt->source, LinkSource::Script);
          }},
         {"names, focus and beeps are passed over",
          {},

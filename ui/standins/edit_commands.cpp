@@ -1,7 +1,5 @@
 #include "ui/standins/edit_commands.hpp"
 
-#include <imgui.h>
-
 #include <string>
 
 #include "base/log.hpp"
@@ -9,6 +7,7 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -18,7 +17,6 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/not_built.hpp"
-#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -31,46 +29,15 @@ void refresh_active_tab(App& app) {
     }
 }
 
-void close_all_tabs(App& app) {
-    while (!app.tabs.empty()) close_tab(app, app.tabs.size() - 1);
+void close_window(App& app, ShellContext& context) {
+    app.closing = true;
+    app.quit_confirmed = true;
+    context.send(command::Close{});
 }
 
-// Saves every changed tab the close covers; true when none stays changed.
-bool save_for_close(App& app, const PendingClose& close) {
-    if (close.target == PendingClose::Target::Tab) {
-        const auto index = tab_of_document(app, close.document);
-        return !index || save_tab_command(app, *index, false);
-    }
-    bool all_saved = true;
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        if (tab_has_unsaved_changes(app, i) && !save_tab_command(app, i, false)) all_saved = false;
-    }
-    return all_saved;
-}
-
-void carry_out_close(App& app, ShellContext& context, const PendingClose& close) {
-    switch (close.target) {
-        case PendingClose::Target::Tab:
-            if (const auto index = tab_of_document(app, close.document)) close_tab(app, *index);
-            break;
-        case PendingClose::Target::AllTabs:
-            close_all_tabs(app);
-            break;
-        case PendingClose::Target::Window:
-            app.quit_confirmed = true;
-            context.send(command::Close{});
-            break;
-    }
-}
-
-std::string prompt_text(const App& app, const PendingClose& close) {
-    if (close.target == PendingClose::Target::Tab) {
-        if (const engine::Session* session = session_of(app, close.document)) {
-            return fill_placeholders(tr("Save changes to {name} before closing?"),
-                                     {{"name", session->file_name}});
-        }
-    }
-    return std::string(tr("Save changes to your documents before closing?"));
+void forget_closing_session(App& app) {
+    app.closing_session.reset();
+    app.closing = false;
 }
 
 }  // namespace
@@ -160,43 +127,75 @@ void request_close_tab(App& app, std::size_t tab_index) {
 }
 
 void request_close_all_tabs(App& app) {
-    if (!any_tab_unsaved(app)) {
-        close_all_tabs(app);
-        return;
+    for (std::size_t i = app.tabs.size(); i-- > 0;) {
+        if (!tab_has_unsaved_changes(app, i)) close_tab(app, i);
     }
-    app.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
+    if (!app.tabs.empty()) app.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
+}
+
+std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close) {
+    if (close.target == PendingClose::Target::Tab) return tab_of_document(app, close.document);
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (tab_has_unsaved_changes(app, i)) return i;
+    }
+    return std::nullopt;
 }
 
 void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) {
     if (!app.pending_close) return;
     const PendingClose close = *app.pending_close;
     app.pending_close.reset();
-    if (answer == 2) return;
-    // A save that did not happen keeps everything open.
-    if (answer == 1 && !save_for_close(app, close)) return;
-    carry_out_close(app, context, close);
+    const bool window = close.target == PendingClose::Target::Window;
+    // The tabs about to close one by one are still the session to reopen.
+    if (window && !app.closing_session) app.closing_session = collect_session(app);
+    const std::optional<std::size_t> tab = pending_close_tab(app, close);
+    if (!tab) {
+        if (window) close_window(app, context);
+        return;
+    }
+    if (answer == 2) {
+        if (window) forget_closing_session(app);
+        return;
+    }
+    if (answer == 1) {
+        app.active_tab = *tab;
+        // A save that did not happen keeps everything open.
+        if (!save_tab_command(app, *tab, false)) {
+            if (window) forget_closing_session(app);
+            return;
+        }
+    }
+    close_tab(app, *tab);
+    if (app.pending_close || close.target == PendingClose::Target::Tab) return;
+    if (any_tab_unsaved(app)) {
+        app.pending_close = close;
+    } else if (window) {
+        close_window(app, context);
+    }
 }
 
-void show_close_prompt(App& app, ShellContext& context) {
-    if (!app.pending_close) return;
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.4f), ImGuiCond_Always,
-                            ImVec2(0.5f, 0.5f));
-    ImGui::Begin("##close-prompt", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                     ImGuiWindowFlags_NoSavedSettings);
-    std::string storage;
-    const std::string text = prompt_text(app, *app.pending_close);
-    const std::string_view shown = text_for_imgui(text, storage);
-    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
-    std::optional<std::uint8_t> answer;
-    if (ImGui::Button(std::string(tr("Save")).c_str())) answer = 1;
-    ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Don't save")).c_str())) answer = 0;
-    ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Cancel")).c_str())) answer = 2;
-    ImGui::End();
-    if (answer) finish_pending_close(app, context, *answer);
+void check_document_address(App& app, std::string_view address, LinkSource source) {
+    const auto has_scheme = [address](std::string_view scheme) {
+        if (address.size() < scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            const char c = address[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i])
+                return false;
+        }
+        return true;
+    };
+    if (!has_scheme("http://") && !has_scheme("https://") && !has_scheme("mailto:")) {
+        constexpr std::string_view kWho[] = {"A link", "A button", "A script"};
+        set_status_message(app,
+                           "{who} in this document tried to open an address Tessolan won't "
+                           "open: {e}. Only web (http, https) and email (mailto) links open "
+                           "from documents.",
+                           {{"who", tr(kWho[static_cast<std::size_t>(source)])},
+                            {"e", tr("the address is not a web or email address")}});
+        return;
+    }
+    if (app.external_link_prompt || app.linked_pdf_prompt) return;
+    app.external_link_prompt = LinkPrompt{std::string(address), source};
 }
 
 void copy_or_cut_pages(App& app, bool cut) {
@@ -209,10 +208,6 @@ void apply_bookmark_edit(App& app, BookmarkOperation) { not_built(app, "Bookmark
 
 void set_theme_preference(App& app, std::uint8_t preference) {
     if (preference <= 2) app.theme = preference;
-}
-
-void check_document_address(App& app, std::string_view, std::string_view) {
-    set_notice_text(app, "External links are disabled in Tessolan Local");
 }
 
 }  // namespace ts::ui

@@ -3,7 +3,7 @@
 // engine and refresh the tab; Save writes an update to the open file (Save
 // As waits for the save dialog); the page clipboard and bookmarks are not
 // built. Closing asks first: no changed document closes without the save
-// prompt.
+// prompt, one tab at a time.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
+#include "ui/dialogs/prompt_records.hpp"
 
 namespace ts::ui {
 
@@ -38,18 +39,24 @@ bool save_tab_command(App& app, std::size_t tab_index, bool save_as);
 
 void request_close_tab(App& app, std::size_t tab_index);
 void request_close_all_tabs(App& app);
-// The save prompt's answer: 0 discard, 1 save, 2 cancel.
+// The tab the close asks about: its document's tab, or for all tabs and
+// the window the first tab with unsaved changes.
+std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close);
+// The save prompt's answer for that one tab: 0 don't save (it closes), 1
+// save (it closes once saved), 2 cancel (the whole close is dropped). A
+// close of all tabs or of the window then asks about the next changed tab;
+// the window closes once none is left.
 void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer);
-// The save prompt while a close waits.
-void show_close_prompt(App& app, ShellContext& context);
+
+// An address a link, button or script wants opened: only http, https and
+// mailto addresses are taken, and only while no link prompt is pending;
+// the rest are refused with a notice.
+void check_document_address(App& app, std::string_view address, LinkSource source);
 
 void copy_or_cut_pages(App& app, bool cut);
 void paste_pages(App& app);
 enum class BookmarkOperation : std::uint8_t { Add, FromStructure };
 void apply_bookmark_edit(App& app, BookmarkOperation operation);
-// An address a link, button or script of a document wants opened
-// (`who` is "A link", "A button" or "A script"): no address opens yet.
-void check_document_address(App& app, std::string_view address, std::string_view who);
 // 0 system, 1 light, 2 dark.
 void set_theme_preference(App& app, std::uint8_t preference);
 

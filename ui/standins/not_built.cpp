@@ -1,13 +1,36 @@
 #include "ui/standins/not_built.hpp"
 
+#include <imgui.h>
+
 #include "base/log.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/widgets/buttons.hpp"
+#include "ui/widgets/rtl_label.hpp"
 
 namespace ts::ui {
 
+namespace {
+
+constexpr std::string_view kNotBuilt = "{what} isn't available in this build yet";
+
+}  // namespace
+
+std::string not_built_text(std::string_view what) {
+    return fill_placeholders(tr(kNotBuilt), {{"what", std::string(what)}});
+}
+
 void not_built(App& app, std::string_view what) {
     base::logf(base::LogLevel::debug, "tessolan::commands", "not built yet: {}", what);
-    set_status_message(app, "{what} isn't available in this build yet", {{"what", what}});
+    set_status_message(app, kNotBuilt, {{"what", what}});
+}
+
+bool not_built_body(std::string_view what) {
+    const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+    wrapped_rtl_label(not_built_text(what), {13.0f}, palette.text_secondary, false);
+    ImGui::Dummy(ImVec2(0.0f, 16.0f));
+    return dialog_button(tr("Close"), true).clicked;
 }
 
 }  // namespace ts::ui

@@ -31,4 +31,12 @@ void open_field_properties(App& app, std::string_view, std::uint32_t) {
     app.dialog = DialogKind{Dialog::FieldProps, 0};
 }
 
+bool digital_id_setup_dialog_ui(App&, const ThemePalette&) {
+    return not_built_body("Digital ID setup");
+}
+
+bool certificate_viewer_ui(App&, const ThemePalette&) {
+    return not_built_body("The certificate viewer");
+}
+
 }  // namespace ts::ui

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ui/commands/camera_corners.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
@@ -37,5 +38,10 @@ void create_links_from_urls(App& app);
 void remove_links(App& app);
 void apply_trusted_certificates(App& app);
 void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
+
+// The Sign dialog's digital-ID setup and the certificate viewer: each body
+// says it is not built and offers Close; true when the dialog is to close.
+bool digital_id_setup_dialog_ui(App& app, const ThemePalette& palette);
+bool certificate_viewer_ui(App& app, const ThemePalette& palette);
 
 }  // namespace ts::ui

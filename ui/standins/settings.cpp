@@ -2,6 +2,7 @@
 
 #include "engine/local_path.hpp"
 #include "ui/app/app.hpp"
+#include "ui/standins/not_built.hpp"
 
 namespace ts::ui {
 
@@ -35,5 +36,7 @@ std::expected<std::vector<std::uint8_t>, std::string> read_recovery_snapshot(
 }
 
 void autosave_dirty_documents(App&) {}
+
+bool show_preferences_dialog(App&, const ThemePalette&) { return not_built_body("Preferences"); }
 
 }  // namespace ts::ui

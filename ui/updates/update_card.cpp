@@ -7,6 +7,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/dialogs/link_prompts.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
@@ -161,10 +162,10 @@ void show_update_card(Color32 muted, Color32 accent, const UpdateState& state,
 
 void finish_update_card(App& app, std::optional<std::string>& download, bool close) {
     if (!close) return;
-    app.update_window_open = false;
+    app.show_updates = false;
     if (download) {
         download.reset();
-        set_notice_text(app, "External links are disabled in Tessolan Local");
+        set_notice_text(app, std::string(kLinksDisabled));
     }
 }
 

@@ -9,13 +9,12 @@
 #include "base/white_space.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/dialogs/link_prompts.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
 namespace {
-
-constexpr std::string_view kLinksDisabled = "External links are disabled in Tessolan Local";
 
 std::optional<std::uint64_t> decimal(std::string_view piece) {
     if (piece.empty()) return std::nullopt;
@@ -32,7 +31,7 @@ void start_update_check(App& app) {
         set_notice_text(app, std::string(kLinksDisabled));
         return;
     }
-    app.update_window_open = true;
+    app.show_updates = true;
     if (std::holds_alternative<UpdateState::Checking>(app.update_state.value)) return;
     std::promise<UpdateAnswer> promise;
     std::future<UpdateAnswer> answer = promise.get_future();

@@ -69,7 +69,7 @@ TEST(UpdateCheck, WithoutACheckerOnlyTheNotice) {
     App app = default_app();
     start_update_check(app);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
-    EXPECT_FALSE(app.update_window_open);
+    EXPECT_FALSE(app.show_updates);
     EXPECT_TRUE(std::holds_alternative<UpdateState::Idle>(app.update_state.value));
 }
 
@@ -80,11 +80,11 @@ TEST(UpdateCheck, OneWorkerAtATimeAndItsAnswer) {
     });
     app.update_checker = checker;
     start_update_check(app);
-    EXPECT_TRUE(app.update_window_open);
+    EXPECT_TRUE(app.show_updates);
     ASSERT_TRUE(std::holds_alternative<UpdateState::Checking>(app.update_state.value));
-    app.update_window_open = false;
+    app.show_updates = false;
     start_update_check(app);
-    EXPECT_TRUE(app.update_window_open) << "the card opens again on the running check";
+    EXPECT_TRUE(app.show_updates) << "the card opens again on the running check";
     poll_update_check(app);
     EXPECT_TRUE(std::holds_alternative<UpdateState::Checking>(app.update_state.value));
     checker->released = true;
@@ -169,20 +169,20 @@ TEST(UpdateCard, WhatTheCardSaysForEachState) {
 
 TEST(UpdateCard, ClosingWithAnAddressOnlyShowsThatLinksAreDisabled) {
     App app = default_app();
-    app.update_window_open = true;
+    app.show_updates = true;
     std::optional<std::string> download = "https://x.example/";
     finish_update_card(app, download, false);
-    EXPECT_TRUE(app.update_window_open) << "not closed yet";
+    EXPECT_TRUE(app.show_updates) << "not closed yet";
     finish_update_card(app, download, true);
-    EXPECT_FALSE(app.update_window_open);
+    EXPECT_FALSE(app.show_updates);
     EXPECT_FALSE(download);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
 
-    app.update_window_open = true;
+    app.show_updates = true;
     app.notice.notice.reset();
     std::optional<std::string> dropped;
     finish_update_card(app, dropped, true);
-    EXPECT_FALSE(app.update_window_open);
+    EXPECT_FALSE(app.show_updates);
     EXPECT_TRUE(!app.notice.notice) << "Later, Escape or a click outside: no notice";
 }
 

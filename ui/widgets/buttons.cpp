@@ -90,6 +90,8 @@ Response dialog_button(std::string_view label, bool primary) {
     return b.response;
 }
 
+float dialog_button_width(std::string_view label) { return text_width(label, kDialogFont) + 26.0f; }
+
 Response wide_icon_button(std::string_view icon, std::string_view label, bool primary) {
     const RoundButton b = round_button(label, primary, 46.0f, 30.0f, 15.0f);
     const ImRect& rect = b.response.rect;

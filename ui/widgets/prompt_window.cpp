@@ -33,7 +33,10 @@ void backdrop(const std::string& id) {
     // The prompt's shadow, under the prompt where it stood last frame.
     ImGuiContext* context = ImGui::GetCurrentContext();
     TextureUploader* uploader = texture_uploader(context);
-    if (const ImGuiWindow* prompt = ImGui::FindWindowByName(id.c_str()); prompt && uploader) {
+    // Not after a frame in which it was hidden to take its size: it stood
+    // nowhere yet.
+    if (const ImGuiWindow* prompt = ImGui::FindWindowByName(id.c_str());
+        prompt && prompt->WasActive && !prompt->Hidden && uploader) {
         paint_shadow(context, *uploader, ImGui::GetWindowDrawList(), prompt->Rect(), 10.0f,
                      toolkit_style(context).window_shadow);
     }
@@ -44,12 +47,13 @@ void backdrop(const std::string& id) {
 
 }  // namespace
 
-bool PromptWindow::begin() {
+bool PromptWindow::begin(float content_width) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
     backdrop(id_);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    if (content_width > 0.0f) ImGui::SetNextWindowContentSize(ImVec2(content_width, 0.0f));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(palette.window_bg));
     ImGui::PushStyleColor(ImGuiCol_Border, to_imgui(palette.border));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10.0f);
@@ -60,8 +64,12 @@ bool PromptWindow::begin() {
     ImGui::PopStyleColor(2);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(window);
-    // Keyboard input belongs to the prompt while it is shown.
-    if (ImGui::GetCurrentContext()->NavWindow != window) ImGui::FocusWindow(window);
+    // Keyboard input belongs to the prompt while it is shown; a pop-up the
+    // prompt opened (a combo's list) keeps it.
+    const ImGuiWindow* focused = ImGui::GetCurrentContext()->NavWindow;
+    if (focused == nullptr ||
+        !ImGui::IsWindowChildOf(const_cast<ImGuiWindow*>(focused), window, true))
+        ImGui::FocusWindow(window);
     return open;
 }
 

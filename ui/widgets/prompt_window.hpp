@@ -16,8 +16,9 @@ class PromptWindow {
   public:
     explicit PromptWindow(std::string_view id) : id_(id) {}
     // Draws the backdrop and opens the window; call end() whatever it
-    // returns. The contents are drawn between the two.
-    bool begin();
+    // returns. The contents are drawn between the two. A content width
+    // above 0 fixes the window's width; its height follows the contents.
+    bool begin(float content_width = 0.0f);
     void end();
     const std::string& id() const { return id_; }
 

@@ -94,6 +94,12 @@
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
+#   dialogs   --dialog shortcuts over a PDF: the card stands centred, 560
+#             pixels wide (520 points of content and two margins of 20) over
+#             the dimmed page; Escape closes it and the page's pixels return
+#   unlock    an encrypted PDF alone: its password prompt over the dimmed
+#             window; a wrong password brings the red error line, the right
+#             one opens the document
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -490,6 +496,81 @@ check_password() {
   xdotool key Return
   wait_for_title "$app" "locked.pdf - Tessolan Local"
   wait_for_page "#0000FF" password
+}
+
+# The white run of a screenshot row, as "<left> <right>" in screen pixels:
+# white_run <x> <y> <width>
+white_run() {
+  convert "$work/shot.png" -crop "$3x1+$1+$2" +repage txt:- |
+    awk -F'[,:]' -v x0="$1" '/#FFFFFF/ { if (first == "") first = $1; last = $1 }
+      END { if (first != "") print x0 + first, x0 + last }'
+}
+
+check_dialogs() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --dialog shortcuts "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local middle=$((Y + HEIGHT / 2)) run="" behind=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
+    run=$(white_run "$X" "$middle" "$WIDTH")
+    [[ -n $run && $behind != "#FFFFFF" ]] && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-shortcuts.png"
+  [[ $behind != "#FFFFFF" ]] || fail "the page margin is not dimmed: $behind"
+  local left right
+  read -r left right <<<"$run"
+  [[ -n $left ]] || fail "no card in the middle row"
+  # The 1-pixel border lies outside the white run.
+  local width=$((right - left + 3)) centre=$(((left + right) / 2 - X))
+  (( width >= 558 && width <= 562 )) || fail "card width $width, want 560"
+  (( centre >= WIDTH / 2 - 2 && centre <= WIDTH / 2 + 2 )) || fail "card centre $centre, window $WIDTH"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" Escape
+  wait_for_page "#0000FF" shortcuts-closed
+  quit_with_ctrl_q "$app"
+}
+
+check_unlock() {
+  make_pdf "$work/open.pdf" "0 0 1"
+  qpdf --encrypt secret owner-secret 256 -- "$work/open.pdf" "$work/locked.pdf" ||
+    fail "qpdf could not encrypt"
+  start_with "$work/locked.pdf"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local behind="" red=""
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    [[ -n $behind && $behind != "#FFFFFF" && $behind != "#000000" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-unlock-prompt.png"
+  # Red text pixels in the card's left half (the red Open button lies in
+  # the right half): anti-aliased, so counted by hue, not by one colour.
+  red_pixels() {
+    convert "$work/shot.png" -crop "210x260+$((X + WIDTH / 2 - 230))+$((Y + HEIGHT / 2 - 130))" +repage \
+      -fx '(r - g > 0.2 && r - b > 0.2) ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:
+  }
+  (( $(red_pixels) == 0 )) || fail "an error line before any answer"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool type --delay 50 wrong
+  xdotool key Return
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(red_pixels)
+    (( red > 20 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-unlock-wrong.png"
+  (( red > 20 )) || fail "no red error line after a wrong password ($red red pixels)"
+  xdotool type --delay 50 secret
+  xdotool key Return
+  wait_for_title "$app" "locked.pdf - Tessolan Local"
+  wait_for_page "#0000FF" unlock-open
+  quit_with_ctrl_q "$app"
 }
 
 check_commands() {
@@ -1969,6 +2050,8 @@ case $check in
   pages) check_pages ;;
   redaction) check_redaction ;;
   signature) check_signature ;;
+  dialogs) check_dialogs ;;
+  unlock) check_unlock ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

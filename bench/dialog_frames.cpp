@@ -1,0 +1,88 @@
+// Whole App frames: with no dialog, with the Keyboard shortcuts dialog
+// open, and with the About dialog's Contributors table over 1,000
+// generated records; each dialog's cost is its frame less the empty one.
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include <deque>
+
+#include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/widgets/prompt_window.hpp"
+
+namespace {
+
+using namespace ts::ui;
+
+constexpr int kRecords = 1000;
+
+// Records with varied numbers and dates; the texts outlive the records.
+struct GeneratedCredits {
+    std::deque<std::string> texts;
+    std::vector<ContributorRecord> records;
+    GeneratedCredits() {
+        for (int i = 0; i < kRecords; ++i) {
+            const std::string_view login =
+                texts.emplace_back(fmt::format("dev{:04}", (i * 7919) % kRecords));
+            const std::string_view first = texts.emplace_back(
+                fmt::format("20{:02}-0{}-1{}T00:00:00Z", 10 + i % 15, 1 + i % 9, i % 10));
+            const std::uint64_t n = static_cast<std::uint64_t>(i);
+            records.push_back({login, first, first, std::nullopt, std::nullopt, n % 37, n * 3 % 501,
+                               n * 977, n * 431 % 9000, n % 5, n % 3});
+        }
+    }
+};
+
+void BM_EmptyFrame(benchmark::State& state) {
+    AppFrames frames;
+    frames.add_document("report.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    for (auto _ : state) frames.frame();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ShortcutsFrame(benchmark::State& state) {
+    AppFrames frames;
+    frames.add_document("report.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    frames.app.dialog = DialogKind{Dialog::Shortcuts, 0};
+    for (auto _ : state) {
+        frames.frame();
+        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
+    }
+}
+BENCHMARK(BM_ShortcutsFrame)->Unit(benchmark::kMicrosecond);
+
+// The App's frame and, in the same frame, the About dialog on its
+// Contributors tab in table view over the generated records.
+void BM_ContributorsTableFrame(benchmark::State& state) {
+    AppFrames frames;
+    frames.add_document("report.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    const GeneratedCredits credits;
+    ImGuiContext* imgui = frames.shell.context().imgui();
+    set_about_tab(imgui, 1);
+    CreditsViewState view;
+    view.view = 1;
+    view.sort_key = 2;
+    view.ascending = false;
+    set_credits_view_state(imgui, view);
+    for (auto _ : state) {
+        frames.shell.frame([&](ShellContext& context) {
+            frame_logic(frames.app, context);
+            frame_ui(frames.app, context);
+            DialogOutcome outcome = fresh_outcome({Dialog::About, 0});
+            PromptWindow window = prompt_window(imgui, "dialog");
+            if (window.begin(dialog_width(Dialog::About)))
+                about_body(imgui, outcome, credits.records, {});
+            window.end();
+        });
+    }
+}
+BENCHMARK(BM_ContributorsTableFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

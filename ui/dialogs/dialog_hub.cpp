@@ -1,0 +1,248 @@
+#include "ui/dialogs/dialog_hub.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/save_session.hpp"
+#include "ui/app/app.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/modal_close.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/dialogs/shortcuts_dialog.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/fill_sign.hpp"
+#include "ui/standins/not_built.hpp"
+#include "ui/standins/protect_tools.hpp"
+#include "ui/standins/settings.hpp"
+#include "ui/widgets/prompt_window.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kDefaultWidth = 520.0f;
+constexpr float kMarginX = 20.0f;
+constexpr float kMarginY = 16.0f;
+
+// What a body that is not built yet names in its text.
+constexpr std::array<std::string_view, kDialogKinds> kTitles{
+    "Word count",
+    "Create PDF from images",
+    "Document Properties",
+    "About",
+    "Keyboard shortcuts",
+    "Split document",
+    "Number pages",
+    "Protect using password",
+    "Set page boxes",
+    "Header, footer, watermark and background",
+    "Export",
+    "Signature",
+    "Comment properties",
+    "Replace pages",
+    "Field properties",
+    "Shared field properties",
+    "Mark page range",
+    "Find text and redact",
+    "Redaction properties",
+    "Apply redactions",
+    "Print",
+    "Revert",
+    "Save over the changed file",
+    "Link properties",
+    "Extract pages",
+    "Rotate pages",
+    "Remove hidden information",
+    "Sanitize document",
+    "Recovery",
+    "Summarize comments",
+    "Sign",
+    "PDF Optimizer",
+    "Duplicate field",
+    "Accessibility checker options",
+    "Recognize text",
+    "JavaScript console",
+    "Document JavaScripts",
+    "Preferences",
+    "Compare files",
+    "Action Wizard",
+    "PDF/A",
+    "Create custom stamp",
+    "Set alternate text",
+    "Space audit",
+    "Certificate viewer",
+};
+
+// A scroll area up to the window's height less 120 (at least 200), as
+// tall as its contents were last frame.
+void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
+    const ThemePalette palette = theme_palette(context.imgui());
+    const float limit = std::max(200.0f, ImGui::GetMainViewport()->Size.y - 120.0f);
+    TempMemory& memory = context.memory();
+    const auto stored = memory.find("preferences_height");
+    const float* last = stored == memory.end() ? nullptr : std::get_if<float>(&stored->second);
+    const float height = std::min(limit, last != nullptr ? *last : limit);
+    if (ImGui::BeginChild("preferences", ImVec2(0.0f, height))) {
+        outcome.close_requested = show_preferences_dialog(app, palette);
+        memory.insert_or_assign("preferences_height", ImGui::GetCursorPosY());
+    }
+    ImGui::EndChild();
+}
+
+}  // namespace
+
+float dialog_width(Dialog kind) {
+    switch (kind) {
+        case Dialog::Properties:
+        case Dialog::JsConsole:
+        case Dialog::DocumentJs:
+            return 640.0f;
+        case Dialog::About:
+        case Dialog::RedactProps:
+            return 780.0f;
+        case Dialog::FieldProps:
+        case Dialog::BulkFieldProps:
+            return 600.0f;
+        case Dialog::Print:
+            return 820.0f;
+        case Dialog::Sanitize:
+        case Dialog::RemoveHidden:
+            return 440.0f;
+        case Dialog::CertificateViewer:
+            return 700.0f;
+        case Dialog::Marks:
+            return 720.0f;
+        case Dialog::RedactSearch:
+        case Dialog::RedactApply:
+            return 420.0f;
+        case Dialog::ActionWizard:
+            return 620.0f;
+        default:
+            return kDefaultWidth;
+    }
+}
+
+void shared_dialog_footer(Dialog kind, DialogOutcome& outcome) {
+    switch (kind) {
+        case Dialog::Split: {
+            const std::string split(tr("Split")), cancel(tr("Cancel"));
+            const RowButton buttons[] = {{split, true, 0.0f, outcome.split_candidate.has_value()},
+                                         {cancel, false}};
+            if (const auto clicked = right_to_left_buttons(buttons)) {
+                if (*clicked == 0) outcome.split_request = outcome.split_candidate;
+                outcome.close_requested = true;
+            }
+            return;
+        }
+        case Dialog::NumberPages: {
+            const std::string ok(tr("OK")), cancel(tr("Cancel"));
+            const RowButton buttons[] = {{ok, true}, {cancel, false}};
+            if (const auto clicked = right_to_left_buttons(buttons)) {
+                outcome.number_pages_confirmed = *clicked == 0;
+                outcome.close_requested = true;
+            }
+            return;
+        }
+        case Dialog::Recovery: {
+            const std::string recover(tr("Recover")), discard(tr("Discard"));
+            const RowButton buttons[] = {{recover, true}, {discard, false}};
+            if (const auto clicked = right_to_left_buttons(buttons)) {
+                outcome.recovery_choice =
+                    *clicked == 0 ? RecoveryChoice::Recover : RecoveryChoice::Discard;
+                outcome.close_requested = true;
+            }
+            return;
+        }
+        default: {
+            // No Document Properties edits exist yet, so there is nothing
+            // to confirm: a single Close.
+            const std::string close(tr("Close"));
+            const RowButton buttons[] = {{close, true}};
+            if (right_to_left_buttons(buttons)) outcome.close_requested = true;
+            return;
+        }
+    }
+}
+
+void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) {
+    if (!app.dialog) return;
+    const Dialog kind = app.dialog->kind;
+    ImGuiContext* imgui = context.imgui();
+    switch (kind) {
+        case Dialog::About:
+            about_body(imgui, outcome, built_contributors(), built_models());
+            vertical_gap(16.0f);
+            shared_dialog_footer(kind, outcome);
+            return;
+        case Dialog::Shortcuts:
+            shortcuts_body(imgui);
+            vertical_gap(16.0f);
+            shared_dialog_footer(kind, outcome);
+            return;
+        case Dialog::Signature: {
+            const SignatureCaptureAnswer answer = signature_capture_dialog_ui(app);
+            if (answer.pick_image) not_built(app, "Choosing a signature picture");
+            outcome.close_requested = answer.done || answer.cancelled;
+            return;
+        }
+        case Dialog::Sign:
+            if (digital_id_setup_dialog_ui(app, theme_palette(imgui)))
+                outcome.close_requested = true;
+            return;
+        case Dialog::Preferences:
+            preferences_body(app, outcome, context);
+            return;
+        case Dialog::CertificateViewer:
+            outcome.close_requested = certificate_viewer_ui(app, theme_palette(imgui));
+            return;
+        default:
+            card_text(tr(kTitles[static_cast<std::size_t>(kind)]), semibold_font(18.0f),
+                      theme_palette(imgui).text_primary);
+            vertical_gap(8.0f);
+            if (not_built_body(kTitles[static_cast<std::size_t>(kind)]))
+                outcome.close_requested = true;
+            return;
+    }
+}
+
+void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& context) {
+    {
+        CardStyle style(theme_palette(context.imgui()));
+        ImGui::PushStyleVar(ImGuiStyleVar_IndentSpacing, 30.0f);
+        show_modal_dialog(app, outcome, context);
+        ImGui::PopStyleVar();
+    }
+    const ImVec2 min = ImGui::GetWindowContentRegionMin();
+    const ImVec2 max = ImGui::GetWindowContentRegionMax();
+    const ImVec2 pos = ImGui::GetWindowPos();
+    context.memory().insert_or_assign(
+        "card", ViewportRect{ImVec2(pos.x + min.x - kMarginX, pos.y + min.y - kMarginY),
+                             ImVec2(pos.x + max.x + kMarginX, pos.y + max.y + kMarginY)});
+}
+
+void finish_dialog_frame(App& app, DialogOutcome& outcome, bool close_test) {
+    if (close_test || outcome.close_requested) {
+        app.dialog.reset();
+    } else {
+        app.dialog = outcome.kind_after;
+    }
+    if (outcome.command_id) invoke_command(app, *outcome.command_id);
+}
+
+void show_dialog_window(App& app, ShellContext& context, bool top_most) {
+    if (!app.dialog) return;
+    if (app.dialog->kind == Dialog::Properties && app.dialog->payload == 3) {
+        if (const DocumentTab* tab = active_document_tab(app))
+            engine::refresh_structure_summary(app.engine, tab->document_id);
+    }
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    PromptWindow window = prompt_window(context.imgui(), "dialog");
+    if (window.begin(dialog_width(app.dialog->kind))) dialog_content_style(app, outcome, context);
+    window.end();
+    finish_dialog_frame(app, outcome, modal_close_requested("dialog", top_most));
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,39 @@
+#pragma once
+// The dialog hub: the one open dialog drawn in the modal window "dialog"
+// at its kind's fixed width, its body reporting into the frame's outcome
+// record, and the decision after the window whether it closes.
+#include <string_view>
+
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+
+namespace ts::ui {
+
+struct App;
+class ShellContext;
+
+// The content width in points (520 unless the kind has its own).
+float dialog_width(Dialog kind);
+
+// Draws the open dialog's body into the current window.
+void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context);
+
+// The window's content closure: the palette's widget style around the body,
+// then the window's outer rectangle stored under "card" in the toolkit's
+// per-frame memory.
+void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& context);
+
+// The footer shared by Word count, Document Properties, About, Shortcuts,
+// Split, Number pages and Recovery.
+void shared_dialog_footer(Dialog kind, DialogOutcome& outcome);
+
+// After the window: the dialog closes when the close test or the record
+// asks, else the record's kind_after becomes the open dialog; a command
+// left in the record then runs.
+void finish_dialog_frame(App& app, DialogOutcome& outcome, bool close_test);
+
+// The step of the prompt pass: the state tidying that must not outlive a
+// dialog, then the window and the close decision.
+void show_dialog_window(App& app, ShellContext& context, bool top_most);
+
+}  // namespace ts::ui

@@ -1,0 +1,193 @@
+// The dialog window over real frames: its fixed widths, the close test,
+// the outcome record and the decision after the window.
+#include "ui/dialogs/dialog_hub.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/app.hpp"
+#include "ui/dialogs/about_dialog.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/modal_windows.hpp"
+#include "ui/widgets/prompt_window.hpp"
+
+namespace ts::ui {
+namespace {
+
+using testing::modal_window;
+
+const ImVec2 kFirstTab(8.0f + 28.0f + 4.0f + 20.0f, 19.0f);
+
+class DialogHub : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        frames.start();
+        frames.add_document("a.pdf");
+        frames.add_document("b.pdf");
+        app.active_tab = 1;
+    }
+    void open(Dialog kind, std::uint8_t payload = 0) {
+        app.dialog = DialogKind{kind, payload};
+        // Auto-sized windows take their size in their second frame.
+        frames.frame();
+        frames.frame();
+    }
+    AppFrames frames;
+    App& app = frames.app;
+};
+
+TEST_F(DialogHub, EveryKindHasItsFixedWidthAndLeavesItsCard) {
+    const std::pair<Dialog, float> own_widths[] = {
+        {Dialog::Properties, 640},        {Dialog::About, 780},        {Dialog::FieldProps, 600},
+        {Dialog::BulkFieldProps, 600},    {Dialog::Print, 820},        {Dialog::JsConsole, 640},
+        {Dialog::DocumentJs, 640},        {Dialog::Sanitize, 440},     {Dialog::RemoveHidden, 440},
+        {Dialog::CertificateViewer, 700}, {Dialog::Marks, 720},        {Dialog::RedactSearch, 420},
+        {Dialog::RedactApply, 420},       {Dialog::ActionWizard, 620}, {Dialog::RedactProps, 780}};
+    for (std::size_t i = 0; i < kDialogKinds; ++i) {
+        const Dialog kind = static_cast<Dialog>(i);
+        float expected = 520.0f;
+        for (const auto& [k, width] : own_widths)
+            if (k == kind) expected = width;
+        EXPECT_EQ(dialog_width(kind), expected) << dialog_name(kind);
+        open(kind);
+        const ImGuiWindow* window = modal_window(frames, "dialog");
+        ASSERT_NE(window, nullptr) << dialog_name(kind);
+        EXPECT_FLOAT_EQ(window->Size.x, expected + 40.0f) << dialog_name(kind);
+        const auto card = frames.shell.context().memory().find("card");
+        ASSERT_NE(card, frames.shell.context().memory().end());
+        const ViewportRect rect = std::get<ViewportRect>(card->second);
+        EXPECT_FLOAT_EQ(rect.min.x, window->Pos.x) << dialog_name(kind);
+        EXPECT_FLOAT_EQ(rect.max.x, window->Pos.x + window->Size.x) << dialog_name(kind);
+        ASSERT_TRUE(app.dialog) << dialog_name(kind) << " stays open while looked at";
+        app.dialog.reset();
+        frames.frame();
+    }
+}
+
+// A pop-up opened from inside the dialog, as a combo's list is.
+void popup_in_dialog(bool open) {
+    ImGui::Begin("dialog");
+    if (open) ImGui::OpenPopup("a-list");
+    if (ImGui::BeginPopup("a-list")) {
+        ImGui::TextUnformatted("choice");
+        ImGui::EndPopup();
+    }
+    ImGui::End();
+}
+
+TEST_F(DialogHub, EscapeClosesOnlyWhileNoPopupIsOpen) {
+    open(Dialog::Shortcuts);
+    const auto frame_with_popup = [this](bool open_it) {
+        frames.shell.frame([&](ShellContext& context) {
+            frame_logic(app, context);
+            frame_ui(app, context);
+            popup_in_dialog(open_it);
+        });
+    };
+    frame_with_popup(true);
+    frame_with_popup(false);
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+    ASSERT_TRUE(
+        ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+        << "the dialog leaves its own pop-up open";
+    frames.shell.press_key(ImGuiKey_Escape);
+    frame_with_popup(false);
+    EXPECT_TRUE(app.dialog) << "the open pop-up takes Escape";
+    frames.frame();  // the pop-up is no longer drawn
+    frames.frame();
+    frames.shell.press_key(ImGuiKey_Escape);
+    frames.frame();
+    EXPECT_FALSE(app.dialog);
+}
+
+TEST_F(DialogHub, AClickOutsideClosesItAndReachesNothingBehind) {
+    open(Dialog::Shortcuts);
+    EXPECT_FALSE(app.tabs[1].takes_input) << "the document takes no input behind a dialog";
+    frames.shell.click(kFirstTab);
+    frames.frame();
+    const ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
+    ASSERT_NE(hovered, nullptr);
+    EXPECT_STREQ(hovered->Name, "##backdrop-dialog") << "the backdrop is under the pointer";
+    EXPECT_FALSE(app.dialog);
+    frames.frame();
+    EXPECT_EQ(app.active_tab, 1u) << "the tab strip behind saw no click";
+}
+
+TEST_F(DialogHub, TheCloseButtonClosesAndTheTabIsRememberedForTheRun) {
+    open(Dialog::About);
+    EXPECT_EQ(about_tab(frames.shell.context().imgui()), 0) << "first opening: About";
+    set_about_tab(frames.shell.context().imgui(), 1);
+    frames.frame();
+    frames.frame();
+    const std::string close(tr("Close"));
+    const RowButton row[] = {{close, true}};
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 0));
+    EXPECT_FALSE(app.dialog);
+    frames.frame();
+    open(Dialog::About);
+    EXPECT_EQ(about_tab(frames.shell.context().imgui()), 1) << "reopens on Contributors";
+}
+
+// Every field of the record but kind_after at its default.
+void expect_defaults(const DialogOutcome& o) {
+    const bool DialogOutcome::*flags[] = {
+        &DialogOutcome::close_requested,         &DialogOutcome::word_list_import,
+        &DialogOutcome::number_pages_confirmed,  &DialogOutcome::properties_confirmed,
+        &DialogOutcome::protect_confirmed,       &DialogOutcome::page_boxes_confirmed,
+        &DialogOutcome::marks_confirmed,         &DialogOutcome::export_confirmed,
+        &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
+        &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed,
+        &DialogOutcome::replace_confirmed,       &DialogOutcome::rotate_confirmed,
+        &DialogOutcome::print_confirmed,         &DialogOutcome::revert_confirmed,
+        &DialogOutcome::save_over_confirmed,     &DialogOutcome::save_as_confirmed,
+        &DialogOutcome::summarize_confirmed,     &DialogOutcome::optimize_confirmed,
+        &DialogOutcome::extract_confirmed,       &DialogOutcome::stamp_confirmed,
+        &DialogOutcome::create_images_confirmed, &DialogOutcome::recognize_confirmed,
+        &DialogOutcome::compare_confirmed,       &DialogOutcome::accessibility_confirmed};
+    for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
+    EXPECT_FALSE(o.confirmed_kind);
+    EXPECT_FALSE(o.command_id);
+    EXPECT_FALSE(o.revision_to_open);
+    EXPECT_FALSE(o.recovery_choice);
+    EXPECT_FALSE(o.split_candidate);
+    EXPECT_FALSE(o.split_request);
+    EXPECT_FALSE(o.number_pages_edit);
+    EXPECT_FALSE(o.duplicate_field_edit);
+    EXPECT_FALSE(o.link_edit);
+}
+
+TEST_F(DialogHub, AFrameOfLookingLeavesTheRecordAtItsDefaults) {
+    for (const DialogKind kind : {DialogKind{Dialog::About, 0}, DialogKind{Dialog::Shortcuts, 0},
+                                  DialogKind{Dialog::Properties, 3}}) {
+        app.dialog = kind;
+        for (int i = 0; i < 3; ++i) {
+            DialogOutcome outcome = fresh_outcome(kind);
+            frames.shell.frame([&](ShellContext& context) {
+                PromptWindow window = prompt_window(context.imgui(), "dialog");
+                if (window.begin(dialog_width(kind.kind))) show_modal_dialog(app, outcome, context);
+                window.end();
+            });
+            expect_defaults(outcome);
+            EXPECT_EQ(outcome.kind_after, kind);
+        }
+    }
+}
+
+TEST_F(DialogHub, TheStepSeesAConfirmationAndACloseOfOneFrame) {
+    app.dialog = DialogKind{Dialog::About, 0};
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    outcome.close_requested = true;
+    outcome.command_id = "help.shortcuts";
+    finish_dialog_frame(app, outcome, false);
+    ASSERT_TRUE(app.dialog) << "the command ran after the close";
+    EXPECT_EQ(app.dialog->kind, Dialog::Shortcuts);
+
+    outcome = fresh_outcome(*app.dialog);
+    outcome.kind_after = DialogKind{Dialog::Properties, 4};
+    finish_dialog_frame(app, outcome, false);
+    EXPECT_EQ(app.dialog, (DialogKind{Dialog::Properties, 4})) << "a body turns into another kind";
+    finish_dialog_frame(app, outcome, true);
+    EXPECT_FALSE(app.dialog) << "the close test wins over kind_after";
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,64 @@
+#pragma once
+// What the open dialog's window reported in one frame. Made fresh with
+// these defaults before the window, filled by the body, read by the outcome
+// step right after it; nothing carries over to the next frame.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/document_edit.hpp"
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/dialogs/split_plan.hpp"
+
+namespace ts::ui {
+
+enum class RecoveryChoice : std::uint8_t { Discard, Recover };
+
+struct DialogOutcome {
+    bool close_requested = false;
+    DialogKind kind_after;  // the open kind and payload
+    std::optional<DialogKind> confirmed_kind;
+    bool word_list_import = false;
+    std::optional<std::string> command_id;
+    std::optional<std::uint64_t> revision_to_open;
+    std::optional<RecoveryChoice> recovery_choice;
+    std::optional<SplitPlan> split_candidate;
+    std::optional<SplitPlan> split_request;
+    // The three edit slots: an edit left unapplied is dropped with the record.
+    std::optional<engine::DocumentEdit> number_pages_edit;
+    bool number_pages_confirmed = false;
+    std::optional<engine::DocumentEdit> duplicate_field_edit;
+    std::optional<engine::DocumentEdit> link_edit;
+    bool properties_confirmed = false;
+    bool protect_confirmed = false;
+    bool page_boxes_confirmed = false;
+    bool marks_confirmed = false;
+    bool export_confirmed = false;
+    bool field_props_confirmed = false;
+    bool bulk_field_props_confirmed = false;
+    bool comment_props_confirmed = false;
+    bool alt_text_confirmed = false;
+    bool replace_confirmed = false;
+    bool rotate_confirmed = false;
+    bool print_confirmed = false;
+    bool revert_confirmed = false;
+    bool save_over_confirmed = false;
+    bool save_as_confirmed = false;
+    bool summarize_confirmed = false;
+    bool optimize_confirmed = false;
+    bool extract_confirmed = false;
+    bool stamp_confirmed = false;
+    bool create_images_confirmed = false;
+    bool recognize_confirmed = false;
+    bool compare_confirmed = false;
+    bool accessibility_confirmed = false;
+};
+
+// The record of a frame in which `open` is the open dialog.
+inline DialogOutcome fresh_outcome(DialogKind open) {
+    DialogOutcome outcome;
+    outcome.kind_after = open;
+    return outcome;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,36 @@
+#pragma once
+// The prompts that guard links leaving the document: a web or email
+// address ("link_prompt") and a local PDF file ("remote_link_prompt").
+// Nothing leaves the program in this edition: an accepted address only
+// says so.
+#include <string_view>
+
+#include "ui/dialogs/prompt_records.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+inline constexpr float kLinkCardWidth = 460.0f;
+inline constexpr std::string_view kLinksDisabled = "External links are disabled in Tessolan Local";
+
+// At least 7 bytes whose first 7 are "mailto:" in any ASCII case.
+bool is_email_address(std::string_view address);
+
+// Why an address's letters look suspicious, as the warning's source text;
+// empty when they do not.
+std::string_view address_script_warning(std::string_view address);
+
+void draw_link_prompt(std::string_view title, std::string_view confirm_label, bool email,
+                      std::string_view address, LinkSource source, PromptChoice& answer);
+void draw_linked_pdf_prompt(const LinkedPdfPrompt& prompt, PromptChoice& answer);
+
+// The answers: each takes its prompt out of the App first.
+void answer_external_link_prompt(App& app, PromptChoice answer);
+void answer_linked_pdf_prompt(App& app, PromptChoice answer);
+
+// The steps of the prompt pass.
+void show_external_link_prompt(App& app, bool top_most);
+void show_linked_pdf_prompt(App& app, bool top_most);
+
+}  // namespace ts::ui

@@ -1,0 +1,106 @@
+#include "ui/dialogs/prompt_pass.hpp"
+
+#include <imgui.h>
+
+#include <array>
+
+#include "engine/version_text.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/dialogs/full_screen_prompt.hpp"
+#include "ui/dialogs/link_prompts.hpp"
+#include "ui/dialogs/modal_close.hpp"
+#include "ui/dialogs/password_prompt.hpp"
+#include "ui/dialogs/save_prompt.hpp"
+#include "ui/standins/settings.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/updates/update_card.hpp"
+#include "ui/widgets/prompt_window.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// The steps in drawing order.
+enum class Step : std::uint8_t {
+    Password,
+    Save,
+    Link,
+    LinkedPdf,
+    FullScreen,
+    Updates,
+    Dialog,
+    Unlock
+};
+
+bool pending(const App& app, Step step) {
+    switch (step) {
+        case Step::Password:
+            return app.password_request.has_value();
+        case Step::Save:
+            return app.pending_close.has_value();
+        case Step::Link:
+            return app.external_link_prompt.has_value();
+        case Step::LinkedPdf:
+            return app.linked_pdf_prompt.has_value();
+        case Step::FullScreen:
+            return app.full_screen_request.has_value();
+        case Step::Updates:
+            return app.show_updates;
+        case Step::Dialog:
+            return app.dialog.has_value();
+        case Step::Unlock:
+            return app.permissions_request.has_value();
+    }
+    return false;
+}
+
+// The last pending step is drawn last and so stands in front.
+std::optional<Step> top_most_step(const App& app) {
+    std::optional<Step> top;
+    for (std::uint8_t i = 0; i <= static_cast<std::uint8_t>(Step::Unlock); ++i) {
+        if (pending(app, static_cast<Step>(i))) top = static_cast<Step>(i);
+    }
+    return top;
+}
+
+void show_update_window(App& app, ShellContext& context, bool top_most) {
+    if (!app.show_updates) return;
+    std::optional<std::string> download;
+    bool close = false;
+    PromptWindow window = prompt_window(context.imgui(), "updates");
+    if (window.begin()) {
+        const ThemePalette palette = theme_palette(context.imgui());
+        show_update_card(palette.text_muted, palette.accent, app.update_state,
+                         engine::program_version(), download, close, window.id());
+    }
+    window.end();
+    if (modal_close_requested("updates", top_most)) {
+        close = true;
+        download.reset();
+    }
+    finish_update_card(app, download, close);
+}
+
+}  // namespace
+
+void show_pending_prompts(App& app, ShellContext& context) {
+    const std::optional<Step> top = top_most_step(app);
+    const auto on_top = [&](Step step) { return top == step; };
+    show_open_password_prompt(app, on_top(Step::Password));
+    show_save_prompt(app, context, on_top(Step::Save));
+    show_external_link_prompt(app, on_top(Step::Link));
+    show_linked_pdf_prompt(app, on_top(Step::LinkedPdf));
+    show_full_screen_prompt(app, context, on_top(Step::FullScreen));
+    show_update_window(app, context, on_top(Step::Updates));
+    show_dialog_window(app, context, on_top(Step::Dialog));
+}
+
+void show_permissions_password_prompt(App& app, ShellContext& context) {
+    const bool unlock_on_top = top_most_step(app) == Step::Unlock;
+    show_pending_prompts(app, context);
+    show_unlock_prompt(app, unlock_on_top);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,20 @@
+#pragma once
+// The per-frame prompt pass: every prompt whose App field is pending is
+// drawn, each in its own modal window, in a fixed order, so that several
+// can show at once; the last one drawn is the top-most and alone takes
+// Escape.
+namespace ts::ui {
+
+struct App;
+class ShellContext;
+
+// The open-password prompt, the save prompt of a pending close, the
+// external-link, linked-PDF and full-screen prompts, the update window,
+// then the dialog window with its outcome.
+void show_pending_prompts(App& app, ShellContext& context);
+
+// The frame's entry: show_pending_prompts, then the permissions-password
+// prompt.
+void show_permissions_password_prompt(App& app, ShellContext& context);
+
+}  // namespace ts::ui

@@ -1,0 +1,61 @@
+#pragma once
+// Test helpers for the modal windows: whether one was drawn this frame,
+// where it stands, and where its right-to-left button row puts a button.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <span>
+#include <string_view>
+
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/widgets/buttons.hpp"
+
+namespace ts::ui::testing {
+
+inline ImGuiWindow* modal_window(AppFrames& frames, const char* id) {
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+    ImGuiWindow* window = ImGui::FindWindowByName(id);
+    return window != nullptr && window->Active ? window : nullptr;
+}
+
+// Back-to-front position among the context's windows.
+inline int display_index(AppFrames& frames, const char* id) {
+    ImGuiWindow* window = modal_window(frames, id);
+    if (window == nullptr) return -1;
+    const ImVector<ImGuiWindow*>& windows = ImGui::GetCurrentContext()->Windows;
+    for (int i = 0; i < windows.Size; ++i)
+        if (windows[i] == window) return i;
+    return -1;
+}
+
+// The centre of button `index` of the window's last row, laid out as
+// right_to_left_buttons does (20 points of margin, 28 high, 8 apart).
+inline ImVec2 row_button_centre(AppFrames& frames, const char* id,
+                                std::span<const RowButton> buttons, std::size_t index) {
+    ImGuiWindow* window = modal_window(frames, id);
+    if (window == nullptr) return ImVec2(-1, -1);
+    float right = window->Pos.x + window->Size.x - 20.0f;
+    float left = right;
+    for (std::size_t i = 0; i <= index; ++i) {
+        left = right - buttons[i].gap_before - dialog_button_width(buttons[i].label);
+        right = left - 8.0f;
+    }
+    const float width = dialog_button_width(buttons[index].label);
+    return ImVec2(left + width * 0.5f, window->Pos.y + window->Size.y - 16.0f - 14.0f);
+}
+
+// A press and, the frame after, the release that makes it a click.
+inline void click_at(AppFrames& frames, ImVec2 at) {
+    frames.shell.click(at);
+    frames.frame();
+    frames.frame();
+}
+
+inline void type_text(AppFrames& frames, const char* text) {
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+    ImGui::GetIO().AddInputCharactersUTF8(text);
+    frames.frame();
+}
+
+}  // namespace ts::ui::testing
