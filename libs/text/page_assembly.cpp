@@ -29,7 +29,8 @@ DirectionalBox measure(const TextGlyph& g, Vec2 d) {
     const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
     const double a = (along(g.quad[0]) + along(g.quad[3])) / 2;
     const double b = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    DirectionalBox m{min_ignoring_nan(a, b), max_ignoring_nan(a, b), across(g.quad[0]), across(g.quad[0])};
+    DirectionalBox m{min_ignoring_nan(a, b), max_ignoring_nan(a, b), across(g.quad[0]),
+                     across(g.quad[0])};
     for (const TextPoint& p : g.quad) {
         m.across_min = min_ignoring_nan(m.across_min, across(p));
         m.across_max = max_ignoring_nan(m.across_max, across(p));
@@ -69,12 +70,13 @@ bool is_blank(const std::string& text) {
     return is_blank_text(text);
 }
 
-// Builds the page's three sequences, taking each glyph's run at most once.
+// Builds the page's three sequences and its search text, taking each
+// glyph's run at most once.
 class PageTextBuilder {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
-        : glyphs_(glyphs), taken_(glyphs.size(), 0) {
+        : glyphs_(glyphs), taken_(glyphs.size(), 0), search_(false, glyphs.size()) {
         runs_.reserve(glyphs.size());
         line_ids_.reserve(glyphs.size());
         space_before_.reserve(glyphs.size());
@@ -101,7 +103,7 @@ class PageTextBuilder {
     std::expected<PageText, std::string> finish() {
         auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
                                              std::move(space_before_));
-        if (page) page->set_search_text(build_search_text(*page, false));
+        if (page) page->set_search_text(search_.finish());
         return page;
     }
 
@@ -114,6 +116,7 @@ class PageTextBuilder {
         const bool blank = is_blank(glyph.text);
         if (line_start || blank || last_blank_) space = false;
         last_blank_ = blank;
+        search_.add(glyph.text, !line_ids_.empty() && (space || line_start));
         // Built in place from its fields: a run made empty first is cleared
         // byte by byte before it is written.
         runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
@@ -126,7 +129,8 @@ class PageTextBuilder {
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;
-    bool last_blank_ = false;  // whether the last run pushed is blank
+    bool last_blank_ = false;   // whether the last run pushed is blank
+    SearchTextBuilder search_;  // the page's search text, built as the runs are
 };
 
 // Orders the glyphs `indices`, `box_of(k, glyph)` giving the k-th one's box
