@@ -79,7 +79,6 @@ class PageTextBuilder {
         : glyphs_(glyphs), taken_(glyphs.size(), 0), search_(false, glyphs.size()) {
         runs_.reserve(glyphs.size());
         line_ids_.reserve(glyphs.size());
-        space_before_.reserve(glyphs.size());
     }
 
     // Appends the entries [from, to) of `group`; `same_line` gives them all
@@ -101,6 +100,7 @@ class PageTextBuilder {
     }
 
     std::expected<PageText, std::string> finish() {
+        space_before_.resize(runs_.size());
         auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
                                              std::move(space_before_));
         if (page) page->set_search_text(search_.finish());
@@ -121,16 +121,21 @@ class PageTextBuilder {
         // byte by byte before it is written.
         runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
         line_ids_.push_back(line_id);
-        space_before_.push_back(space);
+        // Most flags are clear: only the set ones are written, each into
+        // its bit, which a push of every flag shifted along one by one.
+        if (space) {
+            if (space_before_.size() < runs_.size()) space_before_.resize(glyphs_.size());
+            space_before_[runs_.size() - 1] = true;
+        }
     }
 
     const std::vector<TextGlyph>& glyphs_;
     std::vector<std::uint8_t> taken_;  // a byte per glyph, read back often
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
-    std::vector<bool> space_before_;
-    bool last_blank_ = false;   // whether the last run pushed is blank
-    SearchTextBuilder search_;  // the page's search text, built as the runs are
+    std::vector<bool> space_before_;  // sized to the glyphs at its first set flag
+    bool last_blank_ = false;         // whether the last run pushed is blank
+    SearchTextBuilder search_;        // the page's search text, built as the runs are
 };
 
 // Orders the glyphs `indices`, `box_of(k, glyph)` giving the k-th one's box
