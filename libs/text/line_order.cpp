@@ -179,7 +179,8 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     std::vector<Placed> pool;
     std::vector<ClusterItem> items;
     for (std::size_t c = 0; c < n; ++c) {
-        const std::span<const GlyphRange> cluster(members.data() + start[c], start[c + 1] - start[c]);
+        const std::span<const GlyphRange> cluster(members.data() + start[c],
+                                                  start[c + 1] - start[c]);
         if (cluster.size() == 1) {
             for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g) {
                 items.push_back({glyphs[g].box.x0, g, pool.size(), pool.size() + 1});
@@ -237,14 +238,9 @@ const std::array<bool, 128>& ascii_white_space() {
     return table;
 }
 
-GlyphTraits traits_of(std::string_view text) {
+// The traits of a text that is not one ASCII character.
+GlyphTraits decoded_traits_of(std::string_view text) {
     GlyphTraits t;
-    // Nearly every glyph is one ASCII character: neither CJK, complex nor
-    // right-to-left.
-    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
-        t.blank = ascii_white_space()[static_cast<unsigned char>(text[0])];
-        return t;
-    }
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = next_char(text, pos);
@@ -255,6 +251,14 @@ GlyphTraits traits_of(std::string_view text) {
         t.rtl = t.rtl || is_rtl_char(c);
     }
     return t;
+}
+
+// Nearly every glyph is one ASCII character: neither CJK, complex nor
+// right-to-left, told inline for every glyph of a line.
+inline GlyphTraits traits_of(std::string_view text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return {.blank = ascii_white_space()[static_cast<unsigned char>(text[0])]};
+    return decoded_traits_of(text);
 }
 
 // The spaces of a line in order, and whether it holds right-to-left script.

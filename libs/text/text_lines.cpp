@@ -58,7 +58,7 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
 }
 
 // Same text at nearly the same place, measured against `later`'s height.
-bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
+inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
     const float tolerance = 0.2f * height_of(later.box);
     return std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance &&
