@@ -88,14 +88,33 @@ class PageTextBuilder {
             line_ids_.empty()
                 ? 0
                 : (line_ids_.back() == kLastLineId ? kLastLineId : line_ids_.back() + 1);
+        // The runs pushed here, in one loop with no call per glyph.
         for (std::size_t k = from; k < to; ++k) {
             const std::size_t g = lines.order[k];
             if (g >= glyphs_.size() || taken_[g]) continue;
             taken_[g] = true;
             const std::uint64_t id =
                 static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
-            push(g, static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId)),
-                 lines.space_before[k]);
+            const auto line_id =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
+            const TextGlyph& glyph = glyphs_[g];
+            // A space never starts a line nor touches a blank run, whatever
+            // the reordering of a line did.
+            const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
+            const bool blank = is_blank(glyph.text);
+            const bool space = lines.space_before[k] && !line_start && !blank && !last_blank_;
+            last_blank_ = blank;
+            search_.add(glyph.text, !line_ids_.empty() && (space || line_start));
+            // Built in place from its fields: a run made empty first is
+            // cleared byte by byte before it is written.
+            runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
+            line_ids_.push_back(line_id);
+            // Most flags are clear: only the set ones are written, each into
+            // its bit, which a push of every flag shifted along one by one.
+            if (space) {
+                if (space_before_.size() < runs_.size()) space_before_.resize(glyphs_.size());
+                space_before_[runs_.size() - 1] = true;
+            }
         }
     }
 
@@ -108,27 +127,6 @@ class PageTextBuilder {
     }
 
   private:
-    void push(std::size_t g, std::uint32_t line_id, bool space) {
-        const TextGlyph& glyph = glyphs_[g];
-        // A space never starts a line nor touches a blank run, whatever the
-        // reordering of a line did.
-        const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
-        const bool blank = is_blank(glyph.text);
-        if (line_start || blank || last_blank_) space = false;
-        last_blank_ = blank;
-        search_.add(glyph.text, !line_ids_.empty() && (space || line_start));
-        // Built in place from its fields: a run made empty first is cleared
-        // byte by byte before it is written.
-        runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
-        line_ids_.push_back(line_id);
-        // Most flags are clear: only the set ones are written, each into
-        // its bit, which a push of every flag shifted along one by one.
-        if (space) {
-            if (space_before_.size() < runs_.size()) space_before_.resize(glyphs_.size());
-            space_before_[runs_.size() - 1] = true;
-        }
-    }
-
     const std::vector<TextGlyph>& glyphs_;
     std::vector<std::uint8_t> taken_;  // a byte per glyph, read back often
     std::vector<TextRun> runs_;
