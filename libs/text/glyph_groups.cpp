@@ -30,7 +30,8 @@ Measure measure(const TextGlyph& g, Vec2 d) {
     const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
     const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
     const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    Measure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]), across(g.quad[0])};
+    Measure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]),
+              across(g.quad[0])};
     for (const TextPoint& p : g.quad) {
         m.across_min = min_ignoring_nan(m.across_min, across(p));
         m.across_max = max_ignoring_nan(m.across_max, across(p));
@@ -70,8 +71,8 @@ bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c, OwnMeasu
 }
 
 // Adds glyph g to the bucket of its orientation.
-void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
-                   const std::vector<TextGlyph>& glyphs, std::size_t g) {
+inline void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
+                          const std::vector<TextGlyph>& glyphs, std::size_t g) {
     auto& bucket = buckets[glyphs[g].orientation & 3];
     // Sized once, for at most every glyph left.
     if (bucket.empty()) bucket.reserve(glyphs.size() - g);
