@@ -281,16 +281,25 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Place
     // vector's end in memory.
     std::vector<std::int32_t> key_buffer(n - 1);
     std::int32_t* const keys = key_buffer.data();
-    for (std::size_t k = 1; k < n; ++k) keys[k - 1] = total_order_key(gap_before(k));
+    // The threshold is at least `lowest`: when no gap is wider, as on lines
+    // whose words are parted by space glyphs, its exact value changes no
+    // flag and the selection is skipped.
+    const float lowest = 0.15f * line_height;
+    bool any_wide = false;
+    for (std::size_t k = 1; k < n; ++k) {
+        const float gap = gap_before(k);
+        keys[k - 1] = total_order_key(gap);
+        any_wide = any_wide || gap > lowest;
+    }
     float lower_third = 0;  // an undefined gap counts as 0
-    if (n > 1) {
+    if (n > 1 && any_wide) {
         std::int32_t* const third = keys + (n - 1) / 3;
         std::nth_element(keys, third, keys + (n - 1));
         // The key's map is its own inverse.
         lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(*third)));
     }
     lower_third = max_f(lower_third, 0.0f);
-    const float threshold = 0.15f * line_height + lower_third;
+    const float threshold = lowest + lower_third;
 
     line.glyphs.resize(n);
     OrderedGlyph* const out = line.glyphs.data();
