@@ -1,7 +1,9 @@
 #include "text/glyph_groups.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "text/float_order.hpp"
 
@@ -64,8 +66,13 @@ bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c, OwnMeasu
     const TextGlyph& cg = glyphs[c];
     const Vec2 d = pg.direction;
     if (!(std::fabs(cross(d, cg.direction)) < dot(d, cg.direction))) return false;
-    const Measure mp = own.of(c - 1), mc = measure(cg, d);
-    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), own.of(c).height()), 0.1);
+    const Measure mp = own.of(c - 1), mine = own.of(c);
+    // Measured in d, a glyph of the very same direction measures as in its own.
+    const bool same_direction =
+        std::bit_cast<std::uint64_t>(cg.direction.x) == std::bit_cast<std::uint64_t>(d.x) &&
+        std::bit_cast<std::uint64_t>(cg.direction.y) == std::bit_cast<std::uint64_t>(d.y);
+    const Measure mc = same_direction ? mine : measure(cg, d);
+    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), mine.height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
     return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
 }
