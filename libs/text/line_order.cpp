@@ -267,13 +267,16 @@ struct SpacedLine {
     bool has_rtl = false;
 };
 
-SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Placed>& order,
+// The line's n glyphs in order are `order(k)`: a Placed, or for a line
+// already in drawing order its glyphs counted up from the first, without a
+// list of them.
+template <typename Order>
+SpacedLine set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order,
                       float line_height) {
     SpacedLine line;
-    if (order.empty()) return line;
-    const std::size_t n = order.size();
+    if (n == 0) return line;
     const auto gap_before = [&](std::size_t k) {
-        return glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1;
+        return glyphs[order(k).index].box.x0 - glyphs[order(k - 1).index].box.x1;
     };
     // The gaps' total-order keys: the gap a third of the way up is the only
     // one that needs its sorted place, and keys compare as integers. Sized
@@ -303,18 +306,19 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Place
 
     line.glyphs.resize(n);
     OrderedGlyph* const out = line.glyphs.data();
-    GlyphTraits prev = traits_of(glyphs[order[0].index].text);
+    GlyphTraits prev = traits_of(glyphs[order(0).index].text);
     line.has_rtl = prev.rtl;
-    out[0] = {order[0].index, false};
+    out[0] = {order(0).index, false};
     for (std::size_t k = 1; k < n; ++k) {
-        const GlyphTraits cur = traits_of(glyphs[order[k].index].text);
+        const Placed placed = order(k);
+        const GlyphTraits cur = traits_of(glyphs[placed.index].text);
         const float gap = gap_before(k);
         bool space = true;
         if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
         if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
-        if (!(gap > threshold || order[k].is_break)) space = false;
+        if (!(gap > threshold || placed.is_break)) space = false;
         if (prev.blank || cur.blank) space = false;
-        out[k] = {order[k].index, space};
+        out[k] = {placed.index, space};
         line.has_rtl = line.has_rtl || cur.rtl;
         prev = cur;
     }
@@ -345,17 +349,22 @@ std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
     }
-    std::vector<Placed> placed;
+    SpacedLine line;
     if (solid.size() == 1 && zero_width.empty() && drawn_left_to_right(glyphs, solid.front())) {
         // The usual line: one piece drawn left to right, already in order.
-        placed.reserve(solid.front().last - solid.front().first);
-        for (std::size_t g = solid.front().first; g < solid.front().last; ++g)
-            placed.push_back({g, false});
+        const std::size_t first = solid.front().first;
+        line = set_spaces(
+            glyphs, solid.front().last - first,
+            [first](std::size_t k) {
+                return Placed{first + k, false};
+            },
+            line_height);
     } else {
-        placed = merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height),
-                                  std::move(zero_width));
+        const std::vector<Placed> placed = merge_zero_width(
+            glyphs, order_solid_ranges(glyphs, solid, line_height), std::move(zero_width));
+        line = set_spaces(
+            glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height);
     }
-    SpacedLine line = set_spaces(glyphs, placed, line_height);
     return line.has_rtl ? reorder_bidi_line(glyphs, line.glyphs) : std::move(line.glyphs);
 }
 
