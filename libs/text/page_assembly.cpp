@@ -1,6 +1,7 @@
 #include "text/page_assembly.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -55,6 +56,41 @@ FrameBox upright_box(const std::array<float, 4>& b, std::size_t orientation, Pag
         default:
             return {b[0], b[1], b[2], b[3]};
     }
+}
+
+// Per orientation, whether its tilted and curved glyphs are exactly the
+// glyphs of one such group (false without any). Such a group's first glyph
+// then comes first in the orientation's order too, and is never dropped
+// from either.
+std::array<bool, 4> sole_special_group(const std::vector<TextGlyph>& glyphs,
+                                       const GlyphGroups& groups) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::array<std::size_t, 4> owner{kNone, kNone, kNone, kNone};
+    std::array<bool, 4> mixed{};
+    std::size_t id = 0;
+    const auto own = [&](const std::vector<std::size_t>& members) {
+        std::array<bool, 4> holds{};
+        for (std::size_t g : members) holds[glyphs[g].orientation & 3] = true;
+        const bool one_orientation = std::count(holds.begin(), holds.end(), true) == 1;
+        for (std::size_t o = 0; o < holds.size(); ++o) {
+            if (!holds[o]) continue;
+            if (owner[o] == kNone) owner[o] = id;
+            mixed[o] = mixed[o] || owner[o] != id || !one_orientation;
+        }
+        ++id;
+    };
+    for (const auto& run : groups.curved_runs) own(run);
+    for (const auto& group : groups.direction_groups) own(group);
+    std::array<bool, 4> sole{};
+    for (std::size_t o = 0; o < sole.size(); ++o) sole[o] = owner[o] != kNone && !mixed[o];
+    return sole;
+}
+
+// The top of the glyphs' boxes, as a group's order has it.
+float top_of(const std::vector<TextGlyph>& glyphs, std::span<const std::size_t> indices) {
+    float top = std::numeric_limits<float>::infinity();
+    for (std::size_t g : indices) top = min_f(top, glyphs[g].bbox[1]);
+    return top;
 }
 
 std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint64_t>& ranks) {
@@ -235,20 +271,45 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
+    // A glyph's rank is its group's place among the groups by top, then its
+    // place in that group's order: ranks compare as the glyphs stand in
+    // the joined order of all groups.
     std::vector<std::uint64_t> ranks;  // per glyph, when there are such groups
     std::vector<std::uint64_t> special_ranks;
     if (!specials.empty()) {
         ranks.assign(glyphs.size(), kNoRank);
         // An orientation without tilted or curved glyphs has the same bucket
-        // here, and orders as it did above.
+        // here, and orders as it did above. One whose glyphs all belong to a
+        // single tilted or curved group, as a turned stamp's do, needs no
+        // order: that group's smallest rank is its first place, whichever
+        // glyph takes it, and no other glyph's rank is asked for.
         const auto every = orientation_buckets(glyphs);
+        const auto sole = sole_special_group(glyphs, groups);
         BucketGroups all;
-        for (std::size_t o = 0; o < every.size(); ++o)
-            all[o] = every[o] == groups.buckets[o] ? upright[o]
-                                                   : order_bucket(glyphs, size, o, every[o]);
-        std::uint64_t next = 0;
-        for (const GroupOrder* group : by_top(all))
-            for (std::size_t g : group->lines.order) ranks[g] = next++;
+        std::array<bool, 4> unordered{};
+        for (std::size_t o = 0; o < every.size(); ++o) {
+            if (every[o] == groups.buckets[o]) {
+                all[o] = upright[o];
+            } else if (groups.buckets[o].empty() && sole[o]) {
+                unordered[o] = true;
+                all[o] = GroupOrder{{}, top_of(glyphs, every[o])};
+            } else {
+                all[o] = order_bucket(glyphs, size, o, every[o]);
+            }
+        }
+        // Places within a group stay below 2^32: a page holds far fewer glyphs.
+        std::uint64_t group_number = 0;
+        for (const GroupOrder* group : by_top(all)) {
+            const std::uint64_t base = group_number++ << 32;
+            std::size_t o = 0;
+            while (group != &*all[o]) ++o;
+            if (unordered[o]) {
+                for (std::size_t g : every[o]) ranks[g] = base;
+                continue;
+            }
+            std::uint64_t place = 0;
+            for (std::size_t g : group->lines.order) ranks[g] = base | place++;
+        }
         std::vector<std::size_t> by_rank(specials.size());
         for (std::size_t i = 0; i < by_rank.size(); ++i) by_rank[i] = i;
         std::vector<std::uint64_t> smallest(specials.size());
