@@ -23,11 +23,14 @@ std::expected<PageText, std::string> PageText::from_sequences(std::vector<TextRu
             "page text sequences differ in length ({} runs, {} line ids, {} space flags)",
             runs.size(), line_ids.size(), space_before.size()));
     }
-    for (std::size_t i = 0; i < runs.size(); ++i) {
+    // The flags are read through one iterator, which steps from bit to bit
+    // where an index would find each flag's word afresh.
+    auto space = space_before.cbegin();
+    for (std::size_t i = 0; i < runs.size(); ++i, ++space) {
         const bool starts_line = i == 0 || line_ids[i] != line_ids[i - 1];
         if (i > 0 && line_ids[i] < line_ids[i - 1])
             return std::unexpected(fmt::format("page text line ids decrease at run {}", i));
-        if (!space_before[i]) continue;
+        if (!*space) continue;
         if (starts_line)
             return std::unexpected(fmt::format("page text has a space before line start {}", i));
         if (is_blank_text(runs[i].text) || is_blank_text(runs[i - 1].text))

@@ -1,7 +1,9 @@
 #include "text/glyph_groups.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "text/float_order.hpp"
 
@@ -30,7 +32,8 @@ Measure measure(const TextGlyph& g, Vec2 d) {
     const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
     const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
     const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    Measure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]), across(g.quad[0])};
+    Measure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]),
+              across(g.quad[0])};
     for (const TextPoint& p : g.quad) {
         m.across_min = min_ignoring_nan(m.across_min, across(p));
         m.across_max = max_ignoring_nan(m.across_max, across(p));
@@ -63,15 +66,20 @@ bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c, OwnMeasu
     const TextGlyph& cg = glyphs[c];
     const Vec2 d = pg.direction;
     if (!(std::fabs(cross(d, cg.direction)) < dot(d, cg.direction))) return false;
-    const Measure mp = own.of(c - 1), mc = measure(cg, d);
-    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), own.of(c).height()), 0.1);
+    const Measure mp = own.of(c - 1), mine = own.of(c);
+    // Measured in d, a glyph of the very same direction measures as in its own.
+    const bool same_direction =
+        std::bit_cast<std::uint64_t>(cg.direction.x) == std::bit_cast<std::uint64_t>(d.x) &&
+        std::bit_cast<std::uint64_t>(cg.direction.y) == std::bit_cast<std::uint64_t>(d.y);
+    const Measure mc = same_direction ? mine : measure(cg, d);
+    const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), mine.height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
     return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
 }
 
 // Adds glyph g to the bucket of its orientation.
-void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
-                   const std::vector<TextGlyph>& glyphs, std::size_t g) {
+inline void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
+                          const std::vector<TextGlyph>& glyphs, std::size_t g) {
     auto& bucket = buckets[glyphs[g].orientation & 3];
     // Sized once, for at most every glyph left.
     if (bucket.empty()) bucket.reserve(glyphs.size() - g);

@@ -179,7 +179,8 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     std::vector<Placed> pool;
     std::vector<ClusterItem> items;
     for (std::size_t c = 0; c < n; ++c) {
-        const std::span<const GlyphRange> cluster(members.data() + start[c], start[c + 1] - start[c]);
+        const std::span<const GlyphRange> cluster(members.data() + start[c],
+                                                  start[c + 1] - start[c]);
         if (cluster.size() == 1) {
             for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g) {
                 items.push_back({glyphs[g].box.x0, g, pool.size(), pool.size() + 1});
@@ -237,14 +238,9 @@ const std::array<bool, 128>& ascii_white_space() {
     return table;
 }
 
-GlyphTraits traits_of(std::string_view text) {
+// The traits of a text that is not one ASCII character.
+GlyphTraits decoded_traits_of(std::string_view text) {
     GlyphTraits t;
-    // Nearly every glyph is one ASCII character: neither CJK, complex nor
-    // right-to-left.
-    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
-        t.blank = ascii_white_space()[static_cast<unsigned char>(text[0])];
-        return t;
-    }
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = next_char(text, pos);
@@ -257,19 +253,30 @@ GlyphTraits traits_of(std::string_view text) {
     return t;
 }
 
+// Nearly every glyph is one ASCII character: neither CJK, complex nor
+// right-to-left, told inline for every glyph of a line.
+inline GlyphTraits traits_of(std::string_view text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return {.blank = ascii_white_space()[static_cast<unsigned char>(text[0])]};
+    return decoded_traits_of(text);
+}
+
 // The spaces of a line in order, and whether it holds right-to-left script.
 struct SpacedLine {
     std::vector<OrderedGlyph> glyphs;
     bool has_rtl = false;
 };
 
-SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Placed>& order,
+// The line's n glyphs in order are `order(k)`: a Placed, or for a line
+// already in drawing order its glyphs counted up from the first, without a
+// list of them.
+template <typename Order>
+SpacedLine set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order,
                       float line_height) {
     SpacedLine line;
-    if (order.empty()) return line;
-    const std::size_t n = order.size();
+    if (n == 0) return line;
     const auto gap_before = [&](std::size_t k) {
-        return glyphs[order[k].index].box.x0 - glyphs[order[k - 1].index].box.x1;
+        return glyphs[order(k).index].box.x0 - glyphs[order(k - 1).index].box.x1;
     };
     // The gaps' total-order keys: the gap a third of the way up is the only
     // one that needs its sorted place, and keys compare as integers. Sized
@@ -277,31 +284,41 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, const std::vector<Place
     // vector's end in memory.
     std::vector<std::int32_t> key_buffer(n - 1);
     std::int32_t* const keys = key_buffer.data();
-    for (std::size_t k = 1; k < n; ++k) keys[k - 1] = total_order_key(gap_before(k));
+    // The threshold is at least `lowest`: when no gap is wider, as on lines
+    // whose words are parted by space glyphs, its exact value changes no
+    // flag and the selection is skipped.
+    const float lowest = 0.15f * line_height;
+    bool any_wide = false;
+    for (std::size_t k = 1; k < n; ++k) {
+        const float gap = gap_before(k);
+        keys[k - 1] = total_order_key(gap);
+        any_wide = any_wide || gap > lowest;
+    }
     float lower_third = 0;  // an undefined gap counts as 0
-    if (n > 1) {
+    if (n > 1 && any_wide) {
         std::int32_t* const third = keys + (n - 1) / 3;
         std::nth_element(keys, third, keys + (n - 1));
         // The key's map is its own inverse.
         lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(*third)));
     }
     lower_third = max_f(lower_third, 0.0f);
-    const float threshold = 0.15f * line_height + lower_third;
+    const float threshold = lowest + lower_third;
 
     line.glyphs.resize(n);
     OrderedGlyph* const out = line.glyphs.data();
-    GlyphTraits prev = traits_of(glyphs[order[0].index].text);
+    GlyphTraits prev = traits_of(glyphs[order(0).index].text);
     line.has_rtl = prev.rtl;
-    out[0] = {order[0].index, false};
+    out[0] = {order(0).index, false};
     for (std::size_t k = 1; k < n; ++k) {
-        const GlyphTraits cur = traits_of(glyphs[order[k].index].text);
+        const Placed placed = order(k);
+        const GlyphTraits cur = traits_of(glyphs[placed.index].text);
         const float gap = gap_before(k);
         bool space = true;
         if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
         if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
-        if (!(gap > threshold || order[k].is_break)) space = false;
+        if (!(gap > threshold || placed.is_break)) space = false;
         if (prev.blank || cur.blank) space = false;
-        out[k] = {order[k].index, space};
+        out[k] = {placed.index, space};
         line.has_rtl = line.has_rtl || cur.rtl;
         prev = cur;
     }
@@ -332,17 +349,22 @@ std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
     }
-    std::vector<Placed> placed;
+    SpacedLine line;
     if (solid.size() == 1 && zero_width.empty() && drawn_left_to_right(glyphs, solid.front())) {
         // The usual line: one piece drawn left to right, already in order.
-        placed.reserve(solid.front().last - solid.front().first);
-        for (std::size_t g = solid.front().first; g < solid.front().last; ++g)
-            placed.push_back({g, false});
+        const std::size_t first = solid.front().first;
+        line = set_spaces(
+            glyphs, solid.front().last - first,
+            [first](std::size_t k) {
+                return Placed{first + k, false};
+            },
+            line_height);
     } else {
-        placed = merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height),
-                                  std::move(zero_width));
+        const std::vector<Placed> placed = merge_zero_width(
+            glyphs, order_solid_ranges(glyphs, solid, line_height), std::move(zero_width));
+        line = set_spaces(
+            glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height);
     }
-    SpacedLine line = set_spaces(glyphs, placed, line_height);
     return line.has_rtl ? reorder_bidi_line(glyphs, line.glyphs) : std::move(line.glyphs);
 }
 

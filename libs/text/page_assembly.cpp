@@ -1,6 +1,7 @@
 #include "text/page_assembly.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -29,7 +30,8 @@ DirectionalBox measure(const TextGlyph& g, Vec2 d) {
     const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
     const double a = (along(g.quad[0]) + along(g.quad[3])) / 2;
     const double b = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    DirectionalBox m{min_ignoring_nan(a, b), max_ignoring_nan(a, b), across(g.quad[0]), across(g.quad[0])};
+    DirectionalBox m{min_ignoring_nan(a, b), max_ignoring_nan(a, b), across(g.quad[0]),
+                     across(g.quad[0])};
     for (const TextPoint& p : g.quad) {
         m.across_min = min_ignoring_nan(m.across_min, across(p));
         m.across_max = max_ignoring_nan(m.across_max, across(p));
@@ -56,6 +58,41 @@ FrameBox upright_box(const std::array<float, 4>& b, std::size_t orientation, Pag
     }
 }
 
+// Per orientation, whether its tilted and curved glyphs are exactly the
+// glyphs of one such group (false without any). Such a group's first glyph
+// then comes first in the orientation's order too, and is never dropped
+// from either.
+std::array<bool, 4> sole_special_group(const std::vector<TextGlyph>& glyphs,
+                                       const GlyphGroups& groups) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::array<std::size_t, 4> owner{kNone, kNone, kNone, kNone};
+    std::array<bool, 4> mixed{};
+    std::size_t id = 0;
+    const auto own = [&](const std::vector<std::size_t>& members) {
+        std::array<bool, 4> holds{};
+        for (std::size_t g : members) holds[glyphs[g].orientation & 3] = true;
+        const bool one_orientation = std::count(holds.begin(), holds.end(), true) == 1;
+        for (std::size_t o = 0; o < holds.size(); ++o) {
+            if (!holds[o]) continue;
+            if (owner[o] == kNone) owner[o] = id;
+            mixed[o] = mixed[o] || owner[o] != id || !one_orientation;
+        }
+        ++id;
+    };
+    for (const auto& run : groups.curved_runs) own(run);
+    for (const auto& group : groups.direction_groups) own(group);
+    std::array<bool, 4> sole{};
+    for (std::size_t o = 0; o < sole.size(); ++o) sole[o] = owner[o] != kNone && !mixed[o];
+    return sole;
+}
+
+// The top of the glyphs' boxes, as a group's order has it.
+float top_of(const std::vector<TextGlyph>& glyphs, std::span<const std::size_t> indices) {
+    float top = std::numeric_limits<float>::infinity();
+    for (std::size_t g : indices) top = min_f(top, glyphs[g].bbox[1]);
+    return top;
+}
+
 std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint64_t>& ranks) {
     std::uint64_t r = kNoRank;
     for (std::size_t g : group.lines.order) r = std::min(r, ranks[g]);
@@ -69,15 +106,15 @@ bool is_blank(const std::string& text) {
     return is_blank_text(text);
 }
 
-// Builds the page's three sequences, taking each glyph's run at most once.
+// Builds the page's three sequences and its search text, taking each
+// glyph's run at most once.
 class PageTextBuilder {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
-        : glyphs_(glyphs), taken_(glyphs.size(), 0) {
+        : glyphs_(glyphs), taken_(glyphs.size(), 0), search_(false, glyphs.size()) {
         runs_.reserve(glyphs.size());
         line_ids_.reserve(glyphs.size());
-        space_before_.reserve(glyphs.size());
     }
 
     // Appends the entries [from, to) of `group`; `same_line` gives them all
@@ -87,46 +124,52 @@ class PageTextBuilder {
             line_ids_.empty()
                 ? 0
                 : (line_ids_.back() == kLastLineId ? kLastLineId : line_ids_.back() + 1);
+        // The runs pushed here, in one loop with no call per glyph.
         for (std::size_t k = from; k < to; ++k) {
             const std::size_t g = lines.order[k];
             if (g >= glyphs_.size() || taken_[g]) continue;
             taken_[g] = true;
             const std::uint64_t id =
                 static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
-            push(g, static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId)),
-                 lines.space_before[k]);
+            const auto line_id =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
+            const TextGlyph& glyph = glyphs_[g];
+            // A space never starts a line nor touches a blank run, whatever
+            // the reordering of a line did.
+            const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
+            const bool blank = is_blank(glyph.text);
+            const bool space = lines.space_before[k] && !line_start && !blank && !last_blank_;
+            last_blank_ = blank;
+            search_.add(glyph.text, !line_ids_.empty() && (space || line_start));
+            // Built in place from its fields: a run made empty first is
+            // cleared byte by byte before it is written.
+            runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
+            line_ids_.push_back(line_id);
+            // Most flags are clear: only the set ones are written, each into
+            // its bit, which a push of every flag shifted along one by one.
+            if (space) {
+                if (space_before_.size() < runs_.size()) space_before_.resize(glyphs_.size());
+                space_before_[runs_.size() - 1] = true;
+            }
         }
     }
 
     std::expected<PageText, std::string> finish() {
+        space_before_.resize(runs_.size());
         auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
                                              std::move(space_before_));
-        if (page) page->set_search_text(build_search_text(*page, false));
+        if (page) page->set_search_text(search_.finish());
         return page;
     }
 
   private:
-    void push(std::size_t g, std::uint32_t line_id, bool space) {
-        const TextGlyph& glyph = glyphs_[g];
-        // A space never starts a line nor touches a blank run, whatever the
-        // reordering of a line did.
-        const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
-        const bool blank = is_blank(glyph.text);
-        if (line_start || blank || last_blank_) space = false;
-        last_blank_ = blank;
-        // Built in place from its fields: a run made empty first is cleared
-        // byte by byte before it is written.
-        runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
-        line_ids_.push_back(line_id);
-        space_before_.push_back(space);
-    }
-
     const std::vector<TextGlyph>& glyphs_;
     std::vector<std::uint8_t> taken_;  // a byte per glyph, read back often
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
-    std::vector<bool> space_before_;
-    bool last_blank_ = false;  // whether the last run pushed is blank
+    std::vector<bool> space_before_;  // sized to the glyphs at its first set flag
+    bool last_blank_ = false;         // whether the last run pushed is blank
+    SearchTextBuilder search_;        // the page's search text, built as the runs are
 };
 
 // Orders the glyphs `indices`, `box_of(k, glyph)` giving the k-th one's box
@@ -144,8 +187,16 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
         top = min_f(top, g.bbox[1]);
     }
     GroupOrder group{assemble_text_lines(items), top};
-    // Item positions become glyph indices in place, entries without an item dropped.
+    // Item positions become glyph indices in place, entries without an item
+    // dropped. Every entry names an item, as assembly gives them: then the
+    // line ids and flags stay where they are.
     LineAssembly& lines = group.lines;
+    const bool all_items = std::all_of(lines.order.begin(), lines.order.end(),
+                                       [&](std::size_t pos) { return pos < indices.size(); });
+    if (all_items) {
+        for (std::size_t& pos : lines.order) pos = indices[pos];
+        return group;
+    }
     std::size_t kept = 0;
     for (std::size_t k = 0; k < lines.order.size(); ++k) {
         if (lines.order[k] >= indices.size()) continue;
@@ -228,20 +279,45 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
+    // A glyph's rank is its group's place among the groups by top, then its
+    // place in that group's order: ranks compare as the glyphs stand in
+    // the joined order of all groups.
     std::vector<std::uint64_t> ranks;  // per glyph, when there are such groups
     std::vector<std::uint64_t> special_ranks;
     if (!specials.empty()) {
         ranks.assign(glyphs.size(), kNoRank);
         // An orientation without tilted or curved glyphs has the same bucket
-        // here, and orders as it did above.
+        // here, and orders as it did above. One whose glyphs all belong to a
+        // single tilted or curved group, as a turned stamp's do, needs no
+        // order: that group's smallest rank is its first place, whichever
+        // glyph takes it, and no other glyph's rank is asked for.
         const auto every = orientation_buckets(glyphs);
+        const auto sole = sole_special_group(glyphs, groups);
         BucketGroups all;
-        for (std::size_t o = 0; o < every.size(); ++o)
-            all[o] = every[o] == groups.buckets[o] ? upright[o]
-                                                   : order_bucket(glyphs, size, o, every[o]);
-        std::uint64_t next = 0;
-        for (const GroupOrder* group : by_top(all))
-            for (std::size_t g : group->lines.order) ranks[g] = next++;
+        std::array<bool, 4> unordered{};
+        for (std::size_t o = 0; o < every.size(); ++o) {
+            if (every[o] == groups.buckets[o]) {
+                all[o] = upright[o];
+            } else if (groups.buckets[o].empty() && sole[o]) {
+                unordered[o] = true;
+                all[o] = GroupOrder{{}, top_of(glyphs, every[o])};
+            } else {
+                all[o] = order_bucket(glyphs, size, o, every[o]);
+            }
+        }
+        // Places within a group stay below 2^32: a page holds far fewer glyphs.
+        std::uint64_t group_number = 0;
+        for (const GroupOrder* group : by_top(all)) {
+            const std::uint64_t base = group_number++ << 32;
+            std::size_t o = 0;
+            while (group != &*all[o]) ++o;
+            if (unordered[o]) {
+                for (std::size_t g : every[o]) ranks[g] = base;
+                continue;
+            }
+            std::uint64_t place = 0;
+            for (std::size_t g : group->lines.order) ranks[g] = base | place++;
+        }
         std::vector<std::size_t> by_rank(specials.size());
         for (std::size_t i = 0; i < by_rank.size(); ++i) by_rank[i] = i;
         std::vector<std::uint64_t> smallest(specials.size());

@@ -1,7 +1,7 @@
 #include "text/text_capture.hpp"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -126,8 +126,8 @@ float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
 class MupdfGlyph final : public ShownGlyph {
   public:
     // `reported` is MuPDF's advance of an outline glyph in ems (0 when it has none).
-    MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid,
-               float reported, std::optional<std::string_view> text)
+    MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid, float reported,
+               std::optional<std::string_view> text)
         : ctx_(ctx), span_(span), kind_(kind), gid_(gid), reported_(reported), text_(text) {}
 
     GlyphKind kind() const override { return kind_; }
@@ -183,7 +183,11 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
             if (item.gid < 0) continue;  // a filler without a glyph before it
             const bool known = item.ucs >= 0 && item.ucs != kNoUnicode;
             unicode.clear();
-            if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
+            // Nearly always one ASCII character, appended without the call.
+            if (known && item.ucs < 0x80)
+                unicode.push_back(static_cast<char>(item.ucs));
+            else if (known)
+                base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
             for (; i < span->len && span->items[i].gid < 0; ++i) {
                 if (known && span->items[i].ucs >= 0)
                     base::append_utf8(unicode, static_cast<char32_t>(span->items[i].ucs));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -43,14 +44,22 @@ struct Bounds {
     double x0, y0, x1, y1;
 };
 
+bool all_finite(const std::array<Vec2, 4>& corners) {
+    for (const Vec2& p : corners)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    return true;
+}
+
+// The box of finite corners: plain comparisons, where no operand can be
+// undefined, give what the NaN-ignoring ones would at a fraction of the cost.
 Bounds bounds_of(const std::array<Vec2, 4>& corners) {
     Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (std::size_t i = 1; i < corners.size(); ++i) {
         const Vec2& p = corners[i];
-        b.x0 = min_ignoring_nan(b.x0, p.x);
-        b.y0 = min_ignoring_nan(b.y0, p.y);
-        b.x1 = max_ignoring_nan(b.x1, p.x);
-        b.y1 = max_ignoring_nan(b.y1, p.y);
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
     }
     return b;
 }
@@ -60,6 +69,14 @@ void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bo
     glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
                   static_cast<float>(b.y1)};
     for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
+}
+
+// Whether a glyph's text holds a character other than a control
+// character; one printable ASCII character, nearly every glyph, is told inline.
+bool shows_char(std::string_view text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return !is_control_char(static_cast<unsigned char>(text[0]));
+    return has_non_control_char(text);
 }
 
 bool is_table_tag(std::string_view tag) {
@@ -122,6 +139,7 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     merged.text = std::move(replacement_text);
     const std::array<Vec2, 4> corners{point(along_min, b), point(along_max, b), point(along_max, t),
                                       point(along_min, t)};
+    if (!all_finite(corners)) return std::nullopt;
     set_geometry(merged, corners, bounds_of(corners));
     return merged;
 }
@@ -156,22 +174,22 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
         return;
     }
     const bool debug = debug_;
-    const char* kind = glyph.kind() == GlyphKind::Type3 ? "t3" : "ol";
+    const auto kind = [&] { return glyph.kind() == GlyphKind::Type3 ? "t3" : "ol"; };
     const Matrix m = concat(glyph_transform, transform);
 
     // Read in place and copied once, into the glyph record.
     const std::optional<std::string_view> unicode = glyph.unicode();
     if (!unicode) {
         if (!span_open) {
-            if (debug) fmt::print(stderr, "NOUNICODE {} {}\n", kind, format_debug_matrix(m));
+            if (debug) fmt::print(stderr, "NOUNICODE {} {}\n", kind(), format_debug_matrix(m));
             return;
         }
-    } else if (!span_open && !has_non_control_char(*unicode)) {
+    } else if (!span_open && !shows_char(*unicode)) {
         return;
     }
     const std::string_view text = unicode.value_or(std::string_view());
     if (debug) {
-        fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", kind,
+        fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", kind(),
                    quote_debug_text(text), format_debug_matrix(transform),
                    format_debug_matrix(glyph_transform));
     }
@@ -185,8 +203,7 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     } else {
         corners = {apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800), apply(m, 0, 800)};
     }
-    for (const Vec2& p : corners)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (!all_finite(corners)) return;
     const Bounds b = bounds_of(corners);
     if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
 

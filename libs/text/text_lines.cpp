@@ -58,7 +58,7 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
 }
 
 // Same text at nearly the same place, measured against `later`'s height.
-bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
+inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
     const float tolerance = 0.2f * height_of(later.box);
     return std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance &&
@@ -76,28 +76,40 @@ std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
     FrameBox box = glyphs[0].box;
     float height = height_of(box);
     float extent = 0;  // from its first glyph's x0
-    const auto repeats_at = [&](std::size_t g) {
+    // Whether glyph g, of height hg, starts the fragment's glyphs over again.
+    const auto repeats_at = [&](std::size_t g, float hg) {
         const std::size_t f = first;
-        if (!same_glyph_place(glyphs[f], glyphs[g])) return false;
-        if (!std::isfinite(extent) || !(extent > height_of(glyphs[f].box))) return false;
+        // same_glyph_place(glyphs[f], glyphs[g]), with g's height at hand.
+        const FrameBox &fb = glyphs[f].box, &gb = glyphs[g].box;
+        if (!(std::fabs(gb.x0 - fb.x0) < 0.2f * hg && std::fabs(gb.y0 - fb.y0) < 0.2f * hg &&
+              same_text(glyphs[f].text, glyphs[g].text)))
+            return false;
+        if (!std::isfinite(extent) || !(extent > height_of(fb))) return false;
         if (g + 2 >= glyphs.size() || f + 2 >= glyphs.size()) return false;
         return same_glyph_place(glyphs[f + 1], glyphs[g + 1]) &&
                same_glyph_place(glyphs[f + 2], glyphs[g + 2]);
     };
+    // Heights are never undefined (see box_height), nor is the extent, which
+    // starts at 0: plain comparisons give what the NaN-ignoring ones do. The
+    // previous glyph's height and middle are carried from its own step.
+    float hp = height, middle_p = middle_of(box);
     for (std::size_t g = 1; g < glyphs.size(); ++g) {
         const FrameBox& gb = glyphs[g].box;
         const FrameBox& pb = glyphs[g - 1].box;
-        const float hp = height_of(pb), hg = height_of(gb);
-        const float hmin = min_f(hp, hg), hmax = max_f(hp, hg);
+        const float hg = height_of(gb), middle_g = middle_of(gb);
+        const float hmin = std::min(hp, hg), hmax = std::max(hp, hg);
         const float gap = gb.x0 - pb.x1;
         const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
-        if (gap < 3 * hmin && std::fabs(middle_of(gb) - middle_of(pb)) < offset_limit &&
-            gb.x0 > pb.x0 - 2 * hmin && !repeats_at(g)) {
+        const bool joins = gap < 3 * hmin && std::fabs(middle_g - middle_p) < offset_limit &&
+                           gb.x0 > pb.x0 - 2 * hmin && !repeats_at(g, hg);
+        hp = hg;
+        middle_p = middle_g;
+        if (joins) {
             box = {min_f(box.x0, gb.x0), min_f(box.y0, gb.y0), max_f(box.x1, gb.x1),
                    max_f(box.y1, gb.y1)};
-            height = max_f(height, hg);
+            height = std::max(height, hg);
             const float fx0 = glyphs[first].box.x0;
-            extent = max_f(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
+            extent = std::max(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
             continue;
         }
         fragments.push_back({{first, g}, {}, box, height});

@@ -249,8 +249,8 @@ std::string fold_case_with(UCaseMap* map, std::string_view text) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length =
-            ucasemap_utf8ToLower(map, out.data(), static_cast<int32_t>(out.size()),
-                                 prepared.data(), static_cast<int32_t>(prepared.size()), &status);
+            ucasemap_utf8ToLower(map, out.data(), static_cast<int32_t>(out.size()), prepared.data(),
+                                 static_cast<int32_t>(prepared.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<std::size_t>(length), '\0');
             continue;
@@ -305,13 +305,20 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
-SearchText build_search_text(const PageText& text, bool case_sensitive) {
-    SearchText out;
-    std::optional<CaseMap> case_map;  // opened at the first run that needs it
-    std::u32string chars;             // a run's characters, when it is not ASCII
-    std::u32string& hay = out.folded;
-    hay.reserve(text.size() + text.size() / 4);
-    out.run_starts.reserve(text.size());
+struct SearchTextBuilder::CaseFolding {
+    std::optional<CaseMap> map;
+};
+
+SearchTextBuilder::SearchTextBuilder(bool case_sensitive, std::size_t runs)
+    : case_sensitive_(case_sensitive), folding_(std::make_unique<CaseFolding>()) {
+    out_.folded.reserve(runs + runs / 4);
+    out_.run_starts.reserve(runs);
+}
+
+SearchTextBuilder::~SearchTextBuilder() = default;
+
+void SearchTextBuilder::add_chars(std::string_view text) {
+    std::u32string& hay = out_.folded;
     const auto push = [&](char32_t c) {
         const bool white = c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : is_white_space(c);
         if (white) {
@@ -320,22 +327,21 @@ SearchText build_search_text(const PageText& text, bool case_sensitive) {
         }
         hay += c;
     };
-    for (std::size_t r = 0; r < text.size(); ++r) {
-        out.run_starts.push_back(static_cast<std::uint32_t>(hay.size()));
-        if (r > 0 && (text.space_before()[r] || text.line_ids()[r] != text.line_ids()[r - 1]) &&
-            !hay.empty() && hay.back() != U' ')
-            push(U' ');
-        const std::string& run_text = text.runs()[r].text;
-        if (is_ascii(run_text)) {
-            // Nearly every run: ASCII maps to lower case on its own, without
-            // decoding or the case map.
-            for (const unsigned char c : run_text)
-                push(case_sensitive || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'));
-            continue;
-        }
-        for (char32_t c : searched_chars(run_text, case_sensitive, case_map, chars)) push(c);
+    if (is_ascii(text)) {
+        // ASCII maps to lower case on its own, without decoding or the case map.
+        for (const unsigned char c : text)
+            push(case_sensitive_ || c < 'A' || c > 'Z' ? c : c + ('a' - 'A'));
+        return;
     }
-    return out;
+    for (char32_t c : searched_chars(text, case_sensitive_, folding_->map, chars_)) push(c);
+}
+
+SearchText build_search_text(const PageText& text, bool case_sensitive) {
+    SearchTextBuilder builder(case_sensitive, text.size());
+    for (std::size_t r = 0; r < text.size(); ++r)
+        builder.add(text.runs()[r].text, r > 0 && (text.space_before()[r] ||
+                                                   text.line_ids()[r] != text.line_ids()[r - 1]));
+    return builder.finish();
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> search_page_text(const PageText& text,

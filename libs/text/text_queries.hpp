@@ -5,6 +5,8 @@
 // positions in the page text's runs; indices beyond them are skipped.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,6 +52,51 @@ std::string copy_selection_text(const PageText& text, std::span<const std::size_
 // The page's text as search compares it (see SearchText), case folded or as
 // it stands.
 SearchText build_search_text(const PageText& text, bool case_sensitive);
+
+// The same, built run by run as the runs are laid out, so that extraction
+// does not read its runs over again.
+class SearchTextBuilder {
+  public:
+    SearchTextBuilder(bool case_sensitive, std::size_t runs);
+    ~SearchTextBuilder();
+    SearchTextBuilder(const SearchTextBuilder&) = delete;
+    SearchTextBuilder& operator=(const SearchTextBuilder&) = delete;
+
+    // The next run; `separated` when its page puts a space or a line change
+    // before it.
+    void add(std::string_view text, bool separated) {
+        std::u32string& hay = out_.folded;
+        out_.run_starts.push_back(static_cast<std::uint32_t>(hay.size()));
+        if (separated && !hay.empty() && hay.back() != U' ') hay += U' ';
+        // Nearly every run: one ASCII character, lower-cased on its own.
+        if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+            push_ascii(static_cast<unsigned char>(text[0]));
+            return;
+        }
+        add_chars(text);
+    }
+
+    SearchText finish() { return std::move(out_); }
+
+  private:
+    void push_ascii(unsigned char c) {
+        std::u32string& hay = out_.folded;
+        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
+            if (!hay.empty() && hay.back() == U' ') return;
+            c = ' ';
+        } else if (!case_sensitive_ && c >= 'A' && c <= 'Z') {
+            c = static_cast<unsigned char>(c + ('a' - 'A'));
+        }
+        hay += static_cast<char32_t>(c);
+    }
+    void add_chars(std::string_view text);
+
+    struct CaseFolding;  // the case map, opened at the first run that needs it
+    bool case_sensitive_;
+    std::unique_ptr<CaseFolding> folding_;
+    std::u32string chars_;  // a run's characters, when it is not ASCII
+    SearchText out_;
+};
 
 // Matches of the query as run ranges [start, end), at most `max_count`. White
 // space in the query matches any run of spaces, line changes and space flags.
