@@ -123,10 +123,9 @@ namespace ts::js {
 std::unique_ptr<JsHeap> JsHeap::create(const RunLimits& limits) {
     auto state = std::make_unique<State>();
     state->limits = limits;
-    // The first interrupt comes before the first instruction, every later one
-    // after kInstructionsPerInterrupt more.
-    const std::uint64_t budget = instruction_budget(limits.loop_limit);
-    state->interrupts_allowed = budget / kInstructionsPerInterrupt + 1;
+    // One interrupt per kInstructionsPerInterrupt instructions; the entry
+    // points below add the one that comes before the first instruction.
+    state->interrupts_allowed = instruction_budget(limits.loop_limit) / kInstructionsPerInterrupt;
     std::unique_ptr<JsHeap> heap(new JsHeap(std::move(state)));
     if (!heap->ctx_) return nullptr;
     return heap;
@@ -164,6 +163,17 @@ duk_ret_t run_protected(duk_context* ctx, void* udata) {
     return 0;
 }
 
+// Duktape interrupts once on every entry from outside the engine, before the
+// first instruction; each top-level entry is allowed that extra interrupt.
+void allow_entry_interrupt(duk_context* ctx) {
+    duk_memory_functions funcs{};
+    duk_get_memory_functions(ctx, &funcs);
+    auto* s = static_cast<State*>(funcs.udata);
+    if (s && s->interrupts_allowed < std::numeric_limits<std::uint64_t>::max()) {
+        ++s->interrupts_allowed;
+    }
+}
+
 std::string take_error(duk_context* ctx) {
     std::string text = safe_display_text(ctx, -1);
     duk_pop(ctx);
@@ -175,6 +185,7 @@ std::string take_error(duk_context* ctx) {
 std::expected<void, std::string> protected_call(duk_context* ctx, void (*f)(duk_context*, void*),
                                                 void* data) {
     Protected p{f, data};
+    allow_entry_interrupt(ctx);
     if (duk_safe_call(ctx, run_protected, &p, 0, 1) != DUK_EXEC_SUCCESS) {
         return std::unexpected(take_error(ctx));
     }
@@ -183,6 +194,7 @@ std::expected<void, std::string> protected_call(duk_context* ctx, void (*f)(duk_
 }
 
 std::expected<void, std::string> eval_protected(duk_context* ctx, std::string_view source) {
+    allow_entry_interrupt(ctx);
     if (duk_peval_lstring(ctx, source.data(), source.size()) != 0) {
         return std::unexpected(take_error(ctx));
     }

@@ -60,7 +60,8 @@ class JsHeap {
 // The run's ScriptHost, or none when the context carries none.
 ScriptHost* host_of(duk_context* ctx);
 
-// Runs f(ctx) as a protected call: a script error, a limit or a refused
+// The two entry points into the engine from outside it; natives never call
+// them. Runs f(ctx) as a protected call: a script error, a limit or a refused
 // allocation inside it comes back as the error's display text, never as a
 // fatal error. f leaves nothing on the value stack.
 std::expected<void, std::string> protected_call(duk_context* ctx, void (*f)(duk_context*, void*),
