@@ -100,6 +100,20 @@ TEST(JsHeap, TheDeadlineEndsTheRun) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
+TEST(JsHeap, RecursionThroughNativesAndDeepSourcesEndInErrors) {
+    RunLimits limits;
+    limits.depth_limit = ~0ull;
+    limits.loop_limit = 1'000'000;
+    auto heap = JsHeap::create(limits);
+    const Evaluated through_natives =
+        evaluate(*heap, "var o = {toString: function () { return String(o); }}; String(o)");
+    EXPECT_TRUE(through_natives.text.starts_with("RangeError")) << through_natives.text;
+    const Evaluated unbounded = evaluate(*heap, "function f() { return f() + 1; } f()");
+    EXPECT_FALSE(unbounded.ok) << "an unlimited depth still ends at the heap budget";
+    const Evaluated nested = evaluate(*heap, std::string(100000, '['));
+    EXPECT_FALSE(nested.ok);
+}
+
 TEST(JsHeap, ScriptsFindNoWayOutOfTheHeap) {
     auto heap = JsHeap::create({});
     EXPECT_EQ(evaluate(*heap,

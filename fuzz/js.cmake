@@ -1,0 +1,1 @@
+ts_add_fuzzer(som_paths ${CMAKE_CURRENT_SOURCE_DIR}/som_paths.cpp LIBS ts_js)
