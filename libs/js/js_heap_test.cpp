@@ -71,6 +71,19 @@ TEST(JsHeap, ADoublingStringStopsAtTheHeapBudget) {
     EXPECT_EQ(evaluate(*heap, "s = null; 'still here'").text, "still here");
 }
 
+TEST(JsHeap, ACatastrophicRegularExpressionEndsAtTheBudget) {
+    RunLimits limits;
+    limits.loop_limit = 100'000;
+    auto heap = JsHeap::create(limits);
+    EXPECT_EQ(evaluate(*heap, "/^(a|b)+$/.test('abababab')").text, "true");
+    const auto start = std::chrono::steady_clock::now();
+    const Evaluated run = evaluate(
+        *heap,
+        "for (;;) /^(a|a)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!')");
+    EXPECT_TRUE(run.text.starts_with("RangeError")) << run.text;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
 TEST(JsHeap, ACancelFlagFromAnotherThreadEndsTheRunQuickly) {
     std::atomic<bool> cancel{false};
     RunLimits limits;

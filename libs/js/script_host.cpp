@@ -178,14 +178,6 @@ void collect_descendants(const ScriptHost& host, NodeIndex node, std::string_vie
     }
 }
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trim_ascii(std::string_view text) {
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Optional sign, digits, optional fraction, optional exponent; at least one
@@ -222,7 +214,7 @@ std::vector<NodeIndex> find_descendants_named(const ScriptHost& host, NodeIndex 
 RawValue node_raw_value(const HostNode& node) {
     if (node.value.empty()) return std::monostate{};
     if (node.numeric) {
-        const std::string_view t = trim_ascii(node.value);
+        const std::string_view t = trim_unicode(node.value);
         const bool leading_zero = !t.empty() && t[0] == '0' && t != "0" && !t.starts_with("0.");
         if (!t.empty() && t[0] != '+' && !leading_zero && is_plain_decimal(t)) {
             double number = 0;

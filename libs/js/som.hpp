@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "js/script_host.hpp"
+#include "js/text_cut.hpp"
 
 namespace ts::js {
 
@@ -13,8 +14,5 @@ inline constexpr std::size_t kMaxSomSteps = 64;
 // The nodes the path designates from the node from, in order and without
 // duplicates; empty when it designates nothing.
 std::vector<NodeIndex> resolve_som(const ScriptHost& host, NodeIndex from, std::string_view path);
-
-// The text without Unicode white space at either end.
-std::string_view trim_unicode(std::string_view text);
 
 }  // namespace ts::js

@@ -21,6 +21,8 @@ CutText cut_chars(std::string_view text, std::size_t max_chars);
 CutText cut_text(std::string_view text);
 // The first 4,096 characters followed by "…"; shorter texts are kept.
 std::string cut_message_text(std::string_view text);
+// The text without Unicode white space at either end.
+std::string_view trim_unicode(std::string_view text);
 // The number of characters of a UTF-8 text.
 std::size_t char_count(std::string_view text);
 
