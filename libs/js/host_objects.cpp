@@ -20,21 +20,9 @@ duk_ret_t message_box(duk_context* ctx) {
     return 1;
 }
 
-std::vector<std::string> reset_names(std::string_view text) {
-    std::vector<std::string> names;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view piece = trim_unicode(text.substr(0, comma));
-        if (!piece.empty()) names.emplace_back(piece);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
-    return names;
-}
-
 duk_ret_t reset_data(duk_context* ctx) {
     const std::string text = to_text(ctx, 0);
-    record(ctx, {EffectKind::ResetData, {}, {}, reset_names(text)});
+    record(ctx, {EffectKind::ResetData, {}, {}, reset_data_names(text)});
     return 0;
 }
 

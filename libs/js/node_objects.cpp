@@ -21,45 +21,6 @@ constexpr std::array<std::string_view, 12> kInertMethods = {
     "getElement",   "setElement",    "getAttribute",   "setAttribute",
     "execValidate", "execCalculate", "execInitialize", "isPropertySpecified"};
 
-constexpr std::array<std::string_view, 38> kStubProperties = {"h",
-                                                              "w",
-                                                              "x",
-                                                              "y",
-                                                              "ui",
-                                                              "font",
-                                                              "para",
-                                                              "bind",
-                                                              "keep",
-                                                              "minH",
-                                                              "maxH",
-                                                              "minW",
-                                                              "maxW",
-                                                              "desc",
-                                                              "items",
-                                                              "model",
-                                                              "event",
-                                                              "border",
-                                                              "margin",
-                                                              "assist",
-                                                              "format",
-                                                              "layout",
-                                                              "locale",
-                                                              "extras",
-                                                              "caption",
-                                                              "colSpan",
-                                                              "validate",
-                                                              "relevant",
-                                                              "dataNode",
-                                                              "fillColor",
-                                                              "fontColor",
-                                                              "editValue",
-                                                              "calculate",
-                                                              "traversal",
-                                                              "oneOfChild",
-                                                              "borderColor",
-                                                              "defaultValue",
-                                                              "selectedIndex"};
-
 bool listed(std::span<const std::string_view> names, std::string_view key) {
     return std::ranges::find(names, key) != names.end();
 }
@@ -93,15 +54,6 @@ duk_ret_t record_relayout(duk_context* ctx) {
     return 0;
 }
 
-std::vector<NodeIndex> live_children(const ScriptHost& host, const HostNode& node) {
-    std::vector<NodeIndex> out;
-    for (NodeIndex child : node.children) {
-        const HostNode* c = host.node(child);
-        if (c && !c->removed) out.push_back(child);
-    }
-    return out;
-}
-
 // Pushes the value of key on the node; the handler returns it.
 void push_node_property(duk_context* ctx, const ScriptHost& host, NodeIndex index,
                         std::string_view key) {
@@ -131,7 +83,7 @@ void push_node_property(duk_context* ctx, const ScriptHost& host, NodeIndex inde
         }
         return make_node_list(ctx, children_named(host, *node.parent, node.name));
     }
-    if (key == "nodes") return make_node_list(ctx, live_children(host, node));
+    if (key == "nodes") return make_node_list(ctx, live_children(host, index));
     if (key == "instanceManager") {
         if (!node.parent) return duk_push_undefined(ctx);
         return make_instance_manager(ctx, host, *node.parent, node.name);
@@ -144,7 +96,7 @@ void push_node_property(duk_context* ctx, const ScriptHost& host, NodeIndex inde
         return push_native(ctx, node_value_text, 0);
     }
     if (listed(kInertMethods, key)) return push_native(ctx, do_nothing, 0);
-    if (listed(kStubProperties, key)) return make_stub_object(ctx);
+    if (is_unmodelled_property(key)) return make_stub_object(ctx);
     if (key.starts_with('_')) {
         const std::string_view group = key.substr(1);
         if (first_child_named(host, index, group)) {

@@ -1,9 +1,10 @@
 #include "js/script_host.hpp"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
+#include "js/decimal_read.hpp"
 #include "js/text_cut.hpp"
 
 namespace ts::js {
@@ -178,30 +179,6 @@ void collect_descendants(const ScriptHost& host, NodeIndex node, std::string_vie
     }
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Optional sign, digits, optional fraction, optional exponent; at least one
-// digit in the mantissa.
-bool is_plain_decimal(std::string_view t) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        std::size_t exp_digits = 0;
-        while (i < t.size() && is_digit(t[i])) ++i, ++exp_digits;
-        if (exp_digits == 0) return false;
-    }
-    return i == t.size();
-}
-
 }  // namespace
 
 std::vector<NodeIndex> find_descendants_named(const ScriptHost& host, NodeIndex node,
@@ -211,17 +188,79 @@ std::vector<NodeIndex> find_descendants_named(const ScriptHost& host, NodeIndex 
     return out;
 }
 
+std::vector<NodeIndex> live_children(const ScriptHost& host, NodeIndex node) {
+    std::vector<NodeIndex> out;
+    const HostNode* parent = host.node(node);
+    if (!parent) return out;
+    for (NodeIndex child : parent->children) {
+        const HostNode* c = host.node(child);
+        if (c && !c->removed) out.push_back(child);
+    }
+    return out;
+}
+
+bool is_unmodelled_property(std::string_view name) {
+    static constexpr std::array<std::string_view, 38> kNames = {"h",
+                                                                "w",
+                                                                "x",
+                                                                "y",
+                                                                "ui",
+                                                                "font",
+                                                                "para",
+                                                                "bind",
+                                                                "keep",
+                                                                "minH",
+                                                                "maxH",
+                                                                "minW",
+                                                                "maxW",
+                                                                "desc",
+                                                                "items",
+                                                                "model",
+                                                                "event",
+                                                                "border",
+                                                                "margin",
+                                                                "assist",
+                                                                "format",
+                                                                "layout",
+                                                                "locale",
+                                                                "extras",
+                                                                "caption",
+                                                                "colSpan",
+                                                                "validate",
+                                                                "relevant",
+                                                                "dataNode",
+                                                                "fillColor",
+                                                                "fontColor",
+                                                                "editValue",
+                                                                "calculate",
+                                                                "traversal",
+                                                                "oneOfChild",
+                                                                "borderColor",
+                                                                "defaultValue",
+                                                                "selectedIndex"};
+    return std::ranges::find(kNames, name) != kNames.end();
+}
+
+std::vector<std::string> reset_data_names(std::string_view text) {
+    std::vector<std::string> names;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view piece = trim_unicode(text.substr(0, comma));
+        if (!piece.empty()) names.emplace_back(piece);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return names;
+}
+
 RawValue node_raw_value(const HostNode& node) {
     if (node.value.empty()) return std::monostate{};
     if (node.numeric) {
         const std::string_view t = trim_unicode(node.value);
         const bool leading_zero = !t.empty() && t[0] == '0' && t != "0" && !t.starts_with("0.");
-        if (!t.empty() && t[0] != '+' && !leading_zero && is_plain_decimal(t)) {
-            double number = 0;
-            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), number);
-            if (ec == std::errc{} && end == t.data() + t.size() && std::isfinite(number)) {
-                return number;
-            }
+        if (!t.empty() && t[0] != '+' && !leading_zero) {
+            const auto number = read_decimal(t);
+            if (number && std::isfinite(*number)) return *number;
         }
     }
     return node.value;

@@ -67,6 +67,11 @@ struct ScriptHost {
         return index < nodes.size() ? &nodes[index] : nullptr;
     }
     HostNode* node(NodeIndex index) { return index < nodes.size() ? &nodes[index] : nullptr; }
+    // The node when it is in the list and not removed.
+    const HostNode* live_node(NodeIndex index) const {
+        const HostNode* n = node(index);
+        return n && !n->removed ? n : nullptr;
+    }
 };
 
 // The tree in preorder, its root first; at most 64 levels below the root and
@@ -90,6 +95,17 @@ std::optional<NodeIndex> first_child_named(const ScriptHost& host, NodeIndex nod
                                            std::string_view name);
 std::vector<NodeIndex> find_descendants_named(const ScriptHost& host, NodeIndex node,
                                               std::string_view name, std::size_t depth = 0);
+
+// The children of node that are not removed, in order.
+std::vector<NodeIndex> live_children(const ScriptHost& host, NodeIndex node);
+
+// Properties of the XFA object model that the host does not model (fonts,
+// borders, captions, ...): scripts read them as stubs.
+bool is_unmodelled_property(std::string_view name);
+
+// The names of a reset request: the pieces between commas, trimmed, empty
+// ones dropped.
+std::vector<std::string> reset_data_names(std::string_view text);
 
 // Null (monostate) for an empty value, a number for a numeric field whose
 // value reads as a plain decimal number, else the stored text.
