@@ -186,6 +186,14 @@ TEST_F(FormCalcAccess, HostMethodsRecordTheirEffects) {
     EXPECT_EQ(effects(), expected);
 }
 
+TEST(FormCalcAccessRows, CountWritesSetTheNumberOfRows) {
+    FormCalcRun run{sample_form(1), "form1.table[0]"};
+    EXPECT_EQ(run.run("_row.count = 3 _row.count"), "3");
+    EXPECT_EQ(run.host().effects.size(), 2u);
+    EXPECT_EQ(run.host().effects[1],
+              (ScriptEffect{EffectKind::InstanceAdded, "form1.table[0].row[2]", {}, {}}));
+}
+
 TEST(FormCalcAccessLists, AHundredThousandAndOneCellsAreRefused) {
     ScriptNode table = testing::node("table", 1, "t");
     table.children.resize(100001, testing::field("cell", "t.cell"));
