@@ -15,6 +15,9 @@ namespace {
 using content::Operation;
 using detail::Interpreter;
 
+constexpr std::string_view kTooMuchContent =
+    "redaction could not fully inspect the content and the forms it draws";
+
 // Each operation goes whole into the last stream it touches; streams it
 // spans are all written anew.
 std::vector<std::vector<Operation>> assign_to_streams(std::vector<Operation> operations,
@@ -39,6 +42,7 @@ void interpret(Interpreter& in, Operation op) {
     detail::flush_path(in);
     if (name == "sh") return detail::redact_shading(in, std::move(op));
     if (name == "BI") return detail::redact_inline_image(in, std::move(op));
+    if (name == "Do") return detail::redact_xobject(in, std::move(op));
     detail::apply_state_operator(in, op);
     if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
         return detail::show_text(in, std::move(op));
@@ -76,6 +80,10 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
                                       const cos::Dictionary& resources, const cos::Matrix& ctm) {
     RedactedContent result;
     result.new_streams.resize(streams.size());
+    if (context.form_depth == 0) {
+        context.operations_left = kInterpretedOperations;
+        context.form_bytes_left = kInterpretedFormBytes;
+    }
     if (streams.empty()) return result;
     const content::JoinedContent joined = content::join_with_spaces(streams);
     content::ParsedContent parsed = content::parse_content(joined.bytes, joined.stream_ends);
@@ -93,6 +101,7 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
         .result = result,
         .resources = resources,
         .fonts = resolve_subdictionary(document, resources, "Font"),
+        .xobjects = resolve_subdictionary(document, resources, "XObject"),
         .default_font = std::make_shared<const fonts::PdfFont>(fonts::fallback_helvetica_font())};
     in.state.font = in.default_font;
     in.state.ctm = ctm;
@@ -109,8 +118,16 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     }
     std::vector<std::vector<Operation>> per_stream =
         assign_to_streams(std::move(operations), joined, in.outputs);
-    for (in.current = 0; in.current < per_stream.size(); ++in.current) {
-        for (Operation& op : per_stream[in.current]) interpret(in, std::move(op));
+    const auto exhausted = [&] { return result.error && result.error->detail == kTooMuchContent; };
+    for (in.current = 0; in.current < per_stream.size() && !exhausted(); ++in.current) {
+        for (Operation& op : per_stream[in.current]) {
+            if (context.operations_left == 0) {
+                result.error = cos::PdfError::syntax(std::string(kTooMuchContent), 0);
+            }
+            if (exhausted()) break;
+            context.operations_left -= 1;
+            interpret(in, std::move(op));
+        }
     }
     in.current = per_stream.size() - 1;
     detail::flush_path(in);

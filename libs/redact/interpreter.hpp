@@ -30,6 +30,9 @@ struct Interpreter {
     RedactedContent& result;
     const cos::Dictionary& resources;
     cos::Dictionary fonts;
+    // Grows with the XObjects this pass makes, so later names and lookups
+    // see them.
+    cos::Dictionary xobjects;
     SharedFont default_font;
     GraphicsState state{};
     std::vector<GraphicsState> saved{};
@@ -67,6 +70,13 @@ void paint_path(Interpreter& in, content::Operation operation);
 void flush_path(Interpreter& in);
 void redact_shading(Interpreter& in, content::Operation operation);
 void redact_inline_image(Interpreter& in, content::Operation operation);
+// The unit square under `ctm` in page space, infinities clamped so that the
+// overlap test still sees something drawn that far out.
+cos::Rect drawn_unit_box(const cos::Matrix& ctm);
+cos::Rect drawn_box(const cos::Matrix& ctm, const cos::Rect& rect);
+
+// "Do": images and forms under marks dropped, blanked or copied redacted.
+void redact_xobject(Interpreter& in, content::Operation operation);
 
 // The marked-content clean-up after the main pass; `parsed` is the content
 // as it was parsed.
