@@ -15,6 +15,9 @@ namespace {
 using content::Operation;
 using detail::Interpreter;
 
+// Setting up a form's pass costs about as much as this many operations.
+constexpr std::uint64_t kFormCallCost = 100;
+
 constexpr std::string_view kTooMuchContent =
     "redaction could not fully inspect the content and the forms it draws";
 
@@ -83,6 +86,12 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     if (context.form_depth == 0) {
         context.operations_left = kInterpretedOperations;
         context.form_bytes_left = kInterpretedFormBytes;
+    } else if (context.operations_left < kFormCallCost) {
+        context.operations_left = 0;
+        result.error = cos::PdfError::syntax(std::string(kTooMuchContent), 0);
+        return result;
+    } else {
+        context.operations_left -= kFormCallCost;
     }
     if (streams.empty()) return result;
     const content::JoinedContent joined = content::join_with_spaces(streams);
