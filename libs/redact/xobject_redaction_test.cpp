@@ -15,10 +15,7 @@ namespace {
 
 using testing::ExtraObject;
 using testing::run_interpreter;
-
-std::string stream_body(std::string_view entries, std::string_view data) {
-    return fmt::format("<< {} /Length {} >>\nstream\n{}\nendstream", entries, data.size(), data);
-}
+using testing::stream_body;
 
 // A 2 × 1 grey image of two 0x80 pixels.
 const std::string kGrey =
