@@ -34,8 +34,8 @@ TEST(ImageRedaction, GreyPixelsUnderTheMarkBecomeZero) {
     const cos::Stream grey = image(
         "<< /Subtype /Image /Width 10 /Height 10 /ColorSpace /DeviceGray /BitsPerComponent 8 >>",
         cos::Bytes(100, 200));
-    const cos::Bytes samples =
-        replaced_samples(redact_image(document, grey, kHundred, std::vector<cos::Rect>{{0, 0, 50, 50}}));
+    const cos::Bytes samples = replaced_samples(
+        redact_image(document, grey, kHundred, std::vector<cos::Rect>{{0, 0, 50, 50}}));
     ASSERT_EQ(samples.size(), 100u);
     int blanked = 0;
     for (int row = 0; row < 10; ++row) {
@@ -55,10 +55,11 @@ TEST(ImageRedaction, StencilBlankFollowsDecode) {
         std::uint8_t covered_row;
     };
     // 8 × 1 stencil, left half covered: the four high bits.
-    for (const Case& c : {Case{"", 0xF0}, Case{"/Decode [1 0]", 0x00}, Case{"/Decode [0 1]", 0xF0}}) {
+    for (const Case& c :
+         {Case{"", 0xF0}, Case{"/Decode [1 0]", 0x00}, Case{"/Decode [0 1]", 0xF0}}) {
         const std::uint8_t start = c.covered_row == 0 ? 0xFF : 0x00;
-        const cos::Stream stencil =
-            image(std::string("<< /Width 8 /Height 1 /ImageMask true ") + c.decode + " >>", {start});
+        const cos::Stream stencil = image(
+            std::string("<< /Width 8 /Height 1 /ImageMask true ") + c.decode + " >>", {start});
         const cos::Bytes samples = replaced_samples(
             redact_image(document, stencil, kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}}));
         ASSERT_EQ(samples.size(), 1u) << c.decode;
@@ -76,8 +77,9 @@ TEST(ImageRedaction, SubBytePixelsAndWideSamples) {
                                             std::vector<cos::Rect>{{0, 0, 10, 20}})),
               (cos::Bytes{0x0F, 0xFF, 0x0F, 0xFF}));
     // 16-bit RGB: 6 bytes per covered pixel.
-    const cos::Stream wide = image(
-        "<< /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16 >>", cos::Bytes(12, 0xAA));
+    const cos::Stream wide =
+        image("<< /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16 >>",
+              cos::Bytes(12, 0xAA));
     cos::Bytes expected(12, 0xAA);
     std::fill_n(expected.begin() + 6, 6, 0);
     EXPECT_EQ(replaced_samples(redact_image(document, wide, kHundred,
@@ -92,7 +94,8 @@ TEST(ImageRedaction, ReplacementIsFlateWithoutDecodeParmsAndCutToSize) {
         parse_dict("<< /Width 2 /Height 2 /ColorSpace /G /BitsPerComponent 8 /Filter [/AHx] "
                    "/DecodeParms [null] /Interpolate true >>"),
         testing::bytes_of("1122334455>"));
-    const auto outcome = redact_image(document, hex, kHundred, std::vector<cos::Rect>{{0, 50, 50, 100}});
+    const auto outcome =
+        redact_image(document, hex, kHundred, std::vector<cos::Rect>{{0, 50, 50, 100}});
     const auto* replaced = std::get_if<ImageReplaced>(&outcome);
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(cos::dict_get_name(replaced->stream.dict, "Filter"), "FlateDecode");
@@ -145,7 +148,8 @@ TEST(ImageRedaction, RefusesWhatItCannotRewrite) {
         "<< /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 32 >>",
         "<< /Width 2 /Height 2 /ColorSpace /DeviceGray >>",
         "<< /Width 2 /Height 2 /ColorSpace /CS0 /BitsPerComponent 8 >>",
-        "<< /Width 2 /Height 2 /ColorSpace [/DeviceN [/A /B] /DeviceRGB 5 0 R] /BitsPerComponent 8 >>",
+        "<< /Width 2 /Height 2 /ColorSpace [/DeviceN [/A /B] /DeviceRGB 5 0 R] /BitsPerComponent 8 "
+        ">>",
         "<< /Width 2 /Height 2 /ColorSpace /Pattern /BitsPerComponent 8 >>",
     };
     for (const std::string& dict : refused) {
@@ -155,21 +159,21 @@ TEST(ImageRedaction, RefusesWhatItCannotRewrite) {
             << dict;
     }
     // One byte short of 2 rows of 2 bytes.
-    EXPECT_TRUE(std::holds_alternative<ImageRefused>(redact_image(
-        document, image("<< /Width 2 /Height 2 " + grey + ">>", cos::Bytes(3, 1)), kHundred,
-        std::vector<cos::Rect>{{0, 0, 50, 50}})));
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+        redact_image(document, image("<< /Width 2 /Height 2 " + grey + ">>", cos::Bytes(3, 1)),
+                     kHundred, std::vector<cos::Rect>{{0, 0, 50, 50}})));
 }
 
 TEST(ImageRedaction, PixelLimitIsInclusive) {
     cos::Document document;
     // 2^26 one-bit stencil pixels: 8 MiB of samples.
-    const cos::Stream stencil = image("<< /Width 8192 /Height 8192 /ImageMask true >>",
-                                      cos::Bytes(8192 / 8 * 8192, 0));
+    const cos::Stream stencil =
+        image("<< /Width 8192 /Height 8192 /ImageMask true >>", cos::Bytes(8192 / 8 * 8192, 0));
     const auto outcome =
         redact_image(document, stencil, {1, 0, 0, 1, 0, 0}, std::vector<cos::Rect>{{0, 0, 0.5, 1}});
     EXPECT_TRUE(std::holds_alternative<ImageReplaced>(outcome));
-    const cos::Stream over = image("<< /Width 8193 /Height 8192 /ImageMask true >>",
-                                   cos::Bytes(1025 * 8192, 0));
+    const cos::Stream over =
+        image("<< /Width 8193 /Height 8192 /ImageMask true >>", cos::Bytes(1025 * 8192, 0));
     EXPECT_TRUE(std::holds_alternative<ImageRefused>(
         redact_image(document, over, {1, 0, 0, 1, 0, 0}, std::vector<cos::Rect>{{0, 0, 0.5, 1}})));
 }

@@ -20,7 +20,7 @@ bool non_empty_string(const cos::Object& object) {
 }
 
 bool paints(const Operation& op) {
-    static const std::unordered_set<std::string_view> always{"B",  "F",  "S",  "b",  "f", "s",
+    static const std::unordered_set<std::string_view> always{"B",  "F",  "S",  "b",  "f",  "s",
                                                              "B*", "b*", "f*", "sh", "Do", "BI"};
     if (always.contains(op.op)) return true;
     if (op.op == "Tj" || op.op == "'" || op.op == "\"") {
@@ -43,7 +43,8 @@ std::optional<std::int64_t> mcid_of(const cos::Document& document, const cos::Ob
 std::unordered_map<std::string_view, const cos::Object*> index_first(
     const cos::Dictionary& properties) {
     std::unordered_map<std::string_view, const cos::Object*> index;
-    for (const cos::DictEntry& entry : properties.entries) index.try_emplace(entry.key, &entry.value);
+    for (const cos::DictEntry& entry : properties.entries)
+        index.try_emplace(entry.key, &entry.value);
     return index;
 }
 

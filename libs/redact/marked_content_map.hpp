@@ -39,9 +39,8 @@ std::optional<MarkedContentMap> marked_content_map(const cos::Document& document
 
 // None when the two maps do not fit kMarkedContentBytes; callers must then
 // refuse to clean the tags.
-std::optional<MarkedContentChanges> compare_marked_content(const cos::Document& document,
-                                                           const cos::Dictionary& resources,
-                                                           std::span<const std::uint8_t> old_content,
-                                                           std::span<const std::uint8_t> new_content);
+std::optional<MarkedContentChanges> compare_marked_content(
+    const cos::Document& document, const cos::Dictionary& resources,
+    std::span<const std::uint8_t> old_content, std::span<const std::uint8_t> new_content);
 
 }  // namespace ts::redact

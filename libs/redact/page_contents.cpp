@@ -112,14 +112,14 @@ cos::PdfResult<void> localize_page_resources(cos::Document& document,
         std::optional<cos::Reference> reference;
         if (holder.kind == ResourcesHolder::Kind::Found) {
             const cos::SharedObject node = cos::get_object(document, holder.id.number);
-            const cos::Object* held = dictionary_of(*node) ? dict_get(*dictionary_of(*node), "Resources")
-                                                           : nullptr;
+            const cos::Object* held =
+                dictionary_of(*node) ? dict_get(*dictionary_of(*node), "Resources") : nullptr;
             if (held != nullptr && cos::objects_equal(*held, effective)) {
                 auto cached = holders.find(holder.id);
                 if (cached == holders.end()) {
                     cached = holders
-                                 .emplace(holder.id,
-                                          CachedHolder{indirect(document, *held), held->as_ref() == nullptr})
+                                 .emplace(holder.id, CachedHolder{indirect(document, *held),
+                                                                  held->as_ref() == nullptr})
                                  .first;
                 }
                 reference = cached->second.reference;
@@ -136,7 +136,8 @@ cos::PdfResult<void> localize_page_resources(cos::Document& document,
     ObjectIdSet keep;
     for (const cos::PageEntry& page : all) {
         if (!inherits_resources(document, page)) continue;
-        const ResourcesHolder holder = find_resources_holder(document, {page.number, page.generation});
+        const ResourcesHolder holder =
+            find_resources_holder(document, {page.number, page.generation});
         if (holder.kind == ResourcesHolder::Kind::Found) {
             if (holders.contains(holder.id)) keep.insert(holder.id);
         } else {

@@ -23,9 +23,8 @@ RedactResult<PageContents> contents_of(cos::Document& document, std::string_view
 }
 
 TEST(PageContents, ReadsEveryListedStream) {
-    cos::Document document = open_objects({{1, "<< /Type /Catalog >>"},
-                                           {10, stream_body("", "0 0 m")},
-                                           {11, "[10 0 R 99 0 R]"}});
+    cos::Document document = open_objects(
+        {{1, "<< /Type /Catalog >>"}, {10, stream_body("", "0 0 m")}, {11, "[10 0 R 99 0 R]"}});
     const auto none = contents_of(document, "<< >>");
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->objects.empty() && none->bytes.empty());
@@ -42,7 +41,8 @@ TEST(PageContents, ReadsEveryListedStream) {
     EXPECT_TRUE(listed->bytes[1].empty());  // the missing object reads as null
 
     for (const char* page : {"<< /Contents [10 0 R 5] >>", "<< /Contents (text) >>"}) {
-        EXPECT_EQ(contents_of(document, page), std::unexpected(RedactError(RedactError::UnreadablePage{5})))
+        EXPECT_EQ(contents_of(document, page),
+                  std::unexpected(RedactError(RedactError::UnreadablePage{5})))
             << page;
     }
 }
@@ -62,16 +62,18 @@ TEST(PageContents, RepeatedFlateBombIsUnreadable) {
 }
 
 // Root 2 holds /Resources for pages 3, 4 and 5; page 6 has its own.
-std::vector<ExtraObject> tree(std::string_view root_resources, std::string_view page5_parent = "2 0 R") {
-    return {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-            {2, fmt::format("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 /Resources {} >>",
-                            root_resources)},
-            {3, "<< /Type /Page /Parent 2 0 R >>"},
-            {4, "<< /Type /Page /Parent 2 0 R >>"},
-            {5, fmt::format("<< /Type /Page /Parent {} >>", page5_parent)},
-            {6, "<< /Type /Page /Parent 2 0 R /Resources << /Own true >> >>"},
-            {7, "<< /Parent 7 0 R >>"},
-            {8, "<< /Font << /F1 9 0 R >> >>"}};
+std::vector<ExtraObject> tree(std::string_view root_resources,
+                              std::string_view page5_parent = "2 0 R") {
+    return {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, fmt::format("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 /Resources {} >>",
+                        root_resources)},
+        {3, "<< /Type /Page /Parent 2 0 R >>"},
+        {4, "<< /Type /Page /Parent 2 0 R >>"},
+        {5, fmt::format("<< /Type /Page /Parent {} >>", page5_parent)},
+        {6, "<< /Type /Page /Parent 2 0 R /Resources << /Own true >> >>"},
+        {7, "<< /Parent 7 0 R >>"},
+        {8, "<< /Font << /F1 9 0 R >> >>"}};
 }
 
 const cos::Dictionary& dict_of(const cos::Document& document, std::uint32_t number) {

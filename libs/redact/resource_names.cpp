@@ -1,8 +1,8 @@
 #include "redact/resource_names.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace ts::redact {
 

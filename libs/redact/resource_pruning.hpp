@@ -4,9 +4,9 @@
 // copy of a resource dictionary.
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/operation.hpp"

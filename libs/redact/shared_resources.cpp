@@ -77,8 +77,7 @@ struct Holder {
 
 // Removes the candidate XObject names no page of the holder draws. Each
 // page is walked once for all names.
-RedactResult<bool> drop_undrawn_xobjects(const cos::Document& document,
-                                         cos::Dictionary& xobjects,
+RedactResult<bool> drop_undrawn_xobjects(const cos::Document& document, cos::Dictionary& xobjects,
                                          std::span<const std::string> candidates,
                                          std::span<const std::vector<cos::Bytes>> contents) {
     std::vector<DrawnNames> pages;
@@ -104,10 +103,10 @@ RedactResult<bool> drop_undrawn_xobjects(const cos::Document& document,
     return changed;
 }
 
-RedactResult<void> prune_holder(cos::Document& document, const HolderPages& holder,
-                                const ObjectIdSet& removed_xobjects,
-                                std::span<const cos::Object> removed_properties,
-                                const std::unordered_map<ObjectId, std::size_t, ObjectIdHash>& positions) {
+RedactResult<void> prune_holder(
+    cos::Document& document, const HolderPages& holder, const ObjectIdSet& removed_xobjects,
+    std::span<const cos::Object> removed_properties,
+    const std::unordered_map<ObjectId, std::size_t, ObjectIdHash>& positions) {
     std::optional<cos::Dictionary> resources = resources_of(document, holder.holder);
     if (!resources) return {};
     cos::Dictionary xobjects = resolve_subdictionary(document, *resources, "XObject");
@@ -166,7 +165,8 @@ RedactResult<void> prune_form_properties(cos::Document& document,
     while (!stack.empty()) {
         const cos::Dictionary resources = std::move(stack.back());
         stack.pop_back();
-        for (const cos::DictEntry& entry : resolve_subdictionary(document, resources, "XObject").entries) {
+        for (const cos::DictEntry& entry :
+             resolve_subdictionary(document, resources, "XObject").entries) {
             const cos::Reference* ref = entry.value.as_ref();
             if (ref == nullptr || !visited.insert(*ref).second) continue;
             if (visited.size() > kMaxResourceWalkIds) {
@@ -175,7 +175,8 @@ RedactResult<void> prune_form_properties(cos::Document& document,
             }
             const cos::SharedObject form = cos::get_object(document, ref->number);
             if (!is_form_with_resources(document, *form)) continue;
-            cos::Dictionary own = *resolved_dictionary(document, *dict_get(form->as_stream()->dict, "Resources"));
+            cos::Dictionary own =
+                *resolved_dictionary(document, *dict_get(form->as_stream()->dict, "Resources"));
             const std::vector<std::string> names = property_candidates(
                 resolve_subdictionary(document, own, "Properties"), removed_properties);
             if (!names.empty()) {

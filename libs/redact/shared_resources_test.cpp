@@ -22,7 +22,8 @@ std::vector<ExtraObject> two_pages(std::string_view resources, std::string_view 
                                    std::string_view page4, std::vector<ExtraObject> more = {}) {
     std::vector<ExtraObject> objects = {
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, fmt::format("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Resources {} >>", resources)},
+        {2,
+         fmt::format("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Resources {} >>", resources)},
         {3, "<< /Type /Page /Parent 2 0 R /Contents 13 0 R >>"},
         {4, "<< /Type /Page /Parent 2 0 R /Contents 14 0 R >>"},
         {13, stream_body("", page3)},
@@ -87,13 +88,15 @@ TEST(SharedResources, ThirteenInheritingFormsDeepCannotBeVerified) {
     std::string names;
     for (int i = 0; i < 13; ++i) {
         const std::string content = i == 12 ? "/Im1 Do" : fmt::format("/N{} Do", i + 1);
-        forms.push_back({static_cast<std::uint32_t>(30 + i), stream_body("/Subtype /Form", content)});
+        forms.push_back(
+            {static_cast<std::uint32_t>(30 + i), stream_body("/Subtype /Form", content)});
         names += fmt::format("/N{} {} 0 R ", i, 30 + i);
     }
     for (const int depth : {12, 13}) {
         // Page 3 enters the chain at the level that leaves `depth` forms.
-        cos::Document document = open_objects(two_pages(
-            "<< /XObject << /Im1 20 0 R " + names + ">> >>", fmt::format("/N{} Do", 13 - depth), "", forms));
+        cos::Document document =
+            open_objects(two_pages("<< /XObject << /Im1 20 0 R " + names + ">> >>",
+                                   fmt::format("/N{} Do", 13 - depth), "", forms));
         const auto result = rewrite_page_resources(document, kRemovedImage, {});
         if (depth == 12) {
             EXPECT_TRUE(result.has_value());
@@ -105,8 +108,11 @@ TEST(SharedResources, ThirteenInheritingFormsDeepCannotBeVerified) {
 }
 
 TEST(SharedResources, NodeWhosePagesAllHaveOwnResourcesLosesCandidates) {
-    std::vector<ExtraObject> objects = two_pages("<< /XObject << /Im1 20 0 R >> >>", "/Im1 Do", "/Im1 Do");
-    objects[2].body = "<< /Type /Page /Parent 2 0 R /Contents 13 0 R /Resources << /XObject << /Im1 20 0 R >> >> >>";
+    std::vector<ExtraObject> objects =
+        two_pages("<< /XObject << /Im1 20 0 R >> >>", "/Im1 Do", "/Im1 Do");
+    objects[2].body =
+        "<< /Type /Page /Parent 2 0 R /Contents 13 0 R /Resources << /XObject << /Im1 20 0 R >> >> "
+        ">>";
     objects[3].body = "<< /Type /Page /Parent 2 0 R /Contents 14 0 R /Resources << >> >>";
     cos::Document document = open_objects(objects);
     ASSERT_TRUE(rewrite_page_resources(document, kRemovedImage, {}).has_value());
@@ -154,7 +160,8 @@ TEST(SharedResources, FormsWithOwnResourcesArePrunedByTheirOwnContent) {
     EXPECT_TRUE(dict_contains(sub(document, 2, "Properties"), "oc1"));  // the page marks it
     const auto form_properties = [&](std::uint32_t number) {
         const cos::SharedObject form = cos::get_object(document, number);
-        const cos::Dictionary resources = *cos::resolve_dict(document, *dict_get(form->as_stream()->dict, "Resources"));
+        const cos::Dictionary resources =
+            *cos::resolve_dict(document, *dict_get(form->as_stream()->dict, "Resources"));
         return dict_contains(resources, "Properties");
     };
     EXPECT_FALSE(form_properties(21));

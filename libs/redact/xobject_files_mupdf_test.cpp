@@ -2,8 +2,8 @@
 // through resources inherited from the root: page 1 is redacted the way
 // Apply redactions drives the steps, saved, and read back by qpdf and MuPDF.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,7 @@
 namespace ts::redact {
 namespace {
 
-constexpr int kSide = 20;  // image pixels
+constexpr int kSide = 20;                        // image pixels
 const cos::Rect kImageMark{100, 400, 200, 500};  // the image's lower-left quarter
 const cos::Rect kTextMark{90, 190, 420, 230};    // the form's text
 
@@ -42,8 +42,9 @@ cos::Bytes image_samples() {
 cos::Bytes shared_file() {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 612 792] "
-                  "/Resources << /XObject << /Im1 10 0 R /Fm1 11 0 R >> /Font << /F1 12 0 R >> >> >>");
+    pdf.object(2,
+               "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 612 792] "
+               "/Resources << /XObject << /Im1 10 0 R /Fm1 11 0 R >> /Font << /F1 12 0 R >> >> >>");
     for (std::uint32_t page = 3; page <= 5; ++page) {
         pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
     }
@@ -51,8 +52,9 @@ cos::Bytes shared_file() {
     const cos::Bytes samples = image_samples();
     const cos::Stream image = cos::new_flate_stream({}, samples);
     const auto raw = image.raw_bytes();
-    pdf.stream(10, "/Type /XObject /Subtype /Image /Width 20 /Height 20 /ColorSpace /DeviceRGB "
-                   "/BitsPerComponent 8 /Filter /FlateDecode",
+    pdf.stream(10,
+               "/Type /XObject /Subtype /Image /Width 20 /Height 20 /ColorSpace /DeviceRGB "
+               "/BitsPerComponent 8 /Filter /FlateDecode",
                std::string(raw.begin(), raw.end()));
     pdf.stream(11, "/Type /XObject /Subtype /Form /BBox [0 0 612 792]",
                "BT /F1 24 Tf 100 200 Td (Secret form text) Tj ET");
@@ -72,7 +74,8 @@ void redact_first_page(cos::Document& document, std::vector<ObjectId>& removed_x
     auto contents = read_page_contents(document, page.dict, 0);
     ASSERT_TRUE(contents.has_value());
     const cos::Dictionary resources =
-        resolved_dictionary(document, *dict_get(page.dict, "Resources")).value_or(cos::Dictionary{});
+        resolved_dictionary(document, *dict_get(page.dict, "Resources"))
+            .value_or(cos::Dictionary{});
     RedactionContext context = new_redaction_context({kImageMark, kTextMark}, false, report);
     const RedactedContent result =
         redact_content_stream(document, context, contents->bytes, resources, cos::Matrix{});
@@ -83,14 +86,17 @@ void redact_first_page(cos::Document& document, std::vector<ObjectId>& removed_x
     cos::Array new_contents;
     std::vector<cos::Bytes> new_bytes;
     for (std::size_t i = 0; i < contents->bytes.size(); ++i) {
-        const cos::Bytes& bytes = result.new_streams[i] ? *result.new_streams[i] : contents->bytes[i];
-        new_contents.push_back(cos::Reference{cos::add_object(document, cos::Object(cos::new_flate_stream({}, bytes))), 0});
+        const cos::Bytes& bytes =
+            result.new_streams[i] ? *result.new_streams[i] : contents->bytes[i];
+        new_contents.push_back(cos::Reference{
+            cos::add_object(document, cos::Object(cos::new_flate_stream({}, bytes))), 0});
         new_bytes.push_back(bytes);
     }
     cos::Dictionary new_resources = resources;
     cos::Dictionary xobjects = resolve_subdictionary(document, new_resources, "XObject");
     drop_unused_xobject_names(xobjects, result.removed_xobject_names, new_bytes);
-    for (const auto& [name, reference] : result.added_xobjects) cos::dict_set(xobjects, name, cos::Object(reference));
+    for (const auto& [name, reference] : result.added_xobjects)
+        cos::dict_set(xobjects, name, cos::Object(reference));
     cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
     auto pruned = prune_properties(document, new_resources, new_bytes);
     ASSERT_TRUE(pruned.has_value());
@@ -111,7 +117,8 @@ std::string page_text(const cos::Bytes& file, int index) {
     for (fz_stext_block* block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
         for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
-            for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) out += static_cast<char>(ch->c);
+            for (fz_stext_char* ch = line->first_char; ch; ch = ch->next)
+                out += static_cast<char>(ch->c);
         }
     }
     fz_drop_stext_page(ctx, text);
@@ -181,7 +188,8 @@ TEST(RedactXObjectFiles, OnlyTheRedactedPageChanges) {
 
     // The root's resources keep the shared image for pages 2 and 3.
     cos::testing::TempFile file(*saved);
-    const auto json = cos::testing::run_command("qpdf --json=2 --json-key=qpdf " + file.path().string());
+    const auto json =
+        cos::testing::run_command("qpdf --json=2 --json-key=qpdf " + file.path().string());
     ASSERT_EQ(json.exit_code, 0) << json.output;
     const nlohmann::json objects = nlohmann::json::parse(json.output)["qpdf"][1];
     const auto value = [&](const std::string& ref) { return objects["obj:" + ref]["value"]; };

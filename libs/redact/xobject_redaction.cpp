@@ -86,7 +86,8 @@ void redact_drawn_image(Interpreter& in, Operation op, const Drawn& drawn) {
     ImageRedaction outcome = redact_image(in.document, drawn.stream(), in.state.ctm, marks);
     if (auto* replaced = std::get_if<ImageReplaced>(&outcome)) {
         report.images_redacted += 1;
-        return replace(in, drawn, cos::add_object(in.document, cos::Object(std::move(replaced->stream))));
+        return replace(in, drawn,
+                       cos::add_object(in.document, cos::Object(std::move(replaced->stream))));
     }
     if (std::holds_alternative<ImageRefused>(outcome)) {
         report.images_removed += 1;
@@ -102,7 +103,8 @@ void form_not_inspected(Interpreter& in, Operation op, const Drawn& drawn) {
         in.context.report.get().forms_removed += 1;
         return drop(in, drawn);
     }
-    if (in.context.hidden_text_region || in.context.remove_hidden_layers) in.context.hidden_count += 1;
+    if (in.context.hidden_text_region || in.context.remove_hidden_layers)
+        in.context.hidden_count += 1;
     in.keep(std::move(op));
 }
 
@@ -191,9 +193,10 @@ std::optional<cos::Stream> redacted_form(Interpreter& in, const cos::Stream& for
 void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
     const cos::Stream& form = drawn.stream();
     const cos::Object* matrix_entry = dict_get(form.dict, "Matrix");
-    const cos::Matrix matrix = matrix_entry ? content::read_matrix_object(in.document, *matrix_entry)
-                                                  .value_or(cos::Matrix{})
-                                            : cos::Matrix{};
+    const cos::Matrix matrix =
+        matrix_entry
+            ? content::read_matrix_object(in.document, *matrix_entry).value_or(cos::Matrix{})
+            : cos::Matrix{};
     const cos::Matrix start = content::multiply_matrix(matrix, in.state.ctm);
     if (!touched_by_marks(in, form, start)) return in.keep(std::move(op));
     if (in.context.form_depth >= kMaxFormDepth) return form_not_inspected(in, std::move(op), drawn);
@@ -207,8 +210,8 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
     RedactedContent nested = interpret_form(in, *content, resources, start);
     merge(in.result, nested);
     const bool stream_changed = nested.new_streams.front().has_value();
-    if (in.context.count_only ||
-        (!stream_changed && nested.added_xobjects.empty() && nested.removed_xobject_names.empty())) {
+    if (in.context.count_only || (!stream_changed && nested.added_xobjects.empty() &&
+                                  nested.removed_xobject_names.empty())) {
         return in.keep(std::move(op));
     }
     std::optional<cos::Stream> copy = redacted_form(in, form, resources, nested);
