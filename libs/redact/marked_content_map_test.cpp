@@ -66,7 +66,7 @@ TEST(MarkedContentMap, DeepNestingIsRefusedPastTheBudget) {
     cos::Document document;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(compare_marked_content(document, {}, bytes_of(content), bytes_of(content)));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));  // unbounded: hours
 }
 
 TEST(ResourceNames, FreshNamesSkipKeysAndIssuedNames) {

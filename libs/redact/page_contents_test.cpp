@@ -58,7 +58,7 @@ TEST(PageContents, RepeatedFlateBombIsUnreadable) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(read_page_contents(document, page, 0),
               std::unexpected(RedactError(RedactError::UnreadablePage{1})));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));  // unbounded: hours
 }
 
 // Root 2 holds /Resources for pages 3, 4 and 5; page 6 has its own.

@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "content/joined_content.hpp"
 #include "cos/full_save.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
-#include "redact/content_interpreter.hpp"
 #include "redact/page_contents.hpp"
 #include "redact/resource_dictionaries.hpp"
-#include "redact/resource_pruning.hpp"
 #include "redact/shared_resources.hpp"
+#include "redact/testing/page_rewrite.hpp"
 #include "render/testing/mupdf_reference.hpp"
 
 namespace ts::redact {
@@ -64,48 +62,6 @@ cos::Bytes shared_file() {
     return cos::testing::qpdf_transform(cos::Bytes(text.begin(), text.end()), "");
 }
 
-// The page steps of Apply redactions for page 0: rewrite, store the new
-// streams and the page's own resources.
-void redact_first_page(cos::Document& document, std::vector<ObjectId>& removed_xobjects,
-                       std::vector<cos::Object>& removed_properties, RedactionReport& report) {
-    const std::vector<std::size_t> pages{0};
-    ASSERT_TRUE(localize_page_resources(document, pages).has_value());
-    const cos::PageEntry page = cos::collect_pages(document).at(0);
-    auto contents = read_page_contents(document, page.dict, 0);
-    ASSERT_TRUE(contents.has_value());
-    const cos::Dictionary resources =
-        resolved_dictionary(document, *dict_get(page.dict, "Resources"))
-            .value_or(cos::Dictionary{});
-    RedactionContext context = new_redaction_context({kImageMark, kTextMark}, false, report);
-    const RedactedContent result =
-        redact_content_stream(document, context, contents->bytes, resources, cos::Matrix{});
-    ASSERT_FALSE(result.error.has_value());
-    std::ranges::copy(result.removed_xobjects, std::back_inserter(removed_xobjects));
-    std::ranges::copy(result.removed_properties, std::back_inserter(removed_properties));
-
-    cos::Array new_contents;
-    std::vector<cos::Bytes> new_bytes;
-    for (std::size_t i = 0; i < contents->bytes.size(); ++i) {
-        const cos::Bytes& bytes =
-            result.new_streams[i] ? *result.new_streams[i] : contents->bytes[i];
-        new_contents.push_back(cos::Reference{
-            cos::add_object(document, cos::Object(cos::new_flate_stream({}, bytes))), 0});
-        new_bytes.push_back(bytes);
-    }
-    cos::Dictionary new_resources = resources;
-    cos::Dictionary xobjects = resolve_subdictionary(document, new_resources, "XObject");
-    drop_unused_xobject_names(xobjects, result.removed_xobject_names, new_bytes);
-    for (const auto& [name, reference] : result.added_xobjects)
-        cos::dict_set(xobjects, name, cos::Object(reference));
-    cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
-    auto pruned = prune_properties(document, new_resources, new_bytes);
-    ASSERT_TRUE(pruned.has_value());
-    cos::Dictionary dict = *cos::get_object(document, page.number)->as_dict();
-    cos::dict_set(dict, "Contents", cos::Object(std::move(new_contents)));
-    cos::dict_set(dict, "Resources", cos::Object(std::move(new_resources)));
-    cos::set_object(document, page.number, page.generation, std::move(dict));
-}
-
 std::string page_text(const cos::Bytes& file, int index) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_stream* stream = fz_open_memory(ctx, file.data(), file.size());
@@ -145,11 +101,12 @@ TEST(RedactXObjectFiles, OnlyTheRedactedPageChanges) {
     const cos::Bytes original = shared_file();
     ASSERT_FALSE(original.empty());
     cos::Document document = cos::testing::open_pdf(original);
-    std::vector<ObjectId> removed_xobjects;
-    std::vector<cos::Object> removed_properties;
+    const std::vector<std::size_t> first{0};
+    ASSERT_TRUE(localize_page_resources(document, first).has_value());
+    testing::RemovedResources removed;
     RedactionReport report;
-    redact_first_page(document, removed_xobjects, removed_properties, report);
-    ASSERT_TRUE(rewrite_page_resources(document, removed_xobjects, removed_properties).has_value());
+    ASSERT_TRUE(testing::rewrite_page(document, 0, {kImageMark, kTextMark}, report, removed));
+    ASSERT_TRUE(rewrite_page_resources(document, removed.xobjects, removed.properties).has_value());
     EXPECT_EQ(report.images_redacted, 1u);
     EXPECT_EQ(report.forms_rewritten, 1u);
     const auto saved = cos::save_document(document, {});
