@@ -76,11 +76,9 @@ std::vector<ExtraObject> tree(std::string_view root_resources,
         {8, "<< /Font << /F1 9 0 R >> >>"}};
 }
 
-const cos::Dictionary& dict_of(const cos::Document& document, std::uint32_t number) {
-    static thread_local cos::SharedObject keep;
-    keep = cos::get_object(document, number);
-    static const cos::Dictionary empty;
-    return keep->as_dict() ? *keep->as_dict() : empty;
+cos::Dictionary dict_of(const cos::Document& document, std::uint32_t number) {
+    const cos::SharedObject object = cos::get_object(document, number);
+    return object->as_dict() ? *object->as_dict() : cos::Dictionary{};
 }
 
 std::optional<cos::Reference> resources_ref(const cos::Document& document, std::uint32_t number) {

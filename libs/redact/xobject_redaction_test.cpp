@@ -27,12 +27,10 @@ std::string form(std::string_view entries, std::string_view content) {
     return stream_body(fmt::format("/Type /XObject /Subtype /Form {}", entries), content);
 }
 
-const cos::Stream& stored_stream(const cos::Document& document, std::uint32_t number) {
-    static thread_local cos::SharedObject keep;
-    keep = cos::get_object(document, number);
-    EXPECT_NE(keep->as_stream(), nullptr) << number;
-    static const cos::Stream empty;
-    return keep->as_stream() ? *keep->as_stream() : empty;
+cos::Stream stored_stream(const cos::Document& document, std::uint32_t number) {
+    const cos::SharedObject object = cos::get_object(document, number);
+    EXPECT_NE(object->as_stream(), nullptr) << number;
+    return object->as_stream() ? *object->as_stream() : cos::Stream{};
 }
 
 std::string decoded(const cos::Document& document, std::uint32_t number) {
@@ -142,7 +140,7 @@ TEST(XObjectRedaction, FormWithTextUnderAMarkIsCopiedRedacted) {
     EXPECT_TRUE(rewritten.changes->changed.contains(4));
     EXPECT_TRUE(rewritten.changes->gone.contains(4));
 
-    const cos::Stream& stream = stored_stream(document, copy);
+    const cos::Stream stream = stored_stream(document, copy);
     EXPECT_EQ(cos::dict_get_name(stream.dict, "Filter"), "FlateDecode");
     EXPECT_FALSE(cos::dict_contains(stream.dict, "Length"));
     EXPECT_EQ(cos::dict_get_ref(stream.dict, "Resources"), (cos::Reference{22, 0}));
@@ -217,7 +215,7 @@ TEST(XObjectRedaction, FormDrawingARedactedImageNamesTheNewImage) {
     EXPECT_EQ(run.stream(0), "/TSRedacted2 Do\n");
     EXPECT_EQ(run.report.images_redacted, 1u);
     ASSERT_EQ(run.content.rewritten_forms.size(), 1u);
-    const cos::Stream& copy =
+    const cos::Stream copy =
         stored_stream(document, run.content.rewritten_forms[0].stream.new_id.number);
     const cos::Object* resources = dict_get(copy.dict, "Resources");
     ASSERT_NE(resources, nullptr);
