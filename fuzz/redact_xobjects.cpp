@@ -41,7 +41,8 @@ void check_page_is_clean(const cos::Document& document, std::size_t index, const
     check(contents.has_value());  // what was just written reads back
     const cos::Object* entry = dict_get(page.dict, "Resources");
     const cos::Dictionary resources =
-        entry ? redact::resolved_dictionary(copy, *entry).value_or(cos::Dictionary{}) : cos::Dictionary{};
+        entry ? redact::resolved_dictionary(copy, *entry).value_or(cos::Dictionary{})
+              : cos::Dictionary{};
     redact::RedactionReport untouched;
     redact::RedactionContext count = redact::new_redaction_context({mark}, true, untouched);
     const redact::RedactedContent counted =
@@ -55,7 +56,8 @@ void check_page_is_clean(const cos::Document& document, std::size_t index, const
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxInput) return 0;
     const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(data, data + size));
-    auto document = cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    auto document =
+        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     if (!document) return 0;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(*document);
     const std::size_t count = std::min(pages.size(), kMaxPages);
@@ -70,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     redact::RedactionReport report;
     redact::testing::RemovedResources removed;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto result = redact::testing::rewrite_page(*document, i, {marks[i]}, report, removed);
+        const auto result =
+            redact::testing::rewrite_page(*document, i, {marks[i]}, report, removed);
         if (result && !result->vertical_text) check_page_is_clean(*document, i, marks[i]);
     }
     if (!redact::rewrite_page_resources(*document, removed.xobjects, removed.properties)) return 0;

@@ -112,6 +112,9 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
         .fonts = resolve_subdictionary(document, resources, "Font"),
         .xobjects = resolve_subdictionary(document, resources, "XObject"),
         .default_font = std::make_shared<const fonts::PdfFont>(fonts::fallback_helvetica_font())};
+    for (std::size_t i = 0; i < in.xobjects.entries.size(); ++i) {
+        in.xobject_index.try_emplace(in.xobjects.entries[i].key, i);
+    }
     in.state.font = in.default_font;
     in.state.ctm = ctm;
     in.outputs.resize(streams.size());

@@ -2,6 +2,8 @@
 // The redaction content interpreter's working state, shared by the files
 // that handle one kind of operation each. Internal to libs/redact.
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -33,6 +35,9 @@ struct Interpreter {
     // Grows with the XObjects this pass makes, so later names and lookups
     // see them.
     cos::Dictionary xobjects;
+    // The first entry of each key of `xobjects`: a page may draw and add
+    // XObjects by the hundred thousand.
+    std::unordered_map<std::string, std::size_t> xobject_index{};
     SharedFont default_font;
     GraphicsState state{};
     std::vector<GraphicsState> saved{};

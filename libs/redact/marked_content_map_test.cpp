@@ -66,17 +66,18 @@ TEST(MarkedContentMap, DeepNestingIsRefusedPastTheBudget) {
     cos::Document document;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(compare_marked_content(document, {}, bytes_of(content), bytes_of(content)));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));  // unbounded: hours
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::seconds(120));  // unbounded: hours
 }
 
 TEST(ResourceNames, FreshNamesSkipKeysAndIssuedNames) {
     RedactionReport report;
     RedactionContext context = new_redaction_context({}, false, report);
-    EXPECT_EQ(redacted_resource_name(context, {}), "TSRedacted1");
+    EXPECT_EQ(redacted_resource_name(context, cos::Dictionary{}), "TSRedacted1");
     const cos::Dictionary xobjects = parse_dict("<< /Im1 1 0 R /TSRedacted2 2 0 R >>");
     EXPECT_EQ(redacted_resource_name(context, xobjects), "TSRedacted3");
     EXPECT_EQ(redacted_resource_name(context, xobjects), "TSRedacted4");
-    EXPECT_EQ(redacted_resource_name(context, {}), "TSRedacted5");
+    EXPECT_EQ(redacted_resource_name(context, cos::Dictionary{}), "TSRedacted5");
     EXPECT_EQ(context.issued_names.size(), 4u);
 }
 

@@ -50,7 +50,8 @@ bool inherits_resources(const cos::Document& document, const cos::PageEntry& pag
 }  // namespace
 
 RedactResult<PageContents> read_page_contents(const cos::Document& document,
-                                              const cos::Dictionary& page, std::size_t index) {
+                                              const cos::Dictionary& page, std::size_t index,
+                                              std::size_t budget) {
     PageContents contents;
     const cos::Object* entry = dict_get(page, "Contents");
     if (entry == nullptr) return contents;
@@ -61,7 +62,6 @@ RedactResult<PageContents> read_page_contents(const cos::Document& document,
         contents.objects.push_back(cos::clone_object(*entry));
     }
     const RedactError unreadable = RedactError::UnreadablePage{index + 1};
-    std::size_t budget = kPageContentBytes;
     for (const cos::Object& object : contents.objects) {
         const cos::SharedObject resolved = cos::resolve_object(document, object);
         if (resolved->is_null()) {

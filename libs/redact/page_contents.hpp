@@ -23,9 +23,10 @@ struct PageContents {
 };
 
 // `page` is the page's dictionary; `index` its zero-based position, for the
-// error.
+// error. `budget` bounds the decoded streams together.
 RedactResult<PageContents> read_page_contents(const cos::Document& document,
-                                              const cos::Dictionary& page, std::size_t index);
+                                              const cos::Dictionary& page, std::size_t index,
+                                              std::size_t budget = kPageContentBytes);
 
 struct ResourcesHolder {
     enum class Kind { None, Found, Unresolvable };

@@ -47,18 +47,26 @@ TEST(PageContents, ReadsEveryListedStream) {
     }
 }
 
-// One Flate stream of 32 MiB listed a thousand times: 31 GiB unbounded.
+// One Flate stream listed a thousand times decodes to a thousand times its
+// size: the streams of a page share one budget (1 GiB; 64 MiB here, to keep
+// the test light).
 TEST(PageContents, RepeatedFlateBombIsUnreadable) {
     cos::Document document;
-    const cos::Stream bomb = cos::new_flate_stream({}, cos::Bytes(std::size_t{32} << 20, ' '));
+    const cos::Stream bomb = cos::new_flate_stream({}, cos::Bytes(std::size_t{4} << 20, ' '));
     const std::uint32_t number = cos::add_object(document, cos::Object(bomb));
-    cos::Array listed(1000, cos::Object(cos::Reference{number, 0}));
-    cos::Dictionary page;
-    cos::dict_set(page, "Contents", cos::Object(std::move(listed)));
+    const auto page_listing = [&](std::size_t times) {
+        cos::Dictionary page;
+        cos::dict_set(page, "Contents",
+                      cos::Object(cos::Array(times, cos::Object(cos::Reference{number, 0}))));
+        return page;
+    };
+    constexpr std::size_t budget = std::size_t{64} << 20;
+    EXPECT_TRUE(read_page_contents(document, page_listing(16), 0, budget).has_value());
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(read_page_contents(document, page, 0),
+    EXPECT_EQ(read_page_contents(document, page_listing(1000), 0, budget),
               std::unexpected(RedactError(RedactError::UnreadablePage{1})));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));  // unbounded: hours
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::seconds(120));  // unbounded: hours
 }
 
 // Root 2 holds /Resources for pages 3, 4 and 5; page 6 has its own.

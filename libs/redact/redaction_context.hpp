@@ -62,6 +62,9 @@ struct RedactionContext {
     // Sanitizing hidden text: the page's visible area.
     std::optional<cos::Rect> hidden_text_region{};
     std::vector<std::string> issued_names{};
+    // The n of every "TSRedacted{n}" in issued_names, so that a page with
+    // many replaced XObjects is not searched name by name.
+    std::unordered_set<std::uint64_t> issued_numbers{};
     std::vector<cos::Rect> mark_rects{};  // page space, normalised
     std::reference_wrapper<RedactionReport> report;
     ObjectIdSet hidden_groups{};

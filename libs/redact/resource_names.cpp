@@ -2,21 +2,23 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 namespace ts::redact {
 
-std::string redacted_resource_name(RedactionContext& context, const cos::Dictionary& xobjects) {
+std::string redacted_resource_name(RedactionContext& context,
+                                   const std::function<bool(std::string_view)>& has_key) {
     std::uint64_t n = context.issued_names.size() + 1;
     std::string name = fmt::format("TSRedacted{}", n);
-    const auto issued = [&](const std::string& candidate) {
-        return std::ranges::find(context.issued_names, candidate) != context.issued_names.end();
-    };
-    while (cos::dict_contains(xobjects, name) || issued(name)) {
+    while (has_key(name) || context.issued_numbers.contains(n)) {
         name = fmt::format("TSRedacted{}", ++n);
     }
     context.issued_names.push_back(name);
+    context.issued_numbers.insert(n);
     return name;
+}
+
+std::string redacted_resource_name(RedactionContext& context, const cos::Dictionary& xobjects) {
+    return redacted_resource_name(
+        context, [&](std::string_view key) { return cos::dict_contains(xobjects, key); });
 }
 
 bool dict_entries_equal(std::span<const cos::DictEntry> a, std::span<const cos::DictEntry> b,

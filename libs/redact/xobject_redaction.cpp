@@ -32,8 +32,9 @@ struct Drawn {
 std::optional<Drawn> find_xobject(const Interpreter& in, const Operation& op) {
     const cos::Name* name = op.operands.empty() ? nullptr : op.operands[0].as_name();
     if (name == nullptr) return std::nullopt;
-    const cos::Object* entry = dict_get(in.xobjects, name->bytes);
-    const cos::Reference* ref = entry ? entry->as_ref() : nullptr;
+    const auto found = in.xobject_index.find(name->bytes);
+    if (found == in.xobject_index.end()) return std::nullopt;
+    const cos::Reference* ref = in.xobjects.entries[found->second].value.as_ref();
     if (ref == nullptr) return std::nullopt;
     cos::SharedObject object = cos::get_object(in.document, ref->number);
     if (object->as_stream() == nullptr) return std::nullopt;
@@ -63,9 +64,13 @@ void drop(Interpreter& in, const Drawn& drawn) {
 
 // The new object drawn under a fresh name instead of the old one.
 void replace(Interpreter& in, const Drawn& drawn, std::uint32_t number) {
-    const std::string name = redacted_resource_name(in.context, in.xobjects);
+    const std::string name = redacted_resource_name(in.context, [&](std::string_view key) {
+        return in.xobject_index.contains(std::string(key));
+    });
     const cos::Reference reference{number, 0};
-    cos::dict_set(in.xobjects, name, cos::Object(reference));
+    // Appended: the name is new, and dict_set would search every entry.
+    in.xobject_index.emplace(name, in.xobjects.entries.size());
+    in.xobjects.entries.push_back({name, cos::Object(reference)});
     in.result.added_xobjects.emplace_back(name, reference);
     record_removal(in, drawn);
     in.keep(content::new_operation("Do", {cos::Object::name(name)}));

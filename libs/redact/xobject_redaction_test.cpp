@@ -271,7 +271,8 @@ TEST(XObjectRedaction, FormFanOutStopsAtTheOperationBudget) {
                                       .setup = [](RedactionContext& context) {
                                           context.hidden_text_region = cos::Rect{0, 0, 1, 1};
                                       }});
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));  // unbounded: hours
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::seconds(120));  // unbounded: hours
     ASSERT_TRUE(run.content.error.has_value());
     EXPECT_EQ(run.content.error->kind, cos::PdfError::Kind::Syntax);
     EXPECT_EQ(run.content.error->offset, 0u);

@@ -36,7 +36,8 @@ inline std::optional<RedactedContent> rewrite_page(cos::Document& document, std:
     if (!contents) return std::nullopt;
     const cos::Object* entry = dict_get(page.dict, "Resources");
     const cos::Dictionary resources =
-        entry ? resolved_dictionary(document, *entry).value_or(cos::Dictionary{}) : cos::Dictionary{};
+        entry ? resolved_dictionary(document, *entry).value_or(cos::Dictionary{})
+              : cos::Dictionary{};
     RedactionContext context = new_redaction_context(std::move(marks), false, report);
     RedactedContent result =
         redact_content_stream(document, context, contents->bytes, resources, cos::Matrix{});
@@ -47,7 +48,8 @@ inline std::optional<RedactedContent> rewrite_page(cos::Document& document, std:
     cos::Array new_contents;
     std::vector<cos::Bytes> new_bytes;
     for (std::size_t i = 0; i < contents->bytes.size(); ++i) {
-        const cos::Bytes& bytes = result.new_streams[i] ? *result.new_streams[i] : contents->bytes[i];
+        const cos::Bytes& bytes =
+            result.new_streams[i] ? *result.new_streams[i] : contents->bytes[i];
         const cos::Object stream(cos::new_flate_stream({}, bytes));
         new_contents.push_back(cos::Reference{cos::add_object(document, stream), 0});
         new_bytes.push_back(bytes);
