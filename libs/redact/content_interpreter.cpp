@@ -18,9 +18,6 @@ using detail::Interpreter;
 // Setting up a form's pass costs about as much as this many operations.
 constexpr std::uint64_t kFormCallCost = 100;
 
-constexpr std::string_view kTooMuchContent =
-    "redaction could not fully inspect the content and the forms it draws";
-
 // Each operation goes whole into the last stream it touches; streams it
 // spans are all written anew.
 std::vector<std::vector<Operation>> assign_to_streams(std::vector<Operation> operations,
@@ -68,7 +65,29 @@ std::optional<cos::Bytes> written_stream(const detail::StreamOutput& output,
     return bytes;
 }
 
+constexpr std::string_view kBudgetSpent =
+    "redaction could not fully inspect the content and the forms it draws";
+
 }  // namespace
+
+namespace detail {
+
+bool spend_budget(RedactionContext& context, RedactedContent& result, std::uint64_t cost) {
+    if (context.operations_left < cost) {
+        context.operations_left = 0;
+        result.error = cos::PdfError::syntax(std::string(kBudgetSpent), 0);
+        return false;
+    }
+    context.operations_left -= cost;
+    return true;
+}
+
+bool budget_spent(const RedactedContent& result) {
+    return result.error && result.error->kind == cos::PdfError::Kind::Syntax &&
+           result.error->detail == kBudgetSpent;
+}
+
+}  // namespace detail
 
 RedactionContext new_redaction_context(std::vector<cos::Rect> mark_rects, bool count_only,
                                        RedactionReport& report) {
@@ -86,12 +105,8 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     if (context.form_depth == 0) {
         context.operations_left = kInterpretedOperations;
         context.form_bytes_left = kInterpretedFormBytes;
-    } else if (context.operations_left < kFormCallCost) {
-        context.operations_left = 0;
-        result.error = cos::PdfError::syntax(std::string(kTooMuchContent), 0);
+    } else if (!detail::spend_budget(context, result, kFormCallCost)) {
         return result;
-    } else {
-        context.operations_left -= kFormCallCost;
     }
     if (streams.empty()) return result;
     const content::JoinedContent joined = content::join_with_spaces(streams);
@@ -130,14 +145,10 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     }
     std::vector<std::vector<Operation>> per_stream =
         assign_to_streams(std::move(operations), joined, in.outputs);
-    const auto exhausted = [&] { return result.error && result.error->detail == kTooMuchContent; };
-    for (in.current = 0; in.current < per_stream.size() && !exhausted(); ++in.current) {
+    for (in.current = 0; in.current < per_stream.size() && !detail::budget_spent(result);
+         ++in.current) {
         for (Operation& op : per_stream[in.current]) {
-            if (context.operations_left == 0) {
-                result.error = cos::PdfError::syntax(std::string(kTooMuchContent), 0);
-            }
-            if (exhausted()) break;
-            context.operations_left -= 1;
+            if (detail::budget_spent(result) || !detail::spend_budget(context, result, 1)) break;
             interpret(in, std::move(op));
         }
     }

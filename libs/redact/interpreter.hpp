@@ -56,6 +56,11 @@ struct Interpreter {
     void changed() { out().changed = true; }
 };
 
+// Takes `cost` operations from the top-level call's budget; once it is
+// spent, records the error that makes callers refuse and answers false.
+bool spend_budget(RedactionContext& context, RedactedContent& result, std::uint64_t cost);
+bool budget_spent(const RedactedContent& result);
+
 // State operators (q, Q, cm, text state and positioning, Tf); any other
 // operator leaves the state alone.
 void apply_state_operator(Interpreter& in, const content::Operation& operation);

@@ -21,6 +21,9 @@ using content::Operation;
 
 // Forms are interpreted at most this deep; a deeper one under a mark goes.
 constexpr std::uint64_t kMaxFormDepth = 12;
+// Copying a form (pruning its resources, comparing its marked content,
+// compressing it) costs about as much as interpreting this many operations.
+constexpr std::uint64_t kFormCopyCost = 10'000;
 
 struct Drawn {
     std::string name;
@@ -219,6 +222,7 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
                                   nested.removed_xobject_names.empty())) {
         return in.keep(std::move(op));
     }
+    if (!spend_budget(in.context, in.result, kFormCopyCost)) return in.keep(std::move(op));
     std::optional<cos::Stream> copy = redacted_form(in, form, resources, nested);
     if (!copy) return in.keep(std::move(op));
     const cos::Bytes& new_content = stream_changed ? *nested.new_streams.front() : *content;
