@@ -6,3 +6,7 @@ ts_add_benchmark(redact_patterns ${CMAKE_CURRENT_SOURCE_DIR}/redact_patterns.cpp
 # page redaction with the same mark.
 ts_add_benchmark(redact_interpreter ${CMAKE_CURRENT_SOURCE_DIR}/redact_interpreter.cpp
                  LIBS ts_redact ts_mupdf_static)
+# Image redaction beside MuPDF's pixel method, and the shared-resource
+# clean-up over 10,000 pages.
+ts_add_benchmark(redact_images ${CMAKE_CURRENT_SOURCE_DIR}/redact_images.cpp
+                 LIBS ts_redact ts_mupdf_static)

@@ -24,6 +24,12 @@ std::optional<Matrix> operands_matrix(std::span<const cos::Object> operands) {
     return Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
+std::optional<Matrix> read_matrix_object(const cos::Document& document, const cos::Object& object) {
+    const cos::SharedObject resolved = cos::resolve_object(document, object);
+    const cos::Array* items = resolved->as_array();
+    return items ? operands_matrix(*items) : std::nullopt;
+}
+
 std::optional<Matrix> trailing_operands_matrix(std::span<const cos::Object> operands) {
     if (operands.size() < 6) return std::nullopt;
     return operands_matrix(operands.last(6));

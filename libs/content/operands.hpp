@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "cos/document.hpp"
 #include "cos/geometry.hpp"
 #include "cos/object.hpp"
 
@@ -18,6 +19,10 @@ std::vector<double> numeric_operand_values(std::span<const cos::Object> operands
 
 // Exactly six numeric operands.
 std::optional<Matrix> operands_matrix(std::span<const cos::Object> operands);
+
+// An array of exactly six numbers (a reference to it is followed), such as
+// a form's /Matrix.
+std::optional<Matrix> read_matrix_object(const cos::Document& document, const cos::Object& object);
 
 // The last six operands, when they are numeric.
 std::optional<Matrix> trailing_operands_matrix(std::span<const cos::Object> operands);

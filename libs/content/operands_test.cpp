@@ -8,6 +8,7 @@
 namespace ts::content {
 namespace {
 
+using cos::Array;
 using cos::Object;
 
 std::vector<Object> numbers(std::initializer_list<double> values) {
@@ -39,6 +40,20 @@ TEST(Operands, Matrices) {
     EXPECT_EQ(trailing_operands_matrix(trailing), (Matrix{1, 0, 0, 1, 10, 20}));
     EXPECT_EQ(trailing_operands_matrix(numbers({1, 2, 3})), std::nullopt);
     EXPECT_EQ(trailing_operands_matrix(with_name), std::nullopt);
+}
+
+TEST(Operands, MatrixObjectsFollowOneReference) {
+    cos::Document document;
+    const std::uint32_t stored = cos::add_object(document, Object(numbers({2, 0, 0, 2, 5, 6})));
+    EXPECT_EQ(read_matrix_object(document, Object(cos::Reference{stored, 0})),
+              (Matrix{2, 0, 0, 2, 5, 6}));
+    EXPECT_EQ(read_matrix_object(document, Object(numbers({1, 0, 0, 1, 0, 0}))), Matrix{});
+    EXPECT_EQ(read_matrix_object(document, Object(numbers({1, 0, 0, 1, 0}))), std::nullopt);
+    Array with_reference = numbers({1, 0, 0, 1, 0, 0});
+    with_reference[4] = Object(cos::Reference{stored, 0});
+    EXPECT_EQ(read_matrix_object(document, Object(with_reference)), std::nullopt);
+    EXPECT_EQ(read_matrix_object(document, Object(cos::Reference{999, 0})), std::nullopt);
+    EXPECT_EQ(read_matrix_object(document, Object::integer(1)), std::nullopt);
 }
 
 TEST(Operands, MultiplyAppliesTheFirstMatrixFirst) {

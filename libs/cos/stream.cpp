@@ -131,10 +131,10 @@ PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit) {
     return decode_with(stream, first, std::min(limit, kMaxDecodeLimit), true);
 }
 
-Stream new_flate_stream(Dictionary dict, std::span<const std::uint8_t> bytes) {
+Stream new_flate_stream(Dictionary dict, std::span<const std::uint8_t> bytes, int level) {
     dict_set(dict, "Filter", name_object("FlateDecode"));
     dict_remove(dict, "DecodeParms");
-    return new_stream(std::move(dict), filters::flate_encode(bytes));
+    return new_stream(std::move(dict), filters::flate_encode(bytes, level));
 }
 
 }  // namespace ts::cos

@@ -44,7 +44,7 @@ PdfResult<Bytes> decode_stream_strict(const Stream& stream);
 PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit);
 
 // A stream holding `bytes` compressed with Flate; /Filter becomes FlateDecode
-// and /DecodeParms is removed.
-Stream new_flate_stream(Dictionary dict, std::span<const std::uint8_t> bytes);
+// and /DecodeParms is removed. `level` is zlib's (1 fastest, 9 smallest).
+Stream new_flate_stream(Dictionary dict, std::span<const std::uint8_t> bytes, int level = 6);
 
 }  // namespace ts::cos

@@ -23,8 +23,8 @@ constexpr std::size_t kScratch = 64 << 10;
 // compresses exactly as a state made afresh.
 class Deflater {
   public:
-    Deflater(int window_bits, int mem_level) {
-        deflateInit2(&stream_, 6, Z_DEFLATED, window_bits, mem_level, Z_DEFAULT_STRATEGY);
+    Deflater(int window_bits, int mem_level, int level = kDefaultFlateLevel) {
+        deflateInit2(&stream_, level, Z_DEFLATED, window_bits, mem_level, Z_DEFAULT_STRATEGY);
     }
     ~Deflater() { deflateEnd(&stream_); }
     Deflater(const Deflater&) = delete;
@@ -149,7 +149,7 @@ StepResult flate_decode(ByteSpan input, std::size_t limit) {
     return first;
 }
 
-Bytes flate_encode(ByteSpan input) {
+Bytes flate_encode(ByteSpan input, int level) {
     // A hash table no larger than the input needs: zlib clears it at the
     // start of every stream, and at its full size (memory level 8) that
     // clearing costs more than compressing a stream of a few hundred bytes.
@@ -159,11 +159,11 @@ Bytes flate_encode(ByteSpan input) {
     // of lookahead out of it): every match a full window finds is still found.
     int window_bits = kSmallestWindowBits;
     while (window_bits < 15 && (std::size_t{1} << window_bits) - 262 < input.size()) ++window_bits;
-    const bool reused =
-        mem_level <= kReusedMemLevels && window_bits < kSmallestWindowBits + kReusedWindowSizes;
+    const bool reused = level == kDefaultFlateLevel && mem_level <= kReusedMemLevels &&
+                        window_bits < kSmallestWindowBits + kReusedWindowSizes;
     std::optional<Deflater> own;
-    Deflater& deflater =
-        reused ? reused_deflater(window_bits, mem_level) : own.emplace(window_bits, mem_level);
+    Deflater& deflater = reused ? reused_deflater(window_bits, mem_level)
+                                : own.emplace(window_bits, mem_level, level);
     z_stream& zs = deflater.stream();
     Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));
     std::size_t in_pos = 0;

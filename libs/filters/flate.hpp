@@ -14,7 +14,9 @@ StepResult inflate_raw(ByteSpan input, std::size_t limit);
 // present (falling back to raw deflate over the whole input), else raw deflate.
 StepResult flate_decode(ByteSpan input, std::size_t limit);
 
-// One zlib stream at compression level 6.
-Bytes flate_encode(ByteSpan input);
+inline constexpr int kDefaultFlateLevel = 6;
+
+// One zlib stream at the zlib compression level (1 fastest, 9 smallest).
+Bytes flate_encode(ByteSpan input, int level = kDefaultFlateLevel);
 
 }  // namespace ts::filters

@@ -15,6 +15,9 @@ namespace {
 using content::Operation;
 using detail::Interpreter;
 
+// Setting up a form's pass costs about as much as this many operations.
+constexpr std::uint64_t kFormCallCost = 100;
+
 // Each operation goes whole into the last stream it touches; streams it
 // spans are all written anew.
 std::vector<std::vector<Operation>> assign_to_streams(std::vector<Operation> operations,
@@ -39,6 +42,7 @@ void interpret(Interpreter& in, Operation op) {
     detail::flush_path(in);
     if (name == "sh") return detail::redact_shading(in, std::move(op));
     if (name == "BI") return detail::redact_inline_image(in, std::move(op));
+    if (name == "Do") return detail::redact_xobject(in, std::move(op));
     detail::apply_state_operator(in, op);
     if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
         return detail::show_text(in, std::move(op));
@@ -61,7 +65,29 @@ std::optional<cos::Bytes> written_stream(const detail::StreamOutput& output,
     return bytes;
 }
 
+constexpr std::string_view kBudgetSpent =
+    "redaction could not fully inspect the content and the forms it draws";
+
 }  // namespace
+
+namespace detail {
+
+bool spend_budget(RedactionContext& context, RedactedContent& result, std::uint64_t cost) {
+    if (context.operations_left < cost) {
+        context.operations_left = 0;
+        result.error = cos::PdfError::syntax(std::string(kBudgetSpent), 0);
+        return false;
+    }
+    context.operations_left -= cost;
+    return true;
+}
+
+bool budget_spent(const RedactedContent& result) {
+    return result.error && result.error->kind == cos::PdfError::Kind::Syntax &&
+           result.error->detail == kBudgetSpent;
+}
+
+}  // namespace detail
 
 RedactionContext new_redaction_context(std::vector<cos::Rect> mark_rects, bool count_only,
                                        RedactionReport& report) {
@@ -76,6 +102,12 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
                                       const cos::Dictionary& resources, const cos::Matrix& ctm) {
     RedactedContent result;
     result.new_streams.resize(streams.size());
+    if (context.form_depth == 0) {
+        context.operations_left = kInterpretedOperations;
+        context.form_bytes_left = kInterpretedFormBytes;
+    } else if (!detail::spend_budget(context, result, kFormCallCost)) {
+        return result;
+    }
     if (streams.empty()) return result;
     const content::JoinedContent joined = content::join_with_spaces(streams);
     content::ParsedContent parsed = content::parse_content(joined.bytes, joined.stream_ends);
@@ -93,7 +125,11 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
         .result = result,
         .resources = resources,
         .fonts = resolve_subdictionary(document, resources, "Font"),
+        .xobjects = resolve_subdictionary(document, resources, "XObject"),
         .default_font = std::make_shared<const fonts::PdfFont>(fonts::fallback_helvetica_font())};
+    for (std::size_t i = 0; i < in.xobjects.entries.size(); ++i) {
+        in.xobject_index.try_emplace(in.xobjects.entries[i].key, i);
+    }
     in.state.font = in.default_font;
     in.state.ctm = ctm;
     in.outputs.resize(streams.size());
@@ -109,8 +145,12 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     }
     std::vector<std::vector<Operation>> per_stream =
         assign_to_streams(std::move(operations), joined, in.outputs);
-    for (in.current = 0; in.current < per_stream.size(); ++in.current) {
-        for (Operation& op : per_stream[in.current]) interpret(in, std::move(op));
+    for (in.current = 0; in.current < per_stream.size() && !detail::budget_spent(result);
+         ++in.current) {
+        for (Operation& op : per_stream[in.current]) {
+            if (detail::budget_spent(result) || !detail::spend_budget(context, result, 1)) break;
+            interpret(in, std::move(op));
+        }
     }
     in.current = per_stream.size() - 1;
     detail::flush_path(in);

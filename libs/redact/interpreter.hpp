@@ -2,6 +2,8 @@
 // The redaction content interpreter's working state, shared by the files
 // that handle one kind of operation each. Internal to libs/redact.
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -30,6 +32,12 @@ struct Interpreter {
     RedactedContent& result;
     const cos::Dictionary& resources;
     cos::Dictionary fonts;
+    // Grows with the XObjects this pass makes, so later names and lookups
+    // see them.
+    cos::Dictionary xobjects;
+    // The first entry of each key of `xobjects`: a page may draw and add
+    // XObjects by the hundred thousand.
+    std::unordered_map<std::string, std::size_t> xobject_index{};
     SharedFont default_font;
     GraphicsState state{};
     std::vector<GraphicsState> saved{};
@@ -47,6 +55,11 @@ struct Interpreter {
     void keep(content::Operation operation) { out().operations.push_back(std::move(operation)); }
     void changed() { out().changed = true; }
 };
+
+// Takes `cost` operations from the top-level call's budget; once it is
+// spent, records the error that makes callers refuse and answers false.
+bool spend_budget(RedactionContext& context, RedactedContent& result, std::uint64_t cost);
+bool budget_spent(const RedactedContent& result);
 
 // State operators (q, Q, cm, text state and positioning, Tf); any other
 // operator leaves the state alone.
@@ -67,6 +80,13 @@ void paint_path(Interpreter& in, content::Operation operation);
 void flush_path(Interpreter& in);
 void redact_shading(Interpreter& in, content::Operation operation);
 void redact_inline_image(Interpreter& in, content::Operation operation);
+// The unit square under `ctm` in page space, infinities clamped so that the
+// overlap test still sees something drawn that far out.
+cos::Rect drawn_unit_box(const cos::Matrix& ctm);
+cos::Rect drawn_box(const cos::Matrix& ctm, const cos::Rect& rect);
+
+// "Do": images and forms under marks dropped, blanked or copied redacted.
+void redact_xobject(Interpreter& in, content::Operation operation);
 
 // The marked-content clean-up after the main pass; `parsed` is the content
 // as it was parsed.

@@ -156,15 +156,23 @@ void redact_shading(Interpreter& in, Operation operation) {
     in.keep(content::new_operation("Q", {}));
 }
 
-void redact_inline_image(Interpreter& in, Operation operation) {
-    const std::span<const cos::Rect> marks = in.context.mark_rects;
-    if (marks.empty()) return in.keep(std::move(operation));
+cos::Rect drawn_box(const cos::Matrix& ctm, const cos::Rect& rect) {
     constexpr double top = std::numeric_limits<double>::max();
-    cos::Rect box = content::transform_rect(in.state.ctm, {0, 0, 1, 1});
+    cos::Rect box = content::transform_rect(ctm, rect);
     for (double* v : {&box.x0, &box.y0, &box.x1, &box.y1}) {
         if (!std::isnan(*v)) *v = std::clamp(*v, -top, top);
     }
-    if (!overlaps_any_mark(marks, box)) return in.keep(std::move(operation));
+    return box;
+}
+
+cos::Rect drawn_unit_box(const cos::Matrix& ctm) { return drawn_box(ctm, {0, 0, 1, 1}); }
+
+void redact_inline_image(Interpreter& in, Operation operation) {
+    const std::span<const cos::Rect> marks = in.context.mark_rects;
+    if (marks.empty()) return in.keep(std::move(operation));
+    if (!overlaps_any_mark(marks, drawn_unit_box(in.state.ctm))) {
+        return in.keep(std::move(operation));
+    }
     if (in.context.count_only) {
         in.result.found_count += 1;
         return in.keep(std::move(operation));

@@ -15,6 +15,7 @@
 #include "cos/geometry.hpp"
 #include "cos/object.hpp"
 #include "fonts/pdf_font.hpp"
+#include "redact/marked_content_map.hpp"
 
 namespace ts::redact {
 
@@ -50,11 +51,20 @@ struct ObjectIdHash {
 using ObjectIdSet = std::unordered_set<ObjectId, ObjectIdHash>;
 using SharedFont = std::shared_ptr<const fonts::PdfFont>;
 
+// One top-level interpreter call may interpret this many operations, those
+// of nested forms included, and decode this much form content: a form that
+// draws another ten times, twelve levels deep, must not cost 10^12 passes.
+inline constexpr std::uint64_t kInterpretedOperations = 20'000'000;
+inline constexpr std::uint64_t kInterpretedFormBytes = std::uint64_t{1} << 30;
+
 // One page (or one pass over it); shared with the forms it draws.
 struct RedactionContext {
     // Sanitizing hidden text: the page's visible area.
     std::optional<cos::Rect> hidden_text_region{};
     std::vector<std::string> issued_names{};
+    // The n of every "TSRedacted{n}" in issued_names, so that a page with
+    // many replaced XObjects is not searched name by name.
+    std::unordered_set<std::uint64_t> issued_numbers{};
     std::vector<cos::Rect> mark_rects{};  // page space, normalised
     std::reference_wrapper<RedactionReport> report;
     ObjectIdSet hidden_groups{};
@@ -66,10 +76,26 @@ struct RedactionContext {
     std::uint64_t form_depth = 0;
     bool count_only = false;
     bool remove_hidden_layers = false;
+    // What the current top-level call may still spend; set when it starts.
+    std::uint64_t operations_left = kInterpretedOperations;
+    std::uint64_t form_bytes_left = kInterpretedFormBytes;
 };
 
 RedactionContext new_redaction_context(std::vector<cos::Rect> mark_rects, bool count_only,
                                        RedactionReport& report);
+
+struct FormStreamChange {
+    ObjectId old_id;
+    ObjectId new_id;
+};
+
+// A form drawn under a mark and copied with its content redacted. No
+// changes when its marked content was too large to compare; the callers
+// then cannot clean its tags and refuse.
+struct RewrittenForm {
+    std::optional<MarkedContentChanges> changes;
+    FormStreamChange stream;
+};
 
 // The result of one interpreter run over one content.
 struct RedactedContent {
@@ -79,6 +105,7 @@ struct RedactedContent {
     std::vector<std::string> removed_xobject_names;
     std::vector<ObjectId> removed_xobjects;
     std::vector<cos::Object> removed_properties;
+    std::vector<RewrittenForm> rewritten_forms;
     // Set when the content could not be fully examined; callers refuse then.
     std::optional<cos::PdfError> error;
     std::uint64_t found_count = 0;

@@ -52,6 +52,42 @@ void store_or_remove(cos::Dictionary& resources, std::string_view key, cos::Dict
     }
 }
 
+struct NameWalk {
+    const cos::Document& document;
+    const cos::Dictionary& xobjects;
+    ObjectIdSet& visited;
+    DrawnNames& names;
+    std::size_t position = 0;
+    std::size_t bytes_left = cos::kFullDecodeLimit;
+};
+
+// False once a form could not be inspected: nothing after it counts.
+bool walk_drawn_names(NameWalk& walk, std::span<const cos::Bytes> content, std::uint32_t depth) {
+    const content::ParsedContent parsed = parse_joined(content);
+    for (const Operation& op : parsed.operations) {
+        const std::string* name = drawn_name(op);
+        if (name == nullptr) continue;
+        walk.names.first_use.try_emplace(*name, walk.position++);
+        const cos::Object* entry = dict_get(walk.xobjects, *name);
+        const cos::Reference* ref = entry ? entry->as_ref() : nullptr;
+        if (ref == nullptr) continue;
+        const cos::SharedObject object = cos::get_object(walk.document, ref->number);
+        const cos::Stream* form = object->as_stream();
+        if (form == nullptr || !is_form(*form) || dict_contains(form->dict, "Resources")) continue;
+        if (!walk.visited.insert(*ref).second) continue;
+        const cos::PdfResult<cos::Bytes> bytes =
+            depth > 11 ? std::unexpected(cos::PdfError::decode("nested too deep"))
+                       : cos::decode_stream(*form, walk.bytes_left);
+        if (!bytes) {
+            walk.names.unknown_at = walk.position++;
+            return false;
+        }
+        walk.bytes_left -= bytes->size();
+        if (!walk_drawn_names(walk, std::span(&*bytes, 1), depth + 1)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 cos::PdfResult<std::vector<Operation>> gather_content_operations(
@@ -85,29 +121,26 @@ cos::PdfResult<std::vector<Operation>> gather_content_operations(
     return operations;
 }
 
+NameUse DrawnNames::use(std::string_view name) const {
+    const auto found = first_use.find(std::string(name));
+    if (found != first_use.end() && (!unknown_at || found->second < *unknown_at)) {
+        return NameUse::Used;
+    }
+    return unknown_at ? NameUse::Unknown : NameUse::Unused;
+}
+
+DrawnNames drawn_names(const cos::Document& document, std::span<const cos::Bytes> content,
+                       const cos::Dictionary& xobjects, std::uint32_t depth, ObjectIdSet& visited) {
+    DrawnNames names;
+    NameWalk walk{document, xobjects, visited, names};
+    walk_drawn_names(walk, content, depth);
+    return names;
+}
+
 NameUse walk_form_resources(const cos::Document& document, std::span<const cos::Bytes> content,
                             const cos::Dictionary& xobjects, std::string_view sought,
                             std::uint32_t depth, ObjectIdSet& visited) {
-    const content::ParsedContent parsed = parse_joined(content);
-    for (const Operation& op : parsed.operations) {
-        const std::string* name = drawn_name(op);
-        if (name == nullptr) continue;
-        if (*name == sought) return NameUse::Used;
-        const cos::Object* entry = dict_get(xobjects, *name);
-        const cos::Reference* ref = entry ? entry->as_ref() : nullptr;
-        if (ref == nullptr) continue;
-        const cos::SharedObject object = cos::get_object(document, ref->number);
-        const cos::Stream* form = object->as_stream();
-        if (form == nullptr || !is_form(*form) || dict_contains(form->dict, "Resources")) continue;
-        if (!visited.insert(*ref).second) continue;
-        if (depth > 11) return NameUse::Unknown;
-        const cos::PdfResult<cos::Bytes> bytes = cos::decode_stream(*form, cos::kFullDecodeLimit);
-        if (!bytes) return NameUse::Unknown;
-        const NameUse nested = walk_form_resources(document, std::span(&*bytes, 1), xobjects,
-                                                   sought, depth + 1, visited);
-        if (nested != NameUse::Unused) return nested;
-    }
-    return NameUse::Unused;
+    return drawn_names(document, content, xobjects, depth, visited).use(sought);
 }
 
 cos::PdfResult<std::vector<cos::Object>> prune_properties(const cos::Document& document,

@@ -3,8 +3,10 @@
 // it draws that inherit its resources, and taking the rest out of an owned
 // copy of a resource dictionary.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -23,8 +25,24 @@ cos::PdfResult<std::vector<content::Operation>> gather_content_operations(
 
 enum class NameUse { Unused, Used, Unknown };
 
+// Every name a content draws, in drawing order through the forms it draws
+// that have no /Resources key, up to the first form that cannot be
+// inspected (nested more than 12 deep, undecodable, or past the 1 GiB that
+// all the forms of one walk may decode to together).
+struct DrawnNames {
+    std::unordered_map<std::string, std::size_t> first_use;  // name: position
+    std::optional<std::size_t> unknown_at;
+
+    // Used when drawn before the first form that could not be inspected.
+    NameUse use(std::string_view name) const;
+};
+
+DrawnNames drawn_names(const cos::Document& document, std::span<const cos::Bytes> content,
+                       const cos::Dictionary& xobjects, std::uint32_t depth, ObjectIdSet& visited);
+
 // Whether the content, or a form nested in it that has no /Resources key,
-// draws `name`; Unknown when a form on the way cannot be inspected.
+// draws `name`; Unknown when a form on the way cannot be inspected. One
+// drawn_names walk answers for every name at once.
 NameUse walk_form_resources(const cos::Document& document, std::span<const cos::Bytes> content,
                             const cos::Dictionary& xobjects, std::string_view name,
                             std::uint32_t depth, ObjectIdSet& visited);

@@ -43,6 +43,25 @@ inline std::string annotated_pdf(const std::vector<std::string>& annots,
     return pdf.str();
 }
 
+// Exactly the given objects, with the catalog as object 1.
+inline cos::Document open_objects(const std::vector<ExtraObject>& objects) {
+    cos::testing::PdfBuilder pdf;
+    std::uint32_t size = 1;
+    for (const ExtraObject& object : objects) {
+        pdf.object(object.number, object.body);
+        size = std::max(size, object.number + 1);
+    }
+    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", size)));
+    auto document = cos::testing::open_text(pdf.str());
+    EXPECT_TRUE(document.has_value());
+    return std::move(*document);
+}
+
+// A stream object's text; `entries` without /Length.
+inline std::string stream_body(std::string_view entries, std::string_view data) {
+    return fmt::format("<< {} /Length {} >>\nstream\n{}\nendstream", entries, data.size(), data);
+}
+
 inline cos::Document open_annotated(const std::vector<std::string>& annots,
                                     const std::vector<ExtraObject>& extra) {
     auto document = cos::testing::open_text(annotated_pdf(annots, extra));

@@ -1,0 +1,43 @@
+#pragma once
+// Blanking the pixels of an image XObject that lie under redaction marks.
+// Only raw samples behind the general-purpose filters are edited; anything
+// else (JPEG and the other image codecs, masks, colour spaces whose
+// component count cannot be told) is refused, and the caller then removes
+// the image whole.
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "cos/document.hpp"
+#include "cos/geometry.hpp"
+
+namespace ts::redact {
+
+// Width × Height above this is refused.
+inline constexpr std::uint64_t kMaxRedactedImagePixels = std::uint64_t{1} << 26;
+
+struct ImageRefused {
+    friend bool operator==(const ImageRefused&, const ImageRefused&) = default;
+};
+struct ImageUnchanged {
+    friend bool operator==(const ImageUnchanged&, const ImageUnchanged&) = default;
+};
+// A new image stream with the covered pixels blanked.
+struct ImageReplaced {
+    cos::Stream stream;
+};
+using ImageRedaction = std::variant<ImageRefused, ImageUnchanged, ImageReplaced>;
+
+// `ctm` is the matrix at the "Do"; `marks` are in page space. The stream
+// and the document are not changed.
+ImageRedaction redact_image(const cos::Document& document, const cos::Stream& image,
+                            const cos::Matrix& ctm, std::span<const cos::Rect> marks);
+
+// Components of the image's /ColorSpace; none when it cannot be told.
+std::optional<int> image_color_components(const cos::Document& document,
+                                          const cos::Dictionary& image);
+
+bool image_filter_supported(std::string_view filter);
+
+}  // namespace ts::redact

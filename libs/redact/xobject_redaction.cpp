@@ -1,0 +1,257 @@
+// "Do" under redaction marks. A drawn XObject may be shared with other
+// pages, so it is never edited: the "Do" is dropped, or pointed at a new
+// object made for this content under a fresh name.
+#include <string>
+
+#include "content/operands.hpp"
+#include "cos/stream.hpp"
+#include "redact/content_interpreter.hpp"
+#include "redact/image_redaction.hpp"
+#include "redact/interpreter.hpp"
+#include "redact/mark_geometry.hpp"
+#include "redact/optional_content.hpp"
+#include "redact/resource_dictionaries.hpp"
+#include "redact/resource_names.hpp"
+#include "redact/resource_pruning.hpp"
+
+namespace ts::redact::detail {
+namespace {
+
+using content::Operation;
+
+// Forms are interpreted at most this deep; a deeper one under a mark goes.
+constexpr std::uint64_t kMaxFormDepth = 12;
+// Copying a form (pruning its resources, comparing its marked content,
+// compressing it) costs about as much as interpreting this many operations.
+constexpr std::uint64_t kFormCopyCost = 10'000;
+
+struct Drawn {
+    std::string name;
+    ObjectId id;
+    cos::SharedObject object;
+    const cos::Stream& stream() const { return *object->as_stream(); }
+};
+
+std::optional<Drawn> find_xobject(const Interpreter& in, const Operation& op) {
+    const cos::Name* name = op.operands.empty() ? nullptr : op.operands[0].as_name();
+    if (name == nullptr) return std::nullopt;
+    const auto found = in.xobject_index.find(name->bytes);
+    if (found == in.xobject_index.end()) return std::nullopt;
+    const cos::Reference* ref = in.xobjects.entries[found->second].value.as_ref();
+    if (ref == nullptr) return std::nullopt;
+    cos::SharedObject object = cos::get_object(in.document, ref->number);
+    if (object->as_stream() == nullptr) return std::nullopt;
+    return Drawn{name->bytes, *ref, std::move(object)};
+}
+
+bool visible(Interpreter& in, const Drawn& drawn) {
+    const cos::Object* oc = dict_get(drawn.stream().dict, "OC");
+    if (oc == nullptr) return true;
+    if (oc->as_ref() != nullptr) return optional_content_visible(in.context, in.document, *oc);
+    const auto cached = in.context.xobject_oc_cache.find(drawn.id);
+    if (cached != in.context.xobject_oc_cache.end()) return cached->second;
+    const bool answer = optional_content_visible(in.context, in.document, *oc);
+    in.context.xobject_oc_cache.emplace(drawn.id, answer);
+    return answer;
+}
+
+void record_removal(Interpreter& in, const Drawn& drawn) {
+    in.result.removed_xobject_names.push_back(drawn.name);
+    in.result.removed_xobjects.push_back(drawn.id);
+}
+
+void drop(Interpreter& in, const Drawn& drawn) {
+    record_removal(in, drawn);
+    in.changed();
+}
+
+// The new object drawn under a fresh name instead of the old one.
+void replace(Interpreter& in, const Drawn& drawn, std::uint32_t number) {
+    const std::string name = redacted_resource_name(in.context, [&](std::string_view key) {
+        return in.xobject_index.contains(std::string(key));
+    });
+    const cos::Reference reference{number, 0};
+    // Appended: the name is new, and dict_set would search every entry.
+    in.xobject_index.emplace(name, in.xobjects.entries.size());
+    in.xobjects.entries.push_back({name, cos::Object(reference)});
+    in.result.added_xobjects.emplace_back(name, reference);
+    record_removal(in, drawn);
+    in.keep(content::new_operation("Do", {cos::Object::name(name)}));
+    in.changed();
+}
+
+void redact_drawn_image(Interpreter& in, Operation op, const Drawn& drawn) {
+    const std::span<const cos::Rect> marks = in.context.mark_rects;
+    const cos::Rect box = drawn_unit_box(in.state.ctm);
+    if (marks.empty() || in.context.count_only || !overlaps_any_mark(marks, box)) {
+        return in.keep(std::move(op));
+    }
+    RedactionReport& report = in.context.report.get();
+    if (box_inside_any_mark(marks, box)) {
+        report.images_removed += 1;
+        return drop(in, drawn);
+    }
+    ImageRedaction outcome = redact_image(in.document, drawn.stream(), in.state.ctm, marks);
+    if (auto* replaced = std::get_if<ImageReplaced>(&outcome)) {
+        report.images_redacted += 1;
+        return replace(in, drawn,
+                       cos::add_object(in.document, cos::Object(std::move(replaced->stream))));
+    }
+    if (std::holds_alternative<ImageRefused>(outcome)) {
+        report.images_removed += 1;
+        return drop(in, drawn);
+    }
+    in.keep(std::move(op));
+}
+
+// A form that cannot be looked into: removed when rewriting, counted as
+// hidden when sanitizing counts.
+void form_not_inspected(Interpreter& in, Operation op, const Drawn& drawn) {
+    if (!in.context.count_only) {
+        in.context.report.get().forms_removed += 1;
+        return drop(in, drawn);
+    }
+    if (in.context.hidden_text_region || in.context.remove_hidden_layers)
+        in.context.hidden_count += 1;
+    in.keep(std::move(op));
+}
+
+bool touched_by_marks(const Interpreter& in, const cos::Stream& form, const cos::Matrix& start) {
+    if (in.context.hidden_text_region || in.context.remove_hidden_layers) return true;
+    const cos::Object* bbox_entry = dict_get(form.dict, "BBox");
+    const std::optional<cos::Rect> bbox =
+        bbox_entry ? rect_from_object(in.document, *bbox_entry) : std::nullopt;
+    if (!bbox) return true;
+    return overlaps_any_mark(in.context.mark_rects, drawn_box(start, *bbox));
+}
+
+cos::PdfResult<cos::Bytes> decode_form(Interpreter& in, const cos::Stream& form) {
+    cos::PdfResult<cos::Bytes> bytes = cos::decode_stream(form, cos::kFullDecodeLimit);
+    if (!bytes) return bytes;
+    if (bytes->size() > in.context.form_bytes_left) {
+        in.context.form_bytes_left = 0;
+        return std::unexpected(cos::PdfError::decode("form content too large"));
+    }
+    in.context.form_bytes_left -= bytes->size();
+    return bytes;
+}
+
+RedactedContent interpret_form(Interpreter& in, const cos::Bytes& content,
+                               const cos::Dictionary& resources, const cos::Matrix& start) {
+    std::unordered_map<std::string, SharedFont> fonts;
+    std::swap(fonts, in.context.font_cache);
+    in.context.form_depth += 1;
+    RedactedContent nested =
+        redact_content_stream(in.document, in.context, std::span(&content, 1), resources, start);
+    in.context.form_depth -= 1;
+    std::swap(fonts, in.context.font_cache);
+    return nested;
+}
+
+void merge(RedactedContent& into, RedactedContent& nested) {
+    into.found_count += nested.found_count;
+    into.vertical_text = into.vertical_text || nested.vertical_text;
+    std::ranges::move(nested.removed_xobjects, std::back_inserter(into.removed_xobjects));
+    std::ranges::move(nested.removed_properties, std::back_inserter(into.removed_properties));
+    std::ranges::move(nested.rewritten_forms, std::back_inserter(into.rewritten_forms));
+    if (nested.error) into.error = std::move(nested.error);
+}
+
+// The copy of a form whose content (or whose XObjects) the nested pass
+// changed; none when pruning its resources failed.
+std::optional<cos::Stream> redacted_form(Interpreter& in, const cos::Stream& form,
+                                         const cos::Dictionary& resources,
+                                         const RedactedContent& nested) {
+    cos::Dictionary dict = form.dict;
+    while (cos::dict_remove(dict, "Length")) {
+    }
+    cos::Dictionary new_resources = resources;
+    const std::optional<cos::Bytes>& new_content = nested.new_streams.front();
+    if (!nested.added_xobjects.empty() || !nested.removed_xobject_names.empty()) {
+        cos::Dictionary xobjects = resolve_subdictionary(in.document, new_resources, "XObject");
+        if (new_content) {
+            drop_unused_xobject_names(xobjects, nested.removed_xobject_names,
+                                      std::span(&*new_content, 1));
+        }
+        for (const auto& [name, reference] : nested.added_xobjects) {
+            cos::dict_set(xobjects, name, cos::Object(reference));
+        }
+        cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
+    }
+    if (new_content) {
+        auto removed = prune_properties(in.document, new_resources, std::span(&*new_content, 1));
+        auto pruned = removed ? prune_xobjects(in.document, new_resources, *new_content)
+                              : cos::PdfResult<void>(std::unexpected(removed.error()));
+        if (!pruned) {
+            in.result.error = pruned.error();
+            return std::nullopt;
+        }
+        std::ranges::move(*removed, std::back_inserter(in.result.removed_properties));
+    }
+    if (new_resources.size() != resources.size() ||
+        !dict_entries_equal(new_resources.entries, resources.entries, resources.size())) {
+        cos::dict_set(dict, "Resources", cos::Object(std::move(new_resources)));
+    }
+    if (new_content) return cos::new_flate_stream(std::move(dict), *new_content);
+    cos::Stream copy = form;
+    copy.dict = std::move(dict);
+    return copy;
+}
+
+void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
+    const cos::Stream& form = drawn.stream();
+    const cos::Object* matrix_entry = dict_get(form.dict, "Matrix");
+    const cos::Matrix matrix =
+        matrix_entry
+            ? content::read_matrix_object(in.document, *matrix_entry).value_or(cos::Matrix{})
+            : cos::Matrix{};
+    const cos::Matrix start = content::multiply_matrix(matrix, in.state.ctm);
+    if (!touched_by_marks(in, form, start)) return in.keep(std::move(op));
+    if (in.context.form_depth >= kMaxFormDepth) return form_not_inspected(in, std::move(op), drawn);
+    const cos::PdfResult<cos::Bytes> content = decode_form(in, form);
+    if (!content) return form_not_inspected(in, std::move(op), drawn);
+    const cos::Object* own = dict_get(form.dict, "Resources");
+    std::optional<cos::Dictionary> own_resources =
+        own ? resolved_dictionary(in.document, *own) : std::nullopt;
+    const cos::Dictionary resources = own_resources ? std::move(*own_resources) : in.resources;
+
+    RedactedContent nested = interpret_form(in, *content, resources, start);
+    merge(in.result, nested);
+    const bool stream_changed = nested.new_streams.front().has_value();
+    if (in.context.count_only || (!stream_changed && nested.added_xobjects.empty() &&
+                                  nested.removed_xobject_names.empty())) {
+        return in.keep(std::move(op));
+    }
+    if (!spend_budget(in.context, in.result, kFormCopyCost)) return in.keep(std::move(op));
+    std::optional<cos::Stream> copy = redacted_form(in, form, resources, nested);
+    if (!copy) return in.keep(std::move(op));
+    const cos::Bytes& new_content = stream_changed ? *nested.new_streams.front() : *content;
+    std::optional<MarkedContentChanges> changes =
+        compare_marked_content(in.document, resources, *content, new_content);
+    const std::uint32_t number = cos::add_object(in.document, cos::Object(std::move(*copy)));
+    in.result.rewritten_forms.push_back({std::move(changes), {drawn.id, {number, 0}}});
+    in.context.report.get().forms_rewritten += 1;
+    replace(in, drawn, number);
+}
+
+}  // namespace
+
+void redact_xobject(Interpreter& in, Operation op) {
+    const std::optional<Drawn> drawn = find_xobject(in, op);
+    if (!drawn) return in.keep(std::move(op));
+    if (!visible(in, *drawn)) {
+        in.context.hidden_count += 1;
+        if (in.context.count_only) return in.keep(std::move(op));
+        return drop(in, *drawn);
+    }
+    const cos::Object* subtype = dict_get(drawn->stream().dict, "Subtype");
+    if (subtype != nullptr && subtype->is_name("Image")) {
+        return redact_drawn_image(in, std::move(op), *drawn);
+    }
+    if (subtype != nullptr && subtype->is_name("Form")) {
+        return redact_drawn_form(in, std::move(op), *drawn);
+    }
+    in.keep(std::move(op));
+}
+
+}  // namespace ts::redact::detail
