@@ -295,7 +295,8 @@ std::optional<cos::Dictionary> pruned_direct(const cos::Document& document,
                                              const NameSet& names) {
     const cos::Object* value = cos::dict_get(holder, key);
     if (!value || value->as_ref()) return std::nullopt;
-    const cos::Dictionary* dict = dictionary_of(*cos::resolve_object(document, *value));
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    const cos::Dictionary* dict = dictionary_of(*resolved);
     if (!dict) return std::nullopt;
     cos::Dictionary pruned = *dict;
     if (retain_named_entries(pruned, names) == 0) return std::nullopt;
