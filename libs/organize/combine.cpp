@@ -81,7 +81,7 @@ std::vector<cos::Reference> live_objects(const cos::Document& document) {
 // The steps after the pages: identity, merged resources, outline and
 // attachments.
 OrganizeResult<void> finish(cos::Document& document, const cos::Document* first_source,
-                            std::optional<CarriedFromFirst> carried, bool all_equal,
+                            std::optional<CarriedFromFirst>& carried, bool all_equal,
                             std::span<const SourceBookmark> bookmarks,
                             std::vector<EmbeddedFileEntry> attachments) {
     if (carried && all_equal) {
@@ -156,8 +156,8 @@ OrganizeResult<CombinedDocument> combine_sources(std::span<const CombinePart> pa
         return std::unexpected(written.error());
     }
     const cos::Document* first_source = groups.empty() ? nullptr : groups.front().source;
-    if (auto finished = finish(result.document, first_source, std::move(carried), all_equal,
-                               bookmarks, std::move(attachments));
+    if (auto finished = finish(result.document, first_source, carried, all_equal, bookmarks,
+                               std::move(attachments));
         !finished) {
         return std::unexpected(finished.error());
     }
@@ -179,9 +179,8 @@ OrganizeResult<void> append_document_pages(
 OrganizeResult<cos::Document> finish_combined_document(Combiner combiner) {
     const cos::Document* kept =
         combiner.carried && combiner.carried->source ? &*combiner.carried->source : nullptr;
-    if (auto finished =
-            finish(combiner.document, kept, std::move(combiner.carried), combiner.all_equal,
-                   combiner.bookmarks, std::move(combiner.attachments));
+    if (auto finished = finish(combiner.document, kept, combiner.carried, combiner.all_equal,
+                               combiner.bookmarks, std::move(combiner.attachments));
         !finished) {
         return std::unexpected(finished.error());
     }
