@@ -4,6 +4,8 @@
 // prepares both as the engine hands them out: rewritten and reopened. Each
 // step either succeeds or fails with an error; what we wrote must reopen
 // with the pages it holds.
+#include "engine/derived_documents.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "cos/open.hpp"
-#include "engine/derived_documents.hpp"
 #include "organize/combine.hpp"
 #include "organize/derived_document.hpp"
 #include "organize/page_refs.hpp"
