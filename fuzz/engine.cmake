@@ -6,3 +6,4 @@ ts_add_fuzzer(engine_roundtrip ${CMAKE_CURRENT_SOURCE_DIR}/engine_roundtrip.cpp 
 ts_add_fuzzer(session_queries ${CMAKE_CURRENT_SOURCE_DIR}/session_queries.cpp LIBS ts_engine)
 ts_add_fuzzer(date_formats ${CMAKE_CURRENT_SOURCE_DIR}/date_formats.cpp LIBS ts_engine)
 ts_add_fuzzer(engine_edit_save ${CMAKE_CURRENT_SOURCE_DIR}/engine_edit_save.cpp LIBS ts_engine)
+ts_add_fuzzer(derived_documents ${CMAKE_CURRENT_SOURCE_DIR}/derived_documents.cpp LIBS ts_engine)

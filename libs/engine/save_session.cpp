@@ -89,12 +89,22 @@ bool extends(const cos::SharedBytes& bytes, const cos::SharedBytes& base) {
 
 }  // namespace
 
-cos::SaveOptions engine_save_options(const Engine& engine) {
+cos::SaveOptions save_options_at(const std::function<std::int64_t()>& now_hook) {
     cos::SaveOptions options = refresh_save_options();
     const std::optional<std::int64_t> now =
-        engine.now_hook ? std::optional<std::int64_t>(engine.now_hook()) : system_clock().seconds();
+        now_hook ? std::optional<std::int64_t>(now_hook()) : system_clock().seconds();
     if (now && *now >= 0) options.mod_date = cos::pdf_date(*now);
     return options;
+}
+
+cos::SaveOptions engine_save_options(const Engine& engine) {
+    return save_options_at(engine.now_hook);
+}
+
+std::expected<cos::SharedBytes, EngineError> rewrite_to_bytes(
+    const std::function<std::int64_t()>& now_hook, const cos::Document& document) {
+    const cos::SaveOptions options = save_options_at(now_hook);
+    return guarded_save([&] { return cos::save_document(document, options); });
 }
 
 std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, DocumentId id) {

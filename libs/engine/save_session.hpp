@@ -4,6 +4,7 @@
 // touches the disk: the caller writes the bytes and hands them back.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ namespace ts::engine {
 // The options of the two saves: the modification date from the engine
 // clock, the writer's identifier seed, compression on.
 cos::SaveOptions engine_save_options(const Engine& engine);
+cos::SaveOptions save_options_at(const std::function<std::int64_t()>& now_hook);
+
+// A full rewrite of any document with those options (the modification date
+// from `now_hook`, else the system clock).
+std::expected<cos::SharedBytes, EngineError> rewrite_to_bytes(
+    const std::function<std::int64_t()>& now_hook, const cos::Document& document);
 
 std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, DocumentId id);
 std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, DocumentId id);

@@ -1,9 +1,14 @@
 #pragma once
-// Stand-in for creation and export: reading a picture file into a document is
-// not available yet.
+// Stand-in for creation and export: reading a picture file into a document,
+// making PDFs from pictures and from text, and reading text files are not
+// available yet.
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cos/document.hpp"
 
@@ -18,5 +23,25 @@ struct ImportedImage {
 std::expected<ImportedImage, std::string> image_file_to_pdf(cos::Document& document,
                                                             std::string_view name,
                                                             const cos::Bytes& bytes);
+
+// The creation library's failure: where it happened and what went wrong.
+struct CreateError {
+    std::optional<std::string> context;
+    std::string message;
+};
+
+// One page per picture (name, file bytes), sized from its own resolution.
+std::expected<cos::Document, CreateError> create_pdf_from_images(
+    const std::vector<std::pair<std::string, cos::Bytes>>& images);
+
+std::expected<std::string, CreateError> decode_text_file(const cos::Bytes& bytes);
+
+// The text laid out under its title on pages of the given size in points.
+std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view title,
+                                                           std::string_view text, double width,
+                                                           double height, double font_size);
+std::expected<cos::Document, CreateError> text_to_pdf(std::string_view title, std::string_view text,
+                                                      double width, double height,
+                                                      double font_size);
 
 }  // namespace ts::engine

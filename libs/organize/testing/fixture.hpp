@@ -31,6 +31,12 @@ namespace ts::organize::testing {
 
 using Objects = std::vector<std::pair<std::uint32_t, std::string>>;
 
+// The body of a stream object: `entries` without /Length, then the data.
+inline std::string stream_text(const std::string& entries, const std::string& data) {
+    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
+}
+
 inline std::string build_file(const Objects& objects, const std::string& trailer = "/Root 1 0 R") {
     cos::testing::PdfBuilder pdf;
     std::uint32_t size = 1;

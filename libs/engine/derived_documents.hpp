@@ -1,0 +1,82 @@
+#pragma once
+// New PDFs made from an open document or from chosen files: split parts,
+// extracted pages, combined files, conversions and the comment summary.
+// Each is handed back as a prepared source: the bytes of a full rewrite
+// that reopened with the same page count.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/clock.hpp"
+#include "engine/comment_summary.hpp"
+#include "engine/engine.hpp"
+#include "engine/engine_error.hpp"
+#include "engine/input_kind.hpp"
+#include "organize/derived_document.hpp"
+#include "organize/field_names.hpp"
+
+namespace ts::engine {
+
+using organize::SplitSpec;
+
+struct SplitPart {
+    std::uint64_t first_page = 0;  // 1-based
+    std::uint64_t last_page = 0;   // 1-based, inclusive
+    cos::SharedBytes bytes;
+};
+
+struct CombineInput {
+    std::string name;
+    cos::SharedBytes bytes;
+    std::optional<std::string> pages;  // page-range text; absent or blank: all pages
+};
+
+std::expected<cos::SharedBytes, EngineError> prepare_source_document(Engine& engine,
+                                                                     const cos::Document& document);
+
+std::expected<std::vector<SplitPart>, EngineError> split_by_rule(Engine& engine, DocumentId id,
+                                                                 const SplitSpec& spec);
+std::expected<std::vector<SplitPart>, EngineError> split_by_size(Engine& engine, DocumentId id,
+                                                                 std::uint64_t max_bytes);
+// `pages` are zero-based, in the order wanted.
+std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
+    Engine& engine, DocumentId id, const std::vector<std::uint64_t>& pages);
+
+std::expected<std::pair<InputKind, cos::SharedBytes>, EngineError> load_file_as_pdf(
+    Engine& engine, std::string_view name, const cos::SharedBytes& bytes);
+std::expected<cos::SharedBytes, EngineError> load_combine_input(Engine& engine,
+                                                                std::string_view name,
+                                                                const cos::SharedBytes& bytes);
+
+// The field renames combining would make, one list per input (empty for an
+// input that does not open).
+std::vector<std::vector<organize::FieldNamePair>> open_combine_sources(
+    const std::vector<CombineInput>& inputs,
+    const std::vector<std::optional<std::string>>& passwords);
+
+// Inputs with the same source id share one opened document.
+std::expected<cos::SharedBytes, EngineError> combine_documents(
+    Engine& engine, const std::vector<CombineInput>& inputs,
+    const std::vector<std::uint64_t>& source_ids,
+    const std::vector<std::optional<std::string>>& passwords);
+
+std::expected<cos::SharedBytes, EngineError> create_source_document(
+    Engine& engine, const std::vector<std::pair<std::string, cos::Bytes>>& images);
+
+std::expected<cos::SharedBytes, EngineError> comment_summary_document(Engine& engine, DocumentId id,
+                                                                      CommentSummaryOrder order);
+
+// (zero-based page, title) of the top-level bookmarks, by page, the first
+// bookmark of each page only.
+std::vector<std::pair<std::uint64_t, std::string>> outline_entries(Engine& engine, DocumentId id);
+
+// The date line of stamps: "By {name} at 3:07 pm, Mar 05, 2026".
+std::string format_local_datetime(const Engine& engine, std::string_view name,
+                                  const SystemClock& system = system_clock());
+
+}  // namespace ts::engine
