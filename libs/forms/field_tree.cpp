@@ -51,7 +51,7 @@ struct Reading {
     const cos::Document& document;
     std::vector<cos::Reference> pages;
     std::vector<std::vector<cos::Reference>> page_annots;
-    std::vector<TabOrder> page_orders;
+    std::vector<PageTabs> page_orders;
     std::unordered_map<cos::Reference, Place, ReferenceHash> places;
     ReferenceSet read;
     std::vector<FormField> fields;
@@ -365,9 +365,9 @@ void map_pages(Reading& reading) {
         const cos::Dictionary& page = pages[p].dict;
         reading.pages.push_back({pages[p].number, pages[p].generation});
         const auto tabs = cos::dict_get_name(page, "Tabs");
-        reading.page_orders.push_back(tabs == "R"   ? TabOrder::Rows
-                                      : tabs == "C" ? TabOrder::Columns
-                                                    : TabOrder::Annotations);
+        reading.page_orders.push_back(tabs == "R"   ? PageTabs::Rows
+                                      : tabs == "C" ? PageTabs::Columns
+                                                    : PageTabs::Annotations);
         std::vector<cos::Reference> annots;
         if (const cos::Object* value = cos::dict_get(page, "Annots")) {
             cos::SharedObject resolved = cos::resolve_object(document, *value);

@@ -1,0 +1,19 @@
+#pragma once
+// Running every calculated field once, in the document's calculation order
+// (/CO first, then the other calculated fields in field order), and storing
+// each changed result.
+#include <cstdint>
+#include <expected>
+
+#include "cos/document.hpp"
+#include "forms/field_scripts.hpp"
+#include "forms/form_error.hpp"
+
+namespace ts::forms {
+
+// The number of fields whose value changed. Results stored before a failure
+// stay in the document.
+std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& document,
+                                                           const FieldScriptRunner& runner);
+
+}  // namespace ts::forms
