@@ -13,6 +13,7 @@ namespace {
 
 using testing::merged_widget;
 using testing::PageForm;
+using testing::stored_entry;
 
 // Text field T (max 5), number field N, check box C, radio group R with
 // options Red, Blue, combo Co, list L of ten options, read-only RO.
@@ -52,12 +53,6 @@ FormField field_of(const cos::Document& document, std::string_view name) {
     }
     ADD_FAILURE() << "no field " << name;
     return {};
-}
-
-std::string entry(const cos::Document& document, std::uint32_t number, std::string_view key) {
-    const cos::SharedObject object = cos::get_object(document, number);
-    const cos::Object* value = cos::dict_get(*dictionary_of(*object), key);
-    return value ? testing::object_text(*value) : "-";
 }
 
 FieldValue text(std::string t) { return {FieldValue::Text{std::move(t)}}; }
@@ -115,7 +110,8 @@ TEST(SetFieldValue, PerKindTable) {
             EXPECT_TRUE(document.changed_objects.empty()) << c.field;
         } else {
             ASSERT_TRUE(result) << c.field << ": " << result.error().message();
-            EXPECT_EQ(entry(document, c.object, c.key), c.expected) << c.field << " " << c.key;
+            EXPECT_EQ(stored_entry(document, c.object, c.key), c.expected)
+                << c.field << " " << c.key;
         }
     }
 }
@@ -150,9 +146,9 @@ TEST(SetFieldValue, TopIndexReachesWidgetsThatHaveOne) {
     cos::Document document = form.open();
     ASSERT_TRUE(
         set_field_value(document, field_of(document, "L"), choice({"o7"}), pass_through_runner()));
-    EXPECT_EQ(entry(document, 20, "TI"), "4");
-    EXPECT_EQ(entry(document, 21, "TI"), "4");
-    EXPECT_EQ(entry(document, 22, "TI"), "-");
+    EXPECT_EQ(stored_entry(document, 20, "TI"), "4");
+    EXPECT_EQ(stored_entry(document, 21, "TI"), "4");
+    EXPECT_EQ(stored_entry(document, 22, "TI"), "-");
 }
 
 TEST(FindWidgetState, OnStatesThenPairedOptions) {
@@ -184,9 +180,9 @@ TEST(FillFieldByName, ReadOnlySameNamesAndMissingFields) {
     EXPECT_EQ(missing.error().message(), "there is no field named Nope");
 
     ASSERT_TRUE(fill_field_by_name(document, "T", text("abc"), pass_through_runner()));
-    EXPECT_EQ(entry(document, 10, "V"), entry(document, 30, "V"));
-    EXPECT_EQ(entry(document, 30, "RV"), "-");
-    EXPECT_NE(entry(document, 30, "AP"), "-");
+    EXPECT_EQ(stored_entry(document, 10, "V"), stored_entry(document, 30, "V"));
+    EXPECT_EQ(stored_entry(document, 30, "RV"), "-");
+    EXPECT_NE(stored_entry(document, 30, "AP"), "-");
 
     cos::Document empty = testing::PageForm{}.open();
     const auto none = fill_field_by_name(empty, "T", text("x"), pass_through_runner());
@@ -208,14 +204,14 @@ TEST(ResetFields, DefaultsUnknownNamesAndCount) {
     const auto named = reset_fields(document, std::vector<std::string>{"T"});
     ASSERT_TRUE(named);
     EXPECT_EQ(*named, 1u);
-    EXPECT_EQ(entry(document, 10, "V"), "(start)");
+    EXPECT_EQ(stored_entry(document, 10, "V"), "(start)");
     // The radio group is turned off although it may not be toggled off, and a
     // read-only field is cleared like any other.
     const auto all = reset_fields(document, std::nullopt);
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, 2u);
-    EXPECT_EQ(entry(document, 13, "V"), "/Off");
-    EXPECT_EQ(entry(document, 18, "V"), "-");
+    EXPECT_EQ(stored_entry(document, 13, "V"), "/Off");
+    EXPECT_EQ(stored_entry(document, 18, "V"), "-");
 }
 
 TEST(UndrawnCharacters, FirstMarkedWidgetOfEachField) {

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "forms/read_helpers.hpp"
 #include "forms/testing/form_pdf.hpp"
+#include "forms/testing/stored_text.hpp"
 
 namespace ts::forms::testing {
 
@@ -40,6 +42,16 @@ inline std::string merged_widget(std::string_view name, std::string_view rect,
                                  std::string_view entries) {
     return fmt::format("<< /Type /Annot /Subtype /Widget /T ({}) /P 3 0 R /Rect [{}] /F 4 {} >>",
                        name, rect, entries);
+}
+
+// The entry under `key` of a stored dictionary as the writer writes it, or
+// "-" when it is missing.
+inline std::string stored_entry(const cos::Document& document, std::uint32_t number,
+                                std::string_view key) {
+    const cos::SharedObject object = cos::get_object(document, number);
+    const cos::Dictionary* dict = object ? dictionary_of(*object) : nullptr;
+    const cos::Object* value = dict ? cos::dict_get(*dict, key) : nullptr;
+    return value ? object_text(*value) : "-";
 }
 
 }  // namespace ts::forms::testing
