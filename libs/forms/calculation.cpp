@@ -15,10 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxDepth = 64;
 
-double operand(const std::optional<std::string>& text) {
-    if (!text) return 0;
-    return parse_af_number(*text).value_or(0);
-}
+double operand(std::string_view text) { return parse_af_number(text).value_or(0); }
 
 std::string finite_or_zero(double value) {
     return std::isfinite(value) ? canonical_number_text(value) : std::string("0");
@@ -27,7 +24,7 @@ std::string finite_or_zero(double value) {
 std::string simple_result(const FieldCalculation::Simple& simple, const ValueLookup& lookup) {
     std::vector<double> operands;
     for (const std::string& name : simple.fields) {
-        for (const std::string& text : lookup(name)) operands.push_back(operand(text));
+        for (const std::string_view text : lookup(name)) operands.push_back(operand(text));
     }
     double result = 0;
     switch (simple.op) {
@@ -106,7 +103,7 @@ std::optional<std::vector<CalcToken>> tokenize(std::string_view expression,
                 }
                 pos = after;
             }
-            const std::vector<std::string> texts = lookup(name);
+            const std::vector<std::string_view> texts = lookup(name);
             tokens.emplace_back(texts.empty() ? 0.0 : operand(texts.front()));
         }
     }
@@ -214,7 +211,7 @@ FieldValueIndex::FieldValueIndex(std::span<const FormField> fields) : fields_(fi
                      [&](std::size_t a, std::size_t b) { return fields[a].name < fields[b].name; });
 }
 
-std::vector<std::string> FieldValueIndex::values(std::string_view name) const {
+std::vector<std::string_view> FieldValueIndex::values(std::string_view name) const {
     const auto by_name = [&](std::size_t index, std::string_view key) {
         return std::string_view(fields_[index].name) < key;
     };
@@ -231,7 +228,7 @@ std::vector<std::string> FieldValueIndex::values(std::string_view name) const {
     std::vector<std::size_t> found(exact.first, exact.second);
     found.insert(found.end(), below.first, below.second);
     std::sort(found.begin(), found.end());
-    std::vector<std::string> texts;
+    std::vector<std::string_view> texts;
     for (const std::size_t index : found) {
         if (!fields_[index].value.empty()) texts.push_back(fields_[index].value.front());
     }

@@ -20,8 +20,9 @@ namespace ts::forms {
 // operators ( ) * + - /.
 using CalcToken = std::variant<double, char>;
 
-// The value texts a name stands for.
-using ValueLookup = std::function<std::vector<std::string>(std::string_view name)>;
+// The value texts a name stands for; the views stay valid for the call
+// they are handed to.
+using ValueLookup = std::function<std::vector<std::string_view>(std::string_view name)>;
 
 // The result in canonical number text; nothing when there is none.
 std::optional<std::string> run_af_calculation(const FieldCalculation& calculation,
@@ -37,7 +38,8 @@ std::vector<std::string> values_by_name(std::span<const FormField> fields, std::
 class FieldValueIndex {
   public:
     explicit FieldValueIndex(std::span<const FormField> fields);
-    std::vector<std::string> values(std::string_view name) const;
+    // Views of the fields' first values, valid while the fields are.
+    std::vector<std::string_view> values(std::string_view name) const;
 
   private:
     std::span<const FormField> fields_;

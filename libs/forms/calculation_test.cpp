@@ -17,7 +17,9 @@ FormField valued(std::string name, std::vector<std::string> value) {
 ValueLookup lookup_in(const std::map<std::string, std::vector<std::string>>& values) {
     return [&values](std::string_view name) {
         const auto found = values.find(std::string(name));
-        return found == values.end() ? std::vector<std::string>{} : found->second;
+        std::vector<std::string_view> texts;
+        if (found != values.end()) texts.assign(found->second.begin(), found->second.end());
+        return texts;
     };
 }
 
@@ -102,7 +104,10 @@ TEST(ValuesByName, NameAndDescendantsInListOrder) {
     const FieldValueIndex index(fields);
     for (const std::string_view name :
          {"Total", "Total.2", "Totals", "Tot", "", "Other", "Total-x"}) {
-        EXPECT_EQ(index.values(name), values_by_name(fields, name)) << name;
+        const std::vector<std::string> expected = values_by_name(fields, name);
+        EXPECT_EQ(index.values(name),
+                  std::vector<std::string_view>(expected.begin(), expected.end()))
+            << name;
     }
 }
 

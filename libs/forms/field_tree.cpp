@@ -208,13 +208,21 @@ FieldActions read_actions(Reading& reading, const cos::Dictionary& dict,
                           std::span<const cos::Reference> widgets) {
     const cos::Document& document = reading.document;
     FieldActions actions;
-    std::optional<cos::Dictionary> aa;
-    if (const cos::Object* own = cos::dict_get(dict, "AA")) aa = cos::resolve_dict(document, *own);
+    // Read in place: the form is read after every edit, and copying every
+    // field's action dictionaries showed in the cost of filling forms.
+    cos::SharedObject aa_holder;
+    const cos::Dictionary* aa = nullptr;
+    if (const cos::Object* own = cos::dict_get(dict, "AA")) {
+        const cos::Object* target = resolved(document, *own, aa_holder);
+        aa = target ? dictionary_of(*target) : nullptr;
+    }
+    cos::SharedObject widget;
     if (!aa && widgets.size() == 1) {
-        cos::SharedObject widget = cos::get_object(document, widgets.front().number);
-        if (const cos::Dictionary* widget_dict = dictionary_of(*widget)) {
+        widget = cos::get_object(document, widgets.front().number);
+        if (const cos::Dictionary* widget_dict = widget ? dictionary_of(*widget) : nullptr) {
             if (const cos::Object* w_aa = cos::dict_get(*widget_dict, "AA")) {
-                aa = cos::resolve_dict(document, *w_aa);
+                const cos::Object* target = resolved(document, *w_aa, aa_holder);
+                aa = target ? dictionary_of(*target) : nullptr;
             }
         }
     }

@@ -97,13 +97,25 @@ std::optional<FieldValue> default_value(const FormField& field) {
     return std::nullopt;
 }
 
+// The field's own /V as the reader reads it; nothing when the field has no
+// /V of its own (its value would then come from an ancestor).
+std::optional<std::vector<std::string>> own_value(const cos::Document& document,
+                                                  cos::Reference field) {
+    const cos::SharedObject object = cos::get_object(document, field.number);
+    const cos::Dictionary* dict = object ? dictionary_of(*object) : nullptr;
+    const cos::Object* value = dict ? cos::dict_get(*dict, "V") : nullptr;
+    if (!value) return std::nullopt;
+    StreamTexts streams;
+    return field_value_texts(document, value, streams);
+}
+
 }  // namespace
 
 std::expected<void, FormError> fill_field_by_name(cos::Document& document,
                                                   std::string_view full_name,
                                                   const FieldValue& value,
                                                   const FieldScriptRunner& runner) {
-    const FormFields form = read_form_fields(document);
+    FormFields form = read_form_fields(document);
     if (form.fields.empty()) return std::unexpected(FormError::no_form_fields());
     const auto field = std::find_if(form.fields.begin(), form.fields.end(),
                                     [&](const FormField& f) { return f.name == full_name; });
@@ -118,6 +130,17 @@ std::expected<void, FormError> fill_field_by_name(cos::Document& document,
         if (&other != &*field && other.name == field->name && other.kind == field->kind &&
             other.object != field->object) {
             twins.push_back(&other);
+        }
+    }
+    // With the pass-through runner nothing but the field's value changed, so
+    // the form already read serves the recalculation once that value is
+    // taken in; this spares a second reading of the form on every fill.
+    if (twins.empty() && &runner == &pass_through_runner()) {
+        if (auto value = own_value(document, field->object)) {
+            field->value = std::move(*value);
+            auto recalculated = recalculate_fields(document, runner, std::move(form.fields));
+            if (!recalculated) return std::unexpected(recalculated.error());
+            return {};
         }
     }
     if (!twins.empty()) {

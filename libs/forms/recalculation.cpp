@@ -60,8 +60,9 @@ struct WorkingList {
     std::unordered_map<std::string, std::size_t> first;
     std::unique_ptr<FieldValueIndex> index;
 
-    void read(const cos::Document& document) {
-        fields = read_form_fields(document).fields;
+    void read(const cos::Document& document) { take(read_form_fields(document).fields); }
+    void take(std::vector<FormField> current) {
+        fields = std::move(current);
         first.clear();
         for (std::size_t i = 0; i < fields.size(); ++i) first.try_emplace(fields[i].name, i);
         index = std::make_unique<FieldValueIndex>(fields);
@@ -76,8 +77,14 @@ struct WorkingList {
 
 std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& document,
                                                            const FieldScriptRunner& runner) {
+    return recalculate_fields(document, runner, read_form_fields(document).fields);
+}
+
+std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& document,
+                                                           const FieldScriptRunner& runner,
+                                                           std::vector<FormField> current) {
     WorkingList working;
-    working.read(document);
+    working.take(std::move(current));
     if (std::none_of(working.fields.begin(), working.fields.end(), is_calculated)) return 0;
     const std::vector<std::string> order = calculation_order(document, working.fields);
     const ValueLookup lookup = [&](std::string_view name) { return working.index->values(name); };

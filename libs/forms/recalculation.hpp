@@ -4,8 +4,10 @@
 // each changed result.
 #include <cstdint>
 #include <expected>
+#include <vector>
 
 #include "cos/document.hpp"
+#include "forms/field_model.hpp"
 #include "forms/field_scripts.hpp"
 #include "forms/form_error.hpp"
 
@@ -15,5 +17,11 @@ namespace ts::forms {
 // stay in the document.
 std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& document,
                                                            const FieldScriptRunner& runner);
+
+// The same, starting from the document's fields already read: `current`
+// must show the document as it stands now.
+std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& document,
+                                                           const FieldScriptRunner& runner,
+                                                           std::vector<FormField> current);
 
 }  // namespace ts::forms
