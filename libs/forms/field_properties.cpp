@@ -28,9 +28,6 @@ namespace ts::forms {
 
 namespace {
 
-constexpr std::uint32_t kFlagReadOnly = 0x1;
-constexpr std::uint32_t kFlagRequired = 0x2;
-constexpr std::uint32_t kFlagFileSelect = 0x100000;
 constexpr std::int64_t kAnnotLocked = 128;
 
 using Result = std::expected<void, FormError>;

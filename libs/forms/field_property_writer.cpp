@@ -11,8 +11,6 @@ namespace ts::forms {
 
 namespace {
 
-constexpr std::uint32_t kFlagSort = 0x80000;
-
 cos::Array sorted_options(std::vector<FieldOption> options) {
     std::vector<std::pair<std::string, FieldOption>> keyed;
     keyed.reserve(options.size());

@@ -32,8 +32,8 @@ inline constexpr std::uint32_t kDisplayNoView = 3;
 // One change a script run made to a field, named by its full name.
 struct FieldChange {
     std::string name;
-    std::optional<std::vector<std::string>> value;  // absent: the value stays
-    std::optional<std::uint32_t> display;           // absent: the visibility stays
+    std::optional<std::vector<std::string>> value{};  // absent: the value stays
+    std::optional<std::uint32_t> display{};           // absent: the visibility stays
     FlagEdit read_only = FlagEdit::Unchanged;
     FlagEdit required = FlagEdit::Unchanged;
     friend bool operator==(const FieldChange&, const FieldChange&) = default;

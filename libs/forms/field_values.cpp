@@ -18,10 +18,6 @@ namespace ts::forms {
 
 namespace {
 
-constexpr std::uint32_t kFlagReadOnly = 0x1;
-constexpr std::uint32_t kFlagRequired = 0x2;
-constexpr std::uint32_t kFlagNoToggleToOff = 0x4000;
-
 // Widget /F bits the display of a change decides.
 constexpr std::int64_t kAnnotHidden = 2;
 constexpr std::int64_t kAnnotPrint = 4;

@@ -16,9 +16,6 @@ namespace ts::forms {
 
 namespace {
 
-constexpr std::uint32_t kFlagReadOnly = 0x1;
-constexpr std::uint32_t kFlagNoToggleToOff = 0x4000;
-
 // /V and /I of the set field copied into a field of the same name.
 std::expected<void, FormError> copy_choice_entries(cos::Document& document, const FormField& set,
                                                    const FormField& twin) {

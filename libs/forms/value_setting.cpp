@@ -22,7 +22,6 @@ namespace ts::forms {
 
 namespace {
 
-constexpr std::uint32_t kFlagNoToggleToOff = 0x4000;
 constexpr std::size_t kMaxListRows = 10000;
 
 using Result = std::expected<void, FormError>;

@@ -65,8 +65,8 @@ struct Case {
     FieldValue value;
     std::optional<std::string> refusal;  // nothing: accepted
     std::uint32_t object = 0;            // where `key` is checked when accepted
-    std::string key;
-    std::string expected;
+    std::string key{};
+    std::string expected{};
 };
 
 TEST(SetFieldValue, PerKindTable) {
