@@ -11,6 +11,7 @@
 
 #include "engine/adapters/xfa.hpp"
 #include "engine/session_records.hpp"
+#include "forms/field_scripts.hpp"
 
 namespace ts::engine {
 
@@ -26,14 +27,13 @@ struct CalendarDate {
     std::uint32_t day = 1;
 };
 
-// Answers the host requests of field scripts; opaque until scripting exists.
-struct ScriptHost {};
-
 struct EditContext {
     ScriptEffects script_requests;
     std::vector<std::string> xfa_removed;
     std::vector<std::pair<std::string, std::string>> renamed_fields;
-    std::optional<ScriptHost> script_host;
+    // The runner handed to the edits that run field scripts; without one the
+    // pass-through runner serves, which answers every script the same way.
+    std::optional<forms::FieldScriptRunner> script_host;
     std::optional<std::string> now_pdf_date;
     std::shared_ptr<const XfaTemplate> script_session;
     std::uint64_t page_count = 0;

@@ -28,6 +28,13 @@
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
 #include "forms/document_javascripts.hpp"
+#include "forms/field_actions.hpp"
+#include "forms/field_deletion.hpp"
+#include "forms/field_properties.hpp"
+#include "forms/field_values.hpp"
+#include "forms/form_filling.hpp"
+#include "forms/recalculation.hpp"
+#include "forms/tab_order_edits.hpp"
 #include "organize/bookmark_edits.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
@@ -64,14 +71,12 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
-    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::FillField, edits::ClearForm,
-           edits::AddField, edits::SetFieldProperties, edits::SetFieldImage, edits::DuplicateField,
-           edits::DeleteField, edits::SetPagesTabOrder, edits::AutoTagText, edits::SetAlternateText,
+    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddField,
+           edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText, edits::SetAlternateText,
            edits::TagFormFields, edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-           edits::MarkContentArtifact, edits::SetFieldScript, edits::SaveAsPdfA,
-           edits::RunJavaScript, edits::RunFormScript, edits::RecognizeText, edits::EditLiveText,
-           edits::MoveObjects, edits::EditParagraphText, edits::MoveFieldInTabOrder, edits::AddText,
-           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
+           edits::MarkContentArtifact, edits::SaveAsPdfA, edits::RunFormScript,
+           edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
+           edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
            edits::ApplyRedactions, edits::AddLink, edits::EditLink, edits::DeleteLink,
            edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
            edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten,
@@ -206,9 +211,51 @@ Result image_operation(const DocumentEdit& edit, const cos::Document& document) 
     return unavailable(edit);
 }
 
-Result formed(const std::expected<void, forms::FormError>& result) {
+template <class T>
+Result formed(const std::expected<T, forms::FormError>& result) {
     if (result) return {};
     return fail(Kind::Form, result.error().message());
+}
+
+const forms::FieldScriptRunner& script_runner(const EditContext& context) {
+    return context.script_host ? *context.script_host : forms::pass_through_runner();
+}
+
+// The value texts a script run's value stands for, as its field change.
+forms::FieldChange script_change(const std::string& name, const FieldValue& value) {
+    forms::FieldChange change{name, std::vector<std::string>{}, std::nullopt,
+                              forms::FlagEdit::Unchanged, forms::FlagEdit::Unchanged};
+    std::vector<std::string>& texts = *change.value;
+    std::visit(base::Overloaded{
+                   [&](const FieldValue::Text& t) {
+                       if (!t.text.empty()) texts.push_back(t.text);
+                   },
+                   [&](const FieldValue::Check& c) {
+                       if (c.on) texts.push_back("Yes");
+                   },
+                   [&](const FieldValue::Radio& r) {
+                       if (r.export_value) texts.push_back(*r.export_value);
+                   },
+                   [&](const FieldValue::Choice& c) { texts = c.chosen; },
+               },
+               value.value);
+    return change;
+}
+
+Result run_javascript(cos::Document& document, const edits::RunJavaScript& edit,
+                      const EditContext& context) {
+    std::vector<forms::FieldChange> changes;
+    changes.reserve(edit.values.size());
+    for (const auto& [name, value] : edit.values) changes.push_back(script_change(name, value));
+    return formed(forms::set_values_and_recalculate(document, changes, script_runner(context)));
+}
+
+Result set_field_script(cos::Document& document, const edits::SetFieldScript& edit,
+                        const EditContext& context) {
+    if (auto set = forms::set_field_actions(document, edit.name, edit.action, edit.script); !set) {
+        return formed(set);
+    }
+    return formed(forms::recalculate_fields(document, script_runner(context)));
 }
 
 template <class T>
@@ -428,6 +475,34 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
             [&](const edits::SetDocumentJavaScript& script) -> Result {
                 return formed(forms::set_document_javascript(document, script.name, script.script));
+            },
+            [&](const edits::FillField& fill) -> Result {
+                return formed(forms::fill_field_by_name(document, fill.name, fill.value,
+                                                        script_runner(context)));
+            },
+            [&](const edits::ClearForm& clear) -> Result {
+                return formed(forms::reset_fields(document, clear.names));
+            },
+            [&](const edits::RunJavaScript& run) -> Result {
+                return run_javascript(document, run, context);
+            },
+            [&](const edits::SetPagesTabOrder& order) -> Result {
+                return formed(forms::set_pages_tab_order(document, order.pages,
+                                                         forms::tab_order_from_byte(order.order)));
+            },
+            [&](const edits::MoveFieldInTabOrder& move) -> Result {
+                return formed(
+                    forms::move_field_in_tab_order(document, move.name, move.direction == 1));
+            },
+            [&](const edits::DeleteField& deletion) -> Result {
+                return formed(forms::delete_field(document, deletion.name));
+            },
+            [&](const edits::SetFieldProperties& properties) -> Result {
+                return formed(
+                    forms::apply_field_properties(document, properties.name, properties.changes));
+            },
+            [&](const edits::SetFieldScript& script) -> Result {
+                return set_field_script(document, script, context);
             },
             [&](const edits::RemoveRedactionMarks&) -> Result {
                 auto removed = redact::remove_redaction_marks(document, std::nullopt);

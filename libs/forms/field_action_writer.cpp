@@ -58,7 +58,8 @@ std::expected<void, FormError> set_field_event(cos::Document& document, const Fo
     return set_additional_actions(document, field.object, std::move(aa));
 }
 
-// The field goes to the end of /CO when it keeps a calculation, else out.
+}  // namespace
+
 std::expected<void, FormError> update_calculation_order(cos::Document& document,
                                                         cos::Reference field, bool calculated) {
     auto acroform = ensure_acroform(document);
@@ -76,8 +77,6 @@ std::expected<void, FormError> update_calculation_order(cos::Document& document,
     if (calculated) order.push_back(cos::Object(field));
     return set_calculation_order(document, *acroform, std::move(order));
 }
-
-}  // namespace
 
 cos::Reference new_javascript_action(cos::Document& document, std::string_view script) {
     cos::Dictionary action;

@@ -41,4 +41,9 @@ std::expected<void, FormError> set_field_actions(cos::Document& document,
                                                  std::string_view full_name, std::string_view event,
                                                  const std::optional<std::string>& script);
 
+// The field goes to the end of the AcroForm's /CO when it is calculated,
+// else out of it; /CO goes when it ends empty.
+std::expected<void, FormError> update_calculation_order(cos::Document& document,
+                                                        cos::Reference field, bool calculated);
+
 }  // namespace ts::forms

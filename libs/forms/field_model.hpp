@@ -18,12 +18,17 @@ namespace ts::forms {
 enum class FieldKind : std::uint8_t { Text, CheckBox, Radio, PushButton, Combo, List, Signature };
 
 // Field flag bits (/Ff) that the form code tests.
+inline constexpr std::uint32_t kFlagReadOnly = 0x1;
+inline constexpr std::uint32_t kFlagRequired = 0x2;
 inline constexpr std::uint32_t kFlagMultiline = 0x1000;
 inline constexpr std::uint32_t kFlagPassword = 0x2000;
+inline constexpr std::uint32_t kFlagNoToggleToOff = 0x4000;
 inline constexpr std::uint32_t kFlagRadio = 0x8000;
 inline constexpr std::uint32_t kFlagPushButton = 0x10000;
 inline constexpr std::uint32_t kFlagCombo = 0x20000;
 inline constexpr std::uint32_t kFlagEdit = 0x40000;
+inline constexpr std::uint32_t kFlagSort = 0x80000;
+inline constexpr std::uint32_t kFlagFileSelect = 0x100000;
 inline constexpr std::uint32_t kFlagMultiSelect = 0x200000;
 inline constexpr std::uint32_t kFlagComb = 0x1000000;
 

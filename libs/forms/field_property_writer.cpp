@@ -1,8 +1,5 @@
 #include "forms/field_property_writer.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -13,17 +10,6 @@
 namespace ts::forms {
 
 namespace {
-
-constexpr std::uint32_t kFlagSort = 0x80000;
-
-std::string lower_case(std::string_view text) {
-    std::string lowered;
-    icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(lowered);
-    return lowered;
-}
 
 cos::Array sorted_options(std::vector<FieldOption> options) {
     std::vector<std::pair<std::string, FieldOption>> keyed;

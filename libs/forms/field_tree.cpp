@@ -51,7 +51,7 @@ struct Reading {
     const cos::Document& document;
     std::vector<cos::Reference> pages;
     std::vector<std::vector<cos::Reference>> page_annots;
-    std::vector<TabOrder> page_orders;
+    std::vector<PageTabs> page_orders;
     std::unordered_map<cos::Reference, Place, ReferenceHash> places;
     ReferenceSet read;
     std::vector<FormField> fields;
@@ -208,13 +208,21 @@ FieldActions read_actions(Reading& reading, const cos::Dictionary& dict,
                           std::span<const cos::Reference> widgets) {
     const cos::Document& document = reading.document;
     FieldActions actions;
-    std::optional<cos::Dictionary> aa;
-    if (const cos::Object* own = cos::dict_get(dict, "AA")) aa = cos::resolve_dict(document, *own);
+    // Read in place: the form is read after every edit, and copying every
+    // field's action dictionaries showed in the cost of filling forms.
+    cos::SharedObject aa_holder;
+    const cos::Dictionary* aa = nullptr;
+    if (const cos::Object* own = cos::dict_get(dict, "AA")) {
+        const cos::Object* target = resolved(document, *own, aa_holder);
+        aa = target ? dictionary_of(*target) : nullptr;
+    }
+    cos::SharedObject widget;
     if (!aa && widgets.size() == 1) {
-        cos::SharedObject widget = cos::get_object(document, widgets.front().number);
-        if (const cos::Dictionary* widget_dict = dictionary_of(*widget)) {
+        widget = cos::get_object(document, widgets.front().number);
+        if (const cos::Dictionary* widget_dict = widget ? dictionary_of(*widget) : nullptr) {
             if (const cos::Object* w_aa = cos::dict_get(*widget_dict, "AA")) {
-                aa = cos::resolve_dict(document, *w_aa);
+                const cos::Object* target = resolved(document, *w_aa, aa_holder);
+                aa = target ? dictionary_of(*target) : nullptr;
             }
         }
     }
@@ -365,9 +373,9 @@ void map_pages(Reading& reading) {
         const cos::Dictionary& page = pages[p].dict;
         reading.pages.push_back({pages[p].number, pages[p].generation});
         const auto tabs = cos::dict_get_name(page, "Tabs");
-        reading.page_orders.push_back(tabs == "R"   ? TabOrder::Rows
-                                      : tabs == "C" ? TabOrder::Columns
-                                                    : TabOrder::Annotations);
+        reading.page_orders.push_back(tabs == "R"   ? PageTabs::Rows
+                                      : tabs == "C" ? PageTabs::Columns
+                                                    : PageTabs::Annotations);
         std::vector<cos::Reference> annots;
         if (const cos::Object* value = cos::dict_get(page, "Annots")) {
             cos::SharedObject resolved = cos::resolve_object(document, *value);

@@ -1,6 +1,8 @@
 #include "forms/names.hpp"
 
 #include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "base/utf8.hpp"
 
@@ -57,6 +59,15 @@ std::string decode_name_escapes(std::string_view text) {
         out += text[i];
     }
     return out;
+}
+
+std::string lower_case(std::string_view text) {
+    std::string lowered;
+    icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(lowered);
+    return lowered;
 }
 
 }  // namespace ts::forms

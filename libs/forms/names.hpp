@@ -14,4 +14,7 @@ std::string name_bytes_to_string(std::string_view bytes);
 // else is copied unchanged.
 std::string decode_name_escapes(std::string_view text);
 
+// The full Unicode lower-case mapping of UTF-8 text.
+std::string lower_case(std::string_view text);
+
 }  // namespace ts::forms

@@ -117,4 +117,12 @@ std::optional<std::int64_t> object_integer(const cos::Document& document,
     return cos::object_to_int(*cos::resolve_object(document, object));
 }
 
+const cos::Object* resolved(const cos::Document& document, const cos::Object& object,
+                            cos::SharedObject& holder) {
+    const cos::Reference* ref = object.as_ref();
+    if (!ref) return &object;
+    holder = cos::get_object(document, ref->number);
+    return holder.get();
+}
+
 }  // namespace ts::forms

@@ -71,6 +71,11 @@ std::optional<std::int64_t> object_integer(const cos::Document& document,
 cos::Dictionary dictionary_entry(const cos::Document& document, const cos::Dictionary& dict,
                                  std::string_view key);
 
+// The object itself, or the object a reference names (kept alive by
+// `holder`), without copying; nullptr for a reference to nothing.
+const cos::Object* resolved(const cos::Document& document, const cos::Object& object,
+                            cos::SharedObject& holder);
+
 // The dictionary of a Dictionary or Stream; nullptr otherwise.
 const cos::Dictionary* dictionary_of(const cos::Object& object);
 

@@ -59,4 +59,32 @@ WriteResult replace_annotation_reference(cos::Document& document, cos::Reference
     });
 }
 
+std::optional<PageAnnots> read_page_annots(const cos::Document& document, cos::Reference page) {
+    const cos::SharedObject stored = cos::get_object(document, page.number);
+    const cos::Dictionary* dict = stored ? dictionary_of(*stored) : nullptr;
+    const cos::Object* annots = dict ? cos::dict_get(*dict, "Annots") : nullptr;
+    if (!annots) return std::nullopt;
+    PageAnnots found;
+    if (const cos::Reference* ref = annots->as_ref()) found.array_object = *ref;
+    const cos::SharedObject target = cos::resolve_object(document, *annots);
+    if (target) found.items = array_items(*target).value_or(cos::Array{});
+    return found;
+}
+
+WriteResult set_page_annots(cos::Document& document, cos::Reference page, cos::Array items) {
+    return change_dictionary(document, page, [&](cos::Dictionary& dict) {
+        cos::dict_set(dict, "Annots", cos::Object(std::move(items)));
+    });
+}
+
+WriteResult store_page_annots(cos::Document& document, cos::Reference page,
+                              const PageAnnots& annots, cos::Array items) {
+    if (annots.array_object) {
+        cos::set_object(document, annots.array_object->number, annots.array_object->generation,
+                        cos::Object(std::move(items)));
+        return {};
+    }
+    return set_page_annots(document, page, std::move(items));
+}
+
 }  // namespace ts::forms

@@ -4,6 +4,7 @@
 // stays one: the new reference goes into that object and its holder keeps
 // the reference to it. No duplicate check is made.
 #include <cstdint>
+#include <optional>
 
 #include "cos/document.hpp"
 #include "forms/field_writers.hpp"
@@ -21,5 +22,24 @@ WriteResult add_widget_to_page(cos::Document& document, cos::Reference page, std
 WriteResult replace_annotation_reference(cos::Document& document, cos::Reference page,
                                          cos::Array annots, cos::Reference old_widget,
                                          cos::Reference new_widget);
+
+// A page's /Annots items and, when /Annots refers to an array object, that
+// object's reference.
+struct PageAnnots {
+    cos::Array items;
+    std::optional<cos::Reference> array_object;
+};
+
+// Nothing when the page is neither a dictionary nor a stream or has no
+// /Annots; a value that is no array gives no items.
+std::optional<PageAnnots> read_page_annots(const cos::Document& document, cos::Reference page);
+
+// /Annots of the page as a direct array of `items`.
+WriteResult set_page_annots(cos::Document& document, cos::Reference page, cos::Array items);
+
+// `items` stored where `annots` came from: into the array object it refers
+// to, or as the page's direct /Annots.
+WriteResult store_page_annots(cos::Document& document, cos::Reference page,
+                              const PageAnnots& annots, cos::Array items);
 
 }  // namespace ts::forms

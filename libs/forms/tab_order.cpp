@@ -47,7 +47,7 @@ void order_lines(std::vector<Entry>& entries, bool rows) {
 
 }  // namespace
 
-void number_tab_order(std::vector<FormField>& fields, std::span<const TabOrder> page_orders,
+void number_tab_order(std::vector<FormField>& fields, std::span<const PageTabs> page_orders,
                       const std::vector<std::vector<std::size_t>>& annot_positions) {
     std::vector<std::vector<Entry>> pages(page_orders.size());
     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -61,11 +61,11 @@ void number_tab_order(std::vector<FormField>& fields, std::span<const TabOrder> 
     std::uint64_t next = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         std::vector<Entry>& entries = pages[p];
-        if (page_orders[p] == TabOrder::Annotations) {
+        if (page_orders[p] == PageTabs::Annotations) {
             std::stable_sort(entries.begin(), entries.end(),
                              [](const Entry& a, const Entry& b) { return a.annot < b.annot; });
         } else {
-            order_lines(entries, page_orders[p] == TabOrder::Rows);
+            order_lines(entries, page_orders[p] == PageTabs::Rows);
         }
         for (const Entry& e : entries) fields[e.field].widgets[e.widget].tab_index = next++;
     }

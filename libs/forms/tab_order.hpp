@@ -10,13 +10,13 @@
 
 namespace ts::forms {
 
-enum class TabOrder { Annotations, Rows, Columns };
+enum class PageTabs { Annotations, Rows, Columns };
 
 // Sets tab_index of every widget: absent for a widget on no page, otherwise
 // 0, 1, 2 ... over the whole document. `page_orders` has one order per page;
 // `annot_positions[f][w]` is the /Annots position of widget w of field f
 // (read only for widgets with a page).
-void number_tab_order(std::vector<FormField>& fields, std::span<const TabOrder> page_orders,
+void number_tab_order(std::vector<FormField>& fields, std::span<const PageTabs> page_orders,
                       const std::vector<std::vector<std::size_t>>& annot_positions);
 
 }  // namespace ts::forms

@@ -100,6 +100,9 @@
 #   unlock    an encrypted PDF alone: its password prompt over the dimmed
 #             window; a wrong password brings the red error line, the right
 #             one opens the document
+#   form_clear a page with a text field showing a red "Ada" (no default
+#             value): "Clear form" from the palette takes the red away from
+#             the field's box, and Ctrl+Z brings it back
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1924,6 +1927,56 @@ check_redaction() {
   expect_eq "the marks after Ctrl+Z" "$green" "$shown"
 }
 
+# The blue square of make_pdf and, above it, a text field holding "Ada"
+# whose appearance draws it in red: make_form_pdf <file>
+make_form_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f" ada="BT /Helv 30 Tf 1 0 0 rg 10 10 Td (Ada) Tj ET"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Ada) /DA (/Helv 30 Tf 1 0 0 rg) /F 4 /P 3 0 R /Rect [100 720 300 770] /AP << /N 7 0 R >> >> endobj\n'
+    printf '7 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 200 50] /Resources << /Font << /Helv 8 0 R >> >> /Length %d >> stream\n%s\nendstream endobj\n' "${#ada}" "$ada"
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf 'trailer << /Size 9 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
+}
+
+# Waits until red is shown or gone, as asked; sets red:
+# wait_for_red <shown|gone> <shot name>
+wait_for_red() {
+  red=""
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(colour_box "#FF0000")
+    [[ $1 == shown && -n $red ]] && break
+    [[ $1 == gone && -z $red ]] && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+}
+
+check_form_clear() {
+  mkdir -p "$work/docs"
+  make_form_pdf "$work/docs/f.pdf"
+  start_with "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_page "#0000FF" form-before
+  wait_for_red shown form-filled
+  [[ -n $red ]] || fail "the field's red Ada is not shown"
+  local shown=$red
+  open_palette "clear form"
+  hold_key Return
+  wait_for_red gone form-cleared
+  [[ -z $red ]] || fail "the field still shows red after Clear form: $red"
+  wait_for_page "#0000FF" form-redrawn
+  xdotool key --window "$window" ctrl+z
+  wait_for_red shown form-undone
+  expect_eq "the red Ada after Ctrl+Z" "$red" "$shown"
+}
+
 # Ctrl+S, and a wait for one more "saved <path>" line than before in the log;
 # then the pages qpdf finds: save_and_count <path>
 save_and_count() {
@@ -2052,6 +2105,7 @@ case $check in
   signature) check_signature ;;
   dialogs) check_dialogs ;;
   unlock) check_unlock ;;
+  form_clear) check_form_clear ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -10,6 +10,7 @@
 
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
+#include "forms/field_value.hpp"
 #include "organize/initial_view.hpp"
 #include "organize/page_boxes.hpp"
 #include "organize/transitions.hpp"
@@ -51,11 +52,7 @@ struct LinkAppearance {
 };
 
 // Form fields.
-struct FieldValue {
-    std::string text;
-    std::vector<std::string> choices;
-    std::optional<bool> checked;
-};
+using forms::FieldValue;
 struct NewFieldSpec {
     std::string name;
     std::uint8_t kind = 0;

@@ -1,0 +1,138 @@
+// Filling a calculated form: 1,000 fill_field_by_name calls, each followed
+// by the recalculation of 300 sums of ten inputs each, on one document; and
+// beside it MuPDF with its script engine doing the same through
+// pdf_set_field_value and pdf_update_page (which recalculates and redraws).
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <string>
+#include <vector>
+
+#include "cos/open.hpp"
+#include "forms/field_scripts.hpp"
+#include "forms/field_tree.hpp"
+#include "forms/form_filling.hpp"
+
+namespace {
+
+using namespace ts;
+
+constexpr int kInputs = 100;
+constexpr int kSums = 300;
+constexpr int kFills = 1000;
+constexpr int kTerms = 10;
+
+std::string input_name(int i) { return fmt::format("In{}", i % kInputs); }
+
+// Catalog 1, pages 2, page 3; inputs from 1000, sums from 2000, each field
+// its own widget.
+std::string form_file() {
+    std::string out = "%PDF-1.7\n";
+    auto object = [&](int number, const std::string& body) {
+        out += fmt::format("{} 0 obj\n{}\nendobj\n", number, body);
+    };
+    std::string fields;
+    std::string sums;
+    for (int i = 0; i < kInputs; ++i) fields += fmt::format("{} 0 R ", 1000 + i);
+    for (int j = 0; j < kSums; ++j) sums += fmt::format("{} 0 R ", 2000 + j);
+    fields += sums;
+    // MuPDF calculates only the fields /CO lists.
+    object(1, fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{}] /CO [{}] /DA "
+                          "(/Helv 0 Tf 0 g) >> >>",
+                          fields, sums));
+    object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object(3, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [{}] >>",
+                          fields));
+    auto widget = [&](int number, const std::string& name, int slot, const std::string& extra) {
+        const double x = 20 + (slot % 8) * 72;
+        const double y = 760 - (slot / 8) * 15;
+        object(number, fmt::format("<< /Type /Annot /Subtype /Widget /FT /Tx /T ({}) /P 3 0 R "
+                                   "/Rect [{} {} {} {}] /DA (/Helv 8 Tf 0 g) {} >>",
+                                   name, x, y, x + 68, y + 12, extra));
+    };
+    for (int i = 0; i < kInputs; ++i) widget(1000 + i, input_name(i), i, "");
+    for (int j = 0; j < kSums; ++j) {
+        std::string names;
+        for (int t = 0; t < kTerms; ++t) {
+            names += fmt::format("{}\"{}\"", t ? ", " : "", input_name(j + t));
+        }
+        widget(2000 + j, fmt::format("Sum{}", j), kInputs + j,
+               fmt::format("/AA << /C << /S /JavaScript /JS (AFSimple_Calculate\\(\"SUM\", new "
+                           "Array \\({}\\)\\);) >> >>",
+                           names));
+    }
+    out += "trailer\n<< /Root 1 0 R >>\n";
+    return out;
+}
+
+cos::Document open(const std::string& file) {
+    return cos::load_document(cos::share_bytes(cos::Bytes(file.begin(), file.end())),
+                              cos::OpenCredentials::password(), cos::kFullDecodeLimit)
+        .value();
+}
+
+void BM_FillFieldByName(benchmark::State& state) {
+    const std::string file = form_file();
+    std::string last_sum;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cos::Document document = open(file);
+        state.ResumeTiming();
+        for (int k = 0; k < kFills; ++k) {
+            const auto filled = forms::fill_field_by_name(
+                document, input_name(k), {forms::FieldValue::Text{std::to_string(k)}},
+                forms::pass_through_runner());
+            if (!filled) state.SkipWithError(filled.error().message().c_str());
+        }
+        state.PauseTiming();
+        for (const forms::FormField& field : forms::read_form_fields(document).fields) {
+            if (field.name == "Sum0") last_sum = field.value.empty() ? "" : field.value.front();
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel("Sum0 = " + last_sum);
+}
+BENCHMARK(BM_FillFieldByName)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MupdfSetFieldValue(benchmark::State& state) {
+    const std::string file = form_file();
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    std::string last_sum;
+    bool scripts = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fz_stream* stream =
+            fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
+        pdf_enable_js(ctx, doc);
+        scripts = pdf_js_supported(ctx, doc);
+        pdf_page* page = pdf_load_page(ctx, doc, 0);
+        pdf_obj* fields = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm/Fields");
+        std::vector<pdf_obj*> inputs;
+        for (int i = 0; i < kInputs; ++i) {
+            inputs.push_back(pdf_lookup_field(ctx, fields, input_name(i).c_str()));
+        }
+        state.ResumeTiming();
+        for (int k = 0; k < kFills; ++k) {
+            pdf_set_field_value(ctx, doc, inputs[k % kInputs], std::to_string(k).c_str(), 0);
+            pdf_update_page(ctx, page);
+        }
+        state.PauseTiming();
+        last_sum = pdf_field_value(ctx, pdf_lookup_field(ctx, fields, "Sum0"));
+        fz_drop_page(ctx, &page->super);
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+        state.ResumeTiming();
+    }
+    fz_drop_context(ctx);
+    state.SetLabel(fmt::format("Sum0 = {}, scripts {}", last_sum, scripts ? "on" : "off"));
+}
+BENCHMARK(BM_MupdfSetFieldValue)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "forms/form_filling.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "base/utf8.hpp"
+#include "forms/dictionary_change.hpp"
+#include "forms/field_tree.hpp"
+#include "forms/field_values.hpp"
+#include "forms/read_helpers.hpp"
+#include "forms/recalculation.hpp"
+#include "forms/value_setting.hpp"
+#include "forms/widget_appearances.hpp"
+
+namespace ts::forms {
+
+namespace {
+
+// /V and /I of the set field copied into a field of the same name.
+std::expected<void, FormError> copy_choice_entries(cos::Document& document, const FormField& set,
+                                                   const FormField& twin) {
+    const cos::SharedObject source = cos::get_object(document, set.object.number);
+    const cos::Dictionary* from = source ? dictionary_of(*source) : nullptr;
+    const cos::Dictionary entries = from ? *from : cos::Dictionary{};
+    return change_dictionary(document, twin.object, [&](cos::Dictionary& dict) {
+        for (const std::string_view key : {"V", "I"}) {
+            if (const cos::Object* value = cos::dict_get(entries, key)) {
+                cos::dict_set(dict, key, cos::clone_object(*value));
+            } else {
+                cos::dict_remove(dict, key);
+            }
+        }
+        cos::dict_remove(dict, "RV");
+    });
+}
+
+std::expected<void, FormError> give_same_value(cos::Document& document, const FormField& set,
+                                               const FormField& twin,
+                                               const std::vector<std::string>& values,
+                                               const FieldScriptRunner& runner) {
+    switch (twin.kind) {
+        case FieldKind::CheckBox: {
+            std::optional<std::string> state;
+            if (!values.empty()) {
+                state = "Yes";
+                for (const FieldWidget& widget : twin.widgets) {
+                    if (widget.on_state) {
+                        state = widget.on_state;
+                        break;
+                    }
+                }
+            }
+            return update_widget_appearances(document, twin, state);
+        }
+        case FieldKind::Radio: {
+            std::optional<std::string> state;
+            for (const FieldWidget& widget : twin.widgets) {
+                if (!values.empty() && widget.on_state == values.front()) {
+                    state = widget.on_state;
+                    break;
+                }
+            }
+            return update_widget_appearances(document, twin, state);
+        }
+        case FieldKind::PushButton:
+        case FieldKind::Signature:
+            return {};
+        case FieldKind::Text:
+        case FieldKind::Combo:
+        case FieldKind::List:
+            if (auto copied = copy_choice_entries(document, set, twin); !copied) return copied;
+            return update_text_appearances(document, twin, values, runner);
+    }
+    return {};
+}
+
+std::optional<FieldValue> default_value(const FormField& field) {
+    const std::vector<std::string>& d = field.default_value;
+    switch (field.kind) {
+        case FieldKind::Text:
+            return FieldValue{FieldValue::Text{d.empty() ? std::string() : d.front()}};
+        case FieldKind::CheckBox:
+            return FieldValue{FieldValue::Check{!d.empty()}};
+        case FieldKind::Radio:
+            return FieldValue{
+                FieldValue::Radio{d.empty() ? std::nullopt : std::optional(d.front())}};
+        case FieldKind::Combo:
+        case FieldKind::List:
+            return FieldValue{FieldValue::Choice{d}};
+        case FieldKind::PushButton:
+        case FieldKind::Signature:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The field's own /V as the reader reads it; nothing when the field has no
+// /V of its own (its value would then come from an ancestor).
+std::optional<std::vector<std::string>> own_value(const cos::Document& document,
+                                                  cos::Reference field) {
+    const cos::SharedObject object = cos::get_object(document, field.number);
+    const cos::Dictionary* dict = object ? dictionary_of(*object) : nullptr;
+    const cos::Object* value = dict ? cos::dict_get(*dict, "V") : nullptr;
+    if (!value) return std::nullopt;
+    StreamTexts streams;
+    return field_value_texts(document, value, streams);
+}
+
+}  // namespace
+
+std::expected<void, FormError> fill_field_by_name(cos::Document& document,
+                                                  std::string_view full_name,
+                                                  const FieldValue& value,
+                                                  const FieldScriptRunner& runner) {
+    FormFields form = read_form_fields(document);
+    if (form.fields.empty()) return std::unexpected(FormError::no_form_fields());
+    const auto field = std::find_if(form.fields.begin(), form.fields.end(),
+                                    [&](const FormField& f) { return f.name == full_name; });
+    if (field == form.fields.end()) {
+        return std::unexpected(FormError::no_such_field(std::string(full_name)));
+    }
+    if (field->flags & kFlagReadOnly) return std::unexpected(FormError::read_only(field->name));
+    if (auto set = set_field_value(document, *field, value, runner); !set) return set;
+
+    std::vector<const FormField*> twins;
+    for (const FormField& other : form.fields) {
+        if (&other != &*field && other.name == field->name && other.kind == field->kind &&
+            other.object != field->object) {
+            twins.push_back(&other);
+        }
+    }
+    // With the pass-through runner nothing but the field's value changed, so
+    // the form already read serves the recalculation once that value is
+    // taken in; this spares a second reading of the form on every fill.
+    if (twins.empty() && &runner == &pass_through_runner()) {
+        if (auto value = own_value(document, field->object)) {
+            field->value = std::move(*value);
+            auto recalculated = recalculate_fields(document, runner, std::move(form.fields));
+            if (!recalculated) return std::unexpected(recalculated.error());
+            return {};
+        }
+    }
+    if (!twins.empty()) {
+        const FormFields again = read_form_fields(document);
+        const auto now =
+            std::find_if(again.fields.begin(), again.fields.end(),
+                         [&](const FormField& f) { return f.object == field->object; });
+        const std::vector<std::string> values =
+            now == again.fields.end() ? std::vector<std::string>{} : now->value;
+        for (const FormField* twin : twins) {
+            if (auto given = give_same_value(document, *field, *twin, values, runner); !given) {
+                return given;
+            }
+        }
+    }
+    auto recalculated = recalculate_fields(document, runner);
+    if (!recalculated) return std::unexpected(recalculated.error());
+    return {};
+}
+
+std::expected<std::uint64_t, FormError> reset_fields(
+    cos::Document& document, const std::optional<std::vector<std::string>>& names) {
+    const FormFields form = read_form_fields(document);
+    if (form.fields.empty()) return std::unexpected(FormError::no_form_fields());
+    std::unordered_set<std::string_view> selected;
+    if (names) {
+        std::unordered_set<std::string_view> known;
+        for (const FormField& field : form.fields) known.insert(field.name);
+        for (const std::string& name : *names) {
+            if (!known.contains(name)) return std::unexpected(FormError::no_such_field(name));
+            selected.insert(name);
+        }
+    }
+    std::uint64_t count = 0;
+    for (const FormField& field : form.fields) {
+        if (names && !selected.contains(field.name)) continue;
+        if (field.value == field.default_value) continue;
+        const auto value = default_value(field);
+        if (!value) continue;
+        FormField free = field;
+        free.flags &= ~kFlagNoToggleToOff;
+        if (auto set = set_field_value(document, free, *value, pass_through_runner()); !set) {
+            return std::unexpected(set.error());
+        }
+        ++count;
+    }
+    auto recalculated = recalculate_fields(document, pass_through_runner());
+    if (!recalculated) return std::unexpected(recalculated.error());
+    return count;
+}
+
+std::vector<std::pair<std::string, char32_t>> undrawn_characters(const cos::Document& document) {
+    std::vector<std::pair<std::string, char32_t>> found;
+    for (const FormField& field : read_form_fields(document).fields) {
+        for (const FieldWidget& widget : field.widgets) {
+            const auto loaded = cos::load_object(document, widget.object.number);
+            const cos::Dictionary* dict = loaded && *loaded ? dictionary_of(**loaded) : nullptr;
+            const cos::Object* marker = dict ? cos::dict_get(*dict, "TSUndrawn") : nullptr;
+            const cos::PdfString* bytes = marker ? marker->as_string() : nullptr;
+            if (!bytes) continue;
+            const std::string text = cos::decode_text_string(bytes->bytes);
+            if (text.empty()) continue;
+            std::size_t pos = 0;
+            found.emplace_back(field.name, base::next_code_point(text, pos));
+            break;
+        }
+    }
+    return found;
+}
+
+}  // namespace ts::forms
