@@ -80,8 +80,8 @@ int winding_number(const Path& path, PathPoint point);
 
 bool clip_contains(const ClipPath& clip, PathPoint point);
 
-// The larger lower-left and smaller upper-right corners (a NaN coordinate of
-// the box takes the clip's); none unless all four are finite and the result
+// The larger lower-left and smaller upper-right corners (a NaN coordinate on
+// either side gives way to the other); none unless all four are finite and the result
 // has positive width and height.
 std::optional<cos::Rect> intersect_boxes(const cos::Rect& box, const cos::Rect& clip);
 
