@@ -28,8 +28,7 @@ using testing::red_image;
 cos::Bytes bytes_of(const std::string& text) { return cos::Bytes(text.begin(), text.end()); }
 
 // Pixels whose channels differ by more than a rounding step.
-std::size_t differing_pixels(const testing::ReferenceRaster& a,
-                             const testing::ReferenceRaster& b) {
+std::size_t differing_pixels(const testing::ReferenceRaster& a, const testing::ReferenceRaster& b) {
     if (a.width != b.width || a.height != b.height) return SIZE_MAX;
     std::size_t count = 0;
     for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
@@ -62,7 +61,8 @@ struct EditCase {
     std::string expected;  // the same page drawn with the expected result
 };
 
-const std::string kInline = "q 30 0 0 30 120 100 cm BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI Q ";
+const std::string kInline =
+    "q 30 0 0 30 120 100 cm BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI Q ";
 const std::string kFrame = "0 0 1 rg 0 0 200 30 re f ";
 
 std::vector<EditCase> edit_cases() {
@@ -120,8 +120,9 @@ TEST(PageImagesMupdf, PlacementsMatchTheImagesMupdfDraws) {
     const std::vector<std::string> pages = {
         one_image_pdf("40 0 0 40 20 40 cm /Im1 Do q 0 1 -1 0 0 0 cm 30 0 0 10 100 -150 cm /Im1 Do "
                       "Q q 10 10 50 50 re W n 5 3 2 7 60 60 cm /Im1 Do Q"),
-        image_page_pdf({"q 20 40 30 30 re W n 40 0 0 40 20 40 cm /Im1 Do Q", "0.5 0 0 0.5 0 0 cm "
-                                                                             "/Im1 Do"},
+        image_page_pdf({"q 20 40 30 30 re W n 40 0 0 40 20 40 cm /Im1 Do Q",
+                        "0.5 0 0 0.5 0 0 cm "
+                        "/Im1 Do"},
                        "/Im1 6 0 R", {red_image()}),
     };
     for (const std::string& pdf : pages) {

@@ -83,9 +83,12 @@ class DecoderContext {
   public:
     DecoderContext() : heap_(kClipboardDecodeHeap) {
         ctx_ = fz_new_context(heap_.allocator(), nullptr, 0);
-        if (ctx_)
-            fz_set_warning_callback(
-                ctx_, [](void*, const char*) {}, nullptr);
+        if (!ctx_) return;
+        // Failures come back as the result's text.
+        fz_set_warning_callback(
+            ctx_, [](void*, const char*) {}, nullptr);
+        fz_set_error_callback(
+            ctx_, [](void*, const char*) {}, nullptr);
     }
     ~DecoderContext() {
         if (ctx_) fz_drop_context(ctx_);
@@ -98,6 +101,28 @@ class DecoderContext {
     render::mupdf::CappedHeap heap_;
     fz_context* ctx_ = nullptr;
 };
+
+// Grey, grey with alpha, RGB or RGBA samples as RGBA rows from the top.
+ClipboardImage rgba_pixels(const fz_pixmap* pixmap) {
+    ClipboardImage out;
+    out.width = static_cast<std::uint32_t>(pixmap->w);
+    out.height = static_cast<std::uint32_t>(pixmap->h);
+    const int n = pixmap->n;
+    const bool grey = n - pixmap->alpha == 1;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    std::uint8_t* to = out.pixels.data();
+    for (int y = 0; y < pixmap->h; ++y) {
+        const unsigned char* from = pixmap->samples + static_cast<std::size_t>(y) *
+                                                          static_cast<std::size_t>(pixmap->stride);
+        for (int x = 0; x < pixmap->w; ++x, from += n, to += 4) {
+            to[0] = from[0];
+            to[1] = grey ? from[0] : from[1];
+            to[2] = grey ? from[0] : from[2];
+            to[3] = pixmap->alpha ? from[n - 1] : 255;
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -173,21 +198,14 @@ std::expected<ClipboardImage, std::string> decode_clipboard_picture(
                 "the image is too large to copy ({} \u00d7 {} pixels); use Save Image As", w, h));
         } else {
             decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-            rgba = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr,
-                                     fz_default_color_params, 1);
-            ClipboardImage out;
-            out.width = static_cast<std::uint32_t>(rgba->w);
-            out.height = static_cast<std::uint32_t>(rgba->h);
-            const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-            out.pixels.resize(row * static_cast<std::size_t>(rgba->h));
-            for (int y = 0; y < rgba->h; ++y) {
-                const unsigned char* from =
-                    rgba->samples +
-                    static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->stride);
-                std::copy(from, from + row,
-                          out.pixels.begin() + static_cast<std::ptrdiff_t>(row) * y);
+            const int colours = decoded->n - decoded->alpha;
+            // Grey and RGB pixels are widened here, outside the decoder's
+            // heap, so that a picture near the pixel limit fits it.
+            if (colours != 1 && colours != 3) {
+                rgba = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr,
+                                         fz_default_color_params, 1);
             }
-            result = std::move(out);
+            result = rgba_pixels(rgba ? rgba : decoded);
         }
     }
     fz_always(ctx) {

@@ -48,8 +48,8 @@ inline std::vector<cos::Matrix> mupdf_image_matrices(const cos::Bytes& file, int
 // from the top of the page.
 inline cos::Matrix as_mupdf_sees_it(const cos::Matrix& m, double height) {
     const cos::Matrix rows_down{m.a, m.b, -m.c, -m.d, m.c + m.e, m.d + m.f};
-    return {rows_down.a, -rows_down.b, rows_down.c, -rows_down.d, rows_down.e,
-            height - rows_down.f};
+    return {rows_down.a,  -rows_down.b, rows_down.c,
+            -rows_down.d, rows_down.e,  height - rows_down.f};
 }
 
 }  // namespace ts::edit::testing
