@@ -91,6 +91,11 @@ EditResult<void> apply_image_graphics_op(ImageGraphicsState& state,
         state.clip_paths.size() > kMaxImageClips) {
         return edit_failure("the image clip or graphics state exceeds its complexity budget");
     }
+    // Most operators change nothing here: one look at the first byte passes
+    // them by.
+    static constexpr std::string_view kTracked = "qQcmlvyrehWBFSbfns";
+    if (op.empty() || op.size() > 2 || kTracked.find(op.front()) == std::string_view::npos)
+        return {};
     const std::span<const cos::Object> operands = operation.operands;
     if (op == "q") {
         state.saved.push_back({state.clip_paths, state.ctm, state.clip_box});

@@ -1,7 +1,9 @@
 #include "edit/page_images.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "base/utf8.hpp"
 #include "content/content_parser.hpp"
@@ -52,29 +54,43 @@ bool finite(const cos::Rect& r) {
     return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
 }
 
-// The outline and matrix of what the "Do" draws; none to pass it over.
-struct Drawn {
+// What a name of /XObject draws: its outline and own matrix; none to pass
+// it over. Each name is read once per scan.
+struct Drawable {
     cos::Rect outline;
-    cos::Matrix matrix;
+    cos::Matrix own;  // the identity for an image
+    std::optional<cos::Reference> object;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     bool is_form = false;
 };
-std::optional<Drawn> drawn_object(const cos::Document& document, const cos::Stream& stream,
-                                  const cos::Matrix& ctm) {
-    const auto subtype = cos::dict_get_name(stream.dict, "Subtype");
-    if (subtype == "Image") return Drawn{{0, 0, 1, 1}, ctm, false};
+std::optional<Drawable> drawable(const cos::Document& document, const cos::Object& value) {
+    const cos::SharedObject object = cos::resolve_object(document, value);
+    const cos::Stream* stream = object->as_stream();
+    if (!stream) return std::nullopt;
+    Drawable out;
+    if (const cos::Reference* ref = value.as_ref()) out.object = *ref;
+    const auto subtype = cos::dict_get_name(stream->dict, "Subtype");
+    if (subtype == "Image") {
+        out.outline = {0, 0, 1, 1};
+        out.width = held_dimension(stream->dict, "Width");
+        out.height = held_dimension(stream->dict, "Height");
+        return out;
+    }
     if (subtype != "Form") return std::nullopt;
-    const std::optional<cos::Rect> bbox = bbox_of(document, stream.dict);
+    const std::optional<cos::Rect> bbox = bbox_of(document, stream->dict);
     if (!bbox) return std::nullopt;
-    cos::Matrix own;
-    if (const cos::Object* value = cos::dict_get(stream.dict, "Matrix")) {
-        const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    out.outline = *bbox;
+    out.is_form = true;
+    if (const cos::Object* matrix = cos::dict_get(stream->dict, "Matrix")) {
+        const cos::SharedObject resolved = cos::resolve_object(document, *matrix);
         const cos::Array* array = resolved->as_array();
         if (!array) return std::nullopt;
         const auto m = content::operands_matrix(*array);
         if (!m) return std::nullopt;
-        own = *m;
+        out.own = *m;
     }
-    return Drawn{*bbox, content::multiply_matrix(own, ctm), true};
+    return out;
 }
 
 }  // namespace
@@ -120,7 +136,11 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
     }
     ImageGraphicsState state = image_state_in(cos::page_crop_box(dict, document));
     std::vector<ImagePlacement> out;
+    std::map<std::string, std::optional<Drawable>, std::less<>> drawables;
     const std::vector<content::Operation>& operations = parsed->operations;
+    out.reserve(static_cast<std::size_t>(
+        std::count_if(operations.begin(), operations.end(),
+                      [](const content::Operation& operation) { return operation.op == "Do"; })));
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const content::Operation& operation = operations[i];
         if (auto applied = apply_image_graphics_op(state, operation); !applied)
@@ -128,17 +148,21 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
         if (operation.op != "Do" || operation.operands.empty() || xobjects.empty()) continue;
         const cos::Name* name = operation.operands.front().as_name();
         if (!name) continue;
-        const cos::Object* value = lookup(xobjects, name->bytes);
-        if (!value) continue;
-        const cos::SharedObject object = cos::resolve_object(document, *value);
-        const cos::Stream* stream = object->as_stream();
-        if (!stream) continue;
-        const std::optional<Drawn> drawn = drawn_object(document, *stream, state.ctm);
-        if (!drawn) continue;
-        const cos::Rect& o = drawn->outline;
-        const cos::Rect bounds = content::transform_rect(drawn->matrix, o);
-        if (!finite(o) || !finite(drawn->matrix) || !finite(bounds) || !(o.x0 < o.x1) ||
-            !(o.y0 < o.y1) || !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
+        auto known = drawables.find(name->bytes);
+        if (known == drawables.end()) {
+            const cos::Object* value = lookup(xobjects, name->bytes);
+            known =
+                drawables.emplace(name->bytes, value ? drawable(document, *value) : std::nullopt)
+                    .first;
+        }
+        if (!known->second) continue;
+        const Drawable& drawn = *known->second;
+        const cos::Rect& o = drawn.outline;
+        const cos::Matrix matrix =
+            drawn.is_form ? content::multiply_matrix(drawn.own, state.ctm) : state.ctm;
+        const cos::Rect bounds = content::transform_rect(matrix, o);
+        if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) || !(o.y0 < o.y1) ||
+            !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
             continue;
         ImagePlacement placement;
         placement.visible_box = intersect_boxes(bounds, state.clip_box);
@@ -146,16 +170,14 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
         placement.name = base::utf8_lossy(name->bytes);
         placement.clip_paths = state.clip_paths;
         placement.bounds = bounds;
-        placement.matrix = drawn->matrix;
+        placement.matrix = matrix;
         placement.stream_index = operation_stream_index(parsed->joined, operation);
         placement.operation_index = i;
         placement.ctm = state.ctm;
-        if (const cos::Reference* ref = value->as_ref()) placement.object = *ref;
-        if (!drawn->is_form) {
-            placement.width = held_dimension(stream->dict, "Width");
-            placement.height = held_dimension(stream->dict, "Height");
-        }
-        placement.is_form = drawn->is_form;
+        placement.object = drawn.object;
+        placement.width = drawn.width;
+        placement.height = drawn.height;
+        placement.is_form = drawn.is_form;
         out.push_back(std::move(placement));
     }
     return out;
