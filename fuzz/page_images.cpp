@@ -1,7 +1,7 @@
 // Arbitrary bytes as a PDF, as the content of a page that names a picture
 // and two forms, or as a picture file: the page's image placements (drawn
 // directly and inside forms), its text read through forms, every image
-// operation on every placement, and the clipboard decoder, without
+// operation on every placement, and the picture decoder, without
 // crashing, hanging, growing without bound or pointing past what they index.
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +12,9 @@
 #include "cos/open.hpp"
 #include "edit/form_images.hpp"
 #include "edit/form_paragraphs.hpp"
+#include "edit/image_group.hpp"
 #include "edit/image_operations.hpp"
-#include "engine/page_pictures.hpp"
+#include "render/picture_decoder.hpp"
 
 namespace {
 
@@ -121,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             as_pdf(content_page(rest));
             break;
         default: {
-            auto picture = engine::decode_clipboard_picture(std::span(data + 1, data + size));
-            if (picture)
-                check(picture->pixels.size() == std::size_t{picture->width} * picture->height * 4);
+            // The clipboard's limits.
+            auto picture = render::decode_picture(std::span(data + 1, data + size), 64'000'000,
+                                                  256'000'000);
+            if (auto* done = std::get_if<render::DecodedPicture>(&picture))
+                check(done->rgba.size() == std::size_t{done->width} * done->height * 4);
             break;
         }
     }

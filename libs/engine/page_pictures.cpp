@@ -1,16 +1,13 @@
 #include "engine/page_pictures.hpp"
 
-extern "C" {
-#include <mupdf/fitz.h>
-}
-
 #include <fmt/format.h>
 
 #include <cmath>
 #include <limits>
 #include <set>
 
-#include "render/capped_heap.hpp"
+#include "base/overloaded.hpp"
+#include "render/picture_decoder.hpp"
 
 namespace ts::engine {
 namespace {
@@ -78,52 +75,6 @@ struct PictureSearch {
     }
 };
 
-// A context whose allocations stop at the clipboard's heap limit.
-class DecoderContext {
-  public:
-    DecoderContext() : heap_(kClipboardDecodeHeap) {
-        ctx_ = fz_new_context(heap_.allocator(), nullptr, 0);
-        if (!ctx_) return;
-        // Failures come back as the result's text.
-        fz_set_warning_callback(
-            ctx_, [](void*, const char*) {}, nullptr);
-        fz_set_error_callback(
-            ctx_, [](void*, const char*) {}, nullptr);
-    }
-    ~DecoderContext() {
-        if (ctx_) fz_drop_context(ctx_);
-    }
-    DecoderContext(const DecoderContext&) = delete;
-    DecoderContext& operator=(const DecoderContext&) = delete;
-    fz_context* get() const { return ctx_; }
-
-  private:
-    render::mupdf::CappedHeap heap_;
-    fz_context* ctx_ = nullptr;
-};
-
-// Grey, grey with alpha, RGB or RGBA samples as RGBA rows from the top.
-ClipboardImage rgba_pixels(const fz_pixmap* pixmap) {
-    ClipboardImage out;
-    out.width = static_cast<std::uint32_t>(pixmap->w);
-    out.height = static_cast<std::uint32_t>(pixmap->h);
-    const int n = pixmap->n;
-    const bool grey = n - pixmap->alpha == 1;
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    std::uint8_t* to = out.pixels.data();
-    for (int y = 0; y < pixmap->h; ++y) {
-        const unsigned char* from = pixmap->samples + static_cast<std::size_t>(y) *
-                                                          static_cast<std::size_t>(pixmap->stride);
-        for (int x = 0; x < pixmap->w; ++x, from += n, to += 4) {
-            to[0] = from[0];
-            to[1] = grey ? from[0] : from[1];
-            to[2] = grey ? from[0] : from[2];
-            to[3] = pixmap->alpha ? from[n - 1] : 255;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<cos::Reference> largest_form_picture(const cos::Document& document,
@@ -174,48 +125,26 @@ std::expected<ExportedImage, std::string> page_image_data(const Session& session
 
 std::expected<ClipboardImage, std::string> decode_clipboard_picture(
     std::span<const std::uint8_t> file) {
-    DecoderContext context;
-    fz_context* ctx = context.get();
-    if (!ctx) return std::unexpected("the image decoder could not start");
-    fz_buffer* buffer = nullptr;
-    fz_image* image = nullptr;
-    fz_pixmap* decoded = nullptr;
-    fz_pixmap* rgba = nullptr;
-    std::expected<ClipboardImage, std::string> result = std::unexpected(std::string());
-    fz_var(buffer);
-    fz_var(image);
-    fz_var(decoded);
-    fz_var(rgba);
-    fz_try(ctx) {
-        buffer = fz_new_buffer_from_copied_data(ctx, file.data(), file.size());
-        image = fz_new_image_from_buffer(ctx, buffer);
-        const std::uint64_t w = image->w > 0 ? static_cast<std::uint64_t>(image->w) : 0;
-        const std::uint64_t h = image->h > 0 ? static_cast<std::uint64_t>(image->h) : 0;
-        if (w == 0 || h == 0) {
-            result = std::unexpected("the image is empty");
-        } else if (w * h > kMaxClipboardPixels) {
-            result = std::unexpected(fmt::format(
-                "the image is too large to copy ({} \u00d7 {} pixels); use Save Image As", w, h));
-        } else {
-            decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-            const int colours = decoded->n - decoded->alpha;
-            // Grey and RGB pixels are widened here, outside the decoder's
-            // heap, so that a picture near the pixel limit fits it.
-            if (colours != 1 && colours != 3) {
-                rgba = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr,
-                                         fz_default_color_params, 1);
-            }
-            result = rgba_pixels(rgba ? rgba : decoded);
-        }
-    }
-    fz_always(ctx) {
-        fz_drop_pixmap(ctx, rgba);
-        fz_drop_pixmap(ctx, decoded);
-        fz_drop_image(ctx, image);
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) { result = std::unexpected(std::string(fz_caught_message(ctx))); }
-    return result;
+    render::PictureDecode decoded =
+        render::decode_picture(file, kMaxClipboardPixels, kClipboardDecodeHeap);
+    return std::visit(
+        base::Overloaded{
+            [](render::DecodedPicture& picture) -> std::expected<ClipboardImage, std::string> {
+                return ClipboardImage{picture.width, picture.height, std::move(picture.rgba)};
+            },
+            [](const render::PictureTooLarge& large) -> std::expected<ClipboardImage, std::string> {
+                return std::unexpected(fmt::format(
+                    "the image is too large to copy ({} \u00d7 {} pixels); use Save Image As",
+                    large.width, large.height));
+            },
+            [](const render::PictureEmpty&) -> std::expected<ClipboardImage, std::string> {
+                return std::unexpected("the image is empty");
+            },
+            [](render::PictureUnreadable& failed) -> std::expected<ClipboardImage, std::string> {
+                return std::unexpected(std::move(failed.text));
+            },
+        },
+        decoded);
 }
 
 std::expected<ClipboardImage, std::string> image_for_clipboard(const Session& session,
