@@ -15,6 +15,13 @@ namespace {
 
 constexpr double kLargest = 1e12;
 
+// Bytes the parse passed over may read differently once the bytes around
+// them change: an edit in place could make other drawings appear or vanish.
+EditError damaged_content() {
+    return EditError::message(
+        "the page content is damaged, so its images can't be changed in place");
+}
+
 bool within(double v) { return std::isfinite(v) && std::fabs(v) <= kLargest; }
 bool within(const cos::Matrix& m) {
     return within(m.a) && within(m.b) && within(m.c) && within(m.d) && within(m.e) && within(m.f);
@@ -33,6 +40,7 @@ EditResult<Located> locate(std::span<const ContentPart> parts, const ImagePlacem
     content::ParsedContent parsed =
         content::parse_content(out.joined.bytes, out.joined.stream_ends);
     if (parsed.error) return edit_failure(parsed.error->message());
+    if (parsed.skipped > 0) return std::unexpected(damaged_content());
     out.operations = std::move(parsed.operations);
     const std::size_t at = placement.operation_index;
     if (at >= out.operations.size() || out.operations[at].op != "Do")
@@ -147,6 +155,7 @@ EditResult<void> replace_image(cos::Document& document, std::size_t page, std::s
     const ImagePlacement& placement = (*placements)[image];
     EditResult<ParsedPage> parsed = parse_page(document, page);
     if (!parsed) return std::unexpected(parsed.error());
+    if (parsed->skipped > 0) return std::unexpected(damaged_content());
     const std::size_t at = placement.operation_index;
     if (at >= parsed->operations.size() || parsed->operations[at].op != "Do")
         return edit_failure("the image operation is missing");

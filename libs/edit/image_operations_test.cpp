@@ -186,6 +186,18 @@ TEST(ReplaceImage, Refusals) {
     }
     cos::Document document = open_pdf(one_image_pdf("/Im1 Do"));
     EXPECT_EQ(failure(document, 1, ImageDeletion{}), "page 1 has no image 2");
+    // Damaged bytes before a second image: deleting the first would change
+    // how they read (a dictionary that swallows the second "Do").
+    cos::Document damaged =
+        open_pdf(one_image_pdf("/Im1 Do << /A 1 /Im1 Do >> 10 0 0 10 0 0 cm /Im1 Do"));
+    ASSERT_EQ(find_page_images(damaged, 0)->size(), 2u);
+    for (const ImageOperation& op :
+         {ImageOperation{ImageDeletion{}}, ImageOperation{ImageTransform{{1, 0, 0, 1, 1, 0}}},
+          ImageOperation{ImageCropBox{{0, 0, 1, 1}}}}) {
+        EXPECT_EQ(failure(damaged, 0, op),
+                  "the page content is damaged, so its images can't be changed in place");
+    }
+    EXPECT_TRUE(damaged.changed_objects.empty());
 }
 
 TEST(ImageGroupSearch, Kinds) {

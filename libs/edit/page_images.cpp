@@ -121,6 +121,7 @@ EditResult<ParsedPage> parse_page(const cos::Document& document, std::size_t pag
         content::parse_content(out.joined.bytes, out.joined.stream_ends);
     if (parsed.error) return edit_failure(parsed.error->message());
     out.operations = std::move(parsed.operations);
+    out.skipped = parsed.skipped;
     return out;
 }
 

@@ -50,6 +50,7 @@ struct ParsedPage {
     std::vector<ContentPart> parts;
     PageContent joined;
     std::vector<content::Operation> operations;
+    std::size_t skipped = 0;  // damaged bytes the parse passed over
 };
 EditResult<ParsedPage> parse_page(const cos::Document& document, std::size_t page);
 
