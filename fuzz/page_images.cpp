@@ -123,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         default: {
             // The clipboard's limits.
-            auto picture = render::decode_picture(std::span(data + 1, data + size), 64'000'000,
-                                                  256'000'000);
+            auto picture =
+                render::decode_picture(std::span(data + 1, data + size), 64'000'000, 256'000'000);
             if (auto* done = std::get_if<render::DecodedPicture>(&picture))
                 check(done->rgba.size() == std::size_t{done->width} * done->height * 4);
             break;
