@@ -15,21 +15,6 @@ bool is_pdf_white_space(std::uint8_t byte) {
     return byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r' || byte == ' ';
 }
 
-// The text of new operations written at offset `at`, on a line of their own.
-EditResult<cos::Bytes> operations_text(const PageContent& content, std::size_t at,
-                                       std::span<const content::Operation> operations) {
-    cos::Bytes out;
-    if (operations.empty()) return out;
-    if (at > 0 && at <= content.bytes.size() && !is_pdf_white_space(content.bytes[at - 1]))
-        out.push_back('\n');
-    for (const content::Operation& operation : operations) {
-        if (auto written = content::write_operation(operation, out); !written) {
-            return edit_failure(written.error().message());
-        }
-    }
-    return out;
-}
-
 template <class EditAt>
 EditResult<std::vector<cos::Bytes>> splice(const PageContent& content,
                                            std::span<const content::Operation> operations,
@@ -49,6 +34,20 @@ EditResult<std::vector<cos::Bytes>> splice(const PageContent& content,
 }
 
 }  // namespace
+
+EditResult<cos::Bytes> operations_text(const PageContent& content, std::size_t at,
+                                       std::span<const content::Operation> operations) {
+    cos::Bytes out;
+    if (operations.empty()) return out;
+    if (at > 0 && at <= content.bytes.size() && !is_pdf_white_space(content.bytes[at - 1]))
+        out.push_back('\n');
+    for (const content::Operation& operation : operations) {
+        if (auto written = content::write_operation(operation, out); !written) {
+            return edit_failure(written.error().message());
+        }
+    }
+    return out;
+}
 
 PageContent page_content_of(std::span<const ContentPart> parts) {
     std::vector<cos::Bytes> pieces;

@@ -21,6 +21,10 @@ using PageContent = content::JoinedContent;
 
 PageContent page_content_of(std::span<const ContentPart> parts);
 
+// The text of new operations written at offset `at`, on a line of their own.
+EditResult<cos::Bytes> operations_text(const PageContent& content, std::size_t at,
+                                       std::span<const content::Operation> operations);
+
 struct ContentSplice {
     std::size_t anchor = 0;
     // Written once, at the anchor; moved out when it is reached.

@@ -112,6 +112,8 @@ Paragraph start_paragraph(ContentTextRun&& run, std::size_t part) {
     p.font_size = run.font_size;
     p.fill = fill_rgb(run.state.fill_colour_ops);
     p.cell_bounds = run_cells(run);
+    p.along_start = p.cell_bounds.x0;
+    p.along_end = p.cell_bounds.x1;
     p.part = part;
     p.bold = run.bold;
     p.italic = run.italic;
@@ -136,6 +138,8 @@ void append_run(Paragraph& p, ContentTextRun&& run, double gap) {
     p.ops.insert(p.ops.end(), run.merged_ops.begin(), run.merged_ops.end());
     p.bounds = union_rect(p.bounds, run_bounds(run));
     p.cell_bounds = union_rect(p.cell_bounds, run_cells(run));
+    p.along_start = p.cell_bounds.x0;
+    p.along_end = p.cell_bounds.x1;
     p.all_mapped = p.all_mapped && run.fully_mapped;
     p.legacy_indic = p.legacy_indic || run.visual_order_indic;
     p.actual_text = p.actual_text || run.has_actual_text;
@@ -147,15 +151,6 @@ bool same_font(const Paragraph& p, const ContentTextRun& run) {
     if (resource == p.font_resource) return true;
     return p.fallback_key && run.fallback_marker && *p.fallback_key == *run.fallback_marker;
 }
-
-struct Previous {
-    TextPoint u;
-    double across = 0;
-    double end_along = 0;
-    std::uint64_t text_object = 0;
-    std::size_t part = 0;
-    double unit = 1;
-};
 
 }  // namespace
 
@@ -212,67 +207,73 @@ bool same_text_style(const Paragraph& p, const ContentTextRun& run) {
            same_ops(p.style.fill_colour_ops, run.state.fill_colour_ops);
 }
 
+ParagraphGrouper::ParagraphGrouper(std::vector<Paragraph>& paragraphs, bool page_rules)
+    : paragraphs_(paragraphs), page_rules_(page_rules) {}
+
+void ParagraphGrouper::add(ContentTextRun&& run, std::size_t part) {
+    if (page_rules_ && run.rtl_actual_text && run.glyph_count == 1 && all_rtl_letters(run.text)) {
+        run.text = display_order(run.text);
+        run.rtl_actual_text = false;
+    }
+    const TextPoint u = direction_of(run);
+    const double across = run.start.y * u.x - run.start.x * u.y;
+    const double along = run.start.x * u.x + run.start.y * u.y;
+    bool joins = false;
+    if (previous_ && !paragraphs_.empty()) {
+        const Paragraph& last = paragraphs_.back();
+        const double n = along - previous_->end_along;
+        const double unit = previous_->unit;
+        const bool same_object = run.text_object_ordinal == previous_->text_object;
+        joins = part == previous_->part && last.block == run.block &&
+                last.logical_order == run.rtl_actual_text &&
+                (same_object || same_text_style(last, run));
+        if (joins && !blank(run.text)) {
+            joins = same_font(last, run) && std::fabs(last.font_size - run.font_size) < 0.01 &&
+                    last.bold == run.bold && last.italic == run.italic &&
+                    fill_rgb(run.state.fill_colour_ops) == last.fill;
+        }
+        joins = joins && std::fabs(u.x - previous_->u.x) < 0.001 &&
+                std::fabs(u.y - previous_->u.y) < 0.001 && n > -unit &&
+                std::fabs(across - previous_->across) < 0.3 * unit &&
+                n < (same_object ? 3 : 1.5) * unit;
+        if (joins && page_rules_ && run.state.render_mode == 3) joins = n < 0.6 * unit;
+    }
+    Previous next{u,
+                  across,
+                  run.end.x * u.x + run.end.y * u.y,
+                  run.text_object_ordinal,
+                  part,
+                  std::max(run.font_size, 1.0)};
+    if (joins) {
+        const double gap = along - previous_->end_along - run.preceding_gap;
+        append_run(paragraphs_.back(), std::move(run), gap);
+    } else {
+        paragraphs_.push_back(start_paragraph(std::move(run), part));
+    }
+    previous_ = next;
+}
+
+std::size_t part_of_operation(std::span<const std::size_t> part_ends,
+                              std::span<const content::Operation> operations, std::size_t index) {
+    if (index >= operations.size() || part_ends.empty()) return 0;
+    const std::size_t offset = operations[index].start;
+    const auto part = static_cast<std::size_t>(
+        std::upper_bound(part_ends.begin(), part_ends.end(), offset) - part_ends.begin());
+    return std::min(part, part_ends.size() - 1);
+}
+
 std::vector<Paragraph> paragraphs_of_runs(std::vector<ContentTextRun> runs,
                                           std::span<const std::size_t> part_ends,
                                           std::span<const content::Operation> operations) {
     std::vector<Paragraph> paragraphs;
-    std::optional<Previous> previous;
-    for (ContentTextRun& run : runs) {
-        if (run.rtl_actual_text && run.glyph_count == 1 && all_rtl_letters(run.text)) {
-            run.text = display_order(run.text);
-            run.rtl_actual_text = false;
-        }
-        std::size_t part = 0;
-        if (run.op_index < operations.size() && !part_ends.empty()) {
-            const std::size_t offset = operations[run.op_index].start;
-            part = static_cast<std::size_t>(
-                std::upper_bound(part_ends.begin(), part_ends.end(), offset) - part_ends.begin());
-            part = std::min(part, part_ends.size() - 1);
-        }
-        const TextPoint u = direction_of(run);
-        const double across = run.start.y * u.x - run.start.x * u.y;
-        const double along = run.start.x * u.x + run.start.y * u.y;
-        bool joins = false;
-        if (previous && !paragraphs.empty()) {
-            const Paragraph& last = paragraphs.back();
-            const double n = along - previous->end_along;
-            const double unit = previous->unit;
-            const bool same_object = run.text_object_ordinal == previous->text_object;
-            joins = part == previous->part && last.block == run.block &&
-                    last.logical_order == run.rtl_actual_text &&
-                    (same_object || same_text_style(last, run));
-            if (joins && !blank(run.text)) {
-                joins = same_font(last, run) && std::fabs(last.font_size - run.font_size) < 0.01 &&
-                        last.bold == run.bold && last.italic == run.italic &&
-                        fill_rgb(run.state.fill_colour_ops) == last.fill;
-            }
-            joins = joins && std::fabs(u.x - previous->u.x) < 0.001 &&
-                    std::fabs(u.y - previous->u.y) < 0.001 && n > -unit &&
-                    std::fabs(across - previous->across) < 0.3 * unit &&
-                    n < (same_object ? 3 : 1.5) * unit;
-            if (joins && run.state.render_mode == 3) joins = n < 0.6 * unit;
-        }
-        Previous next{u,
-                      across,
-                      run.end.x * u.x + run.end.y * u.y,
-                      run.text_object_ordinal,
-                      part,
-                      std::max(run.font_size, 1.0)};
-        if (joins) {
-            const double gap = along - previous->end_along - run.preceding_gap;
-            append_run(paragraphs.back(), std::move(run), gap);
-        } else {
-            paragraphs.push_back(start_paragraph(std::move(run), part));
-        }
-        previous = next;
-    }
+    ParagraphGrouper grouper(paragraphs, true);
+    for (ContentTextRun& run : runs)
+        grouper.add(std::move(run), part_of_operation(part_ends, operations, run.op_index));
     for (Paragraph& p : paragraphs) {
         if (!p.logical_order) {
             if (p.legacy_indic && !p.actual_text) p.text = matras_to_logical_order(p.text);
             p.text = visual_to_logical(p.text);
         }
-        p.along_start = p.cell_bounds.x0;
-        p.along_end = p.cell_bounds.x1;
     }
     std::erase_if(paragraphs, [](const Paragraph& p) { return blank(p.text); });
     return paragraphs;

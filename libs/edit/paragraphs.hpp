@@ -80,6 +80,37 @@ std::vector<Paragraph> paragraphs_of_runs(std::vector<ContentTextRun> runs,
                                           std::span<const std::size_t> part_ends,
                                           std::span<const content::Operation> operations);
 
+// Groups runs, in content order, into paragraphs appended to a list. The
+// page rules put single right-to-left /ActualText glyphs in display order
+// and hold invisible text to a tighter gap; text read through forms keeps
+// neither.
+class ParagraphGrouper {
+  public:
+    ParagraphGrouper(std::vector<Paragraph>& paragraphs, bool page_rules);
+    void add(ContentTextRun&& run, std::size_t part);
+    // The next run starts a paragraph of its own.
+    void break_paragraph() { previous_.reset(); }
+
+  private:
+    struct Previous {
+        TextPoint u;
+        double across = 0;
+        double end_along = 0;
+        std::uint64_t text_object = 0;
+        std::size_t part = 0;
+        double unit = 1;
+    };
+    std::vector<Paragraph>& paragraphs_;
+    bool page_rules_;
+    std::optional<Previous> previous_;
+};
+
+// The content part holding the operation: the number of part end offsets
+// not above its start, capped at the last part; 0 past the list or without
+// parts.
+std::size_t part_of_operation(std::span<const std::size_t> part_ends,
+                              std::span<const content::Operation> operations, std::size_t index);
+
 Rgb fill_rgb(const ColourOps& fill_ops);
 
 // May the run continue the paragraph in another text object?

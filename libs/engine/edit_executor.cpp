@@ -24,6 +24,7 @@
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
 #include "engine/history_label.hpp"
+#include "engine/image_edit.hpp"
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
@@ -193,22 +194,6 @@ Result add_image(cos::Document& document, const edits::AddImage& edit) {
         return fail(Kind::Edit, added.error());
     }
     return {};
-}
-
-Result image_operation(const DocumentEdit& edit, const cos::Document& document) {
-    const auto& operation = *edit.as<edits::ImageOperation>();
-    auto placements = find_page_images(document, operation.page);
-    if (!placements) return fail(Kind::Edit, placements.error());
-    if (operation.image >= placements->size()) {
-        return fail(Kind::Edit, fmt::format("page {} has no image {}", operation.page + 1,
-                                            operation.image + 1));
-    }
-    const ImagePlacement& placement = (*placements)[operation.image];
-    if (std::holds_alternative<edits::ImageReplace>(operation.operation) &&
-        placement.form_xobject) {
-        return fail(Kind::Edit, "grouped Form artwork cannot be replaced with a bitmap");
-    }
-    return unavailable(edit);
 }
 
 template <class T>
@@ -452,7 +437,9 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                               : std::span<const std::uint8_t>{};
                 return edited(edit::load_document_font(document, font.page, bytes));
             },
-            [&](const edits::ImageOperation&) -> Result { return image_operation(edit, document); },
+            [&](const edits::ImageOperation& image) -> Result {
+                return apply_image_operation(document, image);
+            },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
             [&](const edits::AddHeaderFooter& header) -> Result {
                 const edit::DecorationDate today{context.today.year, context.today.month,

@@ -13,10 +13,10 @@
 #include "base/white_space.hpp"
 #include "cos/snapshot.hpp"
 #include "engine/adapters/a11y.hpp"
-#include "organize/document_info.hpp"
-#include "organize/initial_view.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/text_checks.hpp"
+#include "organize/document_info.hpp"
+#include "organize/initial_view.hpp"
 
 namespace ts::engine {
 namespace {
@@ -111,9 +111,10 @@ std::vector<std::string> repair_log(const Session& session) {
     return *session.document->warnings;
 }
 
-std::vector<ImagePlacement> page_images(const Session& session, std::uint64_t page) {
+std::vector<edit::ImagePlacement> page_images(const Session& session, std::uint64_t page) {
     if (!session.document) return {};
-    return find_page_images(*session.document, page).value_or(std::vector<ImagePlacement>{});
+    return edit::find_page_images(*session.document, page)
+        .value_or(std::vector<edit::ImagePlacement>{});
 }
 
 std::vector<edit::TextRegion> page_text_regions(const Session& session, std::uint64_t page) {
@@ -166,12 +167,12 @@ std::expected<ExportedImage, std::string> save_image_as(const Session& session, 
     if (auto allowed = check_copy_permission(session); !allowed) {
         return std::unexpected(allowed.error().message());
     }
-    const std::vector<ImagePlacement> placements = page_images(session, page);
+    const std::vector<edit::ImagePlacement> placements = page_images(session, page);
     if (image >= placements.size()) {
         return std::unexpected(fmt::format("page {} has no image {}", page + 1, image + 1));
     }
-    const ImagePlacement& placement = placements[image];
-    if (placement.form_xobject) {
+    const edit::ImagePlacement& placement = placements[image];
+    if (placement.is_form) {
         return std::unexpected(
             "grouped Form artwork is not a bitmap; Save Image As is only available for raster "
             "images");

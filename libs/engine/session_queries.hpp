@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "edit/page_images.hpp"
 #include "edit/text_regions.hpp"
 #include "engine/adapters/export.hpp"
 #include "engine/adapters/measure.hpp"
@@ -44,7 +45,7 @@ std::vector<organize::PageBoxes> page_boxes(const Session& session);
 // The repairs made while opening and the warnings added since.
 std::vector<std::string> repair_log(const Session& session);
 // Empty when not editable or on any error.
-std::vector<ImagePlacement> page_images(const Session& session, std::uint64_t page);
+std::vector<edit::ImagePlacement> page_images(const Session& session, std::uint64_t page);
 std::vector<edit::TextRegion> page_text_regions(const Session& session, std::uint64_t page);
 
 using SharedTextRegions = std::shared_ptr<const std::vector<edit::TextRegion>>;

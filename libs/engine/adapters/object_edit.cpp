@@ -2,11 +2,6 @@
 
 namespace ts::engine {
 
-std::expected<std::vector<ImagePlacement>, std::string> find_page_images(const cos::Document&,
-                                                                         std::uint64_t) {
-    return std::vector<ImagePlacement>{};
-}
-
 std::expected<std::vector<PageObject>, std::string> page_object_list(const cos::Document&,
                                                                      std::uint64_t) {
     return std::unexpected("selecting page objects is not available yet");

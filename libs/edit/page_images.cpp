@@ -1,0 +1,203 @@
+#include "edit/page_images.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "base/utf8.hpp"
+#include "content/content_parser.hpp"
+#include "content/operands.hpp"
+#include "cos/page_tree.hpp"
+#include "edit/image_graphics_state.hpp"
+#include "edit/operand_geometry.hpp"
+#include "edit/text_runs.hpp"
+
+namespace ts::edit {
+namespace {
+
+const cos::Object* lookup(const cos::Dictionary& dict, std::string_view name) {
+    for (const cos::DictEntry& entry : dict.entries)
+        if (entry.key == name) return &entry.value;
+    return nullptr;
+}
+
+// Exactly four numbers written in the array itself.
+std::optional<cos::Rect> bbox_of(const cos::Document& document, const cos::Dictionary& dict) {
+    const cos::Object* value = cos::dict_get(dict, "BBox");
+    if (!value) return std::nullopt;
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    const cos::Array* array = resolved->as_array();
+    if (!array || array->size() != 4) return std::nullopt;
+    double v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const cos::Object& n = (*array)[i];
+        if (n.kind() != cos::ObjectKind::Integer && n.kind() != cos::ObjectKind::Real)
+            return std::nullopt;
+        v[i] = *n.as_number();
+    }
+    return cos::Rect{v[0], v[1], v[2], v[3]};
+}
+
+std::uint32_t held_dimension(const cos::Dictionary& dict, std::string_view key) {
+    const std::optional<std::int64_t> value = cos::dict_get_int(dict, key);
+    if (!value || *value < 1) return 0;
+    return static_cast<std::uint32_t>(
+        std::min<std::int64_t>(*value, std::numeric_limits<std::uint32_t>::max()));
+}
+
+bool finite(const cos::Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.e) && std::isfinite(m.f);
+}
+bool finite(const cos::Rect& r) {
+    return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
+}
+
+// What a name of /XObject draws: its outline and own matrix; none to pass
+// it over. Each name is read once per scan.
+struct Drawable {
+    cos::Rect outline;
+    cos::Matrix own;  // the identity for an image
+    std::optional<cos::Reference> object;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool is_form = false;
+};
+std::optional<Drawable> drawable(const cos::Document& document, const cos::Object& value) {
+    const cos::SharedObject object = cos::resolve_object(document, value);
+    const cos::Stream* stream = object->as_stream();
+    if (!stream) return std::nullopt;
+    Drawable out;
+    if (const cos::Reference* ref = value.as_ref()) out.object = *ref;
+    const auto subtype = cos::dict_get_name(stream->dict, "Subtype");
+    if (subtype == "Image") {
+        out.outline = {0, 0, 1, 1};
+        out.width = held_dimension(stream->dict, "Width");
+        out.height = held_dimension(stream->dict, "Height");
+        return out;
+    }
+    if (subtype != "Form") return std::nullopt;
+    const std::optional<cos::Rect> bbox = bbox_of(document, stream->dict);
+    if (!bbox) return std::nullopt;
+    out.outline = *bbox;
+    out.is_form = true;
+    if (const cos::Object* matrix = cos::dict_get(stream->dict, "Matrix")) {
+        const cos::SharedObject resolved = cos::resolve_object(document, *matrix);
+        const cos::Array* array = resolved->as_array();
+        if (!array) return std::nullopt;
+        const auto m = content::operands_matrix(*array);
+        if (!m) return std::nullopt;
+        out.own = *m;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<cos::Dictionary> resolved_entry_dict(const cos::Document& document,
+                                                   const cos::Dictionary& dict,
+                                                   std::string_view key) {
+    const cos::Object* value = cos::dict_get(dict, key);
+    if (!value) return std::nullopt;
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    if (const cos::Dictionary* d = resolved->as_dict()) return *d;
+    if (const cos::Stream* s = resolved->as_stream()) return s->dict;
+    return std::nullopt;
+}
+
+std::size_t operation_stream_index(const PageContent& content,
+                                   const content::Operation& operation) {
+    return content::content_stream_at(content, operation.start);
+}
+
+EditResult<ParsedPage> parse_page(const cos::Document& document, std::size_t page) {
+    EditResult<cos::PageEntry> entry = page_entry_at(document, page);
+    if (!entry) return std::unexpected(entry.error());
+    ParsedPage out{std::move(*entry), {}, {}, {}};
+    out.parts = read_page_content(document, out.entry.dict);
+    out.joined = page_content_of(out.parts);
+    content::ParsedContent parsed =
+        content::parse_content(out.joined.bytes, out.joined.stream_ends);
+    if (parsed.error) return edit_failure(parsed.error->message());
+    out.operations = std::move(parsed.operations);
+    out.skipped = parsed.skipped;
+    return out;
+}
+
+EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& document,
+                                                         std::size_t page) {
+    EditResult<ParsedPage> parsed = parse_page(document, page);
+    if (!parsed) return std::unexpected(parsed.error());
+    const cos::Dictionary& dict = parsed->entry.dict;
+    cos::Dictionary xobjects;
+    if (auto resources = resolved_entry_dict(document, dict, "Resources")) {
+        if (auto found = resolved_entry_dict(document, *resources, "XObject"))
+            xobjects = std::move(*found);
+    }
+    ImageGraphicsState state = image_state_in(cos::page_crop_box(dict, document));
+    std::vector<ImagePlacement> out;
+    std::map<std::string, std::optional<Drawable>, std::less<>> drawables;
+    const std::vector<content::Operation>& operations = parsed->operations;
+    out.reserve(static_cast<std::size_t>(
+        std::count_if(operations.begin(), operations.end(),
+                      [](const content::Operation& operation) { return operation.op == "Do"; })));
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const content::Operation& operation = operations[i];
+        if (auto applied = apply_image_graphics_op(state, operation); !applied)
+            return std::unexpected(applied.error());
+        if (operation.op != "Do" || operation.operands.empty() || xobjects.empty()) continue;
+        const cos::Name* name = operation.operands.front().as_name();
+        if (!name) continue;
+        auto known = drawables.find(name->bytes);
+        if (known == drawables.end()) {
+            const cos::Object* value = lookup(xobjects, name->bytes);
+            known =
+                drawables.emplace(name->bytes, value ? drawable(document, *value) : std::nullopt)
+                    .first;
+        }
+        if (!known->second) continue;
+        const Drawable& drawn = *known->second;
+        const cos::Rect& o = drawn.outline;
+        const cos::Matrix matrix =
+            drawn.is_form ? content::multiply_matrix(drawn.own, state.ctm) : state.ctm;
+        const cos::Rect bounds = content::transform_rect(matrix, o);
+        if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) || !(o.y0 < o.y1) ||
+            !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
+            continue;
+        ImagePlacement placement;
+        placement.visible_box = intersect_boxes(bounds, state.clip_box);
+        placement.clip_box = state.clip_box;
+        placement.name = base::utf8_lossy(name->bytes);
+        placement.clip_paths = state.clip_paths;
+        placement.bounds = bounds;
+        placement.matrix = matrix;
+        placement.stream_index = operation_stream_index(parsed->joined, operation);
+        placement.operation_index = i;
+        placement.ctm = state.ctm;
+        placement.object = drawn.object;
+        placement.width = drawn.width;
+        placement.height = drawn.height;
+        placement.is_form = drawn.is_form;
+        out.push_back(std::move(placement));
+    }
+    return out;
+}
+
+bool image_contains_point(const ImagePlacement& placement, PathPoint point) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+    const std::optional<cos::Rect>& box = placement.visible_box;
+    if (!box || point.x < box->x0 || point.x > box->x1 || point.y < box->y0 || point.y > box->y1)
+        return false;
+    if (!placement.is_form) {
+        const std::optional<cos::Matrix> inverse = invert_matrix(placement.matrix);
+        if (!inverse) return false;
+        const double u = inverse->a * point.x + inverse->c * point.y + inverse->e;
+        const double v = inverse->b * point.x + inverse->d * point.y + inverse->f;
+        if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return false;
+    }
+    return placement.clip_paths.all_of(
+        [&](const ClipPath& clip) { return clip_contains(clip, point); });
+}
+
+}  // namespace ts::edit

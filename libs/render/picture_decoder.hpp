@@ -1,0 +1,34 @@
+#pragma once
+// A picture file (PNG, JPEG and the other formats MuPDF reads) decoded to
+// RGBA in a MuPDF context whose heap stops at a byte limit, with its pixel
+// count checked from the header before anything is decoded.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace ts::render {
+
+struct DecodedPicture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;  // rows from the top
+};
+struct PictureTooLarge {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+struct PictureEmpty {};
+// The decoder's own text.
+struct PictureUnreadable {
+    std::string text;
+};
+using PictureDecode =
+    std::variant<DecodedPicture, PictureTooLarge, PictureEmpty, PictureUnreadable>;
+
+PictureDecode decode_picture(std::span<const std::uint8_t> file, std::uint64_t max_pixels,
+                             std::size_t heap_limit);
+
+}  // namespace ts::render
