@@ -54,8 +54,15 @@ class ChangeLists {
 
 class Classifier {
   public:
+    // Both documents are read through copies with caches of their own, so
+    // that a classification neither grows the open document's caches nor
+    // those of the signed versions the validation cache keeps.
     Classifier(const cos::Document& current, const cos::Document& signed_version)
-        : current_(current), signed_(signed_version), facts_(signed_version_facts(signed_version)) {
+        : current_copy_(cos::clone_document(current)),
+          signed_copy_(cos::clone_document(signed_version)),
+          current_(current_copy_.document),
+          signed_(signed_copy_.document),
+          facts_(signed_version_facts(signed_)) {
         permitted_dss_numbers();
     }
 
@@ -140,8 +147,9 @@ class Classifier {
     void object(std::uint32_t n, ChangeLists& lists) {
         if (!changed_in_memory(n) && same_slot(n)) return;
         const ObjectId id{n, current_generation(n)};
-        const cos::SharedObject current = cos::get_object(current_, n);
-        const cos::PdfResult<cos::SharedObject> loaded = cos::load_object(signed_, n);
+        const cos::SharedObject current = cos::get_object_trimming_cache(current_copy_, n);
+        const cos::PdfResult<cos::SharedObject> loaded =
+            cos::load_object_trimming_cache(signed_copy_, n);
         const cos::Object* signed_object =
             loaded && !(*loaded)->is_null() ? loaded->get() : nullptr;
 
@@ -292,6 +300,8 @@ class Classifier {
         return "other changes";
     }
 
+    cos::DocumentCopy current_copy_;
+    cos::DocumentCopy signed_copy_;
     const cos::Document& current_;
     const cos::Document& signed_;
     SignedVersionFacts facts_;
