@@ -46,12 +46,6 @@ bool chain_holds_trusted(const IssuerChain& chain, std::span<const Certificate> 
     });
 }
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
 // The document security store's dictionary, when the catalog has one.
 std::optional<cos::Dictionary> security_store(const cos::Document& document) {
     const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);

@@ -163,3 +163,88 @@ TEST(VerifySignatures, TheTimestampSearchIsKeptWhileOnlyDictionariesChange) {
 
 }  // namespace
 }  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A file with an unsigned signature field, signed by `mutool sign` with a
+// leaf certificate issued by a test CA.
+struct MutoolSigned {
+    cos::Bytes file;
+    Certificate ca;
+    Certificate leaf;
+    std::string verify_output;
+};
+
+MutoolSigned mutool_signed() {
+    testing::ScratchDir dir;
+    const auto sh = [&](const std::string& command) {
+        const auto ran = testing::run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
+        EXPECT_EQ(ran.status, 0) << command << "\n" << ran.output;
+        return ran.output;
+    };
+    // RSA: mutool sizes its placeholder from a trial signature, which an
+    // ECDSA value of another length can overflow.
+    const std::string rsa = " -newkey rsa:2048 -nodes";
+    sh("openssl req -x509" + rsa + " -keyout ca.key -out ca.pem -subj '/CN=Test Root' -days 3650");
+    sh("openssl req" + rsa + " -keyout leaf.key -out leaf.csr -subj '/CN=Mutool Signer'");
+    sh("openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -set_serial 7 -days 365 -out "
+       "leaf.pem");
+    sh("openssl pkcs12 -export -inkey leaf.key -in leaf.pem -certfile ca.pem -out leaf.p12 "
+       "-passout pass:pw");
+    // One page with an unsigned signature field merged with its widget (object 5).
+    cos::testing::PdfBuilder pdf("%PDF-1.7\n");
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+               "/Annots [5 0 R] >>");
+    pdf.stream(4, "", "0 0 1 rg 0 0 10 10 re f");
+    pdf.object(5,
+               "<< /FT /Sig /T (sig) /Type /Annot /Subtype /Widget /Rect [20 100 200 150] "
+               "/P 3 0 R /F 4 >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    testing::write_file_bytes(dir.file("in.pdf"), byte_view(pdf.str()));
+    sh("mutool sign -s leaf.p12 -P pw -o out.pdf in.pdf 5");
+    MutoolSigned out;
+    const ByteBuffer bytes = testing::read_file_bytes(dir.file("out.pdf"));
+    out.file.assign(bytes.begin(), bytes.end());
+    out.verify_output = sh("mutool sign -v out.pdf");
+    sh("openssl x509 -in ca.pem -outform DER -out ca.der && openssl x509 -in leaf.pem -outform DER "
+       "-out leaf.der");
+    out.ca = *parse_certificate(testing::read_file_bytes(dir.file("ca.der")));
+    out.leaf = *parse_certificate(testing::read_file_bytes(dir.file("leaf.der")));
+    return out;
+}
+
+TEST(VerifySignatures, MutoolSignedFilesByTrust) {
+    const MutoolSigned made = mutool_signed();
+    ASSERT_FALSE(made.file.empty());
+    EXPECT_NE(made.verify_output.find("unchanged since signing"), std::string::npos);
+    const struct {
+        const char* name;
+        std::vector<Certificate> trusted;
+        SignatureStatus status;
+        std::size_t chain;  // mutool's signature carries the signer's certificate alone
+    } cases[] = {
+        {"nothing trusted", {}, SignatureStatus::Unknown, 1},
+        {"root trusted", {made.ca}, SignatureStatus::Valid, 2},
+        {"signer trusted", {made.leaf}, SignatureStatus::Valid, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto records = validate(made.file, c.trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const SignatureInfo& record = records[0];
+        EXPECT_EQ(record.subfilter, "adbe.pkcs7.detached");
+        EXPECT_EQ(record.signed_by, "Mutool Signer");
+        EXPECT_EQ(record.status, c.status) << ::testing::PrintToString(texts(record));
+        EXPECT_EQ(record.changes.kind, ChangeVerdict::Kind::NotModified);
+        EXPECT_EQ(record.chain.size(), c.chain);
+        EXPECT_EQ(record.page_index, 0u);
+        EXPECT_EQ(record.rect, (std::array<double, 4>{20, 100, 200, 150}));
+    }
+}
+
+}  // namespace
+}  // namespace ts::sign
