@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "cos/parser.hpp"
 #include "cos/stream.hpp"
@@ -67,36 +68,52 @@ struct RevocationFinding {
     bool good = false;
 };
 
+// The answer of each distinct stream, read once: the same stream listed
+// again answers the same.
+template <class Read>
+std::optional<RevocationStatus> answer_of(
+    std::unordered_map<const cos::Bytes*, std::optional<RevocationStatus>>& answers,
+    const std::shared_ptr<const cos::Bytes>& data, const Read& read) {
+    auto [slot, added] = answers.try_emplace(data.get());
+    if (added) slot->second = read(*data);
+    return slot->second;
+}
+
 RevocationFinding revocation_finding(const ValidationInputs& inputs, const cos::Dictionary& dss,
                                      const Certificate& certificate, const Certificate& issuer,
                                      const UtcDateTime& moment) {
     RevocationFinding finding;
     std::vector<std::string> labels;
-    const auto revoked = [&](const UtcDateTime& at) {
-        finding.revoked = fmt::format("{}, {}", fmt::join(labels, ", "), validation_time_text(at));
+    std::unordered_map<const cos::Bytes*, std::optional<RevocationStatus>> answers;
+    // True once a source says revoked.
+    const auto take = [&](const std::optional<RevocationStatus>& status, const char* label) {
+        if (!status) return false;
+        labels.emplace_back(label);
+        if (status->kind == RevocationStatus::Kind::Revoked) {
+            finding.revoked = fmt::format("{}, {}", fmt::join(labels, ", "),
+                                          validation_time_text(*status->revocation_time));
+            return true;
+        }
+        finding.good = finding.good || status->kind == RevocationStatus::Kind::Good;
+        return false;
     };
     for (const auto& data : inputs.revocation.dss_stream_data(dss, inputs.document, "CRLs")) {
-        const auto crl = parse_crl(*data);
-        if (!crl) continue;
-        labels.emplace_back("CRL");
-        const RevocationStatus status = crl_revocation_status(*crl, certificate, issuer, moment);
-        if (status.kind == RevocationStatus::Kind::Revoked) {
-            revoked(*status.revocation_time);
-            return finding;
-        }
-        finding.good = finding.good || status.kind == RevocationStatus::Kind::Good;
+        const auto status = answer_of(answers, data, [&](const cos::Bytes& bytes) {
+            const auto crl = parse_crl(bytes);
+            return crl ? std::optional(crl_revocation_status(*crl, certificate, issuer, moment))
+                       : std::nullopt;
+        });
+        if (take(status, "CRL")) return finding;
     }
+    answers.clear();
     for (const auto& data : inputs.revocation.dss_stream_data(dss, inputs.document, "OCSPs")) {
-        const auto response = parse_ocsp_response(*data);
-        if (!response) continue;
-        labels.emplace_back("OCSP");
-        const RevocationStatus status =
-            ocsp_revocation_status(*response, certificate, issuer, moment);
-        if (status.kind == RevocationStatus::Kind::Revoked) {
-            revoked(*status.revocation_time);
-            return finding;
-        }
-        finding.good = finding.good || status.kind == RevocationStatus::Kind::Good;
+        const auto status = answer_of(answers, data, [&](const cos::Bytes& bytes) {
+            const auto response = parse_ocsp_response(bytes);
+            return response ? std::optional(
+                                  ocsp_revocation_status(*response, certificate, issuer, moment))
+                            : std::nullopt;
+        });
+        if (take(status, "OCSP")) return finding;
     }
     return finding;
 }

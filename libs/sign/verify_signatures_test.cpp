@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "cos/incremental_save.hpp"
+#include "sign/cms_build.hpp"
+#include "sign/der_write.hpp"
+#include "sign/self_signed.hpp"
 #include "sign/sign_pdf.hpp"
+#include "sign/sign_with_key.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_pdf.hpp"
@@ -244,6 +251,128 @@ TEST(VerifySignatures, MutoolSignedFilesByTrust) {
         EXPECT_EQ(record.page_index, 0u);
         EXPECT_EQ(record.rect, (std::array<double, 4>{20, 100, 200, 150}));
     }
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A CMS signature by `identity()` written element by element, whose signed
+// attributes hold contentType and, when given, messageDigest.
+ByteBuffer hand_made_cms(std::optional<ByteBuffer> message_digest) {
+    std::vector<ByteBuffer> attributes = {
+        der_attribute("1.2.840.113549.1.9.3", der_oid("1.2.840.113549.1.7.1"))};
+    if (message_digest) {
+        attributes.push_back(
+            der_attribute("1.2.840.113549.1.9.4", der_tlv(tag::kOctetString, *message_digest)));
+    }
+    const ByteBuffer signed_attributes = der_set_of(attributes);
+    const ByteBuffer value =
+        *sign_with_private_key(identity().key, DigestAlgorithm::Sha256, signed_attributes);
+    ByteBuffer implicit = signed_attributes;
+    implicit[0] = 0xA0;
+    const Certificate& certificate = identity().certificate;
+    const ByteBuffer sha256 = der_algorithm_identifier("2.16.840.1.101.3.4.2.1");
+    const ByteBuffer signer_info = der_sequence(
+        {der_integer(ByteBuffer{1}),
+         der_sequence({certificate.issuer.der, der_tlv(tag::kInteger, certificate.serial)}), sha256,
+         implicit, signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256),
+         der_tlv(tag::kOctetString, value)});
+    const ByteBuffer signed_data =
+        der_sequence({der_integer(ByteBuffer{1}), der_set_of({sha256}),
+                      der_sequence({der_oid("1.2.840.113549.1.7.1")}),
+                      der_tlv(0xA0, certificate.der), der_set_of({signer_info})});
+    return der_sequence({der_oid("1.2.840.113549.1.7.2"), der_tlv(0xA0, signed_data)});
+}
+
+// The signed file with its /Contents replaced.
+cos::Bytes with_contents(const cos::Bytes& file,
+                         const std::function<ByteBuffer(ByteView, ByteView)>& make) {
+    std::string text(file.begin(), file.end());
+    const std::size_t open = text.find("/Contents <") + 10;
+    const std::size_t close = text.find('>', open);
+    const ByteView bytes(file);
+    const ByteBuffer cms = make(bytes.first(open), bytes.subspan(close + 1));
+    std::string hex = upper_hex(cms);
+    EXPECT_LE(hex.size(), close - open - 1);
+    hex.resize(close - open - 1, '0');
+    text.replace(open + 1, hex.size(), hex);
+    return cos::Bytes(text.begin(), text.end());
+}
+
+TEST(VerifySignatures, SignedAttributesWithoutMessageDigestBindNothing) {
+    const cos::Bytes file = signed_file(false, 2);
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const cos::Bytes bound = with_contents(file, [](ByteView first, ByteView second) {
+        return hand_made_cms(compute_digest(DigestAlgorithm::Sha256, {first, second}));
+    });
+    EXPECT_EQ(validate(bound, trusted)[0].status, SignatureStatus::Valid);
+    const cos::Bytes unbound =
+        with_contents(file, [](ByteView, ByteView) { return hand_made_cms(std::nullopt); });
+    const auto records = validate(unbound, trusted);
+    EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+    EXPECT_EQ(texts(records[0]), std::vector<std::string>{"The signature could not be read "
+                                                          "(malformed data: CMS: messageDigest)."});
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A CRL of about 2 MiB from the signer's own (self-signed) certificate that
+// does not list it.
+ByteBuffer large_crl() {
+    std::vector<ByteBuffer> entries;
+    for (std::uint32_t i = 0; i < 95'000; ++i) {
+        entries.push_back(
+            der_sequence({der_integer(ByteBuffer{0x40, static_cast<std::uint8_t>(i >> 8),
+                                                 static_cast<std::uint8_t>(i)}),
+                          der_time({2025, 6, 1, 0, 0, 0})}));
+    }
+    const ByteBuffer tbs =
+        der_sequence({der_integer(ByteBuffer{1}),
+                      signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256),
+                      identity().certificate.subject.der, der_time({2025, 12, 1, 0, 0, 0}),
+                      der_time({2026, 2, 1, 0, 0, 0}), der_sequence(entries)});
+    const ByteBuffer value = *sign_with_private_key(identity().key, DigestAlgorithm::Sha256, tbs);
+    return der_sequence({tbs, signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256),
+                         der_bit_string(value)});
+}
+
+TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
+    const cos::Bytes file = signed_file(false, 2);
+    cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
+    const ByteBuffer crl = large_crl();
+    ASSERT_GT(crl.size(), 2'000'000u);
+    const std::uint32_t stream = cos::add_object(
+        document, cos::Object(cos::new_stream({}, cos::Bytes(crl.begin(), crl.end()))));
+    cos::Array references(100'000, cos::Object(cos::Reference{stream, 0}));
+    const std::uint32_t list = cos::add_object(document, cos::Object(std::move(references)));
+    cos::Dictionary dss;
+    cos::dict_set(dss, "CRLs", cos::Object(cos::Reference{list, 0}));
+    const std::uint32_t dss_number = cos::add_object(document, std::move(dss));
+    const std::uint32_t root = cos::trailer_root_ref(document.trailer)->number;
+    cos::Object catalog = cos::clone_object(*cos::get_object(document, root));
+    cos::dict_set(*catalog.as_dict(), "DSS", cos::Object(cos::Reference{dss_number, 0}));
+    cos::set_object(document, root, 0, std::move(catalog));
+    const cos::Bytes updated = *cos::save_update(document, {});
+
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const auto started = std::chrono::steady_clock::now();
+    const auto records = validate(updated, trusted);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> messages = texts(records[0]);
+    EXPECT_NE(std::ranges::find(messages,
+                                "The document's embedded revocation information shows that "
+                                "the signer's certificate has not been revoked."),
+              messages.end());
+    EXPECT_EQ(records[0].status, SignatureStatus::Valid);
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
 }
 
 }  // namespace
