@@ -6,17 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "cos/incremental_save.hpp"
-#include "cos/testing/pdf_builder.hpp"
 #include "sign/sign_pdf.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_openssl.hpp"
 #include "sign/test_pdf.hpp"
+#include "sign/test_placeholder.hpp"
 #include "sign/verify_signatures.hpp"
 
 namespace ts::sign {
 namespace {
-
-constexpr std::size_t kContentsHex = 16384;
 
 struct Stamped {
     cos::Bytes file;
@@ -26,26 +24,9 @@ struct Stamped {
 // One page and an unreferenced document-timestamp dictionary whose token a
 // test TSA issued for the SHA-256 digest of the range.
 Stamped stamped_file() {
-    cos::testing::PdfBuilder pdf("%PDF-1.7\n");
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] >>");
-    pdf.object(4,
-               "<< /Type /DocTimeStamp /Filter /Adobe.PPKLite /SubFilter /ETSI.RFC3161 "
-               "/ByteRange [0 RANGE_B___ RANGE_C___ RANGE_D___] /Contents <" +
-                   std::string(kContentsHex, '0') + "> >>");
-    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
-    std::string text = pdf.str();
-    const std::size_t b = text.find("/Contents <") + 10;
-    const std::size_t c = b + kContentsHex + 2;
-    const std::size_t d = text.size() - c;
-    for (const auto& [name, value] :
-         {std::pair{"RANGE_B___", b}, {"RANGE_C___", c}, {"RANGE_D___", d}}) {
-        text.replace(text.find(name), 10, fmt::format("{:<10}", value));
-    }
-    const ByteView bytes = byte_view(text);
-    const ByteBuffer digest =
-        compute_digest(DigestAlgorithm::Sha256, {bytes.first(b), bytes.subspan(c)});
+    const testing::Placeholder pdf = testing::placeholder_pdf(
+        "/Type /DocTimeStamp /Filter /Adobe.PPKLite /SubFilter /ETSI.RFC3161");
+    const ByteBuffer digest = pdf.range_digest(DigestAlgorithm::Sha256);
 
     testing::ScratchDir dir;
     const auto sh = [&](const std::string& command) {
@@ -69,11 +50,7 @@ Stamped stamped_file() {
     sh("openssl ts -query -sha256 -digest " + upper_hex(digest) + " -cert -out q.tsq");
     sh("openssl ts -reply -config tsa.cnf -queryfile q.tsq -token_out -out token.der");
     sh("openssl x509 -in ca.pem -outform DER -out ca.der");
-    const ByteBuffer token = testing::read_file_bytes(dir.file("token.der"));
-    std::string hex = upper_hex(token);
-    EXPECT_LE(hex.size(), kContentsHex);
-    text.replace(b + 1, hex.size(), hex);
-    return {cos::Bytes(text.begin(), text.end()),
+    return {pdf.filled(testing::read_file_bytes(dir.file("token.der"))),
             *parse_certificate(testing::read_file_bytes(dir.file("ca.der")))};
 }
 
