@@ -323,43 +323,62 @@ TEST(VerifySignatures, SignedAttributesWithoutMessageDigestBindNothing) {
 namespace ts::sign {
 namespace {
 
-// A CRL of about 2 MiB from the signer's own (self-signed) certificate that
-// does not list it.
-ByteBuffer large_crl() {
+// A CRL from the signer's own (self-signed) certificate with `count` entries
+// of other serials, and the signer's serial too when asked.
+ByteBuffer crl_of(std::uint32_t count, bool list_signer) {
     std::vector<ByteBuffer> entries;
-    for (std::uint32_t i = 0; i < 95'000; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
         entries.push_back(
             der_sequence({der_integer(ByteBuffer{0x40, static_cast<std::uint8_t>(i >> 8),
                                                  static_cast<std::uint8_t>(i)}),
                           der_time({2025, 6, 1, 0, 0, 0})}));
     }
-    const ByteBuffer tbs =
-        der_sequence({der_integer(ByteBuffer{1}),
-                      signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256),
-                      identity().certificate.subject.der, der_time({2025, 12, 1, 0, 0, 0}),
-                      der_time({2026, 2, 1, 0, 0, 0}), der_sequence(entries)});
+    if (list_signer) {
+        entries.push_back(der_sequence({der_tlv(tag::kInteger, identity().certificate.serial),
+                                        der_time({2025, 6, 1, 0, 0, 0})}));
+    }
+    const ByteBuffer algorithm =
+        signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256);
+    const ByteBuffer tbs = der_sequence(
+        {der_integer(ByteBuffer{1}), algorithm, identity().certificate.subject.der,
+         der_time({2025, 12, 1, 0, 0, 0}), der_time({2026, 2, 1, 0, 0, 0}), der_sequence(entries)});
     const ByteBuffer value = *sign_with_private_key(identity().key, DigestAlgorithm::Sha256, tbs);
-    return der_sequence({tbs, signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256),
-                         der_bit_string(value)});
+    return der_sequence({tbs, algorithm, der_bit_string(value)});
 }
 
-TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
-    const cos::Bytes file = signed_file(false, 2);
+// The signed file with a security store whose /CRLs lists one stream
+// `references` times.
+cos::Bytes with_crls(const cos::Bytes& file, const ByteBuffer& crl, std::size_t references) {
     cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
-    const ByteBuffer crl = large_crl();
-    ASSERT_GT(crl.size(), 2'000'000u);
     const std::uint32_t stream = cos::add_object(
         document, cos::Object(cos::new_stream({}, cos::Bytes(crl.begin(), crl.end()))));
-    cos::Array references(100'000, cos::Object(cos::Reference{stream, 0}));
-    const std::uint32_t list = cos::add_object(document, cos::Object(std::move(references)));
+    cos::Array list(references, cos::Object(cos::Reference{stream, 0}));
+    const std::uint32_t list_number = cos::add_object(document, cos::Object(std::move(list)));
     cos::Dictionary dss;
-    cos::dict_set(dss, "CRLs", cos::Object(cos::Reference{list, 0}));
+    cos::dict_set(dss, "CRLs", cos::Object(cos::Reference{list_number, 0}));
     const std::uint32_t dss_number = cos::add_object(document, std::move(dss));
     const std::uint32_t root = cos::trailer_root_ref(document.trailer)->number;
     cos::Object catalog = cos::clone_object(*cos::get_object(document, root));
     cos::dict_set(*catalog.as_dict(), "DSS", cos::Object(cos::Reference{dss_number, 0}));
     cos::set_object(document, root, 0, std::move(catalog));
-    const cos::Bytes updated = *cos::save_update(document, {});
+    return *cos::save_update(document, {});
+}
+
+TEST(VerifySignatures, ACrlInTheSecurityStoreRevokesATrustedSigner) {
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const auto records = validate(with_crls(signed_file(false, 2), crl_of(3, true), 1), trusted);
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> messages = texts(records[0]);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0],
+              "The signer's certificate has been revoked (CRL, 2025.06.01 00:00:00 UTC).");
+    EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+}
+
+TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
+    const ByteBuffer crl = crl_of(95'000, false);
+    ASSERT_GT(crl.size(), 2'000'000u);
+    const cos::Bytes updated = with_crls(signed_file(false, 2), crl, 100'000);
 
     const std::vector<Certificate> trusted = {identity().certificate};
     const auto started = std::chrono::steady_clock::now();
