@@ -6,3 +6,8 @@ ts_add_fuzzer(signature_values ${CMAKE_CURRENT_SOURCE_DIR}/signature_values.cpp 
 ts_add_fuzzer(digital_id_file ${CMAKE_CURRENT_SOURCE_DIR}/digital_id_file.cpp LIBS ts_sign)
 ts_add_fuzzer(private_key ${CMAKE_CURRENT_SOURCE_DIR}/private_key.cpp LIBS ts_sign)
 ts_add_fuzzer(sign_pdf ${CMAKE_CURRENT_SOURCE_DIR}/sign_pdf.cpp LIBS ts_sign)
+ts_add_fuzzer(ocsp_response ${CMAKE_CURRENT_SOURCE_DIR}/ocsp_response.cpp LIBS ts_sign)
+ts_add_fuzzer(crl ${CMAKE_CURRENT_SOURCE_DIR}/crl.cpp LIBS ts_sign)
+ts_add_fuzzer(changes_since_signing ${CMAKE_CURRENT_SOURCE_DIR}/changes_since_signing.cpp LIBS ts_sign)
+ts_add_fuzzer(verify_signatures ${CMAKE_CURRENT_SOURCE_DIR}/verify_signatures.cpp LIBS ts_sign)
+ts_add_fuzzer(signature_contents ${CMAKE_CURRENT_SOURCE_DIR}/signature_contents.cpp LIBS ts_sign)

@@ -116,7 +116,7 @@ std::expected<std::vector<std::string>, EngineError> write_xfa(cos::Document& co
 
 bool any_signed(const Session& session) {
     return std::any_of(session.signatures->begin(), session.signatures->end(),
-                       [](const SignatureInfo& info) { return info.is_signed; });
+                       [](const sign::SignatureInfo& info) { return info.is_signed; });
 }
 
 // Whether saving the copy could no longer append an update to the file.
@@ -282,7 +282,8 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
             return allowed;
         }
     }
-    if (edit.as<edits::FlattenFillSign>() && !annot::has_visible_fill_sign_items(current)) return {};
+    if (edit.as<edits::FlattenFillSign>() && !annot::has_visible_fill_sign_items(current))
+        return {};
 
     cos::Document copy = cos::copy_document(current);
     if (Result done = execute_guarded(copy, edit, context); !done) return done;

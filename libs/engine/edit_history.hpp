@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "cos/object.hpp"
-#include "engine/adapters/sign.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"

@@ -155,6 +155,39 @@ TEST(SignDocument, SignsWithTheEngineClockAndReloads) {
     EXPECT_TRUE(sign::field_value_dictionary(*fixture.session().document, fields[0].dictionary));
 }
 
+TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
+    EngineWithDocument fixture;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    sign::SignOptions options;
+    options.rect = std::array<double, 4>{10, 10, 200, 60};
+    // Within the test identity's validity (the fixture's clock is not).
+    options.date = "D:20260101000000Z";
+    const auto signed_bytes = sign_document(fixture.engine, fixture.id, identity, options);
+    ASSERT_TRUE(signed_bytes.has_value()) << signed_bytes.error().message();
+    ASSERT_TRUE(reload_after_signing(fixture.engine, fixture.id, *signed_bytes, std::nullopt));
+    const auto status = [&] {
+        EXPECT_EQ(fixture.session().signatures->size(), 1u);
+        return fixture.session().signatures->front().status;
+    };
+    EXPECT_TRUE(fixture.session().signatures->front().is_signed);
+    EXPECT_EQ(status(), sign::SignatureStatus::Unknown);
+
+    set_trusted_certificates(fixture.engine, {identity.certificate});
+    EXPECT_EQ(status(), sign::SignatureStatus::Valid);
+    const auto* trusted_records = fixture.session().signatures.get();
+
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("signed")));
+    EXPECT_NE(fixture.session().signatures.get(), trusted_records);
+    EXPECT_EQ(status(), sign::SignatureStatus::Valid);
+    // The search for document timestamps is remembered across the edit.
+    EXPECT_TRUE(fixture.session().signature_cache->timestamp_scan);
+    const auto* edited_records = fixture.session().signatures.get();
+
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
+    EXPECT_NE(fixture.session().signatures.get(), edited_records);
+    EXPECT_EQ(status(), sign::SignatureStatus::Valid);
+}
+
 TEST(ApplyEdit, PasswordsFollowUndoAndRedoAndReachTheRenderer) {
     EngineWithDocument fixture;
     Session& session = fixture.session();

@@ -10,14 +10,18 @@
 #include "annot/redraw.hpp"
 #include "cos/document.hpp"
 #include "edit/added_items.hpp"
-#include "engine/adapters/sign.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/session_records.hpp"
 #include "forms/field_model.hpp"
 #include "inspect/summary.hpp"
 #include "renderpool/render_pool.hpp"
+#include "sign/signature_info.hpp"
+#include "sign/validation_cache.hpp"
 
 namespace ts::engine {
+
+// The certificates the user trusts.
+using SharedCertificates = std::shared_ptr<const std::vector<sign::Certificate>>;
 
 using DocumentId = std::uint64_t;
 
@@ -54,14 +58,16 @@ struct Session {
     bool summary_stale = false;
     std::shared_ptr<const std::vector<forms::FormField>> form_fields =
         std::make_shared<const std::vector<forms::FormField>>();
-    std::shared_ptr<const std::vector<SignatureInfo>> signatures =
-        std::make_shared<const std::vector<SignatureInfo>>();
+    std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures =
+        std::make_shared<const std::vector<sign::SignatureInfo>>();
     // The document state the form fields of the views were read from, when
     // the inspection read them through the object layer: a refresh whose
     // document differs from it in nothing a field reader looks at keeps them.
     std::optional<cos::Document> fields_read_from;
-    SharedCertificates trusted_certificates = std::make_shared<const std::vector<sign::Certificate>>();
-    std::shared_ptr<SignatureCache> signature_cache = std::make_shared<SignatureCache>();
+    SharedCertificates trusted_certificates =
+        std::make_shared<const std::vector<sign::Certificate>>();
+    std::shared_ptr<sign::SignatureValidationCache> signature_cache =
+        std::make_shared<sign::SignatureValidationCache>();
     std::optional<XfaLayout> xfa_layout;
     std::vector<std::string> xfa_notes;
     ScriptEffects script_requests;
@@ -84,7 +90,8 @@ struct Engine {
     std::vector<Session> sessions;
     std::optional<std::string> date_format;
     std::optional<std::string> date_language;
-    SharedCertificates trusted_certificates = std::make_shared<const std::vector<sign::Certificate>>();
+    SharedCertificates trusted_certificates =
+        std::make_shared<const std::vector<sign::Certificate>>();
     std::uint64_t last_id = 0;
     std::function<std::int64_t()> now_hook;
     std::function<std::int64_t()> local_offset_hook;

@@ -19,6 +19,7 @@
 #include "inspect/structure_inspection.hpp"
 #include "organize/page_refs.hpp"
 #include "organize/rebuild_page_tree.hpp"
+#include "sign/verify_signatures.hpp"
 
 namespace ts::engine {
 
@@ -180,10 +181,10 @@ void check_page_tree(OpenState& state, const SaveContext& save) {
     cos::Document rebuilt = cos::copy_document(*state.document);
     const organize::OrganizeResult<std::uint64_t> found = organize::rebuild_page_tree(rebuilt);
     if (!found || *found == 0) return;
-    const std::vector<SignatureInfo> signatures =
-        verify_signatures_untrusted(*state.document, state.bytes);
+    const std::vector<sign::SignatureInfo> signatures =
+        sign::verify_signatures_uncached(*state.document, *state.bytes, {});
     if (std::any_of(signatures.begin(), signatures.end(),
-                    [](const SignatureInfo& info) { return info.is_signed; })) {
+                    [](const sign::SignatureInfo& info) { return info.is_signed; })) {
         return;
     }
     const std::shared_ptr<const std::vector<std::string>> earlier = state.document->warnings;
@@ -409,9 +410,9 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
     if (session.document) {
-        session.signatures = std::make_shared<const std::vector<SignatureInfo>>(
-            verify_signatures(*session.document, state.bytes, context.trusted_certificates,
-                              *session.signature_cache));
+        session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
+            sign::verify_signatures(*session.document, *state.bytes, *context.trusted_certificates,
+                                    *session.signature_cache));
     }
     session.trusted_certificates = context.trusted_certificates;
 

@@ -19,6 +19,7 @@
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
+#include "sign/verify_signatures.hpp"
 
 namespace ts::engine {
 namespace {
@@ -43,7 +44,7 @@ cos::PdfResult<cos::Document> load_with(const cos::SharedBytes& bytes,
 
 bool any_signed(const Session& session) {
     return std::any_of(session.signatures->begin(), session.signatures->end(),
-                       [](const SignatureInfo& info) { return info.is_signed; });
+                       [](const sign::SignatureInfo& info) { return info.is_signed; });
 }
 
 // Runs a save; failures and escaping exceptions become WriteFailed.
@@ -299,9 +300,9 @@ void set_trusted_certificates(Engine& engine, std::vector<sign::Certificate> cer
         session.trusted_certificates = engine.trusted_certificates;
         if (!session.document) continue;
         if (!session.signatures->empty()) {
-            session.signatures = std::make_shared<const std::vector<SignatureInfo>>(
-                verify_signatures(*session.document, session.file_bytes,
-                                  session.trusted_certificates, *session.signature_cache));
+            session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
+                sign::verify_signatures(*session.document, *session.file_bytes,
+                                        *session.trusted_certificates, *session.signature_cache));
         }
         session.render_source =
             make_render_source(session.document, session.appearance_cache, session.file_bytes);

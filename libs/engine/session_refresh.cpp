@@ -17,6 +17,7 @@
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "organize/document_info.hpp"
+#include "sign/verify_signatures.hpp"
 
 namespace ts::engine {
 namespace {
@@ -68,8 +69,9 @@ std::vector<forms::FormField> read_marked_fields(cos::Document& document) {
 }
 
 void revalidate_signatures(Session& session, const cos::SharedBytes& bytes) {
-    session.signatures = std::make_shared<const std::vector<SignatureInfo>>(verify_signatures(
-        *session.document, bytes, session.trusted_certificates, *session.signature_cache));
+    session.signatures =
+        std::make_shared<const std::vector<sign::SignatureInfo>>(sign::verify_signatures(
+            *session.document, *bytes, *session.trusted_certificates, *session.signature_cache));
 }
 
 // The last part of every refresh that replaces the pool.
@@ -252,9 +254,8 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
     if (session.document && carry.through_object_layer)
         session.fields_read_from = cos::copy_document(*session.document);
     if (session.document && !keep_fields) {
-        session.form_fields =
-            std::make_shared<const std::vector<forms::FormField>>(
-                read_marked_fields(*session.document));
+        session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
+            read_marked_fields(*session.document));
     }
     if (reset_caches) refresh_added_items(session);
     session.cached_links.reset();
@@ -262,7 +263,7 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
         // Signatures live in fields: unchanged fields without one still have none.
         if (!keep_fields || !session.signatures->empty()) revalidate_signatures(session, bytes);
     } else {
-        session.signatures = std::make_shared<const std::vector<SignatureInfo>>();
+        session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>();
     }
     restart_views(session, std::move(bytes));
     return {};

@@ -81,7 +81,7 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     facts.has_layers = !summary.layers.empty();
     facts.has_attachments = !summary.attachments.empty();
     facts.is_signed = std::ranges::any_of(
-        *session->signatures, [](const engine::SignatureInfo& info) { return info.is_signed; });
+        *session->signatures, [](const sign::SignatureInfo& info) { return info.is_signed; });
     facts.has_accessibility_report =
         app.accessibility_report.exists && app.accessibility_report.document == session->id;
     facts.active_tab = active;

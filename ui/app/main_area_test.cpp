@@ -134,8 +134,11 @@ TEST(MainArea, RailFacts) {
     engine::Session& session = frames.app.engine.sessions[1];
     session.structure.inspected.comments.resize(2);
     session.structure.inspected.outline.resize(1);
-    session.signatures = std::make_shared<const std::vector<engine::SignatureInfo>>(
-        std::vector<engine::SignatureInfo>{{"first", false}, {"second", true}});
+    std::vector<sign::SignatureInfo> records(2);
+    records[0].field_name = "first";
+    records[1].field_name = "second";
+    records[1].is_signed = true;
+    session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(records);
     session.structure.inspected.pages.resize(3);
     frames.app.active_tab = tab;
     frames.app.accessibility_report = {true, frames.app.engine.sessions[0].id};

@@ -9,8 +9,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/link_tips.hpp"
+#include "ui/canvas/signature_marks.hpp"
 #include "ui/canvas/view_session_areas.hpp"
-#include "ui/standins/signatures.hpp"
 
 namespace ts::ui {
 

@@ -1,0 +1,20 @@
+#pragma once
+// Whether the changes made to a file after a signature are ones that
+// signature permits: the signed version and the current document compared
+// object by object, each change named by its class.
+#include <cstdint>
+#include <optional>
+
+#include "cos/document.hpp"
+#include "sign/change_verdict.hpp"
+
+namespace ts::sign {
+
+// Never fails and never answers NotModified (the callers decide that from
+// the bytes after the signed range). Without a signed version the one class
+// is "the signed version could not be read".
+ChangeVerdict classify_changes_since_signing(const cos::Document& current,
+                                             std::optional<cos::Document> signed_version,
+                                             bool certifying, std::uint8_t level);
+
+}  // namespace ts::sign

@@ -1,0 +1,31 @@
+#pragma once
+// What the classification of later changes needs to know about a signed
+// version, gathered once per call: its pages and their content streams, the
+// objects their resources use, its security store, metadata and info.
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "sign/change_helpers.hpp"
+
+namespace ts::sign {
+
+inline constexpr std::size_t kMaxResourceAncestors = 64;
+inline constexpr unsigned kMaxResourceDepth = 32;
+inline constexpr std::size_t kMaxResourceEntries = 50'000;
+
+struct SignedVersionFacts {
+    ObjectIdSet content_ids;
+    ObjectIdSet page_ids;
+    ObjectIdSet excluded_ids;  // the pages and the catalog
+    // Every object the pages' resources use; true for resource and category
+    // dictionaries never reached from inside a category.
+    std::unordered_map<ObjectId, bool, ObjectIdHash> resources;
+    std::unordered_set<std::uint32_t> dss_numbers;
+    std::optional<ObjectId> metadata_id;
+    std::optional<ObjectId> info_id;
+};
+
+SignedVersionFacts signed_version_facts(const cos::Document& signed_version);
+
+}  // namespace ts::sign

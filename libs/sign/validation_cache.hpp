@@ -1,0 +1,88 @@
+#pragma once
+// What validating one open document keeps between validations: the last
+// search for document timestamps, the digests of byte ranges and the signed
+// versions loaded from file prefixes, each keyed by what it was computed from.
+//
+// Threads: one cache is shared by the threads that validate its document.
+// Each member has its own mutex, none is taken while another is held, and
+// the maps are locked only to look up and to insert; loading and hashing run
+// unlocked, so two threads may compute one value and the later insert wins.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "sign/digest.hpp"
+
+namespace ts::sign {
+
+using Fingerprint = std::array<std::uint8_t, 32>;
+
+// The maps are emptied when an insert finds more than this many entries.
+inline constexpr std::size_t kMaxRangeDigests = 64;
+inline constexpr std::size_t kMaxSignedVersions = 8;
+
+struct TimestampScan {
+    std::vector<std::uint32_t> changed_numbers;  // ascending
+    std::vector<cos::Reference> timestamp_refs;  // ascending by number
+    // Compared by owner only; keeps the bytes neither alive nor readable.
+    std::weak_ptr<const cos::Bytes> file_identity;
+};
+
+struct RangeDigestKey {
+    std::uint64_t b = 0;
+    std::uint64_t c = 0;
+    std::uint64_t e = 0;
+    DigestAlgorithm algorithm = DigestAlgorithm::None;
+    Fingerprint fingerprint{};
+    friend bool operator==(const RangeDigestKey&, const RangeDigestKey&) = default;
+};
+
+struct SignedVersionKey {
+    std::uint64_t length = 0;
+    Fingerprint fingerprint{};
+    friend bool operator==(const SignedVersionKey&, const SignedVersionKey&) = default;
+};
+
+struct CacheKeyHash {
+    std::size_t operator()(const RangeDigestKey& key) const;
+    std::size_t operator()(const SignedVersionKey& key) const;
+};
+
+struct SignatureValidationCache {
+    std::mutex timestamp_scan_lock;
+    std::optional<TimestampScan> timestamp_scan;
+    std::mutex range_digests_lock;
+    std::unordered_map<RangeDigestKey, ByteBuffer, CacheKeyHash> range_digests;
+    std::mutex signed_versions_lock;
+    std::unordered_map<SignedVersionKey, cos::Document, CacheKeyHash> signed_versions;
+
+    // How often the work behind each map was done (not answered from it).
+    std::atomic<std::uint64_t> signed_version_loads = 0;
+    std::atomic<std::uint64_t> range_digest_computations = 0;
+};
+
+Fingerprint prefix_fingerprint(ByteView bytes);
+// The first `signed_length` bytes loaded as a document with the current
+// document's security; none when they cannot be loaded (nothing is kept
+// then). Callers have checked that the length lies within the file.
+std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cache,
+                                                   const cos::Document& current, ByteView file,
+                                                   std::uint64_t signed_length);
+// The digest of file[0, b) and file[c, e); callers have checked
+// 0 <= b <= c <= e <= the file's length.
+ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,
+                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e);
+// Runs `search` with the last scan taken out of the cache under its lock,
+// held for the whole search; the scan it leaves is stored back only when it
+// returns normally, so a search that throws leaves the member empty.
+void with_timestamp_scan(SignatureValidationCache& cache,
+                         const std::function<void(std::optional<TimestampScan>&)>& search);
+
+}  // namespace ts::sign

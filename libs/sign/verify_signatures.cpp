@@ -1,0 +1,172 @@
+#include "sign/verify_signatures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "annot/comment_model.hpp"
+#include "sign/change_helpers.hpp"
+#include "sign/document_timestamp.hpp"
+#include "sign/signature_fields.hpp"
+
+namespace ts::sign {
+
+namespace {
+
+const cos::Dictionary* dictionary_of(const cos::Object& object) {
+    if (const auto* dict = object.as_dict()) return dict;
+    if (const auto* stream = object.as_stream()) return &stream->dict;
+    return nullptr;
+}
+
+using PageMap = std::unordered_map<ObjectId, std::uint32_t, ObjectIdHash>;
+
+PageMap page_map(const cos::Document& document, const std::vector<cos::Reference>& pages) {
+    PageMap map;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const cos::SharedObject page = cos::get_object(document, pages[i].number);
+        const cos::Dictionary* dict = dictionary_of(*page);
+        for (const ObjectId& id :
+             reference_list(dict ? cos::dict_get(*dict, "Annots") : nullptr, document)) {
+            map.insert_or_assign(id, static_cast<std::uint32_t>(i));
+        }
+    }
+    return map;
+}
+
+std::optional<std::uint32_t> page_of(const SignatureWidget& widget, const PageMap& map,
+                                     const std::vector<cos::Reference>& pages) {
+    if (widget.indirect) {
+        if (const auto found = map.find(widget.id); found != map.end()) return found->second;
+    }
+    if (const std::optional<cos::Reference> p = cos::dict_get_ref(widget.dictionary, "P")) {
+        const auto at = std::ranges::find(pages, *p);
+        if (at != pages.end()) return static_cast<std::uint32_t>(at - pages.begin());
+    }
+    return std::nullopt;
+}
+
+std::uint8_t permission_level(const cos::Object* p) {
+    if (!p) return 2;
+    if (const auto* i = p->as_int())
+        return static_cast<std::uint8_t>(std::clamp<std::int64_t>(*i, 1, 3));
+    if (const auto* r = p->as_real()) {
+        if (std::isfinite(*r) && std::trunc(*r) == *r) {
+            return static_cast<std::uint8_t>(std::clamp(*r, 1.0, 3.0));
+        }
+    }
+    return 2;
+}
+
+// The first /Reference entry with /TransformMethod /DocMDP.
+void read_certification(const cos::Document& document, const cos::Dictionary& dictionary,
+                        SignatureInfo& record) {
+    const cos::Object* references = cos::dict_get(dictionary, "Reference");
+    if (!references) return;
+    const cos::SharedObject array = cos::resolve_object(document, *references);
+    const auto* elements = array->as_array();
+    if (!elements) return;
+    for (const cos::Object& element : *elements) {
+        const std::optional<cos::Dictionary> reference = cos::resolve_dict(document, element);
+        if (!reference || cos::dict_get_name(*reference, "TransformMethod") != "DocMDP") continue;
+        record.certification = true;
+        const cos::Object* params = cos::dict_get(*reference, "TransformParams");
+        const std::optional<cos::Dictionary> params_dict =
+            params ? cos::resolve_dict(document, *params) : std::nullopt;
+        const cos::SharedObject p =
+            params_dict && cos::dict_get(*params_dict, "P")
+                ? cos::resolve_object(document, *cos::dict_get(*params_dict, "P"))
+                : nullptr;
+        record.mdp_permission = permission_level(p.get());
+        return;
+    }
+}
+
+SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField& field,
+                           const PageMap& map, const std::vector<cos::Reference>& pages) {
+    SignatureInfo record;
+    record.field_name = field.name;
+    if (!field.widgets.empty()) {
+        const SignatureWidget& widget = field.widgets.front();
+        record.page_index = page_of(widget, map, pages);
+        const auto numbers = dict_number_array(inputs.document, widget.dictionary, "Rect");
+        if (numbers && numbers->size() == 4) {
+            record.rect =
+                normalized_rect({(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]});
+            const Rect& r = *record.rect;
+            record.visible = r[2] - r[0] > 0.5 && r[3] - r[1] > 0.5;
+        }
+    }
+    const std::optional<cos::Dictionary> dictionary =
+        field_value_dictionary(inputs.document, field.dictionary);
+    record.is_signed = dictionary.has_value();
+    if (!dictionary) return record;
+    if (is_document_timestamp_dict(*dictionary)) {
+        record.subfilter = "ETSI.RFC3161";
+        record.is_document_timestamp = true;
+        record.has_timestamp_token = true;
+        verify_document_timestamps(inputs, *dictionary, record);
+        return record;
+    }
+    record.signing_time_text = dict_text_value(inputs.document, *dictionary, "M");
+    record.reason = dict_text_value(inputs.document, *dictionary, "Reason");
+    record.location = dict_text_value(inputs.document, *dictionary, "Location");
+    record.contact_info = dict_text_value(inputs.document, *dictionary, "ContactInfo");
+    if (const auto subfilter = cos::dict_get_name(*dictionary, "SubFilter")) {
+        record.subfilter =
+            cos::decode_text_string(std::string("\xEF\xBB\xBF") + std::string(*subfilter));
+    }
+    record.signed_by = dict_text_value(inputs.document, *dictionary, "Name");
+    read_certification(inputs.document, *dictionary, record);
+    check_signature_dictionary(inputs, *dictionary, record);
+    return record;
+}
+
+}  // namespace
+
+std::vector<SignatureInfo> verify_signatures(const cos::Document& document, ByteView file,
+                                             std::span<const Certificate> trusted,
+                                             SignatureValidationCache& cache) {
+    RevocationData revocation;
+    const ValidationInputs inputs{document, file, trusted, cache, revocation};
+    const auto listed = annot::page_object_ids(document);
+    const std::vector<cos::Reference> pages = listed ? *listed : std::vector<cos::Reference>{};
+    const PageMap map = page_map(document, pages);
+
+    std::vector<SignatureInfo> records;
+    ObjectIdSet referenced;
+    for (const SignatureField& field : list_signature_fields(document)) {
+        if (const auto value = cos::dict_get_ref(field.dictionary, "V")) referenced.insert(*value);
+        records.push_back(field_record(inputs, field, map, pages));
+    }
+
+    cos::DocumentCopy copy = cos::clone_document(document);
+    for (const cos::Reference& found : find_document_timestamps(document, cache)) {
+        const ObjectId id{found.number, cos::object_generation(document, found.number)};
+        if (referenced.contains(id)) continue;
+        const auto object = cos::load_object_trimming_cache(copy, found.number);
+        if (!object) continue;
+        const cos::Dictionary* dictionary = dictionary_of(**object);
+        if (!dictionary || !is_document_timestamp_dict(*dictionary) ||
+            !cos::dict_contains(*dictionary, "ByteRange")) {
+            continue;
+        }
+        SignatureInfo record;
+        record.field_name = "DocumentTimestamp";
+        record.subfilter = "ETSI.RFC3161";
+        record.is_signed = true;
+        record.is_document_timestamp = true;
+        record.has_timestamp_token = true;
+        verify_document_timestamps(inputs, *dictionary, record);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+std::vector<SignatureInfo> verify_signatures_uncached(const cos::Document& document, ByteView file,
+                                                      std::span<const Certificate> trusted) {
+    SignatureValidationCache cache;
+    return verify_signatures(document, file, trusted, cache);
+}
+
+}  // namespace ts::sign

@@ -1,0 +1,398 @@
+// Validating files signed here: the status and the verdict texts of a
+// trusted, an untrusted, an altered and a later-changed signature, the
+// byte-range faults, and the timestamp search kept in the cache.
+#include "sign/verify_signatures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "cos/incremental_save.hpp"
+#include "sign/cms_build.hpp"
+#include "sign/der_write.hpp"
+#include "sign/self_signed.hpp"
+#include "sign/sign_pdf.hpp"
+#include "sign/sign_with_key.hpp"
+#include "sign/test_bytes.hpp"
+#include "sign/test_identity.hpp"
+#include "sign/test_pdf.hpp"
+
+namespace ts::sign {
+namespace {
+
+std::vector<std::string> texts(const SignatureInfo& record) {
+    std::vector<std::string> out;
+    for (const ValidationMessage& m : record.messages) out.push_back(m.text);
+    return out;
+}
+
+const DigitalId& identity() {
+    static const DigitalId id = testing::p256_identity("Val Signer");
+    return id;
+}
+
+cos::Bytes signed_file(bool certify, std::uint8_t level) {
+    const cos::Document document = testing::load(testing::bytes_of(testing::simple_pdf(false)));
+    SignOptions options;
+    options.date = "D:20260101000000Z";
+    options.rect = std::array<double, 4>{20, 20, 120, 60};
+    options.certify = certify;
+    options.docmdp_level = level;
+    return *sign_pdf(document, identity(), options);
+}
+
+std::vector<SignatureInfo> validate(const cos::Bytes& file, std::span<const Certificate> trusted) {
+    const cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
+    return verify_signatures_uncached(document, file, trusted);
+}
+
+constexpr const char* kUnchanged =
+    "This document has not been modified since this signature was applied.";
+constexpr const char* kTrusted = "The signer's identity is valid.";
+constexpr const char* kUnknownIdentity =
+    "The signer's identity is unknown because it has not been included in your list of trusted "
+    "certificates and none of its parent certificates are trusted certificates.";
+constexpr const char* kClock = "Signing time is from the clock on the signer's computer.";
+
+TEST(VerifySignatures, TrustedUntrustedAlteredAndChanged) {
+    const cos::Bytes file = signed_file(false, 2);
+    const std::vector<Certificate> trusted = {identity().certificate};
+
+    const auto valid = validate(file, trusted);
+    ASSERT_EQ(valid.size(), 1u);
+    EXPECT_TRUE(valid[0].is_signed);
+    EXPECT_EQ(valid[0].page_index, 0u);
+    EXPECT_TRUE(valid[0].visible);
+    EXPECT_EQ(valid[0].signed_by, "Val Signer");
+    EXPECT_EQ(valid[0].algorithm, "ECDSA P-256 with SHA-256");
+    EXPECT_EQ(valid[0].revision, 2u);  // the file and the signing update
+    EXPECT_EQ(valid[0].signed_length, file.size());
+    EXPECT_EQ(texts(valid[0]), (std::vector<std::string>{kUnchanged, kTrusted, kClock}));
+    EXPECT_EQ(valid[0].status, SignatureStatus::Valid);
+    EXPECT_EQ(valid[0].signing_time, (UtcDateTime{2026, 1, 1, 0, 0, 0}));
+
+    const auto untrusted = validate(file, {});
+    EXPECT_EQ(texts(untrusted[0]),
+              (std::vector<std::string>{kUnchanged, kUnknownIdentity, kClock}));
+    EXPECT_EQ(untrusted[0].status, SignatureStatus::Unknown);
+
+    // A byte inside the first signed range changed.
+    cos::Bytes altered = file;
+    const std::string text(file.begin(), file.end());
+    altered[text.find("/MediaBox [0 0 300") + 13] = '4';
+    const auto broken = validate(altered, trusted);
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(texts(broken[0]),
+              (std::vector<std::string>{"The document has been altered or corrupted since the "
+                                        "signature was applied."}));
+    EXPECT_EQ(broken[0].status, SignatureStatus::Invalid);
+
+    // White space after the signed range is no change; a later update is.
+    cos::Bytes padded = file;
+    for (char c : std::string("\r\n ")) padded.push_back(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(texts(validate(padded, trusted)[0])[0], kUnchanged);
+}
+
+TEST(VerifySignatures, ChangesAfterACertification) {
+    const cos::Bytes file = signed_file(true, 1);
+    cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
+    // A comment on the page: its /Annots gains a text annotation.
+    cos::Dictionary annotation;
+    cos::dict_set(annotation, "Type", cos::name_object("Annot"));
+    cos::dict_set(annotation, "Subtype", cos::name_object("Text"));
+    cos::dict_set(annotation, "Rect",
+                  cos::Object(cos::Array{cos::Object::integer(0), cos::Object::integer(0),
+                                         cos::Object::integer(9), cos::Object::integer(9)}));
+    const std::uint32_t number = cos::add_object(document, std::move(annotation));
+    cos::Object page = cos::clone_object(*cos::get_object(document, 3));
+    cos::Array annots =
+        *cos::resolve_object(document, *cos::dict_get(*page.as_dict(), "Annots"))->as_array();
+    annots.push_back(cos::Object(cos::Reference{number, 0}));
+    cos::dict_set(*page.as_dict(), "Annots", cos::Object(std::move(annots)));
+    cos::set_object(document, 3, 0, std::move(page));
+    const cos::Bytes updated = *cos::save_update(document, {});
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const auto records = validate(updated, trusted);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].certification);
+    EXPECT_EQ(records[0].mdp_permission, 1);
+    EXPECT_EQ(records[0].changes, (ChangeVerdict{ChangeVerdict::Kind::NotPermitted, {"comments"}}));
+    EXPECT_EQ(texts(records[0])[0],
+              "The document has been altered since this signature was applied in ways it does not "
+              "permit (comments).");
+    EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+}
+
+TEST(VerifySignatures, ByteRangeFaults) {
+    const cos::Bytes file = signed_file(false, 2);
+    const std::string text(file.begin(), file.end());
+    const std::size_t at = text.find("/ByteRange [");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = text.find(']', at);
+    const struct {
+        const char* range;
+        const char* message;
+    } cases[] = {
+        {"0 -1 200 50", "The signature has no valid byte range."},
+        {"0 100 200", "The signature has no valid byte range."},
+        {"10 100 200 50", "The signature's byte range does not match the file."},
+        {"0 100 101 50", "The signature's byte range does not match the file."},
+        {"0 99 200 50", "The signature's byte range does not exclude exactly its contents."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        std::string changed = text;
+        std::string replacement = c.range;
+        replacement.resize(end - at - 12, ' ');
+        changed.replace(at + 12, end - at - 12, replacement);
+        const auto records = validate(cos::Bytes(changed.begin(), changed.end()), {});
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(texts(records[0]), std::vector<std::string>{c.message});
+        EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+    }
+}
+
+TEST(VerifySignatures, TheTimestampSearchIsKeptWhileOnlyDictionariesChange) {
+    const cos::Bytes file = signed_file(false, 2);
+    cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
+    SignatureValidationCache cache;
+    EXPECT_TRUE(find_document_timestamps(document, cache).empty());
+    ASSERT_TRUE(cache.timestamp_scan);
+    cos::add_object(document, cos::Object(cos::Dictionary{}));
+    EXPECT_TRUE(find_document_timestamps(document, cache).empty());
+    ASSERT_TRUE(cache.timestamp_scan);
+    EXPECT_EQ(cache.timestamp_scan->changed_numbers.size(), 1u);
+    cos::add_object(document, cos::Object(cos::new_stream({}, cos::Bytes{'x'})));
+    EXPECT_TRUE(find_document_timestamps(document, cache).empty());
+    EXPECT_FALSE(cache.timestamp_scan);
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A file with an unsigned signature field, signed by `mutool sign` with a
+// leaf certificate issued by a test CA.
+struct MutoolSigned {
+    cos::Bytes file;
+    Certificate ca;
+    Certificate leaf;
+    std::string verify_output;
+};
+
+MutoolSigned mutool_signed() {
+    testing::ScratchDir dir;
+    const auto sh = [&](const std::string& command) {
+        const auto ran = testing::run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
+        EXPECT_EQ(ran.status, 0) << command << "\n" << ran.output;
+        return ran.output;
+    };
+    // RSA: mutool sizes its placeholder from a trial signature, which an
+    // ECDSA value of another length can overflow.
+    const std::string rsa = " -newkey rsa:2048 -nodes";
+    sh("openssl req -x509" + rsa + " -keyout ca.key -out ca.pem -subj '/CN=Test Root' -days 3650");
+    sh("openssl req" + rsa + " -keyout leaf.key -out leaf.csr -subj '/CN=Mutool Signer'");
+    sh("openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -set_serial 7 -days 365 -out "
+       "leaf.pem");
+    sh("openssl pkcs12 -export -inkey leaf.key -in leaf.pem -certfile ca.pem -out leaf.p12 "
+       "-passout pass:pw");
+    // One page with an unsigned signature field merged with its widget (object 5).
+    cos::testing::PdfBuilder pdf("%PDF-1.7\n");
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+               "/Annots [5 0 R] >>");
+    pdf.stream(4, "", "0 0 1 rg 0 0 10 10 re f");
+    pdf.object(5,
+               "<< /FT /Sig /T (sig) /Type /Annot /Subtype /Widget /Rect [20 100 200 150] "
+               "/P 3 0 R /F 4 >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    testing::write_file_bytes(dir.file("in.pdf"), byte_view(pdf.str()));
+    sh("mutool sign -s leaf.p12 -P pw -o out.pdf in.pdf 5");
+    MutoolSigned out;
+    const ByteBuffer bytes = testing::read_file_bytes(dir.file("out.pdf"));
+    out.file.assign(bytes.begin(), bytes.end());
+    out.verify_output = sh("mutool sign -v out.pdf");
+    sh("openssl x509 -in ca.pem -outform DER -out ca.der && openssl x509 -in leaf.pem -outform DER "
+       "-out leaf.der");
+    out.ca = *parse_certificate(testing::read_file_bytes(dir.file("ca.der")));
+    out.leaf = *parse_certificate(testing::read_file_bytes(dir.file("leaf.der")));
+    return out;
+}
+
+TEST(VerifySignatures, MutoolSignedFilesByTrust) {
+    const MutoolSigned made = mutool_signed();
+    ASSERT_FALSE(made.file.empty());
+    EXPECT_NE(made.verify_output.find("unchanged since signing"), std::string::npos);
+    const struct {
+        const char* name;
+        std::vector<Certificate> trusted;
+        SignatureStatus status;
+        std::size_t chain;  // mutool's signature carries the signer's certificate alone
+    } cases[] = {
+        {"nothing trusted", {}, SignatureStatus::Unknown, 1},
+        {"root trusted", {made.ca}, SignatureStatus::Valid, 2},
+        {"signer trusted", {made.leaf}, SignatureStatus::Valid, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto records = validate(made.file, c.trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const SignatureInfo& record = records[0];
+        EXPECT_EQ(record.subfilter, "adbe.pkcs7.detached");
+        EXPECT_EQ(record.signed_by, "Mutool Signer");
+        EXPECT_EQ(record.status, c.status) << ::testing::PrintToString(texts(record));
+        EXPECT_EQ(record.changes.kind, ChangeVerdict::Kind::NotModified);
+        EXPECT_EQ(record.chain.size(), c.chain);
+        EXPECT_EQ(record.page_index, 0u);
+        EXPECT_EQ(record.rect, (std::array<double, 4>{20, 100, 200, 150}));
+    }
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A CMS signature by `identity()` written element by element, whose signed
+// attributes hold contentType and, when given, messageDigest.
+ByteBuffer hand_made_cms(std::optional<ByteBuffer> message_digest) {
+    std::vector<ByteBuffer> attributes = {
+        der_attribute("1.2.840.113549.1.9.3", der_oid("1.2.840.113549.1.7.1"))};
+    if (message_digest) {
+        attributes.push_back(
+            der_attribute("1.2.840.113549.1.9.4", der_tlv(tag::kOctetString, *message_digest)));
+    }
+    const ByteBuffer signed_attributes = der_set_of(attributes);
+    const ByteBuffer value =
+        *sign_with_private_key(identity().key, DigestAlgorithm::Sha256, signed_attributes);
+    ByteBuffer implicit = signed_attributes;
+    implicit[0] = 0xA0;
+    const Certificate& certificate = identity().certificate;
+    const ByteBuffer sha256 = der_algorithm_identifier("2.16.840.1.101.3.4.2.1");
+    const ByteBuffer signer_info = der_sequence(
+        {der_integer(ByteBuffer{1}),
+         der_sequence({certificate.issuer.der, der_tlv(tag::kInteger, certificate.serial)}), sha256,
+         implicit, signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256),
+         der_tlv(tag::kOctetString, value)});
+    const ByteBuffer signed_data =
+        der_sequence({der_integer(ByteBuffer{1}), der_set_of({sha256}),
+                      der_sequence({der_oid("1.2.840.113549.1.7.1")}),
+                      der_tlv(0xA0, certificate.der), der_set_of({signer_info})});
+    return der_sequence({der_oid("1.2.840.113549.1.7.2"), der_tlv(0xA0, signed_data)});
+}
+
+// The signed file with its /Contents replaced.
+cos::Bytes with_contents(const cos::Bytes& file,
+                         const std::function<ByteBuffer(ByteView, ByteView)>& make) {
+    std::string text(file.begin(), file.end());
+    const std::size_t open = text.find("/Contents <") + 10;
+    const std::size_t close = text.find('>', open);
+    const ByteView bytes(file);
+    const ByteBuffer cms = make(bytes.first(open), bytes.subspan(close + 1));
+    std::string hex = upper_hex(cms);
+    EXPECT_LE(hex.size(), close - open - 1);
+    hex.resize(close - open - 1, '0');
+    text.replace(open + 1, hex.size(), hex);
+    return cos::Bytes(text.begin(), text.end());
+}
+
+TEST(VerifySignatures, SignedAttributesWithoutMessageDigestBindNothing) {
+    const cos::Bytes file = signed_file(false, 2);
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const cos::Bytes bound = with_contents(file, [](ByteView first, ByteView second) {
+        return hand_made_cms(compute_digest(DigestAlgorithm::Sha256, {first, second}));
+    });
+    EXPECT_EQ(validate(bound, trusted)[0].status, SignatureStatus::Valid);
+    const cos::Bytes unbound =
+        with_contents(file, [](ByteView, ByteView) { return hand_made_cms(std::nullopt); });
+    const auto records = validate(unbound, trusted);
+    EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+    EXPECT_EQ(texts(records[0]), std::vector<std::string>{"The signature could not be read "
+                                                          "(malformed data: CMS: messageDigest)."});
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A CRL from the signer's own (self-signed) certificate with `count` entries
+// of other serials, and the signer's serial too when asked.
+ByteBuffer crl_of(std::uint32_t count, bool list_signer) {
+    std::vector<ByteBuffer> entries;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        entries.push_back(
+            der_sequence({der_integer(ByteBuffer{0x40, static_cast<std::uint8_t>(i >> 8),
+                                                 static_cast<std::uint8_t>(i)}),
+                          der_time({2025, 6, 1, 0, 0, 0})}));
+    }
+    if (list_signer) {
+        entries.push_back(der_sequence({der_tlv(tag::kInteger, identity().certificate.serial),
+                                        der_time({2025, 6, 1, 0, 0, 0})}));
+    }
+    const ByteBuffer algorithm =
+        signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256);
+    const ByteBuffer tbs = der_sequence(
+        {der_integer(ByteBuffer{1}), algorithm, identity().certificate.subject.der,
+         der_time({2025, 12, 1, 0, 0, 0}), der_time({2026, 2, 1, 0, 0, 0}), der_sequence(entries)});
+    const ByteBuffer value = *sign_with_private_key(identity().key, DigestAlgorithm::Sha256, tbs);
+    return der_sequence({tbs, algorithm, der_bit_string(value)});
+}
+
+// The signed file with a security store whose /CRLs lists one stream
+// `references` times.
+cos::Bytes with_crls(const cos::Bytes& file, const ByteBuffer& crl, std::size_t references) {
+    cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
+    const std::uint32_t stream = cos::add_object(
+        document, cos::Object(cos::new_stream({}, cos::Bytes(crl.begin(), crl.end()))));
+    cos::Array list(references, cos::Object(cos::Reference{stream, 0}));
+    const std::uint32_t list_number = cos::add_object(document, cos::Object(std::move(list)));
+    cos::Dictionary dss;
+    cos::dict_set(dss, "CRLs", cos::Object(cos::Reference{list_number, 0}));
+    const std::uint32_t dss_number = cos::add_object(document, std::move(dss));
+    const std::uint32_t root = cos::trailer_root_ref(document.trailer)->number;
+    cos::Object catalog = cos::clone_object(*cos::get_object(document, root));
+    cos::dict_set(*catalog.as_dict(), "DSS", cos::Object(cos::Reference{dss_number, 0}));
+    cos::set_object(document, root, 0, std::move(catalog));
+    return *cos::save_update(document, {});
+}
+
+TEST(VerifySignatures, ACrlInTheSecurityStoreRevokesATrustedSigner) {
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const auto records = validate(with_crls(signed_file(false, 2), crl_of(3, true), 1), trusted);
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> messages = texts(records[0]);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0],
+              "The signer's certificate has been revoked (CRL, 2025.06.01 00:00:00 UTC).");
+    EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+}
+
+TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
+    const ByteBuffer crl = crl_of(95'000, false);
+    ASSERT_GT(crl.size(), 2'000'000u);
+    const cos::Bytes updated = with_crls(signed_file(false, 2), crl, 100'000);
+
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const auto started = std::chrono::steady_clock::now();
+    const auto records = validate(updated, trusted);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> messages = texts(records[0]);
+    EXPECT_NE(std::ranges::find(messages,
+                                "The document's embedded revocation information shows that "
+                                "the signer's certificate has not been revoked."),
+              messages.end());
+    EXPECT_EQ(records[0].status, SignatureStatus::Valid);
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+}  // namespace
+}  // namespace ts::sign
