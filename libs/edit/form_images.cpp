@@ -13,12 +13,6 @@
 namespace ts::edit {
 namespace {
 
-const cos::Object* lookup(const cos::Dictionary& dict, std::string_view name) {
-    for (const cos::DictEntry& entry : dict.entries)
-        if (entry.key == name) return &entry.value;
-    return nullptr;
-}
-
 std::optional<cos::Dictionary> xobjects_of(const cos::Document& document,
                                            const cos::Dictionary& resources) {
     const cos::Object* value = cos::dict_get(resources, "XObject");
@@ -26,21 +20,6 @@ std::optional<cos::Dictionary> xobjects_of(const cos::Document& document,
     const cos::SharedObject resolved = cos::resolve_object(document, *value);
     if (const cos::Dictionary* dict = resolved->as_dict()) return *dict;
     return std::nullopt;
-}
-
-std::optional<cos::Rect> four_numbers(const cos::Document& document, const cos::Object* value) {
-    if (!value) return std::nullopt;
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    const cos::Array* array = resolved->as_array();
-    if (!array || array->size() != 4) return std::nullopt;
-    double v[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const cos::Object& n = (*array)[i];
-        if (n.kind() != cos::ObjectKind::Integer && n.kind() != cos::ObjectKind::Real)
-            return std::nullopt;
-        v[i] = *n.as_number();
-    }
-    return cos::Rect{v[0], v[1], v[2], v[3]};
 }
 
 std::uint32_t pixel_count(const cos::Dictionary& dict, std::string_view key) {
@@ -91,6 +70,22 @@ std::optional<SharedOperations> form_operations(const cos::Stream& stream,
 
 }  // namespace
 
+std::optional<cos::Rect> written_four_numbers(const cos::Document& document,
+                                              const cos::Object* value) {
+    if (!value) return std::nullopt;
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    const cos::Array* array = resolved->as_array();
+    if (!array || array->size() != 4) return std::nullopt;
+    double v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const cos::Object& n = (*array)[i];
+        if (n.kind() != cos::ObjectKind::Integer && n.kind() != cos::ObjectKind::Real)
+            return std::nullopt;
+        v[i] = *n.as_number();
+    }
+    return cos::Rect{v[0], v[1], v[2], v[3]};
+}
+
 std::optional<cos::Matrix> matrix_from_array(const cos::Document& document,
                                              const cos::Object& object) {
     const cos::Array* array = object.as_array();
@@ -120,7 +115,7 @@ std::optional<FormEntry> enter_form_xobject(const cos::Document& document,
     if (!resources) return std::nullopt;
     const std::optional<cos::Dictionary> xobjects = xobjects_of(document, *resources);
     if (!xobjects) return std::nullopt;
-    const cos::Object* value = lookup(*xobjects, name);
+    const cos::Object* value = cos::dict_get(*xobjects, name);
     if (!value) return std::nullopt;
     std::optional<cos::Reference> reference;
     if (const cos::Reference* ref = value->as_ref()) {
@@ -144,7 +139,7 @@ std::optional<FormEntry> enter_form_xobject(const cos::Document& document,
     FormEntry entry;
     entry.operations = *operations;
     entry.reference = reference;
-    entry.bbox = four_numbers(document, cos::dict_get(stream->dict, "BBox"));
+    entry.bbox = written_four_numbers(document, cos::dict_get(stream->dict, "BBox"));
     std::optional<cos::Matrix> own;
     if (const cos::Object* m = cos::dict_get(stream->dict, "Matrix"))
         own = matrix_from_array(document, *cos::resolve_object(document, *m));
@@ -198,7 +193,7 @@ EditResult<void> collect_images_in_content(const cos::Document& document,
             continue;
         }
         if (!xobjects) continue;
-        const cos::Object* value = lookup(*xobjects, name->bytes);
+        const cos::Object* value = cos::dict_get(*xobjects, name->bytes);
         const cos::Reference* ref = value ? value->as_ref() : nullptr;
         if (!ref) continue;
         const cos::SharedObject object = cos::get_object(document, ref->number);

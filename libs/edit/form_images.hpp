@@ -20,6 +20,11 @@
 
 namespace ts::edit {
 
+// Exactly four numbers written in the array itself (a reference to the
+// array is followed), as written: not normalised.
+std::optional<cos::Rect> written_four_numbers(const cos::Document& document,
+                                              const cos::Object* value);
+
 inline constexpr std::size_t kMaxFormDepth = 50;
 inline constexpr std::uint64_t kMaxFormsEntered = 50000;
 // All form content a page's scan goes through, counted at every entry: a

@@ -9,35 +9,13 @@
 #include "content/content_parser.hpp"
 #include "content/operands.hpp"
 #include "cos/page_tree.hpp"
+#include "edit/form_images.hpp"
 #include "edit/image_graphics_state.hpp"
 #include "edit/operand_geometry.hpp"
 #include "edit/text_runs.hpp"
 
 namespace ts::edit {
 namespace {
-
-const cos::Object* lookup(const cos::Dictionary& dict, std::string_view name) {
-    for (const cos::DictEntry& entry : dict.entries)
-        if (entry.key == name) return &entry.value;
-    return nullptr;
-}
-
-// Exactly four numbers written in the array itself.
-std::optional<cos::Rect> bbox_of(const cos::Document& document, const cos::Dictionary& dict) {
-    const cos::Object* value = cos::dict_get(dict, "BBox");
-    if (!value) return std::nullopt;
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    const cos::Array* array = resolved->as_array();
-    if (!array || array->size() != 4) return std::nullopt;
-    double v[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const cos::Object& n = (*array)[i];
-        if (n.kind() != cos::ObjectKind::Integer && n.kind() != cos::ObjectKind::Real)
-            return std::nullopt;
-        v[i] = *n.as_number();
-    }
-    return cos::Rect{v[0], v[1], v[2], v[3]};
-}
 
 std::uint32_t held_dimension(const cos::Dictionary& dict, std::string_view key) {
     const std::optional<std::int64_t> value = cos::dict_get_int(dict, key);
@@ -78,7 +56,8 @@ std::optional<Drawable> drawable(const cos::Document& document, const cos::Objec
         return out;
     }
     if (subtype != "Form") return std::nullopt;
-    const std::optional<cos::Rect> bbox = bbox_of(document, stream->dict);
+    const std::optional<cos::Rect> bbox =
+        written_four_numbers(document, cos::dict_get(stream->dict, "BBox"));
     if (!bbox) return std::nullopt;
     out.outline = *bbox;
     out.is_form = true;
@@ -151,7 +130,7 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
         if (!name) continue;
         auto known = drawables.find(name->bytes);
         if (known == drawables.end()) {
-            const cos::Object* value = lookup(xobjects, name->bytes);
+            const cos::Object* value = cos::dict_get(xobjects, name->bytes);
             known =
                 drawables.emplace(name->bytes, value ? drawable(document, *value) : std::nullopt)
                     .first;

@@ -1,8 +1,6 @@
 #include "engine/session_queries.hpp"
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +13,7 @@
 #include "engine/adapters/a11y.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/text_checks.hpp"
+#include "forms/names.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
 
@@ -42,15 +41,6 @@ std::string encryption_label(const crypt::EncryptParams& params) {
     return "Attachments only";
 }
 
-std::string lower_case(std::string_view text) {
-    std::string lowered;
-    icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(lowered);
-    return lowered;
-}
-
 bool has_white_space(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         if (is_white_space(base::next_code_point(text, pos))) return true;
@@ -61,7 +51,7 @@ bool has_white_space(std::string_view text) {
 // Titles that only name a placeholder or a browser-made address.
 bool is_real_title(std::string_view title) {
     if (title.empty()) return false;
-    const std::string lowered = lower_case(title);
+    const std::string lowered = forms::lower_case(title);
     if (lowered == "untitled") return false;
     if (has_white_space(title)) return true;
     return !lowered.starts_with("about:") && !lowered.starts_with("blob:") &&

@@ -26,7 +26,8 @@ TEST(ContentInterpreter, StateFlowsAcrossStreamsAndOnlyChangedOnesAreWritten) {
 }
 
 TEST(ContentInterpreter, XObjectsAreDrawnAsTheyWere) {
-    const auto run = run_interpreter({"q 100 0 0 100 0 0 cm /Im0 Do Q /Fm0 Do"}, {.marks = {kMark}});
+    const auto run =
+        run_interpreter({"q 100 0 0 100 0 0 cm /Im0 Do Q /Fm0 Do"}, {.marks = {kMark}});
     EXPECT_EQ(run.stream(0), "unchanged");
     EXPECT_EQ(run.report, RedactionReport{});
 }

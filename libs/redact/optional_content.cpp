@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "redact/resource_dictionaries.hpp"
+
 namespace ts::redact {
 namespace {
 
 constexpr std::uint32_t kMaxDepth = 64;
 constexpr std::size_t kMaxOperands = 4096;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* d = object.as_dict()) return d;
-    if (const cos::Stream* s = object.as_stream()) return &s->dict;
-    return nullptr;
-}
 
 bool is_type(const cos::Dictionary& dict, std::string_view type) {
     const cos::Object* value = dict_get(dict, "Type");

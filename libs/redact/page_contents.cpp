@@ -4,19 +4,10 @@
 
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
+#include "redact/resource_dictionaries.hpp"
 
 namespace ts::redact {
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
-cos::Dictionary* dictionary_of(cos::Object& object) {
-    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
 
 struct CachedHolder {
     cos::Reference reference;

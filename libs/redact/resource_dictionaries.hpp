@@ -7,6 +7,10 @@
 
 namespace ts::redact {
 
+// A dictionary, or a stream's dictionary, in place; null for anything else.
+const cos::Dictionary* dictionary_of(const cos::Object& object);
+cos::Dictionary* dictionary_of(cos::Object& object);
+
 // A reference followed; a dictionary, or a stream's dictionary, copied.
 std::optional<cos::Dictionary> resolved_dictionary(const cos::Document& document,
                                                    const cos::Object& object);

@@ -13,16 +13,6 @@
 namespace ts::redact {
 namespace {
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
-cos::Dictionary* dictionary_of(cos::Object& object) {
-    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
 bool has_children(const cos::Dictionary& node) {
     const std::optional<std::string_view> type = cos::dict_get_name(node, "Type");
     if (type == "Pages") return true;

@@ -32,21 +32,13 @@ bool chain_reaches_trusted(const Certificate& certificate, std::span<const Certi
 void verify_document_timestamps(const ValidationInputs& inputs, const cos::Dictionary& dictionary,
                                 SignatureInfo& record) {
     record.signing_time_text = dict_text_value(inputs.document, dictionary, "M");
-    auto range = read_signed_range(inputs.document, dictionary, inputs.file);
-    if (!range) {
-        static constexpr std::array<std::string_view, 4> kFaults = {
-            "The timestamp has no valid byte range.",
-            "The timestamp's byte range does not match the file.",
-            "The timestamp's byte range does not exclude exactly its contents.",
-            "The timestamp contents are not hexadecimal."};
-        mark_failed(record, plain_message(kFaults[static_cast<std::size_t>(range.error())]));
-        return;
-    }
-    record.signed_length = range->e;
-    const auto signed_version =
-        cached_signed_version(inputs.cache, inputs.document, inputs.file, range->e);
-    record.revision =
-        signed_version ? std::max<std::uint64_t>(1, signed_version->xref_sections->size()) : 1;
+    static constexpr std::array<std::string_view, 4> kFaults = {
+        "The timestamp has no valid byte range.",
+        "The timestamp's byte range does not match the file.",
+        "The timestamp's byte range does not exclude exactly its contents.",
+        "The timestamp contents are not hexadecimal."};
+    auto range = read_record_range(inputs, dictionary, record, kFaults);
+    if (!range) return;
 
     const SignResult<TimestampToken> token = verify_timestamp_token(range->contents);
     if (!token) {

@@ -204,24 +204,33 @@ bool only_white_space_after(ByteView file, std::uint64_t length) {
                                [](std::uint8_t b) { return cos::is_pdf_whitespace(b); });
 }
 
-void check_signature_dictionary(const ValidationInputs& inputs, const cos::Dictionary& dictionary,
-                                SignatureInfo& record) {
-    // A. Byte range and contents.
+std::optional<SignedRange> read_record_range(const ValidationInputs& inputs,
+                                             const cos::Dictionary& dictionary,
+                                             SignatureInfo& record,
+                                             const std::array<std::string_view, 4>& faults) {
     auto range = read_signed_range(inputs.document, dictionary, inputs.file);
     if (!range) {
-        static constexpr std::array<std::string_view, 4> kFaults = {
-            "The signature has no valid byte range.",
-            "The signature's byte range does not match the file.",
-            "The signature's byte range does not exclude exactly its contents.",
-            "The signature contents are not hexadecimal."};
-        mark_failed(record, plain_message(kFaults[static_cast<std::size_t>(range.error())]));
-        return;
+        mark_failed(record, plain_message(faults[static_cast<std::size_t>(range.error())]));
+        return std::nullopt;
     }
     record.signed_length = range->e;
     const auto signed_version =
         cached_signed_version(inputs.cache, inputs.document, inputs.file, range->e);
     record.revision =
         signed_version ? std::max<std::uint64_t>(1, signed_version->xref_sections->size()) : 1;
+    return std::move(*range);
+}
+
+void check_signature_dictionary(const ValidationInputs& inputs, const cos::Dictionary& dictionary,
+                                SignatureInfo& record) {
+    // A. Byte range and contents.
+    static constexpr std::array<std::string_view, 4> kFaults = {
+        "The signature has no valid byte range.",
+        "The signature's byte range does not match the file.",
+        "The signature's byte range does not exclude exactly its contents.",
+        "The signature contents are not hexadecimal."};
+    auto range = read_record_range(inputs, dictionary, record, kFaults);
+    if (!range) return;
 
     // B. The legacy format.
     if (record.subfilter == "adbe.x509.rsa_sha1") {

@@ -4,6 +4,7 @@
 // revocation data of the document's security store, changes after signing,
 // validity at signing time, usage and the source of the signing time. Every
 // finding is a message in the record; nothing fails.
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,6 +49,14 @@ struct ValidationInputs {
 };
 
 void mark_failed(SignatureInfo& record, ValidationMessage message);
+// The signed byte range of a signature or timestamp dictionary, with the
+// record's signed length and revision set; a fault marks the record failed
+// with its text of `faults` (no range, range past the file, contents not
+// excluded exactly, contents not hexadecimal) and gives nothing.
+std::optional<SignedRange> read_record_range(const ValidationInputs& inputs,
+                                             const cos::Dictionary& dictionary,
+                                             SignatureInfo& record,
+                                             const std::array<std::string_view, 4>& faults);
 void mark_unsupported(SignatureInfo& record, const std::string& detail);
 void append_notes(std::vector<ValidationMessage>& messages, const ReadingNotes& notes);
 bool timestamp_authority_trusted(const UtcDateTime& time, std::span<const Certificate> candidates,
