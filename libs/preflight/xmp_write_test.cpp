@@ -58,6 +58,12 @@ TEST(PdfaXmp, PacketWithoutInformation) {
     EXPECT_TRUE(xmllint_accepts(packet));
 }
 
+TEST(PdfaXmp, LevelLabelsAndParts) {
+    EXPECT_EQ(pdfa_level_label(PdfaLevel::A2b), "PDF/A-2b");
+    EXPECT_EQ(pdfa_level_label(PdfaLevel::A3b), "PDF/A-3b");
+    EXPECT_EQ(pdfa_part_text(PdfaLevel::A3b), "3");
+}
+
 TEST(PdfaXmp, InformationLinesInOrder) {
     const cos::Document document = document_with_info(
         "<< /ModDate (D:20240102030405+01'00') /Creator (Writer) /Producer (Press) "
