@@ -3,18 +3,20 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/dialogs/link_prompts.hpp"
+#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/theme/palette.hpp"
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
 
@@ -25,24 +27,22 @@ constexpr float kIconSize = 22.0f;
 // this edition has none, so the line names the page in words.
 constexpr std::string_view kReleaseListPage = "the project's release page";
 
-void text_line(std::string_view text, std::optional<Color32> color = std::nullopt,
-               std::optional<FontId> font = std::nullopt) {
-    std::string storage;
-    const std::string_view shown = text_for_imgui(text, storage);
-    const FontRef ref = font ? font_for(ImGui::GetCurrentContext(), *font) : FontRef{};
-    if (ref.font) ImGui::PushFont(ref.font);
-    if (color) ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(*color));
-    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
-    if (color) ImGui::PopStyleColor();
-    if (ref.font) ImGui::PopFont();
+void text_line(std::string_view text, Color32 color,
+               FontId font = {13.0f, FontFamily::Proportional}) {
+    card_text(text, font, color);
 }
 
-void title_row(Color32 accent) {
+void title_row(Color32 accent, Color32 text) {
+    const FontId font = semibold_font(16.0f);
+    const std::string title(tr("Check for updates"));
+    const float height = std::max(kIconSize, text_size(font, title).y);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({kIconSize, kIconSize});
-    icon_image(ImRect(at, {at.x + kIconSize, at.y + kIconSize}), "cloud", kIconSize, accent);
+    ImGui::Dummy({kIconSize, height});
+    const float top = at.y + (height - kIconSize) / 2;
+    icon_image(ImRect({at.x, top}, {at.x + kIconSize, top + kIconSize}), "cloud", kIconSize,
+               accent);
     ImGui::SameLine();
-    text_line(tr("Check for updates"), std::nullopt, semibold_font(16.0f));
+    text_line(title, text, font);
 }
 
 void spinner() {
@@ -68,13 +68,13 @@ std::string without_leading_v(std::string_view version) {
     return std::string(version);
 }
 
-void draw_line(const UpdateCardLine& line, Color32 muted) {
+void draw_line(const UpdateCardLine& line, Color32 muted, Color32 text) {
     switch (line.style) {
         case UpdateCardLine::Style::Plain:
-            text_line(line.text);
+            text_line(line.text, text);
             break;
         case UpdateCardLine::Style::Strong:
-            text_line(line.text, std::nullopt, semibold_font(13.0f));
+            text_line(line.text, text, semibold_font(13.0f));
             break;
         case UpdateCardLine::Style::Muted:
             text_line(line.text, muted);
@@ -123,35 +123,39 @@ UpdateCardContent update_card_content(const UpdateState& state, std::string_view
 void show_update_card(Color32 muted, Color32 accent, const UpdateState& state,
                       std::string_view own_version, std::optional<std::string>& download,
                       bool& close, std::string_view window_id) {
+    const Color32 text = theme_palette(ImGui::GetCurrentContext()).text_primary;
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kUpdateCardWidth);
     ImGui::Dummy({kUpdateCardWidth, 0});
-    title_row(accent);
-    ImGui::Dummy({0, 8});
+    title_row(accent, text);
+    vertical_gap(8);
     UpdateCardContent content = update_card_content(state, own_version);
     for (std::size_t i = 0; i < content.lines.size(); ++i) {
         if (i == 0 && content.spinner) {
             spinner();
             ImGui::SameLine();
         }
-        draw_line(content.lines[i], muted);
+        draw_line(content.lines[i], muted, text);
     }
     if (content.download) download = std::move(content.download);
-    ImGui::Dummy({0, 10});
+    vertical_gap(10);
     text_line(tr("Asks GitHub for the latest release. Nothing is downloaded or installed "
                  "automatically."),
               muted, FontId{11.5f, FontFamily::Proportional});
-    ImGui::Dummy({0, 12});
+    vertical_gap(12);
     std::optional<std::string> address = std::exchange(download, std::nullopt);
+    const std::string close_label(tr("Close"));
+    const std::string download_label(tr("Download"));
+    const std::string later_label(tr("Later"));
     if (!address) {
-        if (dialog_button(tr("Close"), true).clicked) close = true;
+        const RowButton buttons[] = {{close_label, true}};
+        if (right_to_left_buttons(buttons)) close = true;
     } else {
-        if (dialog_button(tr("Download"), true).clicked) {
+        const RowButton buttons[] = {{download_label, true}, {later_label, false}};
+        if (const auto clicked = right_to_left_buttons(buttons)) {
             close = true;
-            download = std::move(address);
+            if (*clicked == 0) download = std::move(address);
         }
-        ImGui::SameLine();
-        if (dialog_button(tr("Later"), false).clicked) close = true;
     }
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();

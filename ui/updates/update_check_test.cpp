@@ -1,6 +1,7 @@
 #include "ui/updates/update_check.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +9,8 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/toolkit/memory.hpp"
 #include "ui/updates/update_card.hpp"
 
 namespace ts::ui {
@@ -164,6 +167,30 @@ TEST(UpdateCard, WhatTheCardSaysForEachState) {
         EXPECT_EQ(content.lines, c.lines) << c.lines.front().text;
         EXPECT_EQ(content.download.has_value(), c.download) << c.lines.front().text;
         EXPECT_EQ(content.spinner, std::holds_alternative<UpdateState::Checking>(c.state.value));
+    }
+}
+
+TEST(UpdateCard, DrawnCardLeavesNoAddressWithoutDownloadAndRecordsItsRectangle) {
+    AppFrames frames;
+    frames.start();
+    const UpdateState newer{UpdateState::Finished{ReleaseInfo{"v9.0.0", "https://x.example/"}}};
+    std::promise<UpdateAnswer> pending;
+    const UpdateState checking{UpdateState::Checking{pending.get_future()}};
+    for (const UpdateState* state : {&newer, &checking}) {
+        std::optional<std::string> download;
+        bool close = false;
+        frames.shell.frame([&](ShellContext&) {
+            ImGui::Begin("updates");
+            show_update_card({100, 100, 100, 255}, {0, 0, 255, 255}, *state, "1.0.0", download,
+                             close, "updates");
+            ImGui::End();
+        });
+        EXPECT_FALSE(download) << "the button row takes the address back unless Download";
+        EXPECT_FALSE(close);
+        const ImRect* card = memory_get<ImRect>(frames.shell.context().imgui(),
+                                                memory_id("card", memory_id("updates")));
+        ASSERT_NE(card, nullptr);
+        EXPECT_GE(card->GetWidth(), kUpdateCardWidth + 40) << "grown 20 points on each side";
     }
 }
 
