@@ -2,16 +2,11 @@
 
 #include <random>
 
+#include "base/xml_text.hpp"
+
 namespace ts::dock {
 
 namespace {
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
 
 std::size_t process_seed() {
     static const std::size_t seed = [] {
@@ -45,8 +40,8 @@ IconSet build_icon_set(std::span<const IconSvg> table, std::string_view colour,
     if (stroke_width) width_attribute = "stroke-width=\"" + std::string(*stroke_width) + "\"";
     for (const IconSvg& row : table) {
         std::string svg(row.svg);
-        replace_all(svg, "currentColor", colour);
-        if (stroke_width) replace_all(svg, "stroke-width=\"2\"", width_attribute);
+        base::replace_all(svg, "currentColor", colour);
+        if (stroke_width) base::replace_all(svg, "stroke-width=\"2\"", width_attribute);
         set.icons.insert_or_assign(std::string(row.name),
                                    std::make_shared<const std::string>(std::move(svg)));
     }

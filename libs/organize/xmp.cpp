@@ -4,6 +4,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "base/xml_text.hpp"
 #include "cos/stream.hpp"
 #include "organize/dictionary_like.hpp"
 
@@ -25,19 +26,6 @@ constexpr std::array<XmpMapping, 6> kInfoToXmp = {{
     {"Keywords", "pdf:Keywords", kPdfSchemaNamespace, XmpForm::Simple},
     {"Producer", "pdf:Producer", kPdfSchemaNamespace, XmpForm::Simple},
 }};
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos;
-         at = found + from.size()) {
-        out.append(text, at, found - at);
-        out += to;
-    }
-    out.append(text, at);
-    text = std::move(out);
-}
 
 // The code point that ends just before `pos`.
 char32_t code_point_before(std::string_view text, std::size_t pos, std::size_t& start) {
@@ -140,8 +128,9 @@ std::optional<std::string> insert_xmp_property(std::string_view packet, std::str
     if (end == std::string_view::npos) return std::nullopt;
     std::string about;
     if (auto attribute = find_xmp_attribute(packet, "rdf:about")) {
-        about = packet.substr(attribute->value_start, attribute->value_end - attribute->value_start);
-        replace_all(about, "\"", "&quot;");
+        about =
+            packet.substr(attribute->value_start, attribute->value_end - attribute->value_start);
+        base::replace_all(about, "\"", "&quot;");
     }
     std::string out;
     out.reserve(packet.size() + element.size() + about.size() + 128);
@@ -222,16 +211,6 @@ std::string xml_escape(std::string_view text) {
     return out;
 }
 
-std::string xml_unescape(std::string_view text) {
-    std::string out(text);
-    replace_all(out, "&lt;", "<");
-    replace_all(out, "&gt;", ">");
-    replace_all(out, "&quot;", "\"");
-    replace_all(out, "&apos;", "'");
-    replace_all(out, "&amp;", "&");
-    return out;
-}
-
 std::optional<std::string> xmp_simple_value(std::string_view packet, std::string_view name) {
     for (const char quote : {'"', '\''}) {
         const std::string opening = std::string(name) + "=" + quote;
@@ -240,7 +219,7 @@ std::optional<std::string> xmp_simple_value(std::string_view packet, std::string
         const std::size_t start = at + opening.size();
         const std::size_t end = packet.find(quote, start);
         if (end == std::string_view::npos) return std::nullopt;
-        std::string value = xml_unescape(packet.substr(start, end - start));
+        std::string value = base::xml_unescape(packet.substr(start, end - start));
         if (value.empty()) return std::nullopt;
         return value;
     }
@@ -250,7 +229,8 @@ std::optional<std::string> xmp_simple_value(std::string_view packet, std::string
     const std::size_t start = at + open.size();
     const std::size_t end = packet.find("</" + std::string(name) + ">", start);
     if (end == std::string_view::npos) return std::nullopt;
-    std::string value = xml_unescape(base::trim_white_space(packet.substr(start, end - start)));
+    std::string value =
+        base::xml_unescape(base::trim_white_space(packet.substr(start, end - start)));
     if (value.empty()) return std::nullopt;
     return value;
 }
@@ -272,7 +252,7 @@ std::optional<std::string> update_xmp_property(std::string_view packet, std::str
     }
     if (form == XmpForm::Simple && element) {
         std::string inside = escaped;
-        if (attribute->quote == '\'') replace_all(inside, "'", "&apos;");
+        if (attribute->quote == '\'') base::replace_all(inside, "'", "&apos;");
         std::string out(packet.substr(0, attribute->value_start));
         out += inside;
         out.append(packet.substr(attribute->value_end));
@@ -304,8 +284,8 @@ void sync_info_to_xmp(cos::Document& document, std::string_view key, std::string
     if (!decoded) return;
     const std::string_view packet(reinterpret_cast<const char*>(decoded->data()), decoded->size());
     if (!base::is_valid_utf8(packet)) return;
-    const auto updated =
-        update_xmp_property(packet, mapping->property, mapping->namespace_uri, mapping->form, value);
+    const auto updated = update_xmp_property(packet, mapping->property, mapping->namespace_uri,
+                                             mapping->form, value);
     if (!updated) return;
 
     cos::Dictionary dict = stream->dict;
@@ -338,8 +318,7 @@ std::string build_xmp_packet(std::string_view title, std::optional<TrappedState>
                                                               : "Unknown";
         out += std::string("   <pdf:Trapped>") + state + "</pdf:Trapped>\n";
     }
-    out += "   <pdfxid:GTS_PDFXVersion>" + xml_escape(pdfx_version) +
-           "</pdfxid:GTS_PDFXVersion>\n";
+    out += "   <pdfxid:GTS_PDFXVersion>" + xml_escape(pdfx_version) + "</pdfxid:GTS_PDFXVersion>\n";
     if (pdfx_conformance) {
         out += "   <pdfxid:GTS_PDFXConformance>" + xml_escape(*pdfx_conformance) +
                "</pdfxid:GTS_PDFXConformance>\n";

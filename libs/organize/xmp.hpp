@@ -25,8 +25,6 @@ inline constexpr std::size_t kMaxXmpPacket = 16 * 1024 * 1024;
 // Safe for XML content and double-quoted attributes; characters XML cannot
 // carry are dropped. The apostrophe is left alone.
 std::string xml_escape(std::string_view text);
-// The five named entities back to their characters.
-std::string xml_unescape(std::string_view text);
 
 // A simple property written as an attribute or an element; none when empty.
 std::optional<std::string> xmp_simple_value(std::string_view packet, std::string_view name);

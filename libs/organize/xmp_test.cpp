@@ -17,7 +17,6 @@ TEST(XmlEscape, DropsWhatXmlCannotCarryAndEscapesMarkup) {
     EXPECT_EQ(xml_escape("a<b"), "a&lt;b");
     EXPECT_EQ(xml_escape("bell\x07 & \"q\" 'a' >"), "bell &amp; &quot;q&quot; 'a' &gt;");
     EXPECT_EQ(xml_escape("tab\tline\ncr\r\xC2\x85\xEF\xBF\xBE."), "tab\tline\ncr\r.");
-    EXPECT_EQ(xml_unescape("&amp;lt; &lt;&gt;&quot;&apos;&#65;"), "&lt; <>\"'&#65;");
 }
 
 TEST(XmpSimpleValue, ReadsAttributesBeforeElements) {

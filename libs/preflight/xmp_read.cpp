@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/xml_text.hpp"
 #include "preflight/document_scan.hpp"
 #include "preflight/xmp_namespaces.hpp"
 #include "preflight/xmp_text.hpp"
@@ -217,15 +218,6 @@ std::optional<std::string> find_xmp_text(std::string_view xmp, std::string_view 
         trim_ascii_space(inner.substr(item_open + 1, item_end - item_open - 1)));
 }
 
-std::string unescape_xmp_text(std::string_view text) {
-    std::string out(text);
-    replace_all(out, "&lt;", "<");
-    replace_all(out, "&gt;", ">");
-    replace_all(out, "&quot;", "\"");
-    replace_all(out, "&apos;", "'");
-    // The ampersand last, so "&amp;lt;" comes out as "&lt;".
-    replace_all(out, "&amp;", "&");
-    return out;
-}
+std::string unescape_xmp_text(std::string_view text) { return base::xml_unescape(text); }
 
 }  // namespace ts::preflight

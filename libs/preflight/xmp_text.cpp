@@ -15,17 +15,4 @@ std::string_view trim_ascii_space(std::string_view text) {
     return text;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos;
-         at = found + from.size()) {
-        out.append(text, at, found - at);
-        out += to;
-    }
-    out.append(text, at);
-    text = std::move(out);
-}
-
 }  // namespace ts::preflight

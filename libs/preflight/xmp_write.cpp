@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/xml_text.hpp"
 #include "preflight/xmp_namespaces.hpp"
 #include "preflight/xmp_text.hpp"
 
@@ -94,10 +95,10 @@ std::optional<std::string> info_text(const cos::Document& document, std::string_
 std::string escape_xmp_text(std::string_view text) {
     std::string out(text);
     // The ampersand first, so the entities written after it stay as they are.
-    replace_all(out, "&", "&amp;");
-    replace_all(out, "<", "&lt;");
-    replace_all(out, ">", "&gt;");
-    replace_all(out, "\"", "&quot;");
+    base::replace_all(out, "&", "&amp;");
+    base::replace_all(out, "<", "&lt;");
+    base::replace_all(out, ">", "&gt;");
+    base::replace_all(out, "\"", "&quot;");
     return out;
 }
 
