@@ -130,7 +130,10 @@ void panel_menu(const PanelMenuCapture& capture) {
                 {DockOperation::Float{capture.panel, {r.min_x, r.min_y, r.width(), r.height()}}});
             ImGui::CloseCurrentPopup();
         }
-        if (ImGui::BeginMenu(label(style.texts.move_to_group).c_str())) {
+        // With no other group to join the entry stays, greyed, instead of
+        // opening an empty list.
+        const bool any_group = !groups_to_join(capture.panel, state).empty();
+        if (ImGui::BeginMenu(label(style.texts.move_to_group).c_str(), any_group)) {
             show_move_to_group_submenu(capture.panel, state);
             ImGui::EndMenu();
         }
