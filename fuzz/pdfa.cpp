@@ -1,16 +1,37 @@
-// Random text as an XMP packet: properties read through the XML reader or
-// the text search behind it, and as a PDF date converted to XMP form.
+// Random bytes as a PDF checked for both PDF/A levels, and as an XMP packet:
+// properties read through the XML reader or the text search behind it, and
+// as a PDF date converted to XMP form.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "cos/open.hpp"
+#include "preflight/pdfa_check.hpp"
 #include "preflight/xmp_namespaces.hpp"
 #include "preflight/xmp_read.hpp"
 #include "preflight/xmp_write.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace preflight = ts::preflight;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+namespace {
+
+namespace preflight = ts::preflight;
+
+void check_as_pdf(const std::uint8_t* data, std::size_t size) {
+    namespace cos = ts::cos;
+    // A small decode limit keeps decompression bombs within the fuzzer's memory.
+    const auto document = cos::load_document(cos::share_bytes(cos::Bytes(data, data + size)),
+                                             cos::OpenCredentials::password(), 16 << 20);
+    if (!document) return;
+    for (const preflight::PdfaLevel level :
+         {preflight::PdfaLevel::A2b, preflight::PdfaLevel::A3b}) {
+        for (const preflight::PdfaFinding& finding : preflight::check_pdfa(*document, level)) {
+            (void)preflight::preflight_finding_text(
+                finding, [](std::string_view english) { return std::string(english); });
+        }
+    }
+}
+
+void read_as_xmp(std::string_view text) {
     (void)preflight::xmp_property(text, preflight::kPdfaIdNs, "part");
     (void)preflight::xmp_property(text, preflight::kPdfuaIdNs, "part");
     (void)preflight::xmp_property(text, preflight::kDublinCoreNs, "title");
@@ -27,5 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)preflight::find_xmp_text(text, "dc:title");
     (void)preflight::xmp_date(text);
     (void)preflight::unescape_xmp_text(text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    check_as_pdf(data, size);
+    read_as_xmp(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -34,12 +34,6 @@ void collect_page_contents(const cos::Document& document, ContentStreamSet& stre
     }
 }
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
 void note_default_spaces(const cos::Document& document, const cos::Dictionary& dict,
                          ColourUse& use) {
     const cos::Object* entry = cos::dict_get(dict, "ColorSpace");

@@ -18,6 +18,9 @@ inline constexpr std::size_t kXmpPacketLimit = 8'388'608;
 // when /Root is missing, direct, or names neither a dictionary nor a stream.
 cos::Dictionary read_catalog(const cos::Document& document);
 
+// A dictionary, or a stream's own dictionary; else null.
+const cos::Dictionary* dictionary_of(const cos::Object& object);
+
 using ObjectList = std::vector<std::pair<cos::Reference, cos::SharedObject>>;
 
 // One entry per live object number, ascending; a missing object is Null.
