@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "cos/incremental_save.hpp"
 #include "sign/cms_build.hpp"
+#include "sign/cms_signed_data.hpp"
 #include "sign/der_write.hpp"
 #include "sign/self_signed.hpp"
 #include "sign/sign_pdf.hpp"
@@ -32,10 +34,11 @@ const DigitalId& identity() {
     return id;
 }
 
-cos::Bytes signed_file(bool certify, std::uint8_t level) {
+cos::Bytes signed_file(bool certify, std::uint8_t level,
+                       const std::string& date = "D:20260101000000Z") {
     const cos::Document document = testing::load(testing::bytes_of(testing::simple_pdf(false)));
     SignOptions options;
-    options.date = "D:20260101000000Z";
+    options.date = date;
     options.rect = std::array<double, 4>{20, 20, 120, 60};
     options.certify = certify;
     options.docmdp_level = level;
@@ -392,6 +395,85 @@ TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
               messages.end());
     EXPECT_EQ(records[0].status, SignatureStatus::Valid);
     EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A PDF date one hour from now: after the notBefore of a certificate
+// openssl makes now, so that its validity holds at the signing time.
+std::string pdf_date_in_an_hour() {
+    const std::time_t later = std::time(nullptr) + 3600;
+    std::tm utc{};
+    gmtime_r(&later, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &utc);
+    return text;
+}
+
+// (The installed openssl refuses to write an Ed25519 CMS signature: its
+// EdDSA signer takes no digest, and CMS asks for one.)
+TEST(VerifySignatures, OpensslCmsValuesInThePlaceholder) {
+    const struct {
+        const char* name;
+        const char* newkey;
+        const char* options;
+        const char* algorithm;
+        std::optional<std::string_view> note;
+    } cases[] = {
+        {"RSA-PSS", "-newkey rsa:2048", "-keyopt rsa_padding_mode:pss", "RSA 2048-bit with SHA-256",
+         std::nullopt},
+        {"brainpoolP512r1", "-newkey ec -pkeyopt ec_paramgen_curve:brainpoolP512r1", "",
+         "ECDSA brainpoolP512r1 with SHA-256", std::nullopt},
+        {"no signed attributes", "-newkey rsa:2048", "-noattr", "RSA 2048-bit with SHA-256",
+         std::nullopt},
+        {"BER outer length", "-newkey rsa:2048", "", "RSA 2048-bit with SHA-256", kCmsBerNote},
+        {"SHA-1", "-newkey rsa:2048", "-md sha1", "RSA 2048-bit with SHA-1", kSha1Note},
+    };
+    const cos::Bytes file = signed_file(false, 2, pdf_date_in_an_hour());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchDir dir;
+        const auto sh = [&](const std::string& command) {
+            const auto ran =
+                testing::run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
+            EXPECT_EQ(ran.status, 0) << command << "\n" << ran.output;
+        };
+        sh(std::string("openssl req -x509 -nodes -subj '/CN=Osl Signer' -days 30 ") + c.newkey +
+           " -keyout k.pem -out c.pem && openssl x509 -in c.pem -outform DER -out c.der");
+        const cos::Bytes placed = with_contents(file, [&](ByteView first, ByteView second) {
+            ByteBuffer content(first.begin(), first.end());
+            content.insert(content.end(), second.begin(), second.end());
+            testing::write_file_bytes(dir.file("content"), content);
+            sh(std::string("openssl cms -sign -binary -outform DER -in content -signer c.pem "
+                           "-inkey k.pem -out s.der ") +
+               c.options);
+            ByteBuffer der = testing::read_file_bytes(dir.file("s.der"));
+            if (c.note != kCmsBerNote) return der;
+            // openssl's -stream embeds the content, so the outer SEQUENCE's
+            // long-form length becomes an indefinite one here.
+            EXPECT_EQ(der.at(1), 0x82);
+            ByteBuffer ber = {0x30, 0x80};
+            ber.insert(ber.end(), der.begin() + 4, der.end());
+            ber.insert(ber.end(), {0x00, 0x00});
+            return ber;
+        });
+        const std::vector<Certificate> trusted = {
+            *parse_certificate(testing::read_file_bytes(dir.file("c.der")))};
+        const auto records = validate(placed, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const SignatureInfo& record = records[0];
+        EXPECT_EQ(record.status, SignatureStatus::Valid) << ::testing::PrintToString(texts(record));
+        EXPECT_EQ(record.algorithm, c.algorithm);
+        EXPECT_EQ(record.signed_by, "Osl Signer");
+        // A reading note leads, then the verdicts of a sound signature.
+        std::vector<std::string> expected = {kUnchanged, kTrusted, kClock};
+        if (c.note) expected.insert(expected.begin(), std::string(*c.note));
+        EXPECT_EQ(texts(record), expected);
+    }
 }
 
 }  // namespace
