@@ -351,14 +351,15 @@ ByteBuffer crl_of(std::uint32_t count, bool list_signer) {
 
 // The signed file with a security store whose /CRLs lists one stream
 // `references` times.
-cos::Bytes with_crls(const cos::Bytes& file, const ByteBuffer& crl, std::size_t references) {
+cos::Bytes with_revocation_data(const cos::Bytes& file, const char* key, const ByteBuffer& data,
+                                std::size_t references) {
     cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
     const std::uint32_t stream = cos::add_object(
-        document, cos::Object(cos::new_stream({}, cos::Bytes(crl.begin(), crl.end()))));
+        document, cos::Object(cos::new_stream({}, cos::Bytes(data.begin(), data.end()))));
     cos::Array list(references, cos::Object(cos::Reference{stream, 0}));
     const std::uint32_t list_number = cos::add_object(document, cos::Object(std::move(list)));
     cos::Dictionary dss;
-    cos::dict_set(dss, "CRLs", cos::Object(cos::Reference{list_number, 0}));
+    cos::dict_set(dss, key, cos::Object(cos::Reference{list_number, 0}));
     const std::uint32_t dss_number = cos::add_object(document, std::move(dss));
     const std::uint32_t root = cos::trailer_root_ref(document.trailer)->number;
     cos::Object catalog = cos::clone_object(*cos::get_object(document, root));
@@ -369,7 +370,8 @@ cos::Bytes with_crls(const cos::Bytes& file, const ByteBuffer& crl, std::size_t 
 
 TEST(VerifySignatures, ACrlInTheSecurityStoreRevokesATrustedSigner) {
     const std::vector<Certificate> trusted = {identity().certificate};
-    const auto records = validate(with_crls(signed_file(false, 2), crl_of(3, true), 1), trusted);
+    const auto records =
+        validate(with_revocation_data(signed_file(false, 2), "CRLs", crl_of(3, true), 1), trusted);
     ASSERT_EQ(records.size(), 1u);
     const std::vector<std::string> messages = texts(records[0]);
     ASSERT_FALSE(messages.empty());
@@ -381,7 +383,7 @@ TEST(VerifySignatures, ACrlInTheSecurityStoreRevokesATrustedSigner) {
 TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
     const ByteBuffer crl = crl_of(95'000, false);
     ASSERT_GT(crl.size(), 2'000'000u);
-    const cos::Bytes updated = with_crls(signed_file(false, 2), crl, 100'000);
+    const cos::Bytes updated = with_revocation_data(signed_file(false, 2), "CRLs", crl, 100'000);
 
     const std::vector<Certificate> trusted = {identity().certificate};
     const auto started = std::chrono::steady_clock::now();
@@ -473,6 +475,68 @@ TEST(VerifySignatures, OpensslCmsValuesInThePlaceholder) {
         std::vector<std::string> expected = {kUnchanged, kTrusted, kClock};
         if (c.note) expected.insert(expected.begin(), std::string(*c.note));
         EXPECT_EQ(texts(record), expected);
+    }
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A leaf of a test CA signs through openssl cms (no signed attributes, so
+// the validation time is the /M an hour ahead, inside the response's
+// window); the security store holds an openssl OCSP response about it.
+TEST(VerifySignatures, AnOcspResponseInTheSecurityStore) {
+    const struct {
+        const char* name;
+        const char* index_line;
+        SignatureStatus status;
+        const char* message;
+    } cases[] = {
+        {"good", "V\t301231000000Z\t\t07\tunknown\t/CN=Leaf", SignatureStatus::Valid,
+         "The document's embedded revocation information shows that the signer's certificate has "
+         "not been revoked."},
+        {"revoked before signing", "R\t301231000000Z\t250601000000Z\t07\tunknown\t/CN=Leaf",
+         SignatureStatus::Invalid,
+         "The signer's certificate has been revoked (OCSP, 2025.06.01 00:00:00 UTC)."},
+    };
+    const cos::Bytes file = signed_file(false, 2, pdf_date_in_an_hour());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchDir dir;
+        const auto sh = [&](const std::string& command) {
+            const auto ran =
+                testing::run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
+            EXPECT_EQ(ran.status, 0) << command << "\n" << ran.output;
+        };
+        const std::string key = " -newkey rsa:2048 -nodes";
+        sh("openssl req -x509" + key + " -keyout ca.key -out ca.pem -subj /CN=Root -days 30");
+        sh("openssl req" + key + " -keyout leaf.key -out leaf.csr -subj /CN=Leaf");
+        sh("openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -set_serial 7 -days 30 "
+           "-out leaf.pem");
+        sh(std::string("printf '") + c.index_line + "\\n' > index.txt");
+        sh("openssl ocsp -index index.txt -rsigner ca.pem -rkey ca.key -CA ca.pem -issuer ca.pem "
+           "-cert leaf.pem -ndays 30 -respout r.der");
+        sh("openssl x509 -in ca.pem -outform DER -out ca.der");
+        const cos::Bytes placed = with_contents(file, [&](ByteView first, ByteView second) {
+            ByteBuffer content(first.begin(), first.end());
+            content.insert(content.end(), second.begin(), second.end());
+            testing::write_file_bytes(dir.file("content"), content);
+            sh("openssl cms -sign -binary -noattr -outform DER -in content -signer leaf.pem "
+               "-inkey leaf.key -certfile ca.pem -out s.der");
+            return testing::read_file_bytes(dir.file("s.der"));
+        });
+        const cos::Bytes stored =
+            with_revocation_data(placed, "OCSPs", testing::read_file_bytes(dir.file("r.der")), 1);
+        const std::vector<Certificate> trusted = {
+            *parse_certificate(testing::read_file_bytes(dir.file("ca.der")))};
+        const auto records = validate(stored, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const std::vector<std::string> got = texts(records[0]);
+        EXPECT_EQ(records[0].status, c.status) << ::testing::PrintToString(got);
+        EXPECT_EQ(std::ranges::count(got, std::string(c.message)), 1)
+            << ::testing::PrintToString(got);
     }
 }
 
