@@ -16,9 +16,11 @@
 #include "sign/self_signed.hpp"
 #include "sign/sign_pdf.hpp"
 #include "sign/sign_with_key.hpp"
+#include "sign/signature_checks.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_pdf.hpp"
+#include "sign/test_tsa.hpp"
 
 namespace ts::sign {
 namespace {
@@ -538,6 +540,52 @@ TEST(VerifySignatures, AnOcspResponseInTheSecurityStore) {
         EXPECT_EQ(std::ranges::count(got, std::string(c.message)), 1)
             << ::testing::PrintToString(got);
     }
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A signature with a token from an openssl TSA embedded: with the authority
+// trusted its time is the trusted time; without, the signer's clock is used.
+TEST(VerifySignatures, AnEmbeddedTimestampTokenByTrustOfItsAuthority) {
+    const testing::OpensslTsa tsa;
+    const cos::Document document = testing::load(testing::bytes_of(testing::simple_pdf(false)));
+    SignOptions options;
+    options.date = "D:20260101000000Z";
+    const auto file = sign_pdf(document, identity(), options, &tsa);
+    ASSERT_TRUE(file) << file.error().message();
+    ASSERT_EQ(tsa.calls(), 1);
+    testing::ScratchDir dir;
+    ASSERT_EQ(testing::run_command("openssl x509 -in " + tsa.certificate_pem_path() +
+                                   " -outform DER -out " + dir.file("tsa.der"))
+                  .status,
+              0);
+    const Certificate authority = *parse_certificate(testing::read_file_bytes(dir.file("tsa.der")));
+
+    const auto trusted_tsa = validate(*file, std::vector{identity().certificate, authority});
+    ASSERT_EQ(trusted_tsa.size(), 1u);
+    EXPECT_EQ(trusted_tsa[0].status, SignatureStatus::Valid);
+    ASSERT_TRUE(trusted_tsa[0].trusted_time);
+    const std::vector<std::string> with = texts(trusted_tsa[0]);
+    ASSERT_EQ(with.size(), 4u) << ::testing::PrintToString(with);
+    EXPECT_EQ(with[2], "The signature includes an embedded timestamp.");
+    EXPECT_EQ(with[3],
+              "The embedded timestamp token is valid and its authority is trusted; "
+              "trusted time is " +
+                  validation_time_text(*trusted_tsa[0].trusted_time) + ".");
+
+    const auto untrusted_tsa = validate(*file, std::vector{identity().certificate});
+    EXPECT_EQ(untrusted_tsa[0].status, SignatureStatus::Valid);
+    EXPECT_FALSE(untrusted_tsa[0].trusted_time);
+    const std::vector<std::string> without = texts(untrusted_tsa[0]);
+    ASSERT_EQ(without.size(), 4u) << ::testing::PrintToString(without);
+    EXPECT_EQ(without[2], "The signature includes an embedded timestamp.");
+    EXPECT_EQ(without[3].rfind("The signature carries an unverified timestamp (", 0), 0u);
+    EXPECT_NE(without[3].find("so the signing time claimed by the signer is used instead."),
+              std::string::npos);
 }
 
 }  // namespace
