@@ -7,16 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "cos/incremental_save.hpp"
 #include "sign/cms_build.hpp"
+#include "sign/cms_signed_data.hpp"
 #include "sign/der_write.hpp"
 #include "sign/self_signed.hpp"
 #include "sign/sign_pdf.hpp"
 #include "sign/sign_with_key.hpp"
+#include "sign/signature_checks.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_pdf.hpp"
+#include "sign/test_tsa.hpp"
 
 namespace ts::sign {
 namespace {
@@ -32,10 +36,11 @@ const DigitalId& identity() {
     return id;
 }
 
-cos::Bytes signed_file(bool certify, std::uint8_t level) {
+cos::Bytes signed_file(bool certify, std::uint8_t level,
+                       const std::string& date = "D:20260101000000Z") {
     const cos::Document document = testing::load(testing::bytes_of(testing::simple_pdf(false)));
     SignOptions options;
-    options.date = "D:20260101000000Z";
+    options.date = date;
     options.rect = std::array<double, 4>{20, 20, 120, 60};
     options.certify = certify;
     options.docmdp_level = level;
@@ -348,14 +353,15 @@ ByteBuffer crl_of(std::uint32_t count, bool list_signer) {
 
 // The signed file with a security store whose /CRLs lists one stream
 // `references` times.
-cos::Bytes with_crls(const cos::Bytes& file, const ByteBuffer& crl, std::size_t references) {
+cos::Bytes with_revocation_data(const cos::Bytes& file, const char* key, const ByteBuffer& data,
+                                std::size_t references) {
     cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
     const std::uint32_t stream = cos::add_object(
-        document, cos::Object(cos::new_stream({}, cos::Bytes(crl.begin(), crl.end()))));
+        document, cos::Object(cos::new_stream({}, cos::Bytes(data.begin(), data.end()))));
     cos::Array list(references, cos::Object(cos::Reference{stream, 0}));
     const std::uint32_t list_number = cos::add_object(document, cos::Object(std::move(list)));
     cos::Dictionary dss;
-    cos::dict_set(dss, "CRLs", cos::Object(cos::Reference{list_number, 0}));
+    cos::dict_set(dss, key, cos::Object(cos::Reference{list_number, 0}));
     const std::uint32_t dss_number = cos::add_object(document, std::move(dss));
     const std::uint32_t root = cos::trailer_root_ref(document.trailer)->number;
     cos::Object catalog = cos::clone_object(*cos::get_object(document, root));
@@ -366,7 +372,8 @@ cos::Bytes with_crls(const cos::Bytes& file, const ByteBuffer& crl, std::size_t 
 
 TEST(VerifySignatures, ACrlInTheSecurityStoreRevokesATrustedSigner) {
     const std::vector<Certificate> trusted = {identity().certificate};
-    const auto records = validate(with_crls(signed_file(false, 2), crl_of(3, true), 1), trusted);
+    const auto records =
+        validate(with_revocation_data(signed_file(false, 2), "CRLs", crl_of(3, true), 1), trusted);
     ASSERT_EQ(records.size(), 1u);
     const std::vector<std::string> messages = texts(records[0]);
     ASSERT_FALSE(messages.empty());
@@ -378,7 +385,7 @@ TEST(VerifySignatures, ACrlInTheSecurityStoreRevokesATrustedSigner) {
 TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
     const ByteBuffer crl = crl_of(95'000, false);
     ASSERT_GT(crl.size(), 2'000'000u);
-    const cos::Bytes updated = with_crls(signed_file(false, 2), crl, 100'000);
+    const cos::Bytes updated = with_revocation_data(signed_file(false, 2), "CRLs", crl, 100'000);
 
     const std::vector<Certificate> trusted = {identity().certificate};
     const auto started = std::chrono::steady_clock::now();
@@ -392,6 +399,193 @@ TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
               messages.end());
     EXPECT_EQ(records[0].status, SignatureStatus::Valid);
     EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A PDF date one hour from now: after the notBefore of a certificate
+// openssl makes now, so that its validity holds at the signing time.
+std::string pdf_date_in_an_hour() {
+    const std::time_t later = std::time(nullptr) + 3600;
+    std::tm utc{};
+    gmtime_r(&later, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &utc);
+    return text;
+}
+
+// (The installed openssl refuses to write an Ed25519 CMS signature: its
+// EdDSA signer takes no digest, and CMS asks for one.)
+TEST(VerifySignatures, OpensslCmsValuesInThePlaceholder) {
+    const struct {
+        const char* name;
+        const char* newkey;
+        const char* options;
+        const char* algorithm;
+        std::optional<std::string_view> note;
+    } cases[] = {
+        {"RSA-PSS", "-newkey rsa:2048", "-keyopt rsa_padding_mode:pss", "RSA 2048-bit with SHA-256",
+         std::nullopt},
+        {"brainpoolP512r1", "-newkey ec -pkeyopt ec_paramgen_curve:brainpoolP512r1", "",
+         "ECDSA brainpoolP512r1 with SHA-256", std::nullopt},
+        {"no signed attributes", "-newkey rsa:2048", "-noattr", "RSA 2048-bit with SHA-256",
+         std::nullopt},
+        {"BER outer length", "-newkey rsa:2048", "", "RSA 2048-bit with SHA-256", kCmsBerNote},
+        {"SHA-1", "-newkey rsa:2048", "-md sha1", "RSA 2048-bit with SHA-1", kSha1Note},
+    };
+    const cos::Bytes file = signed_file(false, 2, pdf_date_in_an_hour());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchDir dir;
+        const auto sh = [&](const std::string& command) {
+            const auto ran =
+                testing::run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
+            EXPECT_EQ(ran.status, 0) << command << "\n" << ran.output;
+        };
+        sh(std::string("openssl req -x509 -nodes -subj '/CN=Osl Signer' -days 30 ") + c.newkey +
+           " -keyout k.pem -out c.pem && openssl x509 -in c.pem -outform DER -out c.der");
+        const cos::Bytes placed = with_contents(file, [&](ByteView first, ByteView second) {
+            ByteBuffer content(first.begin(), first.end());
+            content.insert(content.end(), second.begin(), second.end());
+            testing::write_file_bytes(dir.file("content"), content);
+            sh(std::string("openssl cms -sign -binary -outform DER -in content -signer c.pem "
+                           "-inkey k.pem -out s.der ") +
+               c.options);
+            ByteBuffer der = testing::read_file_bytes(dir.file("s.der"));
+            if (c.note != kCmsBerNote) return der;
+            // openssl's -stream embeds the content, so the outer SEQUENCE's
+            // long-form length becomes an indefinite one here.
+            EXPECT_EQ(der.at(1), 0x82);
+            ByteBuffer ber = {0x30, 0x80};
+            ber.insert(ber.end(), der.begin() + 4, der.end());
+            ber.insert(ber.end(), {0x00, 0x00});
+            return ber;
+        });
+        const std::vector<Certificate> trusted = {
+            *parse_certificate(testing::read_file_bytes(dir.file("c.der")))};
+        const auto records = validate(placed, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const SignatureInfo& record = records[0];
+        EXPECT_EQ(record.status, SignatureStatus::Valid) << ::testing::PrintToString(texts(record));
+        EXPECT_EQ(record.algorithm, c.algorithm);
+        EXPECT_EQ(record.signed_by, "Osl Signer");
+        // A reading note leads, then the verdicts of a sound signature.
+        std::vector<std::string> expected = {kUnchanged, kTrusted, kClock};
+        if (c.note) expected.insert(expected.begin(), std::string(*c.note));
+        EXPECT_EQ(texts(record), expected);
+    }
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A leaf of a test CA signs through openssl cms (no signed attributes, so
+// the validation time is the /M an hour ahead, inside the response's
+// window); the security store holds an openssl OCSP response about it.
+TEST(VerifySignatures, AnOcspResponseInTheSecurityStore) {
+    const struct {
+        const char* name;
+        const char* index_line;
+        SignatureStatus status;
+        const char* message;
+    } cases[] = {
+        {"good", "V\t301231000000Z\t\t07\tunknown\t/CN=Leaf", SignatureStatus::Valid,
+         "The document's embedded revocation information shows that the signer's certificate has "
+         "not been revoked."},
+        {"revoked before signing", "R\t301231000000Z\t250601000000Z\t07\tunknown\t/CN=Leaf",
+         SignatureStatus::Invalid,
+         "The signer's certificate has been revoked (OCSP, 2025.06.01 00:00:00 UTC)."},
+    };
+    const cos::Bytes file = signed_file(false, 2, pdf_date_in_an_hour());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchDir dir;
+        const auto sh = [&](const std::string& command) {
+            const auto ran =
+                testing::run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
+            EXPECT_EQ(ran.status, 0) << command << "\n" << ran.output;
+        };
+        const std::string key = " -newkey rsa:2048 -nodes";
+        sh("openssl req -x509" + key + " -keyout ca.key -out ca.pem -subj /CN=Root -days 30");
+        sh("openssl req" + key + " -keyout leaf.key -out leaf.csr -subj /CN=Leaf");
+        sh("openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -set_serial 7 -days 30 "
+           "-out leaf.pem");
+        sh(std::string("printf '") + c.index_line + "\\n' > index.txt");
+        sh("openssl ocsp -index index.txt -rsigner ca.pem -rkey ca.key -CA ca.pem -issuer ca.pem "
+           "-cert leaf.pem -ndays 30 -respout r.der");
+        sh("openssl x509 -in ca.pem -outform DER -out ca.der");
+        const cos::Bytes placed = with_contents(file, [&](ByteView first, ByteView second) {
+            ByteBuffer content(first.begin(), first.end());
+            content.insert(content.end(), second.begin(), second.end());
+            testing::write_file_bytes(dir.file("content"), content);
+            sh("openssl cms -sign -binary -noattr -outform DER -in content -signer leaf.pem "
+               "-inkey leaf.key -certfile ca.pem -out s.der");
+            return testing::read_file_bytes(dir.file("s.der"));
+        });
+        const cos::Bytes stored =
+            with_revocation_data(placed, "OCSPs", testing::read_file_bytes(dir.file("r.der")), 1);
+        const std::vector<Certificate> trusted = {
+            *parse_certificate(testing::read_file_bytes(dir.file("ca.der")))};
+        const auto records = validate(stored, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const std::vector<std::string> got = texts(records[0]);
+        EXPECT_EQ(records[0].status, c.status) << ::testing::PrintToString(got);
+        EXPECT_EQ(std::ranges::count(got, std::string(c.message)), 1)
+            << ::testing::PrintToString(got);
+    }
+}
+
+}  // namespace
+}  // namespace ts::sign
+
+namespace ts::sign {
+namespace {
+
+// A signature with a token from an openssl TSA embedded: with the authority
+// trusted its time is the trusted time; without, the signer's clock is used.
+TEST(VerifySignatures, AnEmbeddedTimestampTokenByTrustOfItsAuthority) {
+    const testing::OpensslTsa tsa;
+    const cos::Document document = testing::load(testing::bytes_of(testing::simple_pdf(false)));
+    SignOptions options;
+    options.date = "D:20260101000000Z";
+    const auto file = sign_pdf(document, identity(), options, &tsa);
+    ASSERT_TRUE(file) << file.error().message();
+    ASSERT_EQ(tsa.calls(), 1);
+    testing::ScratchDir dir;
+    ASSERT_EQ(testing::run_command("openssl x509 -in " + tsa.certificate_pem_path() +
+                                   " -outform DER -out " + dir.file("tsa.der"))
+                  .status,
+              0);
+    const Certificate authority = *parse_certificate(testing::read_file_bytes(dir.file("tsa.der")));
+
+    const auto trusted_tsa = validate(*file, std::vector{identity().certificate, authority});
+    ASSERT_EQ(trusted_tsa.size(), 1u);
+    EXPECT_EQ(trusted_tsa[0].status, SignatureStatus::Valid);
+    ASSERT_TRUE(trusted_tsa[0].trusted_time);
+    const std::vector<std::string> with = texts(trusted_tsa[0]);
+    ASSERT_EQ(with.size(), 4u) << ::testing::PrintToString(with);
+    EXPECT_EQ(with[2], "The signature includes an embedded timestamp.");
+    EXPECT_EQ(with[3],
+              "The embedded timestamp token is valid and its authority is trusted; "
+              "trusted time is " +
+                  validation_time_text(*trusted_tsa[0].trusted_time) + ".");
+
+    const auto untrusted_tsa = validate(*file, std::vector{identity().certificate});
+    EXPECT_EQ(untrusted_tsa[0].status, SignatureStatus::Valid);
+    EXPECT_FALSE(untrusted_tsa[0].trusted_time);
+    const std::vector<std::string> without = texts(untrusted_tsa[0]);
+    ASSERT_EQ(without.size(), 4u) << ::testing::PrintToString(without);
+    EXPECT_EQ(without[2], "The signature includes an embedded timestamp.");
+    EXPECT_EQ(without[3].rfind("The signature carries an unverified timestamp (", 0), 0u);
+    EXPECT_NE(without[3].find("so the signing time claimed by the signer is used instead."),
+              std::string::npos);
 }
 
 }  // namespace

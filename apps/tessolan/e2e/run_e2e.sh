@@ -94,6 +94,10 @@
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
+#   signature_badges a fresh profile trusting one certificate and three
+#             files signed below a red bar: the one it signed shows the green
+#             badge over its widget, one signed by another key the orange
+#             one, and a copy with a signed byte changed the red one
 #   dialogs   --dialog shortcuts over a PDF: the card stands centred, 560
 #             pixels wide (520 points of content and two margins of 20) over
 #             the dimmed page; Escape closes it and the page's pixels return
@@ -2026,10 +2030,30 @@ dark_pixels() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 
-check_signature() {
-  # A wide short page, so that the fitted width shows all of it: a red bar at
-  # [100 200 500 280] and, signed below it, the widget [150 40 450 170].
+# The signed page of the signature checks: a wide short page, so that the
+# fitted width shows all of it, with a red bar at [100 200 500 280] and the
+# widget [150 40 450 170] below it.
+signed_page() {
   write_pdf "$work/plain.pdf" 800 300 "1 0 0 rg 100 200 400 80 re f"
+}
+
+# The widget's screen rectangle from the red bar of the last screenshot: sets
+# w h x y (the bar), s (pixels per point), left top width height, and band
+# (15 points); fails while no bar shows.
+widget_box() {
+  read -r w h x y <<<"$(red_box "$work/shot.png")"
+  ((${w:-0} > 100)) || return 1
+  # Page point (px, py) lies at x + (px - 100) s, y + (280 - py) s.
+  s=$(awk -v w="$w" 'BEGIN { print w / 400 }')
+  left=$(awk -v x="$x" -v s="$s" 'BEGIN { printf "%d", x + 50 * s }')
+  top=$(awk -v y="$y" -v s="$s" 'BEGIN { printf "%d", y + 110 * s }')
+  width=$(awk -v s="$s" 'BEGIN { printf "%d", 300 * s }')
+  height=$(awk -v s="$s" 'BEGIN { printf "%d", 130 * s }')
+  band=$(awk -v s="$s" 'BEGIN { printf "%d", 15 * s }')
+}
+
+check_signature() {
+  signed_page
   "${binary%/*}/tessolan_e2e_sign" "$work/plain.pdf" "$work/signed.pdf" ||
     fail "the test PDF could not be signed"
   start_with "$work/signed.pdf"
@@ -2039,15 +2063,7 @@ check_signature() {
   for _ in $(seq 60); do
     sleep 0.5
     import -window root "$work/shot.png" || fail "no screenshot"
-    read -r w h x y <<<"$(red_box "$work/shot.png")"
-    ((${w:-0} > 100)) || continue
-    # Page point (px, py) lies at x + (px - 100) s, y + (280 - py) s.
-    s=$(awk -v w="$w" 'BEGIN { print w / 400 }')
-    left=$(awk -v x="$x" -v s="$s" 'BEGIN { printf "%d", x + 50 * s }')
-    top=$(awk -v y="$y" -v s="$s" 'BEGIN { printf "%d", y + 110 * s }')
-    width=$(awk -v s="$s" 'BEGIN { printf "%d", 300 * s }')
-    height=$(awk -v s="$s" 'BEGIN { printf "%d", 130 * s }')
-    band=$(awk -v s="$s" 'BEGIN { printf "%d", 15 * s }')
+    widget_box || continue
     inside=$(dark_pixels "$width" "$height" "$left" "$top")
     ((inside > 50)) && break
   done
@@ -2060,6 +2076,55 @@ check_signature() {
     around=$((around + $(dark_pixels $part)))
   done
   expect_eq "dark pixels around the widget" "$around" "0"
+}
+
+# Pixels of exactly one colour in an area of the last screenshot:
+# colour_pixels <hex colour> <w> <h> <x> <y>
+colour_pixels() {
+  convert "$work/shot.png" -crop "$2x$3+$4+$5" +repage -fill black +opaque "$1" \
+    -fill white -opaque "$1" -colorspace Gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+check_signature_badges() {
+  # A fresh profile whose settings trust one self-signed certificate: the
+  # file it signed is valid, one signed by another key has an unknown
+  # signer, and a copy of the valid one with a signed byte changed is
+  # invalid.
+  signed_page
+  local fixture=${binary%/*}/tessolan_e2e_sign
+  "$fixture" "$work/plain.pdf" "$work/trusted.pdf" "$work/root.pem" &&
+    "$fixture" "$work/plain.pdf" "$work/untrusted.pdf" ||
+    fail "the test PDFs could not be signed"
+  cp "$work/trusted.pdf" "$work/altered.pdf"
+  # Byte 10 lies in the binary comment after the header: inside the first
+  # signed range, and nothing the page shows.
+  printf 'x' | dd of="$work/altered.pdf" bs=1 seek=10 conv=notrunc 2>/dev/null
+  mkdir -p "$work/profile"
+  local pem
+  pem=$(awk '{ printf "%s\\n", $0 }' "$work/root.pem")
+  write_settings_store "{\"trusted\":[\"$pem\"]}"
+  local file colour other w=0 h=0 x=0 y=0 s left top width height band count
+  for file in "trusted #2D9D78" "untrusted #E68619" "altered #D7373F"; do
+    read -r file colour <<<"$file"
+    start_with "$work/$file.pdf"
+    wait_for_title "$app" "$file.pdf - Tessolan Local"
+    count=0
+    for _ in $(seq 60); do
+      sleep 0.5
+      import -window root "$work/shot.png" || fail "no screenshot"
+      widget_box || continue
+      count=$(colour_pixels "$colour" "$width" "$height" "$left" "$top")
+      ((count > 100)) && break
+    done
+    [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-badge-$file.png"
+    ((count > 100)) || fail "$file: no $colour badge over the widget: $count pixels"
+    # No badge of another status anywhere on the screen.
+    for other in "#2D9D78" "#E68619" "#D7373F"; do
+      [[ $other == "$colour" ]] && continue
+      expect_eq "$file: $other pixels" "$(colour_pixels "$other" 1920 1080 0 0)" "0"
+    done
+    quit_with_ctrl_q "$app"
+  done
 }
 
 case $check in
@@ -2103,6 +2168,7 @@ case $check in
   pages) check_pages ;;
   redaction) check_redaction ;;
   signature) check_signature ;;
+  signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
   unlock) check_unlock ;;
   form_clear) check_form_clear ;;
