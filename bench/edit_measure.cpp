@@ -1,15 +1,17 @@
 // Measuring replacement text: a 1,000-word Arabic paragraph shaped with the
-// complete face embedded in the page, beside HarfBuzz shaping the same text
-// with the same face; and wrapping of CJK lines of growing length, which
+// complete face embedded in the page, turn by turn beside HarfBuzz shaping
+// the same text with the same face; and wrapping of CJK lines of growing length, which
 // must stay linear.
 #include <benchmark/benchmark.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/testing/cpu_time.hpp"
 #include "base/utf8.hpp"
 #include "cos/open.hpp"
 #include "cos/page_tree.hpp"
@@ -70,7 +72,31 @@ struct ArabicPage {
     }
 };
 
-void BM_MeasureStyledArabic(benchmark::State& state) {
+// HarfBuzz alone on the same text and face, the face made once per turn as
+// an edit makes it once.
+std::uint32_t harfbuzz_glyphs(const std::string& text) {
+    const auto& font_bytes = arabic_font();
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font_bytes.data()),
+                                     static_cast<unsigned>(font_bytes.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* font = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    const std::uint32_t glyphs = hb_buffer_get_length(buffer);
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return glyphs;
+}
+
+// Each turn measures the paragraph as one edit does (its caches start
+// empty) and then shapes it with HarfBuzz; "ratio" is the median of the
+// turns' CPU-time ratios, so that a loaded machine slows both sides alike.
+void BM_MeasureStyledArabicBesideHarfBuzz(benchmark::State& state) {
     ArabicPage page;
     if (!page.ok) {
         state.SkipWithError("the Arabic font could not be embedded");
@@ -85,8 +111,10 @@ void BM_MeasureStyledArabic(benchmark::State& state) {
     const std::vector<edit::Paragraph> paragraphs{paragraph};
     const edit::FontTable fonts;
     const edit::TextFormat format;
+    std::vector<double> ratios;
+    double ours_total = 0, harfbuzz_total = 0;
     for (auto _ : state) {
-        // One edit: its caches start empty.
+        const double start = base::testing::thread_cpu_seconds();
         edit::SpaceAdvanceCache spaces(page.document, page.page_fonts);
         edit::SourceFaceCache faces;
         const edit::CharWidthContext widths{paragraphs, &paragraphs[0], &fonts, &format,
@@ -94,35 +122,25 @@ void BM_MeasureStyledArabic(benchmark::State& state) {
         const edit::MeasureContext context{&page.document, &page.page_fonts, &widths,
                                            nullptr,        std::nullopt,     &faces};
         auto width = edit::measure_styled_width(context, chars);
-        if (!width) state.SkipWithError(width.error().message().c_str());
+        const double between = base::testing::thread_cpu_seconds();
+        benchmark::DoNotOptimize(harfbuzz_glyphs(text));
+        const double end = base::testing::thread_cpu_seconds();
+        if (!width) {
+            state.SkipWithError(width.error().message().c_str());
+            return;
+        }
         benchmark::DoNotOptimize(width);
+        ours_total += between - start;
+        harfbuzz_total += end - between;
+        ratios.push_back((between - start) / std::max(end - between, 1e-9));
     }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours_total / iterations * 1e3;
+    state.counters["harfbuzz_ms"] = harfbuzz_total / iterations * 1e3;
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
-BENCHMARK(BM_MeasureStyledArabic)->Unit(benchmark::kMillisecond);
-
-// HarfBuzz alone on the same text and face, the face made once per run as
-// an edit makes it once.
-void BM_HarfBuzzShapeArabic(benchmark::State& state) {
-    const std::string text = arabic_paragraph(1000);
-    const auto& font_bytes = arabic_font();
-    for (auto _ : state) {
-        hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font_bytes.data()),
-                                         static_cast<unsigned>(font_bytes.size()),
-                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        hb_face_t* face = hb_face_create(blob, 0);
-        hb_font_t* font = hb_font_create(face);
-        hb_buffer_t* buffer = hb_buffer_create();
-        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, -1);
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(font, buffer, nullptr, 0);
-        benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
-        hb_buffer_destroy(buffer);
-        hb_font_destroy(font);
-        hb_face_destroy(face);
-        hb_blob_destroy(blob);
-    }
-}
-BENCHMARK(BM_HarfBuzzShapeArabic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureStyledArabicBesideHarfBuzz)->Unit(benchmark::kMillisecond);
 
 // Ideographs with a full stop every 40 characters, wrapped at 30 em: the
 // time per character must not grow with the length.

@@ -15,13 +15,13 @@
 // (the rest of ours is assembly), and "interpret_ms" MuPDF running the page
 // into a device that takes nothing: the part of both that neither can cut.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 
+#include "base/testing/cpu_time.hpp"
 #include "text/testing/benchmark_pages.hpp"
 #include "text/testing/glyph_fixtures.hpp"
 #include "text/testing/text_page_runner.hpp"
@@ -36,11 +36,7 @@ using fixtures::rotated_page;
 using fixtures::scattered_page;
 using fixtures::word_page;
 
-double thread_cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using ts::base::testing::thread_cpu_seconds;
 
 void extract_beside_mupdf(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     fixtures::TextPageRunner runner(pdf);
@@ -79,7 +75,9 @@ void extract_beside_mupdf(benchmark::State& state, const std::vector<std::uint8_
     state.counters["interpret_ms"] = interpret_total / iterations * 1e3;
 }
 
-void BM_BesideMupdfLatinLines(benchmark::State& state) { extract_beside_mupdf(state, dense_page()); }
+void BM_BesideMupdfLatinLines(benchmark::State& state) {
+    extract_beside_mupdf(state, dense_page());
+}
 void BM_BesideMupdfWords(benchmark::State& state) { extract_beside_mupdf(state, word_page(false)); }
 void BM_BesideMupdfTaggedWords(benchmark::State& state) {
     extract_beside_mupdf(state, word_page(true));
