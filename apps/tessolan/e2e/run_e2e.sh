@@ -1086,13 +1086,16 @@ check_docking() {
 # side panel: "Tools" 272 points wide on the left, "Inspector" 330 on the
 # right of the page (left of the 48-point rail), below the 86-point bands.
 # A drag of the first separator by 60 points is stored at Ctrl+Q.
-check_dock_area() {
+# A blue page opened with the tools pane and the comments panel, shown
+# between them; sets X, Y, WIDTH, HEIGHT, the panels' top and the
+# inspector's left edge.
+open_page_between_panels() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with --left open --panel comments "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  local top=$((Y + 86)) inspector=$((X + WIDTH - 48 - 330)) inside=""
-  # The page's blue rectangle in the middle of the document view.
+  top=$((Y + 86)) inspector=$((X + WIDTH - 48 - 330))
+  local inside=""
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
     inside=$(unique_colour $((X + 500)) $((Y + 300)) 300 300)
@@ -1100,6 +1103,10 @@ check_dock_area() {
     sleep 0.5
   done
   expect_eq "the page between the panels" "$inside" "#0000FF"
+}
+
+check_dock_area() {
+  open_page_between_panels
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-dock-area.png"
   header_holds_text "tools" $((X + 1)) "$top"
   header_holds_text "inspector" $((inspector + 1)) "$top"
@@ -1122,18 +1129,8 @@ check_dock_area() {
 }
 
 check_panel_moves() {
-  make_pdf "$work/a.pdf" "0 0 1"
-  start_with --left open --panel comments "$work/a.pdf"
-  wait_for_title "$app" "a.pdf - Tessolan Local"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  local top=$((Y + 86)) inspector=$((X + WIDTH - 48 - 330)) inside="" step
-  for _ in $(seq 60); do
-    import -window root "$work/shot.png" || fail "no screenshot"
-    inside=$(unique_colour $((X + 500)) $((Y + 300)) 300 300)
-    [[ $inside == "#0000FF" ]] && break
-    sleep 0.5
-  done
-  expect_eq "the page between the panels" "$inside" "#0000FF"
+  open_page_between_panels
+  local step
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # The Tools tab onto the inspector's strip, right of its only tab.
   local from_x=$((X + 20)) from_y=$((top + 13)) to_x=$((inspector + 200))
@@ -1881,18 +1878,19 @@ make_redaction_pdf() {
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the redaction PDF"
 }
 
-# Waits until the green of the marks is shown or gone, as asked; sets
-# green: wait_for_green <shown|gone> <shot name>
-wait_for_green() {
-  green=""
+# Waits until a colour is shown or gone, as asked, and sets box to the
+# bounding box of its pixels (empty when none):
+# wait_for_colour <colour> <shown|gone> <shot name>
+wait_for_colour() {
+  box=""
   for _ in $(seq 50); do
     import -window root "$work/shot.png" || fail "no screenshot"
-    green=$(colour_box "#00FF00")
-    [[ $1 == shown && -n $green ]] && break
-    [[ $1 == gone && -z $green ]] && break
+    box=$(colour_box "$1")
+    [[ $2 == shown && -n $box ]] && break
+    [[ $2 == gone && -z $box ]] && break
     sleep 0.2
   done
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$3.png"
 }
 
 # The redaction file's blue square, right of the comments panel, filling its
@@ -1917,18 +1915,18 @@ check_redaction() {
   # narrower than wait_for_page measures: its blue square from X+187.
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   wait_for_blue_square
-  wait_for_green shown redaction-marks
-  [[ -n $green ]] || fail "the redaction marks' green boxes are not shown"
-  local shown=$green
+  wait_for_colour "#00FF00" shown redaction-marks
+  [[ -n $box ]] || fail "the redaction marks' green boxes are not shown"
+  local shown=$box
   open_palette "clear redaction marks"
   hold_key Return
-  wait_for_green gone redaction-cleared
-  [[ -z $green ]] || fail "the marks are still shown after Clear redaction marks: $green"
+  wait_for_colour "#00FF00" gone redaction-cleared
+  [[ -z $box ]] || fail "the marks are still shown after Clear redaction marks: $box"
   # The page is drawn again after the edit: wait for the square as at the start.
   wait_for_blue_square
   xdotool key --window "$window" ctrl+z
-  wait_for_green shown redaction-undone
-  expect_eq "the marks after Ctrl+Z" "$green" "$shown"
+  wait_for_colour "#00FF00" shown redaction-undone
+  expect_eq "the marks after Ctrl+Z" "$box" "$shown"
 }
 
 # The blue square of make_pdf and, above it, a text field holding "Ada"
@@ -1948,37 +1946,23 @@ make_form_pdf() {
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
 }
 
-# Waits until red is shown or gone, as asked; sets red:
-# wait_for_red <shown|gone> <shot name>
-wait_for_red() {
-  red=""
-  for _ in $(seq 50); do
-    import -window root "$work/shot.png" || fail "no screenshot"
-    red=$(colour_box "#FF0000")
-    [[ $1 == shown && -n $red ]] && break
-    [[ $1 == gone && -z $red ]] && break
-    sleep 0.2
-  done
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
-}
-
 check_form_clear() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
   start_with "$work/docs/f.pdf"
   wait_for_title "$app" "f.pdf - Tessolan Local"
   wait_for_page "#0000FF" form-before
-  wait_for_red shown form-filled
-  [[ -n $red ]] || fail "the field's red Ada is not shown"
-  local shown=$red
+  wait_for_colour "#FF0000" shown form-filled
+  [[ -n $box ]] || fail "the field's red Ada is not shown"
+  local shown=$box
   open_palette "clear form"
   hold_key Return
-  wait_for_red gone form-cleared
-  [[ -z $red ]] || fail "the field still shows red after Clear form: $red"
+  wait_for_colour "#FF0000" gone form-cleared
+  [[ -z $box ]] || fail "the field still shows red after Clear form: $box"
   wait_for_page "#0000FF" form-redrawn
   xdotool key --window "$window" ctrl+z
-  wait_for_red shown form-undone
-  expect_eq "the red Ada after Ctrl+Z" "$red" "$shown"
+  wait_for_colour "#FF0000" shown form-undone
+  expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
 }
 
 # Ctrl+S, and a wait for one more "saved <path>" line than before in the log;
