@@ -4,7 +4,8 @@
 // dictionary changed, so the timestamp search is rescanned incrementally and
 // the range digests are remembered). The floor beside them is what any
 // validation has to do: OpenSSL digesting each signature's ranges and
-// checking its CMS signature.
+// checking its CMS signature. Validation is handed the document's own file
+// buffer, as the engine does, so signed versions are read in place.
 #include <benchmark/benchmark.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
@@ -94,7 +95,7 @@ void BM_FirstValidation(benchmark::State& state) {
     const std::vector<sign::Certificate> trusted = {file.identity.certificate};
     for (auto _ : state) {
         sign::SignatureValidationCache cache;
-        auto records = sign::verify_signatures(document, file.bytes, trusted, cache);
+        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
         if (!all_valid(records)) state.SkipWithError("not three valid signatures");
         benchmark::DoNotOptimize(records);
     }
@@ -106,7 +107,8 @@ void BM_ValidationAfterInfoEdit(benchmark::State& state) {
     cos::Document document = load(file.bytes);
     const std::vector<sign::Certificate> trusted = {file.identity.certificate};
     sign::SignatureValidationCache cache;
-    if (!all_valid(sign::verify_signatures(document, file.bytes, trusted, cache))) std::abort();
+    if (!all_valid(sign::verify_signatures(document, *document.file_bytes, trusted, cache)))
+        std::abort();
     int edit = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,7 +116,7 @@ void BM_ValidationAfterInfoEdit(benchmark::State& state) {
             state.SkipWithError("edit failed");
         }
         state.ResumeTiming();
-        auto records = sign::verify_signatures(document, file.bytes, trusted, cache);
+        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
         if (!all_valid(records)) state.SkipWithError("not three valid signatures");
         benchmark::DoNotOptimize(records);
     }

@@ -1,11 +1,14 @@
 // Opens arbitrary bytes as a PDF, reads every object it lists and walks the
-// page tree from /Root /Pages through /Kids (bounded), as a viewer would.
+// page tree from /Root /Pages through /Kids (bounded), as a viewer would;
+// then reads each earlier revision in place, where no object may take its
+// bytes from past the revision's end.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
 
 #include "cos/open.hpp"
+#include "cos/snapshot.hpp"
 
 namespace {
 
@@ -33,6 +36,24 @@ void walk_pages(const Document& document, const Object& node, std::size_t depth,
     }
 }
 
+void read_earlier_revisions(const Document& document) {
+    std::vector<std::uint64_t> ends = revision_ends(document);
+    if (ends.size() > 4) ends.resize(4);
+    for (std::uint64_t end : ends) {
+        auto earlier = reopen_file_prefix(document, static_cast<std::size_t>(end));
+        if (!earlier) continue;
+        std::vector<std::uint32_t> numbers = object_numbers(*earlier);
+        if (numbers.size() > kMaxObjects) numbers.resize(kMaxObjects);
+        for (std::uint32_t n : numbers) {
+            SharedObject object = get_object(*earlier, n);
+            const Stream* stream = object->as_stream();
+            if (stream && stream->data == earlier->file_bytes && stream->end > end) {
+                __builtin_trap();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    read_earlier_revisions(*document);
     return 0;
 }

@@ -11,7 +11,9 @@
 // Objects handed out are shared and immutable and stay valid after the
 // document changes or goes away; to change one, clone_object it and store the
 // copy with set_object.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,6 +81,9 @@ struct Document {
     // Number of the /Encrypt dictionary written after a protection change.
     std::optional<std::uint32_t> new_encrypt_object;
     SharedBytes file_bytes = std::make_shared<const Bytes>();
+    // How many of `file_bytes` belong to the document: fewer for an earlier
+    // revision read in place from the whole file's buffer.
+    std::size_t file_length = std::numeric_limits<std::size_t>::max();
     std::shared_ptr<const DocumentIdentity> identity = std::make_shared<const DocumentIdentity>();
     std::shared_ptr<const XrefIndex> xref_index = std::make_shared<const XrefIndex>();
     std::shared_ptr<const std::vector<XrefSectionInfo>> xref_sections =
@@ -120,6 +125,15 @@ struct DocumentCopy {
 };
 
 // Reading (any number of threads at once).
+
+// The bytes the document was read from.
+inline FileSpan document_file(const Document& document) {
+    const Bytes& bytes = *document.file_bytes;
+    return FileSpan(bytes).first(std::min(document.file_length, bytes.size()));
+}
+inline SharedFile shared_document_file(const Document& document) {
+    return {document.file_bytes, document_file(document)};
+}
 
 // The object under `number`: a change first, then the cache, then the file
 // (at its offset, in an object stream, or found by scanning), decrypted.

@@ -309,7 +309,7 @@ class FullSave {
         }
         // With a handler the identifier took part in the key derivation and
         // stays exactly as it was.
-        if (!handler_) ensure_file_id(trailer, options_.id_seed, *copy_.document.file_bytes);
+        if (!handler_) ensure_file_id(trailer, options_.id_seed, document_file(copy_.document));
         return trailer;
     }
 

@@ -11,7 +11,7 @@ namespace ts::cos {
 
 namespace {
 
-bool ends_with_line_break(const Bytes& file) {
+bool ends_with_line_break(FileSpan file) {
     return !file.empty() && (file.back() == '\n' || file.back() == '\r');
 }
 
@@ -36,7 +36,7 @@ PdfResult<Bytes> save_update(const Document& document, const SaveOptions& option
     Document copy = copy_document(document);
     set_mod_date(copy, options);
 
-    const Bytes& file = *copy.file_bytes;
+    const FileSpan file = document_file(copy);
     const XrefSectionInfo& newest = copy.xref_sections->back();
     const bool insert_line_break = !ends_with_line_break(file);
     std::uint64_t base = file.size() + (insert_line_break ? 1 : 0);
@@ -51,9 +51,9 @@ PdfResult<Bytes> save_update(const Document& document, const SaveOptions& option
         }
         table[number] = TableEntry{base + appended.size(), change.generation, true};
         const bool encrypts = copy.security && copy.encrypt_object != number;
-        const Object encrypted =
-            encrypts ? crypt_object(*change.object, *copy.security, number, change.generation, false)
-                     : Object();
+        const Object encrypted = encrypts ? crypt_object(*change.object, *copy.security, number,
+                                                         change.generation, false)
+                                          : Object();
         auto written = write_indirect_object(number, change.generation,
                                              encrypts ? encrypted : *change.object, appended);
         if (!written) return std::unexpected(std::move(written.error()));

@@ -25,7 +25,7 @@ thread_local std::vector<std::uint32_t> loading_stack;
 thread_local std::unordered_map<std::uint32_t, std::optional<std::int64_t>> length_memo;
 
 class LoadingFrame {
-public:
+  public:
     explicit LoadingFrame(std::uint32_t number) { loading_stack.push_back(number); }
     ~LoadingFrame() {
         loading_stack.pop_back();
@@ -65,7 +65,7 @@ PdfResult<IndirectObject> parse_file_object(const Document& document, std::uint6
                                             const LengthResolver& resolver) {
     ObjectHeaderIndex& headers = *document.header_index;
     if (headers.known_failure(offset)) return std::unexpected(PdfError::syntax("", offset));
-    const Bytes& file = *document.file_bytes;
+    const FileSpan file = document_file(document);
     auto parsed = parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes,
                                         resolver, headers.bounds_at(file, offset));
     if (!parsed) headers.mark_failure(offset);
@@ -74,7 +74,7 @@ PdfResult<IndirectObject> parse_file_object(const Document& document, std::uint6
 
 std::optional<Object> read_object_at(const Document& document, std::uint32_t number,
                                      std::uint64_t offset) {
-    if (offset > document.file_bytes->size()) return std::nullopt;
+    if (offset > document_file(document).size()) return std::nullopt;
     LengthResolver resolver = [&document](std::uint32_t n, std::uint16_t) {
         return resolve_stream_length(document, n);
     };
@@ -86,7 +86,7 @@ std::optional<Object> read_object_at(const Document& document, std::uint32_t num
 // The last header of the object in the file that parses; indirect /Length
 // values are not resolved here.
 std::optional<Object> find_object_by_scanning(const Document& document, std::uint32_t number) {
-    const Bytes& file = *document.file_bytes;
+    const FileSpan file = document_file(document);
     ObjectHeaderIndex& headers = *document.header_index;
     auto offsets = headers.offsets_of(file, number);
     if (offsets.empty() || headers.known_unreadable(number)) return std::nullopt;
@@ -126,7 +126,8 @@ PdfResult<Object> read_compressed(const Document& document, std::uint32_t number
     }
     if (!found) return std::unexpected(PdfError::missing_object(number));
     const Bytes& decoded = *(*index)->decoded;
-    Lexer lexer{decoded, static_cast<std::size_t>(std::min<std::uint64_t>(found->second, decoded.size()))};
+    Lexer lexer{decoded,
+                static_cast<std::size_t>(std::min<std::uint64_t>(found->second, decoded.size()))};
     return parse_object(lexer, 0);
 }
 
@@ -138,7 +139,8 @@ std::int64_t count_value(const Dictionary& dict, std::string_view key) {
 
 PdfResult<ObjectStreamIndex> read_object_stream(const Document& document, const Stream& stream) {
     std::int64_t n = std::clamp<std::int64_t>(count_value(stream.dict, "N"), 0, 1'000'000);
-    auto first = static_cast<std::uint64_t>(std::max<std::int64_t>(count_value(stream.dict, "First"), 0));
+    auto first =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(count_value(stream.dict, "First"), 0));
     auto decoded = decode_stream(stream, static_cast<std::size_t>(document.decode_limit));
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     ObjectStreamIndex index;
@@ -149,7 +151,8 @@ PdfResult<ObjectStreamIndex> read_object_stream(const Document& document, const 
         if (!number || !number->as_int()) break;
         auto offset = parse_object(lexer, 0);
         if (!offset || !offset->as_int()) break;
-        auto object_number = static_cast<std::uint32_t>(std::max<std::int64_t>(*number->as_int(), 0));
+        auto object_number =
+            static_cast<std::uint32_t>(std::max<std::int64_t>(*number->as_int(), 0));
         auto relative = static_cast<std::uint64_t>(std::max<std::int64_t>(*offset->as_int(), 0));
         index.entries.emplace_back(object_number, first + relative);
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "base/utf8.hpp"
@@ -20,7 +21,7 @@ struct Header {
     std::string version;
 };
 
-std::string_view view(const Bytes& bytes, std::size_t from, std::size_t to) {
+std::string_view view(FileSpan bytes, std::size_t from, std::size_t to) {
     return {reinterpret_cast<const char*>(bytes.data()) + from, to - from};
 }
 
@@ -31,7 +32,7 @@ std::string trimmed(std::string text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
-std::optional<Header> find_header(const Bytes& file) {
+std::optional<Header> find_header(FileSpan file) {
     const std::size_t window = std::min<std::size_t>(file.size(), 1024);
     if (window < kHeader.size()) return std::nullopt;
     for (std::size_t h = 0; h + kHeader.size() <= window; ++h) {
@@ -43,7 +44,7 @@ std::optional<Header> find_header(const Bytes& file) {
     return std::nullopt;
 }
 
-bool looks_like_objects(const Bytes& file) {
+bool looks_like_objects(FileSpan file) {
     const std::size_t window = std::min<std::size_t>(file.size(), 4096);
     return view(file, 0, window).find(" obj") != std::string_view::npos;
 }
@@ -114,7 +115,8 @@ void settle_object_numbers(Document& document, std::vector<std::string>& warning
         warnings.push_back("skipped exhausted xref object number 4294967295");
     }
     std::uint32_t highest = xref_highest_number(*document.xref_index);
-    std::int64_t size = std::max<std::int64_t>(dict_get_int(document.trailer, "Size").value_or(0), 0);
+    std::int64_t size =
+        std::max<std::int64_t>(dict_get_int(document.trailer, "Size").value_or(0), 0);
     if (size >= 4294967295) {
         warnings.push_back("exhausted trailer /Size; new objects use unused object numbers");
         size = 4294967295;
@@ -132,26 +134,34 @@ void settle_object_numbers(Document& document, std::vector<std::string>& warning
 
 PdfResult<Document> load_document(SharedBytes bytes, OpenCredentials credentials,
                                   std::uint64_t decode_limit) {
+    return load_document_prefix(std::move(bytes), std::numeric_limits<std::size_t>::max(),
+                                std::move(credentials), decode_limit);
+}
+
+PdfResult<Document> load_document_prefix(SharedBytes bytes, std::size_t length,
+                                         OpenCredentials credentials, std::uint64_t decode_limit) {
     if (!bytes) bytes = std::make_shared<const Bytes>();
     std::vector<std::string> warnings;
     Document document;
-    if (auto header = find_header(*bytes)) {
+    document.file_bytes = std::move(bytes);
+    document.file_length = std::min(length, document.file_bytes->size());
+    const FileSpan file = document_file(document);
+    if (auto header = find_header(file)) {
         document.header_offset = header->offset;
         document.version = std::move(header->version);
-    } else if (looks_like_objects(*bytes)) {
+    } else if (looks_like_objects(file)) {
         document.version = "1.4";
         warnings.push_back("the %PDF- header is missing; reading the file as PDF 1.4");
     } else {
         return std::unexpected(PdfError::not_pdf());
     }
-    document.file_bytes = std::move(bytes);
     document.decode_limit = std::min(decode_limit, kFullDecodeLimit);
 
     bool repair = true;
     // What the cross-reference data gave when only the page tree was
     // unreadable; kept for a repair that finds nothing at all.
     std::optional<Document> as_read;
-    auto xref = read_cross_reference(document.file_bytes, document.decode_limit,
+    auto xref = read_cross_reference(shared_document_file(document), document.decode_limit,
                                      document.header_offset, warnings);
     if (!xref) {
         warnings.push_back("cross-reference data unreadable (" + pdf_error_text(xref.error()) +

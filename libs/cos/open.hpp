@@ -14,6 +14,10 @@ namespace ts::cos {
 // refused password or protection, or a repair that finds nothing.
 PdfResult<Document> load_document(SharedBytes bytes, OpenCredentials credentials,
                                   std::uint64_t decode_limit);
+// As load_document, reading only the first `length` bytes of the buffer,
+// which the document shares instead of copying them.
+PdfResult<Document> load_document_prefix(SharedBytes bytes, std::size_t length,
+                                         OpenCredentials credentials, std::uint64_t decode_limit);
 
 // An empty document with a page tree (object 1) and a catalog (object 2).
 Document new_document();

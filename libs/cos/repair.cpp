@@ -53,8 +53,8 @@ std::vector<ScannedHeader> scan_headers(FileSpan file) {
         auto number = parse_unsigned_decimal(match->number, 4294967295u);
         if (number) {
             auto generation = parse_unsigned_decimal(match->generation, 65535).value_or(0);
-            headers.push_back({static_cast<std::uint32_t>(*number),
-                               static_cast<std::uint16_t>(generation), p});
+            headers.push_back(
+                {static_cast<std::uint32_t>(*number), static_cast<std::uint16_t>(generation), p});
         }
         p = match->end;
     }
@@ -98,7 +98,8 @@ struct SpecialStreams {
     std::vector<std::uint32_t> xref_streams;
 };
 
-SpecialStreams classify_objects(const Document& document, const std::vector<ScannedHeader>& headers) {
+SpecialStreams classify_objects(const Document& document,
+                                const std::vector<ScannedHeader>& headers) {
     SpecialStreams streams;
     std::unordered_set<std::uint32_t> visited;
     for (const ScannedHeader& header : headers) {
@@ -159,7 +160,7 @@ using TrailerTest = bool (*)(const Document&, const Dictionary&);
 // cannot make this quadratic.
 std::optional<Dictionary> find_trailer(const Document& document, TrailerTest test) {
     constexpr std::string_view kTrailer = "trailer";
-    const Bytes& file = *document.file_bytes;
+    const FileSpan file = document_file(document);
     if (file.size() < kTrailer.size()) return std::nullopt;
     std::uint64_t budget = 8 * static_cast<std::uint64_t>(file.size()) + 1048576;
     for (std::size_t p = file.size() - kTrailer.size() + 1; p-- > 0;) {
@@ -189,8 +190,8 @@ std::optional<Dictionary> xref_stream_trailer(const Document& document,
     for (auto it = xref_streams.rbegin(); it != xref_streams.rend(); ++it) {
         auto entry = document_xref_entry(document, *it);
         if (!entry || entry->kind != XrefEntry::Kind::InUse) continue;
-        auto parsed = parse_indirect_object(*document.file_bytes, entry->offset,
-                                            document.file_bytes, {});
+        auto parsed =
+            parse_indirect_object(document_file(document), entry->offset, document.file_bytes, {});
         if (!parsed || !parsed->value.as_stream()) continue;
         Dictionary trailer = std::move(parsed->value.as_stream()->dict);
         for (std::string_view key : {"Type", "W", "Index", "Filter", "DecodeParms", "Length"}) {
@@ -209,7 +210,7 @@ std::optional<Dictionary> choose_trailer(const Document& document,
 }
 
 PdfResult<Dictionary> trailer_for_first_catalog(const Document& document) {
-    for (std::uint32_t n : xref_object_numbers(*document.xref_index, *document.file_bytes)) {
+    for (std::uint32_t n : xref_object_numbers(*document.xref_index, document_file(document))) {
         auto object = load_object(document, n);
         if (!object || !(*object)->as_dict()) continue;
         if (dict_get_name(*(*object)->as_dict(), "Type") != "Catalog") continue;
@@ -224,7 +225,7 @@ PdfResult<Dictionary> trailer_for_first_catalog(const Document& document) {
 
 PdfResult<void> rebuild_cross_reference(Document& document, std::vector<std::string>& warnings,
                                         const EncryptionOpener& open_encryption) {
-    const std::vector<ScannedHeader> headers = scan_headers(*document.file_bytes);
+    const std::vector<ScannedHeader> headers = scan_headers(document_file(document));
     if (headers.empty()) return std::unexpected(PdfError::syntax("no objects found", 0));
     std::vector<std::uint64_t> offsets;
     offsets.reserve(headers.size());

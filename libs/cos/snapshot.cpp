@@ -27,7 +27,7 @@ bool same_changes(const std::map<std::uint32_t, ChangedEntry>& a,
 
 // The position just past "%%EOF" and up to two line-end bytes, searching
 // from `start`.
-std::optional<std::uint64_t> revision_end(const Bytes& file, std::uint64_t start) {
+std::optional<std::uint64_t> revision_end(FileSpan file, std::uint64_t start) {
     if (file.size() - start < kEndOfFile.size()) return std::nullopt;
     std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     std::size_t found = text.find(kEndOfFile, static_cast<std::size_t>(start));
@@ -40,7 +40,7 @@ std::optional<std::uint64_t> revision_end(const Bytes& file, std::uint64_t start
 }
 
 bool header_at(const Document& document, std::uint32_t number, std::uint64_t offset) {
-    const Bytes& file = *document.file_bytes;
+    const FileSpan file = document_file(document);
     if (offset > file.size()) return false;
     auto parsed =
         parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes, {});
@@ -53,6 +53,12 @@ std::string first_id_bytes(const Dictionary& trailer) {
     const Array* array = id ? id->as_array() : nullptr;
     if (!array || array->empty() || !array->front().as_string()) return {};
     return array->front().as_string()->bytes;
+}
+
+OpenCredentials reopen_credentials(const Document& document) {
+    return document.security
+               ? OpenCredentials::reuse(first_id_bytes(document.trailer), document.security)
+               : OpenCredentials::password();
 }
 
 }  // namespace
@@ -69,7 +75,7 @@ bool same_as_snapshot(const DocumentSnapshot& snapshot, const Document& document
 }
 
 std::vector<std::uint64_t> revision_ends(const Document& document) {
-    const Bytes& file = *document.file_bytes;
+    const FileSpan file = document_file(document);
     std::vector<std::uint64_t> ends;
     for (const XrefSectionInfo& section : *document.xref_sections) {
         const auto offset = static_cast<std::uint64_t>(std::max<std::int64_t>(section.offset, 0));
@@ -127,11 +133,13 @@ OriginalObjectsWalk original_objects_walk(const Document& document,
 }
 
 PdfResult<Document> reopen_with_bytes(const Document& document, SharedBytes bytes) {
-    OpenCredentials credentials =
-        document.security
-            ? OpenCredentials::reuse(first_id_bytes(document.trailer), document.security)
-            : OpenCredentials::password();
-    return load_document(std::move(bytes), std::move(credentials), document.decode_limit);
+    return load_document(std::move(bytes), reopen_credentials(document), document.decode_limit);
+}
+
+PdfResult<Document> reopen_file_prefix(const Document& document, std::size_t length) {
+    return load_document_prefix(document.file_bytes,
+                                std::min(length, document_file(document).size()),
+                                reopen_credentials(document), document.decode_limit);
 }
 
 bool object_header_matches(const Document& document, std::uint32_t number) {

@@ -49,6 +49,9 @@ OriginalObjectsWalk original_objects_walk(const Document& document,
 // Loads new bytes with the document's security handler (re-used when they
 // carry the same protection and first file identifier) and decode limit.
 PdfResult<Document> reopen_with_bytes(const Document& document, SharedBytes bytes);
+// As reopen_with_bytes, with the first `length` bytes of the document's own
+// file, shared in place (an earlier revision of it).
+PdfResult<Document> reopen_file_prefix(const Document& document, std::size_t length);
 
 // Whether the index entry of `number` leads to that object in the file; free
 // and unlisted numbers pass.

@@ -200,6 +200,52 @@ TEST(Reopen, ReadsNewBytesWithTheSameProtection) {
     EXPECT_EQ(other.error().kind, PdfError::Kind::PasswordRequired);
 }
 
+TEST(Reopen, AFilePrefixIsThatRevisionReadInPlace) {
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "encrypted" : "plain");
+        const Bytes plain = *testing::simple_pdf(1).bytes();
+        const std::optional<std::string> password =
+            encrypt ? std::optional<std::string>("open") : std::nullopt;
+        Document first =
+            open_pdf(encrypt ? testing::qpdf_transform(plain, "--encrypt open full 256 --") : plain,
+                     password);
+        touch(first, 3);
+        const Document current = open_pdf(*save_update(first, {}), password);
+        const std::vector<std::uint64_t> ends = revision_ends(current);
+        ASSERT_EQ(ends.size(), 2u);
+
+        auto earlier = reopen_file_prefix(current, ends[0]);
+        ASSERT_TRUE(earlier.has_value()) << earlier.error().message();
+        EXPECT_EQ(earlier->file_bytes, current.file_bytes);
+        EXPECT_EQ(document_file(*earlier).size(), ends[0]);
+        EXPECT_EQ(earlier->security, current.security);
+        EXPECT_FALSE(dict_contains(*get_object(*earlier, 3)->as_dict(), "Touched"));
+        EXPECT_TRUE(dict_contains(*get_object(current, 3)->as_dict(), "Touched"));
+        EXPECT_EQ(revision_ends(*earlier), std::vector<std::uint64_t>{ends[0]});
+    }
+}
+
+TEST(Reopen, NothingPastAPrefixIsRead) {
+    // The only revision lists object 4 at bytes written after its end.
+    testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    testing::Entries entries = pdf.in_use({1, 2});
+    entries.emplace_back(4, XrefEntry::in_use(0, 0));
+    pdf.startxref(pdf.table(entries, "/Size 5 /Root 1 0 R"));
+    const std::uint64_t end = pdf.size();
+    const std::uint64_t after_end = pdf.object(4, "(after the end)");
+    std::string text = pdf.str();
+    text.replace(text.find("0000000000 00000 n"), 18, fmt::format("{:010} 00000 n", after_end));
+
+    const Document whole = open_pdf(Bytes(text.begin(), text.end()));
+    ASSERT_NE(get_object(whole, 4)->as_string(), nullptr);
+    auto earlier = reopen_file_prefix(whole, end);
+    ASSERT_TRUE(earlier.has_value()) << earlier.error().message();
+    EXPECT_TRUE(get_object(*earlier, 4)->is_null());
+    EXPECT_NE(get_object(*earlier, 1)->as_dict(), nullptr);
+}
+
 TEST(ObjectHeader, MatchesWhenTheEntryLeadsToItsObject) {
     // Object 7 is listed at object 3's offset; 10 and 11 lie in object
     // stream 20, 11 listed under the wrong index.

@@ -37,7 +37,7 @@ struct XrefEntry {
 // The map form: entries sorted by object number, one per number, held in one
 // flat vector of 16-byte items.
 class XrefMap {
-public:
+  public:
     struct Item {
         std::uint64_t value = 0;  // InUse: offset; Compressed: stream << 32 | index
         std::uint32_t number = 0;
@@ -61,7 +61,7 @@ public:
     // Removes the entry of the highest number.
     void pop_last() { items_.pop_back(); }
 
-private:
+  private:
     std::vector<Item> items_;
 };
 
@@ -69,7 +69,7 @@ private:
 // and a differing later one is dropped, then sorts once (entries that arrive
 // in ascending order, the usual case, need no sorting and no extra memory).
 class XrefMapBuilder {
-public:
+  public:
     void reserve(std::size_t count) { items_.reserve(count); }
     void add(std::uint32_t number, const XrefEntry& entry);
     // Records a number whose entry the index does not take.
@@ -81,7 +81,7 @@ public:
     };
     Result finish() &&;
 
-private:
+  private:
     std::vector<XrefMap::Item> items_;
     // (2 * adds before the drop, number); a repeat dropped in finish() gets
     // 2 * its add position + 1, so sorting restores the reading order.
@@ -149,13 +149,21 @@ struct CrossReference {
 
 using FileSpan = std::span<const std::uint8_t>;
 
+// The bytes of a file that are read, and the buffer they lie in, which
+// stream data read from them shares. An earlier revision is read as the
+// first bytes of the whole file's buffer, without a copy.
+struct SharedFile {
+    SharedBytes owner;
+    FileSpan bytes;
+};
+
 // The `width` bytes at `at` as a big-endian number; `fallback` when width is 0.
 std::uint64_t read_be_field(std::span<const std::uint8_t> bytes, std::size_t at,
                             std::uint64_t width, std::uint64_t fallback);
 
 // The entry one lazy part (table or stream) gives for a number.
-std::optional<XrefEntry> lookup_xref_stream_entry(const XrefSectionPart& part,
-                                                  std::uint32_t number, FileSpan file);
+std::optional<XrefEntry> lookup_xref_stream_entry(const XrefSectionPart& part, std::uint32_t number,
+                                                  FileSpan file);
 // The entry in force for a number.
 std::optional<XrefEntry> xref_entry(const XrefIndex& index, std::uint32_t number, FileSpan file);
 // Ascending numbers whose entry in force is InUse or Compressed.

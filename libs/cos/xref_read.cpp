@@ -36,15 +36,16 @@ void remove_section_keys(Dictionary& trailer) {
 // Visited offsets of one chain; answers false (after recording the warning)
 // when the chain loops or grows past its limit.
 class ChainGuard {
-public:
+  public:
     bool visit(std::int64_t offset, std::vector<std::string>& warnings) {
         bool fresh = visited_.insert(offset).second;
         if (fresh && visited_.size() <= kMaxChainSections) return true;
-        warnings.push_back(fmt::format("cross-reference chain loops at offset {}; stopped", offset));
+        warnings.push_back(
+            fmt::format("cross-reference chain loops at offset {}; stopped", offset));
         return false;
     }
 
-private:
+  private:
     std::unordered_set<std::int64_t> visited_;
 };
 
@@ -59,8 +60,7 @@ std::string hybrid_warning(std::int64_t offset, const PdfError& error) {
 
 // Every number the primary part lists must agree with a non-free entry of
 // the hybrid part, or the sections are not kept lazily.
-bool hybrid_agrees(const XrefSectionPart& primary, const XrefSectionPart& hybrid,
-                   FileSpan file) {
+bool hybrid_agrees(const XrefSectionPart& primary, const XrefSectionPart& hybrid, FileSpan file) {
     std::vector<std::uint32_t> numbers;
     listed_numbers(primary, numbers);
     for (std::uint32_t n : numbers) {
@@ -87,7 +87,7 @@ struct LazyTotals {
 // counts from the header can still lead to the section when read from byte
 // 0: it falls short by exactly the bytes before the header and lands on
 // blank bytes. Such a file counts from the header all the same.
-bool counts_from_header(const Bytes& file, std::int64_t offset, std::uint64_t header_offset) {
+bool counts_from_header(FileSpan file, std::int64_t offset, std::uint64_t header_offset) {
     if (header_offset == 0) return false;
     const auto start = static_cast<std::uint64_t>(offset);
     Lexer lexer{file, static_cast<std::size_t>(std::min<std::uint64_t>(start, file.size()))};
@@ -95,10 +95,10 @@ bool counts_from_header(const Bytes& file, std::int64_t offset, std::uint64_t he
     return lexer.pos == saturating_add(start, header_offset);
 }
 
-std::optional<CrossReference> read_lazy(const SharedBytes& file, std::uint64_t decode_limit,
+std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t decode_limit,
                                         std::uint64_t header_offset,
                                         std::vector<std::string>& warnings) {
-    auto start = find_startxref(*file);
+    auto start = find_startxref(file.bytes);
     if (!start) return std::nullopt;
     ChainGuard guard;
     LazyTotals totals;
@@ -109,12 +109,13 @@ std::optional<CrossReference> read_lazy(const SharedBytes& file, std::uint64_t d
         const std::int64_t offset = *next;
         if (!guard.visit(offset, warnings)) break;
         auto read = read_section_lazy(file, decode_limit, static_cast<std::uint64_t>(offset));
-        bool relative = counts_from_header(*file, offset, header_offset);
+        bool relative = counts_from_header(file.bytes, offset, header_offset);
         if (!read) {
             if (header_offset == 0) return std::nullopt;
             warnings.push_back(retry_warning(offset, read.error()));
-            read = read_section_lazy(file, decode_limit,
-                                     saturating_add(static_cast<std::uint64_t>(offset), header_offset));
+            read = read_section_lazy(
+                file, decode_limit,
+                saturating_add(static_cast<std::uint64_t>(offset), header_offset));
             if (!read) return std::nullopt;
             relative = true;
         }
@@ -138,7 +139,7 @@ std::optional<CrossReference> read_lazy(const SharedBytes& file, std::uint64_t d
                 return std::nullopt;
             } else {
                 if (!totals.add((*hybrid)->part)) return std::nullopt;
-                if (!hybrid_agrees(kept.primary, (*hybrid)->part, *file)) return std::nullopt;
+                if (!hybrid_agrees(kept.primary, (*hybrid)->part, file.bytes)) return std::nullopt;
                 kept.hybrid = std::move((*hybrid)->part);
             }
         }
@@ -186,10 +187,10 @@ XrefMap merge_hybrid(const XrefMap& table, const XrefMap& hybrid,
     return XrefMap(std::move(merged));
 }
 
-PdfResult<CrossReference> read_map(const SharedBytes& file, std::uint64_t decode_limit,
+PdfResult<CrossReference> read_map(const SharedFile& file, std::uint64_t decode_limit,
                                    std::uint64_t header_offset,
                                    std::vector<std::string>& warnings) {
-    auto start = find_startxref(*file);
+    auto start = find_startxref(file.bytes);
     if (!start) return std::unexpected(std::move(start.error()));
     ChainGuard guard;
     EntryBudget budget;
@@ -204,13 +205,13 @@ PdfResult<CrossReference> read_map(const SharedBytes& file, std::uint64_t decode
         const EntryBudget before = budget;
         auto read = read_section_into_map(file, decode_limit, static_cast<std::uint64_t>(offset),
                                           builder, budget, warnings);
-        bool relative = counts_from_header(*file, offset, header_offset);
+        bool relative = counts_from_header(file.bytes, offset, header_offset);
         if (!read) {
             if (header_offset == 0) {
                 if (!infos.empty()) {
                     warnings.push_back(
-                        fmt::format("older cross-reference section at {} is unreadable: {}",
-                                    offset, pdf_error_text(read.error())));
+                        fmt::format("older cross-reference section at {} is unreadable: {}", offset,
+                                    pdf_error_text(read.error())));
                 }
                 return std::unexpected(std::move(read.error()));
             }
@@ -218,8 +219,9 @@ PdfResult<CrossReference> read_map(const SharedBytes& file, std::uint64_t decode
             builder = XrefMapBuilder();
             budget = before;
             read = read_section_into_map(
-                file, decode_limit, saturating_add(static_cast<std::uint64_t>(offset), header_offset),
-                builder, budget, warnings);
+                file, decode_limit,
+                saturating_add(static_cast<std::uint64_t>(offset), header_offset), builder, budget,
+                warnings);
             if (!read) return std::unexpected(std::move(read.error()));
             relative = true;
         }
@@ -228,8 +230,9 @@ PdfResult<CrossReference> read_map(const SharedBytes& file, std::uint64_t decode
 
         if (auto stm = chain_offset(read->trailer, "XRefStm")) {
             XrefMapBuilder hybrid_builder;
-            auto hybrid = read_section_into_map(file, decode_limit, static_cast<std::uint64_t>(*stm),
-                                                hybrid_builder, budget, warnings);
+            auto hybrid =
+                read_section_into_map(file, decode_limit, static_cast<std::uint64_t>(*stm),
+                                      hybrid_builder, budget, warnings);
             if (!hybrid) {
                 warnings.push_back(hybrid_warning(*stm, hybrid.error()));
             } else {
@@ -271,7 +274,7 @@ PdfResult<std::int64_t> find_startxref(FileSpan file) {
     return std::unexpected(PdfError::syntax("no startxref", n));
 }
 
-PdfResult<CrossReference> read_cross_reference(const SharedBytes& file, std::uint64_t decode_limit,
+PdfResult<CrossReference> read_cross_reference(const SharedFile& file, std::uint64_t decode_limit,
                                                std::uint64_t header_offset,
                                                std::vector<std::string>& warnings) {
     std::vector<std::string> lazy_warnings;

@@ -14,7 +14,7 @@ PdfResult<std::int64_t> find_startxref(FileSpan file);
 
 // Tries the lazy form first and falls back to the map form; only the map
 // form's failure is returned. Warnings are appended to `warnings`.
-PdfResult<CrossReference> read_cross_reference(const SharedBytes& file, std::uint64_t decode_limit,
+PdfResult<CrossReference> read_cross_reference(const SharedFile& file, std::uint64_t decode_limit,
                                                std::uint64_t header_offset,
                                                std::vector<std::string>& warnings);
 

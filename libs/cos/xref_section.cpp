@@ -8,28 +8,29 @@ namespace ts::cos {
 
 namespace {
 
-Lexer lexer_at(const SharedBytes& file, std::uint64_t offset) {
-    return Lexer{*file, static_cast<std::size_t>(std::min<std::uint64_t>(offset, file->size()))};
+Lexer lexer_at(const SharedFile& file, std::uint64_t offset) {
+    return Lexer{file.bytes,
+                 static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.bytes.size()))};
 }
 
 }  // namespace
 
-PdfResult<SectionRead> read_section_into_map(const SharedBytes& file, std::uint64_t decode_limit,
+PdfResult<SectionRead> read_section_into_map(const SharedFile& file, std::uint64_t decode_limit,
                                              std::uint64_t offset, XrefMapBuilder& section,
                                              EntryBudget& budget,
                                              std::vector<std::string>& warnings) {
     Lexer lexer = lexer_at(file, offset);
     if (expect_keyword(lexer, "xref")) {
-        return read_table_into_map(*file, lexer, offset, section, budget, warnings);
+        return read_table_into_map(file.bytes, lexer, offset, section, budget, warnings);
     }
     return read_stream_into_map(file, decode_limit, offset, section, budget);
 }
 
-PdfResult<std::optional<LazySection>> read_section_lazy(const SharedBytes& file,
+PdfResult<std::optional<LazySection>> read_section_lazy(const SharedFile& file,
                                                         std::uint64_t decode_limit,
                                                         std::uint64_t offset) {
     Lexer lexer = lexer_at(file, offset);
-    if (expect_keyword(lexer, "xref")) return read_table_lazy(*file, lexer);
+    if (expect_keyword(lexer, "xref")) return read_table_lazy(file.bytes, lexer);
     return read_stream_lazy(file, decode_limit, offset);
 }
 

@@ -45,14 +45,14 @@ inline constexpr std::uint64_t kLazyEntryLimit = 2'000'000;
 inline constexpr std::uint64_t kLazyDataLimit = 67'108'864;
 
 // Reads the table or stream at `offset`, adding its entries to `section`.
-PdfResult<SectionRead> read_section_into_map(const SharedBytes& file, std::uint64_t decode_limit,
+PdfResult<SectionRead> read_section_into_map(const SharedFile& file, std::uint64_t decode_limit,
                                              std::uint64_t offset, XrefMapBuilder& section,
                                              EntryBudget& budget,
                                              std::vector<std::string>& warnings);
 
 // Reads the section at `offset` in the lazy form; nothing when the section
 // cannot be kept that way (the map form then reads the whole chain).
-PdfResult<std::optional<LazySection>> read_section_lazy(const SharedBytes& file,
+PdfResult<std::optional<LazySection>> read_section_lazy(const SharedFile& file,
                                                         std::uint64_t decode_limit,
                                                         std::uint64_t offset);
 

@@ -34,9 +34,9 @@ std::uint64_t field_width(const Object& value) {
     return static_cast<std::uint64_t>(std::clamp<std::int64_t>(width, 0, 8));
 }
 
-PdfResult<XrefStreamHeader> read_header(const SharedBytes& file, std::uint64_t offset) {
-    const std::size_t start = std::min<std::uint64_t>(offset, file->size());
-    auto parsed = parse_indirect_object(*file, start, file, {});
+PdfResult<XrefStreamHeader> read_header(const SharedFile& file, std::uint64_t offset) {
+    const std::size_t start = std::min<std::uint64_t>(offset, file.bytes.size());
+    auto parsed = parse_indirect_object(file.bytes, start, file.owner, {});
     if (!parsed) return std::unexpected(std::move(parsed.error()));
     auto* stream = parsed->value.as_stream();
     if (!stream) return std::unexpected(PdfError::syntax("expected xref table or stream", offset));
@@ -101,14 +101,13 @@ std::uint32_t clamp32(std::uint64_t v) {
 
 }  // namespace
 
-PdfResult<SectionRead> read_stream_into_map(const SharedBytes& file, std::uint64_t decode_limit,
+PdfResult<SectionRead> read_stream_into_map(const SharedFile& file, std::uint64_t decode_limit,
                                             std::uint64_t offset, XrefMapBuilder& section,
                                             EntryBudget& budget) {
     auto header = read_header(file, offset);
     if (!header) return std::unexpected(std::move(header.error()));
     const std::uint64_t width = header->row_width;
-    std::uint64_t limit =
-        std::min(decode_limit, saturating_mul(width, kMaxRowsPerStream));
+    std::uint64_t limit = std::min(decode_limit, saturating_mul(width, kMaxRowsPerStream));
     auto decoded = decode_stream(header->stream, static_cast<std::size_t>(limit));
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     auto pairs = index_pairs(*header, offset);
@@ -146,7 +145,7 @@ PdfResult<SectionRead> read_stream_into_map(const SharedBytes& file, std::uint64
     return SectionRead{std::move(header->stream.dict), true};
 }
 
-PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedBytes& file,
+PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedFile& file,
                                                        std::uint64_t decode_limit,
                                                        std::uint64_t offset) {
     auto header = read_header(file, offset);
@@ -166,8 +165,8 @@ PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedBytes& file,
     }
     if (saturating_mul(declared, width) > kLazyDataLimit) return std::optional<LazySection>();
 
-    std::uint64_t limit = std::min({decode_limit, saturating_mul(width, kMaxRowsPerStream),
-                                    kLazyDataLimit});
+    std::uint64_t limit =
+        std::min({decode_limit, saturating_mul(width, kMaxRowsPerStream), kLazyDataLimit});
     auto decoded = decode_stream(header->stream, static_cast<std::size_t>(limit));
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     if (decoded->size() > kLazyDataLimit) return std::optional<LazySection>();

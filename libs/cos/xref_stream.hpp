@@ -8,10 +8,10 @@
 
 namespace ts::cos {
 
-PdfResult<SectionRead> read_stream_into_map(const SharedBytes& file, std::uint64_t decode_limit,
+PdfResult<SectionRead> read_stream_into_map(const SharedFile& file, std::uint64_t decode_limit,
                                             std::uint64_t offset, XrefMapBuilder& section,
                                             EntryBudget& budget);
-PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedBytes& file,
+PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedFile& file,
                                                        std::uint64_t decode_limit,
                                                        std::uint64_t offset);
 

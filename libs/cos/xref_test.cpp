@@ -25,8 +25,9 @@ struct ReadResult {
 };
 
 ReadResult read(const std::string& file, std::uint64_t header_offset = 0) {
-    ReadResult r{std::unexpected(PdfError::not_pdf()), {}, share_bytes(Bytes(file.begin(), file.end()))};
-    r.xref = read_cross_reference(r.bytes, 1073741824, header_offset, r.warnings);
+    ReadResult r{
+        std::unexpected(PdfError::not_pdf()), {}, share_bytes(Bytes(file.begin(), file.end()))};
+    r.xref = read_cross_reference({r.bytes, *r.bytes}, 1073741824, header_offset, r.warnings);
     return r;
 }
 
@@ -109,7 +110,8 @@ TEST(Xref, SubsectionNumberedFromOneWithObjectZerosEntryIsReadFromZero) {
     pdf.raw("trailer\n<< /Size 3 /Root 1 0 R >>\n");
     pdf.startxref(at);
     const std::string warning = fmt::format(
-        "xref subsection at {} is numbered from 1 but begins with object 0's entry; read from 0", at);
+        "xref subsection at {} is numbered from 1 but begins with object 0's entry; read from 0",
+        at);
     ReadResult lazy = read(pdf.str());
     ASSERT_TRUE(lazy.xref);
     EXPECT_TRUE(lazy.lazy());
@@ -226,7 +228,8 @@ TEST(Xref, StreamWidthsAndIndexRules) {
     }
     {
         std::string rows;
-        for (std::uint32_t i = 0; i < 3; ++i) rows += PdfBuilder::row(XrefEntry::in_use(9 + i, 0), {1, 4, 2});
+        for (std::uint32_t i = 0; i < 3; ++i)
+            rows += PdfBuilder::row(XrefEntry::in_use(9 + i, 0), {1, 4, 2});
         ReadResult r = read(stream_file("/W [1 4 2] /Index [0 3 10] /Size 3", rows));
         ASSERT_TRUE(r.xref);
         EXPECT_TRUE(r.lazy());
@@ -235,7 +238,8 @@ TEST(Xref, StreamWidthsAndIndexRules) {
     {
         // Pairs out of order take the map form with the same entries.
         std::string rows;
-        for (std::uint32_t i = 0; i < 4; ++i) rows += PdfBuilder::row(XrefEntry::in_use(9 + i, 0), {1, 4, 2});
+        for (std::uint32_t i = 0; i < 4; ++i)
+            rows += PdfBuilder::row(XrefEntry::in_use(9 + i, 0), {1, 4, 2});
         ReadResult r = read(stream_file("/W [1 4 2] /Index [5 2 1 2] /Size 7", rows));
         ASSERT_TRUE(r.xref);
         EXPECT_FALSE(r.lazy());
@@ -245,7 +249,8 @@ TEST(Xref, StreamWidthsAndIndexRules) {
     {
         // Seven rows for ten declared numbers: the last three have no entry.
         std::string rows;
-        for (std::uint32_t i = 0; i < 7; ++i) rows += PdfBuilder::row(XrefEntry::in_use(9 + i, 0), {1, 4, 2});
+        for (std::uint32_t i = 0; i < 7; ++i)
+            rows += PdfBuilder::row(XrefEntry::in_use(9 + i, 0), {1, 4, 2});
         for (std::string size : {"/Size 10", "/Size 5"}) {  // lazy, then map form
             ReadResult r = read(stream_file("/W [1 4 2] /Index [0 10] " + size, rows));
             ASSERT_TRUE(r.xref);
@@ -299,7 +304,8 @@ TEST(Xref, HybridFiles) {
     std::uint64_t stm2 = conflict.xref_stream(20, {{6, XrefEntry::in_use(600, 0)}}, "/Size 21");
     Entries table2 = conflict.all_objects();
     table2.emplace_back(6, XrefEntry::in_use(500, 0));
-    std::uint64_t at2 = conflict.table(table2, fmt::format("/Size 21 /Root 1 0 R /XRefStm {}", stm2));
+    std::uint64_t at2 =
+        conflict.table(table2, fmt::format("/Size 21 /Root 1 0 R /XRefStm {}", stm2));
     conflict.startxref(at2);
     ReadResult c = read(conflict.str());
     ASSERT_TRUE(c.xref);
@@ -314,9 +320,9 @@ TEST(Xref, HybridFiles) {
     broken.startxref(at3);
     ReadResult b = read(broken.str());
     ASSERT_TRUE(b.xref);
-    EXPECT_EQ(b.warnings, std::vector<std::string>{
-                              "hybrid /XRefStm at 3 unreadable: syntax error at byte 3: "
-                              "expected object header"});
+    EXPECT_EQ(b.warnings,
+              std::vector<std::string>{"hybrid /XRefStm at 3 unreadable: syntax error at byte 3: "
+                                       "expected object header"});
     EXPECT_EQ(b.entry(2), XrefEntry::in_use(broken.offset_of(2), 0));
 }
 
@@ -328,7 +334,8 @@ TEST(Xref, JunkBeforeTheHeaderIsRetriedRelativeToIt) {
     ASSERT_TRUE(r.xref) << r.xref.error().message();
     std::uint64_t at = pdf.str().find("\nxref\n") + 1;
     ASSERT_EQ(r.warnings.size(), 1u);
-    EXPECT_EQ(r.warnings[0].rfind(fmt::format("xref at {} unreadable (", at), 0), 0u) << r.warnings[0];
+    EXPECT_EQ(r.warnings[0].rfind(fmt::format("xref at {} unreadable (", at), 0), 0u)
+        << r.warnings[0];
     EXPECT_TRUE(r.xref->sections[0].read_relative_to_header);
     EXPECT_EQ(r.xref->sections[0].offset, static_cast<std::int64_t>(at));
 }
@@ -379,8 +386,8 @@ TEST(Xref, PrevLoopsAndOverlongChainsStop) {
     pdf.startxref(first);
     ReadResult r = read(pdf.str());
     ASSERT_TRUE(r.xref);
-    EXPECT_EQ(r.warnings, std::vector<std::string>{
-                              fmt::format("cross-reference chain loops at offset {}; stopped", first)});
+    EXPECT_EQ(r.warnings, std::vector<std::string>{fmt::format(
+                              "cross-reference chain loops at offset {}; stopped", first)});
     EXPECT_EQ(r.xref->sections.size(), 1u);
 
     // 10,001 distinct sections: the first 10,000 are kept.
@@ -421,7 +428,8 @@ TEST(Xref, ObjectNumbersFollowTheNewestSection) {
     testing::write_page_tree(pdf, 1);
     std::uint64_t first = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
     pdf.startxref(first);
-    std::uint64_t second = pdf.table({{4, XrefEntry::free(1)}}, fmt::format("/Size 5 /Root 1 0 R /Prev {}", first));
+    std::uint64_t second =
+        pdf.table({{4, XrefEntry::free(1)}}, fmt::format("/Size 5 /Root 1 0 R /Prev {}", first));
     pdf.startxref(second);
     ReadResult r = read(pdf.str());
     ASSERT_TRUE(r.xref);
@@ -434,8 +442,10 @@ TEST(Xref, ObjectNumbersFollowTheNewestSection) {
 std::string free_rows_stream(std::uint32_t number, std::uint64_t rows, std::string_view more) {
     Bytes data(rows, 0);
     Bytes packed = filters::flate_encode(data);
-    return fmt::format("{} 0 obj\n<< /Type /XRef /W [1 0 0] /Size {} /Filter /FlateDecode /Length {} {} >>\nstream\n",
-                       number, rows, packed.size(), more) +
+    return fmt::format(
+               "{} 0 obj\n<< /Type /XRef /W [1 0 0] /Size {} /Filter /FlateDecode /Length {} {} "
+               ">>\nstream\n",
+               number, rows, packed.size(), more) +
            std::string(packed.begin(), packed.end()) + "\nendstream\nendobj\n";
 }
 
@@ -474,7 +484,8 @@ TEST(Xref, UnsignedDecimalTokens) {
         {"4294967295", 4294967295u, 4294967295u},
         {"4294967296", 4294967295u, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_unsigned_decimal(c.token, c.max), c.value) << c.token;
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_unsigned_decimal(c.token, c.max), c.value) << c.token;
 }
 
 TEST(XrefMapBuilder, FirstEntryWinsAndDifferingRepeatsAreDroppedInReadingOrder) {
@@ -492,8 +503,10 @@ TEST(XrefMapBuilder, FirstEntryWinsAndDifferingRepeatsAreDroppedInReadingOrder) 
 }
 
 TEST(XrefMap, NewestMapDecidesInAMerge) {
-    XrefMap newest({XrefMap::Item::of(2, XrefEntry::free(1)), XrefMap::Item::of(9, XrefEntry::compressed(4, 1))});
-    XrefMap oldest({XrefMap::Item::of(1, XrefEntry::in_use(5, 0)), XrefMap::Item::of(2, XrefEntry::in_use(7, 0))});
+    XrefMap newest({XrefMap::Item::of(2, XrefEntry::free(1)),
+                    XrefMap::Item::of(9, XrefEntry::compressed(4, 1))});
+    XrefMap oldest({XrefMap::Item::of(1, XrefEntry::in_use(5, 0)),
+                    XrefMap::Item::of(2, XrefEntry::in_use(7, 0))});
     XrefMap merged = merge_newest_first({newest, oldest});
     EXPECT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged.find(1), XrefEntry::in_use(5, 0));

@@ -64,8 +64,13 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
         }
     }
     cache.signed_version_loads.fetch_add(1, std::memory_order_relaxed);
-    auto bytes = std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end());
-    cos::PdfResult<cos::Document> loaded = cos::reopen_with_bytes(current, std::move(bytes));
+    // The document's own bytes are read in place; others are copied first.
+    const cos::FileSpan own = cos::document_file(current);
+    cos::PdfResult<cos::Document> loaded =
+        file.data() == own.data() && file.size() == own.size()
+            ? cos::reopen_file_prefix(current, prefix.size())
+            : cos::reopen_with_bytes(
+                  current, std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end()));
     if (!loaded) return std::nullopt;
     cos::Document stored = cos::copy_document(*loaded);
     std::lock_guard lock(cache.signed_versions_lock);

@@ -83,6 +83,21 @@ TEST(SignatureValidationCache, TwoValidationsLoadAndHashOnce) {
     EXPECT_EQ(cache.signed_version_loads, 4u);
 }
 
+TEST(SignatureValidationCache, TheDocumentsOwnBytesAreReadInPlace) {
+    const cos::Bytes& file = two_revisions();
+    const cos::Document current = testing::load(ByteBuffer(file.begin(), file.end()));
+    SignatureValidationCache cache;
+    const auto version =
+        cached_signed_version(cache, current, *current.file_bytes, first_revision_length());
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->file_bytes, current.file_bytes);
+    EXPECT_EQ(cos::document_file(*version).size(), first_revision_length());
+    EXPECT_EQ(version->xref_sections->size(), 1u);
+    // The same bytes elsewhere are the same signed version.
+    ASSERT_TRUE(cached_signed_version(cache, current, file, first_revision_length()));
+    EXPECT_EQ(cache.signed_version_loads, 1u);
+}
+
 TEST(SignatureValidationCache, ThreadsShareOneCache) {
     const cos::Bytes& file = two_revisions();
     const cos::Document current = testing::load(ByteBuffer(file.begin(), file.end()));
