@@ -172,15 +172,26 @@ TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
     EXPECT_TRUE(fixture.session().signatures->front().is_signed);
     EXPECT_EQ(status(), sign::SignatureStatus::Unknown);
 
+    const sign::SignatureValidationCache& cache = *fixture.session().signature_cache;
+    const std::uint64_t searched = cache.timestamp_search_loads;
+    const std::uint64_t versions = cache.signed_version_loads;
+    const std::uint64_t digests = cache.range_digest_computations;
     set_trusted_certificates(fixture.engine, {identity.certificate});
     EXPECT_EQ(status(), sign::SignatureStatus::Valid);
+    // Validating the unchanged document again loads nothing and hashes nothing.
+    EXPECT_EQ(cache.timestamp_search_loads, searched);
+    EXPECT_EQ(cache.signed_version_loads, versions);
+    EXPECT_EQ(cache.range_digest_computations, digests);
     const auto* trusted_records = fixture.session().signatures.get();
 
     ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("signed")));
     EXPECT_NE(fixture.session().signatures.get(), trusted_records);
     EXPECT_EQ(status(), sign::SignatureStatus::Valid);
-    // The search for document timestamps is remembered across the edit.
+    // The search for document timestamps is remembered across the edit: only
+    // the changed objects are read again, as saved and as they are now.
     EXPECT_TRUE(fixture.session().signature_cache->timestamp_scan);
+    const std::size_t changed = cos::changed_object_numbers(*fixture.session().document).size();
+    EXPECT_LE(cache.timestamp_search_loads, searched + 2 * changed);
     const auto* edited_records = fixture.session().signatures.get();
 
     ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "base/hex.hpp"
-#include "cos/parser.hpp"
 #include "sign/signature_fields.hpp"
 
 namespace ts::sign {
@@ -16,6 +15,11 @@ std::uint64_t to_u64(double value) {
     return static_cast<std::uint64_t>(value);
 }
 
+// NUL, white space to the object reader, is no white space here.
+bool skipped_in_contents(std::uint8_t byte) {
+    return byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
+}
+
 }  // namespace
 
 std::optional<ByteBuffer> decode_signature_contents(ByteView text) {
@@ -23,7 +27,7 @@ std::optional<ByteBuffer> decode_signature_contents(ByteView text) {
     out.reserve(text.size() / 2);
     int high = -1;
     for (std::uint8_t byte : text) {
-        if (cos::is_pdf_whitespace(byte)) continue;
+        if (skipped_in_contents(byte)) continue;
         const int value = base::hex_value(byte);
         if (value < 0) return std::nullopt;
         if (high < 0) {

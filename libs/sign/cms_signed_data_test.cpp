@@ -7,61 +7,18 @@
 #include "sign/der_write.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_openssl.hpp"
+#include "sign/test_openssl_signer.hpp"
 
 namespace ts::sign {
 namespace {
 
 using enum DigestAlgorithm;
+using testing::content_info;
+using testing::ed25519_cms;
 using testing::hex;
+using testing::OpenSslSigner;
 
 const std::string kContent = "%PDF-1.7 the signed byte ranges";
-
-// A signer certificate and key made by openssl, and CMS signatures by it.
-class OpenSslSigner {
-  public:
-    explicit OpenSslSigner(const std::string& newkey) {
-        testing::write_file_bytes(dir_.file("data"), byte_view(kContent));
-        const std::string command =
-            "openssl req -x509 " + newkey + " -nodes -subj /CN=signer -days 2 -keyout " +
-            dir_.file("k.pem") + " -out " + dir_.file("c.pem") + " 2>/dev/null";
-        ok_ = testing::run_command(command).status == 0;
-    }
-    bool ok() const { return ok_; }
-    ByteBuffer sign(const std::string& options) const {
-        const std::string out = dir_.file("s.der");
-        std::filesystem::remove(out);
-        testing::run_command("openssl cms -sign -binary -outform DER -in " + dir_.file("data") +
-                             " -signer " + dir_.file("c.pem") + " -inkey " + dir_.file("k.pem") +
-                             " " + options + " -out " + out + " 2>/dev/null");
-        return testing::read_file_bytes(out);
-    }
-    // Whether `openssl cms -verify` accepts the signature over the content.
-    bool openssl_accepts(ByteView cms, const std::string& content) const {
-        testing::write_file_bytes(dir_.file("v.der"), cms);
-        testing::write_file_bytes(dir_.file("v.data"), byte_view(content));
-        return testing::run_command("openssl cms -verify -binary -noverify -inform DER -in " +
-                                    dir_.file("v.der") + " -content " + dir_.file("v.data") +
-                                    " -out /dev/null 2>/dev/null")
-                   .status == 0;
-    }
-
-    ByteBuffer certificate_der() const {
-        testing::run_command("openssl x509 -in " + dir_.file("c.pem") + " -outform DER -out " +
-                             dir_.file("c.der"));
-        return testing::read_file_bytes(dir_.file("c.der"));
-    }
-    // The key's signature over the bytes themselves (Ed25519).
-    ByteBuffer sign_message(ByteView message) const {
-        testing::write_file_bytes(dir_.file("m"), message);
-        testing::run_command("openssl pkeyutl -sign -rawin -inkey " + dir_.file("k.pem") + " -in " +
-                             dir_.file("m") + " -out " + dir_.file("m.sig"));
-        return testing::read_file_bytes(dir_.file("m.sig"));
-    }
-
-  private:
-    testing::ScratchDir dir_;
-    bool ok_ = false;
-};
 
 // The signature value's position in the CMS bytes (it is stored contiguously).
 std::size_t signature_offset(const ByteBuffer& cms, const ByteBuffer& signature) {
@@ -100,7 +57,7 @@ const Row kRows[] = {
 TEST(CmsSignedData, SignaturesMadeByOpenSslVerifyAsOpenSslDoes) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
-        OpenSslSigner signer(row.newkey);
+        OpenSslSigner signer(row.newkey, kContent);
         ASSERT_TRUE(signer.ok());
         const ByteBuffer cms = signer.sign(row.options);
         ASSERT_FALSE(cms.empty());
@@ -151,7 +108,7 @@ TEST(CmsSignedData, SignaturesMadeByOpenSslVerifyAsOpenSslDoes) {
 }
 
 TEST(CmsSignedData, HashNotes) {
-    OpenSslSigner signer("-newkey rsa:2048");
+    OpenSslSigner signer("-newkey rsa:2048", kContent);
     ASSERT_TRUE(signer.ok());
     // openssl names rsaEncryption as the signature algorithm; naming
     // sha1WithRSAEncryption instead makes the SignerInfo disagree with itself.
@@ -181,7 +138,7 @@ TEST(CmsSignedData, HashNotes) {
 }
 
 TEST(CmsSignedData, LenientFormsAndTrailingBytes) {
-    OpenSslSigner signer("-newkey ec -pkeyopt ec_paramgen_curve:P-256");
+    OpenSslSigner signer("-newkey ec -pkeyopt ec_paramgen_curve:P-256", kContent);
     ASSERT_TRUE(signer.ok());
     const ByteBuffer cms = signer.sign("-nodetach");
     auto plain = parse_signed_data(cms);
@@ -205,11 +162,6 @@ TEST(CmsSignedData, LenientFormsAndTrailingBytes) {
     ASSERT_TRUE(lenient.has_value()) << lenient.error().message();
     EXPECT_EQ(lenient->notes, ReadingNotes{std::string(kCmsBerNote)});
     EXPECT_EQ(lenient->signer.signature, plain->signer.signature);
-}
-
-// A hand-built ContentInfo around SignedData fields.
-ByteBuffer content_info(std::string_view type, const std::vector<ByteBuffer>& fields) {
-    return der_sequence({der_oid(type), der_tlv(0xA0, der_sequence(fields))});
 }
 
 TEST(CmsSignedData, StructureErrors) {
@@ -295,7 +247,7 @@ TEST(CmsSignedData, StructureErrors) {
 }
 
 TEST(CmsSignedData, EveryTruncationIsAClearError) {
-    OpenSslSigner signer("-newkey ec -pkeyopt ec_paramgen_curve:P-256");
+    OpenSslSigner signer("-newkey ec -pkeyopt ec_paramgen_curve:P-256", kContent);
     ASSERT_TRUE(signer.ok());
     const ByteBuffer cms = signer.sign("-nodetach");
     ASSERT_TRUE(parse_signed_data(cms).has_value());
@@ -306,7 +258,7 @@ TEST(CmsSignedData, EveryTruncationIsAClearError) {
 }
 
 TEST(CmsSignedData, SignerCertificateBySerialOrKeyIdentifier) {
-    OpenSslSigner signer("-newkey ec -pkeyopt ec_paramgen_curve:P-256");
+    OpenSslSigner signer("-newkey ec -pkeyopt ec_paramgen_curve:P-256", kContent);
     ASSERT_TRUE(signer.ok());
     auto by_serial = parse_signed_data(signer.sign(""));
     auto by_key_id = parse_signed_data(signer.sign("-keyid"));
@@ -335,51 +287,10 @@ TEST(CmsSignedData, SignerCertificateBySerialOrKeyIdentifier) {
     EXPECT_EQ(find_signer_certificate(data), nullptr);
 }
 
-// OpenSSL 3.0 cannot write Ed25519 CMS, so the test assembles it around a
-// signature openssl makes over the signed attributes.
-ByteBuffer ed25519_cms(const OpenSslSigner& signer, bool with_attributes, bool indefinite = false,
-                       std::optional<ByteBuffer> unsigned_attributes = std::nullopt) {
-    const ByteBuffer certificate = signer.certificate_der();
-    auto parsed = parse_certificate(certificate);
-    EXPECT_TRUE(parsed.has_value());
-    const ByteBuffer attribute_content = [] {
-        ByteBuffer both = der_sequence(
-            {der_oid("1.2.840.113549.1.9.3"), der_set_of({der_oid("1.2.840.113549.1.7.1")})});
-        const ByteBuffer digest =
-            der_sequence({der_oid("1.2.840.113549.1.9.4"),
-                          der_set_of({der_tlv(tag::kOctetString,
-                                              compute_digest(Sha512, {byte_view(kContent)}))})});
-        both.insert(both.end(), digest.begin(), digest.end());
-        return both;
-    }();
-    const ByteBuffer signed_set = der_tlv(tag::kSet, attribute_content);
-    const ByteBuffer signature =
-        signer.sign_message(with_attributes ? ByteView(signed_set) : byte_view(kContent));
-    std::vector<ByteBuffer> info = {der_integer(hex("01")),
-                                    der_sequence({parsed->issuer.der, der_integer(parsed->serial)}),
-                                    der_algorithm_identifier("2.16.840.1.101.3.4.2.3")};
-    if (with_attributes && indefinite) {
-        ByteBuffer ber{0xA0, 0x80};
-        ber.insert(ber.end(), attribute_content.begin(), attribute_content.end());
-        ber.insert(ber.end(), {0x00, 0x00});
-        info.push_back(ber);
-    } else if (with_attributes) {
-        info.push_back(der_tlv(0xA0, attribute_content));
-    }
-    info.push_back(der_algorithm_identifier("1.3.101.112"));
-    info.push_back(der_tlv(tag::kOctetString, signature));
-    if (unsigned_attributes) info.push_back(der_tlv(0xA1, *unsigned_attributes));
-    return content_info(
-        "1.2.840.113549.1.7.2",
-        {der_integer(hex("01")), der_set_of({der_algorithm_identifier("2.16.840.1.101.3.4.2.3")}),
-         der_sequence({der_oid("1.2.840.113549.1.7.1")}), der_tlv(0xA0, certificate),
-         der_set_of({der_sequence(info)})});
-}
-
 TEST(CmsSignedData, Ed25519SignsTheSignedAttributes) {
-    OpenSslSigner signer("-newkey ed25519");
+    OpenSslSigner signer("-newkey ed25519", kContent);
     ASSERT_TRUE(signer.ok());
-    const ByteBuffer cms = ed25519_cms(signer, true);
+    const ByteBuffer cms = ed25519_cms(signer, kContent, true);
     auto parsed = parse_signed_data(cms);
     ASSERT_TRUE(parsed.has_value()) << parsed.error().message();
     const Certificate* certificate = find_signer_certificate(*parsed);
@@ -399,7 +310,7 @@ TEST(CmsSignedData, Ed25519SignsTheSignedAttributes) {
         der_sequence({der_oid("1.2.840.113549.1.7.2"), der_integer(hex("07"))});
     const ByteBuffer timestamp_attribute =
         der_sequence({der_oid("1.2.840.113549.1.9.16.2.14"), der_set_of({token})});
-    auto ber = parse_signed_data(ed25519_cms(signer, true, true, timestamp_attribute));
+    auto ber = parse_signed_data(ed25519_cms(signer, kContent, true, true, timestamp_attribute));
     ASSERT_TRUE(ber.has_value()) << ber.error().message();
     EXPECT_EQ(ber->signer.signed_attributes, parsed->signer.signed_attributes);
     EXPECT_EQ(verify_signer_signature_quietly(ber->signer, *certificate, {}), true);
@@ -408,7 +319,7 @@ TEST(CmsSignedData, Ed25519SignsTheSignedAttributes) {
     EXPECT_EQ(ber->signer.timestamp_token, token);
     EXPECT_FALSE(parsed->signer.has_timestamp_attribute);
 
-    auto without = parse_signed_data(ed25519_cms(signer, false));
+    auto without = parse_signed_data(ed25519_cms(signer, kContent, false));
     ASSERT_TRUE(without.has_value());
     EXPECT_EQ(verify_signer_signature_quietly(without->signer, *certificate, {}).error(),
               SignError::unsupported("Ed25519 signature without signed attributes"));

@@ -106,5 +106,32 @@ TEST(DocumentTimestamp, OpensslTokensByTrustAndLaterChanges) {
               "The document has been altered or corrupted since the timestamp was applied.");
 }
 
+TEST(DocumentTimestamp, OnlyWhiteSpaceAfterTheRangeLeavesItUnmodified) {
+    const Stamped stamped = stamped_file();
+    const std::vector<Certificate> trusted = {stamped.ca};
+    constexpr const char* kNotModified =
+        "This document has not been modified since this timestamp was applied.";
+    const struct {
+        std::string_view tail;
+        bool unmodified;
+    } cases[] = {
+        {"\r\n", true},
+        {"\r", true},
+        {std::string_view("\0\t\f \n", 5), true},
+        {"\r\n%\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.tail)));
+        cos::Bytes file = stamped.file;
+        file.insert(file.end(), c.tail.begin(), c.tail.end());
+        const auto records = validate(file, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const std::vector<std::string> messages = texts(records[0]);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front() == kNotModified, c.unmodified)
+            << ::testing::PrintToString(messages);
+    }
+}
+
 }  // namespace
 }  // namespace ts::sign

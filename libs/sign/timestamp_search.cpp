@@ -1,6 +1,7 @@
 // Finding the document-timestamp dictionaries of a file, and keeping the
 // result while only dictionaries change.
 #include <algorithm>
+#include <atomic>
 
 #include "cos/snapshot.hpp"
 #include "sign/verify_signatures.hpp"
@@ -28,9 +29,11 @@ bool listed_present(const cos::Document& document, std::uint32_t number) {
 // None unless every number is a plain dictionary or absent in both the saved
 // and the current version.
 std::optional<std::vector<cos::Reference>> rescan_timestamp_objects(
-    const cos::Document& document, const std::vector<std::uint32_t>& numbers) {
+    const cos::Document& document, const std::vector<std::uint32_t>& numbers,
+    std::atomic<std::uint64_t>& loads) {
     cos::OriginalObjectsWalk saved = cos::original_objects_walk(document, numbers);
     for (std::uint32_t n : saved.numbers) {
+        loads.fetch_add(1, std::memory_order_relaxed);
         const auto object = cos::load_object_trimming_cache(saved.copy, n);
         if (!object) return std::nullopt;
         if ((*object)->as_dict()) continue;
@@ -39,6 +42,7 @@ std::optional<std::vector<cos::Reference>> rescan_timestamp_objects(
     cos::DocumentCopy current = cos::clone_document(document);
     std::vector<cos::Reference> found;
     for (std::uint32_t n : numbers) {
+        loads.fetch_add(1, std::memory_order_relaxed);
         const auto object = cos::load_object_trimming_cache(current, n);
         if (!object) return std::nullopt;
         if ((*object)->is_null()) continue;
@@ -55,10 +59,11 @@ struct FullSearch {
     bool complete = true;
 };
 
-FullSearch full_search(const cos::Document& document) {
+FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>& loads) {
     FullSearch search;
     cos::DocumentCopy copy = cos::clone_document(document);
     for (std::uint32_t n : cos::object_numbers(document)) {
+        loads.fetch_add(1, std::memory_order_relaxed);
         const auto object = cos::load_object_trimming_cache(copy, n);
         if (!object) {
             search.complete = false;
@@ -92,7 +97,8 @@ std::vector<cos::Reference> find_document_timestamps(const cos::Document& docume
         if (usable && same_file) {
             std::vector<std::uint32_t> merged;
             std::ranges::set_union(scan->changed_numbers, changed, std::back_inserter(merged));
-            if (auto rescanned = rescan_timestamp_objects(document, merged)) {
+            if (auto rescanned =
+                    rescan_timestamp_objects(document, merged, cache.timestamp_search_loads)) {
                 result = std::move(*rescanned);
                 for (const cos::Reference& kept : scan->timestamp_refs) {
                     if (!std::ranges::binary_search(merged, kept.number)) result.push_back(kept);
@@ -103,10 +109,10 @@ std::vector<cos::Reference> find_document_timestamps(const cos::Document& docume
             }
         }
         scan.reset();
-        FullSearch search = full_search(document);
+        FullSearch search = full_search(document, cache.timestamp_search_loads);
         result = std::move(search.found);
         if (usable && search.complete && result.size() <= kMaxScanObjects &&
-            rescan_timestamp_objects(document, changed)) {
+            rescan_timestamp_objects(document, changed, cache.timestamp_search_loads)) {
             scan = TimestampScan{changed, result, identity};
         }
     });

@@ -66,6 +66,8 @@ struct SignatureValidationCache {
     // How often the work behind each map was done (not answered from it).
     std::atomic<std::uint64_t> signed_version_loads = 0;
     std::atomic<std::uint64_t> range_digest_computations = 0;
+    // Objects the timestamp search loaded, in full searches and rescans.
+    std::atomic<std::uint64_t> timestamp_search_loads = 0;
 };
 
 Fingerprint prefix_fingerprint(ByteView bytes);

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "cos/incremental_save.hpp"
+#include "sign/byte_range.hpp"
 #include "sign/cms_build.hpp"
 #include "sign/cms_signed_data.hpp"
 #include "sign/der_write.hpp"
@@ -19,6 +20,7 @@
 #include "sign/signature_checks.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
+#include "sign/test_openssl_signer.hpp"
 #include "sign/test_pdf.hpp"
 #include "sign/test_tsa.hpp"
 
@@ -307,6 +309,104 @@ cos::Bytes with_contents(const cos::Bytes& file,
     return cos::Bytes(text.begin(), text.end());
 }
 
+TEST(SignatureContents, DecodeTwoDigitsAByteSkippingOnlyWhiteSpace) {
+    const struct {
+        std::string_view text;
+        std::optional<std::string> hex;
+    } cases[] = {
+        {"30 0a\r\n\t\fFf", "30 0a ff"},
+        {"abc", "ab c0"},
+        {" \n", ""},
+        {std::string_view("30\0"
+                          "0a",
+                          5),
+         std::nullopt},
+        {"30 g0", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        const auto decoded = decode_signature_contents(byte_view(c.text));
+        ASSERT_EQ(decoded.has_value(), c.hex.has_value());
+        if (decoded) EXPECT_EQ(*decoded, testing::hex(*c.hex));
+    }
+}
+
+TEST(VerifySignatures, SignatureContentsAsHexadecimal) {
+    const cos::Bytes file = signed_file(false, 2);
+    const std::string text(file.begin(), file.end());
+    const std::size_t open = text.find("/Contents <") + 10;
+    const std::size_t close = text.find('>', open);
+    const std::string digits = text.substr(open + 1, close - open - 1);
+    const std::size_t used = digits.find_last_not_of('0') + 1;
+    // The value's digits rewritten, padded back to the placeholder's width.
+    const auto with_digits = [&](std::string replaced) {
+        EXPECT_LE(replaced.size(), digits.size());
+        replaced.resize(digits.size(), '0');
+        std::string changed = text;
+        changed.replace(open + 1, digits.size(), replaced);
+        return cos::Bytes(changed.begin(), changed.end());
+    };
+    std::string spaced;
+    for (std::size_t i = 0; i < used; i += 2)
+        spaced += digits.substr(i, 2) + (i % 64 ? " " : "\r\n\t\f");
+    std::string lower = digits.substr(0, used);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string odd = digits;
+    odd.back() = ' ';  // one padding digit less: the last byte is its high nibble, 0
+    // The object reader takes NUL for white space; the contents reader does not.
+    std::string nul = digits;
+    nul[used / 2] = '\0';
+    const struct {
+        const char* name;
+        cos::Bytes file;
+        bool readable;
+    } cases[] = {
+        {"white space between digits", with_digits(spaced), true},
+        {"lower case", with_digits(lower), true},
+        {"an odd number of digits", with_digits(odd), true},
+        {"a NUL byte between digits", with_digits(nul), false},
+    };
+    const std::vector<Certificate> trusted = {identity().certificate};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto records = validate(c.file, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        if (c.readable) {
+            EXPECT_EQ(records[0].status, SignatureStatus::Valid)
+                << ::testing::PrintToString(texts(records[0]));
+        } else {
+            EXPECT_EQ(texts(records[0]),
+                      std::vector<std::string>{"The signature contents are not hexadecimal."});
+            EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+        }
+    }
+}
+
+TEST(VerifySignatures, OnlyWhiteSpaceAfterTheSignedRangeLeavesItUnmodified) {
+    const cos::Bytes file = signed_file(false, 2);
+    const std::vector<Certificate> trusted = {identity().certificate};
+    const struct {
+        std::string_view tail;
+        bool unmodified;
+    } cases[] = {
+        {"\r\n", true},
+        {"\r", true},
+        {" \r\n", true},
+        {"\r\n%\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.tail)));
+        cos::Bytes changed = file;
+        changed.insert(changed.end(), c.tail.begin(), c.tail.end());
+        const auto records = validate(changed, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const std::vector<std::string> messages = texts(records[0]);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front() == kUnchanged, c.unmodified)
+            << ::testing::PrintToString(messages);
+    }
+}
+
 TEST(VerifySignatures, SignedAttributesWithoutMessageDigestBindNothing) {
     const cos::Bytes file = signed_file(false, 2);
     const std::vector<Certificate> trusted = {identity().certificate};
@@ -370,16 +470,31 @@ cos::Bytes with_revocation_data(const cos::Bytes& file, const char* key, const B
     return *cos::save_update(document, {});
 }
 
-TEST(VerifySignatures, ACrlInTheSecurityStoreRevokesATrustedSigner) {
+TEST(VerifySignatures, ACrlInTheSecurityStoreByWhetherItListsTheSigner) {
+    const struct {
+        bool lists_signer;
+        const char* message;
+        SignatureStatus status;
+    } cases[] = {
+        {true, "The signer's certificate has been revoked (CRL, 2025.06.01 00:00:00 UTC).",
+         SignatureStatus::Invalid},
+        {false,
+         "The document's embedded revocation information shows that the signer's certificate "
+         "has not been revoked.",
+         SignatureStatus::Valid},
+    };
     const std::vector<Certificate> trusted = {identity().certificate};
-    const auto records =
-        validate(with_revocation_data(signed_file(false, 2), "CRLs", crl_of(3, true), 1), trusted);
-    ASSERT_EQ(records.size(), 1u);
-    const std::vector<std::string> messages = texts(records[0]);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0],
-              "The signer's certificate has been revoked (CRL, 2025.06.01 00:00:00 UTC).");
-    EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lists_signer);
+        const auto records = validate(
+            with_revocation_data(signed_file(false, 2), "CRLs", crl_of(3, c.lists_signer), 1),
+            trusted);
+        ASSERT_EQ(records.size(), 1u);
+        const std::vector<std::string> messages = texts(records[0]);
+        EXPECT_NE(std::ranges::find(messages, c.message), messages.end())
+            << ::testing::PrintToString(messages);
+        EXPECT_EQ(records[0].status, c.status);
+    }
 }
 
 TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
@@ -418,8 +533,6 @@ std::string pdf_date_in_an_hour() {
     return text;
 }
 
-// (The installed openssl refuses to write an Ed25519 CMS signature: its
-// EdDSA signer takes no digest, and CMS asks for one.)
 TEST(VerifySignatures, OpensslCmsValuesInThePlaceholder) {
     const struct {
         const char* name;
@@ -485,6 +598,32 @@ TEST(VerifySignatures, OpensslCmsValuesInThePlaceholder) {
 
 namespace ts::sign {
 namespace {
+
+// The installed openssl cannot write Ed25519 CMS: the value is assembled
+// here around the signature `openssl pkeyutl` makes of the signed attributes.
+TEST(VerifySignatures, AnEd25519ValueInThePlaceholder) {
+    const cos::Bytes file = signed_file(false, 2, pdf_date_in_an_hour());
+    std::optional<testing::OpenSslSigner> signer;
+    const cos::Bytes placed = with_contents(file, [&](ByteView first, ByteView second) {
+        std::string content(first.begin(), first.end());
+        content.append(second.begin(), second.end());
+        signer.emplace("-newkey ed25519", content, "/CN=Osl Signer");
+        EXPECT_TRUE(signer->ok());
+        return testing::ed25519_cms(*signer, content, true);
+    });
+    const std::vector<Certificate> trusted = {*parse_certificate(signer->certificate_der())};
+    const auto records = validate(placed, trusted);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].status, SignatureStatus::Valid)
+        << ::testing::PrintToString(texts(records[0]));
+    EXPECT_EQ(records[0].algorithm, "Ed25519 with SHA-512");
+    EXPECT_EQ(texts(records[0]), (std::vector<std::string>{kUnchanged, kTrusted, kClock}));
+
+    // Changing one byte of the signed range breaks it.
+    cos::Bytes altered = placed;
+    altered[20] ^= 1;
+    EXPECT_EQ(validate(altered, trusted)[0].status, SignatureStatus::Invalid);
+}
 
 // A leaf of a test CA signs through openssl cms (no signed attributes, so
 // the validation time is the /M an hour ahead, inside the response's
