@@ -121,8 +121,8 @@ std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, Do
         document.changed_objects.empty() && from_saved && !document.security_changed;
     if (unchanged && (has_index || any_signed(*session))) return session->saved_bytes;
     const cos::SaveOptions options = engine_save_options(engine);
-    const cos::Document dated = with_save_date(document, options);
     return guarded_save([&]() -> cos::PdfResult<cos::Bytes> {
+        const cos::Document dated = with_save_date(document, options);
         // Other readers may read an update to a file that needed repair
         // without it (an old object stream wins); a rewrite reads alike
         // everywhere. Signatures need the update.
