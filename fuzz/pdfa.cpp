@@ -1,13 +1,17 @@
-// Random bytes as a PDF checked for both PDF/A levels, and as an XMP packet:
-// properties read through the XML reader or the text search behind it, and
-// as a PDF date converted to XMP form.
+// Random bytes as a PDF checked for both PDF/A levels, converted and saved,
+// and as an XMP packet: properties read through the XML reader or the text
+// search behind it, the modification date written in, and as a PDF date
+// converted to XMP form.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "cos/full_save.hpp"
 #include "cos/open.hpp"
 #include "preflight/pdfa_check.hpp"
+#include "preflight/pdfa_fixup.hpp"
+#include "preflight/xmp_modify_date.hpp"
 #include "preflight/xmp_namespaces.hpp"
 #include "preflight/xmp_read.hpp"
 #include "preflight/xmp_write.hpp"
@@ -28,6 +32,11 @@ void check_as_pdf(const std::uint8_t* data, std::size_t size) {
             (void)preflight::preflight_finding_text(
                 finding, [](std::string_view english) { return std::string(english); });
         }
+        cos::Document converted = cos::copy_document(*document);
+        if (!preflight::run_pdfa_fixup(converted, level)) continue;
+        // What a later save does to a file that declares PDF/A.
+        (void)preflight::set_xmp_modify_date(converted, "D:20261219120000Z");
+        (void)cos::save_document(converted, cos::SaveOptions{"D:20261219120000Z", 0, true});
     }
 }
 
@@ -47,6 +56,7 @@ void read_as_xmp(std::string_view text) {
     (void)preflight::find_xmp_text(text, "pdfaid:part");
     (void)preflight::find_xmp_text(text, "dc:title");
     (void)preflight::xmp_date(text);
+    (void)preflight::with_xmp_modify_date(text, "2026-12-19T12:00:00Z");
     (void)preflight::unescape_xmp_text(text);
 }
 

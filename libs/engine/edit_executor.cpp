@@ -47,6 +47,7 @@
 #include "organize/page_operations.hpp"
 #include "organize/page_refs.hpp"
 #include "organize/transitions.hpp"
+#include "preflight/pdfa_fixup.hpp"
 #include "redact/remove_marks.hpp"
 
 namespace ts::engine {
@@ -71,17 +72,15 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
 // handler, and fails to compile, until it is given one.
 template <class T>
-concept NotBuiltYet =
-    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddField,
-           edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText, edits::SetAlternateText,
-           edits::TagFormFields, edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-           edits::MarkContentArtifact, edits::SaveAsPdfA, edits::RunFormScript,
-           edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
-           edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::ApplyRedactions, edits::AddLink, edits::EditLink, edits::DeleteLink,
-           edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
-           edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten,
-           edits::FlattenFillSign>;
+concept NotBuiltYet = one_of<
+    T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddField, edits::SetFieldImage,
+    edits::DuplicateField, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
+    edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative, edits::MarkContentArtifact,
+    edits::RunFormScript, edits::RecognizeText, edits::EditLiveText, edits::MoveObjects,
+    edits::EditParagraphText, edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem,
+    edits::ReplaceAddedImage, edits::ApplyRedactions, edits::AddLink, edits::EditLink,
+    edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
+    edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten, edits::FlattenFillSign>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -460,6 +459,14 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return protect_with_password(document, protect.protection, context);
             },
             [&](const edits::RemoveSecurity&) -> Result { return remove_security(document); },
+            [&](const edits::SaveAsPdfA& pdfa) -> Result {
+                const auto level =
+                    pdfa.part3 ? preflight::PdfaLevel::A3b : preflight::PdfaLevel::A2b;
+                if (auto converted = preflight::run_pdfa_fixup(document, level); !converted) {
+                    return fail(Kind::Message, converted.error().message());
+                }
+                return {};
+            },
             [&](const edits::SetDocumentJavaScript& script) -> Result {
                 return formed(forms::set_document_javascript(document, script.name, script.script));
             },

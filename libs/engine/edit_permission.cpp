@@ -26,7 +26,8 @@ std::optional<std::string_view> refusal(std::size_t kind, std::int32_t p) {
         if (has(crypt::kPermFillForms | crypt::kPermAnnotate)) return std::nullopt;
         return "filling in form fields";
     }
-    if (kind == 86 || kind == 87) {
+    // Saving as PDF/A (54) takes the encryption away, as removing security does.
+    if (kind == 54 || kind == 86 || kind == 87) {
         if ((p & kAllUserPermissions) == kAllUserPermissions) return std::nullopt;
         return "changing security";
     }

@@ -36,6 +36,8 @@ TEST(EditPermission, Table) {
         {edits::RemoveSecurity{}, 0xF3C, std::nullopt},
         {edits::RemoveSecurity{}, 0xF3C & ~0x200, "changing security"},
         {edits::ProtectWithPassword{}, 0xF3C & ~0x4, "changing security"},
+        {edits::SaveAsPdfA{}, 0xF3C & ~0x10, "changing security"},
+        {edits::SaveAsPdfA{true}, 0xF3C, std::nullopt},
         {edits::Batch{"b", {edits::DeleteComment{}, edits::SetInfo{"A", "b"}}}, 32,
          "changes to the document"},
         {edits::Batch{"b", {edits::DeleteComment{}, edits::SetInfo{"A", "b"}}}, 8, "comments"},

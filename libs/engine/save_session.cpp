@@ -16,6 +16,7 @@
 #include "engine/clock.hpp"
 #include "engine/open_session.hpp"
 #include "engine/page_list.hpp"
+#include "engine/pdfa_save_date.hpp"
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
@@ -68,12 +69,12 @@ std::expected<cos::SharedBytes, EngineError> guarded_save(Save&& save) {
 
 // An update on top of the saved bytes holding every difference of the
 // document, which was read from other bytes.
-cos::PdfResult<cos::Bytes> update_of_saved(const Session& session,
+cos::PdfResult<cos::Bytes> update_of_saved(const Session& session, const cos::Document& document,
                                            const cos::SaveOptions& options) {
     cos::PdfResult<cos::Document> saved =
         load_with(session.saved_bytes, session.saved_protection_passwords.permissions);
     if (!saved) return std::unexpected(saved.error());
-    if (auto recorded = cos::record_changes_from(*saved, *session.document); !recorded) {
+    if (auto recorded = cos::record_changes_from(*saved, document); !recorded) {
         return std::unexpected(recorded.error());
     }
     return cos::save_update(*saved, options);
@@ -105,7 +106,8 @@ cos::SaveOptions engine_save_options(const Engine& engine) {
 std::expected<cos::SharedBytes, EngineError> rewrite_to_bytes(
     const std::function<std::int64_t()>& now_hook, const cos::Document& document) {
     const cos::SaveOptions options = save_options_at(now_hook);
-    return guarded_save([&] { return cos::save_document(document, options); });
+    return guarded_save(
+        [&] { return cos::save_document(with_save_date(document, options), options); });
 }
 
 std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, DocumentId id) {
@@ -120,16 +122,17 @@ std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, Do
     if (unchanged && (has_index || any_signed(*session))) return session->saved_bytes;
     const cos::SaveOptions options = engine_save_options(engine);
     return guarded_save([&]() -> cos::PdfResult<cos::Bytes> {
+        const cos::Document dated = with_save_date(document, options);
         // Other readers may read an update to a file that needed repair
         // without it (an old object stream wins); a rewrite reads alike
         // everywhere. Signatures need the update.
         if (document.repaired_on_load && !any_signed(*session)) {
-            return cos::save_document(document, options);
+            return cos::save_document(dated, options);
         }
         if (document.rewrite_required || document.security_changed || from_saved || !has_index) {
-            return cos::save_update(document, options);
+            return cos::save_update(dated, options);
         }
-        return update_of_saved(*session, options);
+        return update_of_saved(*session, dated, options);
     });
 }
 
@@ -142,7 +145,8 @@ std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, Docu
             EngineError::with_text(Kind::NotEditable, session->edit_error.value_or("")));
     }
     const cos::SaveOptions options = engine_save_options(engine);
-    return guarded_save([&] { return cos::save_document(*session->document, options); });
+    return guarded_save(
+        [&] { return cos::save_document(with_save_date(*session->document, options), options); });
 }
 
 std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
@@ -161,7 +165,8 @@ std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
     const cos::Document& document = *session->document;
     const bool same_numbers =
         extends(bytes, document.file_bytes) || extends(bytes, session->saved_bytes);
-    if (auto checked = check_saved_document(document, *loaded, same_numbers); !checked) {
+    if (auto checked = check_saved_document(as_read_back(document, *loaded), *loaded, same_numbers);
+        !checked) {
         return std::unexpected(reopen_failed(std::move(checked.error())));
     }
     // The rendering parser must draw the saved pages as our reader reads

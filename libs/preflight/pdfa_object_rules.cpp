@@ -8,26 +8,13 @@
 
 #include "base/utf8.hpp"
 #include "preflight/document_scan.hpp"
+#include "preflight/forbidden_action.hpp"
+#include "preflight/pdfa_names.hpp"
 
 namespace ts::preflight {
 namespace {
 
-constexpr std::array<std::string_view, 11> kForbiddenActions = {
-    "Launch",      "Sound",     "Movie", "ResetForm",  "ImportData", "Hide",
-    "SetOCGState", "Rendition", "Trans", "GoTo3DView", "JavaScript"};
-
-constexpr std::array<std::string_view, 5> kForbiddenAnnotations = {"3D", "Sound", "Screen", "Movie",
-                                                                   "RichMedia"};
-
 constexpr std::array<std::string_view, 3> kFontFileKeys = {"FontFile", "FontFile2", "FontFile3"};
-
-template <std::size_t N>
-bool one_of(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (const std::string_view candidate : names) {
-        if (candidate == name) return true;
-    }
-    return false;
-}
 
 std::string name_text(std::string_view bytes) { return base::utf8_lossy(bytes); }
 
@@ -44,13 +31,8 @@ struct Subject {
 };
 
 void check_action(const Subject& d, std::vector<PdfaFinding>& findings) {
-    const std::optional<std::string_view> action = cos::dict_get_name(d.dict, "S");
-    if (!action || !one_of(kForbiddenActions, *action)) return;
-    if (d.type) {
-        if (*d.type != "Action") return;
-    } else if (d.has("P") && d.has("K")) {
-        return;  // a structure element, whose /S is its structure type
-    }
+    const std::optional<std::string_view> action = forbidden_action_object(d.dict);
+    if (!action) return;
     push_finding(findings, "6.5.1", "A {} action isn't allowed", name_text(*action), std::nullopt,
                  true);
 }
@@ -96,7 +78,7 @@ bool check_annotation(const Subject& d, const cos::Reference& reference,
     const std::optional<std::uint64_t> page =
         found == pages.end() ? std::nullopt : std::optional(found->second);
     const std::string subtype = d.subtype ? name_text(*d.subtype) : std::string();
-    if (d.subtype && one_of(kForbiddenAnnotations, *d.subtype)) {
+    if (d.subtype && one_of(kMultimediaAnnotations, *d.subtype)) {
         push_finding(findings, "6.3.1", "{} annotations aren't allowed", subtype, page, true);
         return true;
     }

@@ -1,7 +1,12 @@
 #pragma once
-// Small documents for the preflight tests, written as PDF text and loaded.
+// Small documents for the preflight tests, written as PDF text and loaded,
+// and xmllint as the judge of the XML the tests write.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +38,16 @@ inline cos::Document document_of(const std::vector<TestObject>& objects,
     cos::PdfResult<cos::Document> document = cos::testing::open_text(pdf.str());
     EXPECT_TRUE(document.has_value());
     return document ? std::move(*document) : cos::Document{};
+}
+
+// xmllint, from the test tools scripts/setup installs, judges well-formedness.
+inline bool xmllint_accepts(const std::string& xml) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("ts_preflight_xmp_" + std::to_string(::getpid()) + ".xml");
+    std::ofstream(path, std::ios::binary) << xml;
+    const int status = std::system(("xmllint --noout " + path.string() + " 2>&1").c_str());
+    std::filesystem::remove(path);
+    return status == 0;
 }
 
 }  // namespace ts::preflight::testing

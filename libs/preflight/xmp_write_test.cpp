@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "preflight/test_document.hpp"
 
 namespace ts::preflight {
 namespace {
 
 using testing::document_of;
+using testing::xmllint_accepts;
 
 const std::string kPacketWithoutInfo =
     "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
@@ -29,16 +25,6 @@ const std::string kPacketWithoutInfo =
     "</rdf:RDF>\n"
     "</x:xmpmeta>\n"
     "<?xpacket end=\"w\"?>";
-
-// xmllint, from the test tools scripts/setup installs, judges well-formedness.
-bool xmllint_accepts(const std::string& xml) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("ts_preflight_xmp_" + std::to_string(::getpid()) + ".xml");
-    std::ofstream(path, std::ios::binary) << xml;
-    const int status = std::system(("xmllint --noout " + path.string() + " 2>&1").c_str());
-    std::filesystem::remove(path);
-    return status == 0;
-}
 
 cos::Document document_with_info(std::string_view info) {
     return document_of({{"<< /Type /Catalog /Pages 2 0 R >>"},

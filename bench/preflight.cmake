@@ -1,0 +1,3 @@
+# The PDF/A check of a large annotated file beside qpdf's check of the same file.
+ts_add_benchmark(preflight_check ${CMAKE_CURRENT_SOURCE_DIR}/preflight_check.cpp
+                 LIBS ts_preflight PkgConfig::QPDF)
