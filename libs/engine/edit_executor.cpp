@@ -47,6 +47,7 @@
 #include "organize/page_operations.hpp"
 #include "organize/page_refs.hpp"
 #include "organize/transitions.hpp"
+#include "redact/apply_redactions.hpp"
 #include "redact/remove_marks.hpp"
 
 namespace ts::engine {
@@ -78,7 +79,7 @@ concept NotBuiltYet =
            edits::MarkContentArtifact, edits::SaveAsPdfA, edits::RunFormScript,
            edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
            edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::ApplyRedactions, edits::AddLink, edits::EditLink, edits::DeleteLink,
+           edits::AddLink, edits::EditLink, edits::DeleteLink,
            edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
            edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten,
            edits::FlattenFillSign>;
@@ -490,6 +491,12 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::SetFieldScript& script) -> Result {
                 return set_field_script(document, script, context);
+            },
+            [&](const edits::ApplyRedactions& apply) -> Result {
+                auto applied = redact::apply_redactions(
+                    document, apply.pages ? std::optional(std::span(*apply.pages)) : std::nullopt);
+                if (applied) return {};
+                return fail(Kind::Redaction, redact::redaction_error_text(applied.error()));
             },
             [&](const edits::RemoveRedactionMarks&) -> Result {
                 auto removed = redact::remove_redaction_marks(document, std::nullopt);
