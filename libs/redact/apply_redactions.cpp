@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "base/utf8.hpp"
 #include "cos/page_tree.hpp"
 #include "edit/stamp.hpp"
 #include "fonts/win_ansi.hpp"
@@ -38,16 +37,14 @@ std::vector<RedactionMark> selected_marks(const cos::Document& document,
 // The standard fonts that draw overlays know only WinAnsi characters.
 RedactResult<void> check_overlay_texts(std::span<const RedactionMark> marks) {
     for (const RedactionMark& mark : marks) {
-        for (std::size_t pos = 0; pos < mark.overlay_text.size();) {
-            const char32_t c = base::next_code_point(mark.overlay_text, pos);
-            if (c == U'\t' || c == U'\n' || c == U'\r' || fonts::win_ansi_code(c)) continue;
-            const std::string place =
-                fmt::format("the overlay text of a redaction mark on page {}", mark.page + 1);
-            return std::unexpected(RedactError::Message{
-                fonts::unencodable_char_message(c, place) +
-                "; change or clear that mark's overlay text, then apply again (nothing was "
-                "redacted)"});
-        }
+        const std::optional<char32_t> c = fonts::first_unencodable_char(mark.overlay_text);
+        if (!c) continue;
+        const std::string place =
+            fmt::format("the overlay text of a redaction mark on page {}", mark.page + 1);
+        return std::unexpected(RedactError::Message{
+            fonts::unencodable_char_message(*c, place) +
+            "; change or clear that mark's overlay text, then apply again (nothing was "
+            "redacted)"});
     }
     return {};
 }
