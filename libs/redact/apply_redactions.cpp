@@ -68,10 +68,7 @@ std::vector<cos::Rect> mark_rects(const PageGroup& group) {
 
 // The thumbnail pictures the page as it was, and /PieceInfo holds a
 // producer's own copy of its content: neither may outlive the redaction.
-void drop_page_copies(cos::Document& document, std::uint64_t index) {
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    if (index >= pages.size() || pages[index].number == 0) return;
-    const cos::PageEntry& page = pages[index];
+void drop_page_copies(cos::Document& document, const cos::PageEntry& page) {
     cos::Object stored = cos::clone_object(*cos::get_object(document, page.number));
     cos::Dictionary* dict = dictionary_of(stored);
     if (dict == nullptr) return;
@@ -87,20 +84,24 @@ RedactResult<void> redact_pages(cos::Document& document, std::span<const PageGro
     // Annotations that leave the pages must leave the tags too, or the
     // full save still writes them through an object reference.
     const ObjectIdSet listed_before = annotation_ids_on_pages(document);
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     for (const PageGroup& group : groups) {
+        // The marks were read from this same page list.
+        if (group.page >= pages.size()) {
+            return std::unexpected(RedactError::UnreadablePage{group.page + 1});
+        }
+        const cos::PageEntry& page = pages[group.page];
         const std::vector<cos::Rect> rects = mark_rects(group);
-        if (auto done = rewrite_redacted_page(document, group.page, rects, report, removed);
+        if (auto done = rewrite_redacted_page(document, page, group.page, rects, report, removed);
             !done) {
             return done;
         }
-        const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-        const cos::PageEntry& page = pages.at(group.page);
         if (auto done = remove_annotations_under_marks(document, {page.number, page.generation},
                                                        group, rects, widgets, fields, report);
             !done) {
             return done;
         }
-        drop_page_copies(document, group.page);
+        drop_page_copies(document, page);
     }
     if (auto done = delete_collected_fields(document, fields, report); !done) return done;
 

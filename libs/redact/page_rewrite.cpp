@@ -60,15 +60,27 @@ RedactResult<void> add_cleaned(RedactResult<std::uint64_t> cleaned, RedactionRep
 
 }  // namespace
 
-RedactResult<void> rewrite_redacted_page(cos::Document& document, std::uint64_t index,
-                                         std::span<const cos::Rect> marks, RedactionReport& report,
-                                         RemovedResources& removed) {
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    // A page written inside its parent has no object to store it under.
-    if (index >= pages.size() || pages[index].number == 0) {
-        return std::unexpected(RedactError::UnreadablePage{index + 1});
+cos::PageEntry current_page_entry(const cos::Document& document, const cos::PageEntry& listed) {
+    cos::PageEntry page = listed;
+    const cos::SharedObject stored = cos::get_object(document, listed.number);
+    const cos::Dictionary* dict = dictionary_of(*stored);
+    if (dict == nullptr) return page;
+    page.dict = *dict;
+    for (std::string_view key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
+        const cos::Object* inherited = cos::dict_get(listed.dict, key);
+        if (inherited != nullptr && !cos::dict_contains(page.dict, key)) {
+            cos::dict_set(page.dict, key, *inherited);
+        }
     }
-    const cos::PageEntry& page = pages[index];
+    return page;
+}
+
+RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::PageEntry& listed,
+                                         std::uint64_t index, std::span<const cos::Rect> marks,
+                                         RedactionReport& report, RemovedResources& removed) {
+    // A page written inside its parent has no object to store it under.
+    if (listed.number == 0) return std::unexpected(RedactError::UnreadablePage{index + 1});
+    const cos::PageEntry page = current_page_entry(document, listed);
     const ObjectId page_id{page.number, page.generation};
     auto contents = read_page_contents(document, page.dict, index);
     if (!contents) return std::unexpected(contents.error());
