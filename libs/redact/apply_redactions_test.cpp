@@ -237,5 +237,21 @@ TEST(ApplyRedactions, ThumbnailAndPrivateDataLeaveTheRewrittenPage) {
     EXPECT_TRUE(cos::dict_contains(pages[1].dict, "Thumb"));
 }
 
+TEST(ApplyRedactions, RefusesMarkedContentTooLargeToCompare) {
+    // Every operation counts once for each sequence open around it: 2,048
+    // nested sequences around 10,000 operations exceed what one comparison
+    // may keep, so the tags could not be matched to the new content.
+    std::string content;
+    for (int mcid = 0; mcid < 2048; ++mcid) content += fmt::format("/P << /MCID {} >> BDC\n", mcid);
+    content += kWord + "\n";
+    for (int i = 0; i < 10'000; ++i) content += "1 0 0 1 0 0 cm\n";
+    for (int mcid = 0; mcid < 2048; ++mcid) content += "EMC\n";
+    cos::Document document =
+        pages_document({{content, "[20 0 R]"}}, {{20, redact_mark(kOverWord)}});
+    const auto applied = apply_redactions(document, std::nullopt);
+    ASSERT_FALSE(applied.has_value());
+    EXPECT_EQ(applied.error(), RedactError(RedactError::TagsNotCleanable{}));
+}
+
 }  // namespace
 }  // namespace ts::redact
