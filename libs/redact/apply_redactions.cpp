@@ -117,8 +117,9 @@ RedactResult<void> redact_pages(cos::Document& document, std::span<const PageGro
 RedactResult<void> remove_xfa_form(cos::Document& document, RedactionReport& report) {
     if (!xfa_form_flags(document)) return {};
     auto removal = remove_xfa(document);
-    if (!removal)
+    if (!removal) {
         return std::unexpected(RedactError::Edit{edit::EditError::message(removal.error().text)});
+    }
     report.xfa_removed = !removal->packets.empty();
     return {};
 }
