@@ -22,7 +22,7 @@ using testing::stream_body;
 constexpr const char* kResources =
     "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
 
-struct PageSpec {
+struct PageFixture {
     std::string content;           // empty: the page has no /Contents
     std::string annots;            // the /Annots value, or empty
     std::string stream_entries{};  // extra entries of the content stream
@@ -31,7 +31,7 @@ struct PageSpec {
 
 // Catalog 1 (with `catalog_extra`), page tree 2, pages from 3, content
 // streams from 10, and `extra` objects from 20 on.
-cos::Document pages_document(const std::vector<PageSpec>& pages,
+cos::Document pages_document(const std::vector<PageFixture>& pages,
                              const std::vector<ExtraObject>& extra,
                              std::string catalog_extra = "") {
     std::vector<ExtraObject> objects = {
@@ -83,7 +83,7 @@ cos::Dictionary first_content_dict(const cos::Document& document, std::size_t pa
 TEST(ApplyRedactions, RefusesBeforeChangingAnything) {
     struct Case {
         std::string name;
-        std::vector<PageSpec> pages;
+        std::vector<PageFixture> pages;
         std::vector<ExtraObject> extra;
         std::optional<std::vector<std::uint64_t>> list;
         RedactError error;
@@ -121,7 +121,7 @@ TEST(ApplyRedactions, RefusesBeforeChangingAnything) {
 }
 
 TEST(ApplyRedactions, GroupsMarksByPageAndLeavesUnlistedPagesPending) {
-    std::vector<PageSpec> pages(5, PageSpec{kWord, ""});
+    std::vector<PageFixture> pages(5, PageFixture{kWord, ""});
     pages[1].annots = "[20 0 R]";
     pages[3].annots = "[23 0 R]";
     pages[4].annots = "[21 0 R 22 0 R]";
