@@ -10,3 +10,7 @@ ts_add_benchmark(redact_interpreter ${CMAKE_CURRENT_SOURCE_DIR}/redact_interpret
 # clean-up over 10,000 pages.
 ts_add_benchmark(redact_images ${CMAKE_CURRENT_SOURCE_DIR}/redact_images.cpp
                  LIBS ts_redact ts_mupdf_static)
+# Applying one mark on each of 200 pages and saving the whole file, beside
+# MuPDF's page redaction of every page and its garbage-collecting save.
+ts_add_benchmark(redact_apply ${CMAKE_CURRENT_SOURCE_DIR}/redact_apply.cpp
+                 LIBS ts_redact ts_mupdf_static)

@@ -48,6 +48,7 @@
 #include "organize/page_refs.hpp"
 #include "organize/transitions.hpp"
 #include "preflight/pdfa_fixup.hpp"
+#include "redact/apply_redactions.hpp"
 #include "redact/remove_marks.hpp"
 
 namespace ts::engine {
@@ -78,8 +79,8 @@ concept NotBuiltYet = one_of<
     edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative, edits::MarkContentArtifact,
     edits::RunFormScript, edits::RecognizeText, edits::EditLiveText, edits::MoveObjects,
     edits::EditParagraphText, edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem,
-    edits::ReplaceAddedImage, edits::ApplyRedactions, edits::AddLink, edits::EditLink,
-    edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
+    edits::ReplaceAddedImage, edits::AddLink, edits::EditLink, edits::DeleteLink,
+    edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
     edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten, edits::FlattenFillSign>;
 
 template <class T>
@@ -497,6 +498,12 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::SetFieldScript& script) -> Result {
                 return set_field_script(document, script, context);
+            },
+            [&](const edits::ApplyRedactions& apply) -> Result {
+                auto applied = redact::apply_redactions(
+                    document, apply.pages ? std::optional(std::span(*apply.pages)) : std::nullopt);
+                if (applied) return {};
+                return fail(Kind::Redaction, redact::redaction_error_text(applied.error()));
             },
             [&](const edits::RemoveRedactionMarks&) -> Result {
                 auto removed = redact::remove_redaction_marks(document, std::nullopt);

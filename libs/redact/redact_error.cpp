@@ -35,8 +35,8 @@ struct ErrorText {
         return "the document's tags can't be cleaned completely (an element written in place, "
                "or a structure tree too large or too deep to follow); the operation was refused";
     }
-    std::string operator()(const RedactError::Edit& e) const { return e.text; }
-    std::string operator()(const RedactError::Form& e) const { return e.text; }
+    std::string operator()(const RedactError::Edit& e) const { return e.error.message(); }
+    std::string operator()(const RedactError::Form& e) const { return e.error.message(); }
     std::string operator()(const cos::PdfError& e) const { return cos::pdf_error_text(e); }
 };
 

@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "cos/object.hpp"
+#include "edit/edit_error.hpp"
+#include "forms/form_error.hpp"
 
 namespace ts::redact {
 
@@ -38,14 +40,12 @@ class RedactError {
     struct TagsNotCleanable {
         friend bool operator==(const TagsNotCleanable&, const TagsNotCleanable&) = default;
     };
-    // The object-editing and form-field errors are held by their text until
-    // this library links those layers.
     struct Edit {
-        std::string text;
+        edit::EditError error;
         friend bool operator==(const Edit&, const Edit&) = default;
     };
     struct Form {
-        std::string text;
+        forms::FormError error;
         friend bool operator==(const Form&, const Form&) = default;
     };
     using Variant = std::variant<NoMarks, UnreadablePage, NotVerified, Message, VerticalWriting,

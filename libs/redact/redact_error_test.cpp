@@ -28,8 +28,9 @@ TEST(RedactionErrorText, GivesEachVariantsText) {
         {RedactError::TagsNotCleanable{}, 6,
          "the document's tags can't be cleaned completely (an element written in place, or a "
          "structure tree too large or too deep to follow); the operation was refused"},
-        {RedactError::Edit{"edit failed"}, 7, "edit failed"},
-        {RedactError::Form{"form failed"}, 8, "form failed"},
+        {RedactError::Edit{edit::EditError::message("edit failed")}, 7, "edit failed"},
+        {RedactError::Edit{edit::EditError::page_not_found(0)}, 7, "page 1 does not exist"},
+        {RedactError::Form{forms::FormError::invalid("form failed")}, 8, "form failed"},
         {cos::PdfError::not_dictionary({7, 0}), 9,
          cos::pdf_error_text(cos::PdfError::not_dictionary({7, 0}))},
     };

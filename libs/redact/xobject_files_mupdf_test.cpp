@@ -1,10 +1,12 @@
 // A qpdf-written file whose three pages share an image and a form with text
 // through resources inherited from the root: page 1 is redacted the way
-// Apply redactions drives the steps, saved, and read back by qpdf and MuPDF.
+// two marks, saved, and read back by qpdf and MuPDF.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cos/full_save.hpp"
@@ -12,10 +14,8 @@
 #include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
-#include "redact/page_contents.hpp"
+#include "redact/apply_redactions.hpp"
 #include "redact/resource_dictionaries.hpp"
-#include "redact/shared_resources.hpp"
-#include "redact/testing/page_rewrite.hpp"
 #include "render/testing/mupdf_reference.hpp"
 
 namespace ts::redact {
@@ -43,7 +43,8 @@ cos::Bytes shared_file() {
     pdf.object(2,
                "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 612 792] "
                "/Resources << /XObject << /Im1 10 0 R /Fm1 11 0 R >> /Font << /F1 12 0 R >> >> >>");
-    for (std::uint32_t page = 3; page <= 5; ++page) {
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R /Annots [13 0 R 14 0 R] >>");
+    for (std::uint32_t page = 4; page <= 5; ++page) {
         pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
     }
     pdf.stream(6, "", "q 200 0 0 200 100 400 cm /Im1 Do Q /Fm1 Do");
@@ -57,7 +58,11 @@ cos::Bytes shared_file() {
     pdf.stream(11, "/Type /XObject /Subtype /Form /BBox [0 0 612 792]",
                "BT /F1 24 Tf 100 200 Td (Secret form text) Tj ET");
     pdf.object(12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 13 /Root 1 0 R"));
+    for (const auto& [number, mark] : {std::pair{13u, kImageMark}, std::pair{14u, kTextMark}}) {
+        pdf.object(number, fmt::format("<< /Type /Annot /Subtype /Redact /Rect [{} {} {} {}] >>",
+                                       mark.x0, mark.y0, mark.x1, mark.y1));
+    }
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 15 /Root 1 0 R"));
     const std::string& text = pdf.str();
     return cos::testing::qpdf_transform(cos::Bytes(text.begin(), text.end()), "");
 }
@@ -101,14 +106,10 @@ TEST(RedactXObjectFiles, OnlyTheRedactedPageChanges) {
     const cos::Bytes original = shared_file();
     ASSERT_FALSE(original.empty());
     cos::Document document = cos::testing::open_pdf(original);
-    const std::vector<std::size_t> first{0};
-    ASSERT_TRUE(localize_page_resources(document, first).has_value());
-    testing::RemovedResources removed;
-    RedactionReport report;
-    ASSERT_TRUE(testing::rewrite_page(document, 0, {kImageMark, kTextMark}, report, removed));
-    ASSERT_TRUE(rewrite_page_resources(document, removed.xobjects, removed.properties).has_value());
-    EXPECT_EQ(report.images_redacted, 1u);
-    EXPECT_EQ(report.forms_rewritten, 1u);
+    const auto report = apply_redactions(document, std::nullopt);
+    ASSERT_TRUE(report.has_value()) << redaction_error_text(report.error());
+    EXPECT_EQ(report->images_redacted, 1u);
+    EXPECT_EQ(report->forms_rewritten, 1u);
     const auto saved = cos::save_document(document, {});
     ASSERT_TRUE(saved.has_value());
     EXPECT_QPDF_ACCEPTS(*saved);

@@ -1,0 +1,76 @@
+// Apply redactions as the engine runs it: on a working copy that replaces
+// the session's document, saved whole even when an update is asked for, and
+// undone like any other edit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cos/testing/save_oracle.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "redact/redaction_marks.hpp"
+#include "render/testing/pdf_builder.hpp"
+
+namespace ts::engine {
+namespace {
+
+// One page with a secret word under a mark and a public word beside it.
+std::vector<std::uint8_t> marked_pdf() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream(
+        "", "BT /F1 20 Tf 20 40 Td (Secret) Tj ET BT /F1 20 Tf 150 40 Td (Public) Tj ET");
+    const int mark =
+        pdf.add("<< /Type /Annot /Subtype /Redact /Rect [10 30 100 70] /IC [0 0 0] >>");
+    const int page = pdf.add(
+        "<< /Type /Page /Parent " + std::to_string(tree) +
+        " 0 R /MediaBox [0 0 256 128] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+        "/BaseFont /Helvetica >> >> >> /Contents " +
+        std::to_string(content) + " 0 R /Annots [" + std::to_string(mark) + " 0 R] >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    return pdf.finish(catalog);
+}
+
+bool contains(const cos::Bytes& bytes, std::string_view text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+TEST(ApplyRedactionsEdit, RedactsSavesWholeAndUndoes) {
+    const std::vector<std::uint8_t> original = marked_pdf();
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(original));
+    const auto applied = apply_to_document(engine, id, edits::ApplyRedactions{});
+    ASSERT_TRUE(applied.has_value()) << applied.error().message();
+    Session& session = *find_session(engine, id);
+    EXPECT_TRUE(redact::read_redaction_marks(*session.document).empty());
+
+    // An update would leave the secret in the original bytes it appends to.
+    const auto saved = save_incremental(engine, id);
+    ASSERT_TRUE(saved.has_value()) << saved.error().message();
+    const cos::Bytes& bytes = **saved;
+    EXPECT_FALSE(std::equal(original.begin(), original.end(), bytes.begin(),
+                            bytes.begin() + std::min(original.size(), bytes.size())));
+    const cos::Bytes inflated =
+        cos::testing::qpdf_transform(bytes, "--qdf --object-streams=disable");
+    ASSERT_FALSE(inflated.empty());
+    EXPECT_FALSE(contains(inflated, "Secret"));
+    EXPECT_TRUE(contains(inflated, "Public"));
+
+    ASSERT_TRUE(undo_edit(engine, id).has_value());
+    EXPECT_EQ(redact::read_redaction_marks(*find_session(engine, id)->document).size(), 1u);
+}
+
+TEST(ApplyRedactionsEdit, RefusalNamesTheRedactionErrorAndKeepsTheMarks) {
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(marked_pdf()));
+    const auto refused = apply_to_document(engine, id, edits::ApplyRedactions{Pages{3}});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message(), "there are no redaction marks to apply");
+    EXPECT_EQ(redact::read_redaction_marks(*find_session(engine, id)->document).size(), 1u);
+}
+
+}  // namespace
+}  // namespace ts::engine

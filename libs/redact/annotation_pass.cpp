@@ -1,0 +1,184 @@
+#include "redact/annotation_pass.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
+#include "forms/field_deletion.hpp"
+#include "forms/field_tree.hpp"
+#include "redact/redaction_marks.hpp"
+#include "redact/resource_dictionaries.hpp"
+
+namespace ts::redact {
+namespace {
+
+bool overlaps(const cos::Rect& a, const cos::Rect& m) {
+    return std::max(a.x0, m.x0) < std::min(a.x1, m.x1) &&
+           std::max(a.y0, m.y0) < std::min(a.y1, m.y1);
+}
+
+// The removal list of one page, in the order annotations were added.
+struct Removals {
+    std::vector<ObjectId> order;
+    ObjectIdSet set;
+
+    bool add(ObjectId id) {
+        if (!set.insert(id).second) return false;
+        order.push_back(id);
+        return true;
+    }
+};
+
+bool is_applied_mark(const PageGroup& group, ObjectId id) {
+    return std::any_of(group.marks.begin(), group.marks.end(),
+                       [&](const RedactionMark& mark) { return mark.annotation == id; });
+}
+
+void note_field(const FieldWidgetIndex& widgets, ObjectId widget, std::vector<std::string>& names) {
+    const auto entry = std::find_if(widgets.begin(), widgets.end(),
+                                    [&](const FieldWidgetEntry& e) { return e.widget == widget; });
+    if (entry == widgets.end()) return;
+    if (std::find(names.begin(), names.end(), entry->field) == names.end()) {
+        names.push_back(entry->field);
+    }
+}
+
+// Replies at any depth, one walk from each removed annotation to the
+// annotations that answer it.
+void remove_replies(std::span<const ReplyLink> links, Removals& removals, RedactionReport& report) {
+    std::unordered_map<ObjectId, std::vector<ObjectId>, ObjectIdHash> replies;
+    for (const ReplyLink& link : links) replies[link.target].push_back(link.annotation);
+    std::deque<ObjectId> pending(removals.order.begin(), removals.order.end());
+    while (!pending.empty()) {
+        const ObjectId target = pending.front();
+        pending.pop_front();
+        const auto found = replies.find(target);
+        if (found == replies.end()) continue;
+        for (const ObjectId& reply : found->second) {
+            if (!removals.add(reply)) continue;
+            ++report.annotations_removed;
+            pending.push_back(reply);
+        }
+    }
+}
+
+bool is_dropped(const cos::Document& document, const cos::Object& element,
+                const Removals& removals) {
+    const cos::Reference* ref = element.as_ref();
+    if (ref == nullptr) return false;
+    if (removals.set.contains(*ref)) return true;
+    const cos::SharedObject object = cos::get_object(document, ref->number);
+    const cos::Dictionary* annotation = dictionary_of(*object);
+    if (annotation == nullptr) return false;
+    const cos::Object* parent = cos::dict_get(*annotation, "Parent");
+    return parent != nullptr && parent->as_ref() != nullptr &&
+           removals.set.contains(*parent->as_ref());
+}
+
+}  // namespace
+
+FieldWidgetIndex field_widget_index(const forms::FormFields& fields) {
+    FieldWidgetIndex index;
+    for (const forms::FormField& field : fields.fields) {
+        for (const forms::FieldWidget& widget : field.widgets) {
+            index.push_back({widget.object, field.name});
+        }
+    }
+    return index;
+}
+
+std::vector<ReplyLink> reply_links(const cos::Document& document,
+                                   std::span<const cos::Object> annotations) {
+    std::vector<ReplyLink> links;
+    for (const cos::Object& element : annotations) {
+        const cos::Reference* ref = element.as_ref();
+        if (ref == nullptr) continue;
+        const cos::SharedObject object = cos::get_object(document, ref->number);
+        const cos::Dictionary* annotation = dictionary_of(*object);
+        if (annotation == nullptr) continue;
+        const cos::Object* subtype = cos::dict_get(*annotation, "Subtype");
+        if (subtype != nullptr && subtype->is_name("Widget")) continue;
+        const cos::Object* target = cos::dict_get(*annotation, "IRT");
+        if (target == nullptr || target->as_ref() == nullptr) continue;
+        links.push_back({*ref, *target->as_ref()});
+    }
+    return links;
+}
+
+RedactResult<void> remove_annotations_under_marks(cos::Document& document, ObjectId page,
+                                                  const PageGroup& group,
+                                                  std::span<const cos::Rect> mark_rects,
+                                                  const FieldWidgetIndex& widgets,
+                                                  std::vector<std::string>& fields_to_delete,
+                                                  RedactionReport& report) {
+    const cos::SharedObject stored = cos::get_object(document, page.number);
+    const cos::Dictionary* page_dict = dictionary_of(*stored);
+    const std::vector<cos::Object> elements =
+        page_dict ? page_annotations(document, *page_dict) : std::vector<cos::Object>{};
+
+    Removals removals;
+    for (const cos::Object& element : elements) {
+        const cos::Reference* ref = element.as_ref();
+        if (ref == nullptr) continue;
+        const cos::SharedObject object = cos::get_object(document, ref->number);
+        const cos::Dictionary* annotation = dictionary_of(*object);
+        if (annotation == nullptr) continue;
+        const cos::Object* subtype = cos::dict_get(*annotation, "Subtype");
+        // A pop-up goes only with its parent; a Redact annotation only when
+        // it is one of the marks applied now.
+        if (subtype != nullptr && subtype->is_name("Popup")) continue;
+        if (subtype != nullptr && subtype->is_name("Redact")) {
+            if (is_applied_mark(group, *ref)) removals.add(*ref);
+            continue;
+        }
+        const std::optional<cos::Rect> rect =
+            read_annotation_rect(document, cos::dict_get(*annotation, "Rect"));
+        if (!rect) continue;
+        if (std::none_of(mark_rects.begin(), mark_rects.end(),
+                         [&](const cos::Rect& mark) { return overlaps(*rect, mark); })) {
+            continue;
+        }
+        if (!removals.add(*ref)) continue;
+        if (subtype != nullptr && subtype->is_name("Widget")) {
+            note_field(widgets, *ref, fields_to_delete);
+        } else {
+            ++report.annotations_removed;
+        }
+    }
+    remove_replies(reply_links(document, elements), removals, report);
+
+    cos::Array kept;
+    for (const cos::Object& element : elements) {
+        if (!is_dropped(document, element, removals)) kept.push_back(element);
+    }
+    cos::Object page_object = cos::clone_object(*cos::get_object(document, page.number));
+    cos::Dictionary* dict = dictionary_of(page_object);
+    if (dict == nullptr) return std::unexpected(cos::PdfError::not_dictionary(page));
+    if (kept.empty()) {
+        cos::dict_remove(*dict, "Annots");
+    } else {
+        cos::dict_set(*dict, "Annots", cos::Object(std::move(kept)));
+    }
+    cos::set_object(document, page.number, page.generation, std::move(page_object));
+    return {};
+}
+
+RedactResult<void> delete_collected_fields(cos::Document& document,
+                                           std::span<const std::string> names,
+                                           RedactionReport& report) {
+    for (const std::string& name : names) {
+        const forms::FormFields fields = forms::read_form_fields(document);
+        const bool present =
+            std::any_of(fields.fields.begin(), fields.fields.end(),
+                        [&](const forms::FormField& field) { return field.name == name; });
+        if (!present) continue;
+        if (auto deleted = forms::delete_field(document, name); !deleted) {
+            return std::unexpected(RedactError::Form{deleted.error()});
+        }
+        ++report.fields_removed;
+    }
+    return {};
+}
+
+}  // namespace ts::redact

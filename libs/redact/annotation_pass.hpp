@@ -1,0 +1,54 @@
+#pragma once
+// The annotations and form fields a redaction takes with it: the applied
+// marks, whatever overlaps a mark (widgets included), every reply to a
+// removed annotation and the pop-ups of removed ones; the fields of removed
+// widgets are deleted whole once every page is done.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "forms/field_model.hpp"
+#include "redact/overlay.hpp"
+#include "redact/redact_error.hpp"
+#include "redact/redaction_context.hpp"
+
+namespace ts::redact {
+
+struct FieldWidgetEntry {
+    ObjectId widget;
+    std::string field;  // the field's full name
+};
+
+// Every widget of every field, fields in tree order.
+using FieldWidgetIndex = std::vector<FieldWidgetEntry>;
+
+FieldWidgetIndex field_widget_index(const forms::FormFields& fields);
+
+// An annotation that replies (/IRT) to another.
+struct ReplyLink {
+    ObjectId annotation;
+    ObjectId target;
+
+    friend bool operator==(const ReplyLink&, const ReplyLink&) = default;
+};
+
+// In /Annots order; widgets are never replies.
+std::vector<ReplyLink> reply_links(const cos::Document& document,
+                                   std::span<const cos::Object> annotations);
+
+// One page, right after its content was rewritten. `fields_to_delete`
+// collects the full names of the fields whose widgets left the page.
+RedactResult<void> remove_annotations_under_marks(cos::Document& document, ObjectId page,
+                                                  const PageGroup& group,
+                                                  std::span<const cos::Rect> mark_rects,
+                                                  const FieldWidgetIndex& widgets,
+                                                  std::vector<std::string>& fields_to_delete,
+                                                  RedactionReport& report);
+
+// After the last page: each collected field that still exists is deleted.
+RedactResult<void> delete_collected_fields(cos::Document& document,
+                                           std::span<const std::string> names,
+                                           RedactionReport& report);
+
+}  // namespace ts::redact

@@ -1,0 +1,35 @@
+#pragma once
+// One page of an Apply redactions run: its content rewritten without what
+// lies under the marks, the changed streams stored as new objects, the
+// page's own resources written, and its tags cleaned to match.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/geometry.hpp"
+#include "cos/page_tree.hpp"
+#include "redact/redact_error.hpp"
+#include "redact/redaction_context.hpp"
+
+namespace ts::redact {
+
+// What the run-wide resource clean-up needs from every page.
+struct RemovedResources {
+    std::vector<ObjectId> xobjects;
+    std::vector<cos::Object> properties;
+};
+
+// The page as the page list would give it now: the stored page object's
+// entries, completed with the attributes `listed` inherited when the list
+// was taken. A run adds no pages and changes no inherited attribute once
+// the resources are localized, so one page list serves the whole run.
+cos::PageEntry current_page_entry(const cos::Document& document, const cos::PageEntry& listed);
+
+// Localize the page's resources first. `listed` is the page as the run's
+// page list gives it, `index` its zero-based position.
+RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::PageEntry& listed,
+                                         std::uint64_t index, std::span<const cos::Rect> marks,
+                                         RedactionReport& report, RemovedResources& removed);
+
+}  // namespace ts::redact
