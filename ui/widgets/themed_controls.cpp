@@ -95,9 +95,9 @@ ControlVisuals checkbox_visuals(ControlVisuals v, const ThemePalette& p,
 ControlVisuals radio_visuals(ControlVisuals v, const ThemePalette& p,
                              std::optional<std::uint8_t> radius) {
     if (radius) v.radius = *radius;
-    if (!p.dark && v.inactive_fill == p.field_bg) v.inactive_fill = p.panel_bg;
+    if (!p.dark && v.inactive_fill == p.field_bg) v.inactive_fill = p.hover_bg;
     if (v.noninteractive.missing()) v.noninteractive = {1.0f, p.border};
-    if (v.inactive.missing()) v.inactive = {1.0f, p.text_muted};
+    if (v.inactive.missing()) v.inactive = {1.0f, p.text_secondary};
     return v;
 }
 

@@ -40,8 +40,8 @@ ControlVisuals current_control_visuals();
 ControlVisuals checkbox_visuals(ControlVisuals visuals, const ThemePalette& palette,
                                 std::optional<std::uint8_t> radius);
 // Radio button: the radius when given; in the light theme a rest fill equal
-// to `field_bg` becomes `panel_bg`; missing disabled and rest outlines
-// become 1 point `border` and `text_muted`.
+// to `field_bg` becomes the panel grey `hover_bg`; missing disabled and rest
+// outlines become 1 point `border` and `text_secondary`.
 ControlVisuals radio_visuals(ControlVisuals visuals, const ThemePalette& palette,
                              std::optional<std::uint8_t> radius);
 
