@@ -9,6 +9,7 @@
 #include "ui/settings/text_trim.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -50,6 +51,11 @@ void row_label(std::string_view text) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(shown.c_str());
     ImGui::SameLine();
+}
+
+void centre_themed_controls() {
+    const float lower = (ImGui::GetFrameHeight() - kThemedControlSide) * 0.5f;
+    if (lower > 0.0f) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + lower);
 }
 
 void hint(std::string_view text, const ThemePalette& palette) {

@@ -25,6 +25,9 @@ void section_heading(std::string_view text, const ThemePalette& palette);
 // The row's label, centred on the controls' height; the controls follow on
 // the same line.
 void row_label(std::string_view text);
+// After a row's label: lowers the themed check boxes and radio buttons that
+// follow to the middle of the label's line.
+void centre_themed_controls();
 // A wrapped line in the muted-text colour below the row it explains.
 void hint(std::string_view text, const ThemePalette& palette);
 // One line in a fixed colour, beside the previous item.

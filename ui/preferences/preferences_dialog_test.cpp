@@ -5,15 +5,19 @@
 #include <imgui_internal.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/date_formats.hpp"
 #include "ui/app/theme_preference.hpp"
+#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/interface_rows.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {
 namespace {
@@ -25,13 +29,25 @@ struct PreferencesFrames : AppFrames {
 
     PreferencesFrames() { app.dialog = DialogKind{Dialog::Preferences}; }
 
+    // The toolkit's log ends at the end of any window that is not a child,
+    // so the frame draws the dialog's window itself, logging inside it.
     void logged_frame() {
         shell.frame([this](ShellContext& context) {
             frame_logic(app, context);
-            ImGui::LogToBuffer();
+            const std::optional<DialogKind> open = std::exchange(app.dialog, std::nullopt);
             frame_ui(app, context);
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
+            app.dialog = open;
+            if (!open) return;
+            DialogOutcome outcome = fresh_outcome(*open);
+            PromptWindow window = prompt_window(context.imgui(), "dialog");
+            if (window.begin(dialog_width(open->kind))) {
+                ImGui::LogToBuffer();
+                dialog_content_style(app, outcome, context);
+                texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
+                ImGui::LogFinish();
+            }
+            window.end();
+            finish_dialog_frame(app, outcome, false);
         });
     }
     // Past the font frames, and one more so the dialog's height settles.
@@ -41,6 +57,26 @@ struct PreferencesFrames : AppFrames {
         logged_frame();
     }
     bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }
+
+    // The middle of the item `label` names in the body, found by moving the
+    // pointer down the column at `x` (relative to the body's start) until
+    // the toolkit reports the item hovered.
+    std::optional<ImVec2> find_item(const char* label, float x) {
+        ImGuiWindow* window = body();
+        if (window == nullptr) return std::nullopt;
+        const ImGuiID id = window->GetID(label);
+        const ImVec2 start = window->DC.CursorStartPos;
+        std::optional<float> top;
+        for (float y = start.y; y < window->Pos.y + window->Size.y; y += 2.0f) {
+            const ImVec2 at(start.x + x, y);
+            shell.move_pointer(at);
+            frame();
+            const bool over = ImGui::GetCurrentContext()->HoveredId == id;
+            if (over && !top) top = y;
+            if (!over && top) return ImVec2(at.x, (*top + y) / 2.0f);
+        }
+        return std::nullopt;
+    }
 
     ImGuiWindow* body() {
         ImGui::SetCurrentContext(shell.context().imgui());
@@ -81,6 +117,10 @@ TEST(PreferencesDialog, OpensWithItsSectionsAndClosesOnOk) {
     // Nothing offers the title bar option without its texts.
     EXPECT_FALSE(frames.shows("Use system title bar"));
 
+    // OK ends the body, below the scrolled part.
+    ImGui::SetScrollY(frames.body(), 1.0e6f);
+    frames.frame();
+    frames.frame();
     const std::string ok(tr("OK"));
     const RowButton buttons[] = {{ok, true}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
@@ -117,8 +157,8 @@ TEST(PreferencesDialog, InterfaceSizeLabels) {
 TEST(PreferencesDialog, SizeMenuMarksOnlyAnExactPercentage) {
     for (const auto& [scale, percent] : {std::pair{1.1f, 110u},
                                          {1.25f, 125u},
-                                         {0.754f, 75u},
-                                         {0.755f, 76u},
+                                         {1.125f, 113u},
+                                         {0.625f, 63u},
                                          {20.0f, 1000u},
                                          {-1.0f, 0u}}) {
         EXPECT_EQ(scale_percent(scale), percent) << scale;
@@ -127,6 +167,23 @@ TEST(PreferencesDialog, SizeMenuMarksOnlyAnExactPercentage) {
     EXPECT_EQ(auto_size_percent(std::nanf(""), 1.0f), 100u);
     EXPECT_EQ(auto_size_percent(-2.0f, 1.0f), 100u);
     EXPECT_EQ(interface_size_label(std::nullopt, "Auto (100%)"), "Auto (100%)");
+}
+
+TEST(PreferencesDialog, SideChosenWhileTheToolsPaneIsHiddenMovesItsPlace) {
+    PreferencesFrames frames;
+    frames.app.tools_panel_open = false;
+    frames.open();
+    ASSERT_FALSE(tools_panel_side(frames.app.docking));
+    const float x = ImGui::CalcTextSize("Tools panel side").x + ImGui::CalcTextSize("Left").x +
+                    2.0f * ImGui::GetStyle().ItemSpacing.x + 12.0f + 6.0f;
+    const auto right = frames.find_item("Right", x);
+    ASSERT_TRUE(right) << "no Right choice in the body";
+    testing::click_at(frames, *right);
+    EXPECT_TRUE(tools_panel_side(frames.app.docking));
+    EXPECT_FALSE(panel_shown(frames.app.docking, PanelId::Tools));
+    EXPECT_FALSE(frames.app.tools_panel_open);
+    frames.logged_frame();
+    EXPECT_TRUE(frames.app.dialog);
 }
 
 TEST(PreferencesDialog, SystemModeWithADarkSystemShowsTheDarkCardActive) {
@@ -175,28 +232,22 @@ TEST(PreferencesDialog, ThemeCommandsInstallThePaletteAtOnce) {
     }
 }
 
-TEST(PreferencesDialog, LanguagePickedInTheComboTranslatesTheRestOfTheFrame) {
+TEST(PreferencesDialog, LanguagePickedInTheComboBecomesTheInterfaceLanguage) {
     PreferencesFrames frames;
     frames.open();
-    ImGuiWindow* body = frames.body();
-    ASSERT_NE(body, nullptr);
-    const ImGuiStyle& style = ImGui::GetStyle();
-    // The combo follows the heading and the row's label.
-    const float heading = 18.0f * 1.2f;
-    const ImVec2 combo(
-        body->DC.CursorStartPos.x + ImGui::CalcTextSize("Interface language").x +
-            style.ItemSpacing.x + 20.0f,
-        body->DC.CursorStartPos.y + heading + style.ItemSpacing.y + ImGui::GetFrameHeight() * 0.5f);
-    testing::click_at(frames, combo);
+    const auto combo =
+        frames.find_item("##interface-language", ImGui::CalcTextSize("Interface language").x +
+                                                     ImGui::GetStyle().ItemSpacing.x + 20.0f);
+    ASSERT_TRUE(combo) << "no language combo in the body";
+    testing::click_at(frames, *combo);
+    frames.frame();  // the pop-up's first frame only measured it
     ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
     ASSERT_TRUE(popup != nullptr && popup->Active) << "the language combo did not open";
     // Entry 0 is Auto, entry 1 English, entry 2 the second language.
     const float row = ImGui::GetTextLineHeightWithSpacing();
     const ImVec2 second(popup->DC.CursorStartPos.x + 10.0f,
                         popup->DC.CursorStartPos.y + 2.5f * row);
-    frames.shell.click(second);
-    frames.frame();
-    frames.shell.move_pointer(second);
+    testing::click_at(frames, second);
     frames.logged_frame();
     const Language& picked = LANGUAGES[1];
     const std::string_view now_current = current_language().code;
@@ -204,7 +255,8 @@ TEST(PreferencesDialog, LanguagePickedInTheComboTranslatesTheRestOfTheFrame) {
     set_current_language(language_or_detected("auto"));
     EXPECT_EQ(frames.app.language, picked.code);
     EXPECT_EQ(now_current, picked.code);
-    // Drawn after the switch in the same frame: the date language combo.
+    // The date language combo names the new interface language (drawn after
+    // the switch in its frame too, where the pop-up's end stops the log).
     EXPECT_TRUE(frames.shows("Same as interface (" + std::string(picked.native_name) + ")"))
         << frames.texts;
 }

@@ -43,6 +43,7 @@ void workspace_mode_row(App& app) {
     static constexpr std::array<Choice, 5> kModes{
         {{"All tools", 0}, {"Read", 1}, {"Edit", 2}, {"Convert", 3}, {"E-Sign", 4}}};
     row_label(tr("Default workspace mode"));
+    centre_themed_controls();
     auto value = static_cast<std::uint8_t>(app.default_mode);
     ImGui::PushID("workspace-mode");
     radio_row(kModes, value);
@@ -52,6 +53,7 @@ void workspace_mode_row(App& app) {
 
 void page_display_row(ViewDefaults& view) {
     row_label(tr("Default page display"));
+    centre_themed_controls();
     if (themed_radio_button(tr("Single page"), !view.two_up).clicked) view.two_up = false;
     ImGui::SameLine();
     if (themed_radio_button(tr("Two-page view"), view.two_up).clicked) view.two_up = true;
@@ -83,6 +85,7 @@ void units_row(App& app) {
     static constexpr std::array<std::pair<const char*, std::uint8_t>, 4> kUnits{
         {{"mm", 1}, {"cm", 2}, {"in", 0}, {"pt", 3}}};
     row_label(tr("Units"));
+    centre_themed_controls();
     for (std::size_t i = 0; i < kUnits.size(); ++i) {
         if (i > 0) ImGui::SameLine();
         if (themed_radio_button(kUnits[i].first, app.units == kUnits[i].second).clicked)
@@ -95,10 +98,12 @@ void motion_rows(App& app) {
     static constexpr std::array<Choice, 3> kEffects{
         {{"Use system setting", 0}, {"On", 1}, {"Off", 2}}};
     row_label(tr("Scroll speed (mouse wheel and arrow keys)"));
+    centre_themed_controls();
     ImGui::PushID("scroll-speed");
     radio_row(kSpeeds, app.scroll_speed, "scroll speed");
     ImGui::PopID();
     row_label(tr("Animation effects"));
+    centre_themed_controls();
     ImGui::PushID("animation-effects");
     radio_row(kEffects, app.animation_effects, "animation effects");
     ImGui::PopID();

@@ -10,6 +10,10 @@
 
 namespace ts::ui {
 
+// The side of a check box or radio button: ImGui sizes them by the frame
+// padding of buttons, which made them half as large again as their label.
+inline constexpr float kThemedControlSide = 16.0f;
+
 struct ControlStroke {
     float width = 0.0f;
     Color32 color;
