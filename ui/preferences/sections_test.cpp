@@ -6,6 +6,7 @@
 
 #include "engine/date_formats.hpp"
 #include "ui/preferences/identity_section.hpp"
+#include "ui/preferences/preference_rows.hpp"
 #include "ui/preferences/reading_section.hpp"
 #include "ui/preferences/theme_preview.hpp"
 #include "ui/preferences/view_section.hpp"
@@ -141,6 +142,30 @@ TEST(DatePattern, WesternWarningNamesEachCharacterOnce) {
         EXPECT_EQ(unwritable_date_characters(engine), c.unwritable)
             << c.language << " " << c.format;
     }
+}
+
+TEST(LimitedTextField, TypingStopsAtTheLimitAtWholeCharacters) {
+    testing::WidgetFrame frame;
+    std::string text = "abc";
+    bool changed = false;
+    const auto draw = [&] {
+        frame.frame([&] {
+            ImGui::SetCursorScreenPos(ImVec2(10, 10));
+            changed = limited_text_field("##limited", text, 5, 200.0f);
+        });
+    };
+    draw();
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(60, 20);
+    draw();
+    io.MouseDown[0] = true;
+    draw();
+    io.MouseDown[0] = false;
+    draw();
+    io.AddInputCharactersUTF8("\u00e9\u00e9xyz");
+    draw();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(text, "abc\u00e9\u00e9");
 }
 
 // Sampled away from edges and the rounded corners' fringes.
