@@ -65,10 +65,10 @@ void interface_size_menu(std::string_view auto_entry, std::optional<float>& ui_s
         ui_scale.reset();
         ImGui::CloseCurrentPopup();
     }
-    const std::optional<std::uint32_t> current =
-        ui_scale ? std::optional(scale_percent(*ui_scale)) : std::nullopt;
+    const bool fixed = ui_scale.has_value();
+    const std::uint32_t current = fixed ? scale_percent(*ui_scale) : 0;
     for (const std::uint32_t percent : kSizePercents) {
-        if (combo_entry(percent_text(percent), current == percent)) {
+        if (combo_entry(percent_text(percent), fixed && current == percent)) {
             ui_scale = static_cast<float>(percent) / 100.0f;
             ImGui::CloseCurrentPopup();
         }
