@@ -20,6 +20,10 @@ constexpr float kFieldPaddingX = 10.0f;
 constexpr float kFieldPaddingY = 6.0f;
 
 // Keeps the edited text within the limit while ImGui still owns it.
+float field_padding_y(float min_height) {
+    return std::max(kFieldPaddingY, (min_height - ImGui::GetFontSize()) * 0.5f);
+}
+
 int cut_to_limit(ImGuiInputTextCallbackData* data) {
     const auto max_chars = *static_cast<const std::size_t*>(data->UserData);
     const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
@@ -51,6 +55,13 @@ void row_label(std::string_view text) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(shown.c_str());
     ImGui::SameLine();
+}
+
+void row_label_for_field(std::string_view text, float min_height) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(kFieldPaddingX, field_padding_y(min_height)));
+    row_label(text);
+    ImGui::PopStyleVar();
 }
 
 void centre_themed_controls() {
@@ -88,8 +99,8 @@ bool combo_entry(std::string_view label, bool selected) {
 
 bool limited_text_field(const char* id, std::string& text, std::size_t max_chars, float width,
                         float min_height) {
-    const float padding_y = std::max(kFieldPaddingY, (min_height - ImGui::GetFontSize()) * 0.5f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(kFieldPaddingX, padding_y));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(kFieldPaddingX, field_padding_y(min_height)));
     ImGui::SetNextItemWidth(width);
     const bool changed =
         ImGui::InputText(id, &text, ImGuiInputTextFlags_CallbackEdit, cut_to_limit, &max_chars);

@@ -25,6 +25,8 @@ void section_heading(std::string_view text, const ThemePalette& palette);
 // The row's label, centred on the controls' height; the controls follow on
 // the same line.
 void row_label(std::string_view text);
+// The same before a text field at least `min_height` high.
+void row_label_for_field(std::string_view text, float min_height);
 // After a row's label: lowers the themed check boxes and radio buttons that
 // follow to the middle of the label's line.
 void centre_themed_controls();
