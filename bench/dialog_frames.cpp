@@ -1,5 +1,5 @@
-// Whole App frames: with no dialog, with the Keyboard shortcuts dialog
-// open, and with the About dialog's Contributors table over 1,000
+// Whole App frames: with no dialog, with the Keyboard shortcuts or the
+// Preferences dialog open, and with the About dialog's Contributors table over 1,000
 // generated records; each dialog's cost is its frame less the empty one.
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
@@ -55,6 +55,20 @@ void BM_ShortcutsFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShortcutsFrame)->Unit(benchmark::kMicrosecond);
+
+// Every section of the Preferences dialog with its two theme previews.
+void BM_PreferencesFrame(benchmark::State& state) {
+    AppFrames frames;
+    frames.add_document("report.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    frames.app.dialog = DialogKind{Dialog::Preferences, 0};
+    for (auto _ : state) {
+        frames.frame();
+        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
+    }
+}
+BENCHMARK(BM_PreferencesFrame)->Unit(benchmark::kMicrosecond);
 
 // The App's frame and, in the same frame, the About dialog on its
 // Contributors tab in table view over the generated records.

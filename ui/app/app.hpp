@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/reading_mode.hpp"
@@ -36,7 +37,6 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
 #include "ui/standins/edit_commands.hpp"
-#include "ui/standins/engine_settings.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/updates/update_check.hpp"
 #include "ui/widgets/notices.hpp"
@@ -84,6 +84,8 @@ struct App {
     bool list_store_ids = false;
     std::string language = "auto";
     std::string comment_author;
+    // The Preferences date pattern while it is typed and may not parse.
+    std::optional<std::string> date_format_draft;
     DockState docking;  // restored only when it reads and validates
 
     // Settings held as bytes.
@@ -92,7 +94,7 @@ struct App {
     std::uint8_t animation_effects = 0;  // 0 system, 1 on, 2 reduced
     bool reopen_last_session = false;
     std::uint8_t measurement_system = 0;
-    float ui_zoom = 1.0f;
+    float system_text_scale = 1.0f;  // the Auto interface size multiplies it in
     UiScale ui_scale;
     std::uint8_t units = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
 
@@ -103,6 +105,8 @@ struct App {
     std::vector<std::string> pinned_folders;
     bool pinned_folder_listings_stale = false;
     bool system_title_bar = false;
+    // Offering the system title bar needs texts for it; nothing sets them.
+    std::optional<std::pair<std::string, std::string>> title_bar_texts;
     bool reload_changed_files = true;
     bool highlight_fields = false;
     bool comments_panel_closed = false;
@@ -129,6 +133,7 @@ struct App {
     std::uint8_t font_variant = 0;
     const Language* glyphs_added_for = nullptr;  // the catalog baked into the atlas
     bool dark_applied = false;
+    bool theme_reinstall = false;  // the theme changed within a frame
     std::optional<float> last_ui_scale;
     // The system's motion preference and the toolkit style it put aside.
     MotionState motion;

@@ -118,7 +118,7 @@ TEST(FrameSettings, ThemeTable) {
 TEST(FrameSettings, ScaleTable) {
     const float nan = std::nanf("");
     struct Case {
-        float ui_zoom;
+        float system_text_scale;
         std::optional<float> factor;
         std::optional<float> native;
         float scale;
@@ -132,12 +132,12 @@ TEST(FrameSettings, ScaleTable) {
     };
     for (const Case& c : cases) {
         AppFrames frames;
-        frames.app.ui_zoom = c.ui_zoom;
+        frames.app.system_text_scale = c.system_text_scale;
         frames.app.ui_scale.factor = c.factor;
         frames.shell.context().viewport().native_pixels_per_point = c.native;
         frames.frame();
         EXPECT_FLOAT_EQ(frames.shell.context().zoom_factor(), c.scale)
-            << c.ui_zoom << " factor " << c.factor.value_or(-1);
+            << c.system_text_scale << " factor " << c.factor.value_or(-1);
         EXPECT_EQ(frames.app.last_ui_scale, c.scale);
     }
 }

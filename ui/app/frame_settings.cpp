@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/preferences/interface_rows.hpp"
 #include "ui/theme/apply_theme.hpp"
 #include "ui/theme/fonts.hpp"
 #include "ui/toolkit/text.hpp"
@@ -66,8 +67,7 @@ void apply_interface_language(const App& app) {
 
 float wanted_ui_scale(const App& app, const ShellContext& context) {
     if (!app.ui_scale.factor) {
-        const float zoom = app.ui_zoom;
-        return std::isfinite(zoom) && zoom >= 0.5f && zoom <= 3.0f ? zoom : 1.0f;
+        return usable_text_scale(app.system_text_scale);
     }
     float native = context.viewport().native_pixels_per_point.value_or(1.0f);
     if (!std::isfinite(native) || native <= 0.0f) native = 1.0f;
@@ -135,8 +135,9 @@ void apply_frame_settings(App& app, ShellContext& context) {
     install_fonts_when_needed(app, context);
 
     const bool dark = resolve_dark(static_cast<ThemeSetting>(app.theme), context.system_theme());
-    if (dark != app.dark_applied) {
+    if (dark != app.dark_applied || app.theme_reinstall) {
         app.dark_applied = dark;
+        app.theme_reinstall = false;
         apply_theme(context.imgui(), dark);
     }
 

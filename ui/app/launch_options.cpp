@@ -14,11 +14,12 @@
 #include "ui/app/number_text.hpp"
 #include "ui/app/page_ranges.hpp"
 #include "ui/app/quick_tool.hpp"
-#include "ui/canvas/page_selection.hpp"
 #include "ui/app/text_util.hpp"
+#include "ui/app/theme_preference.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -26,7 +27,6 @@
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/motion/motion.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
@@ -80,7 +80,8 @@ Refusal find_option(App&, DocumentTab& tab, std::string_view value) {
 Refusal cover_option(App&, DocumentTab& tab, std::string_view value) {
     const auto on = switch_word(value, "on", "off");
     if (!on) return refuse("cover must be on or off");
-    if (*on && !tab.view.two_up) return refuse("switch to two-page view first to show the cover page");
+    if (*on && !tab.view.two_up)
+        return refuse("switch to two-page view first to show the cover page");
     if (tab.view.cover_page == *on) return std::nullopt;
     tab.view.cover_page = *on;
     settle_at(tab.view, tab.view.current_page);
@@ -245,8 +246,8 @@ Refusal home_option(App& app, std::string_view) {
 
 Refusal panel_option(App& app, std::string_view value) {
     static constexpr std::array<std::string_view, 11> kPanels = {
-        "comments",   "bookmarks", "pages", "fields", "layers", "attachments",
-        "signatures", "accessibility", "tags", "search", "compare"};
+        "comments",   "bookmarks",     "pages", "fields", "layers", "attachments",
+        "signatures", "accessibility", "tags",  "search", "compare"};
     if (value == "none") {
         app.side_panel = kNoSidePanel;
         return std::nullopt;

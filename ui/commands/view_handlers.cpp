@@ -2,6 +2,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/app/theme_preference.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
@@ -9,7 +10,6 @@
 #include "ui/commands/view_operations.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/standins/command_services.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 

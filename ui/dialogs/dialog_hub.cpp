@@ -13,10 +13,10 @@
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/preferences/preferences_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"
-#include "ui/standins/settings.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "base/white_space.hpp"
+#include "engine/date_formats.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -15,7 +16,6 @@
 #include "ui/settings/settings.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/engine_settings.hpp"
 #include "ui/standins/home.hpp"
 
 namespace ts::ui {
@@ -176,10 +176,11 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
         }
     }
     if (const std::string* pattern = record.text("date_format")) {
-        set_date_format(app.engine, *pattern);
+        // A refused pattern or code keeps the engine's own.
+        (void)engine::set_date_format(app.engine, *pattern);
     }
     if (const std::string* language = record.text("date_language")) {
-        find_date_language(app.engine, *language);
+        (void)engine::find_date_language(app.engine, *language);
     }
     if (const std::string* author = record.text("author")) {
         const std::string_view trimmed = base::trim_white_space(*author);

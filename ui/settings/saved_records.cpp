@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "sign/certificate_file.hpp"
+#include "ui/settings/action_steps.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/json_elements.hpp"
-#include "ui/standins/engine_settings.hpp"
 
 namespace ts::ui {
 

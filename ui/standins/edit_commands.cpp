@@ -206,8 +206,4 @@ void paste_pages(App& app) { not_built(app, "Pasting pages"); }
 
 void apply_bookmark_edit(App& app, BookmarkOperation) { not_built(app, "Bookmarks"); }
 
-void set_theme_preference(App& app, std::uint8_t preference) {
-    if (preference <= 2) app.theme = preference;
-}
-
 }  // namespace ts::ui

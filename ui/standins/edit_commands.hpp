@@ -57,7 +57,5 @@ void copy_or_cut_pages(App& app, bool cut);
 void paste_pages(App& app);
 enum class BookmarkOperation : std::uint8_t { Add, FromStructure };
 void apply_bookmark_edit(App& app, BookmarkOperation operation);
-// 0 system, 1 light, 2 dark.
-void set_theme_preference(App& app, std::uint8_t preference);
 
 }  // namespace ts::ui

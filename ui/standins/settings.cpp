@@ -2,7 +2,6 @@
 
 #include "engine/local_path.hpp"
 #include "ui/app/app.hpp"
-#include "ui/standins/not_built.hpp"
 
 namespace ts::ui {
 
@@ -36,7 +35,5 @@ std::expected<std::vector<std::uint8_t>, std::string> read_recovery_snapshot(
 }
 
 void autosave_dirty_documents(App&) {}
-
-bool show_preferences_dialog(App&, const ThemePalette&) { return not_built_body("Preferences"); }
 
 }  // namespace ts::ui

@@ -10,7 +10,6 @@
 
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/recovery/recovery_entry.hpp"
-#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
@@ -38,9 +37,5 @@ std::expected<std::vector<std::uint8_t>, std::string> read_recovery_snapshot(
     const open_source::RecoverySnapshot& snapshot);
 // Nothing is autosaved yet.
 void autosave_dirty_documents(App& app);
-
-// The Preferences dialog's body: says it is not built and offers Close;
-// true when the dialog is to close.
-bool show_preferences_dialog(App& app, const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -2,8 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "engine/date_formats.hpp"
 #include "ui/i18n/languages.hpp"
-#include "ui/standins/date_texts.hpp"
 
 namespace ts::ui {
 
@@ -30,10 +30,10 @@ std::string format_length(std::uint8_t unit, double width, double height) {
                        u.decimals, u.text);
 }
 
-std::string date_format_preview(std::optional<std::string_view> date_language,
-                                std::string_view pattern) {
-    const std::string_view language = date_language ? *date_language : current_language().code;
-    const auto date = format_current_date(pattern, language);
+std::string date_format_preview(const engine::Engine& engine, std::string_view pattern) {
+    const std::string_view language =
+        engine.date_language ? std::string_view(*engine.date_language) : current_language().code;
+    const auto date = engine::format_current_date(engine, pattern, language);
     return date.value_or(std::string()) + "   " + std::string(pattern);
 }
 

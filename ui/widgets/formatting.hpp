@@ -5,15 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine.hpp"
+
 namespace ts::ui {
 
 // Unit codes: 0 "in", 1 "mm", 2 "cm", 3 "pt"; another code is "pt".
 std::string format_length(std::uint8_t unit, double width, double height);
 
-// Today's date written with `pattern` (in the Fill & Sign date language
-// when set, else the interface language), three spaces and the pattern.
-// A pattern that cannot be formatted leaves the date part empty.
-std::string date_format_preview(std::optional<std::string_view> date_language,
-                                std::string_view pattern);
+// Today's date written with `pattern` (in the engine's date language when
+// set, else the interface language), three spaces and the pattern. A
+// pattern that cannot be formatted leaves the date part empty.
+std::string date_format_preview(const engine::Engine& engine, std::string_view pattern);
 
 }  // namespace ts::ui

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace ts::ui {
 namespace {
 
@@ -24,13 +27,31 @@ TEST(FormatLength, UnitsAndDecimals) {
     }
 }
 
-TEST(DateFormatPreview, EndsWithThreeSpacesAndThePatternAsPassed) {
-    for (const char* pattern : {"dd.mm.yyyy", "", "  odd {pattern} "}) {
-        for (const auto language :
-             {std::optional<std::string_view>(), std::optional<std::string_view>("de")}) {
-            const std::string preview = date_format_preview(language, pattern);
-            EXPECT_TRUE(preview.ends_with(std::string("   ") + pattern)) << preview;
-        }
+// 14 November 2023, 22:13 UTC.
+engine::Engine engine_on_a_fixed_day(std::optional<std::string> date_language) {
+    engine::Engine engine;
+    engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
+    engine.local_offset_hook = [] { return std::int64_t{0}; };
+    engine.date_language = std::move(date_language);
+    return engine;
+}
+
+TEST(DateFormatPreview, DateInTheEngineLanguageThenThreeSpacesAndThePattern) {
+    struct Case {
+        std::optional<std::string> language;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, "m/d/yyyy", "11/14/2023   m/d/yyyy"},
+        {"de", "d mmmm yyyy", "14 November 2023   d mmmm yyyy"},
+        {"fr", "d mmmm yyyy", "14 novembre 2023   d mmmm yyyy"},
+        // A pattern that cannot be written keeps only the pattern.
+        {std::nullopt, "", "   "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(date_format_preview(engine_on_a_fixed_day(c.language), c.pattern), c.expected)
+            << c.pattern;
     }
 }
 

@@ -64,6 +64,12 @@ bool PromptWindow::begin(float content_width) {
     ImGui::PopStyleColor(2);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(window);
+    // A pop-up the prompt opened (a combo's list) stays above it.
+    for (const ImGuiPopupData& popup : context->OpenPopupStack) {
+        if (popup.Window != nullptr && popup.Window != window &&
+            ImGui::IsWindowChildOf(popup.Window, window, true))
+            ImGui::BringWindowToDisplayFront(popup.Window);
+    }
     // Keyboard input belongs to the prompt while it is shown; a pop-up the
     // prompt opened (a combo's list) keeps it.
     const ImGuiWindow* focused = ImGui::GetCurrentContext()->NavWindow;

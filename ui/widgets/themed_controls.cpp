@@ -24,10 +24,6 @@ ImVec4 to_vec4(Color32 c) { return ImGui::ColorConvertU32ToFloat4(to_imgui(c)); 
 
 enum class ControlKind { CheckBox, Radio };
 
-// The side of a check box or radio button: ImGui sizes them by the frame
-// padding of buttons, which made them half as large again as their label.
-constexpr float kControlSide = 16.0f;
-
 // Draws ImGui's control with the visuals pushed, then the hover outline
 // ImGui has no style entry for.
 Response draw_control(ControlKind kind, std::string_view label, bool& value,
@@ -39,7 +35,7 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, rest.missing() ? 0.0f : rest.width);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(ImGui::GetStyle().FramePadding.x,
-                               std::max(0.0f, (kControlSide - ImGui::GetFontSize()) * 0.5f)));
+                               std::max(0.0f, (kThemedControlSide - ImGui::GetFontSize()) * 0.5f)));
     const float side = ImGui::GetFrameHeight();
     ImGui::PushStyleColor(ImGuiCol_FrameBg, to_vec4(visuals.inactive_fill));
     ImGui::PushStyleColor(ImGuiCol_Border, to_vec4(rest.color));
@@ -95,9 +91,9 @@ ControlVisuals checkbox_visuals(ControlVisuals v, const ThemePalette& p,
 ControlVisuals radio_visuals(ControlVisuals v, const ThemePalette& p,
                              std::optional<std::uint8_t> radius) {
     if (radius) v.radius = *radius;
-    if (!p.dark && v.inactive_fill == p.field_bg) v.inactive_fill = p.panel_bg;
+    if (!p.dark && v.inactive_fill == p.field_bg) v.inactive_fill = p.hover_bg;
     if (v.noninteractive.missing()) v.noninteractive = {1.0f, p.border};
-    if (v.inactive.missing()) v.inactive = {1.0f, p.text_muted};
+    if (v.inactive.missing()) v.inactive = {1.0f, p.text_secondary};
     return v;
 }
 

@@ -10,6 +10,10 @@
 
 namespace ts::ui {
 
+// The side of a check box or radio button: ImGui sizes them by the frame
+// padding of buttons, which made them half as large again as their label.
+inline constexpr float kThemedControlSide = 16.0f;
+
 struct ControlStroke {
     float width = 0.0f;
     Color32 color;
@@ -40,8 +44,8 @@ ControlVisuals current_control_visuals();
 ControlVisuals checkbox_visuals(ControlVisuals visuals, const ThemePalette& palette,
                                 std::optional<std::uint8_t> radius);
 // Radio button: the radius when given; in the light theme a rest fill equal
-// to `field_bg` becomes `panel_bg`; missing disabled and rest outlines
-// become 1 point `border` and `text_muted`.
+// to `field_bg` becomes the panel grey `hover_bg`; missing disabled and rest
+// outlines become 1 point `border` and `text_secondary`.
 ControlVisuals radio_visuals(ControlVisuals visuals, const ThemePalette& palette,
                              std::optional<std::uint8_t> radius);
 

@@ -41,9 +41,11 @@ TEST(ThemedCheckbox, VisualRules) {
 TEST(ThemedRadioButton, VisualRules) {
     const ThemePalette& light = light_palette();
     ControlVisuals v = radio_visuals(bare(light), light, std::nullopt);
-    EXPECT_EQ(v.inactive_fill, light.panel_bg);
+    // The panel grey, so the circle shows on white cards.
+    EXPECT_EQ(v.inactive_fill, light.hover_bg);
+    EXPECT_NE(v.inactive_fill, light.field_bg);
     EXPECT_EQ(v.noninteractive, (ControlStroke{1.0f, light.border}));
-    EXPECT_EQ(v.inactive, (ControlStroke{1.0f, light.text_muted}));
+    EXPECT_EQ(v.inactive, (ControlStroke{1.0f, light.text_secondary}));
     EXPECT_EQ(v.hovered, bare(light).hovered);  // not touched by the radio rules
     ControlVisuals styled = bare(light);
     styled.noninteractive = {2.0f, kRed};

@@ -107,6 +107,10 @@
 #   form_clear a page with a text field showing a red "Ada" (no default
 #             value): "Clear form" from the palette takes the red away from
 #             the field's box, and Ctrl+Z brings it back
+#   preferences Ctrl+, opens Preferences over a two-page PDF; a click on the
+#             dark theme card turns the window dark, "Two-page view" and OK
+#             close it; Ctrl+Q stores both, and the next start shows the
+#             two pages side by side
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1292,6 +1296,72 @@ wait_for_boxes() {
   fail "colours $1 and $2 not both shown (got '$box_a' and '$box_b')"
 }
 
+check_preferences() {
+  make_pages "$work/doc.pdf" "1 0 0/1 0 0" "0 0 1/0 0 1"
+  start_with "$work/doc.pdf"
+  wait_for_title "$app" "doc.pdf - Tessolan Local"
+  wait_for_colour "#FF0000" shown preferences-before
+  [[ -n $box ]] || fail "the page's red never showed"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+comma
+  # The dark card's sketch: its document area (25, 25, 28) shows only there.
+  wait_for_colour "#19191C" shown preferences-light
+  [[ -n $box ]] || fail "Ctrl+, showed no dark theme card"
+  local bx by bw bh
+  read -r bx by bw bh <<<"$box"
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  # The mode bar behind the dimmed backdrop turns dark.
+  local bar="$((X + 420)) $((Y + 39)) 500 46" dark=""
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    dark=$(mean_brightness $bar)
+    awk -v b="$dark" 'BEGIN { exit !(b < 0.2) }' && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-preferences-dark.png"
+  awk -v b="$dark" 'BEGIN { exit !(b < 0.2) }' || fail "the dark card left the mode bar at $dark"
+  # "Two-page view" in the row "Default page display", below the cards.
+  # Its circle stands 94 pixels left of the dark sketch's document area and
+  # 240 below its top (measured on the screenshot of this check).
+  xdotool mousemove $((bx - 94)) $((by + 240)) click 1
+  sleep 0.3
+  # To the end of the body, where OK is the only accent-filled shape.
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  local _i
+  for _i in $(seq 40); do xdotool click 5; done
+  sleep 0.5
+  wait_for_colour "#EF7070" shown preferences-end
+  [[ -n $box ]] || fail "no OK button at the end of the dialog"
+  read -r bx by bw bh <<<"$box"
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  # Closed: the page's red shows undimmed again.
+  wait_for_colour "#FF0000" shown preferences-closed
+  [[ -n $box ]] || fail "OK did not close the dialog"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"theme\":\"Dark\"' || fail "theme not stored: $(cat "$work/profile/tessolan-store.json")"
+  stored_settings_hold '\"default_layout\":\"two-up\"' || fail "page display not stored"
+
+  "$binary" "$work/doc.pdf" >"$work/out.txt" 2>"$work/err.txt" &
+  app=$!
+  # Titled after the document from its first frames on.
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^doc.pdf - Tessolan Local$' 2>/dev/null | head -n1)
+    [[ -n $window ]] && break
+    kill -0 "$app" 2>/dev/null || ended_early
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no window titled after doc.pdf on the second start"
+  wait_for_boxes "#FF0000" "#0000FF"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-preferences-two-up.png"
+  read -r ax ay aw ah <<<"$box_a"
+  read -r bx by bw bh <<<"$box_b"
+  (( ax + aw < bx )) || fail "page 1 ($box_a) is not left of page 2 ($box_b)"
+  (( ay - by <= 2 && by - ay <= 2 )) || fail "pages 1 and 2 are not side by side: $box_a, $box_b"
+  quit_with_ctrl_q "$app"
+}
+
 check_launch() {
   make_pages "$work/doc.pdf" "1 0 0/1 0 0" "0 1 0/0 1 0" "0 0 1/0 0 1" "1 1 0/1 1 0"
   start_with --mode read --layout two-up --zoom 150 --rotate 45 --page 3 "$work/doc.pdf"
@@ -2156,6 +2226,7 @@ case $check in
   dialogs) check_dialogs ;;
   unlock) check_unlock ;;
   form_clear) check_form_clear ;;
+  preferences) check_preferences ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

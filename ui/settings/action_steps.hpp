@@ -1,22 +1,15 @@
 #pragma once
-// Stand-in for the engine's settings services until the Action Wizard steps
-// land: action steps are checked against the twelve step kinds only. The
-// date pattern and language go through the engine.
+// The stored steps of a saved action: the twelve step kinds by their stored
+// names, and which of them keep an argument text.
 #include <array>
+#include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/engine.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/records.hpp"
 
 namespace ts::ui {
-
-// False when the engine refuses the pattern or code (the stored one stays).
-bool set_date_format(engine::Engine& engine, std::string_view pattern);
-bool find_date_language(engine::Engine& engine, std::string_view code);
 
 inline constexpr std::array<std::string_view, 12> kActionStepKinds = {
     "recognize_text", "reduce_file_size",   "remove_hidden_information",

@@ -1,16 +1,6 @@
-#include "ui/standins/engine_settings.hpp"
-
-#include "engine/date_formats.hpp"
+#include "ui/settings/action_steps.hpp"
 
 namespace ts::ui {
-
-bool set_date_format(engine::Engine& engine, std::string_view pattern) {
-    return engine::set_date_format(engine, pattern).has_value();
-}
-
-bool find_date_language(engine::Engine& engine, std::string_view code) {
-    return engine::find_date_language(engine, code).has_value();
-}
 
 bool action_step_takes_argument(std::uint8_t kind) {
     return kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 11;

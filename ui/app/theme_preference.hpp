@@ -1,0 +1,15 @@
+#pragma once
+// The appearance choice of the theme commands, installed at once so that
+// everything drawn later in the same frame shows it.
+#include <cstdint>
+
+namespace ts::ui {
+
+struct App;
+
+// 0 system, 1 light, 2 dark (another value changes nothing). Stores the
+// mode, decides whether the dark palette is in effect (with the system's
+// mode, or dark exactly for Dark when that is unknown) and installs it.
+void set_theme_preference(App& app, std::uint8_t preference);
+
+}  // namespace ts::ui

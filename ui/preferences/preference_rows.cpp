@@ -1,0 +1,111 @@
+#include "ui/preferences/preference_rows.hpp"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/settings/text_trim.hpp"
+#include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kHintSize = 12.0f;
+constexpr float kFieldPaddingX = 10.0f;
+constexpr float kFieldPaddingY = 6.0f;
+
+// Keeps the edited text within the limit while ImGui still owns it.
+float field_padding_y(float min_height) {
+    return std::max(kFieldPaddingY, (min_height - ImGui::GetFontSize()) * 0.5f);
+}
+
+int cut_to_limit(ImGuiInputTextCallbackData* data) {
+    const auto max_chars = *static_cast<const std::size_t*>(data->UserData);
+    const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+    const std::size_t keep = first_characters(text, max_chars).size();
+    if (keep < text.size()) {
+        data->DeleteChars(static_cast<int>(keep), static_cast<int>(text.size() - keep));
+    }
+    return 0;
+}
+
+}  // namespace
+
+void painted_label(std::string_view text, FontId font, Color32 color) {
+    card_label(text, font, color);
+    ImGui::LogText("%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void dialog_heading(std::string_view text, const ThemePalette& palette) {
+    painted_label(text, semibold_font(18.0f), palette.text_primary);
+}
+
+void section_heading(std::string_view text, const ThemePalette& palette) {
+    painted_label(text, semibold_font(13.0f), palette.text_primary);
+}
+
+void row_label(std::string_view text) {
+    std::string storage;
+    const std::string shown(text_for_imgui(text, storage));
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(shown.c_str());
+    ImGui::SameLine();
+}
+
+void row_label_for_field(std::string_view text, float min_height) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(kFieldPaddingX, field_padding_y(min_height)));
+    row_label(text);
+    ImGui::PopStyleVar();
+}
+
+void centre_themed_controls() {
+    const float lower = (ImGui::GetFrameHeight() - kThemedControlSide) * 0.5f;
+    if (lower > 0.0f) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + lower);
+}
+
+void hint(std::string_view text, const ThemePalette& palette) {
+    card_text(text, FontId{kHintSize}, palette.text_secondary);
+}
+
+void colored_text(std::string_view text, Color32 color) {
+    std::string storage;
+    const std::string shown(text_for_imgui(text, storage));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(color));
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(shown.c_str());
+    ImGui::PopStyleColor();
+}
+
+bool begin_combo(const char* id, std::string_view shown, float width) {
+    std::string storage;
+    const std::string preview(text_for_imgui(shown, storage));
+    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    return ImGui::BeginCombo(id, preview.c_str());
+}
+
+bool combo_entry(std::string_view label, bool selected) {
+    std::string storage;
+    const std::string shown(text_for_imgui(label, storage));
+    const bool picked = ImGui::Selectable(shown.c_str(), selected);
+    if (selected) ImGui::SetItemDefaultFocus();
+    return picked;
+}
+
+bool limited_text_field(const char* id, std::string& text, std::size_t max_chars, float width,
+                        float min_height) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(kFieldPaddingX, field_padding_y(min_height)));
+    ImGui::SetNextItemWidth(width);
+    const bool changed =
+        ImGui::InputText(id, &text, ImGuiInputTextFlags_CallbackEdit, cut_to_limit, &max_chars);
+    ImGui::PopStyleVar();
+    return changed;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,49 @@
+#include "ui/preferences/preferences_dialog.hpp"
+
+#include "ui/app/app.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/preferences/appearance_section.hpp"
+#include "ui/preferences/identity_section.hpp"
+#include "ui/preferences/interface_rows.hpp"
+#include "ui/preferences/preference_rows.hpp"
+#include "ui/preferences/reading_section.hpp"
+#include "ui/preferences/view_section.hpp"
+#include "ui/widgets/footer_button_row.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kSectionGap = 8.0f;
+constexpr float kFooterGap = 10.0f;
+
+}  // namespace
+
+bool show_preferences_dialog(App& app, const ThemePalette& palette) {
+    dialog_heading(tr("Preferences"), palette);
+    interface_language_row(app);
+    interface_size_row(app);
+    hint(tr("Auto follows the system's text size. Pages always render at the display's full "
+            "resolution."),
+         palette);
+    tools_panel_side_row(app);
+    vertical_gap(kSectionGap);
+    appearance_section(app, palette);
+    vertical_gap(kSectionGap);
+    documents_and_view_section(app, palette);
+    vertical_gap(kSectionGap);
+    reading_colours_section(app, palette);
+    vertical_gap(kSectionGap);
+    identity_section(app, palette);
+    vertical_gap(kSectionGap);
+    fill_sign_section(app, palette);
+    vertical_gap(kSectionGap);
+    date_format_section(app, palette);
+    vertical_gap(kSectionGap);
+    javascript_section(palette);
+    vertical_gap(kFooterGap);
+    return footer_button_row("OK") == "OK";
+}
+
+}  // namespace ts::ui

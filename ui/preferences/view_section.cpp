@@ -1,0 +1,149 @@
+#include "ui/preferences/view_section.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "ui/app/app.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/preferences/preference_rows.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kZoomFieldWidth = 90.0f;
+
+struct Choice {
+    std::string_view label;
+    std::uint8_t value;
+};
+
+// Themed radio buttons on one line, each writing its value when clicked.
+template <std::size_t N>
+void radio_row(const std::array<Choice, N>& choices, std::uint8_t& field,
+               std::string_view context = {}) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) ImGui::SameLine();
+        const std::string_view label =
+            context.empty() ? tr(choices[i].label) : tr_ctx(context, choices[i].label);
+        ImGui::PushID(static_cast<int>(i));
+        if (themed_radio_button(label, field == choices[i].value).clicked) field = choices[i].value;
+        ImGui::PopID();
+    }
+}
+
+void workspace_mode_row(App& app) {
+    static constexpr std::array<Choice, 5> kModes{
+        {{"All tools", 0}, {"Read", 1}, {"Edit", 2}, {"Convert", 3}, {"E-Sign", 4}}};
+    row_label(tr("Default workspace mode"));
+    centre_themed_controls();
+    auto value = static_cast<std::uint8_t>(app.default_mode);
+    ImGui::PushID("workspace-mode");
+    radio_row(kModes, value);
+    ImGui::PopID();
+    app.default_mode = static_cast<WorkspaceMode>(value);
+}
+
+void page_display_row(ViewDefaults& view) {
+    row_label(tr("Default page display"));
+    centre_themed_controls();
+    if (themed_radio_button(tr("Single page"), !view.two_up).clicked) view.two_up = false;
+    ImGui::SameLine();
+    if (themed_radio_button(tr("Two-page view"), view.two_up).clicked) view.two_up = true;
+    ImGui::SameLine();
+    add_themed_checkbox(tr("Continuous scrolling"), view.continuous);
+}
+
+void zoom_row(ViewDefaults& view) {
+    row_label(tr("Default zoom"));
+    const auto radio = [&](std::string_view label, ZoomMode mode) {
+        std::string storage;
+        const std::string shown(text_for_imgui(tr(label), storage));
+        if (ImGui::RadioButton(shown.c_str(), view.zoom_mode == mode)) view.zoom_mode = mode;
+        ImGui::SameLine();
+    };
+    radio("Fit to width", ZoomMode::FitWidth);
+    radio("Zoom to page level", ZoomMode::FitPage);
+    radio("Custom", ZoomMode::Custom);
+    float percent = view.zoom * 100.0f;
+    ImGui::SetNextItemWidth(kZoomFieldWidth);
+    if (ImGui::DragFloat("##default-zoom", &percent, 1.0f, kMinDefaultZoomPercent,
+                         kMaxDefaultZoomPercent, "%.0f%%", ImGuiSliderFlags_AlwaysClamp)) {
+        set_custom_default_zoom(view, percent);
+    }
+}
+
+void units_row(App& app) {
+    // Unit abbreviations stay untranslated.
+    static constexpr std::array<std::pair<const char*, std::uint8_t>, 4> kUnits{
+        {{"mm", 1}, {"cm", 2}, {"in", 0}, {"pt", 3}}};
+    row_label(tr("Units"));
+    centre_themed_controls();
+    for (std::size_t i = 0; i < kUnits.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        if (themed_radio_button(kUnits[i].first, app.units == kUnits[i].second).clicked)
+            app.units = kUnits[i].second;
+    }
+}
+
+void motion_rows(App& app) {
+    static constexpr std::array<Choice, 3> kSpeeds{{{"Slow", 0}, {"Normal", 1}, {"Fast", 2}}};
+    static constexpr std::array<Choice, 3> kEffects{
+        {{"Use system setting", 0}, {"On", 1}, {"Off", 2}}};
+    row_label(tr("Scroll speed (mouse wheel and arrow keys)"));
+    centre_themed_controls();
+    ImGui::PushID("scroll-speed");
+    radio_row(kSpeeds, app.scroll_speed, "scroll speed");
+    ImGui::PopID();
+    row_label(tr("Animation effects"));
+    centre_themed_controls();
+    ImGui::PushID("animation-effects");
+    radio_row(kEffects, app.animation_effects, "animation effects");
+    ImGui::PopID();
+}
+
+}  // namespace
+
+void set_custom_default_zoom(ViewDefaults& defaults, float percent) {
+    if (std::isnan(percent)) return;
+    defaults.zoom_mode = ZoomMode::Custom;
+    defaults.zoom = std::clamp(percent, kMinDefaultZoomPercent, kMaxDefaultZoomPercent) / 100.0f;
+}
+
+void documents_and_view_section(App& app, const ThemePalette& palette) {
+    section_heading(tr("Documents and view"), palette);
+    workspace_mode_row(app);
+    hint(tr("Used when opening PDFs. An explicit launch or control mode takes precedence for the "
+            "session."),
+         palette);
+    page_display_row(app.default_view);
+    zoom_row(app.default_view);
+    hint(tr("Used when a PDF doesn't ask for a layout or zoom. Continuous scrolling never snaps "
+            "between pages."),
+         palette);
+    units_row(app);
+    hint(tr("For page sizes and margins."), palette);
+    add_themed_checkbox(tr("Reopen the files that were open when Tessolan last closed"),
+                        app.reopen_last_session);
+    add_themed_checkbox(tr("Reload documents when their files change on disk"),
+                        app.reload_changed_files);
+    motion_rows(app);
+    if (app.title_bar_texts) {
+        if (add_themed_checkbox(tr("Use system title bar"), app.system_title_bar).hovered) {
+            ImGui::SetTooltip("%s", std::string(tr("Show a basic title bar for the window buttons "
+                                                   "instead of the tab strip. GNOME doesn't draw "
+                                                   "title bars for apps, so this one doesn't "
+                                                   "follow its theme."))
+                                        .c_str());
+        }
+    }
+}
+
+}  // namespace ts::ui
