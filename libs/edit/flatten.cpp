@@ -195,9 +195,9 @@ EditResult<void> draw_annotations(cos::Document& document, const cos::Array& ann
         auto name = next_name(state, page);
         if (!name) return std::unexpected(name.error());
         make_form_xobject(document, *appearance);
-        state.content += fmt::format("q {} 0 0 {} {} {} cm /{} Do Q\n", format_number(p->sx),
-                                     format_number(p->sy), format_number(p->tx),
-                                     format_number(p->ty), *name);
+        state.content +=
+            fmt::format("q {} 0 0 {} {} {} cm /{} Do Q\n", format_number(p->sx),
+                        format_number(p->sy), format_number(p->tx), format_number(p->ty), *name);
         state.new_xobjects.emplace_back(std::move(*name), *appearance);
         ++call.count;
         remove_annotation(state, call, element, i, widget);
@@ -206,8 +206,7 @@ EditResult<void> draw_annotations(cos::Document& document, const cos::Array& ann
 }
 
 // The pop-ups of removed annotations, and replies to them, go with them.
-void remove_companions(const cos::Document& document, const cos::Array& annots,
-                       PageState& state) {
+void remove_companions(const cos::Document& document, const cos::Array& annots, PageState& state) {
     for (const cos::Object& element : annots) {
         const cos::Reference* ref = element.as_ref();
         if (!ref || state.without_appearance.contains(*ref)) continue;
@@ -249,7 +248,8 @@ EditResult<void> append_drawing(cos::Document& document, const cos::PageEntry& e
         resolved_dict_entry(document, entry.dict, "Resources").value_or(cos::Dictionary{});
     cos::Dictionary xobjects =
         resolved_dict_entry(document, resources, "XObject").value_or(cos::Dictionary{});
-    for (const auto& [name, ref] : state.new_xobjects) cos::dict_set(xobjects, name, cos::Object(ref));
+    for (const auto& [name, ref] : state.new_xobjects)
+        cos::dict_set(xobjects, name, cos::Object(ref));
     cos::dict_set(resources, "XObject", cos::Object(std::move(xobjects)));
     auto stored = store_page(document, page, [&](cos::Dictionary& dict) {
         cos::dict_set(dict, "Resources", cos::Object(std::move(resources)));
@@ -261,8 +261,8 @@ EditResult<void> append_drawing(cos::Document& document, const cos::PageEntry& e
 
 // An /Annots array object that several pages share is left to the others:
 // this page gets a direct array of its own.
-EditResult<void> store_annotations(cos::Document& document, cos::Reference page,
-                                   cos::Array kept, bool shared) {
+EditResult<void> store_annotations(cos::Document& document, cos::Reference page, cos::Array kept,
+                                   bool shared) {
     const cos::SharedObject page_object = cos::get_object(document, page.number);
     const cos::Dictionary* page_dict = dictionary_of(*page_object);
     const cos::Object* annots = page_dict ? cos::dict_get(*page_dict, "Annots") : nullptr;

@@ -33,7 +33,8 @@ EditResult<void> prune_flattened_fields(cos::Document& document,
     if (!root) return {};
     const cos::SharedObject catalog = cos::get_object(document, root->number);
     const cos::Dictionary* catalog_dict = dictionary_of(*catalog);
-    const cos::Object* form_value = catalog_dict ? cos::dict_get(*catalog_dict, "AcroForm") : nullptr;
+    const cos::Object* form_value =
+        catalog_dict ? cos::dict_get(*catalog_dict, "AcroForm") : nullptr;
     if (!form_value) return {};
     const cos::SharedObject form_object = cos::resolve_object(document, *form_value);
     const cos::Dictionary* form_dict = dictionary_of(*form_object);
@@ -44,11 +45,12 @@ EditResult<void> prune_flattened_fields(cos::Document& document,
         const cos::SharedObject resolved = cos::resolve_object(document, *value);
         if (const cos::Array* array = resolved->as_array()) fields = *array;
     }
-    FieldPruning pruning{flattened_widgets, only_placed ? &placed : nullptr, {}, {}};
+    FieldPruning pruning(flattened_widgets, only_placed ? &placed : nullptr);
     cos::Array kept;
     for (const cos::Object& field : fields) {
         const cos::Reference* ref = field.as_ref();
-        if (!ref || prune_field(document, *ref, pruning, 0)) kept.push_back(cos::clone_object(field));
+        if (!ref || prune_field(document, *ref, pruning, 0))
+            kept.push_back(cos::clone_object(field));
     }
     if (kept.size() == fields.size() && flattened_widgets.empty()) return {};
 

@@ -43,6 +43,10 @@ std::optional<cos::Object> next_kept_element(KeptElements& state);
 
 // The field tree below one field, as flattening leaves it.
 struct FieldPruning {
+    explicit FieldPruning(const ReferenceSet& removed_fields,
+                          const ReferenceSet* leaves_to_keep = nullptr)
+        : removed(removed_fields), keep_leaves(leaves_to_keep) {}
+
     const ReferenceSet& removed;
     // When given, a field without kids stays only when listed here.
     const ReferenceSet* keep_leaves = nullptr;
@@ -61,9 +65,13 @@ bool prune_field(cos::Document& document, cos::Reference field, FieldPruning& pr
 // The changed operations of a page, by index, each turned into the text
 // that replaces the old operation's bytes.
 struct OperationReplacements {
+    OperationReplacements(const std::map<std::size_t, content::Operation>& changed_operations,
+                          std::span<const content::Operation> page_operations)
+        : changed(changed_operations), operations(page_operations), next(changed.begin()) {}
+
     const std::map<std::size_t, content::Operation>& changed;
     std::span<const content::Operation> operations;
-    std::map<std::size_t, content::Operation>::const_iterator next = changed.begin();
+    std::map<std::size_t, content::Operation>::const_iterator next;
 };
 using ByteRange = std::pair<std::size_t, std::size_t>;
 // Nothing at the end; fails for an index past the page's operations.
