@@ -10,6 +10,7 @@
 #include "base/overloaded.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/protection.hpp"
+#include "edit/flatten.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
@@ -80,8 +81,7 @@ concept NotBuiltYet =
            edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
            edits::ApplyRedactions, edits::AddLink, edits::EditLink, edits::DeleteLink,
            edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
-           edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten,
-           edits::FlattenFillSign>;
+           edits::SanitizeDocument, edits::ConvertToStaticForm>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -294,6 +294,14 @@ Result remove_decoration(cos::Document& document, const edits::RemoveDecoration&
     return {};
 }
 
+Result flatten(cos::Document& document, edit::CommentScope comments, bool form_fields) {
+    std::vector<std::uint64_t> pages(cos::collect_pages(document).size());
+    for (std::size_t i = 0; i < pages.size(); ++i) pages[i] = i;
+    auto flattened = edit::flatten_pages(document, pages, comments, form_fields);
+    if (!flattened) return fail(Kind::Edit, flattened.error().message());
+    return {};
+}
+
 Result import_data(cos::Document& document, const edits::ImportData& edit) {
     auto import_as_comments = [&]() -> Result {
         if (auto imported = import_comments(document, *edit.data); !imported) {
@@ -455,6 +463,15 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::RemoveDecoration& removal) -> Result {
                 return remove_decoration(document, removal);
+            },
+            [&](const edits::Flatten& flattening) -> Result {
+                return flatten(document,
+                               flattening.comments ? edit::CommentScope::AllComments
+                                                   : edit::CommentScope::NoComments,
+                               flattening.form_fields);
+            },
+            [&](const edits::FlattenFillSign&) -> Result {
+                return flatten(document, edit::CommentScope::FillSignItems, false);
             },
             [&](const edits::ProtectWithPassword& protect) -> Result {
                 return protect_with_password(document, protect.protection, context);
