@@ -3,6 +3,8 @@
 // memory, flatten every page and write the result to memory.
 #include "edit/flatten.hpp"
 
+// qpdf's headers without the old PointerHolder interface.
+#define POINTERHOLDER_TRANSITION 4
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
