@@ -338,8 +338,12 @@ EditResult<std::size_t> flatten_pages(cos::Document& document, std::span<const s
     entries = pages_for_writing(document, pages);
     const std::unordered_set<std::uint32_t> shared = shared_annotation_arrays(entries);
     CallState call;
+    // A page object listed twice in the page tree is flattened once: its
+    // entry of the second listing still shows the annotations it had.
+    std::unordered_set<std::uint32_t> flattened_pages;
     for (const std::uint64_t page : pages) {
         const cos::PageEntry& entry = entries[page];
+        if (!flattened_pages.insert(entry.number).second) continue;
         const cos::Object* annots = cos::dict_get(entry.dict, "Annots");
         const bool shared_annots =
             annots && annots->as_ref() && shared.contains(annots->as_ref()->number);

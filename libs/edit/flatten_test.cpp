@@ -337,6 +337,15 @@ TEST(FlattenPages, SecondRunDrawsNothing) {
     EXPECT_EQ(document.changed_objects.size(), changed);
 }
 
+TEST(FlattenPages, PageListedTwiceIsFlattenedOnce) {
+    cos::Document document = open_pdf(testing::pdf_of(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [4 0 R] >>",
+         "<< /Subtype /Square /Rect [0 0 10 10] /AP << /N 5 0 R >> >>", appearance("0 0 10 10")}));
+    EXPECT_EQ(flatten_all(document, CommentScope::AllComments, false), 1u);
+    EXPECT_EQ(flattened_content(document, 1), "q 1 0 0 1 0 0 cm /TSFl0 Do Q\n");
+}
+
 TEST(FlattenPages, PageIndexIsCheckedFirst) {
     cos::Document document =
         open_pdf(flatten_file({"/Annots [5 0 R]"}, {"<< /Subtype /Square >>"}));

@@ -355,7 +355,7 @@ TEST(EditExecutor, FlattenEditsTakeTheirAnnotationsOffEveryPage) {
     }
     // A refusal comes back as the edit library's message.
     cos::Document undrawn = load(edit::testing::flatten_file(
-        {"/Annots [6 0 R]"}, {"<< /Subtype /Square /Rect [0 0 10 10] /TSUndrawn <FEFF0416> >>"}));
+        {"/Annots [5 0 R]"}, {"<< /Subtype /Square /Rect [0 0 10 10] /TSUndrawn <FEFF0416> >>"}));
     EditContext context;
     auto refused = execute_edit(undrawn, edits::Flatten{true, false}, context);
     ASSERT_FALSE(refused);
