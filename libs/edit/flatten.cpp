@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "annot/comment_model.hpp"
 #include "annot/redraw.hpp"
 #include "cos/page_tree.hpp"
 #include "edit/direct_pages.hpp"
@@ -41,11 +42,6 @@ struct CallState {
     std::size_t count = 0;
 };
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
 // The entry under `key`, resolved, as a dictionary (or a stream's).
 std::optional<cos::Dictionary> resolved_dict_entry(const cos::Document& document,
                                                    const cos::Dictionary& dict,
@@ -53,7 +49,7 @@ std::optional<cos::Dictionary> resolved_dict_entry(const cos::Document& document
     const cos::Object* value = cos::dict_get(dict, key);
     if (!value) return std::nullopt;
     const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    if (const cos::Dictionary* found = dictionary_of(*resolved)) return *found;
+    if (const cos::Dictionary* found = annot::dictionary_of(*resolved)) return *found;
     return std::nullopt;
 }
 
@@ -264,7 +260,7 @@ EditResult<void> append_drawing(cos::Document& document, const cos::PageEntry& e
 EditResult<void> store_annotations(cos::Document& document, cos::Reference page, cos::Array kept,
                                    bool shared) {
     const cos::SharedObject page_object = cos::get_object(document, page.number);
-    const cos::Dictionary* page_dict = dictionary_of(*page_object);
+    const cos::Dictionary* page_dict = annot::dictionary_of(*page_object);
     const cos::Object* annots = page_dict ? cos::dict_get(*page_dict, "Annots") : nullptr;
     const cos::Reference* ref = annots ? annots->as_ref() : nullptr;
     if (ref && !shared && cos::get_object(document, ref->number)->as_array()) {
