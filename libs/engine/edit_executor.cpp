@@ -10,6 +10,7 @@
 #include "base/overloaded.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/protection.hpp"
+#include "edit/flatten.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
@@ -73,15 +74,15 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
 // handler, and fails to compile, until it is given one.
 template <class T>
-concept NotBuiltYet = one_of<
-    T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddField, edits::SetFieldImage,
-    edits::DuplicateField, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
-    edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative, edits::MarkContentArtifact,
-    edits::RunFormScript, edits::RecognizeText, edits::EditLiveText, edits::MoveObjects,
-    edits::EditParagraphText, edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem,
-    edits::ReplaceAddedImage, edits::AddLink, edits::EditLink, edits::DeleteLink,
-    edits::RemoveAllLinks, edits::CreateLinks, edits::RemoveHiddenInformation,
-    edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten, edits::FlattenFillSign>;
+concept NotBuiltYet =
+    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddField,
+           edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText, edits::SetAlternateText,
+           edits::TagFormFields, edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
+           edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
+           edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
+           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage, edits::AddLink,
+           edits::EditLink, edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
+           edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -294,6 +295,14 @@ Result remove_decoration(cos::Document& document, const edits::RemoveDecoration&
     return {};
 }
 
+Result flatten(cos::Document& document, edit::CommentScope comments, bool form_fields) {
+    std::vector<std::uint64_t> pages(cos::collect_pages(document).size());
+    for (std::size_t i = 0; i < pages.size(); ++i) pages[i] = i;
+    auto flattened = edit::flatten_pages(document, pages, comments, form_fields);
+    if (!flattened) return fail(Kind::Edit, flattened.error().message());
+    return {};
+}
+
 Result import_data(cos::Document& document, const edits::ImportData& edit) {
     auto import_as_comments = [&]() -> Result {
         if (auto imported = import_comments(document, *edit.data); !imported) {
@@ -455,6 +464,15 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::RemoveDecoration& removal) -> Result {
                 return remove_decoration(document, removal);
+            },
+            [&](const edits::Flatten& flattening) -> Result {
+                return flatten(document,
+                               flattening.comments ? edit::CommentScope::AllComments
+                                                   : edit::CommentScope::NoComments,
+                               flattening.form_fields);
+            },
+            [&](const edits::FlattenFillSign&) -> Result {
+                return flatten(document, edit::CommentScope::FillSignItems, false);
             },
             [&](const edits::ProtectWithPassword& protect) -> Result {
                 return protect_with_password(document, protect.protection, context);

@@ -10,6 +10,7 @@
 #include "cos/open.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/testing/qpdf_tool.hpp"
+#include "edit/testing/flatten_files.hpp"
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
 #include "redact/redaction_marks.hpp"
@@ -314,12 +315,59 @@ TEST(EditExecutor, RemovesEveryRedactionMarkOrRefusesWithoutOne) {
     EXPECT_EQ(refused.error().message(), "there are no redaction marks to apply");
 }
 
+TEST(EditExecutor, FlattenEditsTakeTheirAnnotationsOffEveryPage) {
+    // Page 3: a square comment, a text widget and a Fill & Sign item;
+    // page 4 a second comment.
+    const std::string file = edit::testing::flatten_file(
+        {"/Annots [6 0 R 7 0 R 8 0 R]", "/Annots [10 0 R]"},
+        {"<< /Subtype /Square /Rect [0 0 10 10] /AP << /N 9 0 R >> >>",
+         "<< /Subtype /Widget /FT /Tx /T (w) /Rect [0 0 10 10] /AP << /N 9 0 R >> >>",
+         "<< /Subtype /FreeText /IT /FreeTextTypeWriter /Rect [0 0 10 10] /AP << /N 9 0 R >> >>",
+         edit::testing::appearance("0 0 10 10"),
+         "<< /Subtype /Circle /Rect [0 0 10 10] /AP << /N 9 0 R >> >>"},
+        "/AcroForm << /Fields [7 0 R] >>");
+    auto subtypes = [](const cos::Document& document, std::size_t page) {
+        std::vector<std::string> out;
+        const cos::PageEntry entry = cos::collect_pages(document).at(page);
+        const cos::Object* annots = cos::dict_get(entry.dict, "Annots");
+        if (!annots) return out;
+        for (const cos::Object& element : *annots->as_array()) {
+            const auto dict = cos::resolve_dict(document, element);
+            out.emplace_back(cos::dict_get_name(*dict, "Subtype").value_or(""));
+        }
+        return out;
+    };
+    struct Case {
+        DocumentEdit edit;
+        std::vector<std::string> first, second;
+    } cases[] = {
+        {edits::Flatten{true, false}, {"Widget"}, {}},
+        {edits::Flatten{false, true}, {"Square", "FreeText"}, {"Circle"}},
+        {edits::Flatten{true, true}, {}, {}},
+        {edits::FlattenFillSign{}, {"Square", "Widget"}, {"Circle"}},
+    };
+    for (const Case& c : cases) {
+        cos::Document document = load(file);
+        EditContext context;
+        ASSERT_TRUE(execute_edit(document, c.edit, context));
+        EXPECT_EQ(subtypes(document, 0), c.first);
+        EXPECT_EQ(subtypes(document, 1), c.second);
+    }
+    // A refusal comes back as the edit library's message.
+    cos::Document undrawn = load(edit::testing::flatten_file(
+        {"/Annots [5 0 R]"}, {"<< /Subtype /Square /Rect [0 0 10 10] /TSUndrawn <FEFF0416> >>"}));
+    EditContext context;
+    auto refused = execute_edit(undrawn, edits::Flatten{true, false}, context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), EngineError::Kind::Edit);
+    EXPECT_TRUE(refused.error().message().starts_with("can't flatten a comment on page 1"));
+}
+
 TEST(EditExecutor, UnbuiltKindsChangeNothing) {
     cos::Document document = load(two_pages());
     EditContext context;
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
         {edits::AddField{}, "Add field is not available yet"},
-        {edits::Flatten{}, "Flatten is not available yet"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
         {edits::ImportData{"d.xml", shared("<d/>")}, "importing comments is not available yet"},
     };

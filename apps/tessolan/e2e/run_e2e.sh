@@ -111,6 +111,10 @@
 #             dark theme card turns the window dark, "Two-page view" and OK
 #             close it; Ctrl+Q stores both, and the next start shows the
 #             two pages side by side
+#   flatten   a page with a red square comment and a yellow highlight:
+#             "Flatten comments" from the palette keeps both where they were,
+#             and the file saved with Ctrl+S is sound and its page has no
+#             /Annots
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -2035,6 +2039,57 @@ check_form_clear() {
   expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
 }
 
+# A blue square page with a red square comment and a yellow highlight above
+# it, both with appearances and clear of the areas wait_for_page samples:
+# make_comments_pdf <file>
+make_comments_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f" red="1 0 0 rg 0 0 100 80 re f" yellow="1 1 0 rg 0 0 150 50 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R 6 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Square /F 4 /P 3 0 R /Rect [150 705 250 785] /C [1 0 0] /AP << /N 7 0 R >> >> endobj\n'
+    printf '6 0 obj << /Type /Annot /Subtype /Highlight /F 4 /P 3 0 R /Rect [300 720 450 770] /C [1 1 0] /QuadPoints [300 770 450 770 300 720 450 720] /AP << /N 8 0 R >> >> endobj\n'
+    printf '7 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 100 80] /Length %d >> stream\n%s\nendstream endobj\n' "${#red}" "$red"
+    printf '8 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 150 50] /Length %d >> stream\n%s\nendstream endobj\n' "${#yellow}" "$yellow"
+    printf 'trailer << /Size 9 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the comments PDF"
+}
+
+check_flatten() {
+  mkdir -p "$work/docs"
+  make_comments_pdf "$work/docs/c.pdf"
+  start_with "$work/docs/c.pdf"
+  wait_for_title "$app" "c.pdf - Tessolan Local"
+  # The comments panel opens beside the page, so the page is not where
+  # wait_for_page looks: the three colours are waited for instead.
+  wait_for_colour "#0000FF" shown flatten-before
+  [[ -n $box ]] || fail "the blue square is not shown"
+  local blue=$box
+  wait_for_boxes "#FF0000" "#FFFF00"
+  local red=$box_a yellow=$box_b
+  [[ -n $red && -n $yellow ]] || fail "the square and the highlight are not shown: '$red' '$yellow'"
+  open_palette "flatten comments"
+  hold_key Return
+  sleep 1
+  wait_for_boxes "#FF0000" "#FFFF00"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-flattened.png"
+  expect_eq "the red square after flattening" "$box_a" "$red"
+  expect_eq "the yellow highlight after flattening" "$box_b" "$yellow"
+  expect_eq "the blue square after flattening" "$(colour_box "#0000FF")" "$blue"
+  save_and_wait "saved $work/docs/c.pdf"
+  qpdf --check "$work/docs/c.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  local annots
+  annots=$(qpdf --json --json-key=pages --json-key=qpdf "$work/docs/c.pdf" | python3 -c '
+import json, sys
+j = json.load(sys.stdin)
+page = j["qpdf"][1]["obj:" + j["pages"][0]["object"]]["value"]
+print("/Annots" in page)')
+  expect_eq "the saved page has /Annots" "$annots" "False"
+}
+
 # Ctrl+S, and a wait for one more "saved <path>" line than before in the log;
 # then the pages qpdf finds: save_and_count <path>
 save_and_count() {
@@ -2227,6 +2282,7 @@ case $check in
   unlock) check_unlock ;;
   form_clear) check_form_clear ;;
   preferences) check_preferences ;;
+  flatten) check_flatten ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
