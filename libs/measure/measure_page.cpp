@@ -2,20 +2,15 @@
 
 #include <cmath>
 
+#include "annot/comment_model.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::measure {
 namespace {
 
+using annot::dictionary_of;
+
 constexpr std::size_t kMaxViewports = 1023;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
-bool usable(Point p) { return usable_coordinate(p.x) && usable_coordinate(p.y); }
 
 // The four resolved numbers of a viewport's /BBox, all finite, else none.
 std::optional<std::array<double, 4>> viewport_box(const cos::Document& document,
@@ -60,7 +55,7 @@ Measured<MeasurementPage> measurement_page(const cos::Document& document, std::s
 
 Measured<MeasureScale> scale_at_point(const cos::Document& document, std::size_t page, Point point,
                                       double units_per_point, std::string_view unit) {
-    if (!usable(point)) return measure_failure(kGeometryMessage);
+    if (!usable_point(point)) return measure_failure(kGeometryMessage);
     auto found = measurement_page(document, page);
     if (!found) return std::unexpected(found.error());
     if (const cos::Object* vp = cos::dict_get(found->dict, "VP")) {
@@ -135,18 +130,18 @@ Measured<void> set_measurement_scale(cos::Document& document, std::size_t page, 
 }
 
 Measured<Point> view_to_page_point(const cos::Document& document, std::size_t page, Point point) {
-    if (!usable(point)) return measure_failure(kGeometryMessage);
+    if (!usable_point(point)) return measure_failure(kGeometryMessage);
     auto found = measurement_page(document, page);
     if (!found) return std::unexpected(found.error());
     const auto [m, height] = display_of(document, found->dict);
     const double y = height - point.y;
     const Point user{m.a * point.x + m.c * y + m.e, m.b * point.x + m.d * y + m.f};
-    if (!usable(user)) return measure_failure(kGeometryMessage);
+    if (!usable_point(user)) return measure_failure(kGeometryMessage);
     return user;
 }
 
 Measured<Point> page_to_view_point(const cos::Document& document, std::size_t page, Point point) {
-    if (!usable(point)) return measure_failure(kGeometryMessage);
+    if (!usable_point(point)) return measure_failure(kGeometryMessage);
     auto found = measurement_page(document, page);
     if (!found) return std::unexpected(found.error());
     const auto [m, height] = display_of(document, found->dict);

@@ -4,11 +4,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "annot/comment_model.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 
 namespace ts::measure {
 namespace {
+
+using annot::dictionary_of;
 
 constexpr double kMinFactor = 1e-12;
 constexpr double kMaxFactor = 1e12;
@@ -33,12 +36,6 @@ bool valid_ratio(std::string_view ratio) {
         if (is_control(c)) return false;
     }
     return true;
-}
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
 }
 
 Measured<std::uint8_t> parse_precision(const cos::Dictionary& format) {
@@ -66,13 +63,15 @@ Measured<std::uint8_t> parse_precision(const cos::Dictionary& format) {
     return measure_failure("unsupported measurement precision");
 }
 
-cos::Object text_string(std::string_view text) {
-    return cos::Object(cos::text_string_object(text));
-}
-
 }  // namespace
 
 bool usable_coordinate(double value) { return std::isfinite(value) && std::fabs(value) <= 1e9; }
+
+bool usable_point(Point point) { return usable_coordinate(point.x) && usable_coordinate(point.y); }
+
+cos::Object text_string_value(std::string_view text) {
+    return cos::Object(cos::text_string_object(text));
+}
 
 Measured<void> validate_scale(const MeasureScale& scale) {
     for (double factor :
@@ -158,7 +157,7 @@ Measured<MeasureScale> parse_measure_dictionary(const cos::Document& document,
 cos::Object write_number_format(std::uint8_t precision, std::string_view unit, double factor) {
     cos::Dictionary format;
     cos::dict_set(format, "Type", cos::Object::name("NumberFormat"));
-    cos::dict_set(format, "U", text_string(unit));
+    cos::dict_set(format, "U", text_string_value(unit));
     cos::dict_set(format, "C", cos::Object::real(factor));
     cos::dict_set(format, "F", cos::Object::name(precision > 0 ? "D" : "R"));
     if (precision > 0) {
@@ -176,7 +175,7 @@ Measured<cos::Dictionary> write_measure_dictionary(const MeasureScale& scale) {
     cos::Dictionary measure;
     cos::dict_set(measure, "Type", cos::Object::name("Measure"));
     cos::dict_set(measure, "Subtype", cos::Object::name("RL"));
-    cos::dict_set(measure, "R", text_string(scale.ratio));
+    cos::dict_set(measure, "R", text_string_value(scale.ratio));
     const std::uint8_t p = scale.precision;
     cos::dict_set(measure, "X", write_number_format(p, scale.distance_unit, scale.x_factor));
     if (scale.y_factor != scale.x_factor) {

@@ -57,5 +57,9 @@ Measured<MeasureScale> calibrate_from_distance(Point a, Point b, double known_di
 
 // Finite and within 1e9 in magnitude.
 bool usable_coordinate(double value);
+bool usable_point(Point point);
+
+// A PDF text string object of UTF-8 text.
+cos::Object text_string_value(std::string_view text);
 
 }  // namespace ts::measure

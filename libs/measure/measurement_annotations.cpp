@@ -4,6 +4,7 @@
 #include <map>
 
 #include "annot/add_comments.hpp"
+#include "annot/comment_model.hpp"
 #include "annot/redraw.hpp"
 #include "cos/page_tree.hpp"
 #include "measure/measure_page.hpp"
@@ -12,14 +13,10 @@
 namespace ts::measure {
 namespace {
 
+using annot::dictionary_of;
+
 constexpr std::size_t kMaxVertexNumbers = 4096;
 constexpr std::size_t kMaxTextBytes = 512;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 std::string_view intent_of(MeasureKind kind) {
     switch (kind) {
@@ -31,10 +28,6 @@ std::string_view intent_of(MeasureKind kind) {
             return "PolygonDimension";
     }
     return "PolygonDimension";
-}
-
-cos::Object text_string(std::string_view text) {
-    return cos::Object(cos::text_string_object(text));
 }
 
 std::string direct_text(const cos::Dictionary& dict, std::string_view key) {
@@ -248,9 +241,9 @@ Measured<std::size_t> add_measurement(cos::Document& document, const NewMeasurem
     cos::Dictionary& dict = annotation->dict;
     cos::dict_set(dict, "IT", cos::Object::name(intent_of(request.kind)));
     cos::dict_set(dict, "Measure", cos::Object(std::move(*measure)));
-    cos::dict_set(dict, "Subj", text_string(measure_kind_text(request.kind)));
-    cos::dict_set(dict, "TSMeasureLabel", text_string(request.label));
-    cos::dict_set(dict, "TSMeasureValue", text_string(result->text));
+    cos::dict_set(dict, "Subj", text_string_value(measure_kind_text(request.kind)));
+    cos::dict_set(dict, "TSMeasureLabel", text_string_value(request.label));
+    cos::dict_set(dict, "TSMeasureValue", text_string_value(result->text));
     if (request.kind == MeasureKind::Distance) {
         cos::dict_set(dict, "LE",
                       cos::Object(cos::Array{cos::Object::name("OpenArrow"),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "annot/comment_model.hpp"
 #include "content/content_parser.hpp"
 #include "cos/geometry.hpp"
 #include "cos/stream.hpp"
@@ -12,18 +13,14 @@
 namespace ts::measure {
 namespace {
 
+using annot::dictionary_of;
+
 constexpr double kTiny = 1e-9;
 constexpr double kFlatness = 0.2;
 constexpr int kMaxFlattenLevel = 12;
 // Parsed operations take several times the bytes of their content; this
 // bounds them for the 16 MiB of content one extraction may read.
 constexpr std::size_t kParseBudget = std::size_t{256} << 20;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 // N × M in the PDF order: N applied first.
 cos::Matrix concat(const cos::Matrix& n, const cos::Matrix& m) {
@@ -33,11 +30,6 @@ cos::Matrix concat(const cos::Matrix& n, const cos::Matrix& m) {
 
 Point apply(const cos::Matrix& m, double x, double y) {
     return {m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f};
-}
-
-bool usable(Point p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= 1e9 &&
-           std::fabs(p.y) <= 1e9;
 }
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -55,7 +47,7 @@ struct Pending {
             truncated = true;
             return false;
         }
-        if (!usable(a) || !usable(b) || !(distance(a, b) > kTiny)) return false;
+        if (!usable_point(a) || !usable_point(b) || !(distance(a, b) > kTiny)) return false;
         segments.push_back({a.x, a.y, b.x, b.y});
         return true;
     }
@@ -335,7 +327,8 @@ void Extraction::operations(const cos::Bytes& bytes, const cos::Dictionary* reso
                 p1 = apply(ctm, n[0], n[1]);
                 p2 = p3 = apply(ctm, n[2], n[3]);
             }
-            if (!usable(p0) || !usable(p1) || !usable(p2) || !usable(p3)) continue;
+            if (!usable_point(p0) || !usable_point(p1) || !usable_point(p2) || !usable_point(p3))
+                continue;
             const std::size_t before = pending.segments.size();
             pending.flatten(p0, p1, p2, p3, 0);
             if (pending.segments.size() > before) {

@@ -37,7 +37,7 @@ struct Best {
 
 Measured<SnapHit> snap_to_geometry(const SnapGeometry& geometry, Point point, double tolerance,
                                    const SnapTargets& targets) {
-    if (!usable_coordinate(point.x) || !usable_coordinate(point.y)) {
+    if (!usable_point(point)) {
         return measure_failure(kGeometryMessage);
     }
     if (!std::isfinite(tolerance) || tolerance < 0 || tolerance > 10000) {
