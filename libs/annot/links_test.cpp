@@ -239,6 +239,14 @@ TEST(EditLink, ChangesOnlyWhatIsGivenAndRefusesWhatIsNoLink) {
                           LinkTarget{LinkTarget::WebAddress{"http://n.ew"}}, std::nullopt)
                     .has_value());
     EXPECT_EQ(written_entry(document, 6, "Dest"), "(none)");
+    const auto saved = cos::save_update(document, {});
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_QPDF_ACCEPTS(*saved);
+    const auto loaded = testing::mupdf_links(*saved);
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_EQ(loaded->size(), 1u);  // MuPDF leaves out the inline link, which does nothing
+    EXPECT_EQ((*loaded)[0].uri, "http://n.ew");
+    EXPECT_EQ((*loaded)[0].rect, (std::array<float, 4>{0, 0, 5, 5}));
 
     const auto refusal = [&](std::size_t page, std::size_t index) {
         auto edited = edit_link(document, page, index, std::nullopt, std::nullopt, look);

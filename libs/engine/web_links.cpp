@@ -31,7 +31,7 @@ JoinedText join_runs(const text::PageText& page) {
     for (std::size_t i = 0; i < page.size(); ++i) {
         const bool apart =
             i > 0 && (page.space_before()[i] || page.line_ids()[i] != page.line_ids()[i - 1]);
-        if (apart && !(joined.chars.empty() || joined.chars.back() == U' '))
+        if (apart && (joined.chars.empty() || joined.chars.back() != U' '))
             joined.push(U' ', std::nullopt);
         for (char32_t c : base::code_points(page.runs()[i].text)) {
             joined.push(base::is_white_space(c) ? U' ' : c, i);
