@@ -26,6 +26,7 @@
 #include "engine/edit_random.hpp"
 #include "engine/history_label.hpp"
 #include "engine/image_edit.hpp"
+#include "engine/link_measure_edits.hpp"
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
@@ -75,6 +76,7 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
+<<<<<<< HEAD
     one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddField,
            edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText, edits::SetAlternateText,
            edits::TagFormFields, edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
@@ -83,6 +85,16 @@ concept NotBuiltYet =
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage, edits::AddLink,
            edits::EditLink, edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
            edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm>;
+=======
+    one_of<T, edits::AddField, edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText,
+           edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
+           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SaveAsPdfA,
+           edits::RunFormScript, edits::RecognizeText, edits::EditLiveText, edits::MoveObjects,
+           edits::EditParagraphText, edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem,
+           edits::ReplaceAddedImage, edits::ApplyRedactions, edits::RemoveHiddenInformation,
+           edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten,
+           edits::FlattenFillSign>;
+>>>>>>> work/links
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -398,6 +410,21 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::AddComment& comment) -> Result {
                 return add_comment(document, comment, context);
+            },
+            [&](const edits::AddMeasurement& m) -> Result {
+                return add_measurement(document, m, context);
+            },
+            [&](const edits::SetMeasurementScale& scale) -> Result {
+                return set_measurement_scale(document, scale);
+            },
+            [&](const edits::AddLink& link) -> Result { return add_link(document, link); },
+            [&](const edits::EditLink& link) -> Result { return edit_link(document, link); },
+            [&](const edits::DeleteLink& link) -> Result { return delete_link(document, link); },
+            [&](const edits::RemoveAllLinks& links) -> Result {
+                return remove_all_links(document, links);
+            },
+            [&](const edits::CreateLinks& links) -> Result {
+                return create_links(document, links);
             },
             [&](const edits::DeleteComment& removal) -> Result {
                 return delete_comment(document, removal);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "annot/links.hpp"
 #include "annot/redraw.hpp"
 #include "cos/document.hpp"
 #include "edit/added_items.hpp"
@@ -75,7 +76,7 @@ struct Session {
     // The document's added items and decorations, listed when the document
     // is opened or refreshed, so that per-frame queries never read content.
     std::optional<edit::AddedItems> added_items_cache;
-    std::optional<std::vector<LinkRecord>> cached_links;
+    std::optional<std::vector<annot::LinkInfo>> cached_links;
     std::shared_ptr<TextRegionCache> text_region_cache = std::make_shared<TextRegionCache>();
     std::shared_ptr<const XfaTemplate> script_session;
     bool scripts_off = false;

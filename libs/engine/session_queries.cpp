@@ -14,6 +14,7 @@
 #include "engine/permission_queries.hpp"
 #include "engine/text_checks.hpp"
 #include "forms/names.hpp"
+#include "measure/measure_page.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
 
@@ -67,6 +68,12 @@ template <class T, class E>
 std::expected<T, std::string> as_text(std::expected<T, E> result) {
     if (result) return std::move(*result);
     return std::unexpected(result.error().message());
+}
+
+template <class T>
+std::expected<T, std::string> measured_text(measure::Measured<T> result) {
+    if (result) return std::move(*result);
+    return std::unexpected(result.error().text());
 }
 
 }  // namespace
@@ -262,33 +269,57 @@ std::expected<PageMove, std::string> page_move_delta(const Session& session, std
     return move;
 }
 
-std::expected<SnapGeometry, std::string> measurement_snap_geometry(const Session& session,
-                                                                   std::uint64_t page) {
+std::expected<measure::SnapGeometry, std::string> measurement_snap_geometry(const Session& session,
+                                                                            std::uint64_t page) {
     if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
-    return as_text(snap_geometry(*session.document, page));
+    return measured_text(measure::snap_geometry(*session.document, page));
 }
 
-std::expected<MeasurementValue, std::string> measurement_info(const Session& session,
-                                                              std::uint64_t page,
-                                                              std::uint64_t annotation) {
+std::expected<measure::Measurement, std::string> measurement_info(const Session& session,
+                                                                  std::uint64_t page,
+                                                                  std::uint64_t annotation) {
     if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
-    return as_text(read_measurement(*session.document, page, annotation));
+    auto found = measure::fetch_measurement_annotation(*session.document, page, annotation);
+    if (!found) return std::unexpected(found.error().text());
+    const auto kind = measure::measure_kind_of(found->dict);
+    if (!kind) return std::unexpected(std::string("measurement annotation does not exist"));
+    return measured_text(measure::read_measurement_annotation(*session.document, found->dict, *kind,
+                                                              page, annotation));
 }
 
-std::expected<MeasureScale, std::string> calibrate_measurement(const Session& session,
-                                                               const std::vector<Point>& points,
-                                                               double known_distance) {
+std::expected<measure::MeasureScale, std::string> calibrate_measurement(
+    const Session& session, const std::vector<measure::Point>& points, double known_distance,
+    std::string_view unit, std::uint8_t precision) {
     if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
-    return as_text(calibrate_scale(*session.document, points, known_distance));
+    if (points.size() != 2) {
+        return std::unexpected(std::string("calibration needs two distinct points"));
+    }
+    return measured_text(
+        measure::calibrate_from_distance(points[0], points[1], known_distance, unit, precision));
 }
 
-std::expected<MeasurementValue, std::string> measure_geometry(const Session& session,
-                                                              std::uint64_t page,
-                                                              const std::vector<Point>& points,
-                                                              MeasureKind kind,
-                                                              const MeasureScale& scale) {
+std::expected<measure::MeasureResult, std::string> measure_geometry(
+    const Session& session, std::uint64_t page, const std::vector<measure::Point>& points,
+    measure::MeasureKind kind, const measure::MeasureScale& scale) {
     if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
-    return as_text(measure_points(*session.document, page, points, kind, scale));
+    if (auto found = measure::measurement_page(*session.document, page); !found) {
+        return std::unexpected(found.error().text());
+    }
+    return measured_text(measure::compute_measurement(kind, points, scale));
+}
+
+std::expected<measure::Point, std::string> shown_point_to_user(const Session& session,
+                                                               std::uint64_t page,
+                                                               measure::Point point) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    return measured_text(measure::view_to_page_point(*session.document, page, point));
+}
+
+std::expected<measure::Point, std::string> user_point_to_shown(const Session& session,
+                                                               std::uint64_t page,
+                                                               measure::Point point) {
+    if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
+    return measured_text(measure::page_to_view_point(*session.document, page, point));
 }
 
 }  // namespace ts::engine

@@ -13,11 +13,12 @@
 #include "edit/page_images.hpp"
 #include "edit/text_regions.hpp"
 #include "engine/adapters/export.hpp"
-#include "engine/adapters/measure.hpp"
 #include "engine/adapters/object_edit.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "measure/measurements.hpp"
+#include "measure/snapping.hpp"
 #include "organize/page_boxes.hpp"
 
 namespace ts::engine {
@@ -87,18 +88,28 @@ struct PageMove {
 std::expected<PageMove, std::string> page_move_delta(const Session& session, std::uint64_t page,
                                                      double dx, double dy);
 
-std::expected<SnapGeometry, std::string> measurement_snap_geometry(const Session& session,
-                                                                   std::uint64_t page);
-std::expected<MeasurementValue, std::string> measurement_info(const Session& session,
-                                                              std::uint64_t page,
-                                                              std::uint64_t annotation);
-std::expected<MeasureScale, std::string> calibrate_measurement(const Session& session,
-                                                               const std::vector<Point>& points,
-                                                               double known_distance);
-std::expected<MeasurementValue, std::string> measure_geometry(const Session& session,
-                                                              std::uint64_t page,
-                                                              const std::vector<Point>& points,
-                                                              MeasureKind kind,
-                                                              const MeasureScale& scale);
+// The measure tool's questions, answered by the measurement library; without
+// an editable document "the document can't be read".
+std::expected<measure::SnapGeometry, std::string> measurement_snap_geometry(const Session& session,
+                                                                            std::uint64_t page);
+// The measurement annotation at that address, its kind from /IT.
+std::expected<measure::Measurement, std::string> measurement_info(const Session& session,
+                                                                  std::uint64_t page,
+                                                                  std::uint64_t annotation);
+// A scale from two points a known distance apart.
+std::expected<measure::MeasureScale, std::string> calibrate_measurement(
+    const Session& session, const std::vector<measure::Point>& points, double known_distance,
+    std::string_view unit, std::uint8_t precision);
+std::expected<measure::MeasureResult, std::string> measure_geometry(
+    const Session& session, std::uint64_t page, const std::vector<measure::Point>& points,
+    measure::MeasureKind kind, const measure::MeasureScale& scale);
+// Points between the page's user space and the page as shown (page points
+// from its top-left corner).
+std::expected<measure::Point, std::string> shown_point_to_user(const Session& session,
+                                                               std::uint64_t page,
+                                                               measure::Point point);
+std::expected<measure::Point, std::string> user_point_to_shown(const Session& session,
+                                                               std::uint64_t page,
+                                                               measure::Point point);
 
 }  // namespace ts::engine

@@ -284,7 +284,7 @@ TEST(PageQueries, UnreadableAndRefusedAnswers) {
     EXPECT_EQ(save_image_as(plain, 1, 2).error(), "page 2 has no image 3");
     EXPECT_EQ(page_objects(view_only, 0).error(), "the document can't be read");
     EXPECT_EQ(measurement_snap_geometry(view_only, 0).error(), "the document can't be read");
-    EXPECT_EQ(measure_geometry(view_only, 0, {}, MeasureKind::Area, {}).error(),
+    EXPECT_EQ(measure_geometry(view_only, 0, {}, measure::MeasureKind::Area, {}).error(),
               "the document can't be read");
     EXPECT_TRUE(page_images(view_only, 0).empty());
     EXPECT_TRUE(page_boxes(view_only).empty());

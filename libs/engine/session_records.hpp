@@ -108,10 +108,4 @@ struct TextRegionCache {
     std::shared_ptr<const std::vector<edit::TextRegion>> regions;
 };
 
-// A link annotation as the link reader gives it.
-struct LinkRecord {
-    std::uint64_t page = 0;
-    std::string target;
-};
-
 }  // namespace ts::engine

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "annot/links.hpp"
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
 #include "forms/field_value.hpp"
+#include "measure/measure_scale.hpp"
 #include "organize/initial_view.hpp"
 #include "organize/page_boxes.hpp"
 #include "organize/transitions.hpp"
@@ -37,19 +39,9 @@ struct CommentStyle {
     double opacity = 1.0;
     double border_width = 1.0;
 };
-struct MeasureScale {
-    double ratio = 1.0;
-    std::string unit = "pt";
-};
-struct LinkTarget {
-    std::optional<std::uint64_t> page;  // a page destination, else the address
-    std::string address;
-};
-struct LinkAppearance {
-    double border_width = 0;
-    Rgb colour{0, 0, 1};
-    std::uint8_t highlight = 0;
-};
+using annot::LinkAppearance;
+using annot::LinkTarget;
+using measure::MeasureScale;
 
 // Form fields.
 using forms::FieldValue;
