@@ -76,25 +76,12 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
-<<<<<<< HEAD
-    one_of<T, edits::AddMeasurement, edits::SetMeasurementScale, edits::AddField,
-           edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText, edits::SetAlternateText,
-           edits::TagFormFields, edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-           edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
-           edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
-           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage, edits::AddLink,
-           edits::EditLink, edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
-           edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm>;
-=======
     one_of<T, edits::AddField, edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText,
            edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
-           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::SaveAsPdfA,
-           edits::RunFormScript, edits::RecognizeText, edits::EditLiveText, edits::MoveObjects,
-           edits::EditParagraphText, edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem,
-           edits::ReplaceAddedImage, edits::ApplyRedactions, edits::RemoveHiddenInformation,
-           edits::SanitizeDocument, edits::ConvertToStaticForm, edits::Flatten,
-           edits::FlattenFillSign>;
->>>>>>> work/links
+           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::RunFormScript,
+           edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
+           edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
+           edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
