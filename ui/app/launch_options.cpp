@@ -14,11 +14,11 @@
 #include "ui/app/number_text.hpp"
 #include "ui/app/page_ranges.hpp"
 #include "ui/app/quick_tool.hpp"
-#include "ui/canvas/page_selection.hpp"
 #include "ui/app/text_util.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -80,7 +80,8 @@ Refusal find_option(App&, DocumentTab& tab, std::string_view value) {
 Refusal cover_option(App&, DocumentTab& tab, std::string_view value) {
     const auto on = switch_word(value, "on", "off");
     if (!on) return refuse("cover must be on or off");
-    if (*on && !tab.view.two_up) return refuse("switch to two-page view first to show the cover page");
+    if (*on && !tab.view.two_up)
+        return refuse("switch to two-page view first to show the cover page");
     if (tab.view.cover_page == *on) return std::nullopt;
     tab.view.cover_page = *on;
     settle_at(tab.view, tab.view.current_page);
@@ -245,8 +246,8 @@ Refusal home_option(App& app, std::string_view) {
 
 Refusal panel_option(App& app, std::string_view value) {
     static constexpr std::array<std::string_view, 11> kPanels = {
-        "comments",   "bookmarks", "pages", "fields", "layers", "attachments",
-        "signatures", "accessibility", "tags", "search", "compare"};
+        "comments",   "bookmarks",     "pages", "fields", "layers", "attachments",
+        "signatures", "accessibility", "tags",  "search", "compare"};
     if (value == "none") {
         app.side_panel = kNoSidePanel;
         return std::nullopt;
@@ -265,7 +266,7 @@ Refusal quick_option(App& app, std::string_view value) {
     if (!tool) return tool.error();
     app.page_tool = *tool;
     if (tool->kind == PageToolKind::Comment) {
-        app.comment_tool_groups[comment_tool_group(tool->sub)] = tool->sub;
+        app.comment_tools.group_tools[comment_tool_group(tool->sub)] = tool->sub;
     }
     return std::nullopt;
 }
@@ -282,7 +283,7 @@ Refusal palette_option(App& app, std::string_view value) {
 }
 
 Refusal author_option(App& app, std::string_view value) {
-    app.comment_author = std::string(value);
+    app.comment_tools.author = std::string(value);
     return std::nullopt;
 }
 
@@ -407,8 +408,10 @@ Refusal title_bar_option(App& app, std::string_view value) {
 }
 
 Refusal hover_option(App& app, std::string_view value) {
-    return true_false_option<&App::hide_empty_highlight_hover>(
-        app, value, "hide-empty-highlight-hover must be true or false");
+    const auto on = switch_word(value, "true", "false");
+    if (!on) return std::string("hide-empty-highlight-hover must be true or false");
+    app.comment_tools.hide_empty_highlight_hover = *on;
+    return std::nullopt;
 }
 
 using AppOption = Refusal (*)(App&, std::string_view);
