@@ -40,6 +40,16 @@ bool control_popup(const char* key, const Response& control) {
     return ImGui::BeginPopupEx(popup, kPopupFlags);
 }
 
+// The field background is the popup's own, so a slider's track is outlined
+// as the text fields are.
+template <typename Slider>
+bool outlined(Slider slider) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    const bool changed = slider();
+    ImGui::PopStyleVar();
+    return changed;
+}
+
 void popup_heading(std::string_view english) {
     const FontId font = semibold_font(12.0f);
     const std::string text(tr(english));
@@ -97,7 +107,7 @@ void opacity_popup(ToolStyle& style, const Response& control) {
     popup_heading("Opacity");
     int percent = opacity_percent(style.opacity);
     ImGui::SetNextItemWidth(kPopupWidth);
-    if (ImGui::SliderInt("##opacity", &percent, 10, 100, "%d %%")) {
+    if (outlined([&] { return ImGui::SliderInt("##opacity", &percent, 10, 100, "%d %%"); })) {
         // The slider moves in steps of 5.
         percent = static_cast<int>(std::lround(percent / 5.0)) * 5;
         style.opacity = std::clamp(percent / 100.0, 0.1, 1.0);
@@ -111,7 +121,9 @@ void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control
     const auto minimum = static_cast<float>(kind_min_width(kind));
     auto width = static_cast<float>(style.width);
     ImGui::SetNextItemWidth(kPopupWidth);
-    if (ImGui::SliderFloat("##thickness", &width, minimum, kMaxWidth, "%.1f pt")) {
+    if (outlined([&] {
+            return ImGui::SliderFloat("##thickness", &width, minimum, kMaxWidth, "%.1f pt");
+        })) {
         const double stepped = std::round(static_cast<double>(width) * 2.0) / 2.0;
         style.width = std::clamp(stepped, static_cast<double>(minimum), 12.0);
     }
