@@ -2,6 +2,7 @@
 // The one enumeration of comment tools and of the kinds of existing
 // comments, with each kind's command id, label and tool group, and the
 // lookups from a comment's /Subtype and /IT.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "ui/comments/testing/comment_app.hpp"
-#include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
 namespace {
