@@ -1,14 +1,11 @@
 #include "ui/app/app.hpp"
 
-#include "ui/standins/comments.hpp"
-
 namespace ts::ui {
 
 App default_app() {
     App app;
-    app.comment_author = default_author_name();
+    app.comment_tools = default_comment_tool_state();
     app.docking = default_dock_layout();
-    app.comment_styles = default_comment_styles();
     return app;
 }
 

@@ -27,6 +27,8 @@
 #include "ui/commands/dialog_kind.hpp"
 #include "ui/commands/queued_command.hpp"
 #include "ui/commands/tool_states.hpp"
+#include "ui/comments/comment_props_state.hpp"
+#include "ui/comments/tool_state.hpp"
 #include "ui/dialogs/prompt_records.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -83,7 +85,6 @@ struct App {
     bool window_sized = false;
     bool list_store_ids = false;
     std::string language = "auto";
-    std::string comment_author;
     // The Preferences date pattern while it is typed and may not parse.
     std::optional<std::string> date_format_draft;
     DockState docking;  // restored only when it reads and validates
@@ -112,10 +113,10 @@ struct App {
     bool comments_panel_closed = false;
     bool right_panel_closed = false;
     bool flatten_fill_sign = false;
-    bool hide_empty_highlight_hover = false;
     double fill_text_size = 10.0;
     std::optional<render::ReadingParams> reading_params;
-    std::vector<CommentStyleEntry> comment_styles;
+    CommentToolState comment_tools;
+    std::optional<CommentPropsState> comment_props;  // the open properties dialog's
     std::optional<SignGraphic> signature;
     std::optional<SignGraphic> initials;
     SignAppearance sign_graphic;
@@ -221,10 +222,8 @@ struct App {
     std::map<DocumentId, RecoveryEntry> recovery_entries;
     // Stands in for what a file dialog would answer (tests, automation).
     std::optional<std::vector<std::string>> preset_file_answer;
-    // Launch options and tool commands: the comment tool last chosen in each
-    // of the comment tool bar's three groups, the "View more" state of the
-    // tool lists, and what tool commands prime for their dialogs.
-    std::array<std::uint8_t, 3> comment_tool_groups = {0, 2, 6};
+    // Launch options and tool commands: the "View more" state of the tool
+    // lists, and what tool commands prime for their dialogs.
     bool tool_lists_expanded = false;
     ToolDialogStates tool_dialogs;
     // Area snapshots: whether they go to the system clipboard, the clipboard

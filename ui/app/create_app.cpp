@@ -8,11 +8,11 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/settings/settings.hpp"
-#include "ui/theme/icon_textures.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/comments.hpp"
+#include "ui/standins/measure.hpp"
 #include "ui/standins/settings.hpp"
+#include "ui/theme/icon_textures.hpp"
 
 namespace ts::ui {
 

@@ -266,7 +266,7 @@ Refusal quick_option(App& app, std::string_view value) {
     if (!tool) return tool.error();
     app.page_tool = *tool;
     if (tool->kind == PageToolKind::Comment) {
-        app.comment_tool_groups[comment_tool_group(tool->sub)] = tool->sub;
+        app.comment_tools.group_tools[comment_tool_group(tool->sub)] = tool->sub;
     }
     return std::nullopt;
 }
@@ -283,7 +283,7 @@ Refusal palette_option(App& app, std::string_view value) {
 }
 
 Refusal author_option(App& app, std::string_view value) {
-    app.comment_author = std::string(value);
+    app.comment_tools.author = std::string(value);
     return std::nullopt;
 }
 
@@ -408,8 +408,10 @@ Refusal title_bar_option(App& app, std::string_view value) {
 }
 
 Refusal hover_option(App& app, std::string_view value) {
-    return true_false_option<&App::hide_empty_highlight_hover>(
-        app, value, "hide-empty-highlight-hover must be true or false");
+    const auto on = switch_word(value, "true", "false");
+    if (!on) return std::string("hide-empty-highlight-hover must be true or false");
+    app.comment_tools.hide_empty_highlight_hover = *on;
+    return std::nullopt;
 }
 
 using AppOption = Refusal (*)(App&, std::string_view);

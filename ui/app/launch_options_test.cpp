@@ -94,7 +94,8 @@ TEST_F(LaunchOptions, RefusalsGiveTheirTextAndChangeNothing) {
         {"ui-scale", "301", "ui-scale must be between 50% and 300%"},
         {"ui-scale", " big ", "ui-scale must be auto or a percentage, not big"},
         {"tools-side", "top", "tools-side must be left or right"},
-        {"default-zoom", "5", "default-zoom must be fit-width, fit-page or a percentage from 8 to 6400"},
+        {"default-zoom", "5",
+         "default-zoom must be fit-width, fit-page or a percentage from 8 to 6400"},
         {"default-layout", "grid", "default-layout must be single, continuous, two-up or two-page"},
         {"default-continuous", "true", "default-continuous must be on or off"},
         {"combine-view", "table", "combine-view must be grid or list"},
@@ -125,9 +126,9 @@ TEST_F(LaunchOptions, DateOptionsPassTheEngineTextOn) {
 }
 
 TEST_F(LaunchOptions, DocumentOptionsNeedAnOpenDocument) {
-    for (std::string_view name : {"page", "zoom", "find", "cover", "layout", "fields", "rotate",
-                                  "select", "notice", "comment", "organize", "grid-zoom",
-                                  "continuous"}) {
+    for (std::string_view name :
+         {"page", "zoom", "find", "cover", "layout", "fields", "rotate", "select", "notice",
+          "comment", "organize", "grid-zoom", "continuous"}) {
         EXPECT_EQ(apply_launch_option(app, name, "1"),
                   fmt::format("`{}` needs an open document", name));
     }
@@ -209,7 +210,7 @@ TEST_F(LaunchOptions, ApplicationOptionsSetTheirState) {
     EXPECT_TRUE(app.palette_open);
     EXPECT_EQ(app.palette_query, "rot");
     EXPECT_EQ(apply_launch_option(app, "author", "Ada"), std::nullopt);
-    EXPECT_EQ(app.comment_author, "Ada");
+    EXPECT_EQ(app.comment_tools.author, "Ada");
     EXPECT_EQ(apply_launch_option(app, "language", "de"), std::nullopt);
     EXPECT_EQ(app.language, "de");
     EXPECT_EQ(apply_launch_option(app, "theme", "dark"), std::nullopt);
@@ -239,7 +240,7 @@ TEST_F(LaunchOptions, ApplicationOptionsSetTheirState) {
     EXPECT_EQ(apply_launch_option(app, "system-title-bar", "true"), std::nullopt);
     EXPECT_TRUE(app.system_title_bar);
     EXPECT_EQ(apply_launch_option(app, "hide-empty-highlight-hover", "true"), std::nullopt);
-    EXPECT_TRUE(app.hide_empty_highlight_hover);
+    EXPECT_TRUE(app.comment_tools.hide_empty_highlight_hover);
 
     EXPECT_EQ(apply_launch_option(app, "home", ""), std::nullopt);
     EXPECT_FALSE(app.active_tab);
@@ -295,7 +296,7 @@ TEST_F(LaunchOptions, QuickChoosesPageTools) {
         EXPECT_EQ(apply_launch_option(app, "quick", c.value), std::nullopt);
         EXPECT_EQ(app.page_tool, c.tool);
     }
-    EXPECT_EQ(app.comment_tool_groups[0], 14) << "callout is remembered in its group";
+    EXPECT_EQ(app.comment_tools.group_tools[0], 14) << "callout is remembered in its group";
 
     app.custom_stamps.resize(2);
     EXPECT_EQ(apply_launch_option(app, "quick", "custom-stamp-1"), std::nullopt);

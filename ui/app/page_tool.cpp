@@ -1,6 +1,7 @@
 #include "ui/app/page_tool.hpp"
 
 #include "ui/app/text_util.hpp"
+#include "ui/comments/comment_kind.hpp"
 
 namespace ts::ui {
 
@@ -16,13 +17,8 @@ std::optional<std::uint8_t> find_standard_stamp(std::string_view name) {
 }
 
 std::uint8_t comment_tool_group(std::uint8_t comment_tool) {
-    // Groups of the tools 2 to 18: text markup, drawing, the callout with the
-    // notes, caret and replace with the markup, the attachment with the
-    // notes, the eraser with the drawing tools.
-    static constexpr std::array<std::uint8_t, 17> kGroupFromTwo{1, 1, 1, 1, 2, 2, 2, 2, 2,
-                                                                2, 2, 2, 0, 1, 1, 0, 2};
-    if (comment_tool < 2 || comment_tool - 2u >= kGroupFromTwo.size()) return 0;
-    return kGroupFromTwo[comment_tool - 2u];
+    if (comment_tool >= kCommentKindCount) return 0;
+    return static_cast<std::uint8_t>(comment_kind_group(static_cast<CommentKind>(comment_tool)));
 }
 
 }  // namespace ts::ui

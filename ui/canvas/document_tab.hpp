@@ -18,6 +18,7 @@
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
+#include "ui/comments/attachment_request.hpp"
 
 namespace ts::ui {
 
@@ -42,9 +43,9 @@ struct DocumentTab {
     bool page_grid = false;
     bool changed_on_disk = false;
     std::optional<PendingTextEdit> pending_text_edit;
-    bool advanced_search = false;               // the find bar searches in the side panel
+    bool advanced_search = false;                    // the find bar searches in the side panel
     std::optional<std::string> pending_field_input;  // typed into a form field, not yet applied
-    std::string page_input_text;                // the page-number field of the view bar
+    std::string page_input_text;                     // the page-number field of the view bar
     // Per-frame rendering records, reset at the start of every drawn frame.
     std::vector<std::size_t> thumbnail_demand;
     std::vector<std::size_t> frame_pages;
@@ -91,6 +92,8 @@ struct DocumentTab {
     // painting, and what the tools keep between frames.
     std::optional<engine::DocumentEdit> pending_edit;
     PageToolState page_tools;
+    // A comment menu's request about a file attachment, for the view.
+    std::optional<AttachmentRequest> attachment_request;
 };
 
 // A tab on page 0 of the document with the given pages.

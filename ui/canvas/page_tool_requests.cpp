@@ -31,9 +31,9 @@ void take_snapshot_area(App& app, std::size_t tab_index) {
     const auto copied =
         copy_snapshot_to_clipboard(app, tab_index, area.page, {r.min_x, r.min_y, r.max_x, r.max_y});
     std::string notice =
-        copied ? fill_placeholders(tr("The selected area has been copied ({w} × {h} pixels)"),
-                                   {{"w", fmt::to_string(copied->width)},
-                                    {"h", fmt::to_string(copied->height)}})
+        copied ? fill_placeholders(
+                     tr("The selected area has been copied ({w} × {h} pixels)"),
+                     {{"w", fmt::to_string(copied->width)}, {"h", fmt::to_string(copied->height)}})
                : fill_placeholders(tr("Couldn't take the snapshot: {e}"), {{"e", copied.error()}});
     base::logf(base::LogLevel::info, "tessolan::snapshot", "{}", notice);
     set_notice_text(app, std::move(notice));
@@ -58,12 +58,11 @@ AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     AreaToolInputs inputs{tab.page_tools, tab.pending_edit};
     inputs.tool = app.page_tool;
     const engine::Session* session = session_of(app, tab.document_id);
-    const bool changeable =
-        session && session->document && session_has_full_permissions(*session);
+    const bool changeable = session && session->document && session_has_full_permissions(*session);
     inputs.placement_enabled = changeable;
     inputs.crop_allowed = changeable;
     inputs.modify_allowed = changeable;
-    inputs.author = app.comment_author;
+    inputs.author = app.comment_tools.author;
     return inputs;
 }
 

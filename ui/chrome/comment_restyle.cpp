@@ -2,48 +2,37 @@
 
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/comments/comment_records.hpp"
 #include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 
-namespace {
-
-constexpr std::uint8_t kLineTool = 7;
-constexpr std::uint8_t kArrowTool = 8;
-constexpr std::uint8_t kUnknownKind = 19;
-
-bool kind_takes_tool(std::uint8_t kind, std::uint8_t tool) {
-    if (kind == kUnknownKind) return false;
-    return kind == tool || (kind == kLineTool && tool == kArrowTool);
+bool kind_takes_tool(std::optional<CommentKind> kind, CommentKind tool) {
+    if (!kind) return false;
+    return *kind == tool || (*kind == CommentKind::Line && tool == CommentKind::Arrow);
 }
 
-}  // namespace
-
-std::optional<engine::DocumentEdit> comment_style_edit(const engine::PermissionState& permissions,
-                                                       std::span<const CommentRecord> records,
-                                                       CommentRef selected, std::uint8_t tool,
-                                                       CommentStyleChange change) {
-    if (!permissions.editable || !permissions.allows_any(kModifyAnnotationsBit)) return std::nullopt;
-    for (const CommentRecord& record : records) {
-        if (record.page != selected.page || record.id != selected.id || record.reference) continue;
-        if (!kind_takes_tool(record.kind, tool)) continue;
-        change.page = record.page;
-        change.index = record.id;
-        return engine::DocumentEdit(std::move(change));
-    }
-    return std::nullopt;
+std::optional<engine::DocumentEdit> comment_style_edit(
+    const engine::PermissionState& permissions, std::span<const annot::CommentRecord> records,
+    CommentRef selected, CommentKind tool, CommentStyleChange change) {
+    if (!permissions.editable || !permissions.allows_any(kModifyAnnotationsBit))
+        return std::nullopt;
+    const annot::CommentRecord* comment =
+        find_top_level_comment(records, selected.first, selected.second);
+    if (!comment || !kind_takes_tool(comment_kind(*comment), tool)) return std::nullopt;
+    change.page = comment->page;
+    change.index = comment->index;
+    return engine::DocumentEdit(std::move(change));
 }
 
-void restyle_selected_comment(App& app, std::uint8_t tool,
-                              const CommentStyleChange& change) {
+void restyle_selected_comment(App& app, CommentKind tool, const CommentStyleChange& change) {
     const DocumentTab* tab = active_document_tab(app);
-    if (!tab) return;
-    const std::optional<CommentRef> selected = selected_comment(*tab);
+    if (!tab || !tab->selected_comment) return;
     const engine::Session* session = active_session(app);
-    if (!selected || !session) return;
-    const std::vector<CommentRecord> records = comment_records(*session);
-    if (auto edit = comment_style_edit(engine::permission_state(*session), records, *selected,
-                                       tool, change))
+    if (!session) return;
+    const std::vector<annot::CommentRecord> records = session_comment_records(*session);
+    if (auto edit = comment_style_edit(engine::permission_state(*session), records,
+                                       *tab->selected_comment, tool, change))
         apply_edit(app, *edit);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/chrome/tool_tables.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/comments/tool_properties.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -35,8 +36,9 @@ constexpr float kCheckIcon = 14.0f;
 constexpr FontId kMenuFont{13.0f, FontFamily::Proportional};
 constexpr float kMinTextSize = 4.0f;
 constexpr float kMaxTextSize = 300.0f;
-constexpr ImGuiWindowFlags kMenuFlags =
-    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings;
+constexpr ImGuiWindowFlags kMenuFlags = ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoTitleBar |
+                                        ImGuiWindowFlags_NoSavedSettings;
 
 // The first command chosen in a frame; later ones are dropped.
 void choose(std::optional<std::string_view>& chosen, std::optional<std::string_view> command) {
@@ -45,10 +47,9 @@ void choose(std::optional<std::string_view>& chosen, std::optional<std::string_v
 
 // A small filled triangle in the button's lower-right corner: it has a menu.
 void menu_corner(const ImRect& r, Color32 color) {
-    ImGui::GetWindowDrawList()->AddTriangleFilled(ImVec2(r.Max.x - 4.0f, r.Max.y - 4.0f),
-                                                  ImVec2(r.Max.x - 9.0f, r.Max.y - 4.0f),
-                                                  ImVec2(r.Max.x - 4.0f, r.Max.y - 9.0f),
-                                                  styled(color));
+    ImGui::GetWindowDrawList()->AddTriangleFilled(
+        ImVec2(r.Max.x - 4.0f, r.Max.y - 4.0f), ImVec2(r.Max.x - 9.0f, r.Max.y - 4.0f),
+        ImVec2(r.Max.x - 4.0f, r.Max.y - 9.0f), styled(color));
 }
 
 void close_popup(ImGuiID popup) {
@@ -85,8 +86,8 @@ std::optional<std::string_view> button_menu(const char* key, const Response& but
 }
 
 // One row of a tool menu: icon, label and, on the current tool, a check.
-bool menu_row(std::string_view command, std::string_view icon, std::string_view label,
-              bool current, const ThemePalette& palette) {
+bool menu_row(std::string_view command, std::string_view icon, std::string_view label, bool current,
+              const ThemePalette& palette) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const Response r = interact(std::string(command).c_str(), kMenuRowSize);
     const ButtonAnim anim = chrome_button_anim(context, r);
@@ -110,8 +111,8 @@ bool menu_row(std::string_view command, std::string_view icon, std::string_view 
 
 std::optional<std::string_view> comment_group(std::uint8_t group, App& app,
                                               const ThemePalette& palette) {
-    const ToolRow& slot = comment_tools()[std::min<std::size_t>(comment_slot(app, group),
-                                                                kCommentToolCount - 1)];
+    const ToolRow& slot =
+        comment_tools()[std::min<std::size_t>(comment_slot(app, group), kCommentToolCount - 1)];
     const bool selected = active_tool(app) == ActiveTool::Comment &&
                           comment_tool_group(active_tool_kind(app)) == group;
     ImGui::PushID(group);
@@ -194,7 +195,8 @@ std::optional<std::string_view> comment_group_menu(std::uint8_t group, App& app,
     for (const std::uint8_t tool : comment_group_menu_order(group)) {
         const ToolRow& row = comment_tools()[tool];
         const bool current = comment && active_tool_kind(app) == tool;
-        if (menu_row(row.command, row.icon, tr(row.label), current, palette)) choose(chosen, row.command);
+        if (menu_row(row.command, row.icon, tr(row.label), current, palette))
+            choose(chosen, row.command);
     }
     return chosen;
 }
@@ -221,7 +223,8 @@ std::optional<std::string_view> tool_bar_column(App& app, const ThemePalette& pa
     if (icon_button("hand", kToolButtonSize, active_tool(app) == ActiveTool::Hand, tr("Hand (H)"))
             .clicked)
         set_active_tool(app, ActiveTool::Hand);
-    for (std::uint8_t group = 0; group < 3; ++group) choose(chosen, comment_group(group, app, palette));
+    for (std::uint8_t group = 0; group < 3; ++group)
+        choose(chosen, comment_group(group, app, palette));
     edit_text_button(app);
 
     const std::uint8_t fill_sign =
@@ -232,8 +235,14 @@ std::optional<std::string_view> tool_bar_column(App& app, const ThemePalette& pa
     if (active_tool(app) == ActiveTool::Comment) {
         properties_separator(palette);
         const std::uint8_t tool = active_tool_kind(app);
-        if (const auto change = comment_tool_properties(tool, app.comment_styles))
-            restyle_selected_comment(app, tool, *change);
+        if (tool < kCommentKindCount) {
+            const auto kind = static_cast<CommentKind>(tool);
+            if (const auto colour = comment_tool_properties(kind, app.comment_tools)) {
+                CommentStyleChange change;
+                change.colour = *colour;
+                restyle_selected_comment(app, kind, change);
+            }
+        }
     }
     return chosen;
 }

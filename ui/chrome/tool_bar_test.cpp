@@ -66,7 +66,8 @@ class ToolBar : public ::testing::Test {
     }
     bool menu_open() const { return !ImGui::GetCurrentContext()->OpenPopupStack.empty(); }
     ImVec2 menu_row(int n) const {
-        const ImVec2 first = ImGui::GetCurrentContext()->OpenPopupStack.back().Window->DC.CursorStartPos;
+        const ImVec2 first =
+            ImGui::GetCurrentContext()->OpenPopupStack.back().Window->DC.CursorStartPos;
         return ImVec2(first.x + 90.0f, first.y + 14.0f + n * 30.0f);
     }
 };
@@ -177,30 +178,45 @@ TEST(CommentRestyle, AppliesToTheSelectedCommentOfTheToolsKindWhenAllowed) {
     owner.full_access = true;
     engine::PermissionState view_only;
 
-    const std::vector<CommentRecord> records = {
-        {0, 1, 7, std::string("ref")},  // a referenced line on page 0: never
-        {0, 1, 7, std::nullopt},        // the line itself
-        {0, 2, 9, std::nullopt},        // a rectangle
+    const auto record = [](std::size_t index, const char* subtype, const char* intent,
+                           const char* reply_to) {
+        annot::CommentRecord comment;
+        comment.index = index;
+        comment.subtype = subtype;
+        if (intent) comment.intent = intent;
+        if (reply_to) comment.in_reply_to = reply_to;
+        return comment;
     };
+    const std::vector<annot::CommentRecord> records = {
+        record(1, "Text", nullptr, "5 0 R"),  // a reply listed first: never
+        record(1, "Line", nullptr, nullptr),
+        record(2, "Square", nullptr, nullptr),
+        record(3, "Polygon", "PolygonCloud", nullptr),
+        record(4, "FreeText", "FreeTextTypeWriter", nullptr),  // no tool kind
+    };
+    using K = CommentKind;
     struct Case {
         const char* name;
         engine::PermissionState permissions;
         CommentRef selected;
-        std::uint8_t tool;
+        CommentKind tool;
         bool applies;
     };
     const Case cases[] = {
-        {"arrow tool on a line", open, {0, 1}, 8, true},
-        {"line tool on a line", open, {0, 1}, 7, true},
-        {"rectangle tool on a line", open, {0, 1}, 9, false},
-        {"line tool on a rectangle", open, {0, 2}, 7, false},
-        {"arrow tool on a rectangle", open, {0, 2}, 8, false},
-        {"rectangle tool on a rectangle", open, {0, 2}, 9, true},
-        {"no such comment", open, {1, 1}, 7, false},
-        {"restricted without bit 6", no_bit6, {0, 1}, 8, false},
-        {"restricted with bit 6", bit6, {0, 1}, 8, true},
-        {"owner access", owner, {0, 1}, 8, true},
-        {"no loaded document", view_only, {0, 1}, 8, false},
+        {"arrow tool on a line", open, {0, 1}, K::Arrow, true},
+        {"line tool on a line", open, {0, 1}, K::Line, true},
+        {"rectangle tool on a line", open, {0, 1}, K::Rectangle, false},
+        {"line tool on a rectangle", open, {0, 2}, K::Line, false},
+        {"arrow tool on a rectangle", open, {0, 2}, K::Arrow, false},
+        {"rectangle tool on a rectangle", open, {0, 2}, K::Rectangle, true},
+        {"cloud tool on a cloud", open, {0, 3}, K::Cloud, true},
+        {"polygon tool on a cloud", open, {0, 3}, K::Polygon, false},
+        {"text box tool on a typewriter", open, {0, 4}, K::TextBox, false},
+        {"no such comment", open, {1, 1}, K::Line, false},
+        {"restricted without bit 6", no_bit6, {0, 1}, K::Arrow, false},
+        {"restricted with bit 6", bit6, {0, 1}, K::Arrow, true},
+        {"owner access", owner, {0, 1}, K::Arrow, true},
+        {"no loaded document", view_only, {0, 1}, K::Arrow, false},
     };
     CommentStyleChange change;
     change.opacity = 0.5;
@@ -211,8 +227,8 @@ TEST(CommentRestyle, AppliesToTheSelectedCommentOfTheToolsKindWhenAllowed) {
         if (!edit) continue;
         const auto* set = std::get_if<CommentStyleChange>(&edit->kind);
         ASSERT_NE(set, nullptr);
-        EXPECT_EQ(set->page, c.selected.page);
-        EXPECT_EQ(set->index, c.selected.id);
+        EXPECT_EQ(set->page, c.selected.first);
+        EXPECT_EQ(set->index, c.selected.second);
         EXPECT_EQ(set->opacity, 0.5);
     }
 }

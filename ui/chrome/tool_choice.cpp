@@ -39,11 +39,11 @@ void set_active_tool(App& app, ActiveTool tool, std::uint8_t kind) {
 }
 
 std::uint8_t comment_slot(const App& app, std::uint8_t group) {
-    return group < app.comment_tool_groups.size() ? app.comment_tool_groups[group] : 0;
+    return group < app.comment_tools.group_tools.size() ? app.comment_tools.group_tools[group] : 0;
 }
 
 void set_comment_slot(App& app, std::uint8_t group, std::uint8_t tool) {
-    if (group < app.comment_tool_groups.size()) app.comment_tool_groups[group] = tool;
+    if (group < app.comment_tools.group_tools.size()) app.comment_tools.group_tools[group] = tool;
 }
 
 }  // namespace ts::ui

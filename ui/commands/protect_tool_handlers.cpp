@@ -54,7 +54,7 @@ bool mark_redaction(App& app, const TargetPages&) {
     annot::kinds::RedactionMark area;
     area.quads.assign(selection->second.begin(), selection->second.end());
     annot::NewComment mark;
-    mark.author = app.comment_author;
+    mark.author = app.comment_tools.author;
     mark.page = selection->first;
     mark.kind = std::move(area);
     apply_edit(app, engine::edits::AddComment{std::move(mark)});

@@ -30,13 +30,6 @@ namespace {
 constexpr std::uint8_t kFirstMarkupTool = 2;  // highlight, underline, strikeout, squiggly
 constexpr std::uint8_t kLastMarkupTool = 5;
 
-engine::CommentStyle comment_style_for_tool(const App& app, std::uint8_t tool) {
-    for (const CommentStyleEntry& entry : app.comment_styles) {
-        if (entry.tool == tool) return {entry.color, entry.opacity, entry.width};
-    }
-    return {};
-}
-
 // The selection's page and quadrilaterals, taken off the tab; none without one.
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& app) {
     DocumentTab* tab = active_document_tab(app);
@@ -47,7 +40,7 @@ std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& a
 }
 
 void choose_comment_tool(App& app, std::uint8_t tool) {
-    app.comment_tool_groups[comment_tool_group(tool)] = tool;
+    app.comment_tools.group_tools[comment_tool_group(tool)] = tool;
     app.page_tool = comment_page_tool(tool);
     if (app.side_panel == kNoSidePanel && !app.comments_panel_closed) {
         show_side_panel(app, kCommentsPanel);
@@ -55,17 +48,11 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
     if (tool < kFirstMarkupTool || tool > kLastMarkupTool) return;
     const auto selection = take_selection(app);
     if (!selection) return;
-    const engine::CommentStyle style = comment_style_for_tool(app, tool);
-    annot::NewComment comment;
-    comment.colour = style.colour;
-    comment.opacity = style.opacity;
-    comment.width = style.border_width;
-    comment.author = app.comment_author;
-    comment.page = selection->first;
-    comment.kind = annot::kinds::TextMarkup{
+    annot::kinds::TextMarkup markup{
         static_cast<annot::MarkupStyle>(tool - kFirstMarkupTool),
         std::vector<annot::Quad>(selection->second.begin(), selection->second.end())};
-    apply_edit(app, engine::edits::AddComment{std::move(comment)});
+    apply_edit(app, new_comment_edit(selection->first, app.comment_tools,
+                                     static_cast<CommentKind>(tool), std::move(markup), {}));
 }
 
 void choose_form_field_tool(App& app, std::uint8_t kind) {
@@ -78,7 +65,7 @@ void choose_form_field_tool(App& app, std::uint8_t kind) {
 }
 
 void open_signature_capture(App& app, bool initials, const std::optional<SignGraphic>& saved) {
-    SignatureCapture capture = typed_signature_from_name(initials, app.comment_author);
+    SignatureCapture capture = typed_signature_from_name(initials, app.comment_tools.author);
     capture.saved = saved;
     app.tool_dialogs.signature_capture = std::move(capture);
     app.dialog = DialogKind{Dialog::Signature, 0};

@@ -33,7 +33,9 @@ class ToolCommands : public ::testing::Test {
         EXPECT_TRUE(app.active_tab);
         return app.tabs.at(app.active_tab.value_or(0));
     }
-    DocumentTab& open_plain() { return open_document(testing::write_pdf(folder.path() / "a.pdf", 3)); }
+    DocumentTab& open_plain() {
+        return open_document(testing::write_pdf(folder.path() / "a.pdf", 3));
+    }
 };
 
 TEST(ToolLookups, CommandIdsAndNames) {
@@ -70,8 +72,8 @@ TEST(CameraCorners, FollowThePageRotation) {
         std::array<float, 2> first;
     };
     // Scaled to a 100 x 200 picture in every case.
-    for (const Case& c : {Case{0, {25, 50}}, Case{90, {75, 50}}, Case{180, {75, 150}},
-                          Case{270, {25, 150}}}) {
+    for (const Case& c :
+         {Case{0, {25, 50}}, Case{90, {75, 50}}, Case{180, {75, 150}}, Case{270, {25, 150}}}) {
         page.rotation = c.rotation;
         const CornerPoints view = camera_corners_to_view(corners, page, 100, 200);
         EXPECT_FLOAT_EQ(view[0][0], c.first[0]) << c.rotation;
@@ -86,14 +88,14 @@ TEST_F(ToolCommands, CommentToolsChooseTheToolAndOpenTheCommentsPanel) {
     open_plain();
     EXPECT_TRUE(run_command(app, "comment.highlight"));
     EXPECT_EQ(app.page_tool, comment_page_tool(2));
-    EXPECT_EQ(app.comment_tool_groups[1], 2);
+    EXPECT_EQ(app.comment_tools.group_tools[1], 2);
     EXPECT_EQ(app.side_panel, 0) << "the comments panel opens";
 
     app.side_panel = kNoSidePanel;
     app.comments_panel_closed = true;
     EXPECT_TRUE(run_command(app, "comment.cloud"));
     EXPECT_EQ(app.page_tool, comment_page_tool(13));
-    EXPECT_EQ(app.comment_tool_groups[2], 13);
+    EXPECT_EQ(app.comment_tools.group_tools[2], 13);
     EXPECT_EQ(app.side_panel, kNoSidePanel) << "the user closed the comments panel";
 }
 
@@ -114,7 +116,7 @@ TEST_F(ToolCommands, FieldToolsNameTheKindInTheInterfaceLanguage) {
 
 TEST_F(ToolCommands, SignatureToolAsksForASignatureOnlyWhenNoneIsSaved) {
     open_plain();
-    app.comment_author = "Ada Lovelace";
+    app.comment_tools.author = "Ada Lovelace";
     EXPECT_TRUE(run_command(app, "sign.fill.initials"));
     EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FillSign, 7, 0}));
     ASSERT_TRUE(app.dialog);
@@ -152,7 +154,8 @@ TEST_F(ToolCommands, BatesKeepsAnExistingBatesSlot) {
 }
 
 TEST_F(ToolCommands, ProtectCommandsAskForThePermissionsPasswordOnRestrictedFiles) {
-    open_document(testing::write_protected_pdf(folder.path() / "r.pdf", "", "owner", "--modify=none"));
+    open_document(
+        testing::write_protected_pdf(folder.path() / "r.pdf", "", "owner", "--modify=none"));
     EXPECT_TRUE(run_handler(app, "protect.remove", {}));
     ASSERT_TRUE(app.permissions_request);
     EXPECT_EQ(app.permissions_request->after_command, "protect.remove");

@@ -1,5 +1,7 @@
 #include "ui/comments/tool_commands.hpp"
 
+#include "ui/comments/comment_kind.hpp"
+
 namespace ts::ui {
 
 namespace {
@@ -15,7 +17,8 @@ std::optional<std::uint8_t> position_of(const Names& names, std::string_view tex
 }  // namespace
 
 std::optional<std::uint8_t> comment_tool_for_command(std::string_view id) {
-    return position_of(kCommentToolIds, id);
+    const auto kind = comment_kind_for_command(id);
+    return kind ? std::optional(static_cast<std::uint8_t>(*kind)) : std::nullopt;
 }
 
 std::optional<MeasureKind> measure_kind_from_name(std::string_view name) {

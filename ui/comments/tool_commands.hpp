@@ -5,12 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/settings/records.hpp"
-
 namespace ts::ui {
 
-// The comment tool of a command id (its position in kCommentToolIds),
-// compared byte for byte; none for the comment commands that choose no tool
+// The comment tool of a command id (its CommentKind's value), compared byte
+// for byte; none for the comment commands that choose no tool
 // and for every other id.
 std::optional<std::uint8_t> comment_tool_for_command(std::string_view id);
 

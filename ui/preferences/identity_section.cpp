@@ -143,7 +143,7 @@ std::string pattern_field_text(const engine::Engine& engine,
 void identity_section(App& app, const ThemePalette& palette) {
     section_heading(tr("Identity"), palette);
     row_label_for_field(tr("Name on new comments"), kAuthorMinHeight);
-    limited_text_field("##author", app.comment_author, kMaxAuthorFieldCharacters, kAuthorWidth,
+    limited_text_field("##author", app.comment_tools.author, kMaxAuthorFieldCharacters, kAuthorWidth,
                        kAuthorMinHeight);
     add_themed_checkbox(tr("Hide hover previews for highlights without comment text"),
                         app.hide_empty_highlight_hover);

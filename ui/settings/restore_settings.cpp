@@ -185,13 +185,13 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
     if (const std::string* author = record.text("author")) {
         const std::string_view trimmed = base::trim_white_space(*author);
         if (!trimmed.empty()) {
-            app.comment_author = std::string(first_characters(trimmed, kMaxAuthorCharacters));
+            app.comment_tools.author = std::string(first_characters(trimmed, kMaxAuthorCharacters));
         }
     }
-    set_flag(record, "hide_empty_highlight_hover", app.hide_empty_highlight_hover);
+    set_flag(record, "hide_empty_highlight_hover", app.comment_tools.hide_empty_highlight_hover);
     if (const JsonValue* styles = record["comment_styles"]; styles && styles->as_array()) {
         for (const JsonValue& style : *styles->as_array()) {
-            apply_comment_style(app.comment_styles, style);
+            apply_comment_style(app.comment_tools.comment_styles, style);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,7 @@ App full_app(const std::filesystem::path& folder) {
     app.comments_panel_closed = true;
     app.right_panel_closed = true;
     app.flatten_fill_sign = true;
-    app.hide_empty_highlight_hover = true;
+    app.comment_tools.hide_empty_highlight_hover = true;
     app.theme = 2;
     app.scroll_speed = 2;
     app.animation_effects = 2;
@@ -69,9 +70,9 @@ App full_app(const std::filesystem::path& folder) {
     app.ui_scale.factor = 1.1f;
     app.engine.date_format = "dd.mm.yyyy";
     app.engine.date_language = "fr";
-    app.comment_author = "Ann Lee";
-    app.comment_styles[6].width = 3.0;
-    app.comment_styles[6].fill = Rgb01{0.0, 0.5, 1.0};
+    app.comment_tools.author = "Ann Lee";
+    tool_style_entry(app.comment_tools, CommentKind::Drawing)->width = 3.0;
+    tool_style_entry(app.comment_tools, CommentKind::Drawing)->fill = Rgb01{0.0, 0.5, 1.0};
     app.signature = Strokes{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}};
     app.initials = TypedSignature{"AL"};
     app.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
@@ -128,7 +129,7 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_FALSE(record["digital_ids"][1].contains("unusable"));
     EXPECT_EQ(back.custom_stamps, app.custom_stamps);
     EXPECT_EQ(back.combine_columns, app.combine_columns);
-    EXPECT_EQ(back.comment_styles, app.comment_styles);
+    EXPECT_EQ(back.comment_tools.comment_styles, app.comment_tools.comment_styles);
     EXPECT_EQ(back.reading_params, app.reading_params);
 }
 
@@ -180,7 +181,7 @@ TEST(Settings, MembersAreWrittenInNameOrder) {
     EXPECT_EQ(record["comment_styles"].size(), 19u);
     EXPECT_EQ(
         record["comment_styles"][0].dump(),
-        R"({"color":[1.0,0.82,0.0],"fill":null,"opacity":1.0,"tool":"comment.note","width":1.0})");
+        R"({"color":[0.0,0.4,0.87],"fill":null,"opacity":1.0,"tool":"comment.eraser","width":2.0})");
     EXPECT_EQ(record["combine_columns"].dump(),
               R"({"order":["name","pages","size","modified","warnings"],"widths":null})");
     EXPECT_EQ(record["last_session"], nullptr);
@@ -241,35 +242,69 @@ TEST(Settings, NumberRanges) {
 }
 
 TEST(Settings, AuthorIsTrimmedAndCut) {
-    EXPECT_EQ(restored_record(Json{{"author", "  Ann Lee \u3000"}}).comment_author, "Ann Lee");
+    EXPECT_EQ(restored_record(Json{{"author", "  Ann Lee \u3000"}}).comment_tools.author,
+              "Ann Lee");
     const std::string long_name(250, 'a');
-    EXPECT_EQ(restored_record(Json{{"author", long_name}}).comment_author, std::string(200, 'a'));
+    EXPECT_EQ(restored_record(Json{{"author", long_name}}).comment_tools.author,
+              std::string(200, 'a'));
     std::string accented;
     for (int i = 0; i < 201; ++i) accented += "é";
-    EXPECT_EQ(restored_record(Json{{"author", accented}}).comment_author.size(), 400u)
+    EXPECT_EQ(restored_record(Json{{"author", accented}}).comment_tools.author.size(), 400u)
         << "200 characters, not bytes";
     const App spaces = restored_record(Json{{"author", "   "}});
-    EXPECT_EQ(spaces.comment_author, default_app().comment_author);
+    EXPECT_EQ(spaces.comment_tools.author, default_app().comment_tools.author);
 }
 
-TEST(Settings, CommentStyles) {
+TEST(Settings, CommentStylesUpdateKnownToolsKeyByKey) {
+    using K = CommentKind;
+    const auto style = [](const App& app, CommentKind kind) {
+        return tool_style(app.comment_tools, kind);
+    };
     const App app = restored_record(
         Json{{"comment_styles",
-              Json::array({Json{{"tool", "comment.ink"}, {"width", 0.2}, {"opacity", 0}},
-                           Json{{"tool", "comment.callout"}, {"width", 0.2}, {"fill", {0, 1, 0.5}}},
-                           Json{{"tool", "comment.nothing"}, {"width", 5}},
-                           Json{{"tool", "comment.note"}, {"color", {2, -1}}, {"fill", "x"}},
+              Json::array({Json{{"tool", "comment.highlight"}, {"opacity", 0.02}},
+                           Json{{"tool", "comment.ink"}, {"width", 0.2}, {"opacity", 0}},
+                           Json{{"tool", "comment.callout"}, {"width", 0}, {"fill", {0, 1, 0.5}}},
+                           Json{{"tool", "comment.line"}, {"width", 40}, {"color", {0, 0, 1, 1}}},
+                           Json{{"tool", "comment.arrow"}, {"width", 0}, {"color", "red"}},
+                           Json{{"tool", "comment.square"}, {"fill", {0.5, 0.5, 0.5}}},
+                           Json{{"tool", "comment.square"}, {"color", {2, -1, 0.5}}},
+                           Json{{"tool", "comment.circle"}, {"fill", {0.5, 0.5, 0.5}}},
+                           Json{{"tool", "comment.circle"}, {"fill", nullptr}},
+                           Json{{"tool", "comment.stamp"}, {"width", 5}},
+                           Json{{"tool", "comment.Note"}, {"width", 5}},
+                           Json{{"tool", 3}, {"width", 5}}, Json{{"width", 5}},
+                           Json{{"tool", "comment.note"}, {"opacity", "0.5"}, {"width", true}},
                            "not an object"})}});
-    EXPECT_EQ(app.comment_styles.size(), 19u);
-    EXPECT_EQ(app.comment_styles[6].width, 0.5);
-    EXPECT_EQ(app.comment_styles[6].opacity, 0.1);
-    EXPECT_EQ(app.comment_styles[14].width, 0.2);
-    EXPECT_EQ(app.comment_styles[14].fill, (Rgb01{0.0, 1.0, 0.5}));
-    EXPECT_EQ(app.comment_styles[0], default_app().comment_styles[0]);
+    const App fresh = default_app();
+    ASSERT_EQ(app.comment_tools.comment_styles.size(), 19u);
+    EXPECT_EQ(style(app, K::Highlight).opacity, 0.1);
+    EXPECT_EQ(style(app, K::Highlight).color, (Rgb01{1.0, 0.94, 0.0}));
+    EXPECT_EQ(style(app, K::Drawing).width, 0.5);
+    EXPECT_EQ(style(app, K::Drawing).opacity, 0.1);
+    EXPECT_EQ(style(app, K::Callout).width, 0.0);
+    EXPECT_EQ(style(app, K::Callout).fill, (Rgb01{0.0, 1.0, 0.5}));
+    EXPECT_EQ(style(app, K::Line).width, 12.0);
+    EXPECT_EQ(style(app, K::Line).color, style(fresh, K::Line).color) << "four numbers";
+    EXPECT_EQ(style(app, K::Arrow).width, 0.5);
+    EXPECT_EQ(style(app, K::Arrow).color, style(fresh, K::Arrow).color) << "a string";
+    // Two elements for one tool: each key of the later one wins.
+    EXPECT_EQ(style(app, K::Rectangle).fill, (Rgb01{0.5, 0.5, 0.5})) << "no fill key: kept";
+    EXPECT_EQ(style(app, K::Rectangle).color, (Rgb01{1.0, 0.0, 0.5}));
+    EXPECT_EQ(style(app, K::Oval).fill, std::nullopt);
+    EXPECT_EQ(style(app, K::Note), style(fresh, K::Note));
+    EXPECT_EQ(app.comment_tools.comment_styles, [&] {
+        auto expected = fresh.comment_tools.comment_styles;
+        for (const K kind :
+             {K::Highlight, K::Drawing, K::Callout, K::Line, K::Arrow, K::Rectangle, K::Oval})
+            *std::ranges::find(expected, static_cast<std::uint8_t>(kind), &ToolStyle::tool) =
+                style(app, kind);
+        return expected;
+    }()) << "nothing else changed, nothing added";
 
-    const App cleared = restored_record(Json{
-        {"comment_styles", Json::array({Json{{"tool", "comment.callout"}, {"fill", nullptr}}})}});
-    EXPECT_EQ(cleared.comment_styles[14].fill, std::nullopt);
+    const App not_a_list =
+        restored_record(Json{{"comment_styles", Json{{"tool", "comment.note"}}}});
+    EXPECT_EQ(not_a_list.comment_tools.comment_styles, fresh.comment_tools.comment_styles);
 }
 
 TEST(Settings, PinnedFolders) {

@@ -68,7 +68,7 @@ std::string write_settings(const App& app) {
     record["flatten_fill_sign"] = app.flatten_fill_sign;
     record["comments_panel_closed"] = app.comments_panel_closed;
     record["right_panel_closed"] = app.right_panel_closed;
-    record["hide_empty_highlight_hover"] = app.hide_empty_highlight_hover;
+    record["hide_empty_highlight_hover"] = app.comment_tools.hide_empty_highlight_hover;
     record["pinned_folders"] = json_string_list(app.pinned_folders);
     record["theme"] = theme_value_name(app.theme);
     record["scroll_speed"] = enum_name(kScrollSpeedNames, app.scroll_speed);
@@ -85,8 +85,8 @@ std::string write_settings(const App& app) {
     record["fill_text_size"] = app.fill_text_size;
     record["date_format"] = app.engine.date_format.value_or("m/d/yyyy");
     record["date_language"] = app.engine.date_language ? Json(*app.engine.date_language) : Json();
-    record["author"] = app.comment_author;
-    record["comment_styles"] = json_list(app.comment_styles, comment_style_json);
+    record["author"] = app.comment_tools.author;
+    record["comment_styles"] = json_list(app.comment_tools.comment_styles, comment_style_json);
     record["signature"] = signature_member(app, 1);
     record["signature_text"] = signature_member(app, 0);
     record["signature_image"] = signature_member(app, 2);

@@ -43,4 +43,14 @@ bool FrameKeys::consume_shortcut(int key, int mods) {
     return false;
 }
 
+bool FrameKeys::consume_all(const std::function<bool(const KeyEvent&)>& matches) {
+    bool taken = false;
+    for (KeyEvent& event : frame_) {
+        if (event.consumed || !matches(event)) continue;
+        event.consumed = true;
+        taken = true;
+    }
+    return taken;
+}
+
 }  // namespace ts::ui

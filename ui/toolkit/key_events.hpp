@@ -2,6 +2,7 @@
 // The frame's key events. ImGui 1.86 keeps only key states, so the window
 // shell records each press it feeds the toolkit here too, and a shortcut
 // takes its press with consume() so no second handler acts on it.
+#include <functional>
 #include <vector>
 
 namespace ts::ui {
@@ -27,11 +28,13 @@ class FrameKeys {
     // otherwise at most Shift: the rule for shortcuts, so a shortcut with
     // more modifiers must be tried first.
     bool consume_shortcut(int key, int mods);
+    // Takes every unconsumed press that `matches` accepts; false when there
+    // is none.
+    bool consume_all(const std::function<bool(const KeyEvent&)>& matches);
 
   private:
     std::vector<KeyEvent> pending_;
     std::vector<KeyEvent> frame_;
 };
-
 
 }  // namespace ts::ui

@@ -115,6 +115,10 @@
 #             "Flatten comments" from the palette keeps both where they were,
 #             and the file saved with Ctrl+S is sound and its page has no
 #             /Annots
+#   comment_tools the highlight tool chosen at start: its properties under
+#             the tool bar show its yellow; the colour control opens the
+#             swatches, Red picked there turns the control red, and the
+#             settings written at Ctrl+Q hold the red highlight
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -2236,6 +2240,54 @@ check_signature_badges() {
   done
 }
 
+# The centre of the pixels of one colour in a rectangle of the screenshot, as
+# "<x> <y>" in screen pixels, or "" when there are none:
+# colour_centre <hex> <x> <y> <w> <h>
+colour_centre() {
+  convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" \
+    -format '%@' info: | tr 'x+' '  ' |
+    awk -v x="$2" -v y="$3" '$1 > 0 && $2 > 0 && $1 < 100 && $2 < 100 {
+      print int(x + $3 + $1 / 2), int(y + $4 + $2 / 2) }'
+}
+
+check_comment_tools() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --quick highlight "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" comment-tools-bar
+  # The highlight tool's colour (1, 0.94, 0) in the tool bar's column.
+  local control
+  control=$(colour_centre "#FFF000" "$X" "$Y" 120 700)
+  [[ -n $control ]] || fail "no yellow colour control under the tool bar"
+  read -r cx cy <<<"$control"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  click_at "$cx" "$cy"
+  local red=""
+  for _ in $(seq 30); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    # Red (0.89, 0.13, 0.13) among the swatches right of the control.
+    red=$(colour_centre "#E32121" $((cx + 20)) $((cy - 30)) 260 140)
+    [[ -n $red ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-colour-picker.png"
+  [[ -n $red ]] || fail "the colour popup shows no red swatch"
+  read -r rx ry <<<"$red"
+  click_at "$rx" "$ry"
+  local shown=""
+  for _ in $(seq 30); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    shown=$(unique_colour $((cx - 2)) $((cy - 2)) 5 5)
+    [[ $shown == "#E32121" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-colour-picked.png"
+  expect_eq "the colour control after picking Red" "$shown" "#E32121"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '{\"color\":[0.89,0.13,0.13],\"fill\":null,\"opacity\":1.0,\"tool\":\"comment.highlight\"' ||
+    fail "the stored highlight style is not red: $(cat "$work/profile/tessolan-store.json")"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -2283,6 +2335,7 @@ case $check in
   form_clear) check_form_clear ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;
+  comment_tools) check_comment_tools ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

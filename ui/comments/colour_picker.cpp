@@ -1,0 +1,158 @@
+#include "ui/comments/colour_picker.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "ui/comments/colour_values.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/toolkit/memory.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+const ImVec2 kCellSize{22.0f, 22.0f};
+constexpr float kDotRadius = 9.0f;
+constexpr float kRingRadius = 11.0f;
+constexpr float kRingStroke = 1.5f;
+constexpr ImU32 kRingColour = IM_COL32(198, 40, 40, 255);
+constexpr ImU32 kSwatchOutline = IM_COL32(0, 0, 0, 40);
+constexpr float kGap = 6.0f;
+
+using Rgba8 = std::array<std::uint8_t, 4>;
+
+ImU32 opaque(const Rgb01& colour) {
+    const auto bytes = colour_bytes(colour);
+    return IM_COL32(bytes[0], bytes[1], bytes[2], 255);
+}
+
+Rgba8 seed_value(const std::optional<Rgb01>& current) {
+    if (!current) return {0, 0, 0, 255};
+    const auto bytes = colour_bytes(*current);
+    return {bytes[0], bytes[1], bytes[2], 255};
+}
+
+void show_hover_text(const Response& cell, std::string_view text) {
+    if (cell.hovered) hover_tooltip(text);
+}
+
+// The cell that opens the editor: a dimmed dot with a plus sign.
+bool other_colour_cell(bool editor_open) {
+    const Response cell = interact("other-colour-cell", kCellSize);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImVec2 centre = cell.rect.GetCenter();
+    const ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
+    ImU32 dimmed = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto channel = static_cast<float>((text >> shift) & 0xFFu);
+        dimmed |= static_cast<ImU32>(std::lround(channel * 0.6f)) << shift;
+    }
+    list->AddCircleFilled(centre, kDotRadius, dimmed);
+    const float half = 4.5f;
+    list->AddLine(ImVec2(centre.x - half, centre.y), ImVec2(centre.x + half, centre.y), text, 1.5f);
+    list->AddLine(ImVec2(centre.x, centre.y - half), ImVec2(centre.x, centre.y + half), text, 1.5f);
+    if (editor_open || cell.hovered)
+        list->AddCircle(centre, kRingRadius, kRingColour, 0, kRingStroke);
+    show_hover_text(cell, tr("Other colour…"));
+    return cell.clicked;
+}
+
+// The toolkit's editor over the stored 8-bit value; the colour applied.
+std::optional<Rgb01> colour_editor(ImGuiContext* context, ImGuiID value_id,
+                                   const std::optional<Rgb01>& current) {
+    Rgba8* stored = memory_get<Rgba8>(context, value_id);
+    Rgba8 value = stored ? *stored : seed_value(current);
+    float edited[3] = {value[0] / 255.0f, value[1] / 255.0f, value[2] / 255.0f};
+    ImGui::SetNextItemWidth(180.0f);
+    if (ImGui::ColorPicker3("##other-colour-editor", edited,
+                            ImGuiColorEditFlags_NoAlpha | ImGuiColorEditFlags_NoSidePreview)) {
+        for (std::size_t at = 0; at < 3; ++at) {
+            value[at] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(edited[at], 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    memory_insert(context, value_id, value);
+    if (!ImGui::Button(std::string(tr("Apply")).c_str())) return std::nullopt;
+    const Rgb01 applied{value[0] / 255.0, value[1] / 255.0, value[2] / 255.0};
+    remember_custom_colour(context, applied);
+    return applied;
+}
+
+}  // namespace
+
+Response colour_swatch(const Rgb01& colour, bool selected, std::string_view hover_text) {
+    const Response cell = interact(std::string(hover_text).c_str(), kCellSize);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImVec2 centre = cell.rect.GetCenter();
+    list->AddCircleFilled(centre, kDotRadius, opaque(colour));
+    list->AddCircle(centre, kDotRadius, kSwatchOutline, 0, 1.0f);
+    if (selected || cell.hovered) list->AddCircle(centre, kRingRadius, kRingColour, 0, kRingStroke);
+    show_hover_text(cell, hover_text);
+    return cell;
+}
+
+std::optional<Rgb01> colour_picker(const std::optional<Rgb01>& current) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ImGuiID picker = ImGui::GetID("other-colour");
+    const ImGuiID value_id = memory_id("value", picker);
+    const bool* stored_open = memory_get<bool>(context, picker);
+    bool open = stored_open && *stored_open;
+    const auto selected = [&](const Rgb01& colour) {
+        return current && colours_match(*current, colour);
+    };
+
+    std::optional<Rgb01> chosen;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGap, kGap));
+    ImGui::PushID("swatches");
+    for (std::size_t at = 0; at < kColourSwatches.size(); ++at) {
+        const NamedColour& swatch = kColourSwatches[at];
+        if (at % 5 != 0) ImGui::SameLine(0.0f, kGap);
+        if (colour_swatch(swatch.colour, selected(swatch.colour), tr(swatch.name)).clicked)
+            chosen = swatch.colour;
+        if (at == 4) {
+            ImGui::SameLine(0.0f, kGap);
+            if (other_colour_cell(open)) {
+                open = !open;
+                memory_insert(context, value_id, seed_value(current));
+            }
+        }
+    }
+    ImGui::PopID();
+
+    const std::vector<Rgb01> recent = recent_custom_colours(context);
+    if (!recent.empty()) {
+        ImGui::TextUnformatted(std::string(tr("Recent colours")).c_str());
+        ImGui::PushID("recent");
+        for (std::size_t at = 0; at < recent.size(); ++at) {
+            if (at > 0) ImGui::SameLine(0.0f, kGap);
+            ImGui::PushID(static_cast<int>(at));
+            if (colour_swatch(recent[at], selected(recent[at]), colour_hex(recent[at])).clicked)
+                chosen = recent[at];
+            ImGui::PopID();
+        }
+        ImGui::PopID();
+    }
+
+    if (open && !chosen) chosen = colour_editor(context, value_id, current);
+    ImGui::PopStyleVar();
+    if (chosen) open = false;
+    memory_insert(context, picker, open);
+    return chosen;
+}
+
+std::optional<FillChoice> fill_colour_picker(const std::optional<Rgb01>& current) {
+    ImGui::PushID("fill-picker");
+    std::optional<FillChoice> choice;
+    if (ImGui::Selectable(std::string(tr("No fill")).c_str(), !current)) choice = FillChoice{};
+    if (const auto colour = colour_picker(current)) choice = FillChoice{*colour};
+    ImGui::PopID();
+    return choice;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,18 @@
+#include "ui/comments/comment_records.hpp"
+
+namespace ts::ui {
+
+std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session) {
+    if (!session.document) return {};
+    return annot::read_comment_list(*session.document);
+}
+
+const annot::CommentRecord* find_top_level_comment(std::span<const annot::CommentRecord> records,
+                                                   std::uint64_t page, std::uint64_t index) {
+    for (const annot::CommentRecord& record : records) {
+        if (record.page == page && record.index == index && !record.in_reply_to) return &record;
+    }
+    return nullptr;
+}
+
+}  // namespace ts::ui

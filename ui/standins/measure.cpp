@@ -1,0 +1,7 @@
+#include "ui/standins/measure.hpp"
+
+namespace ts::ui {
+
+std::uint8_t detect_measurement_system() { return 2; }
+
+}  // namespace ts::ui
