@@ -78,7 +78,9 @@ TEST(Portable, ProbesThatCannotWriteTurnItOff) {
         EXPECT_EQ(off.marker, folder.path() / "portable.txt");
         EXPECT_EQ(off.data_folder, data);
         EXPECT_FALSE(off.error.empty());
-        if (c.kept) EXPECT_TRUE(fs::exists(fs::symlink_status(data / ".write-test")));
+        if (c.kept) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(data / ".write-test")));
+        }
     }
     TestFolder folder;
     touch(folder.path() / "victim", "keep me");

@@ -137,13 +137,20 @@ TEST_F(Autosave, DroppingTheStoreReleasesTheLock) {
     EXPECT_FALSE(fs::exists(lock));
 }
 
-// A document past the 128 MiB limit of files the user opens: a content
-// stream padded with a comment.
+// A document past the 128 MiB limit of files the user opens: one page and
+// a large stream that nothing refers to.
 std::vector<std::uint8_t> large_pdf(std::size_t padding) {
-    std::string content = "%";
-    content.append(padding, 'x');
-    content += "\n0 0 1 rg 20 20 100 50 re f";
-    return render::fixtures::make_pdf({{"/MediaBox [0 0 200 100]", "<< >>", content}});
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream("", "0 0 1 rg 20 20 100 50 re f");
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                " 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(content) + " 0 R >>");
+    pdf.add_stream("", std::string(padding, 'x'));
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    return pdf.finish(catalog);
 }
 
 TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
@@ -179,6 +186,8 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
 
     recover_chosen_documents(app, {"not-offered"});
     EXPECT_EQ(app.recovery_candidates.size(), 1u) << "a key not on offer does nothing";
+    // As the dialog's frame does: the box closes, then the choice applies.
+    app.dialog.reset();
     apply_recovery_choice(app, RecoveryChoice::Recover);
     EXPECT_TRUE(app.recovery_candidates.empty());
     ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }))

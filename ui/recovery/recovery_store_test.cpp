@@ -122,7 +122,9 @@ TEST(RecoveryScan, OffersOnlyUsableSnapshotsNewestFirst) {
         EXPECT_EQ(meta->path, std::nullopt);
         EXPECT_FALSE(meta->encrypted);
         EXPECT_EQ(meta->instance, std::nullopt);
-        if (c.check_time) EXPECT_EQ(meta->saved_at, c.saved_at);
+        if (c.check_time) {
+            EXPECT_EQ(meta->saved_at, c.saved_at);
+        }
     }
     ASSERT_TRUE(find(offered, "short"));
     EXPECT_EQ(find(offered, "short")->path, std::nullopt) << "a missing path reads as null";
@@ -173,8 +175,9 @@ TEST(RecoveryScan, TheWritersLockDecides) {
         SCOPED_TRACE(c.instance);
         const RecoveryMeta meta{"k", "k.pdf", std::nullopt, 1, false, c.instance};
         EXPECT_EQ(should_offer_snapshot(store, meta), c.offered);
-        if (c.instance.find('/') == std::string::npos)
+        if (c.instance.find('/') == std::string::npos) {
             EXPECT_EQ(fs::exists(dir / c.instance), c.file_after);
+        }
     }
     EXPECT_TRUE(should_offer_snapshot(store, {"k", "k.pdf", std::nullopt, 1, false, std::nullopt}));
 }

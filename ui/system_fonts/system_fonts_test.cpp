@@ -159,8 +159,12 @@ TEST(FontMetrics, TablesAsTheFaceGivesThem) {
     for (std::size_t i = 68; i < 74; ++i) typo[at + i] = 0;
     EXPECT_EQ(read_font_metrics(typo, 0), (FontMetrics{0, 0, 0}));
 
-    // Table records pointing past the end are refused, not read.
-    std::vector<std::uint8_t> cut(inter.begin(), inter.begin() + 400);
+    // A table record pointing past the end is refused, not read.
+    const auto head = font_table(inter, 0, "head");
+    ASSERT_TRUE(head);
+    const std::vector<std::uint8_t> cut(inter.begin(),
+                                        inter.begin() + (head->data() - inter.data()) + 20);
+    EXPECT_FALSE(font_table(cut, 0, "head"));
     EXPECT_FALSE(read_font_metrics(cut, 0));
     const std::uint8_t junk[] = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_FALSE(read_font_metrics(junk, 5));
