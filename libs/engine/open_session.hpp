@@ -35,6 +35,9 @@ struct OpenContext {
     // Set by whoever no longer wants the open: its walks stop early and it
     // answers PdfOpenError::cancelled() without starting the renderers.
     std::shared_ptr<const std::atomic<bool>> cancel;
+    // Files the user names stop at 128 MiB; the program's own recovery
+    // snapshots of a document that grew may be larger.
+    std::uint64_t size_limit = kOpenSizeLimit;
 };
 
 std::expected<Session, render::PdfOpenError> open_session(const OpenContext& context,

@@ -150,6 +150,8 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
     OpenJob job;
     job.context = open_context(app.engine);
     job.context.cancel = job.cancel;
+    // A recovery snapshot is the program's own file, read up to 1 GiB.
+    if (request.recovery) job.context.size_limit = kSnapshotLimit;
     std::shared_ptr<std::atomic<bool>> cancel = job.cancel;
     std::future<OpenMessage> reply = job.reply.get_future();
     job.name = request.name;
