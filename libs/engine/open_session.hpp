@@ -27,7 +27,8 @@ inline constexpr std::size_t kMaxNotes = 50;
 
 struct OpenContext {
     std::optional<std::int64_t> now;  // absent before 1970
-    SharedCertificates trusted_certificates = std::make_shared<const std::vector<sign::Certificate>>();
+    SharedCertificates trusted_certificates =
+        std::make_shared<const std::vector<sign::Certificate>>();
     bool scripts_disabled = true;
     // The reading colours the render pool starts with; none for a new open.
     // A reload keeps the reader's choice without starting the pool twice.
@@ -63,7 +64,8 @@ std::string decode_pdf_text(std::string_view bytes);
 
 // What the pool renders: the file bytes, or an update of them in which
 // missing comment appearances were drawn.
-cos::SharedBytes make_render_source(std::optional<cos::Document>& document, annot::AppearanceCache& cache,
+cos::SharedBytes make_render_source(std::optional<cos::Document>& document,
+                                    annot::AppearanceCache& cache,
                                     const cos::SharedBytes& file_bytes);
 
 // Push buttons without an action whose field or widget carries TSXfaClick get
