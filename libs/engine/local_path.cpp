@@ -183,8 +183,10 @@ std::optional<std::filesystem::path> profile_folder_from(const ProfileSources& s
     if (sources.executable_folder) {
         const std::filesystem::path marker = *sources.executable_folder / "TessolanLocal.portable";
         struct stat info {};
-        if (::lstat(marker.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            return *sources.executable_folder / "Data";
+        const std::filesystem::path data = *sources.executable_folder / "Data";
+        if (::lstat(marker.c_str(), &info) == 0 && S_ISREG(info.st_mode) && sources.writable &&
+            sources.writable(data)) {
+            return data;
         }
     }
     if (std::optional<std::string> folder = nonempty_variable(sources, "LOCALAPPDATA")) {
@@ -210,7 +212,23 @@ std::optional<std::filesystem::path> profile_folder() {
         return std::string(value);
     };
     sources.executable_folder = running_executable_folder();
+    sources.writable = [](const std::filesystem::path& folder) {
+        return probe_writable_folder(folder).has_value();
+    };
     return profile_folder_from(sources);
+}
+
+std::expected<void, std::string> probe_writable_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return std::unexpected(error.message());
+    const std::filesystem::path probe = folder / ".write-test";
+    const int file = ::open(
+        probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (file < 0) return std::unexpected(system_error_text(errno));
+    ::close(file);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 }  // namespace ts::engine

@@ -40,10 +40,17 @@ std::expected<std::vector<std::uint8_t>, std::string> read_regular_file(const st
                                                                         std::uint64_t size_limit,
                                                                         std::string_view refusal);
 
+// Makes the folder with its parents and creates and deletes ".write-test"
+// in it; the system's error text of the step that failed. The probe opens
+// without following a link or blocking, so a link there truncates nothing
+// and a FIFO blocks nothing.
+std::expected<void, std::string> probe_writable_folder(const std::filesystem::path& folder);
+
 // The profile folder: TESSOLAN_LOCAL_PROFILE_DIR; else "Data" beside the
-// executable when a regular file "TessolanLocal.portable" lies there; else
-// "TessolanLocal" under LOCALAPPDATA, $XDG_DATA_HOME or ~/.local/share.
-// Neither created nor tested for writing.
+// executable when a regular file "TessolanLocal.portable" lies there and
+// "Data" passes probe_writable_folder (else settings would go where nothing
+// can be kept); else "TessolanLocal" under LOCALAPPDATA, $XDG_DATA_HOME or
+// ~/.local/share, neither created nor tested for writing.
 std::optional<std::filesystem::path> profile_folder();
 
 // What profile_folder reads of the system, so tests can supply their own.
@@ -52,6 +59,8 @@ struct ProfileSources {
     std::function<std::optional<std::string>(const char*)> variable;
     // Folder of the running executable, nothing when it cannot be found.
     std::optional<std::filesystem::path> executable_folder;
+    // Whether a portable "Data" folder can be used.
+    std::function<bool(const std::filesystem::path&)> writable;
 };
 
 std::optional<std::filesystem::path> profile_folder_from(const ProfileSources& sources);

@@ -181,6 +181,9 @@ std::optional<fs::path> profile_with(const std::map<std::string, std::string>& v
         return found->second;
     };
     sources.executable_folder = std::move(executable_folder);
+    sources.writable = [](const fs::path& folder) {
+        return probe_writable_folder(folder).has_value();
+    };
     return profile_folder_from(sources);
 }
 
@@ -188,7 +191,11 @@ TEST_F(LocalFileTest, ProfileFolderRules) {
     const fs::path marked = folder_ / "marked";
     const fs::path folder_marker = folder_ / "folder-marker";
     const fs::path link_marker = folder_ / "link-marker";
+    const fs::path data_file = folder_ / "data-file";
     fs::create_directories(marked);
+    fs::create_directories(data_file);
+    std::ofstream(data_file / "TessolanLocal.portable") << "";
+    std::ofstream(data_file / "Data") << "not a folder";
     fs::create_directories(folder_marker / "TessolanLocal.portable");
     fs::create_directories(link_marker);
     std::ofstream(marked / "TessolanLocal.portable") << "";
@@ -206,6 +213,8 @@ TEST_F(LocalFileTest, ProfileFolderRules) {
          fs::path("/l/TessolanLocal")},
         {{{"TESSOLAN_LOCAL_PROFILE_DIR", ""}, {"LOCALAPPDATA", "/l"}}, marked, marked / "Data"},
         {{{"LOCALAPPDATA", "/l"}}, folder_marker, fs::path("/l/TessolanLocal")},
+        // A "Data" that cannot be written keeps the settings in the user folder.
+        {{{"LOCALAPPDATA", "/l"}}, data_file, fs::path("/l/TessolanLocal")},
         {{{"LOCALAPPDATA", "/l"}}, link_marker, fs::path("/l/TessolanLocal")},
         {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, std::nullopt, fs::path("/x/TessolanLocal")},
         {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}},

@@ -327,7 +327,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
                                                   std::optional<std::string> file_path,
                                                   cos::SharedBytes bytes,
                                                   std::optional<std::string> password) {
-    if (bytes->size() > kOpenSizeLimit) {
+    if (bytes->size() > context.size_limit) {
         return std::unexpected(PdfOpenError::other("Tessolan Local opens files up to 128 MiB"));
     }
     if (file_path) {

@@ -27,7 +27,8 @@ inline constexpr std::size_t kMaxNotes = 50;
 
 struct OpenContext {
     std::optional<std::int64_t> now;  // absent before 1970
-    SharedCertificates trusted_certificates = std::make_shared<const std::vector<sign::Certificate>>();
+    SharedCertificates trusted_certificates =
+        std::make_shared<const std::vector<sign::Certificate>>();
     bool scripts_disabled = true;
     // The reading colours the render pool starts with; none for a new open.
     // A reload keeps the reader's choice without starting the pool twice.
@@ -35,6 +36,9 @@ struct OpenContext {
     // Set by whoever no longer wants the open: its walks stop early and it
     // answers PdfOpenError::cancelled() without starting the renderers.
     std::shared_ptr<const std::atomic<bool>> cancel;
+    // Files the user names stop at 128 MiB; the program's own recovery
+    // snapshots of a document that grew may be larger.
+    std::uint64_t size_limit = kOpenSizeLimit;
 };
 
 std::expected<Session, render::PdfOpenError> open_session(const OpenContext& context,
@@ -60,7 +64,8 @@ std::string decode_pdf_text(std::string_view bytes);
 
 // What the pool renders: the file bytes, or an update of them in which
 // missing comment appearances were drawn.
-cos::SharedBytes make_render_source(std::optional<cos::Document>& document, annot::AppearanceCache& cache,
+cos::SharedBytes make_render_source(std::optional<cos::Document>& document,
+                                    annot::AppearanceCache& cache,
                                     const cos::SharedBytes& file_bytes);
 
 // Push buttons without an action whose field or widget carries TSXfaClick get

@@ -34,7 +34,8 @@
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
-#include "ui/recovery/recovery_entry.hpp"
+#include "ui/recovery/recovery_meta.hpp"
+#include "ui/recovery/recovery_store.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
@@ -216,10 +217,12 @@ struct App {
     std::size_t combine_undo_steps = 0;  // the Combine files tool's own history
     std::size_t combine_redo_steps = 0;
     // Documents entering tabs: a new document's wish for full screen, the
-    // crash-recovery snapshots on offer and the autosave entries recorded.
+    // crash-recovery folder (none without a profile folder), the snapshots
+    // on offer, newest first, and the key of each document snapshotted.
     std::optional<DocumentId> full_screen_request;
-    std::vector<RecoveryEntry> recovery_candidates;
-    std::map<DocumentId, RecoveryEntry> recovery_entries;
+    std::optional<RecoveryStore> recovery;
+    std::vector<RecoveryMeta> recovery_candidates;
+    std::map<DocumentId, std::string> recovery_keys;
     // Stands in for what a file dialog would answer (tests, automation).
     std::optional<std::vector<std::string>> preset_file_answer;
     // Launch options and tool commands: the "View more" state of the tool

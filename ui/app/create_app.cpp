@@ -7,11 +7,12 @@
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
+#include "ui/portable/portable.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/settings/settings.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/measure.hpp"
-#include "ui/standins/settings.hpp"
 #include "ui/theme/icon_textures.hpp"
 
 namespace ts::ui {
@@ -38,7 +39,8 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     app->motion.system_reader = system_motion_reader();
     app->list_store_ids = true;
 
-    if (const auto folder = recovery_folder_path()) load_recovery_candidates(*app, *folder);
+    if (auto folder = recovery_folder_path())
+        load_recovery_candidates(*app, RecoveryStore{*folder});
 
     if (context.gpu_renderer) {
         base::logf(base::LogLevel::info, kTarget, "renderer: GPU on {}", context.renderer_name);
@@ -46,9 +48,8 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
         base::log(base::LogLevel::info, kTarget, "renderer: OpenGL");
     }
 
-    init_portable_mode();
     if (const auto failure = portable_failure()) {
-        const std::string folder = failure->folder.string();
+        const std::string folder = failure->data_folder.string();
         set_status_message(*app,
                            "Portable mode is off: {folder} can't be written ({error}). "
                            "Settings are kept in your user folder instead.",

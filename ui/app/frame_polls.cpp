@@ -5,8 +5,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/file_watch/file_watcher.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/settings.hpp"
 
 namespace ts::ui {
 

@@ -85,7 +85,7 @@ void open_startup_files(App& app, const std::vector<std::string>& files) {
     for (const std::string& file : files) skip.push_back(path_text(file));
     // Documents with a crash-recovery snapshot are offered by the recovery
     // prompt instead.
-    for (const RecoveryEntry& entry : app.recovery_candidates)
+    for (const RecoveryMeta& entry : app.recovery_candidates)
         if (entry.path) skip.push_back(path_text(*entry.path));
 
     // One password prompt at start is enough: the one already waiting, else

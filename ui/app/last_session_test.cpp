@@ -91,8 +91,8 @@ TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
 }
 
 TEST_F(Reopening, ADocumentWithARecoverySnapshotIsLeftToTheRecoveryPrompt) {
-    app.recovery_candidates.push_back({"k1", "c.pdf", c, folder.path().string(), false});
-    app.recovery_candidates.push_back({"k2", "new", std::nullopt, folder.path().string(), false});
+    app.recovery_candidates.push_back({"k1", "c.pdf", c, 1, false, std::nullopt});
+    app.recovery_candidates.push_back({"k2", "new", std::nullopt, 1, false, std::nullopt});
     open_startup_files(app, {});
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "b.pdf"}));
 }

@@ -22,8 +22,8 @@
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/standins/files.hpp"
-#include "ui/standins/settings.hpp"
 
 namespace ts::ui {
 
@@ -74,7 +74,7 @@ std::string pdf_error_text(const render::PdfOpenError& error) { return error.mes
 
 // What follows a new document's tab, in this order.
 void after_document_opened(App& app, DocumentId id, const LinkedDestination& destination,
-                           std::optional<std::uint64_t> page, std::optional<RecoveryEntry> recovery,
+                           std::optional<std::uint64_t> page, std::optional<RecoveryMeta> recovery,
                            const std::optional<std::string>& after_command) {
     if (!std::holds_alternative<std::monostate>(destination))
         apply_linked_pdf_destination(app, destination);
@@ -82,7 +82,7 @@ void after_document_opened(App& app, DocumentId id, const LinkedDestination& des
         for (DocumentTab& tab : app.tabs)
             if (tab.document_id == id) go_to_page(tab.view, *page);
     }
-    if (recovery) record_recovery_entry(app, id, std::move(*recovery));
+    if (recovery) record_recovery_entry(app, id, *recovery);
     if (after_command) invoke_command(app, *after_command);
 }
 
@@ -336,12 +336,12 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     }
 }
 
-void recover_document(App& app, RecoveryEntry entry) {
-    const std::string name = entry.name;
+void recover_document(App& app, const RecoveryStore& store, RecoveryMeta meta) {
+    const std::string name = meta.name;
     OpenRequest request;
     request.name = name;
-    request.source = open_source::RecoverySnapshot{entry.folder, entry.key, entry.encrypted};
-    request.recovery = std::move(entry);
+    request.source = open_source::RecoverySnapshot{store, meta.key};
+    request.recovery = std::move(meta);
     app.content_shown = true;
     if (auto refusal = submit_open_job(app, std::move(request)))
         notice(app, "Couldn't recover {name}: {e}", name, *refusal);

@@ -7,7 +7,8 @@
 
 #include "cos/document.hpp"
 #include "ui/file_watch/file_stamp.hpp"
-#include "ui/recovery/recovery_entry.hpp"
+#include "ui/recovery/recovery_meta.hpp"
+#include "ui/recovery/recovery_store.hpp"
 
 namespace ts::ui {
 
@@ -29,8 +30,8 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
                                               std::optional<FileStamp> stamp = std::nullopt);
 
 // Opens a crash-recovery snapshot through the open worker as an unsaved
-// document; its entry goes back into the autosave table once it opened.
-void recover_document(App& app, RecoveryEntry entry);
+// document named by `meta`; it joins the autosave table once it opened.
+void recover_document(App& app, const RecoveryStore& store, RecoveryMeta meta);
 
 // The prompt's OK (with the typed password) or Cancel (none).
 void submit_password_prompt(App& app, std::optional<std::string> password);

@@ -250,19 +250,20 @@ TEST_F(QueuedOpening, TheAfterOpenCommandRunsOnTheOpenedTab) {
 
 TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
     write_pdf(folder.path() / "k1.pdf", 2);
-    const RecoveryEntry entry{"k1", "Report.pdf", "/gone/Report.pdf", folder.path().string(),
-                              false};
-    recover_document(app, entry);
+    const RecoveryStore store{folder.path()};
+    const RecoveryMeta entry{"k1", "Report.pdf", "/gone/Report.pdf", 5, false, std::nullopt};
+    recover_document(app, store, entry);
     ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
     const engine::Session* session = tab_session(app, 0);
     EXPECT_EQ(session->file_name, "Report.pdf");
-    EXPECT_FALSE(session->file_path) << "a snapshot opens as an unsaved document";
+    EXPECT_EQ(session->file_path, "/gone/Report.pdf") << "it keeps the file it came from";
+    EXPECT_TRUE(session->dirty) << "and opens unsaved";
     const DocumentId id = app.tabs[0].document_id;
-    ASSERT_TRUE(app.recovery_entries.contains(id));
-    EXPECT_EQ(app.recovery_entries.at(id), entry);
+    ASSERT_TRUE(app.recovery_keys.contains(id));
+    EXPECT_EQ(app.recovery_keys.at(id), "k1");
 
     close_tab(app, 0);
-    EXPECT_TRUE(app.recovery_entries.empty()) << "closing discards the snapshot's entry";
+    EXPECT_TRUE(app.recovery_keys.empty()) << "closing discards the snapshot's entry";
 
     struct Case {
         std::string key;
@@ -275,7 +276,7 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
     };
     for (const Case& c : failures) {
         app.notice.notice.reset();
-        recover_document(app, {c.key, "Report.pdf", std::nullopt, folder.path().string(), false});
+        recover_document(app, store, {c.key, "Report.pdf", std::nullopt, 5, false, std::nullopt});
         ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
         EXPECT_EQ(app.notice.notice->rfind(c.notice_start, 0), 0u) << *app.notice.notice;
         EXPECT_TRUE(app.tabs.empty());
@@ -284,22 +285,23 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
 
 TEST_F(QueuedOpening, AProtectedSnapshotKeepsItsEntryThroughThePrompt) {
     write_protected_pdf(folder.path() / "k2.pdf", "u", "o");
-    const RecoveryEntry entry{"k2", "Secret.pdf", std::nullopt, folder.path().string(), true};
-    recover_document(app, entry);
+    const RecoveryStore store{folder.path()};
+    const RecoveryMeta entry{"k2", "Secret.pdf", std::nullopt, 5, true, std::nullopt};
+    recover_document(app, store, entry);
     ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
     submit_password_prompt(app, std::nullopt);
-    EXPECT_EQ(app.recovery_candidates, std::vector<RecoveryEntry>{entry})
+    EXPECT_EQ(app.recovery_candidates, std::vector<RecoveryMeta>{entry})
         << "a cancelled prompt leaves the snapshot to recover later";
 
     app.recovery_candidates.clear();
-    recover_document(app, entry);
+    recover_document(app, store, entry);
     ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
     submit_password_prompt(app, "wrong");
     ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
     submit_password_prompt(app, "u");
     ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
-    ASSERT_TRUE(app.recovery_entries.contains(app.tabs[0].document_id));
-    EXPECT_EQ(app.recovery_entries.at(app.tabs[0].document_id), entry);
+    ASSERT_TRUE(app.recovery_keys.contains(app.tabs[0].document_id));
+    EXPECT_EQ(app.recovery_keys.at(app.tabs[0].document_id), "k2");
     EXPECT_TRUE(app.recovery_candidates.empty());
 }
 
@@ -351,7 +353,8 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
 TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+    open_paths(app,
+               write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
     ASSERT_EQ(app.tabs.size(), 1u);
     const DocumentId id = app.tabs[0].document_id;
     ASSERT_TRUE(engine::has_permission_restrictions(*tab_session(app, 0))) << "opened restricted";
@@ -359,7 +362,8 @@ TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
     lift_restrictions(app, "owner");
     EXPECT_FALSE(app.notice.notice) << "no request, nothing happens";
 
-    app.permissions_request = PermissionsRequest{"locked.pdf", "wrong", std::nullopt, id, std::nullopt};
+    app.permissions_request =
+        PermissionsRequest{"locked.pdf", "wrong", std::nullopt, id, std::nullopt};
     lift_restrictions(app, "wrong");
     ASSERT_TRUE(app.permissions_request) << "asked again";
     EXPECT_EQ(app.permissions_request->message, "Incorrect password. Try again.");
@@ -369,13 +373,15 @@ TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
     lift_restrictions(app, "owner");
     EXPECT_FALSE(app.permissions_request);
     EXPECT_EQ(app.notice.notice, "Restrictions lifted");
-    EXPECT_TRUE(engine::has_full_permissions(*tab_session(app, 0))) << "the document may be changed now";
+    EXPECT_TRUE(engine::has_full_permissions(*tab_session(app, 0)))
+        << "the document may be changed now";
 }
 
 TEST(LiftingRestrictions, CancelDropsTheRequestAndChangesNothing) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+    open_paths(app,
+               write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
     ASSERT_EQ(app.tabs.size(), 1u);
     app.permissions_request =
         PermissionsRequest{"locked.pdf", "", std::nullopt, app.tabs[0].document_id, std::nullopt};

@@ -7,7 +7,7 @@
 #include "cos/document.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/open_worker/open_worker.hpp"
-#include "ui/recovery/recovery_entry.hpp"
+#include "ui/recovery/recovery_meta.hpp"
 
 namespace ts::ui {
 
@@ -21,7 +21,7 @@ struct PasswordRequest {
     bool activate = true;
     // Carried from try to try, used once the document opened.
     std::optional<FileStamp> stamp;
-    std::optional<RecoveryEntry> recovery;
+    std::optional<RecoveryMeta> recovery;
     LinkedDestination destination;
     std::optional<std::uint64_t> page;
 };

@@ -9,7 +9,7 @@
 #include "ui/app/command_line.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/file_logger.hpp"
-#include "ui/standins/settings.hpp"
+#include "ui/portable/portable.hpp"
 
 namespace ts::ui {
 
@@ -34,10 +34,12 @@ int run_tessolan(const StartupEnvironment& environment, const ShellRunner& run_s
     CommandLine line = std::get<CommandLine>(std::move(read));
     line.files = rejoin_split_paths(line.files, is_existing_regular_file);
 
-    init_portable_mode();
-    std::optional<std::filesystem::path> profile = portable_data_folder();
-    if (!profile) profile = environment.profile_folder;
-    if (environment.logger_installed && profile) open_log_file(*profile);
+    // The log follows portable mode; the settings store follows the profile
+    // folder, which takes "Data" only for its own marker.
+    const std::optional<std::filesystem::path> profile = environment.profile_folder;
+    std::optional<std::filesystem::path> log_folder = portable_data_folder();
+    if (!log_folder) log_folder = profile;
+    if (environment.logger_installed && log_folder) open_log_file(*log_folder);
 
     StartupRequest request;
     for (const std::string& file : line.files) {

@@ -10,7 +10,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/js_ui/script_requests.hpp"
-#include "ui/standins/settings.hpp"
+#include "ui/recovery/recovery_app.hpp"
 
 namespace ts::ui {
 

@@ -15,6 +15,7 @@
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"

@@ -11,6 +11,7 @@
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
@@ -198,6 +199,10 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::CertificateViewer:
             outcome.close_requested = certificate_viewer_ui(app, theme_palette(imgui));
             return;
+        case Dialog::Recovery:
+            recovery_prompt_body(app, theme_palette(imgui));
+            shared_dialog_footer(kind, outcome);
+            return;
         default:
             card_text(tr(kTitles[static_cast<std::size_t>(kind)]), semibold_font(18.0f),
                       theme_palette(imgui).text_primary);
@@ -229,6 +234,7 @@ void finish_dialog_frame(App& app, DialogOutcome& outcome, bool close_test) {
     } else {
         app.dialog = outcome.kind_after;
     }
+    if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
     if (outcome.command_id) invoke_command(app, *outcome.command_id);
 }
 

@@ -13,7 +13,6 @@
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/password_prompt.hpp"
 #include "ui/dialogs/save_prompt.hpp"
-#include "ui/standins/settings.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/updates/update_card.hpp"
 #include "ui/widgets/prompt_window.hpp"

@@ -8,11 +8,10 @@
 #include "base/thread_name.hpp"
 #include "engine/clock.hpp"
 #include "engine/file_spec.hpp"
+#include "engine/input_kind.hpp"
 #include "engine/local_path.hpp"
 #include "ui/app/app.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "engine/input_kind.hpp"
-#include "ui/standins/settings.hpp"
 
 namespace ts::ui {
 
@@ -96,7 +95,9 @@ OpenHooks default_open_hooks() {
         if (!read) return std::unexpected(read.error().message());
         return std::move(*read);
     };
-    hooks.read_recovery_snapshot = &read_recovery_snapshot;
+    hooks.read_recovery_snapshot = [](const open_source::RecoverySnapshot& snapshot) {
+        return read_recovery_snapshot(snapshot.store, snapshot.key);
+    };
     hooks.open_session = &engine::open_session;
     return hooks;
 }
@@ -149,6 +150,8 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
     OpenJob job;
     job.context = open_context(app.engine);
     job.context.cancel = job.cancel;
+    // A recovery snapshot is the program's own file, read up to 1 GiB.
+    if (request.recovery) job.context.size_limit = kSnapshotLimit;
     std::shared_ptr<std::atomic<bool>> cancel = job.cancel;
     std::future<OpenMessage> reply = job.reply.get_future();
     job.name = request.name;

@@ -26,7 +26,8 @@
 #include "render/pdf_open_error.hpp"
 #include "ui/canvas/link_action.hpp"
 #include "ui/file_watch/file_stamp.hpp"
-#include "ui/recovery/recovery_entry.hpp"
+#include "ui/recovery/recovery_meta.hpp"
+#include "ui/recovery/recovery_store.hpp"
 
 namespace ts::ui {
 
@@ -49,9 +50,8 @@ struct Bytes {
     cos::SharedBytes bytes;  // already in memory (a password retry keeps them)
 };
 struct RecoverySnapshot {  // "{key}.pdf" in the recovery folder
-    std::string folder;
+    RecoveryStore store;
     std::string key;
-    bool encrypted = false;
 };
 }  // namespace open_source
 using OpenSource = std::variant<open_source::LocalFile, open_source::LinkedPdf, open_source::Bytes,
@@ -69,10 +69,10 @@ struct OpenRequest {
     OpenSource source;
     std::optional<std::string> after_command;
     bool activate = true;
-    std::optional<FileStamp> stamp;  // the file's version before it was read
-    std::optional<RecoveryEntry> recovery;  // recorded once a recovered document opened
-    LinkedDestination destination;          // applied once a linked PDF opened
-    std::optional<std::uint64_t> page;      // shown once opened (a reopened session's)
+    std::optional<FileStamp> stamp;        // the file's version before it was read
+    std::optional<RecoveryMeta> recovery;  // recorded once a recovered document opened
+    LinkedDestination destination;         // applied once a linked PDF opened
+    std::optional<std::uint64_t> page;     // shown once opened (a reopened session's)
 };
 
 using OpenOutcome = std::expected<engine::Session, render::PdfOpenError>;
@@ -161,7 +161,7 @@ struct PendingOpen {
     bool activate = true;
     std::uint64_t job_id = 0;
     std::optional<FileStamp> stamp;
-    std::optional<RecoveryEntry> recovery;
+    std::optional<RecoveryMeta> recovery;
     LinkedDestination destination;
     std::optional<std::uint64_t> page;
     // The answer, once taken off the channel but held back behind a prompt.

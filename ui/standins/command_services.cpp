@@ -21,6 +21,4 @@ void pick_replacement_pages(App& app) { not_built(app, "Replacing pages"); }
 void open_extract_pages_dialog(App& app) { not_built(app, "Extracting pages"); }
 void open_print_dialog(App& app) { not_built(app, "Printing"); }
 
-void clear_recovery_when_clean(App&) {}
-
 }  // namespace ts::ui

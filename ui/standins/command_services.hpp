@@ -24,7 +24,5 @@ void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position);
 void pick_replacement_pages(App& app);
 void open_extract_pages_dialog(App& app);
 void open_print_dialog(App& app);
-// Deletes the crash-recovery snapshots when no document has unsaved changes.
-void clear_recovery_when_clean(App& app);
 
 }  // namespace ts::ui

@@ -15,6 +15,7 @@
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/not_built.hpp"
 
@@ -111,6 +112,7 @@ bool save_tab_command(App& app, std::size_t tab_index, bool save_as) {
     // The file on disk is now this version: the watcher must not take it for
     // someone else's change, and the session's saved state is these bytes.
     watch_document_file(app.file_watcher, id, read_path_stamp(path));
+    discard_recovery_snapshot(app, id);
     if (const auto reloaded = engine::reload_from_bytes(app.engine, id, *bytes, path); !reloaded) {
         set_notice_text(app, reloaded.error().message());
     }

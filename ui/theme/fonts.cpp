@@ -2,6 +2,7 @@
 
 #include "fonts/builtin_fonts.hpp"
 #include "ui/i18n/catalog.hpp"
+#include "ui/system_fonts/system_fonts.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui::embedded {
@@ -51,7 +52,16 @@ std::uint8_t chinese_variant(std::string_view code) {
 }
 
 FontDefinitions install_fonts(std::uint8_t variant) {
-    return install_fonts(find_system_fallback_fonts(variant));
+    SystemFallbackFonts fonts;
+    fonts.devanagari = devanagari_fallback_font();
+    fonts.telugu = telugu_fallback_font();
+    fonts.sinhala = sinhala_fallback_font();
+    fonts.tamil = tamil_fallback_font();
+    fonts.general = general_fallback_font(variant);
+    // Beside an Arabic general face, Chinese, Japanese and Korean text that
+    // files and users bring (names, bookmarks, queries) still has a face.
+    if (variant == 0) fonts.cjk = general_fallback_font(1);
+    return install_fonts(fonts);
 }
 
 FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks) {

@@ -31,10 +31,6 @@ struct SystemFallbackFonts {
     std::optional<FontData> cjk;
 };
 
-// The system's faces for the variant (ui/theme/system_fonts.cpp), looked up
-// once per process.
-SystemFallbackFonts find_system_fallback_fonts(std::uint8_t chinese_variant);
-
 // 1 for "zh-hans", 2 for "zh-hant", 0 otherwise.
 std::uint8_t chinese_variant(std::string_view language_code);
 

@@ -119,6 +119,10 @@
 #             the tool bar show its yellow; the colour control opens the
 #             swatches, Red picked there turns the control red, and the
 #             settings written at Ctrl+Q hold the red highlight
+#   recovery  a page with a red bar turned, 61 s of waiting and a pointer
+#             move for the autosave, then kill -9: the next start shows the
+#             Recovery box listing the file; "Recover" opens it unsaved and
+#             turned, and the dead instance's lock file is gone
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -740,6 +744,68 @@ check_palette_rotate() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-palette-rotate.png"
   (( ${h:-0} > 3 * ${w:-1} )) || fail "a click on the row left the bar at ${w}x${h}"
+}
+
+check_recovery() {
+  start_on_red_bar "$work/r.pdf"
+  rotate_page
+  local w=0 h=0
+  for _ in $(seq 20); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${h:-0} > 3 * ${w:-1} )) && break
+    sleep 0.3
+  done
+  (( ${h:-0} > 3 * ${w:-1} )) || fail "the page did not turn: ${w}x${h}"
+  # The autosave runs at the first frame a minute after start; an idle
+  # window draws no frame, so the pointer moves.
+  local recovery=$work/profile/Recovery snapshot=""
+  sleep 61
+  for i in $(seq 50); do
+    xdotool mousemove $((X + 300 + i)) $((Y + 400)); sleep 0.2
+    snapshot=$(ls "$recovery"/*.pdf 2>/dev/null | head -n1)
+    [[ -n $snapshot && -f ${snapshot%.pdf}.json ]] && break
+  done
+  [[ -n $snapshot ]] || fail "no snapshot in $recovery: $(ls -a "$recovery" 2>&1)"
+  grep -q '"name": "r.pdf"' "${snapshot%.pdf}.json" || fail "metadata: $(cat "${snapshot%.pdf}.json")"
+  local dead_lock
+  dead_lock=$(ls "$recovery"/instance-*.lock)
+  kill -KILL "$app"
+  wait "$app" 2>/dev/null
+  [[ -f $dead_lock ]] || fail "the killed instance left no lock file"
+
+  "$binary" --left closed >"$work/out.txt" 2>"$work/err.txt" &
+  app=$!
+  wait_for_window "$app"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  [[ ! -e $dead_lock ]] || fail "the stale lock file stayed"
+  # The Recover button: the prompt's one accent-filled box.
+  local box=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#C62828")
+    [[ -n $box ]] && break
+    sleep 0.3
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-recovery-prompt.png"
+  [[ -n $box ]] || fail "no Recovery box with its Recover button"
+  local bx by bw bh
+  read -r bx by bw bh <<<"$box"
+  click_at $((bx + bw / 2)) $((by + bh / 2))
+  wait_for_title "$app" "r.pdf - Tessolan Local"
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${h:-0} > 3 * ${w:-1} )) && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-recovered.png"
+  (( ${h:-0} > 3 * ${w:-1} )) || fail "the recovered page is not turned: ${w}x${h}"
+  # Unsaved: Ctrl+Q asks to save instead of quitting.
+  xdotool key --window "$window" ctrl+q
+  sleep 1
+  kill -0 "$app" 2>/dev/null || fail "Ctrl+Q quit a recovered document without asking"
+  [[ -f $snapshot ]] || fail "the snapshot went before the document was saved"
 }
 
 # A PDF of <pages> pages of text, 40 lines each, and a green box near the top of the
@@ -2336,6 +2402,7 @@ case $check in
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
+  recovery) check_recovery ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,231 @@
+// The autosave and the start-up offer of a running App: snapshots follow the
+// session's bytes, fail and heal, go with saves, closes and a clean quit,
+// and a large document comes back through the recovery prompt's Recover.
+#include "ui/recovery/recovery_app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/engine.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/shell/fake_shell.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::take_results_until;
+using testing::write_pdf;
+
+std::vector<std::uint8_t> file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Autosave : ::testing::Test {
+    TestFolder folder;
+    fs::path recovery = folder.path() / "Recovery";
+    App app = default_app();
+
+    void SetUp() override {
+        open_paths(app, write_pdf(folder.path() / "a.pdf", 2));
+        ASSERT_EQ(app.tabs.size(), 1u);
+        load_recovery_candidates(app, RecoveryStore{recovery});
+        ASSERT_TRUE(app.recovery);
+        ASSERT_FALSE(app.dialog) << "nothing to offer";
+    }
+    engine::Session& session() {
+        return *engine::find_session(app.engine, app.tabs[0].document_id);
+    }
+    bool rotate() {
+        return apply_edit(app, engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}});
+    }
+    fs::path snapshot(std::string_view extension) {
+        return recovery / (app.recovery_keys.at(app.tabs[0].document_id) + std::string(extension));
+    }
+};
+
+TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
+    autosave_dirty_documents(app);
+    EXPECT_TRUE(app.recovery_keys.empty()) << "an unchanged document is not written";
+
+    ASSERT_TRUE(rotate());
+    autosave_dirty_documents(app);
+    ASSERT_EQ(app.recovery_keys.size(), 1u);
+    EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
+    const auto meta = recovery_meta_from_json([&] {
+        auto b = file_bytes(snapshot(".json"));
+        return std::string(b.begin(), b.end());
+    }());
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->name, "a.pdf");
+    EXPECT_EQ(meta->path, (folder.path() / "a.pdf").string());
+    EXPECT_EQ(meta->instance, app.recovery->lock_name());
+    EXPECT_FALSE(meta->encrypted);
+
+    fs::remove(snapshot(".pdf"));
+    autosave_dirty_documents(app);
+    EXPECT_FALSE(fs::exists(snapshot(".pdf"))) << "no rewrite without a change";
+
+    const std::string key = app.recovery_keys.begin()->second;
+    ASSERT_TRUE(rotate());
+    autosave_dirty_documents(app);
+    EXPECT_EQ(app.recovery_keys.begin()->second, key) << "later changes keep the key";
+    EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
+}
+
+TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
+    ASSERT_TRUE(rotate());
+    autosave_dirty_documents(app);
+    const fs::path lock = recovery / *app.recovery->lock_name();
+    fs::rename(recovery, folder.path() / "aside");
+    std::ofstream(recovery) << "a file where the folder was";
+    ASSERT_TRUE(rotate());
+    autosave_dirty_documents(app);
+    EXPECT_TRUE(fs::is_regular_file(recovery)) << "the write failed";
+
+    fs::remove(recovery);
+    fs::rename(folder.path() / "aside", recovery);
+    autosave_dirty_documents(app);
+    EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes)
+        << "the newest changes are in the snapshot without another edit";
+    EXPECT_TRUE(fs::exists(lock));
+}
+
+TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
+    ASSERT_TRUE(rotate());
+    autosave_dirty_documents(app);
+    const fs::path pdf = snapshot(".pdf"), json = snapshot(".json");
+    clear_recovery_when_clean(app);
+    EXPECT_TRUE(fs::exists(pdf)) << "a tab still has unsaved changes";
+
+    ASSERT_TRUE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(json));
+    EXPECT_TRUE(app.recovery_keys.empty());
+
+    ASSERT_TRUE(rotate());
+    autosave_dirty_documents(app);
+    const fs::path again = snapshot(".pdf");
+    session().dirty = false;
+    clear_recovery_when_clean(app);
+    EXPECT_FALSE(fs::exists(again));
+    EXPECT_TRUE(app.recovery_keys.empty());
+
+    ASSERT_TRUE(rotate());
+    autosave_dirty_documents(app);
+    const fs::path closed = snapshot(".pdf");
+    close_tab(app, 0);
+    EXPECT_FALSE(fs::exists(closed));
+}
+
+TEST_F(Autosave, DroppingTheStoreReleasesTheLock) {
+    const fs::path lock = recovery / *app.recovery->lock_name();
+    EXPECT_TRUE(fs::exists(lock));
+    RecoveryStore copy = *app.recovery;
+    app.recovery.reset();
+    EXPECT_TRUE(fs::exists(lock)) << "a copy still shares it";
+    copy = RecoveryStore{};
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+// A document past the 128 MiB limit of files the user opens: one page and
+// a large stream that nothing refers to.
+std::vector<std::uint8_t> large_pdf(std::size_t padding) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream("", "0 0 1 rg 20 20 100 50 re f");
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                " 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(content) + " 0 R >>");
+    pdf.add_stream("", std::string(padding, 'x'));
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    return pdf.finish(catalog);
+}
+
+TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
+    TestFolder folder;
+    const fs::path recovery = folder.path() / "Recovery";
+    const std::vector<std::uint8_t> bytes = large_pdf(130u << 20);
+    ASSERT_GT(bytes.size(), 130u << 20);
+    {
+        // Its lock goes with it, as the system drops a killed process's.
+        App crashed = default_app();
+        crashed.recovery = RecoveryStore{recovery};
+        auto& session = crashed.engine.sessions.emplace_back();
+        session.id = 4;
+        session.file_name = "Big.pdf";
+        session.file_bytes = std::make_shared<const cos::Bytes>(bytes);
+        session.dirty = true;
+        session.edit_count = 1;
+        autosave_dirty_documents(crashed);
+        ASSERT_EQ(crashed.recovery_keys.size(), 1u);
+        // Ends without the clean quit, as a crash would.
+        crashed.recovery_keys.clear();
+    }
+
+    FakeShell shell;
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    load_recovery_candidates(app, RecoveryStore{recovery});
+    ASSERT_EQ(app.recovery_candidates.size(), 1u);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, Dialog::Recovery);
+    const RecoveryMeta offered = app.recovery_candidates[0];
+    EXPECT_EQ(offered.name, "Big.pdf");
+
+    recover_chosen_documents(app, {"not-offered"});
+    EXPECT_EQ(app.recovery_candidates.size(), 1u) << "a key not on offer does nothing";
+    // As the dialog's frame does: the box closes, then the choice applies.
+    app.dialog.reset();
+    apply_recovery_choice(app, RecoveryChoice::Recover);
+    EXPECT_TRUE(app.recovery_candidates.empty());
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }))
+        << app.notice.notice.value_or("");
+    const engine::Session* session = tab_session(app, 0);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->file_bytes->size(), bytes.size());
+    EXPECT_TRUE(session->dirty);
+    EXPECT_EQ(app.recovery_keys.at(app.tabs[0].document_id), offered.key);
+
+    autosave_dirty_documents(app);
+    EXPECT_EQ(fs::file_size(recovery / (offered.key + ".pdf")), bytes.size())
+        << "the recovered bytes are not written again";
+}
+
+TEST(Recovering, DiscardRemovesTheOfferedFiles) {
+    TestFolder folder;
+    const RecoveryStore store{folder.path()};
+    const std::vector<std::uint8_t> bytes = testing::pdf_bytes();
+    for (const char* key : {"1-1-1", "2-2-2"})
+        ASSERT_TRUE(write_recovery_snapshot(store, {key, "D.pdf", {}, 9, false, {}}, bytes));
+    App app = default_app();
+    load_recovery_candidates(app, RecoveryStore{folder.path()});
+    ASSERT_EQ(app.recovery_candidates.size(), 2u);
+    apply_recovery_choice(app, RecoveryChoice::Discard);
+    EXPECT_TRUE(app.recovery_candidates.empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "1-1-1.pdf"));
+    EXPECT_FALSE(fs::exists(folder.path() / "2-2-2.json"));
+    EXPECT_TRUE(app.tabs.empty());
+}
+
+TEST(Recovering, AgeTexts) {
+    EXPECT_EQ(snapshot_age_text(100, 100), "just now");
+    EXPECT_EQ(snapshot_age_text(100, 200), "just now") << "a clock set back";
+    EXPECT_EQ(snapshot_age_text(1000, 100), "15 min ago");
+    EXPECT_EQ(snapshot_age_text(7300, 100), "2 h ago");
+    EXPECT_EQ(snapshot_age_text(3 * 86400 + 100, 100), "3 d ago");
+}
+
+}  // namespace
+}  // namespace ts::ui
