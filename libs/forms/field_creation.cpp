@@ -157,7 +157,7 @@ cos::Dictionary radio_group(std::string_view name) {
     return group;
 }
 
-const FormField* field_named(const FormFields& form, std::string_view name) {
+const FormField* field_with_name(const FormFields& form, std::string_view name) {
     for (const FormField& field : form.fields) {
         if (field.name == name) return &field;
     }
@@ -284,7 +284,7 @@ std::expected<std::string, FormError> create_field(cos::Document& document, std:
     const auto* radio = std::get_if<Kind::Radio>(&kind.value);
     const FormField* group = nullptr;
     if (radio && radio->group) {
-        const FormField* found = field_named(form, *radio->group);
+        const FormField* found = field_with_name(form, *radio->group);
         if (found && found->kind == FieldKind::Radio) group = found;
     }
     // A name that is also a parent of other fields would make one full name

@@ -8,8 +8,8 @@
 
 #include "cos/stream.hpp"
 #include "forms/dictionary_change.hpp"
+#include "forms/field_lookup.hpp"
 #include "forms/field_regeneration.hpp"
-#include "forms/field_tree.hpp"
 #include "forms/field_writers.hpp"
 #include "forms/read_helpers.hpp"
 #include "forms/reference_lists.hpp"
@@ -90,10 +90,8 @@ std::optional<cos::Object> page_annots_entry(const cos::Dictionary& page) {
 
 std::expected<std::size_t, FormError> duplicate_field_to_pages(
     cos::Document& document, std::string_view name, const std::vector<std::uint64_t>& pages) {
-    const FormFields form = read_form_fields(document);
-    const auto found = std::ranges::find(form.fields, name, &FormField::name);
-    if (found == form.fields.end())
-        return std::unexpected(FormError::no_such_field(std::string(name)));
+    const auto found = field_named(document, name);
+    if (!found) return std::unexpected(found.error());
     const FormField& field = *found;
     if (field.widgets.empty()) return refuse(fmt::format("{} has no widget", name));
     const std::vector<cos::Reference> page_refs = page_ref_list(document);
@@ -156,10 +154,8 @@ std::expected<std::size_t, FormError> duplicate_field_to_pages(
 std::expected<void, FormError> set_button_image(cos::Document& document, std::string_view name,
                                                 cos::Reference image, std::uint32_t width,
                                                 std::uint32_t height) {
-    const FormFields form = read_form_fields(document);
-    const auto found = std::ranges::find(form.fields, name, &FormField::name);
-    if (found == form.fields.end())
-        return std::unexpected(FormError::no_such_field(std::string(name)));
+    const auto found = field_named(document, name);
+    if (!found) return std::unexpected(found.error());
     if (found->kind != FieldKind::PushButton) {
         return refuse(fmt::format("{} is not a button or image field", name));
     }
