@@ -53,10 +53,6 @@ struct LinkAppearance {
 
 // Form fields.
 using forms::FieldValue;
-struct NewFieldSpec {
-    std::string name;
-    std::uint8_t kind = 0;
-};
 
 // Object editing, decorations and added items.
 struct ObjectSelection {
