@@ -22,7 +22,6 @@ namespace ts::engine {
 namespace {
 
 constexpr std::string_view kLabel = "Detect form fields";
-constexpr std::uint32_t kCombFlag = 0x1000000;
 
 double page_width(const inspect::SummaryPage& page) { return page.box[2] - page.box[0]; }
 double page_height(const inspect::SummaryPage& page) { return page.box[3] - page.box[1]; }
@@ -177,7 +176,7 @@ void add_candidate_edits(const forms::FieldCandidate& candidate, std::uint64_t i
     forms::FieldPropertyChanges changes;
     if (comb) {
         changes.max_len = std::optional<std::uint64_t>(comb->cells);
-        changes.flag_changes.push_back({kCombFlag, true});
+        changes.flag_changes.push_back({forms::kFlagComb, true});
     }
     if (page.rotation == 90 || page.rotation == 180 || page.rotation == 270) {
         changes.rotation = forms::WidgetRotation{0, page.rotation};

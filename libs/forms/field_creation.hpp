@@ -17,8 +17,11 @@
 namespace ts::forms {
 
 struct NewFieldKind {
+    // No member initialisers here: the variant must see Text as default
+    // constructible while this type is still incomplete (value-initialised
+    // it is single-line).
     struct Text {
-        bool multiline = false;
+        bool multiline;
         friend bool operator==(const Text&, const Text&) = default;
     };
     struct Date {

@@ -26,21 +26,49 @@ std::uint32_t truncated(double v) { return to_count(std::trunc(v)); }
 
 std::uint32_t minus(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
 
-// Means over a window of 2r + 1 along one direction, by running sums. `at`
-// maps (line, position) to the index of the value.
-template <class In, class At>
-void running_mean(const In& in, std::vector<std::uint32_t>& out, std::uint32_t lines,
-                  std::uint32_t length, std::uint32_t r, At at) {
-    for (std::uint32_t line = 0; line < lines; ++line) {
-        std::uint64_t sum = 0;
-        for (std::uint32_t i = 0; i < std::min(length, r + 1); ++i) sum += in[at(line, i)];
-        for (std::uint32_t x = 0; x < length; ++x) {
-            const std::uint32_t lo = minus(x, r);
-            const std::uint32_t hi = std::min<std::uint64_t>(std::uint64_t{x} + r, length - 1);
-            out[at(line, x)] = static_cast<std::uint32_t>(sum / (hi - lo + 1));
-            if (std::uint64_t{x} + r + 1 < length) sum += in[at(line, x + r + 1)];
-            if (x >= r) sum -= in[at(line, x - r)];
+// The window [x - r, x + r] of a line of `length`, clipped, and its size.
+std::uint32_t window_size(std::uint32_t x, std::uint32_t r, std::uint32_t length) {
+    const std::uint32_t lo = minus(x, r);
+    const std::uint32_t hi = std::min<std::uint64_t>(std::uint64_t{x} + r, length - 1);
+    return hi - lo + 1;
+}
+
+// Means over windows of 2r + 1 along each row, by a running sum.
+void row_means(const Plane& in, std::vector<std::uint32_t>& out, std::uint32_t width,
+               std::uint32_t height, std::uint32_t r) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = &in[std::size_t{y} * width];
+        std::uint32_t* means = &out[std::size_t{y} * width];
+        // At most 401 values of at most 255: 32 bits hold the sums.
+        std::uint32_t sum = 0;
+        for (std::uint32_t i = 0; i < std::min(width, r + 1); ++i) sum += row[i];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            means[x] = sum / window_size(x, r, width);
+            if (std::uint64_t{x} + r + 1 < width) sum += row[x + r + 1];
+            if (x >= r) sum -= row[x - r];
         }
+    }
+}
+
+// The same down each column, with the running sums of all columns kept side
+// by side so that the plane is read row by row.
+void column_means(const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out,
+                  std::uint32_t width, std::uint32_t height, std::uint32_t r) {
+    std::vector<std::uint32_t> sums(width, 0);  // at most 401 means of at most 255
+    const auto add_row = [&](std::uint32_t y, bool add) {
+        const std::uint32_t* row = &in[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x)
+            sums[x] = add ? sums[x] + row[x] : sums[x] - row[x];
+    };
+    for (std::uint32_t y = 0; y < std::min(height, r + 1); ++y) add_row(y, true);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t count = window_size(y, r, height);
+        std::uint32_t* means = &out[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            means[x] = sums[x] / count;
+        }
+        if (std::uint64_t{y} + r + 1 < height) add_row(y + r + 1, true);
+        if (y >= r) add_row(y - r, false);
     }
 }
 
@@ -55,11 +83,9 @@ Plane ink_mask(std::span<const std::uint8_t> pixels, std::uint32_t width, std::u
     }
     const std::uint32_t r = std::clamp(rounded(10 * scale), 2u, 200u);
     std::vector<std::uint32_t> rows(count);
-    running_mean(gray, rows, height, width, r,
-                 [&](std::uint32_t y, std::uint32_t x) { return std::size_t{y} * width + x; });
+    row_means(gray, rows, width, height, r);
     std::vector<std::uint32_t> mean(count);
-    running_mean(rows, mean, width, height, r,
-                 [&](std::uint32_t x, std::uint32_t y) { return std::size_t{y} * width + x; });
+    column_means(rows, mean, width, height, r);
     Plane ink(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t g = gray[i];
@@ -67,6 +93,12 @@ Plane ink_mask(std::span<const std::uint8_t> pixels, std::uint32_t width, std::u
     }
     return ink;
 }
+
+// A pixel position on a fill's stack; kept as a pair so that no division
+// finds the row of an index again.
+struct Pixel {
+    std::uint32_t x, y;
+};
 
 struct Region {
     std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
@@ -157,7 +189,7 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
 
 void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, DetectedShapes& shapes) {
     std::vector<std::uint32_t> labels(walls.size(), 0);
-    std::vector<std::uint32_t> stack;
+    std::vector<Pixel> stack;
     std::uint32_t next = 0;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
         for (std::uint32_t x0 = 0; x0 < pic.width; ++x0) {
@@ -165,29 +197,37 @@ void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, Detect
             if (walls[start] || labels[start]) continue;
             const std::uint32_t label = ++next;
             Region reg{x0, x0 + 1, y0, y0 + 1, 0, false};
-            labels[start] = label;
-            stack.assign(1, static_cast<std::uint32_t>(start));
+            // Span by span: each seed grows into the run of free pixels of
+            // its row, which seeds the free runs above and below it.
+            stack.assign(1, Pixel{x0, y0});
             while (!stack.empty()) {
-                const std::uint32_t i = stack.back();
+                const auto [sx, y] = stack.back();
                 stack.pop_back();
-                const std::uint32_t x = i % pic.width, y = i / pic.width;
-                ++reg.pixels;
-                reg.left = std::min(reg.left, x);
-                reg.right = std::max(reg.right, x + 1);
+                const std::size_t row = pic.at(0, y);
+                if (walls[row + sx] || labels[row + sx]) continue;
+                std::uint32_t lo = sx, hi = sx + 1;
+                while (lo > 0 && !walls[row + lo - 1] && !labels[row + lo - 1]) --lo;
+                while (hi < pic.width && !walls[row + hi] && !labels[row + hi]) ++hi;
+                std::fill(labels.begin() + static_cast<std::ptrdiff_t>(row + lo),
+                          labels.begin() + static_cast<std::ptrdiff_t>(row + hi), label);
+                reg.pixels += hi - lo;
+                reg.left = std::min(reg.left, lo);
+                reg.right = std::max(reg.right, hi);
                 reg.top = std::min(reg.top, y);
                 reg.bottom = std::max(reg.bottom, y + 1);
                 reg.border =
-                    reg.border || x == 0 || y == 0 || x + 1 == pic.width || y + 1 == pic.height;
-                const auto visit = [&](std::size_t n) {
-                    if (!walls[n] && !labels[n]) {
-                        labels[n] = label;
-                        stack.push_back(static_cast<std::uint32_t>(n));
+                    reg.border || lo == 0 || hi == pic.width || y == 0 || y + 1 == pic.height;
+                const auto seed_row = [&](std::uint32_t ny) {
+                    const std::size_t next_row = pic.at(0, ny);
+                    bool in_run = false;
+                    for (std::uint32_t x = lo; x < hi; ++x) {
+                        const bool free = !walls[next_row + x] && !labels[next_row + x];
+                        if (free && !in_run) stack.push_back({x, ny});
+                        in_run = free;
                     }
                 };
-                if (x > 0) visit(i - 1);
-                if (x + 1 < pic.width) visit(i + 1);
-                if (y > 0) visit(i - pic.width);
-                if (y + 1 < pic.height) visit(i + pic.width);
+                if (y > 0) seed_row(y - 1);
+                if (y + 1 < pic.height) seed_row(y + 1);
             }
             const auto rect = region_rectangle(pic, reg, label, ink, labels);
             if (!rect) continue;
@@ -217,7 +257,7 @@ void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& v
     const double s = pic.scale;
     const std::uint32_t p = std::max(rounded(2 * s), 1u);
     Plane visited(horizontal.size(), 0);
-    std::vector<std::uint32_t> stack;
+    std::vector<Pixel> stack;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
         for (std::uint32_t x0 = 0; x0 < pic.width; ++x0) {
             const std::size_t start = pic.at(x0, y0);
@@ -225,11 +265,10 @@ void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& v
             std::uint32_t left = x0, right = x0 + 1, top = y0, bottom = y0 + 1;
             std::uint64_t count = 0, row_sum = 0;
             visited[start] = 1;
-            stack.assign(1, static_cast<std::uint32_t>(start));
+            stack.assign(1, Pixel{x0, y0});
             while (!stack.empty()) {
-                const std::uint32_t i = stack.back();
+                const auto [x, y] = stack.back();
                 stack.pop_back();
-                const std::uint32_t x = i % pic.width, y = i / pic.width;
                 ++count;
                 row_sum =
                     row_sum + y < row_sum ? std::numeric_limits<std::uint64_t>::max() : row_sum + y;
@@ -246,7 +285,8 @@ void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& v
                             pic.at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
                         if (horizontal[n] && !visited[n]) {
                             visited[n] = 1;
-                            stack.push_back(static_cast<std::uint32_t>(n));
+                            stack.push_back(
+                                {static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny)});
                         }
                     }
                 }
@@ -273,33 +313,46 @@ std::vector<std::uint8_t> find_ink_runs(std::span<const std::uint8_t> mask, std:
                                         std::uint32_t height, std::uint32_t min_length,
                                         std::uint32_t max_gap, bool horizontal) {
     Plane out(std::size_t{width} * height, 0);
-    const std::uint32_t lines = horizontal ? height : width;
-    const std::uint32_t length = horizontal ? width : height;
+    // One run in progress per line; lines are rows, or columns walked side
+    // by side so that the mask is read row by row.
+    struct Run {
+        bool open = false;
+        std::uint32_t first = 0, last = 0, inked = 0;
+    };
+    std::vector<Run> runs(horizontal ? 1 : width);
     const auto at = [&](std::uint32_t line, std::uint32_t pos) {
         return horizontal ? std::size_t{line} * width + pos : std::size_t{pos} * width + line;
     };
-    for (std::uint32_t line = 0; line < lines; ++line) {
-        bool open = false;
-        std::uint32_t first = 0, last = 0, inked = 0;
-        const auto close = [&] {
-            const std::uint64_t run = std::uint64_t{last} - first + 1;
-            if (open && run >= min_length && 4 * std::uint64_t{inked} >= 3 * run) {
-                for (std::uint32_t pos = first; pos <= last; ++pos) out[at(line, pos)] = 1;
-            }
-        };
-        for (std::uint32_t pos = 0; pos < length; ++pos) {
-            if (!mask[at(line, pos)]) continue;
-            if (open && std::uint64_t{pos} - last <= std::uint64_t{max_gap} + 1) {
-                last = pos;
-                ++inked;
-                continue;
-            }
-            close();
-            open = true;
-            first = last = pos;
-            inked = 1;
+    const auto close = [&](Run& run, std::uint32_t line) {
+        const std::uint64_t length = std::uint64_t{run.last} - run.first + 1;
+        if (run.open && length >= min_length && 4 * std::uint64_t{run.inked} >= 3 * length) {
+            for (std::uint32_t pos = run.first; pos <= run.last; ++pos) out[at(line, pos)] = 1;
         }
-        close();
+        run.open = false;
+    };
+    const auto step = [&](Run& run, std::uint32_t line, std::uint32_t pos) {
+        if (run.open && std::uint64_t{pos} - run.last <= std::uint64_t{max_gap} + 1) {
+            run.last = pos;
+            ++run.inked;
+            return;
+        }
+        close(run, line);
+        run = {true, pos, pos, 1};
+    };
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = &mask[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            if (!row[x]) continue;
+            if (horizontal) {
+                step(runs[0], y, x);
+            } else {
+                step(runs[x], x, y);
+            }
+        }
+        if (horizontal) close(runs[0], y);
+    }
+    if (!horizontal) {
+        for (std::uint32_t x = 0; x < width; ++x) close(runs[x], x);
     }
     return out;
 }
@@ -318,16 +371,19 @@ DetectedShapes detect_fields_raster(std::span<const std::uint8_t> pixels, std::u
     const Plane horizontal = find_ink_runs(ink, width, height, min_length, gap, true);
     const Plane vertical = find_ink_runs(ink, width, height, min_length, gap, false);
     const Picture pic{width, height, scale, gap};
+    // Walls: the long runs, grown by one pixel in the four main directions.
+    Plane runs(ink.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) runs[i] = horizontal[i] | vertical[i];
     Plane walls(ink.size(), 0);
     for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* here = &runs[pic.at(0, y)];
+        const std::uint8_t* above = y > 0 ? here - width : here;
+        const std::uint8_t* below = y + 1 < height ? here + width : here;
+        std::uint8_t* out = &walls[pic.at(0, y)];
         for (std::uint32_t x = 0; x < width; ++x) {
-            const auto on = [&](std::uint32_t cx, std::uint32_t cy) {
-                const std::size_t i = pic.at(cx, cy);
-                return horizontal[i] || vertical[i];
-            };
-            walls[pic.at(x, y)] = on(x, y) || (x > 0 && on(x - 1, y)) ||
-                                  (x + 1 < width && on(x + 1, y)) || (y > 0 && on(x, y - 1)) ||
-                                  (y + 1 < height && on(x, y + 1));
+            const std::uint8_t left = x > 0 ? here[x - 1] : 0;
+            const std::uint8_t right = x + 1 < width ? here[x + 1] : 0;
+            out[x] = here[x] | above[x] | below[x] | left | right;
         }
     }
     find_boxes(pic, ink, walls, shapes);
