@@ -29,22 +29,23 @@ constexpr const char* kDrawnForm =
     "20 60 12 12 re S BT /F1 10 Tf 38 62 Td (Agree) Tj ET\n"
     "BT /F1 10 Tf 20 20 Td (City) Tj ET 60 18 m 200 18 l S\n";
 
-std::string one_page(std::string_view resources, std::string_view content) {
+std::string one_page(std::string_view resources, std::string_view content,
+                     std::string_view page_extra = {}) {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.object(3, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources "
-                              "<< {} >> /Contents 4 0 R >>",
-                              resources));
+                              "<< {} >> /Contents 4 0 R {} >>",
+                              resources, page_extra));
     pdf.stream(4, "", content);
     const std::uint64_t xref = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
     pdf.startxref(xref);
     return pdf.str();
 }
 
-std::string drawn_form() {
+std::string drawn_form(std::string_view page_extra = {}) {
     return one_page("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
-                    kDrawnForm);
+                    kDrawnForm, page_extra);
 }
 
 // The drawn form as MuPDF renders it at 300 dpi, placed on a page as one
@@ -185,6 +186,21 @@ TEST(DetectFormFields, CandidatesBecomeOneBatchThatReadsBackAndDraws) {
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
     EXPECT_TRUE(find_session(blank->engine, blank->id)->undo.empty());
+}
+
+TEST(DetectFormFields, WidgetsOnARotatedPageTakeItsRotation) {
+    auto opened = open(drawn_form("/Rotate 90"));
+    const DetectionResult names = run_page_job(opened->engine, opened->id, {});
+    ASSERT_TRUE(names) << names.error().message();
+    const std::vector<forms::FormField> fields =
+        forms::read_form_fields(*find_session(opened->engine, opened->id)->document).fields;
+    ASSERT_EQ(fields.size(), 4u);
+    for (const forms::FormField& field : fields) {
+        EXPECT_EQ(field.widgets[0].rotation, 90u) << field.name;
+    }
+    // The 198-wide box stands 198 high on the turned page: several lines.
+    EXPECT_NE(fields[0].flags & 4096, 0u);
+    EXPECT_EQ(fields[1].max_len, 6u);
 }
 
 }  // namespace
