@@ -57,11 +57,11 @@ TEST(DetectFieldsRaster, UnusableInputGivesNothing) {
 TEST(DetectFieldsRaster, BoxesAndUnderlinesAtScaleTwo) {
     // Scale 2: pad 2, walls dilated by one pixel, min side 8, max height 240.
     Picture page(400, 300);
-    page.frame(50, 50, 250, 100);    // an empty box
-    page.frame(50, 150, 60, 290);    // too tall inside: no box
-    page.frame(300, 50, 305, 60);    // too small inside: no box
-    page.ink(100, 200, 160, 201);    // a free underline of 60 pixels
-    page.ink(200, 220, 260, 221);    // a rule ending in a stroke on one side
+    page.frame(50, 50, 250, 100);  // an empty box
+    page.frame(50, 150, 60, 290);  // too tall inside: no box
+    page.frame(300, 50, 305, 60);  // too small inside: no box
+    page.ink(100, 200, 160, 201);  // a free underline of 60 pixels
+    page.ink(200, 220, 260, 221);  // a rule ending in a stroke on one side
     page.ink(259, 210, 260, 221);
     const DetectedShapes found = page.detect(2);
     // The interior 51..249 x 51..99 less the wall dilation is 52..248 x

@@ -13,8 +13,8 @@ cos::Document page_with(std::string_view contents,
     testing::FormPdf pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] {} >>",
-                              contents));
+    pdf.object(3,
+               fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] {} >>", contents));
     for (const auto& [number, data] : streams) pdf.stream(number, "", data);
     return pdf.open();
 }
@@ -59,8 +59,9 @@ TEST(DetectFieldsVector, ContentEntries) {
     testing::FormPdf pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents [4 0 R 5 0 R "
-                  "6 0 R] >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents [4 0 R 5 0 R "
+               "6 0 R] >>");
     pdf.stream(4, "", "0 0 50 10 re");
     pdf.stream(5, "/Filter /FlateDecode", "not flate");
     pdf.stream(6, "", "f 0 0 m 80 0 l S");

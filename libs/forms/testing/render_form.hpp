@@ -44,8 +44,8 @@ inline Rendered render_pdf_page(const std::string& pdf, double scale, int page =
         ctx, reinterpret_cast<const unsigned char*>(pdf.data()), pdf.size());
     fz_stream* stream = fz_open_buffer(ctx, buffer);
     fz_document* doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
-    fz_pixmap* pixmap =
-        fz_new_pixmap_from_page_number(ctx, doc, page, fz_scale(scale, scale), fz_device_gray(ctx), 0);
+    fz_pixmap* pixmap = fz_new_pixmap_from_page_number(ctx, doc, page, fz_scale(scale, scale),
+                                                       fz_device_gray(ctx), 0);
     result.width = fz_pixmap_width(ctx, pixmap);
     result.height = fz_pixmap_height(ctx, pixmap);
     const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
