@@ -136,9 +136,7 @@ std::vector<forms::ShapeRect> page_widgets(const std::vector<forms::FormField>& 
     return rects;
 }
 
-// The full names of the fields and of their parents: a new field may take
-// neither.
-std::vector<std::string> taken_names(const std::vector<forms::FormField>& fields) {
+std::vector<std::string> parent_and_full_names(const std::vector<forms::FormField>& fields) {
     std::unordered_set<std::string> seen;
     std::vector<std::string> names;
     for (const forms::FormField& field : fields) {
@@ -188,10 +186,15 @@ void add_candidate_edits(const forms::FieldCandidate& candidate, std::uint64_t i
 
 }  // namespace
 
+std::vector<std::string> field_names_taken(const cos::Document& document) {
+    return parent_and_full_names(forms::read_form_fields(document).fields);
+}
+
 std::vector<forms::FieldCandidate> recognize_page_worker(const cos::Document& document,
                                                          const inspect::SummaryPage& page,
                                                          std::uint64_t index,
-                                                         render::PageRenderer& renderer) {
+                                                         render::PageRenderer& renderer,
+                                                         const std::vector<std::string>& taken) {
     forms::DetectedShapes shapes = forms::detect_fields_vector(document, index);
     const bool from_content = !shapes.boxes.empty() || !shapes.lines.empty();
     if (!from_content) {
@@ -224,8 +227,7 @@ std::vector<forms::FieldCandidate> recognize_page_worker(const cos::Document& do
     const std::vector<forms::TextLabel> labels =
         from_content ? line_labels(runs, page) : run_labels(runs, page);
     const std::vector<forms::FormField> fields = forms::read_form_fields(document).fields;
-    return forms::detect_fields_build(labels, shapes, page_widgets(fields, index),
-                                      taken_names(fields));
+    return forms::detect_fields_build(labels, shapes, page_widgets(fields, index), taken);
 }
 
 DetectionResult run_page_job(Engine& engine, DocumentId id,
@@ -247,14 +249,18 @@ DetectionResult run_page_job(Engine& engine, DocumentId id,
     }
     std::vector<DocumentEdit> edits;
     std::vector<std::string> names;
+    // Each page's candidates are named apart from the fields and from the
+    // candidates of the pages before it.
+    std::vector<std::string> taken = field_names_taken(document);
     for (const std::uint64_t index : chosen) {
         if (index >= shown.size()) continue;
         for (const forms::FieldCandidate& candidate :
-             recognize_page_worker(document, shown[index], index, renderer)) {
+             recognize_page_worker(document, shown[index], index, renderer, taken)) {
             // Too small for a field: one such candidate would fail the batch.
             if (!(candidate.x1 - candidate.x0 >= 4 && candidate.y1 - candidate.y0 >= 4)) continue;
             add_candidate_edits(candidate, index, shown[index], edits);
             names.push_back(candidate.name);
+            taken.push_back(candidate.name);
         }
     }
     if (edits.empty()) return names;

@@ -15,12 +15,18 @@ namespace ts::engine {
 
 using DetectionResult = std::expected<std::vector<std::string>, EngineError>;
 
-// The candidates of one page in its user space, from `document`; the
-// renderer draws the page (and reads its text) from the same state.
+// The full names of the document's fields and of their parents: a new
+// field may take none of them.
+std::vector<std::string> field_names_taken(const cos::Document& document);
+
+// The candidates of one page in its user space, from `document`, named
+// apart from `taken`; the renderer draws the page (and reads its text)
+// from the same state.
 std::vector<forms::FieldCandidate> recognize_page_worker(const cos::Document& document,
                                                          const inspect::SummaryPage& page,
                                                          std::uint64_t index,
-                                                         render::PageRenderer& renderer);
+                                                         render::PageRenderer& renderer,
+                                                         const std::vector<std::string>& taken);
 
 // Detection on the pages (empty: every page), applied as one history step
 // "Detect form fields"; the names of the new fields. Nothing changes when

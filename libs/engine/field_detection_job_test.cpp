@@ -89,7 +89,7 @@ std::vector<forms::FieldCandidate> candidates_of(Opened& opened) {
     render::PageRenderer renderer = render::new_page_renderer(
         session.render_source, session.render_options, &text::read_request_text);
     return recognize_page_worker(*session.document, session.structure.inspected.pages[0], 0,
-                                 renderer);
+                                 renderer, field_names_taken(*session.document));
 }
 
 forms::FieldCandidate candidate(CandidateKind kind, std::string name, double x0, double y0,
@@ -186,6 +186,21 @@ TEST(DetectFormFields, CandidatesBecomeOneBatchThatReadsBackAndDraws) {
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
     EXPECT_TRUE(find_session(blank->engine, blank->id)->undo.empty());
+}
+
+TEST(DetectFormFields, NamesStayApartAcrossPages) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 5 0 R >>");
+    pdf.object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 5 0 R >>");
+    pdf.stream(5, "", "20 20 120 20 re S 20 80 120 20 re S");
+    const std::uint64_t xref = pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R");
+    pdf.startxref(xref);
+    auto opened = open(pdf.str());
+    const DetectionResult names = run_page_job(opened->engine, opened->id, {});
+    ASSERT_TRUE(names) << names.error().message();
+    EXPECT_EQ(*names, (std::vector<std::string>{"Text1", "Text 2", "Text 3", "Text 4"}));
 }
 
 TEST(DetectFormFields, WidgetsOnARotatedPageTakeItsRotation) {
