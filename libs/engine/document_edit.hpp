@@ -17,6 +17,7 @@
 #include "edit/text_format.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/edit_records.hpp"
+#include "forms/field_creation.hpp"
 #include "forms/field_property_changes.hpp"
 #include "engine/password_protection.hpp"
 #include "engine/picture_source.hpp"
@@ -233,7 +234,7 @@ struct ClearForm {
 };
 struct AddField {
     std::optional<std::string> name;
-    NewFieldSpec definition;
+    forms::NewFieldKind definition;
     std::uint64_t page = 0;
     Rect rectangle;
 };

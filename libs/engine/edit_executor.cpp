@@ -32,12 +32,15 @@
 #include "engine/source_documents.hpp"
 #include "forms/document_javascripts.hpp"
 #include "forms/field_actions.hpp"
+#include "forms/field_creation.hpp"
 #include "forms/field_deletion.hpp"
+#include "forms/field_lookup.hpp"
 #include "forms/field_properties.hpp"
 #include "forms/field_values.hpp"
 #include "forms/form_filling.hpp"
 #include "forms/recalculation.hpp"
 #include "forms/tab_order_edits.hpp"
+#include "forms/widget_copies.hpp"
 #include "organize/bookmark_edits.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
@@ -76,11 +79,11 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // handler, and fails to compile, until it is given one.
 template <class T>
 concept NotBuiltYet =
-    one_of<T, edits::AddField, edits::SetFieldImage, edits::DuplicateField, edits::AutoTagText,
-           edits::SetAlternateText, edits::TagFormFields, edits::SetTagProperty, edits::MoveTag,
-           edits::MarkFigureDecorative, edits::MarkContentArtifact, edits::RunFormScript,
-           edits::RecognizeText, edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText,
-           edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
+    one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
+           edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
+           edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
+           edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
+           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
            edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm>;
 
 template <class T>
@@ -200,6 +203,36 @@ template <class T>
 Result formed(const std::expected<T, forms::FormError>& result) {
     if (result) return {};
     return fail(Kind::Form, result.error().message());
+}
+
+Result duplicate_field(cos::Document& document, const edits::DuplicateField& edit) {
+    auto copies = forms::duplicate_field_to_pages(document, edit.name, edit.pages);
+    if (!copies) return formed(copies);
+    if (*copies == 0) {
+        return fail(Kind::Form, fmt::format("{} is already on those pages", edit.name));
+    }
+    return {};
+}
+
+// A pixel count of the image object, 1 when missing or out of range.
+std::uint32_t image_size_entry(const cos::Document& document, cos::Reference image,
+                               std::string_view key) {
+    const cos::SharedObject object = cos::get_object(document, image.number);
+    const cos::Stream* stream = object ? object->as_stream() : nullptr;
+    const auto value = stream ? cos::dict_get_int(stream->dict, key) : std::nullopt;
+    if (!value || *value < 0 || *value > std::int64_t{UINT32_MAX}) return 1;
+    return static_cast<std::uint32_t>(*value);
+}
+
+Result set_field_image(cos::Document& document, const edits::SetFieldImage& edit) {
+    auto image = image_file_to_pdf(document, edit.name, *edit.image);
+    if (!image) return std::unexpected(EngineError::other(edit.name, image.error()));
+    if (has_xfa_form(document) && forms::field_named(document, edit.name)) {
+        return fail(Kind::Failed, "pictures in XFA form data are not available yet");
+    }
+    return formed(forms::set_button_image(document, edit.name, image->reference,
+                                          image_size_entry(document, image->reference, "Width"),
+                                          image_size_entry(document, image->reference, "Height")));
 }
 
 const forms::FieldScriptRunner& script_runner(const EditContext& context) {
@@ -520,6 +553,17 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::MoveFieldInTabOrder& move) -> Result {
                 return formed(
                     forms::move_field_in_tab_order(document, move.name, move.direction == 1));
+            },
+            [&](const edits::AddField& add) -> Result {
+                const auto& r = add.rectangle;
+                return formed(forms::create_field(document, add.page, {r.x0, r.y0, r.x1, r.y1},
+                                                  add.definition, add.name));
+            },
+            [&](const edits::DuplicateField& duplicate) -> Result {
+                return duplicate_field(document, duplicate);
+            },
+            [&](const edits::SetFieldImage& image) -> Result {
+                return set_field_image(document, image);
             },
             [&](const edits::DeleteField& deletion) -> Result {
                 return formed(forms::delete_field(document, deletion.name));

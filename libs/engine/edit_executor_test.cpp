@@ -367,7 +367,7 @@ TEST(EditExecutor, UnbuiltKindsChangeNothing) {
     cos::Document document = load(two_pages());
     EditContext context;
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
-        {edits::AddField{}, "Add field is not available yet"},
+        {edits::AutoTagText{}, "Automatically tag text is not available yet"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
         {edits::ImportData{"d.xml", shared("<d/>")}, "importing comments is not available yet"},
     };

@@ -55,6 +55,8 @@ TEST(FormEdits, AppliedUndoneAndRedone) {
         {edits::SetPagesTabOrder{{0}, 1}, "Set tab order"},
         {edits::MoveFieldInTabOrder{"Qty", 1}, "Set tab order"},
         {edits::DeleteField{"Qty"}, "Delete field"},
+        {edits::AddField{"Extra", {forms::NewFieldKind::CheckBox{}}, 0, {10, 10, 30, 30}},
+         "Add field"},
         {edits::SetFieldProperties{"Total", tooltip("sum")}, "Change field properties"},
         {edits::SetFieldScript{"Total", "calculate", "AFSimple_Calculate(\"SUM\", \"Qty\");"},
          "Edit script of Total"},
@@ -106,6 +108,10 @@ TEST(FormEdits, RefusalKeepsTheDocument) {
         {edits::FillField{"Qty", {forms::FieldValue::Check{true}}},
          "Qty is a Text field and can't take Check(true)"},
         {edits::MoveFieldInTabOrder{"Nope", 0}, "there is no field named Nope"},
+        {edits::DuplicateField{"Name", {0}}, "Name is already on those pages"},
+        {edits::DuplicateField{"Name", {1}}, "page 2 does not exist"},
+        {edits::AddField{" Name", {forms::NewFieldKind::Text{}}, 0, {10, 10, 90, 30}},
+         "a field named Name already exists"},
     };
     for (const auto& [edit, message] : cases) {
         const auto refused = apply_to_document(engine, id, edit);

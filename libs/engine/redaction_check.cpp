@@ -13,6 +13,7 @@
 #include "cos/incremental_save.hpp"
 #include "cos/page_tree.hpp"
 #include "engine/session_refresh.hpp"
+#include "engine/shown_page_space.hpp"
 #include "engine/text_checks.hpp"
 #include "redact/redaction_marks.hpp"
 #include "render/page_renderer.hpp"
@@ -27,12 +28,9 @@ EngineError redaction_error(std::string text) {
     return EngineError::with_text(EngineError::Kind::Redaction, std::move(text));
 }
 
-// The smaller (or larger) of two values, ignoring one that is not a number.
-double low(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); }
-double high(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); }
-
 Box normalised(const Box& r) {
-    return {low(r[0], r[2]), low(r[1], r[3]), high(r[0], r[2]), high(r[1], r[3])};
+    return {std::fmin(r[0], r[2]), std::fmin(r[1], r[3]), std::fmax(r[0], r[2]),
+            std::fmax(r[1], r[3])};
 }
 
 bool is_overlay(const cos::Document& document, const cos::Object& element) {
@@ -70,38 +68,6 @@ std::expected<void, EngineError> drop_overlays(cos::Document& copy,
         cos::set_object(copy, entry.number, entry.generation, std::move(changed));
     }
     return {};
-}
-
-// The run's box in the page's user space, from its place on the page as
-// shown (origin top left, y down).
-Box run_box(const render::TextRun& run, const inspect::SummaryPage& page) {
-    const auto side = [](float size) {
-        return std::isnan(size) ? 0.001 : std::max(static_cast<double>(size), 0.001);
-    };
-    const double width = side(page.size[0]);
-    const double height = side(page.size[1]);
-    const auto to_user = [&](double x, double y) {
-        double u = x / width;
-        double v = y / height;
-        switch (page.rotation) {
-            case 90:
-                std::tie(u, v) = std::pair(v, 1 - u);
-                break;
-            case 180:
-                std::tie(u, v) = std::pair(1 - u, 1 - v);
-                break;
-            case 270:
-                std::tie(u, v) = std::pair(1 - v, u);
-                break;
-            default:
-                break;
-        }
-        const double x0 = page.box[0], y0 = page.box[1], x1 = page.box[2], y1 = page.box[3];
-        return std::pair(x0 + u * (x1 - x0), y1 - v * (y1 - y0));
-    };
-    const auto [ax, ay] = to_user(run.bbox[0], run.bbox[1]);
-    const auto [bx, by] = to_user(run.bbox[2], run.bbox[3]);
-    return {low(ax, bx), low(ay, by), high(ax, bx), high(ay, by)};
 }
 
 bool blank(std::string_view text) {
@@ -173,7 +139,7 @@ std::expected<void, EngineError> verify_applied_redactions(const cos::Document& 
         }
         for (const render::TextRun& run : result.page_text->runs()) {
             if (blank(run.text)) continue;
-            if (under_a_mark(run_box(run, shown[index]), boxes)) ++found;
+            if (under_a_mark(text_run_box(run, shown[index]), boxes)) ++found;
         }
     }
     if (found == 0) return {};

@@ -182,7 +182,8 @@ TEST_F(ToolCommands, FormPrepareDetectsFieldsOnADocumentWithoutAny) {
     EXPECT_TRUE(run_command(app, "form.prepare"));
     EXPECT_EQ(app.tools_pane, "form");
     EXPECT_EQ(app.side_panel, 3);
-    EXPECT_EQ(app.notice.notice, "Detecting form fields is not available yet");
+    // Each of the three test pages draws one box.
+    EXPECT_EQ(app.notice.notice, "Detected 3 form fields");
 }
 
 TEST_F(ToolCommands, RedactionAndWizardStates) {

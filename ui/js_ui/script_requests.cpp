@@ -4,7 +4,7 @@
 
 #include "base/overloaded.hpp"
 #include "base/white_space.hpp"
-#include "engine/adapters/page_jobs.hpp"
+#include "engine/field_detection_job.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
@@ -106,7 +106,7 @@ void run_field_script_action(App& app, engine::DocumentId, std::string_view fiel
 void detect_form_fields_command(App& app) {
     if (!app.active_tab) return;
     const engine::DocumentId document = app.tabs[*app.active_tab].document_id;
-    const engine::PageJobResult found = engine::run_page_job(app.engine, document, {});
+    const engine::DetectionResult found = engine::run_page_job(app.engine, document, {});
     if (!found) {
         set_notice_display(app, found.error());
         return;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/adapters/page_jobs.hpp"
+#include "cos/testing/pdf_builder.hpp"
+#include "engine/field_detection_job.hpp"
+#include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/testing/documents.hpp"
@@ -179,36 +181,55 @@ TEST(ScriptConsole, AFieldActionAnswersScriptsAreOff) {
               "total: JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)");
 }
 
+// A page of 200 by 100 drawing `boxes` empty 120 by 20 boxes, one above
+// the other, and no text.
+std::string boxed_page(int boxes) {
+    std::string content;
+    for (int i = 0; i < boxes; ++i) content += fmt::format("20 {} 120 20 re S\n", 8 + 30 * i);
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>");
+    pdf.stream(4, "", content);
+    const std::uint64_t xref = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
+    pdf.startxref(xref);
+    return pdf.str();
+}
+
 TEST(FormDetection, NoticesForFoundAndMissingFields) {
     struct Case {
-        std::vector<std::string> found;
+        int boxes;
+        std::vector<std::string> fields;
         const char* notice;
-        bool rebuilt;
     };
     const Case cases[] = {
-        {{"Text1"}, "Detected 1 form field", true},
-        {{"Text1", "Text2", "Check1"}, "Detected 3 form fields", true},
-        {{}, "No form fields were detected", false},
+        {1, {"Text1"}, "Detected 1 form field"},
+        {3, {"Text1", "Text 2", "Text 3"}, "Detected 3 form fields"},
+        {0, {}, "No form fields were detected"},
     };
     for (const Case& c : cases) {
-        ScriptApp s;
-        engine::set_page_job_runner_for_tests(
-            [&](engine::Engine&, engine::DocumentId id, const std::vector<std::uint64_t>& pages) {
-                EXPECT_EQ(id, s.a);
-                EXPECT_TRUE(pages.empty()) << "every page";
-                return engine::PageJobResult(c.found);
-            });
-        // A page count the session does not have shows whether the tab was
-        // read afresh from it.
-        s.tab_a().view.page_count = 99;
-        detect_form_fields_command(s.app);
-        EXPECT_EQ(s.app.notice.notice, c.notice);
-        EXPECT_EQ(s.tab_a().view.page_count == 10u, c.rebuilt) << c.notice;
+        App app = default_app();
+        const std::string bytes = boxed_page(c.boxes);
+        auto session = engine::open_session_for_engine(
+            app.engine, "boxes.pdf", std::nullopt,
+            cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt, std::nullopt);
+        ASSERT_TRUE(session) << c.notice;
+        const auto id =
+            add_document_tab(app, "boxes.pdf", std::nullopt, 0, std::move(*session), true);
+        ASSERT_TRUE(id);
+        detect_form_fields_command(app);
+        EXPECT_EQ(app.notice.notice, c.notice);
+        std::vector<std::string> names;
+        for (const forms::FormField& field : *engine::find_session(app.engine, *id)->form_fields) {
+            names.push_back(field.name);
+        }
+        EXPECT_EQ(names, c.fields) << c.notice;
     }
-    engine::set_page_job_runner_for_tests({});
+    // A session without a document behind it can't take new fields.
     ScriptApp s;
     detect_form_fields_command(s.app);
-    EXPECT_EQ(s.app.notice.notice, "Detecting form fields is not available yet");
+    EXPECT_TRUE(s.app.notice.notice);
+    EXPECT_NE(s.app.notice.notice, "No form fields were detected");
 }
 
 }  // namespace

@@ -45,10 +45,6 @@ using measure::MeasureScale;
 
 // Form fields.
 using forms::FieldValue;
-struct NewFieldSpec {
-    std::string name;
-    std::uint8_t kind = 0;
-};
 
 // Object editing, decorations and added items.
 struct ObjectSelection {

@@ -15,14 +15,15 @@ struct Rendered {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> grey;
-    // Dark pixels in page units' box [x0, x1) by [y0, y1) (y up from the bottom).
-    int dark_in(double x0, double y0, double x1, double y1, double scale) const {
+    // Pixels darker than `below` in page units' box [x0, x1) by [y0, y1) (y
+    // up from the bottom).
+    int dark_in(double x0, double y0, double x1, double y1, double scale, int below = 128) const {
         int count = 0;
         for (int row = 0; row < height; ++row) {
             const double y = (height - row - 0.5) / scale;
             for (int col = 0; col < width; ++col) {
                 const double x = (col + 0.5) / scale;
-                if (x >= x0 && x < x1 && y >= y0 && y < y1 && grey[row * width + col] < 128) {
+                if (x >= x0 && x < x1 && y >= y0 && y < y1 && grey[row * width + col] < below) {
                     ++count;
                 }
             }
@@ -31,8 +32,9 @@ struct Rendered {
     }
 };
 
-// The first page of a PDF file with its annotations, as MuPDF draws it.
-inline Rendered render_pdf_page(const std::string& pdf, double scale) {
+// A page of a PDF file (the first unless told) with its annotations, as
+// MuPDF draws it.
+inline Rendered render_pdf_page(const std::string& pdf, double scale, int page = 0) {
     Rendered result;
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
@@ -42,8 +44,8 @@ inline Rendered render_pdf_page(const std::string& pdf, double scale) {
         ctx, reinterpret_cast<const unsigned char*>(pdf.data()), pdf.size());
     fz_stream* stream = fz_open_buffer(ctx, buffer);
     fz_document* doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
-    fz_pixmap* pixmap =
-        fz_new_pixmap_from_page_number(ctx, doc, 0, fz_scale(scale, scale), fz_device_gray(ctx), 0);
+    fz_pixmap* pixmap = fz_new_pixmap_from_page_number(ctx, doc, page, fz_scale(scale, scale),
+                                                       fz_device_gray(ctx), 0);
     result.width = fz_pixmap_width(ctx, pixmap);
     result.height = fz_pixmap_height(ctx, pixmap);
     const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
