@@ -146,7 +146,7 @@ void identity_section(App& app, const ThemePalette& palette) {
     limited_text_field("##author", app.comment_tools.author, kMaxAuthorFieldCharacters, kAuthorWidth,
                        kAuthorMinHeight);
     add_themed_checkbox(tr("Hide hover previews for highlights without comment text"),
-                        app.hide_empty_highlight_hover);
+                        app.comment_tools.hide_empty_highlight_hover);
 }
 
 void fill_sign_section(App& app, const ThemePalette& palette) {
