@@ -35,12 +35,12 @@ std::string_view current_format(const engine::Engine& engine) {
 }
 
 void preset_row(App& app) {
-    row_label(tr("Fill & Sign dates"));
+    ControlRow row = row_label(tr("Fill & Sign dates"));
     const std::string_view current = current_format(app.engine);
     const bool preset = std::ranges::find(kDatePresets, current) != kDatePresets.end();
     const std::string shown =
         preset ? date_format_preview(app.engine, current) : std::string(tr("Custom"));
-    if (!begin_combo("##date-format", shown, kDateComboWidth)) return;
+    if (!begin_combo(row, "##date-format", shown, kDateComboWidth)) return;
     for (const std::string_view pattern : kDatePresets) {
         ImGui::PushID(pattern.data(), pattern.data() + pattern.size());
         if (combo_entry(date_format_preview(app.engine, pattern), pattern == current) &&
@@ -53,19 +53,19 @@ void preset_row(App& app) {
 }
 
 void pattern_row(App& app, const ThemePalette& palette) {
-    row_label(tr("Pattern"));
+    ControlRow row = row_label(tr("Pattern"));
     std::string text = pattern_field_text(app.engine, app.date_format_draft);
+    row.place(kPatternWidth);
     const bool edited =
         limited_text_field("##date-pattern", text, kMaxDatePatternCharacters, kPatternWidth);
     pattern_field_step(app.engine, app.date_format_draft, text, edited, ImGui::IsItemActive());
-    ImGui::SameLine();
     const auto today = engine::format_current_date(app.engine, std::string_view(text),
                                                    dialog_date_language(app.engine));
     if (today) {
-        colored_text(fill_placeholders(tr("Today: {date}"), {{"date", *today}}),
+        colored_text(row, fill_placeholders(tr("Today: {date}"), {{"date", *today}}),
                      palette.text_secondary);
     } else {
-        colored_text(today.error(), kDialogErrorColor);
+        colored_text(row, today.error(), kDialogErrorColor);
     }
 }
 
@@ -95,12 +95,12 @@ void date_language_menu(engine::Engine& engine, std::string_view same_as_interfa
 }
 
 void date_language_row(App& app) {
-    row_label(tr("Language"));
+    ControlRow row = row_label(tr("Language"));
     const std::string same = fill_placeholders(tr("Same as interface ({language})"),
                                                {{"language", current_language().native_name}});
     const engine::DateLanguage* chosen =
         app.engine.date_language ? engine::match_date_language(*app.engine.date_language) : nullptr;
-    if (begin_combo("##date-language", chosen ? chosen->native_name : std::string_view(same),
+    if (begin_combo(row, "##date-language", chosen ? chosen->native_name : std::string_view(same),
                     kDateComboWidth)) {
         date_language_menu(app.engine, same);
         ImGui::EndCombo();
@@ -142,7 +142,8 @@ std::string pattern_field_text(const engine::Engine& engine,
 
 void identity_section(App& app, const ThemePalette& palette) {
     section_heading(tr("Identity"), palette);
-    row_label_for_field(tr("Name on new comments"), kAuthorMinHeight);
+    ControlRow row = row_label_for_field(tr("Name on new comments"), kAuthorMinHeight);
+    row.place(kAuthorWidth, kAuthorMinHeight);
     limited_text_field("##author", app.comment_tools.author, kMaxAuthorFieldCharacters, kAuthorWidth,
                        kAuthorMinHeight);
     add_themed_checkbox(tr("Hide hover previews for highlights without comment text"),

@@ -27,10 +27,11 @@ std::string percent_text(std::uint32_t percent) { return std::to_string(percent)
 
 // A selectable label as wide as its text and a little margin (a zero width
 // would take the whole row).
-bool side_choice(std::string_view label, bool selected) {
+bool side_choice(ControlRow& row, std::string_view label, bool selected) {
     std::string storage;
     const std::string shown(text_for_imgui(label, storage));
     const float width = ImGui::CalcTextSize(shown.c_str()).x + kSideMargin;
+    row.place(width);
     return ImGui::Selectable(shown.c_str(), selected, 0, ImVec2(width, 0.0f));
 }
 
@@ -76,14 +77,14 @@ void interface_size_menu(std::string_view auto_entry, std::optional<float>& ui_s
 }
 
 void interface_language_row(App& app) {
-    row_label(tr("Interface language"));
+    ControlRow row = row_label(tr("Interface language"));
     const std::string before = app.language;
     const Language* chosen = find_language(app.language);
     // Only an exact code names a language here; "auto" and unknown codes
     // show Auto.
     if (chosen != nullptr && chosen->code != app.language) chosen = nullptr;
     const std::string_view shown = chosen != nullptr ? chosen->native_name : tr("Auto");
-    if (begin_combo("##interface-language", shown)) {
+    if (begin_combo(row, "##interface-language", shown)) {
         if (combo_entry(tr("Auto"), app.language == "auto")) {
             app.language = "auto";
             ImGui::CloseCurrentPopup();
@@ -101,25 +102,25 @@ void interface_language_row(App& app) {
 }
 
 void interface_size_row(App& app) {
-    row_label(tr("Interface size"));
+    ControlRow row = row_label(tr("Interface size"));
     std::optional<float> native;
     if (app.gui_context) native = app.gui_context->viewport().native_pixels_per_point;
     const std::string auto_entry = fill_placeholders(
         tr("Auto ({percent}%)"),
         {{"percent", std::to_string(auto_size_percent(native, app.system_text_scale))}});
-    if (begin_combo("##interface-size", interface_size_label(app.ui_scale.factor, auto_entry))) {
+    if (begin_combo(row, "##interface-size",
+                    interface_size_label(app.ui_scale.factor, auto_entry))) {
         interface_size_menu(auto_entry, app.ui_scale.factor);
         ImGui::EndCombo();
     }
 }
 
 void tools_panel_side_row(App& app) {
-    row_label(tr("Tools panel side"));
+    ControlRow row = row_label(tr("Tools panel side"));
     const bool right = tools_panel_side(app.docking);
     std::optional<bool> picked;
-    if (side_choice(tr("Left"), !right)) picked = false;
-    ImGui::SameLine();
-    if (side_choice(tr("Right"), right)) picked = true;
+    if (side_choice(row, tr("Left"), !right)) picked = false;
+    if (side_choice(row, tr("Right"), right)) picked = true;
     if (!picked) return;
     if (auto moved = set_tools_panel_side(app.docking, *picked); !moved) {
         set_notice_text(app, moved.error());

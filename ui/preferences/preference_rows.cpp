@@ -49,43 +49,48 @@ void section_heading(std::string_view text, const ThemePalette& palette) {
     painted_label(text, semibold_font(13.0f), palette.text_primary);
 }
 
-void row_label(std::string_view text) {
+void row_text(ControlRow& row, std::string_view text) {
     std::string storage;
     const std::string shown(text_for_imgui(text, storage));
+    row.place(ImGui::CalcTextSize(shown.c_str()).x);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(shown.c_str());
-    ImGui::SameLine();
 }
 
-void row_label_for_field(std::string_view text, float min_height) {
+ControlRow row_label(std::string_view text) {
+    ControlRow row;
+    row_text(row, text);
+    return row;
+}
+
+ControlRow row_label_for_field(std::string_view text, float min_height) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(kFieldPaddingX, field_padding_y(min_height)));
-    row_label(text);
+    ControlRow row = row_label(text);
     ImGui::PopStyleVar();
+    return row;
 }
 
-void centre_themed_controls() {
-    const float lower = (ImGui::GetFrameHeight() - kThemedControlSide) * 0.5f;
-    if (lower > 0.0f) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + lower);
+void place_themed(ControlRow& row, std::string_view label) {
+    row.place(themed_control_width(label), themed_control_height());
 }
 
 void hint(std::string_view text, const ThemePalette& palette) {
     card_text(text, FontId{kHintSize}, palette.text_secondary);
 }
 
-void colored_text(std::string_view text, Color32 color) {
-    std::string storage;
-    const std::string shown(text_for_imgui(text, storage));
+void colored_text(ControlRow& row, std::string_view text, Color32 color) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(color));
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(shown.c_str());
+    row_text(row, text);
     ImGui::PopStyleColor();
 }
 
-bool begin_combo(const char* id, std::string_view shown, float width) {
+bool begin_combo(ControlRow& row, const char* id, std::string_view shown, float width) {
     std::string storage;
     const std::string preview(text_for_imgui(shown, storage));
-    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    const float w = width > 0.0f ? width : ImGui::CalcItemWidth();
+    row.place(w);
+    ImGui::SetNextItemWidth(w);
     return ImGui::BeginCombo(id, preview.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/widgets/control_row.hpp"
 
 namespace ts::ui {
 
@@ -22,22 +23,25 @@ void painted_label(std::string_view text, FontId font, Color32 color);
 // Texts are already translated.
 void dialog_heading(std::string_view text, const ThemePalette& palette);
 void section_heading(std::string_view text, const ThemePalette& palette);
-// The row's label, centred on the controls' height; the controls follow on
-// the same line.
-void row_label(std::string_view text);
+// Starts a row with its label, centred on the controls' height; the caller
+// places each following control with the row's place(). In a right-to-left
+// interface the row runs from the right edge leftwards.
+ControlRow row_label(std::string_view text);
 // The same before a text field at least `min_height` high.
-void row_label_for_field(std::string_view text, float min_height);
-// After a row's label: lowers the themed check boxes and radio buttons that
-// follow to the middle of the label's line.
-void centre_themed_controls();
+ControlRow row_label_for_field(std::string_view text, float min_height);
+// A one-line text, placed in the row.
+void row_text(ControlRow& row, std::string_view text);
+// Places a themed check box or radio button, centred on the label's line.
+void place_themed(ControlRow& row, std::string_view label);
 // A wrapped line in the muted-text colour below the row it explains.
 void hint(std::string_view text, const ThemePalette& palette);
-// One line in a fixed colour, beside the previous item.
-void colored_text(std::string_view text, Color32 color);
+// One line in a fixed colour, placed in the row.
+void colored_text(ControlRow& row, std::string_view text, Color32 color);
 
-// A combo of a fixed id showing `shown`; true while its pop-up is open (then
-// end it with ImGui::EndCombo). A width of 0 keeps the style's.
-bool begin_combo(const char* id, std::string_view shown, float width = 0.0f);
+// A combo of a fixed id showing `shown`, placed in the row; true while its
+// pop-up is open (then end it with ImGui::EndCombo). A width of 0 keeps the
+// style's.
+bool begin_combo(ControlRow& row, const char* id, std::string_view shown, float width = 0.0f);
 // One entry of a combo's pop-up; true when picked.
 bool combo_entry(std::string_view label, bool selected);
 

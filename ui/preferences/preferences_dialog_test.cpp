@@ -186,6 +186,52 @@ TEST(PreferencesDialog, SideChosenWhileTheToolsPaneIsHiddenMovesItsPlace) {
     EXPECT_TRUE(frames.app.dialog);
 }
 
+TEST(PreferencesDialog, RowsRunInTheInterfaceDirection) {
+    struct Case {
+        const char* language;
+        bool right_to_left;
+    };
+    for (const Case& c : {Case{"en", false}, Case{"ar", true}}) {
+        PreferencesFrames frames;
+        frames.app.tools_panel_open = false;
+        frames.app.language = c.language;
+        frames.open();
+        ImGuiWindow* body = frames.body();
+        ASSERT_NE(body, nullptr) << c.language;
+        // The row "Tools panel side": its label, then "Left" and "Right",
+        // each 12 points wider than its text.
+        const float gap = ImGui::GetStyle().ItemSpacing.x;
+        const float label = ImGui::CalcTextSize("Tools panel side").x;
+        const float left = ImGui::CalcTextSize("Left").x + 12.0f;
+        const float right = ImGui::CalcTextSize("Right").x + 12.0f;
+        const float width = body->ContentRegionRect.Max.x - body->DC.CursorStartPos.x;
+        // Where each choice starts, from the body's left edge: after the
+        // label, or from the right edge leftwards with the label rightmost.
+        const float ltr_left = label + gap;
+        const float ltr_right = ltr_left + left + gap;
+        const float rtl_left = width - label - gap - left;
+        const float rtl_right = rtl_left - gap - right;
+        const float left_at = c.right_to_left ? rtl_left : ltr_left;
+        const float right_at = c.right_to_left ? rtl_right : ltr_right;
+        const auto left_choice = frames.find_item("Left", left_at + 2.0f);
+        ASSERT_TRUE(left_choice) << c.language << ": no Left choice at " << left_at;
+        const auto right_choice = frames.find_item("Right", right_at + 2.0f);
+        ASSERT_TRUE(right_choice) << c.language << ": no Right choice at " << right_at;
+        EXPECT_FLOAT_EQ(left_choice->y, right_choice->y) << c.language << ": one row";
+        // Nothing at the other direction's places, nor over the label.
+        const float mirrored = c.right_to_left ? ltr_right : rtl_right;
+        const float over_label = c.right_to_left ? width - label / 2.0f : label / 2.0f;
+        for (const float x : {mirrored + 2.0f, over_label}) {
+            frames.shell.move_pointer(ImVec2(body->DC.CursorStartPos.x + x, right_choice->y));
+            frames.frame();
+            EXPECT_EQ(ImGui::GetCurrentContext()->HoveredId, 0u) << c.language << " at " << x;
+        }
+        testing::click_at(frames, *right_choice);
+        EXPECT_TRUE(tools_panel_side(frames.app.docking)) << c.language;
+    }
+    set_current_language(language_or_detected("auto"));
+}
+
 TEST(PreferencesDialog, SystemModeWithADarkSystemShowsTheDarkCardActive) {
     PreferencesFrames frames;
     frames.shell.context().set_system_theme(SystemTheme::Dark);

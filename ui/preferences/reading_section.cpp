@@ -24,7 +24,8 @@ struct ColourEdit {
     bool dragging = false;
 };
 
-ColourEdit colour_button(const char* id, render::Rgb& colour) {
+ColourEdit colour_button(ControlRow& row, const char* id, render::Rgb& colour) {
+    row.place(ImGui::GetFrameHeight());
     float rgb[3] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f};
     ColourEdit edit;
     if (ImGui::ColorEdit3(id, rgb, kColourButton)) {
@@ -57,11 +58,10 @@ void store_pace(ImGuiStorage& storage, ImGuiID last_id, ImGuiID pending_id,
 
 void colour_controls(App& app) {
     render::ReadingParams& params = *app.reading_params;
-    row_label(tr("Text"));
-    const ColourEdit text = colour_button("##reading-text", params.text);
-    ImGui::SameLine();
-    row_label(tr("Page background"));
-    const ColourEdit background = colour_button("##reading-background", params.background);
+    ControlRow row = row_label(tr("Text"));
+    const ColourEdit text = colour_button(row, "##reading-text", params.text);
+    row_text(row, tr("Page background"));
+    const ColourEdit background = colour_button(row, "##reading-background", params.background);
     bool flags_changed = add_themed_checkbox(tr("Only change the colour of black text or line art"),
                                              params.only_black)
                              .clicked;
@@ -95,12 +95,12 @@ bool reading_apply_due(ReadingApplyPace& pace, bool changed, bool dragging, doub
 
 void reading_colours_section(App& app, const ThemePalette& palette) {
     section_heading(tr("Reading colours"), palette);
-    row_label(tr("Replace document colours"));
+    ControlRow row = row_label(tr("Replace document colours"));
     const std::string_view key = reading_color_key(app.reading_params);
     std::string_view shown;
     for (const ReadingColorChoice& choice : kReadingColorChoices)
         if (choice.key == key) shown = tr(choice.label);
-    if (begin_combo("##reading-colors", shown)) {
+    if (begin_combo(row, "##reading-colors", shown)) {
         reading_color_choices(key, app);
         ImGui::EndCombo();
     }

@@ -25,14 +25,14 @@ struct Choice {
     std::uint8_t value;
 };
 
-// Themed radio buttons on one line, each writing its value when clicked.
+// Themed radio buttons in the row, each writing its value when clicked.
 template <std::size_t N>
-void radio_row(const std::array<Choice, N>& choices, std::uint8_t& field,
+void radio_row(ControlRow& row, const std::array<Choice, N>& choices, std::uint8_t& field,
                std::string_view context = {}) {
     for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) ImGui::SameLine();
         const std::string_view label =
             context.empty() ? tr(choices[i].label) : tr_ctx(context, choices[i].label);
+        place_themed(row, label);
         ImGui::PushID(static_cast<int>(i));
         if (themed_radio_button(label, field == choices[i].value).clicked) field = choices[i].value;
         ImGui::PopID();
@@ -42,37 +42,38 @@ void radio_row(const std::array<Choice, N>& choices, std::uint8_t& field,
 void workspace_mode_row(App& app) {
     static constexpr std::array<Choice, 5> kModes{
         {{"All tools", 0}, {"Read", 1}, {"Edit", 2}, {"Convert", 3}, {"E-Sign", 4}}};
-    row_label(tr("Default workspace mode"));
-    centre_themed_controls();
+    ControlRow row = row_label(tr("Default workspace mode"));
     auto value = static_cast<std::uint8_t>(app.default_mode);
     ImGui::PushID("workspace-mode");
-    radio_row(kModes, value);
+    radio_row(row, kModes, value);
     ImGui::PopID();
     app.default_mode = static_cast<WorkspaceMode>(value);
 }
 
 void page_display_row(ViewDefaults& view) {
-    row_label(tr("Default page display"));
-    centre_themed_controls();
+    ControlRow row = row_label(tr("Default page display"));
+    place_themed(row, tr("Single page"));
     if (themed_radio_button(tr("Single page"), !view.two_up).clicked) view.two_up = false;
-    ImGui::SameLine();
+    place_themed(row, tr("Two-page view"));
     if (themed_radio_button(tr("Two-page view"), view.two_up).clicked) view.two_up = true;
-    ImGui::SameLine();
+    place_themed(row, tr("Continuous scrolling"));
     add_themed_checkbox(tr("Continuous scrolling"), view.continuous);
 }
 
 void zoom_row(ViewDefaults& view) {
-    row_label(tr("Default zoom"));
+    ControlRow row = row_label(tr("Default zoom"));
     const auto radio = [&](std::string_view label, ZoomMode mode) {
         std::string storage;
         const std::string shown(text_for_imgui(tr(label), storage));
+        row.place(ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+                  ImGui::CalcTextSize(shown.c_str(), nullptr, true).x);
         if (ImGui::RadioButton(shown.c_str(), view.zoom_mode == mode)) view.zoom_mode = mode;
-        ImGui::SameLine();
     };
     radio("Fit to width", ZoomMode::FitWidth);
     radio("Zoom to page level", ZoomMode::FitPage);
     radio("Custom", ZoomMode::Custom);
     float percent = view.zoom * 100.0f;
+    row.place(kZoomFieldWidth);
     ImGui::SetNextItemWidth(kZoomFieldWidth);
     if (ImGui::DragFloat("##default-zoom", &percent, 1.0f, kMinDefaultZoomPercent,
                          kMaxDefaultZoomPercent, "%.0f%%", ImGuiSliderFlags_AlwaysClamp)) {
@@ -84,10 +85,9 @@ void units_row(App& app) {
     // Unit abbreviations stay untranslated.
     static constexpr std::array<std::pair<const char*, std::uint8_t>, 4> kUnits{
         {{"mm", 1}, {"cm", 2}, {"in", 0}, {"pt", 3}}};
-    row_label(tr("Units"));
-    centre_themed_controls();
+    ControlRow row = row_label(tr("Units"));
     for (std::size_t i = 0; i < kUnits.size(); ++i) {
-        if (i > 0) ImGui::SameLine();
+        place_themed(row, kUnits[i].first);
         if (themed_radio_button(kUnits[i].first, app.units == kUnits[i].second).clicked)
             app.units = kUnits[i].second;
     }
@@ -97,15 +97,13 @@ void motion_rows(App& app) {
     static constexpr std::array<Choice, 3> kSpeeds{{{"Slow", 0}, {"Normal", 1}, {"Fast", 2}}};
     static constexpr std::array<Choice, 3> kEffects{
         {{"Use system setting", 0}, {"On", 1}, {"Off", 2}}};
-    row_label(tr("Scroll speed (mouse wheel and arrow keys)"));
-    centre_themed_controls();
+    ControlRow speed = row_label(tr("Scroll speed (mouse wheel and arrow keys)"));
     ImGui::PushID("scroll-speed");
-    radio_row(kSpeeds, app.scroll_speed, "scroll speed");
+    radio_row(speed, kSpeeds, app.scroll_speed, "scroll speed");
     ImGui::PopID();
-    row_label(tr("Animation effects"));
-    centre_themed_controls();
+    ControlRow effects = row_label(tr("Animation effects"));
     ImGui::PushID("animation-effects");
-    radio_row(kEffects, app.animation_effects, "animation effects");
+    radio_row(effects, kEffects, app.animation_effects, "animation effects");
     ImGui::PopID();
 }
 

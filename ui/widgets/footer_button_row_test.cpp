@@ -39,21 +39,22 @@ std::vector<ButtonSpan> spans_of(testing::WidgetFrame& frame, std::string_view p
 
 TEST(FooterButtonRow, AClickOnEachButtonReportsItsLabelOnce) {
     testing::WidgetFrame frame;
-    const std::array<std::string_view, 1> further{"Cancel"};
-    auto spans = spans_of(frame, "OK", further);
+    // The primary at the right edge, the further ones leftwards in order.
+    const std::array<std::string_view, 2> further{"Clear", "Close"};
+    auto spans = spans_of(frame, "Run", further);
     const float y = ImGui::GetStyle().WindowPadding.y + 14.0f;
-    for (const auto& [index, expected] : {std::pair{0, "OK"}, {1, "Cancel"}}) {
+    for (const auto& [index, expected] : {std::pair{0, "Run"}, {1, "Clear"}, {2, "Close"}}) {
         const ImVec2 at((spans[index].left + spans[index].right) / 2, y);
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = at;
-        spans_of(frame, "OK", further);
+        spans_of(frame, "Run", further);
         io.MouseDown[0] = true;
-        spans_of(frame, "OK", further);
+        spans_of(frame, "Run", further);
         io.MouseDown[0] = false;
         std::optional<std::string_view> clicked;
-        spans_of(frame, "OK", further, &clicked);
+        spans_of(frame, "Run", further, &clicked);
         EXPECT_EQ(clicked, std::optional<std::string_view>(expected)) << expected;
-        spans_of(frame, "OK", further, &clicked);
+        spans_of(frame, "Run", further, &clicked);
         EXPECT_EQ(clicked, std::nullopt) << "one click reports once";
     }
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -39,14 +39,6 @@ struct RowControl {
     std::function<void()> draw;
 };
 
-float label_width(std::string_view english) {
-    return ImGui::CalcTextSize(shown(english).c_str(), nullptr, true).x;
-}
-
-float radio_width(std::string_view english) {
-    return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + label_width(english);
-}
-
 }  // namespace
 
 void page_subset_menu(PageSubset& subset) {
@@ -66,14 +58,14 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
                           }};
     };
     const auto label = [](std::string_view english) {
-        return RowControl{label_width(english), [english] {
+        return RowControl{label_width(tr(english)), [english] {
                               ImGui::AlignTextToFramePadding();
                               ImGui::TextUnformatted(shown(english).c_str());
                           }};
     };
     const auto radio = [&](std::string_view english, bool all) {
         return RowControl{
-            radio_width(english), [&choice, english, all] {
+            themed_control_width(tr(english)), [&choice, english, all] {
                 if (themed_radio_button(shown(english), choice.all_pages == all).clicked) {
                     choice.all_pages = all;
                 }
@@ -95,19 +87,11 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
              }
          }},
     };
-    // A right-to-left interface reads the row from its right edge.
-    if (current_language().right_to_left) {
-        std::ranges::reverse(row);
-        float total = 0;
-        for (const RowControl& control : row) total += control.width;
-        total += ImGui::GetStyle().ItemSpacing.x * static_cast<float>(row.size() - 1);
-        const float free = ImGui::GetContentRegionAvail().x - total;
-        if (free > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + free);
-    }
     ImGui::PushID("page-range-row");
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i > 0) ImGui::SameLine();
-        row[i].draw();
+    ControlRow line;
+    for (const RowControl& control : row) {
+        line.place(control.width);
+        control.draw();
     }
     ImGui::PopID();
 }

@@ -7,10 +7,15 @@
 
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 
 namespace ts::ui {
 
 namespace {
+
+// The side of a check box or radio button: ImGui sizes them by the frame
+// padding of buttons, which made them half as large again as their label.
+constexpr float kThemedControlSide = 16.0f;
 
 // ImGui's straight-alpha colour as the interface's premultiplied one.
 Color32 from_imgui(const ImVec4& c) {
@@ -71,6 +76,14 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
 }
 
 }  // namespace
+
+float themed_control_height() { return std::max(kThemedControlSide, ImGui::GetFontSize()); }
+
+float themed_control_width(std::string_view label) {
+    const float text = label_width(label);
+    return themed_control_height() +
+           (text > 0.0f ? ImGui::GetStyle().ItemInnerSpacing.x + text : 0.0f);
+}
 
 ControlVisuals current_control_visuals() {
     const ImGuiStyle& style = ImGui::GetStyle();

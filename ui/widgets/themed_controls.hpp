@@ -10,9 +10,10 @@
 
 namespace ts::ui {
 
-// The side of a check box or radio button: ImGui sizes them by the frame
-// padding of buttons, which made them half as large again as their label.
-inline constexpr float kThemedControlSide = 16.0f;
+// The height of a themed check box or radio button, and its width with the
+// label (display text).
+float themed_control_height();
+float themed_control_width(std::string_view label);
 
 struct ControlStroke {
     float width = 0.0f;

@@ -1,0 +1,77 @@
+#include "ui/widgets/control_row.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/i18n/languages.hpp"
+#include "ui/widgets/testing/widget_frame.hpp"
+
+namespace ts::ui {
+namespace {
+
+struct Control {
+    float width;
+    float height;  // 0: the frame height
+};
+
+// Draws the controls as plain boxes in a row starting 10 points into the
+// line; their top-left corners.
+std::vector<ImVec2> corners(testing::WidgetFrame& frame, std::string_view language,
+                            const std::vector<Control>& controls) {
+    set_current_language(*find_language(language));
+    std::vector<ImVec2> at;
+    frame.frame([&] {
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10.0f);
+        ControlRow row;
+        for (const Control& control : controls) {
+            row.place(control.width, control.height);
+            const float height = control.height > 0.0f ? control.height : ImGui::GetFrameHeight();
+            ImGui::Dummy(ImVec2(control.width, height));
+            at.push_back(ImGui::GetItemRectMin());
+        }
+    });
+    set_current_language(LANGUAGES[0]);
+    return at;
+}
+
+TEST(ControlRow, PlacesControlsInTheReadingDirection) {
+    testing::WidgetFrame frame;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float gap = style.ItemSpacing.x;
+    const float left = style.WindowPadding.x + 10.0f;
+    const float right = 800.0f - style.WindowPadding.x;
+    const float top = style.WindowPadding.y;
+    const float row = ImGui::GetFrameHeight();
+    const float small = row - 6.0f;  // lowered by 3 to the row's middle
+    struct Case {
+        const char* language;
+        std::vector<Control> controls;  // a label first, then its controls
+        std::vector<ImVec2> expected;
+    };
+    const Case cases[] = {
+        {"en",
+         {{100, 0}, {40, small}, {60, 0}},
+         {{left, top}, {left + 100 + gap, top + 3}, {left + 140 + 2 * gap, top}}},
+        // The label at the right edge, each control to the left of the one
+        // before it.
+        {"ar",
+         {{100, 0}, {40, small}, {60, 0}},
+         {{right - 100, top}, {right - 140 - gap, top + 3}, {right - 200 - 2 * gap, top}}},
+        // Taller than the row: never raised above its top.
+        {"ar", {{50, row + 10}}, {{right - 50, top}}},
+        // German reads left to right like English.
+        {"de", {{30, 0}, {30, 0}}, {{left, top}, {left + 30 + gap, top}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ImVec2> at = corners(frame, c.language, c.controls);
+        ASSERT_EQ(at.size(), c.expected.size()) << c.language;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            EXPECT_FLOAT_EQ(at[i].x, c.expected[i].x) << c.language << " control " << i;
+            EXPECT_FLOAT_EQ(at[i].y, c.expected[i].y) << c.language << " control " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ts::ui
