@@ -321,7 +321,6 @@ TEST(EditExecutor, UnbuiltKindsChangeNothing) {
         {edits::AddField{}, "Add field is not available yet"},
         {edits::Flatten{}, "Flatten is not available yet"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
-        {edits::ImportData{"d.xml", shared("<d/>")}, "importing comments is not available yet"},
     };
     for (const auto& [edit, message] : cases) {
         auto result = execute_edit(document, edit, context);
