@@ -127,6 +127,31 @@ TEST(CommentPlacement, ManyCommentsWithOneNameOnAPageEndAsOne) {
     EXPECT_EQ(listed(document), (std::vector<cos::Reference>{*first}));
 }
 
+// The working lists of one import give what storing one comment at a time
+// gives: the same objects, listed in the same order.
+TEST(CommentPlacement, SameResultAsStoringOneAtATime) {
+    const std::vector<std::string> existing = {
+        "<< /Subtype /Square /Rect [0 0 9 9] /NM (a) /Popup 11 0 R >>",
+        "<< /Subtype /Popup /Rect [0 0 9 9] /Parent 10 0 R >>",
+        "<< /Subtype /Square /Rect [0 0 9 9] /NM (b) /F 128 >>",
+        "<< /Subtype /Redact /Rect [0 0 9 9] /NM (c) >>"};
+    const std::vector<std::pair<std::string_view, std::optional<std::string_view>>> incoming = {
+        {"Text", "a"}, {"Circle", "b"}, {"Text", std::nullopt}, {"Square", "a"}, {"Redact", "c"},
+        {"Line", "d"}, {"Ink", "d"}};
+    cos::Document one_by_one = page_with("[10 0 R 11 0 R 12 0 R 13 0 R]", existing);
+    cos::Document batched = one_by_one;
+    CommentPlacement placement(batched);
+    for (const auto& [subtype, name] : incoming) {
+        const auto single = store_imported_comment(one_by_one, kPage, comment(subtype, name));
+        const auto together = placement.store(kPage, comment(subtype, name));
+        ASSERT_TRUE(single && together);
+        EXPECT_EQ(*single, *together);
+    }
+    ASSERT_TRUE(placement.finish());
+    EXPECT_EQ(listed(batched), listed(one_by_one));
+    EXPECT_EQ(listed(batched).size(), 7u);  // b, c kept; a, d once each; four new ones
+}
+
 TEST(FindCommentByName, NamesAndTextStringsOfListedCommentsOnly) {
     cos::Document document =
         page_with("[<< /Subtype /Text /NM (direct) >> 10 0 R 11 0 R]",
