@@ -59,9 +59,9 @@ FormDataResult<ImportSummary> import_by_bytes(cos::Document& document,
     if (auto nesting = check_xml_nesting(trimmed); !nesting) {
         return std::unexpected(nesting.error());
     }
-    const auto xml = parse_form_data_xml(trimmed, kFormDataXmlNodeLimit);
-    if (!xml) return std::unexpected(FormDataError::Unreadable{"the XML is not well formed"});
-    const pugi::xml_node root = xml->document_element();
+    const auto xml = read_form_data_xml(trimmed, kFormDataXmlNodeLimit);
+    if (!xml) return std::unexpected(xml.error());
+    const pugi::xml_node root = (*xml)->document_element();
     if (local_name(root) == "xfdf") return detail::import_xfdf(document, root);
     return import_xml_or_text_form_data(document, trimmed);
 }

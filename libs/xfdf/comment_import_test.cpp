@@ -91,7 +91,11 @@ TEST(ImportCommentAndFormData, FileKindFollowsTheBytes) {
     cos::Document document = three_pages();
     const std::string marked_fdf = "\xEF\xBB\xBF" + fdf("/Fields [<< /T (T) /V (x) >>]", {});
     EXPECT_EQ(import(document, marked_fdf).error(), kNothing);  // read as comma-separated text
-    EXPECT_EQ(import(document, "<xfdf><annots>").error().index(), 1u);  // Unreadable
+    const auto broken = import(document, "<xfdf><annots>");
+    ASSERT_FALSE(broken);
+    EXPECT_TRUE(display_form_data_error(broken.error()).starts_with("the file can't be read: "));
+    EXPECT_EQ(display_form_data_error(import(document, "<!DOCTYPE x><xfdf/>").error()),
+              "the file can't be read: document type declarations are not accepted");
 }
 
 TEST(ImportCommentAndFormData, XfdfPagesMustBePlainIndexes) {

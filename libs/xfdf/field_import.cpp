@@ -86,18 +86,17 @@ FormDataResult<ImportSummary> applied(cos::Document& document,
 
 FormDataResult<ImportSummary> applied(cos::Document& document,
                                       const FormDataResult<std::vector<ImportedField>>& fields) {
-    if (fields) return applied(document, *fields);
-    return std::unexpected(fields.error());
+    // Tab-separated text is only ever refused for having fewer than two lines.
+    if (!fields) return std::unexpected(FormDataError::NotFormData{});
+    return applied(document, *fields);
 }
 
 FormDataResult<ImportSummary> import_xml_form_data(cos::Document& document, std::string_view text) {
     if (auto nesting = check_xml_nesting(text); !nesting) return std::unexpected(nesting.error());
-    const auto xml = parse_form_data_xml(text, kFormDataXmlNodeLimit);
-    if (!xml) {
-        return std::unexpected(FormDataError::Unreadable{"the XML is not well formed"});
-    }
+    const auto xml = read_form_data_xml(text, kFormDataXmlNodeLimit);
+    if (!xml) return std::unexpected(xml.error());
     std::vector<ImportedField> fields;
-    for (const pugi::xml_node& child : xml->document_element().children()) {
+    for (const pugi::xml_node& child : (*xml)->document_element().children()) {
         if (child.type() != pugi::node_element) continue;
         std::string name(local_name(child));
         for (const pugi::xml_attribute& attribute : child.attributes()) {
