@@ -17,7 +17,6 @@
 #include "edit/watermarks.hpp"
 #include "engine/adapters/a11y.hpp"
 #include "engine/adapters/create.hpp"
-#include "engine/adapters/data_exchange.hpp"
 #include "engine/adapters/object_edit.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/comment_edits.hpp"
@@ -55,6 +54,7 @@
 #include "preflight/pdfa_fixup.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/remove_marks.hpp"
+#include "xfdf/comment_import.hpp"
 
 namespace ts::engine {
 namespace {
@@ -337,8 +337,8 @@ Result flatten(cos::Document& document, edit::CommentScope comments, bool form_f
 
 Result import_data(cos::Document& document, const edits::ImportData& edit) {
     auto import_as_comments = [&]() -> Result {
-        if (auto imported = import_comments(document, *edit.data); !imported) {
-            return fail(Kind::FormData, imported.error());
+        if (auto imported = xfdf::import_comment_and_form_data(document, *edit.data); !imported) {
+            return fail(Kind::FormData, xfdf::display_form_data_error(imported.error()));
         }
         return {};
     };

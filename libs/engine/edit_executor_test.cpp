@@ -369,7 +369,6 @@ TEST(EditExecutor, UnbuiltKindsChangeNothing) {
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
         {edits::AutoTagText{}, "Automatically tag text is not available yet"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
-        {edits::ImportData{"d.xml", shared("<d/>")}, "importing comments is not available yet"},
     };
     for (const auto& [edit, message] : cases) {
         auto result = execute_edit(document, edit, context);

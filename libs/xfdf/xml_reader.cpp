@@ -86,19 +86,34 @@ FormDataResult<void> check_xml_nesting(std::string_view text) {
     return {};
 }
 
-std::unique_ptr<pugi::xml_document> parse_form_data_xml(std::string_view text,
-                                                        std::size_t node_limit) {
+FormDataResult<std::unique_ptr<pugi::xml_document>> read_form_data_xml(std::string_view text,
+                                                                       std::size_t node_limit) {
+    auto refused = [](std::string detail) {
+        return std::unexpected(FormDataError::Unreadable{std::move(detail)});
+    };
     // Counted before parsing: pugixml itself has no cap on the nodes it makes.
-    if (markup_shape(text).nodes > node_limit) return nullptr;
+    if (markup_shape(text).nodes > node_limit) {
+        return refused(fmt::format("the XML holds more than {} nodes", node_limit));
+    }
     auto document = std::make_unique<pugi::xml_document>();
     const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
-    if (!document->load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8)) {
-        return nullptr;
+    if (const auto parsed =
+            document->load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
+        !parsed) {
+        return refused(fmt::format("{} at byte {}", parsed.description(), parsed.offset));
     }
     for (const pugi::xml_node& child : document->children()) {
-        if (child.type() == pugi::node_doctype) return nullptr;
+        if (child.type() == pugi::node_doctype) {
+            return refused("document type declarations are not accepted");
+        }
     }
     return document;
+}
+
+std::unique_ptr<pugi::xml_document> parse_form_data_xml(std::string_view text,
+                                                        std::size_t node_limit) {
+    auto document = read_form_data_xml(text, node_limit);
+    return document ? std::move(*document) : nullptr;
 }
 
 std::string_view local_name(const pugi::xml_node& node) {

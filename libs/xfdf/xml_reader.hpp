@@ -23,6 +23,10 @@ FormDataResult<void> check_xml_nesting(std::string_view text);
 std::unique_ptr<pugi::xml_document> parse_form_data_xml(std::string_view text,
                                                         std::size_t node_limit);
 
+// As parse_form_data_xml, refusing with Unreadable and the reader's reason.
+FormDataResult<std::unique_ptr<pugi::xml_document>> read_form_data_xml(std::string_view text,
+                                                                       std::size_t node_limit);
+
 // An element's name without its namespace prefix.
 std::string_view local_name(const pugi::xml_node& node);
 
