@@ -19,7 +19,6 @@
 #include "engine/adapters/create.hpp"
 #include "engine/adapters/data_exchange.hpp"
 #include "engine/adapters/object_edit.hpp"
-#include "engine/adapters/xfa.hpp"
 #include "engine/comment_edits.hpp"
 #include "engine/data_file.hpp"
 #include "engine/edit_geometry.hpp"
@@ -29,6 +28,7 @@
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
+#include "engine/xfa_edits.hpp"
 #include "forms/document_javascripts.hpp"
 #include "forms/field_actions.hpp"
 #include "forms/field_deletion.hpp"
@@ -51,6 +51,7 @@
 #include "preflight/pdfa_fixup.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/remove_marks.hpp"
+#include "xfa/form_state.hpp"
 
 namespace ts::engine {
 namespace {
@@ -82,7 +83,7 @@ concept NotBuiltYet =
            edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage, edits::AddLink,
            edits::EditLink, edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks,
-           edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm>;
+           edits::RemoveHiddenInformation, edits::SanitizeDocument>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -295,12 +296,16 @@ Result remove_decoration(cos::Document& document, const edits::RemoveDecoration&
     return {};
 }
 
-Result flatten(cos::Document& document, edit::CommentScope comments, bool form_fields) {
+Result flatten(cos::Document& document, edit::CommentScope comments, bool form_fields,
+               EditContext& context) {
+    // Read before the fields go: flattening empties /Fields.
+    const std::optional<xfa::XfaFormFlags> xfa_flags =
+        form_fields ? xfa::xfa_form_flags(document) : std::nullopt;
     std::vector<std::uint64_t> pages(cos::collect_pages(document).size());
     for (std::size_t i = 0; i < pages.size(); ++i) pages[i] = i;
     auto flattened = edit::flatten_pages(document, pages, comments, form_fields);
     if (!flattened) return fail(Kind::Edit, flattened.error().message());
-    return {};
+    return settle_flattened_xfa(document, xfa_flags, context);
 }
 
 Result import_data(cos::Document& document, const edits::ImportData& edit) {
@@ -310,7 +315,7 @@ Result import_data(cos::Document& document, const edits::ImportData& edit) {
         }
         return {};
     };
-    if (!has_xfa_form(document)) return import_as_comments();
+    if (!xfa::xfa_form_flags(document)) return import_as_comments();
     const std::string_view bytes(reinterpret_cast<const char*>(edit.data->data()),
                                  edit.data->size());
     DataFileKind kind = classify_data_file(bytes);
@@ -469,10 +474,13 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return flatten(document,
                                flattening.comments ? edit::CommentScope::AllComments
                                                    : edit::CommentScope::NoComments,
-                               flattening.form_fields);
+                               flattening.form_fields, context);
             },
             [&](const edits::FlattenFillSign&) -> Result {
-                return flatten(document, edit::CommentScope::FillSignItems, false);
+                return flatten(document, edit::CommentScope::FillSignItems, false, context);
+            },
+            [&](const edits::ConvertToStaticForm&) -> Result {
+                return convert_to_static_form(document, context);
             },
             [&](const edits::ProtectWithPassword& protect) -> Result {
                 return protect_with_password(document, protect.protection, context);
@@ -519,7 +527,8 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::ApplyRedactions& apply) -> Result {
                 auto applied = redact::apply_redactions(
-                    document, apply.pages ? std::optional(std::span(*apply.pages)) : std::nullopt);
+                    document, apply.pages ? std::optional(std::span(*apply.pages)) : std::nullopt,
+                    xfa_removal_for_redaction());
                 if (applied) return {};
                 return fail(Kind::Redaction, redact::redaction_error_text(applied.error()));
             },
