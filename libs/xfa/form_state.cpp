@@ -27,7 +27,8 @@ std::optional<cos::Dictionary> resolved_entry(const cos::Document& document,
 bool is_true(const cos::Document& document, const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = cos::dict_get(dict, key);
     if (value == nullptr) return false;
-    const bool* flag = cos::resolve_object(document, *value)->as_bool();
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    const bool* flag = resolved->as_bool();
     return flag != nullptr && *flag;
 }
 
@@ -60,7 +61,8 @@ std::optional<XfaFormFlags> xfa_form_flags(const cos::Document& document) {
     flags.needs_rendering =
         is_true(document, *catalog, "NeedsRendering") || is_true(document, *form, "NeedsRendering");
     if (const cos::Object* fields = cos::dict_get(*form, "Fields")) {
-        const cos::Array* array = cos::resolve_object(document, *fields)->as_array();
+        const cos::SharedObject resolved = cos::resolve_object(document, *fields);
+        const cos::Array* array = resolved->as_array();
         flags.has_fields = array != nullptr && !array->empty();
     }
     flags.laid_out = cos::dict_contains(*form, "TSXfaLayout");
