@@ -110,8 +110,13 @@ void remove_usage_rights(const cos::Document& document, cos::Dictionary& catalog
     }
 }
 
-void delete_objects(cos::Document& document, const std::vector<cos::Reference>& objects) {
+// Packets are streams: an /XFA that names the catalog, the AcroForm or any
+// other dictionary (damaged or hostile files) must not take it along.
+void delete_objects(cos::Document& document, const std::vector<cos::Reference>& objects,
+                    std::uint32_t catalog, std::optional<std::uint32_t> form) {
     for (const cos::Reference& ref : objects) {
+        if (ref.number == catalog || ref.number == form) continue;
+        if (cos::get_object(document, ref.number)->as_stream() == nullptr) continue;
         const std::uint16_t generation = ref.generation == 65535 ? 65535 : ref.generation + 1;
         document.changed_objects[ref.number] = cos::ChangedEntry::deleted(generation);
     }
@@ -158,7 +163,8 @@ std::expected<XfaRemovalReport, XfaError> remove_xfa(cos::Document& document) {
     cos::dict_remove(*catalog, "NeedsRendering");
     remove_usage_rights(document, *catalog, report);
     cos::set_object(document, root->number, root->generation, std::move(catalog_object));
-    delete_objects(document, packets.objects);
+    delete_objects(document, packets.objects, root->number,
+                   form_by_reference ? std::optional(form_ref.number) : std::nullopt);
     return report;
 }
 

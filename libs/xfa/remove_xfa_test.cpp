@@ -101,6 +101,13 @@ TEST(RemoveXfa, NamesThePacketsAndDeletesTheirObjects) {
          {{10, stream_body("", "a")}, {11, stream_body("", "b")}},
          {},
          {10, 11}},
+        // Only streams are packets: the catalog, the AcroForm, a page and a
+        // dictionary named there stay.
+        {"array naming non-packets",
+         "[(template) 1 0 R (a) 4 0 R (b) 3 0 R 12 0 R 13 0 R]",
+         {{12, "<< /Kind /NotAPacket >>"}, {13, stream_body("", "<template/>")}},
+         {"template", "a", "b"},
+         {13}},
         {"array ending in a name",
          "[10 0 R (template)]",
          {{10, stream_body("", "a")}},
@@ -123,7 +130,7 @@ TEST(RemoveXfa, NamesThePacketsAndDeletesTheirObjects) {
             for (int i = 0; i < 32; ++i) names.push_back(fmt::format("p{}", i));
         }
         EXPECT_EQ(report->packet_names, names) << c.name;
-        for (std::uint32_t number : {9u, 10u, 11u, 12u, 13u, 14u}) {
+        for (std::uint32_t number : {1u, 3u, 4u, 9u, 10u, 11u, 12u, 13u, 14u}) {
             const bool listed =
                 std::find(c.deleted.begin(), c.deleted.end(), number) != c.deleted.end();
             EXPECT_EQ(deleted(document, number), listed) << c.name << " object " << number;
