@@ -13,4 +13,4 @@ ts_add_benchmark(redact_images ${CMAKE_CURRENT_SOURCE_DIR}/redact_images.cpp
 # Applying one mark on each of 200 pages and saving the whole file, beside
 # MuPDF's page redaction of every page and its garbage-collecting save.
 ts_add_benchmark(redact_apply ${CMAKE_CURRENT_SOURCE_DIR}/redact_apply.cpp
-                 LIBS ts_redact ts_mupdf_static)
+                 LIBS ts_redact ts_xfa ts_mupdf_static)

@@ -19,6 +19,7 @@ extern "C" {
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "redact/apply_redactions.hpp"
+#include "redact/testing/xfa_removal.hpp"
 
 namespace {
 
@@ -70,7 +71,8 @@ void BM_ApplyRedactionsAndSave(benchmark::State& state) {
             state.SkipWithError("the file did not open");
             return;
         }
-        const auto report = redact::apply_redactions(*document, std::nullopt);
+        const auto report =
+            redact::apply_redactions(*document, std::nullopt, redact::testing::xfa_removal());
         if (!report) {
             state.SkipWithError(redact::redaction_error_text(report.error()).c_str());
             return;

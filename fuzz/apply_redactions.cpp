@@ -16,6 +16,7 @@
 #include "redact/content_interpreter.hpp"
 #include "redact/redaction_marks.hpp"
 #include "redact/resource_dictionaries.hpp"
+#include "redact/testing/xfa_removal.hpp"
 
 namespace {
 
@@ -95,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::erase_if(marks, [&](const redact::RedactionMark& mark) {
         return std::find(added.begin(), added.end(), mark.annotation.number) == added.end();
     });
-    const auto applied = redact::apply_redactions(*document, std::nullopt);
+    const auto applied =
+        redact::apply_redactions(*document, std::nullopt, redact::testing::xfa_removal());
     if (!applied) return 0;
     check(document->rewrite_required);
     check(applied->marks_applied >= marks.size());

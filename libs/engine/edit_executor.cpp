@@ -18,7 +18,6 @@
 #include "engine/adapters/a11y.hpp"
 #include "engine/adapters/create.hpp"
 #include "engine/adapters/object_edit.hpp"
-#include "engine/adapters/xfa.hpp"
 #include "engine/comment_edits.hpp"
 #include "engine/data_file.hpp"
 #include "engine/edit_geometry.hpp"
@@ -29,6 +28,7 @@
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
+#include "engine/xfa_edits.hpp"
 #include "forms/document_javascripts.hpp"
 #include "forms/field_actions.hpp"
 #include "forms/field_creation.hpp"
@@ -54,6 +54,7 @@
 #include "preflight/pdfa_fixup.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/remove_marks.hpp"
+#include "xfa/form_state.hpp"
 #include "xfdf/comment_import.hpp"
 
 namespace ts::engine {
@@ -84,7 +85,7 @@ concept NotBuiltYet =
            edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
            edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
            edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm>;
+           edits::RemoveHiddenInformation, edits::SanitizeDocument>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -227,7 +228,7 @@ std::uint32_t image_size_entry(const cos::Document& document, cos::Reference ima
 Result set_field_image(cos::Document& document, const edits::SetFieldImage& edit) {
     auto image = image_file_to_pdf(document, edit.name, *edit.image);
     if (!image) return std::unexpected(EngineError::other(edit.name, image.error()));
-    if (has_xfa_form(document) && forms::field_named(document, edit.name)) {
+    if (xfa::xfa_form_flags(document).has_value() && forms::field_named(document, edit.name)) {
         return fail(Kind::Failed, "pictures in XFA form data are not available yet");
     }
     return formed(forms::set_button_image(document, edit.name, image->reference,
@@ -327,12 +328,16 @@ Result remove_decoration(cos::Document& document, const edits::RemoveDecoration&
     return {};
 }
 
-Result flatten(cos::Document& document, edit::CommentScope comments, bool form_fields) {
+Result flatten(cos::Document& document, edit::CommentScope comments, bool form_fields,
+               EditContext& context) {
+    // Read before the fields go: flattening empties /Fields.
+    const std::optional<xfa::XfaFormFlags> xfa_flags =
+        form_fields ? xfa::xfa_form_flags(document) : std::nullopt;
     std::vector<std::uint64_t> pages(cos::collect_pages(document).size());
     for (std::size_t i = 0; i < pages.size(); ++i) pages[i] = i;
     auto flattened = edit::flatten_pages(document, pages, comments, form_fields);
     if (!flattened) return fail(Kind::Edit, flattened.error().message());
-    return {};
+    return settle_flattened_xfa(document, xfa_flags, context);
 }
 
 Result import_data(cos::Document& document, const edits::ImportData& edit) {
@@ -342,7 +347,7 @@ Result import_data(cos::Document& document, const edits::ImportData& edit) {
         }
         return {};
     };
-    if (!has_xfa_form(document)) return import_as_comments();
+    if (!xfa::xfa_form_flags(document)) return import_as_comments();
     const std::string_view bytes(reinterpret_cast<const char*>(edit.data->data()),
                                  edit.data->size());
     DataFileKind kind = classify_data_file(bytes);
@@ -516,10 +521,13 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return flatten(document,
                                flattening.comments ? edit::CommentScope::AllComments
                                                    : edit::CommentScope::NoComments,
-                               flattening.form_fields);
+                               flattening.form_fields, context);
             },
             [&](const edits::FlattenFillSign&) -> Result {
-                return flatten(document, edit::CommentScope::FillSignItems, false);
+                return flatten(document, edit::CommentScope::FillSignItems, false, context);
+            },
+            [&](const edits::ConvertToStaticForm&) -> Result {
+                return convert_to_static_form(document, context);
             },
             [&](const edits::ProtectWithPassword& protect) -> Result {
                 return protect_with_password(document, protect.protection, context);
@@ -577,7 +585,8 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::ApplyRedactions& apply) -> Result {
                 auto applied = redact::apply_redactions(
-                    document, apply.pages ? std::optional(std::span(*apply.pages)) : std::nullopt);
+                    document, apply.pages ? std::optional(std::span(*apply.pages)) : std::nullopt,
+                    xfa_removal_for_redaction());
                 if (applied) return {};
                 return fail(Kind::Redaction, redact::redaction_error_text(applied.error()));
             },

@@ -20,6 +20,7 @@
 #include "organize/page_refs.hpp"
 #include "organize/rebuild_page_tree.hpp"
 #include "sign/verify_signatures.hpp"
+#include "xfa/form_state.hpp"
 
 namespace ts::engine {
 
@@ -99,7 +100,7 @@ std::string filled_fields_note(const std::vector<std::string>& names) {
 }
 
 void apply_stored_xfa(OpenState& state, const SaveContext& save) {
-    state.xfa_layout = read_xfa_layout_warnings(*state.document);
+    state.xfa_layout = xfa::read_xfa_layout_warnings(*state.document);
     std::expected<AppliedData, std::string> applied =
         guarded("reading its data failed unexpectedly ({})",
                 [&] { return apply_xfa_data(cos::copy_document(*state.document)); });
@@ -123,7 +124,8 @@ void apply_stored_xfa(OpenState& state, const SaveContext& save) {
 void open_xfa_form(OpenState& state, const SaveContext& save) {
     if (!state.summary.xfa_needs_rendering || !state.document) return;
     const bool dynamic = *state.summary.xfa_needs_rendering;
-    if (!dynamic || read_xfa_layout_warnings(*state.document)) return apply_stored_xfa(state, save);
+    if (!dynamic || xfa::read_xfa_layout_warnings(*state.document))
+        return apply_stored_xfa(state, save);
 
     std::expected<LaidOutForm, std::string> laid_out =
         guarded("laying it out failed unexpectedly ({})",

@@ -11,6 +11,7 @@
 #include "engine/open_session.hpp"
 #include "engine/source_documents.hpp"
 #include "organize/page_forms.hpp"
+#include "xfa/form_state.hpp"
 
 namespace ts::engine {
 namespace {
@@ -69,7 +70,7 @@ std::optional<std::string> next_option_line(std::string_view& rest,
 
 void update_xfa_state(Session& session) {
     if (!session.document) return;
-    std::optional<XfaLayout> layout = read_xfa_layout_warnings(*session.document);
+    std::optional<XfaLayout> layout = xfa::read_xfa_layout_warnings(*session.document);
     auto is_removed_note = [](const std::string& note) { return note.starts_with(kRemovedNote); };
     if (!layout) {
         session.xfa_layout.reset();

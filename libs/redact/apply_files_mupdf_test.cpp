@@ -19,6 +19,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/redaction_marks.hpp"
+#include "redact/testing/xfa_removal.hpp"
 #include "render/testing/mupdf_reference.hpp"
 
 namespace ts::redact {
@@ -196,7 +197,7 @@ class ApplyRedactionFile : public ::testing::Test {
         ASSERT_FALSE(original_.empty());
         cos::Document document = cos::testing::open_pdf(original_);
         const std::vector<std::uint64_t> first{0};
-        auto applied = apply_redactions(document, first);
+        auto applied = apply_redactions(document, first, testing::xfa_removal());
         ASSERT_TRUE(applied.has_value()) << redaction_error_text(applied.error());
         report_ = *applied;
         auto saved = cos::save_document(document, {});

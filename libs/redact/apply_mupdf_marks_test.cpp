@@ -12,6 +12,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "fonts/mupdf_oracle_test_support.hpp"
 #include "redact/apply_redactions.hpp"
+#include "redact/testing/xfa_removal.hpp"
 
 namespace ts::redact {
 namespace {
@@ -121,7 +122,7 @@ TEST(ApplyMupdfMarks, MarksMadeByMupdfAreAppliedAndTheRestKept) {
     ASSERT_GT(under_marks(before), 0u);
 
     cos::Document document = cos::testing::open_pdf(original);
-    const auto applied = apply_redactions(document, std::nullopt);
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
     ASSERT_TRUE(applied.has_value()) << redaction_error_text(applied.error());
     EXPECT_EQ(applied->marks_applied, 2u);
     EXPECT_EQ(applied->annotations_removed, 1u);

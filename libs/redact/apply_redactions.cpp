@@ -18,7 +18,7 @@
 #include "redact/redaction_marks.hpp"
 #include "redact/resource_dictionaries.hpp"
 #include "redact/shared_resources.hpp"
-#include "redact/xfa_standin.hpp"
+#include "redact/xfa_removal.hpp"
 
 namespace ts::redact {
 namespace {
@@ -114,13 +114,13 @@ RedactResult<void> redact_pages(cos::Document& document, std::span<const PageGro
     return clean_tags_of_removed_annotations(document, gone);
 }
 
-RedactResult<void> remove_xfa_form(cos::Document& document, RedactionReport& report) {
-    if (!xfa_form_flags(document)) return {};
-    auto removal = remove_xfa(document);
-    if (!removal) {
-        return std::unexpected(RedactError::Edit{edit::EditError::message(removal.error().text)});
-    }
-    report.xfa_removed = !removal->packets.empty();
+RedactResult<void> remove_xfa_form(cos::Document& document, const XfaRemoval& xfa,
+                                   RedactionReport& report) {
+    if (!xfa.is_xfa_form(document)) return {};
+    auto packets = xfa.remove(document);
+    if (!packets)
+        return std::unexpected(RedactError::Edit{edit::EditError::message(packets.error())});
+    report.xfa_removed = !packets->empty();
     return {};
 }
 
@@ -175,8 +175,9 @@ std::vector<cos::Bytes> contents_without_overlays(const cos::Document& document,
     return kept;
 }
 
-RedactResult<RedactionReport> apply_redactions(
-    cos::Document& document, std::optional<std::span<const std::uint64_t>> pages) {
+RedactResult<RedactionReport> apply_redactions(cos::Document& document,
+                                               std::optional<std::span<const std::uint64_t>> pages,
+                                               const XfaRemoval& xfa) {
     std::vector<RedactionMark> marks = selected_marks(document, pages);
     if (marks.empty()) return std::unexpected(RedactError::NoMarks{});
     if (auto checked = check_overlay_texts(marks); !checked) {
@@ -204,7 +205,8 @@ RedactResult<RedactionReport> apply_redactions(
     if (auto done = redact_pages(document, groups, report, removed); !done) {
         return std::unexpected(done.error());
     }
-    if (auto done = remove_xfa_form(document, report); !done) return std::unexpected(done.error());
+    if (auto done = remove_xfa_form(document, xfa, report); !done)
+        return std::unexpected(done.error());
     if (auto done = stamp_overlays(document, overlays); !done) return std::unexpected(done.error());
     if (auto done = rewrite_page_resources(document, removed.xobjects, removed.properties); !done) {
         return std::unexpected(done.error());

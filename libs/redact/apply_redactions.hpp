@@ -14,12 +14,15 @@
 #include "redact/page_contents.hpp"
 #include "redact/redact_error.hpp"
 #include "redact/redaction_context.hpp"
+#include "redact/xfa_removal.hpp"
 
 namespace ts::redact {
 
 // `pages`: zero-based indexes whose marks are applied; every mark without.
+// An XFA form loses its XFA through `xfa`.
 RedactResult<RedactionReport> apply_redactions(cos::Document& document,
-                                               std::optional<std::span<const std::uint64_t>> pages);
+                                               std::optional<std::span<const std::uint64_t>> pages,
+                                               const XfaRemoval& xfa);
 
 // The page's decoded streams without the overlays an earlier apply stamped.
 std::vector<cos::Bytes> contents_without_overlays(const cos::Document& document,

@@ -12,6 +12,7 @@
 #include "redact/redaction_marks.hpp"
 #include "redact/resource_dictionaries.hpp"
 #include "redact/testing/mark_files.hpp"
+#include "redact/testing/xfa_removal.hpp"
 
 namespace ts::redact {
 namespace {
@@ -111,8 +112,9 @@ TEST(ApplyRedactions, RefusesBeforeChangingAnything) {
         SCOPED_TRACE(c.name);
         cos::Document document = pages_document(c.pages, c.extra);
         const auto applied =
-            c.list ? apply_redactions(document, std::span<const std::uint64_t>(*c.list))
-                   : apply_redactions(document, std::nullopt);
+            c.list ? apply_redactions(document, std::span<const std::uint64_t>(*c.list),
+                                      testing::xfa_removal())
+                   : apply_redactions(document, std::nullopt, testing::xfa_removal());
         ASSERT_FALSE(applied.has_value());
         EXPECT_EQ(applied.error(), c.error) << redaction_error_text(applied.error());
         EXPECT_TRUE(document.changed_objects.empty());
@@ -132,7 +134,7 @@ TEST(ApplyRedactions, GroupsMarksByPageAndLeavesUnlistedPagesPending) {
     {
         cos::Document document = pages_document(pages, marks);
         const std::vector<std::uint64_t> listed{4, 1};
-        const auto applied = apply_redactions(document, listed);
+        const auto applied = apply_redactions(document, listed, testing::xfa_removal());
         ASSERT_TRUE(applied.has_value()) << redaction_error_text(applied.error());
         EXPECT_EQ(applied->marks_applied, 3u);
         EXPECT_EQ(applied->pages_with_marks, 2u);
@@ -143,7 +145,7 @@ TEST(ApplyRedactions, GroupsMarksByPageAndLeavesUnlistedPagesPending) {
         EXPECT_FALSE(document.changed_objects.contains(6));
     }
     cos::Document document = pages_document(pages, marks);
-    const auto applied = apply_redactions(document, std::nullopt);
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
     ASSERT_TRUE(applied.has_value());
     EXPECT_EQ(applied->marks_applied, 4u);
     EXPECT_EQ(applied->pages_with_marks, 3u);
@@ -154,7 +156,7 @@ TEST(ApplyRedactions, RewrittenStreamIsNewCompressedAndWithoutTheAddedMark) {
     cos::Document document = pages_document(
         {{kWord + " BT /F1 20 Tf 300 300 Td (Kept) Tj ET", "[20 0 R]", "/TSAdded true /Custom 7"}},
         {{20, redact_mark(kOverWord)}});
-    ASSERT_TRUE(apply_redactions(document, std::nullopt).has_value());
+    ASSERT_TRUE(apply_redactions(document, std::nullopt, testing::xfa_removal()).has_value());
     cos::Reference reference;
     const cos::Dictionary dict = first_content_dict(document, 0, &reference);
     EXPECT_NE(reference.number, 10u);
@@ -180,7 +182,7 @@ TEST(ApplyRedactions, OverlaysAreStampedUnderTheMarkAndNotCountedAgainstIt) {
         SCOPED_TRACE(c.name);
         cos::Document document =
             pages_document({{kWord, "[20 0 R]"}}, {{20, redact_mark(kOverWord, c.more)}});
-        ASSERT_TRUE(apply_redactions(document, std::nullopt).has_value());
+        ASSERT_TRUE(apply_redactions(document, std::nullopt, testing::xfa_removal()).has_value());
         const cos::PageEntry page = cos::collect_pages(document).at(0);
         auto contents = read_page_contents(document, page.dict, 0);
         ASSERT_TRUE(contents.has_value());
@@ -195,7 +197,7 @@ TEST(ApplyRedactions, PagesWithoutContentOrOnlyAnnotationsStillLoseTheirMarks) {
         {{20, redact_mark(kOverWord)},
          {21, "<< /Subtype /Link /Rect [95 95 105 105] >>"},
          {22, redact_mark(kOverWord)}});
-    const auto applied = apply_redactions(document, std::nullopt);
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
     ASSERT_TRUE(applied.has_value()) << redaction_error_text(applied.error());
     EXPECT_EQ(applied->annotations_removed, 1u);
     EXPECT_TRUE(mark_pages(document).empty());
@@ -205,24 +207,67 @@ TEST(ApplyRedactions, PagesWithoutContentOrOnlyAnnotationsStillLoseTheirMarks) {
     EXPECT_EQ(reference.number, 11u);
 }
 
-TEST(ApplyRedactions, RefusesVerticalWritingAndXfaForms) {
+TEST(ApplyRedactions, RefusesVerticalWriting) {
     const std::string vertical_font =
         "/Resources << /Font << /V << /Subtype /Type0 /Encoding /Identity-V >> >> >>";
-    {
-        cos::Document document = pages_document(
-            {{kWord, ""}, {"BT /V 10 Tf 100 100 Td <0001> Tj ET", "[20 0 R]", "", vertical_font}},
-            {{20, redact_mark(kOverWord)}});
-        const auto applied = apply_redactions(document, std::nullopt);
-        ASSERT_FALSE(applied.has_value());
-        EXPECT_EQ(applied.error(), RedactError(RedactError::VerticalWriting{2}));
-    }
     cos::Document document = pages_document(
-        {{kWord, "[20 0 R]"}}, {{20, redact_mark(kOverWord)}, {21, "[(template) 22 0 R]"}},
-        "/AcroForm << /Fields [] /XFA 21 0 R >>");
-    const auto applied = apply_redactions(document, std::nullopt);
+        {{kWord, ""}, {"BT /V 10 Tf 100 100 Td <0001> Tj ET", "[20 0 R]", "", vertical_font}},
+        {{20, redact_mark(kOverWord)}});
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
     ASSERT_FALSE(applied.has_value());
-    EXPECT_EQ(redaction_error_text(applied.error()), "redacting an XFA form is not available yet");
+    EXPECT_EQ(applied.error(), RedactError(RedactError::VerticalWriting{2}));
+}
+
+TEST(ApplyRedactions, TakesTheXfaOutOfAnXfaForm) {
+    struct Case {
+        const char* xfa;
+        bool reported;
+    };
+    for (const Case& c :
+         {Case{"[(template) 22 0 R (datasets) 24 0 R]", true}, Case{"[22 0 R 24 0 R]", false}}) {
+        cos::Document document = pages_document(
+            {{kWord, "[20 0 R]"}},
+            {{20, redact_mark(kOverWord)},
+             {21, fmt::format("<< /Fields [23 0 R] /XFA {} /TSXfaLayout << >> >>", c.xfa)},
+             {22, stream_body("", "<template/>")},
+             {23, "<< /FT /Tx /T (name) /V (Secret) /TSSom (form.name) >>"},
+             {24, stream_body("", "<xfa:datasets>Secret</xfa:datasets>")}},
+            "/AcroForm 21 0 R /NeedsRendering true");
+        const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
+        ASSERT_TRUE(applied.has_value()) << redaction_error_text(applied.error());
+        EXPECT_EQ(applied->xfa_removed, c.reported) << c.xfa;
+        const std::optional<cos::Dictionary> form =
+            cos::resolve_dict(document, cos::Object(cos::Reference{21, 0}));
+        ASSERT_TRUE(form);
+        EXPECT_FALSE(cos::dict_contains(*form, "XFA"));
+        EXPECT_FALSE(cos::dict_contains(*form, "TSXfaLayout"));
+        EXPECT_TRUE(cos::get_object(document, 22)->is_null()) << "the template packet is deleted";
+        EXPECT_TRUE(cos::get_object(document, 24)->is_null()) << "the data packet is deleted";
+        const std::optional<cos::Dictionary> field =
+            cos::resolve_dict(document, cos::Object(cos::Reference{23, 0}));
+        ASSERT_TRUE(field);
+        EXPECT_FALSE(cos::dict_contains(*field, "TSSom"));
+    }
+}
+
+TEST(ApplyRedactions, XfaRemovalFailureStopsTheApply) {
+    const XfaRemoval failing{
+        [](const cos::Document& document) { return testing::xfa_removal().is_xfa_form(document); },
+        [](cos::Document&) -> std::expected<std::vector<std::string>, std::string> {
+            return std::unexpected("object 23 0 R is not a dictionary");
+        }};
+    cos::Document xfa_form = pages_document({{kWord, "[20 0 R]"}}, {{20, redact_mark(kOverWord)}},
+                                            "/AcroForm << /Fields [] /XFA [] >>");
+    const auto applied = apply_redactions(xfa_form, std::nullopt, failing);
+    ASSERT_FALSE(applied.has_value());
+    EXPECT_EQ(redaction_error_text(applied.error()), "object 23 0 R is not a dictionary");
     EXPECT_EQ(applied.error().index(), 7u);
+    // Without XFA the removal is not asked for.
+    cos::Document plain = pages_document({{kWord, "[20 0 R]"}}, {{20, redact_mark(kOverWord)}},
+                                         "/AcroForm << /Fields [] >>");
+    const auto done = apply_redactions(plain, std::nullopt, failing);
+    ASSERT_TRUE(done.has_value());
+    EXPECT_FALSE(done->xfa_removed);
 }
 
 TEST(ApplyRedactions, ThumbnailAndPrivateDataLeaveTheRewrittenPage) {
@@ -230,7 +275,7 @@ TEST(ApplyRedactions, ThumbnailAndPrivateDataLeaveTheRewrittenPage) {
         {{kWord, "[20 0 R]", "", std::string(kResources) + " /Thumb 21 0 R /PieceInfo << >>"},
          {kWord, "", "", std::string(kResources) + " /Thumb 21 0 R"}},
         {{20, redact_mark(kOverWord)}, {21, stream_body("/Width 1 /Height 1", "abc")}});
-    ASSERT_TRUE(apply_redactions(document, std::nullopt).has_value());
+    ASSERT_TRUE(apply_redactions(document, std::nullopt, testing::xfa_removal()).has_value());
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     EXPECT_FALSE(cos::dict_contains(pages[0].dict, "Thumb"));
     EXPECT_FALSE(cos::dict_contains(pages[0].dict, "PieceInfo"));
@@ -248,7 +293,7 @@ TEST(ApplyRedactions, RefusesMarkedContentTooLargeToCompare) {
     for (int mcid = 0; mcid < 2048; ++mcid) content += "EMC\n";
     cos::Document document =
         pages_document({{content, "[20 0 R]"}}, {{20, redact_mark(kOverWord)}});
-    const auto applied = apply_redactions(document, std::nullopt);
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
     ASSERT_FALSE(applied.has_value());
     EXPECT_EQ(applied.error(), RedactError(RedactError::TagsNotCleanable{}));
 }

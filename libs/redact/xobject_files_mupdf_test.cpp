@@ -16,6 +16,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/resource_dictionaries.hpp"
+#include "redact/testing/xfa_removal.hpp"
 #include "render/testing/mupdf_reference.hpp"
 
 namespace ts::redact {
@@ -106,7 +107,7 @@ TEST(RedactXObjectFiles, OnlyTheRedactedPageChanges) {
     const cos::Bytes original = shared_file();
     ASSERT_FALSE(original.empty());
     cos::Document document = cos::testing::open_pdf(original);
-    const auto report = apply_redactions(document, std::nullopt);
+    const auto report = apply_redactions(document, std::nullopt, testing::xfa_removal());
     ASSERT_TRUE(report.has_value()) << redaction_error_text(report.error());
     EXPECT_EQ(report->images_redacted, 1u);
     EXPECT_EQ(report->forms_rewritten, 1u);

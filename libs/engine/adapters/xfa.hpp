@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the XFA services: stored layout warnings are read; laying out,
-// applying data and running scripts are not available yet.
+// Stand-in for the XFA services not built yet: laying out, applying data and
+// running scripts. The form's state and stored layout come from ts_xfa.
 #include <expected>
 #include <memory>
 #include <optional>
@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "xfa/form_state.hpp"
 
 namespace ts::engine {
 
-// The catalog's AcroForm carries an /XFA entry.
-bool has_xfa_form(const cos::Document& document);
-
-struct XfaLayout {
-    std::vector<std::string> warnings;
-};
+using XfaLayout = xfa::XfaLayoutInfo;
 
 // The form's XFA template; opaque until XFA forms are built.
 struct XfaTemplate {};
-
-// The warnings of an earlier layout (AcroForm /TSXfaLayout /Warnings);
-// nothing when no layout was stored.
-std::optional<XfaLayout> read_xfa_layout_warnings(const cos::Document& document);
 
 struct LaidOutForm {
     cos::Document document;

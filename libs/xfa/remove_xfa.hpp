@@ -1,0 +1,36 @@
+#pragma once
+// Taking the XFA out of a form: the pages, fields, values and widgets stay;
+// the packets, the keys that ask for XFA rendering, the private keys the
+// layout left and the usage rights (which a change voids anyway) go.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "xfa/xfa_error.hpp"
+
+namespace ts::xfa {
+
+struct XfaRemovalReport {
+    // Non-blank data values no laid-out field showed; none when the
+    // packets, the datasets or the template could not be read.
+    std::optional<std::uint64_t> values_not_shown;
+    std::vector<std::string> packet_names;
+    std::vector<std::string> layout_warnings;  // stored with the last layout
+    std::uint64_t script_buttons = 0;          // dictionaries that carried /TSXfaClick
+    std::uint64_t image_fields = 0;            // dictionaries that carried /TSXfaImage
+    std::uint64_t field_keys_removed = 0;
+    bool usage_rights_removed = false;
+
+    friend bool operator==(const XfaRemovalReport&, const XfaRemovalReport&) = default;
+};
+
+// A document that is no XFA form gives the empty report, unchanged. The
+// document is changed in place; on failure (a field rewritten meanwhile
+// into something that is not a dictionary) the fields rewritten before it
+// stay so: run it on a copy.
+std::expected<XfaRemovalReport, XfaError> remove_xfa(cos::Document& document);
+
+}  // namespace ts::xfa
