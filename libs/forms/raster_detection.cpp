@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -26,72 +27,101 @@ std::uint32_t truncated(double v) { return to_count(std::trunc(v)); }
 
 std::uint32_t minus(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
 
-// The window [x - r, x + r] of a line of `length`, clipped, and its size.
+// n / d for n < 2^17 and d <= 401 as a multiply and a shift: with
+// m = floor(2^32 / d) + 1 the error n (m d - 2^32) stays below 2^26, far
+// under 2^32, so the quotient is exact.
+std::uint64_t reciprocal(std::uint32_t d) { return (std::uint64_t{1} << 32) / d + 1; }
+std::uint32_t divide(std::uint32_t n, std::uint64_t reciprocal) {
+    return static_cast<std::uint32_t>((n * reciprocal) >> 32);
+}
+
+// The size of the window [x - r, x + r] of a line of `length`, clipped.
 std::uint32_t window_size(std::uint32_t x, std::uint32_t r, std::uint32_t length) {
     const std::uint32_t lo = minus(x, r);
     const std::uint32_t hi = std::min<std::uint64_t>(std::uint64_t{x} + r, length - 1);
     return hi - lo + 1;
 }
 
-// Means over windows of 2r + 1 along each row, by a running sum.
-void row_means(const Plane& in, std::vector<std::uint32_t>& out, std::uint32_t width,
-               std::uint32_t height, std::uint32_t r) {
+// Gray values and their means over windows of 2r + 1 along each row. The
+// row is copied between r + 1 zeros on each side, so the running sum needs
+// no test at the ends; the clipped window sizes only change the divisor.
+void gray_and_row_means(std::span<const std::uint8_t> pixels, Plane& gray, Plane& means,
+                        std::uint32_t width, std::uint32_t height, std::uint32_t r) {
+    std::vector<std::uint64_t> divisors(width);
+    for (std::uint32_t x = 0; x < width; ++x) divisors[x] = reciprocal(window_size(x, r, width));
+    std::vector<std::uint8_t> padded(std::size_t{width} + 2 * (r + 1), 0);
+    std::uint8_t* line = padded.data() + r + 1;
     for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = &in[std::size_t{y} * width];
-        std::uint32_t* means = &out[std::size_t{y} * width];
+        const std::uint8_t* p = &pixels[4 * std::size_t{y} * width];
+        std::uint8_t* g = &gray[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x, p += 4) {
+            const std::uint32_t v = ((77u * p[0] + 150u * p[1] + 29u * p[2]) >> 8) + (255u - p[3]);
+            g[x] = static_cast<std::uint8_t>(std::min(255u, v));
+        }
+        std::copy(g, g + width, line);
         // At most 401 values of at most 255: 32 bits hold the sums.
         std::uint32_t sum = 0;
-        for (std::uint32_t i = 0; i < std::min(width, r + 1); ++i) sum += row[i];
+        for (std::uint32_t i = 0; i <= r; ++i) sum += line[i];
+        std::uint8_t* m = &means[std::size_t{y} * width];
         for (std::uint32_t x = 0; x < width; ++x) {
-            means[x] = sum / window_size(x, r, width);
-            if (std::uint64_t{x} + r + 1 < width) sum += row[x + r + 1];
-            if (x >= r) sum -= row[x - r];
+            m[x] = static_cast<std::uint8_t>(divide(sum, divisors[x]));
+            sum += line[std::ptrdiff_t{x} + r + 1];
+            sum -= line[std::ptrdiff_t{x} - r];
         }
     }
 }
 
-// The same down each column, with the running sums of all columns kept side
-// by side so that the plane is read row by row.
-void column_means(const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out,
-                  std::uint32_t width, std::uint32_t height, std::uint32_t r) {
-    std::vector<std::uint32_t> sums(width, 0);  // at most 401 means of at most 255
-    const auto add_row = [&](std::uint32_t y, bool add) {
-        const std::uint32_t* row = &in[std::size_t{y} * width];
-        for (std::uint32_t x = 0; x < width; ++x)
-            sums[x] = add ? sums[x] + row[x] : sums[x] - row[x];
-    };
-    for (std::uint32_t y = 0; y < std::min(height, r + 1); ++y) add_row(y, true);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint32_t count = window_size(y, r, height);
-        std::uint32_t* means = &out[std::size_t{y} * width];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            means[x] = sums[x] / count;
-        }
-        if (std::uint64_t{y} + r + 1 < height) add_row(y + r + 1, true);
-        if (y >= r) add_row(y - r, false);
-    }
-}
-
+// The ink mask: the row means averaged down each column (running sums of all
+// columns side by side, so every plane is read row by row) and each gray
+// value compared with its local mean.
 Plane ink_mask(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
                double scale) {
     const std::size_t count = std::size_t{width} * height;
-    Plane gray(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = &pixels[4 * i];
-        const std::uint32_t g = ((77u * p[0] + 150u * p[1] + 29u * p[2]) >> 8) + (255u - p[3]);
-        gray[i] = static_cast<std::uint8_t>(std::min(255u, g));
-    }
     const std::uint32_t r = std::clamp(rounded(10 * scale), 2u, 200u);
-    std::vector<std::uint32_t> rows(count);
-    row_means(gray, rows, width, height, r);
-    std::vector<std::uint32_t> mean(count);
-    column_means(rows, mean, width, height, r);
+    Plane gray(count), means(count);
+    gray_and_row_means(pixels, gray, means, width, height, r);
     Plane ink(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t g = gray[i];
-        ink[i] = g < 96 || (g < 224 && 5 * g < 4 * mean[i]);
+    std::vector<std::uint32_t> sums(width, 0);  // at most 401 means of at most 255
+    const auto add_row = [&](std::uint32_t y) {
+        const std::uint8_t* row = &means[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) sums[x] += row[x];
+    };
+    const auto remove_row = [&](std::uint32_t y) {
+        const std::uint8_t* row = &means[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) sums[x] -= row[x];
+    };
+    for (std::uint32_t y = 0; y < std::min(height, r + 1); ++y) add_row(y);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint64_t divisor = reciprocal(window_size(y, r, height));
+        const std::uint8_t* g = &gray[std::size_t{y} * width];
+        std::uint8_t* out = &ink[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t v = g[x];
+            const std::uint32_t mean = divide(sums[x], divisor);
+            out[x] = static_cast<std::uint8_t>((v < 96) | ((v < 224) & (5 * v < 4 * mean)));
+        }
+        if (std::uint64_t{y} + r + 1 < height) add_row(y + r + 1);
+        if (y >= r) remove_row(y - r);
     }
     return ink;
+}
+
+// Calls `f` with the position of every nonzero byte of a row, skipping
+// eight zero bytes at a time (the masks are mostly empty).
+template <typename F>
+void for_each_set(const std::uint8_t* row, std::uint32_t length, F&& f) {
+    std::uint32_t x = 0;
+    for (; x + 8 <= length; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, 8);
+        if (word == 0) continue;
+        for (std::uint32_t i = x; i < x + 8; ++i) {
+            if (row[i]) f(i);
+        }
+    }
+    for (; x < length; ++x) {
+        if (row[x]) f(x);
+    }
 }
 
 // A pixel position on a fill's stack; kept as a pair so that no division
@@ -187,14 +217,30 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
     return out;
 }
 
-void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, DetectedShapes& shapes) {
-    std::vector<std::uint32_t> labels(walls.size(), 0);
+// The first position at or after `x` in a row where the byte is 0, or
+// `length`; full words of ones (the 0/1 masks) are passed eight at a time.
+std::uint32_t next_free(const std::uint8_t* row, std::uint32_t x, std::uint32_t length) {
+    constexpr std::uint64_t kAllSet = 0x0101010101010101;
+    while (x + 8 <= length) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, 8);
+        if (word != kAllSet) break;
+        x += 8;
+    }
+    while (x < length && row[x]) ++x;
+    return x;
+}
+
+// `taken` starts as the walls; the fills add the pixels they label, so it is
+// the only plane the scan and the fills look at.
+void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShapes& shapes) {
+    std::vector<std::uint32_t> labels(taken.size(), 0);
     std::vector<Pixel> stack;
     std::uint32_t next = 0;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
-        for (std::uint32_t x0 = 0; x0 < pic.width; ++x0) {
-            const std::size_t start = pic.at(x0, y0);
-            if (walls[start] || labels[start]) continue;
+        const std::uint8_t* scan = &taken[pic.at(0, y0)];
+        for (std::uint32_t x0 = next_free(scan, 0, pic.width); x0 < pic.width;
+             x0 = next_free(scan, x0 + 1, pic.width)) {
             const std::uint32_t label = ++next;
             Region reg{x0, x0 + 1, y0, y0 + 1, 0, false};
             // Span by span: each seed grows into the run of free pixels of
@@ -204,10 +250,13 @@ void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, Detect
                 const auto [sx, y] = stack.back();
                 stack.pop_back();
                 const std::size_t row = pic.at(0, y);
-                if (walls[row + sx] || labels[row + sx]) continue;
-                std::uint32_t lo = sx, hi = sx + 1;
-                while (lo > 0 && !walls[row + lo - 1] && !labels[row + lo - 1]) --lo;
-                while (hi < pic.width && !walls[row + hi] && !labels[row + hi]) ++hi;
+                std::uint8_t* free_row = &taken[row];
+                if (free_row[sx]) continue;
+                std::uint32_t lo = sx;
+                while (lo > 0 && !free_row[lo - 1]) --lo;
+                std::uint32_t hi = sx + 1;
+                while (hi < pic.width && !free_row[hi]) ++hi;
+                std::fill(free_row + lo, free_row + hi, std::uint8_t{1});
                 std::fill(labels.begin() + static_cast<std::ptrdiff_t>(row + lo),
                           labels.begin() + static_cast<std::ptrdiff_t>(row + hi), label);
                 reg.pixels += hi - lo;
@@ -217,13 +266,15 @@ void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, Detect
                 reg.bottom = std::max(reg.bottom, y + 1);
                 reg.border =
                     reg.border || lo == 0 || hi == pic.width || y == 0 || y + 1 == pic.height;
+                // One seed per free run of the neighbouring row within [lo, hi).
                 const auto seed_row = [&](std::uint32_t ny) {
-                    const std::size_t next_row = pic.at(0, ny);
-                    bool in_run = false;
-                    for (std::uint32_t x = lo; x < hi; ++x) {
-                        const bool free = !walls[next_row + x] && !labels[next_row + x];
-                        if (free && !in_run) stack.push_back({x, ny});
-                        in_run = free;
+                    const std::uint8_t* next_row = &taken[pic.at(0, ny)];
+                    std::uint32_t x = lo;
+                    while (x < hi) {
+                        while (x < hi && next_row[x]) ++x;
+                        if (x >= hi) break;
+                        stack.push_back({x, ny});
+                        while (x < hi && !next_row[x]) ++x;
                     }
                 };
                 if (y > 0) seed_row(y - 1);
@@ -252,59 +303,98 @@ bool band_has(const Picture& pic, const Plane& vertical, std::uint32_t column, s
     return false;
 }
 
+// The components of the horizontal-run mask, 8-connected, span by span: a
+// span of set pixels in a row reaches the spans of the rows above and below
+// that overlap it widened by one column.
 void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& vertical,
                      DetectedShapes& shapes) {
     const double s = pic.scale;
     const std::uint32_t p = std::max(rounded(2 * s), 1u);
-    Plane visited(horizontal.size(), 0);
+    // Set pixels not yet visited: the mask, cleared as the fills go.
+    Plane open = horizontal;
     std::vector<Pixel> stack;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
-        for (std::uint32_t x0 = 0; x0 < pic.width; ++x0) {
-            const std::size_t start = pic.at(x0, y0);
-            if (!horizontal[start] || visited[start]) continue;
+        const std::uint8_t* scan = &open[pic.at(0, y0)];
+        for_each_set(scan, pic.width, [&](std::uint32_t x0) {
             std::uint32_t left = x0, right = x0 + 1, top = y0, bottom = y0 + 1;
             std::uint64_t count = 0, row_sum = 0;
-            visited[start] = 1;
             stack.assign(1, Pixel{x0, y0});
             while (!stack.empty()) {
-                const auto [x, y] = stack.back();
+                const auto [sx, y] = stack.back();
                 stack.pop_back();
-                ++count;
-                row_sum =
-                    row_sum + y < row_sum ? std::numeric_limits<std::uint64_t>::max() : row_sum + y;
-                left = std::min(left, x), right = std::max(right, x + 1);
+                std::uint8_t* row = &open[pic.at(0, y)];
+                if (!row[sx]) continue;
+                std::uint32_t lo = sx;
+                while (lo > 0 && row[lo - 1]) --lo;
+                std::uint32_t hi = sx + 1;
+                while (hi < pic.width && row[hi]) ++hi;
+                std::fill(row + lo, row + hi, std::uint8_t{0});
+                count += hi - lo;
+                const std::uint64_t rows = std::uint64_t{y} * (hi - lo);
+                row_sum = row_sum + rows < row_sum ? std::numeric_limits<std::uint64_t>::max()
+                                                   : row_sum + rows;
+                left = std::min(left, lo), right = std::max(right, hi);
                 top = std::min(top, y), bottom = std::max(bottom, y + 1);
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const std::int64_t nx = std::int64_t{x} + dx, ny = std::int64_t{y} + dy;
-                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= pic.width ||
-                            ny >= pic.height) {
-                            continue;
-                        }
-                        const std::size_t n =
-                            pic.at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
-                        if (horizontal[n] && !visited[n]) {
-                            visited[n] = 1;
-                            stack.push_back(
-                                {static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny)});
-                        }
+                const std::uint32_t from = minus(lo, 1), to = std::min(hi + 1, pic.width);
+                const auto seed_row = [&](std::uint32_t ny) {
+                    const std::uint8_t* next_row = &open[pic.at(0, ny)];
+                    std::uint32_t x = from;
+                    while (x < to) {
+                        while (x < to && !next_row[x]) ++x;
+                        if (x >= to) break;
+                        stack.push_back({x, ny});
+                        while (x < to && next_row[x]) ++x;
                     }
-                }
+                };
+                if (y > 0) seed_row(y - 1);
+                if (y + 1 < pic.height) seed_row(y + 1);
             }
-            if (shapes.lines.size() >= kMaxDetectedShapes) continue;
+            if (shapes.lines.size() >= kMaxDetectedShapes) return;
             const std::uint32_t width = right - left;
-            if (width < 20 * s) continue;
-            if (static_cast<double>(count / std::max<std::uint64_t>(width, 1)) > 3 * s) continue;
+            if (width < 20 * s) return;
+            if (static_cast<double>(count / std::max<std::uint64_t>(width, 1)) > 3 * s) return;
             const std::uint64_t ybar = row_sum / std::max<std::uint64_t>(count, 1);
-            if (ybar < p || ybar > minus(pic.height, p)) continue;
+            if (ybar < p || ybar > minus(pic.height, p)) return;
             if (band_has(pic, vertical, left, p, top, bottom) &&
                 band_has(pic, vertical, right - 1, p, top, bottom)) {
-                continue;
+                return;
             }
             const double y = (pic.height - static_cast<double>(ybar)) / s;
             shapes.lines.push_back({left / s, y, right / s, y});
-        }
+        });
     }
+}
+
+// Walls: the long runs of both directions, grown by one pixel in the four
+// main directions. The union of each row is kept between two zero bytes
+// so that its left and right neighbours need no test.
+Plane wall_mask(const Plane& horizontal, const Plane& vertical, std::uint32_t width,
+                std::uint32_t height) {
+    Plane walls(horizontal.size());
+    std::vector<std::uint8_t> lines(3 * (std::size_t{width} + 2), 0);
+    const auto union_of = [&](std::uint32_t y, std::uint8_t* line) {
+        const std::uint8_t* h = &horizontal[std::size_t{y} * width];
+        const std::uint8_t* v = &vertical[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) line[x] = h[x] | v[x];
+    };
+    std::uint8_t* above = lines.data() + 1;
+    std::uint8_t* here = above + width + 2;
+    std::uint8_t* below = here + width + 2;
+    union_of(0, here);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (y + 1 < height) {
+            union_of(y + 1, below);
+        } else {
+            std::fill(below, below + width, std::uint8_t{0});
+        }
+        std::uint8_t* out = &walls[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            out[x] = here[x] | above[x] | below[x] | here[std::ptrdiff_t{x} - 1] | here[x + 1];
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
+    return walls;
 }
 
 }  // namespace
@@ -314,19 +404,24 @@ std::vector<std::uint8_t> find_ink_runs(std::span<const std::uint8_t> mask, std:
                                         std::uint32_t max_gap, bool horizontal) {
     Plane out(std::size_t{width} * height, 0);
     // One run in progress per line; lines are rows, or columns walked side
-    // by side so that the mask is read row by row.
+    // by side so that the mask is read row by row. Only ink pixels are
+    // visited.
     struct Run {
         bool open = false;
         std::uint32_t first = 0, last = 0, inked = 0;
     };
     std::vector<Run> runs(horizontal ? 1 : width);
-    const auto at = [&](std::uint32_t line, std::uint32_t pos) {
-        return horizontal ? std::size_t{line} * width + pos : std::size_t{pos} * width + line;
-    };
     const auto close = [&](Run& run, std::uint32_t line) {
         const std::uint64_t length = std::uint64_t{run.last} - run.first + 1;
         if (run.open && length >= min_length && 4 * std::uint64_t{run.inked} >= 3 * length) {
-            for (std::uint32_t pos = run.first; pos <= run.last; ++pos) out[at(line, pos)] = 1;
+            if (horizontal) {
+                std::uint8_t* row = &out[std::size_t{line} * width];
+                std::fill(row + run.first, row + run.last + 1, std::uint8_t{1});
+            } else {
+                for (std::uint32_t pos = run.first; pos <= run.last; ++pos) {
+                    out[std::size_t{pos} * width + line] = 1;
+                }
+            }
         }
         run.open = false;
     };
@@ -341,15 +436,12 @@ std::vector<std::uint8_t> find_ink_runs(std::span<const std::uint8_t> mask, std:
     };
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint8_t* row = &mask[std::size_t{y} * width];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            if (!row[x]) continue;
-            if (horizontal) {
-                step(runs[0], y, x);
-            } else {
-                step(runs[x], x, y);
-            }
+        if (horizontal) {
+            for_each_set(row, width, [&](std::uint32_t x) { step(runs[0], y, x); });
+            close(runs[0], y);
+        } else {
+            for_each_set(row, width, [&](std::uint32_t x) { step(runs[x], x, y); });
         }
-        if (horizontal) close(runs[0], y);
     }
     if (!horizontal) {
         for (std::uint32_t x = 0; x < width; ++x) close(runs[x], x);
@@ -371,22 +463,7 @@ DetectedShapes detect_fields_raster(std::span<const std::uint8_t> pixels, std::u
     const Plane horizontal = find_ink_runs(ink, width, height, min_length, gap, true);
     const Plane vertical = find_ink_runs(ink, width, height, min_length, gap, false);
     const Picture pic{width, height, scale, gap};
-    // Walls: the long runs, grown by one pixel in the four main directions.
-    Plane runs(ink.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) runs[i] = horizontal[i] | vertical[i];
-    Plane walls(ink.size(), 0);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* here = &runs[pic.at(0, y)];
-        const std::uint8_t* above = y > 0 ? here - width : here;
-        const std::uint8_t* below = y + 1 < height ? here + width : here;
-        std::uint8_t* out = &walls[pic.at(0, y)];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t left = x > 0 ? here[x - 1] : 0;
-            const std::uint8_t right = x + 1 < width ? here[x + 1] : 0;
-            out[x] = here[x] | above[x] | below[x] | left | right;
-        }
-    }
-    find_boxes(pic, ink, walls, shapes);
+    find_boxes(pic, ink, wall_mask(horizontal, vertical, width, height), shapes);
     find_underlines(pic, horizontal, vertical, shapes);
     return shapes;
 }
