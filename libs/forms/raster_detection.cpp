@@ -1,6 +1,7 @@
 #include "forms/raster_detection.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -106,21 +107,42 @@ Plane ink_mask(std::span<const std::uint8_t> pixels, std::uint32_t width, std::u
     return ink;
 }
 
-// Calls `f` with the position of every nonzero byte of a row, skipping
-// eight zero bytes at a time (the masks are mostly empty).
-template <typename F>
-void for_each_set(const std::uint8_t* row, std::uint32_t length, F&& f) {
-    std::uint32_t x = 0;
-    for (; x + 8 <= length; x += 8) {
+// Word-at-a-time scans of the 0/1 planes, which are mostly long runs of
+// equal bytes; the byte order makes the first byte of a word its lowest.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+// The first position in [x, end) whose byte is `set`, or `end`.
+std::uint32_t find_byte(const std::uint8_t* row, std::uint32_t x, std::uint32_t end, bool set) {
+    const std::uint64_t flip = set ? 0 : kOnes;  // nonzero bytes where the byte is `set`
+    for (; x + 8 <= end; x += 8) {
         std::uint64_t word;
         std::memcpy(&word, row + x, 8);
-        if (word == 0) continue;
-        for (std::uint32_t i = x; i < x + 8; ++i) {
-            if (row[i]) f(i);
-        }
+        if (word ^ flip) return x + static_cast<std::uint32_t>(std::countr_zero(word ^ flip)) / 8;
     }
-    for (; x < length; ++x) {
-        if (row[x]) f(x);
+    while (x < end && (row[x] != 0) != set) ++x;
+    return x;
+}
+
+// The start of the run of `set` bytes that ends just before `x`.
+std::uint32_t run_start(const std::uint8_t* row, std::uint32_t x, bool set) {
+    const std::uint64_t flip = set ? kOnes : 0;  // nonzero bytes where the byte is not `set`
+    for (; x >= 8; x -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x - 8, 8);
+        if (word ^ flip) return x - static_cast<std::uint32_t>(std::countl_zero(word ^ flip)) / 8;
+    }
+    while (x > 0 && (row[x - 1] != 0) == set) --x;
+    return x;
+}
+
+// Calls `f` with every position in [from, to) whose byte is set; `f` may
+// clear bytes of the row ahead.
+template <typename F>
+void for_each_set(const std::uint8_t* row, std::uint32_t from, std::uint32_t to, F&& f) {
+    for (std::uint32_t x = find_byte(row, from, to, true); x < to;
+         x = find_byte(row, x + 1, to, true)) {
+        f(x);
     }
 }
 
@@ -168,13 +190,14 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
 
     std::vector<std::uint32_t> row_ink(h), col_ink(w);
     for (std::uint32_t y = reg.top; y < reg.bottom; ++y) {
-        for (std::uint32_t x = reg.left; x < reg.right; ++x) {
-            const std::size_t i = pic.at(x, y);
-            if (ink[i] && (labels[i] == label || labels[i] == 0)) {
+        const std::size_t row = pic.at(0, y);
+        for_each_set(&ink[row], reg.left, reg.right, [&](std::uint32_t x) {
+            const std::uint32_t owner = labels[row + x];
+            if (owner == label || owner == 0) {
                 ++row_ink[y - reg.top];
                 ++col_ink[x - reg.left];
             }
-        }
+        });
     }
     const std::uint32_t row_limit = std::max(1u, w / 200), col_limit = std::max(1u, h / 200);
     std::vector<bool> empty_rows(h), empty_cols(w);
@@ -217,20 +240,6 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
     return out;
 }
 
-// The first position at or after `x` in a row where the byte is 0, or
-// `length`; full words of ones (the 0/1 masks) are passed eight at a time.
-std::uint32_t next_free(const std::uint8_t* row, std::uint32_t x, std::uint32_t length) {
-    constexpr std::uint64_t kAllSet = 0x0101010101010101;
-    while (x + 8 <= length) {
-        std::uint64_t word;
-        std::memcpy(&word, row + x, 8);
-        if (word != kAllSet) break;
-        x += 8;
-    }
-    while (x < length && row[x]) ++x;
-    return x;
-}
-
 // `taken` starts as the walls; the fills add the pixels they label, so it is
 // the only plane the scan and the fills look at.
 void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShapes& shapes) {
@@ -239,8 +248,8 @@ void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShape
     std::uint32_t next = 0;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
         const std::uint8_t* scan = &taken[pic.at(0, y0)];
-        for (std::uint32_t x0 = next_free(scan, 0, pic.width); x0 < pic.width;
-             x0 = next_free(scan, x0 + 1, pic.width)) {
+        for (std::uint32_t x0 = find_byte(scan, 0, pic.width, false); x0 < pic.width;
+             x0 = find_byte(scan, x0 + 1, pic.width, false)) {
             const std::uint32_t label = ++next;
             Region reg{x0, x0 + 1, y0, y0 + 1, 0, false};
             // Span by span: each seed grows into the run of free pixels of
@@ -252,10 +261,8 @@ void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShape
                 const std::size_t row = pic.at(0, y);
                 std::uint8_t* free_row = &taken[row];
                 if (free_row[sx]) continue;
-                std::uint32_t lo = sx;
-                while (lo > 0 && !free_row[lo - 1]) --lo;
-                std::uint32_t hi = sx + 1;
-                while (hi < pic.width && !free_row[hi]) ++hi;
+                const std::uint32_t lo = run_start(free_row, sx, false);
+                const std::uint32_t hi = find_byte(free_row, sx + 1, pic.width, true);
                 std::fill(free_row + lo, free_row + hi, std::uint8_t{1});
                 std::fill(labels.begin() + static_cast<std::ptrdiff_t>(row + lo),
                           labels.begin() + static_cast<std::ptrdiff_t>(row + hi), label);
@@ -269,12 +276,10 @@ void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShape
                 // One seed per free run of the neighbouring row within [lo, hi).
                 const auto seed_row = [&](std::uint32_t ny) {
                     const std::uint8_t* next_row = &taken[pic.at(0, ny)];
-                    std::uint32_t x = lo;
-                    while (x < hi) {
-                        while (x < hi && next_row[x]) ++x;
-                        if (x >= hi) break;
+                    for (std::uint32_t x = find_byte(next_row, lo, hi, false); x < hi;
+                         x = find_byte(next_row, x, hi, false)) {
                         stack.push_back({x, ny});
-                        while (x < hi && !next_row[x]) ++x;
+                        x = find_byte(next_row, x, hi, true);
                     }
                 };
                 if (y > 0) seed_row(y - 1);
@@ -315,7 +320,7 @@ void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& v
     std::vector<Pixel> stack;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
         const std::uint8_t* scan = &open[pic.at(0, y0)];
-        for_each_set(scan, pic.width, [&](std::uint32_t x0) {
+        for_each_set(scan, 0, pic.width, [&](std::uint32_t x0) {
             std::uint32_t left = x0, right = x0 + 1, top = y0, bottom = y0 + 1;
             std::uint64_t count = 0, row_sum = 0;
             stack.assign(1, Pixel{x0, y0});
@@ -324,10 +329,8 @@ void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& v
                 stack.pop_back();
                 std::uint8_t* row = &open[pic.at(0, y)];
                 if (!row[sx]) continue;
-                std::uint32_t lo = sx;
-                while (lo > 0 && row[lo - 1]) --lo;
-                std::uint32_t hi = sx + 1;
-                while (hi < pic.width && row[hi]) ++hi;
+                const std::uint32_t lo = run_start(row, sx, true);
+                const std::uint32_t hi = find_byte(row, sx + 1, pic.width, false);
                 std::fill(row + lo, row + hi, std::uint8_t{0});
                 count += hi - lo;
                 const std::uint64_t rows = std::uint64_t{y} * (hi - lo);
@@ -338,12 +341,10 @@ void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& v
                 const std::uint32_t from = minus(lo, 1), to = std::min(hi + 1, pic.width);
                 const auto seed_row = [&](std::uint32_t ny) {
                     const std::uint8_t* next_row = &open[pic.at(0, ny)];
-                    std::uint32_t x = from;
-                    while (x < to) {
-                        while (x < to && !next_row[x]) ++x;
-                        if (x >= to) break;
+                    for (std::uint32_t x = find_byte(next_row, from, to, true); x < to;
+                         x = find_byte(next_row, x, to, true)) {
                         stack.push_back({x, ny});
-                        while (x < to && next_row[x]) ++x;
+                        x = find_byte(next_row, x, to, false);
                     }
                 };
                 if (y > 0) seed_row(y - 1);
@@ -437,10 +438,10 @@ std::vector<std::uint8_t> find_ink_runs(std::span<const std::uint8_t> mask, std:
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint8_t* row = &mask[std::size_t{y} * width];
         if (horizontal) {
-            for_each_set(row, width, [&](std::uint32_t x) { step(runs[0], y, x); });
+            for_each_set(row, 0, width, [&](std::uint32_t x) { step(runs[0], y, x); });
             close(runs[0], y);
         } else {
-            for_each_set(row, width, [&](std::uint32_t x) { step(runs[x], x, y); });
+            for_each_set(row, 0, width, [&](std::uint32_t x) { step(runs[x], x, y); });
         }
     }
     if (!horizontal) {
