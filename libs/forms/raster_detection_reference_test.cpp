@@ -228,7 +228,7 @@ std::vector<std::uint8_t> random_page(std::uint32_t w, std::uint32_t h, std::mt1
         const std::uint32_t x = pick(0, w - 2), y = pick(0, h - 2);
         const std::uint32_t bw = pick(4, w / 2), bh = pick(4, h / 3), t = pick(1, 3);
         const std::uint8_t grey = static_cast<std::uint8_t>(pick(0, 150));
-        switch (pick(0, 4)) {
+        switch (pick(0, 5)) {
             case 0:
             case 1:  // a frame, sometimes with a caption or a tick inside
                 paint(x, y, x + bw, y + t, grey, 255),
@@ -248,6 +248,12 @@ std::vector<std::uint8_t> random_page(std::uint32_t w, std::uint32_t h, std::mt1
                     paint(sx, sy, sx + pick(1, 3), sy + pick(1, 6), grey, 255);
                 }
                 break;
+            case 4: {  // a slanted rule: steps that touch only at their corners
+                const std::uint32_t step = pick(6, 30);
+                for (std::uint32_t k = 0; k < 6; ++k)
+                    paint(x + k * step, y + k, x + (k + 1) * step, y + k + 1, grey, 255);
+                break;
+            }
             default:  // a grey or partly transparent patch
                 paint(x, y, x + bw / 3, y + bh / 3, static_cast<std::uint8_t>(pick(100, 230)),
                       static_cast<std::uint8_t>(pick(0, 255)));
