@@ -243,6 +243,8 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
 // `taken` starts as the walls; the fills add the pixels they label, so it is
 // the only plane the scan and the fills look at.
 void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShapes& shapes) {
+    // Region labels, written at ink pixels only: the box rules read them
+    // nowhere else.
     std::vector<std::uint32_t> labels(taken.size(), 0);
     std::vector<Pixel> stack;
     std::uint32_t next = 0;
@@ -264,8 +266,7 @@ void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShape
                 const std::uint32_t lo = run_start(free_row, sx, false);
                 const std::uint32_t hi = find_byte(free_row, sx + 1, pic.width, true);
                 std::fill(free_row + lo, free_row + hi, std::uint8_t{1});
-                std::fill(labels.begin() + static_cast<std::ptrdiff_t>(row + lo),
-                          labels.begin() + static_cast<std::ptrdiff_t>(row + hi), label);
+                for_each_set(&ink[row], lo, hi, [&](std::uint32_t x) { labels[row + x] = label; });
                 reg.pixels += hi - lo;
                 reg.left = std::min(reg.left, lo);
                 reg.right = std::max(reg.right, hi);
