@@ -28,12 +28,14 @@ std::uint32_t truncated(double v) { return to_count(std::trunc(v)); }
 
 std::uint32_t minus(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
 
-// n / d for n < 2^17 and d <= 401 as a multiply and a shift: with
-// m = floor(2^32 / d) + 1 the error n (m d - 2^32) stays below 2^26, far
-// under 2^32, so the quotient is exact.
-std::uint64_t reciprocal(std::uint32_t d) { return (std::uint64_t{1} << 32) / d + 1; }
-std::uint32_t divide(std::uint32_t n, std::uint64_t reciprocal) {
-    return static_cast<std::uint32_t>((n * reciprocal) >> 32);
+// n / d for n < 2^17 and 2 <= d <= 401 as a multiply and a shift: with
+// m = floor(2^32 / d) + 1 (below 2^32) the error n (m d - 2^32) stays below
+// 2^26, far under 2^32, so the quotient is exact.
+std::uint32_t reciprocal(std::uint32_t d) {
+    return static_cast<std::uint32_t>((std::uint64_t{1} << 32) / d + 1);
+}
+std::uint32_t divide(std::uint32_t n, std::uint32_t reciprocal) {
+    return static_cast<std::uint32_t>((std::uint64_t{n} * reciprocal) >> 32);
 }
 
 // The size of the window [x - r, x + r] of a line of `length`, clipped.
@@ -48,10 +50,16 @@ std::uint32_t window_size(std::uint32_t x, std::uint32_t r, std::uint32_t length
 // no test at the ends; the clipped window sizes only change the divisor.
 void gray_and_row_means(std::span<const std::uint8_t> pixels, Plane& gray, Plane& means,
                         std::uint32_t width, std::uint32_t height, std::uint32_t r) {
-    std::vector<std::uint64_t> divisors(width);
+    // Windows hold at least r + 1 >= 3 pixels, as a side is at least 8.
+    std::vector<std::uint32_t> divisors(width);
     for (std::uint32_t x = 0; x < width; ++x) divisors[x] = reciprocal(window_size(x, r, width));
-    std::vector<std::uint8_t> padded(std::size_t{width} + 2 * (r + 1), 0);
-    std::uint8_t* line = padded.data() + r + 1;
+    // The row between r + 1 zeros on each side, and its running totals: the
+    // sum of a window is the difference of two totals, so the means need no
+    // chain from one pixel to the next. Totals may wrap; differences stay
+    // exact.
+    const std::size_t padded = std::size_t{width} + 2 * (r + 1);
+    std::vector<std::uint8_t> line(padded, 0);
+    std::vector<std::uint32_t> totals(padded + 1, 0);
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint8_t* p = &pixels[4 * std::size_t{y} * width];
         std::uint8_t* g = &gray[std::size_t{y} * width];
@@ -59,15 +67,14 @@ void gray_and_row_means(std::span<const std::uint8_t> pixels, Plane& gray, Plane
             const std::uint32_t v = ((77u * p[0] + 150u * p[1] + 29u * p[2]) >> 8) + (255u - p[3]);
             g[x] = static_cast<std::uint8_t>(std::min(255u, v));
         }
-        std::copy(g, g + width, line);
-        // At most 401 values of at most 255: 32 bits hold the sums.
-        std::uint32_t sum = 0;
-        for (std::uint32_t i = 0; i <= r; ++i) sum += line[i];
+        std::copy(g, g + width, line.begin() + r + 1);
+        for (std::size_t i = 0; i < padded; ++i) totals[i + 1] = totals[i] + line[i];
+        // Pixel x sits at r + 1 + x; its window is [x + 1, x + 2r + 2).
+        const std::uint32_t* lower = totals.data() + 1;
+        const std::uint32_t* upper = totals.data() + 2 * std::size_t{r} + 2;
         std::uint8_t* m = &means[std::size_t{y} * width];
         for (std::uint32_t x = 0; x < width; ++x) {
-            m[x] = static_cast<std::uint8_t>(divide(sum, divisors[x]));
-            sum += line[std::ptrdiff_t{x} + r + 1];
-            sum -= line[std::ptrdiff_t{x} - r];
+            m[x] = static_cast<std::uint8_t>(divide(upper[x] - lower[x], divisors[x]));
         }
     }
 }
@@ -93,7 +100,7 @@ Plane ink_mask(std::span<const std::uint8_t> pixels, std::uint32_t width, std::u
     };
     for (std::uint32_t y = 0; y < std::min(height, r + 1); ++y) add_row(y);
     for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint64_t divisor = reciprocal(window_size(y, r, height));
+        const std::uint32_t divisor = reciprocal(window_size(y, r, height));
         const std::uint8_t* g = &gray[std::size_t{y} * width];
         std::uint8_t* out = &ink[std::size_t{y} * width];
         for (std::uint32_t x = 0; x < width; ++x) {
