@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -187,7 +188,7 @@ std::pair<std::uint32_t, std::uint32_t> longest_run(const std::vector<bool>& emp
 
 // The field rectangle of a region, or nothing; see the box rules.
 std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, std::uint32_t label,
-                                       const Plane& ink, const std::vector<std::uint32_t>& labels) {
+                                       const Plane& ink, const std::uint32_t* labels) {
     const double s = pic.scale;
     const std::uint32_t w = reg.right - reg.left, h = reg.bottom - reg.top;
     if (reg.border) return std::nullopt;
@@ -250,9 +251,13 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
 // `taken` starts as the walls; the fills add the pixels they label, so it is
 // the only plane the scan and the fills look at.
 void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShapes& shapes) {
-    // Region labels, written at ink pixels only: the box rules read them
-    // nowhere else.
-    std::vector<std::uint32_t> labels(taken.size(), 0);
+    // Region labels, kept at ink pixels only: the box rules read them
+    // nowhere else, so only those start at 0 and the rest stays untouched.
+    const auto labels = std::make_unique_for_overwrite<std::uint32_t[]>(taken.size());
+    for (std::uint32_t y = 0; y < pic.height; ++y) {
+        const std::size_t row = pic.at(0, y);
+        for_each_set(&ink[row], 0, pic.width, [&](std::uint32_t x) { labels[row + x] = 0; });
+    }
     std::vector<Pixel> stack;
     std::uint32_t next = 0;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
@@ -293,7 +298,7 @@ void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShape
                 if (y > 0) seed_row(y - 1);
                 if (y + 1 < pic.height) seed_row(y + 1);
             }
-            const auto rect = region_rectangle(pic, reg, label, ink, labels);
+            const auto rect = region_rectangle(pic, reg, label, ink, labels.get());
             if (!rect) continue;
             const double s = pic.scale;
             shapes.boxes.push_back({rect->left / s, (pic.height - rect->bottom) / s,
