@@ -46,9 +46,8 @@ std::uint32_t window_size(std::uint32_t x, std::uint32_t r, std::uint32_t length
     return hi - lo + 1;
 }
 
-// Gray values and their means over windows of 2r + 1 along each row. The
-// row is copied between r + 1 zeros on each side, so the running sum needs
-// no test at the ends; the clipped window sizes only change the divisor.
+// Gray values and their means over windows of 2r + 1 along each row; the
+// clipped window sizes at the ends only change the divisor.
 void gray_and_row_means(std::span<const std::uint8_t> pixels, Plane& gray, Plane& means,
                         std::uint32_t width, std::uint32_t height, std::uint32_t r) {
     // Windows hold at least r + 1 >= 3 pixels, as a side is at least 8.
