@@ -48,8 +48,9 @@ std::uint32_t window_size(std::uint32_t x, std::uint32_t r, std::uint32_t length
 
 // Gray values and their means over windows of 2r + 1 along each row; the
 // clipped window sizes at the ends only change the divisor.
-void gray_and_row_means(std::span<const std::uint8_t> pixels, Plane& gray, Plane& means,
-                        std::uint32_t width, std::uint32_t height, std::uint32_t r) {
+void gray_and_row_means(std::span<const std::uint8_t> pixels, std::uint8_t* gray,
+                        std::uint8_t* means, std::uint32_t width, std::uint32_t height,
+                        std::uint32_t r) {
     // Windows hold at least r + 1 >= 3 pixels, as a side is at least 8.
     std::vector<std::uint32_t> divisors(width);
     for (std::uint32_t x = 0; x < width; ++x) divisors[x] = reciprocal(window_size(x, r, width));
@@ -86,8 +87,10 @@ Plane ink_mask(std::span<const std::uint8_t> pixels, std::uint32_t width, std::u
                double scale) {
     const std::size_t count = std::size_t{width} * height;
     const std::uint32_t r = std::clamp(rounded(10 * scale), 2u, 200u);
-    Plane gray(count), means(count);
-    gray_and_row_means(pixels, gray, means, width, height, r);
+    // Both planes are written in full before they are read.
+    const auto gray = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    const auto means = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    gray_and_row_means(pixels, gray.get(), means.get(), width, height, r);
     Plane ink(count);
     std::vector<std::uint32_t> sums(width, 0);  // at most 401 means of at most 255
     const auto add_row = [&](std::uint32_t y) {
@@ -322,13 +325,12 @@ bool band_has(const Picture& pic, const Plane& vertical, std::uint32_t column, s
 
 // The components of the horizontal-run mask, 8-connected, span by span: a
 // span of set pixels in a row reaches the spans of the rows above and below
-// that overlap it widened by one column.
-void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& vertical,
+// that overlap it widened by one column. `open` is the mask, cleared as the
+// fills visit its pixels.
+void find_underlines(const Picture& pic, Plane open, const Plane& vertical,
                      DetectedShapes& shapes) {
     const double s = pic.scale;
     const std::uint32_t p = std::max(rounded(2 * s), 1u);
-    // Set pixels not yet visited: the mask, cleared as the fills go.
-    Plane open = horizontal;
     std::vector<Pixel> stack;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
         const std::uint8_t* scan = &open[pic.at(0, y0)];
@@ -473,11 +475,11 @@ DetectedShapes detect_fields_raster(std::span<const std::uint8_t> pixels, std::u
     const Plane ink = ink_mask(pixels, width, height, scale);
     const std::uint32_t min_length = std::max(rounded(4 * scale), 1u);
     const std::uint32_t gap = std::max(rounded(scale), 1u);
-    const Plane horizontal = find_ink_runs(ink, width, height, min_length, gap, true);
+    Plane horizontal = find_ink_runs(ink, width, height, min_length, gap, true);
     const Plane vertical = find_ink_runs(ink, width, height, min_length, gap, false);
     const Picture pic{width, height, scale, gap};
     find_boxes(pic, ink, wall_mask(horizontal, vertical, width, height), shapes);
-    find_underlines(pic, horizontal, vertical, shapes);
+    find_underlines(pic, std::move(horizontal), vertical, shapes);
     return shapes;
 }
 
