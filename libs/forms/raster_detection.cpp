@@ -1,9 +1,12 @@
 #include "forms/raster_detection.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,72 +29,131 @@ std::uint32_t truncated(double v) { return to_count(std::trunc(v)); }
 
 std::uint32_t minus(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
 
-// The window [x - r, x + r] of a line of `length`, clipped, and its size.
+// n / d for n < 2^17 and 2 <= d <= 401 as a multiply and a shift: with
+// m = floor(2^32 / d) + 1 (below 2^32) the error n (m d - 2^32) stays below
+// 2^26, far under 2^32, so the quotient is exact.
+std::uint32_t reciprocal(std::uint32_t d) {
+    return static_cast<std::uint32_t>((std::uint64_t{1} << 32) / d + 1);
+}
+std::uint32_t divide(std::uint32_t n, std::uint32_t reciprocal) {
+    return static_cast<std::uint32_t>((std::uint64_t{n} * reciprocal) >> 32);
+}
+
+// The size of the window [x - r, x + r] of a line of `length`, clipped.
 std::uint32_t window_size(std::uint32_t x, std::uint32_t r, std::uint32_t length) {
     const std::uint32_t lo = minus(x, r);
     const std::uint32_t hi = std::min<std::uint64_t>(std::uint64_t{x} + r, length - 1);
     return hi - lo + 1;
 }
 
-// Means over windows of 2r + 1 along each row, by a running sum.
-void row_means(const Plane& in, std::vector<std::uint32_t>& out, std::uint32_t width,
-               std::uint32_t height, std::uint32_t r) {
+// Gray values and their means over windows of 2r + 1 along each row; the
+// clipped window sizes at the ends only change the divisor.
+void gray_and_row_means(std::span<const std::uint8_t> pixels, std::uint8_t* gray,
+                        std::uint8_t* means, std::uint32_t width, std::uint32_t height,
+                        std::uint32_t r) {
+    // Windows hold at least r + 1 >= 3 pixels, as a side is at least 8.
+    std::vector<std::uint32_t> divisors(width);
+    for (std::uint32_t x = 0; x < width; ++x) divisors[x] = reciprocal(window_size(x, r, width));
+    // The row between r + 1 zeros on each side, and its running totals: the
+    // sum of a window is the difference of two totals, so the means need no
+    // chain from one pixel to the next. Totals may wrap; differences stay
+    // exact.
+    const std::size_t padded = std::size_t{width} + 2 * (r + 1);
+    std::vector<std::uint8_t> line(padded, 0);
+    std::vector<std::uint32_t> totals(padded + 1, 0);
     for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = &in[std::size_t{y} * width];
-        std::uint32_t* means = &out[std::size_t{y} * width];
-        // At most 401 values of at most 255: 32 bits hold the sums.
-        std::uint32_t sum = 0;
-        for (std::uint32_t i = 0; i < std::min(width, r + 1); ++i) sum += row[i];
+        const std::uint8_t* p = &pixels[4 * std::size_t{y} * width];
+        std::uint8_t* g = &gray[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x, p += 4) {
+            const std::uint32_t v = ((77u * p[0] + 150u * p[1] + 29u * p[2]) >> 8) + (255u - p[3]);
+            g[x] = static_cast<std::uint8_t>(std::min(255u, v));
+        }
+        std::copy(g, g + width, line.begin() + r + 1);
+        for (std::size_t i = 0; i < padded; ++i) totals[i + 1] = totals[i] + line[i];
+        // Pixel x sits at r + 1 + x; its window is [x + 1, x + 2r + 2).
+        const std::uint32_t* lower = totals.data() + 1;
+        const std::uint32_t* upper = totals.data() + 2 * std::size_t{r} + 2;
+        std::uint8_t* m = &means[std::size_t{y} * width];
         for (std::uint32_t x = 0; x < width; ++x) {
-            means[x] = sum / window_size(x, r, width);
-            if (std::uint64_t{x} + r + 1 < width) sum += row[x + r + 1];
-            if (x >= r) sum -= row[x - r];
+            m[x] = static_cast<std::uint8_t>(divide(upper[x] - lower[x], divisors[x]));
         }
     }
 }
 
-// The same down each column, with the running sums of all columns kept side
-// by side so that the plane is read row by row.
-void column_means(const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out,
-                  std::uint32_t width, std::uint32_t height, std::uint32_t r) {
-    std::vector<std::uint32_t> sums(width, 0);  // at most 401 means of at most 255
-    const auto add_row = [&](std::uint32_t y, bool add) {
-        const std::uint32_t* row = &in[std::size_t{y} * width];
-        for (std::uint32_t x = 0; x < width; ++x)
-            sums[x] = add ? sums[x] + row[x] : sums[x] - row[x];
-    };
-    for (std::uint32_t y = 0; y < std::min(height, r + 1); ++y) add_row(y, true);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint32_t count = window_size(y, r, height);
-        std::uint32_t* means = &out[std::size_t{y} * width];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            means[x] = sums[x] / count;
-        }
-        if (std::uint64_t{y} + r + 1 < height) add_row(y + r + 1, true);
-        if (y >= r) add_row(y - r, false);
-    }
-}
-
+// The ink mask: the row means averaged down each column (running sums of all
+// columns side by side, so every plane is read row by row) and each gray
+// value compared with its local mean.
 Plane ink_mask(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
                double scale) {
     const std::size_t count = std::size_t{width} * height;
-    Plane gray(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = &pixels[4 * i];
-        const std::uint32_t g = ((77u * p[0] + 150u * p[1] + 29u * p[2]) >> 8) + (255u - p[3]);
-        gray[i] = static_cast<std::uint8_t>(std::min(255u, g));
-    }
     const std::uint32_t r = std::clamp(rounded(10 * scale), 2u, 200u);
-    std::vector<std::uint32_t> rows(count);
-    row_means(gray, rows, width, height, r);
-    std::vector<std::uint32_t> mean(count);
-    column_means(rows, mean, width, height, r);
+    // Both planes are written in full before they are read.
+    const auto gray = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    const auto means = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    gray_and_row_means(pixels, gray.get(), means.get(), width, height, r);
     Plane ink(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t g = gray[i];
-        ink[i] = g < 96 || (g < 224 && 5 * g < 4 * mean[i]);
+    std::vector<std::uint32_t> sums(width, 0);  // at most 401 means of at most 255
+    const auto add_row = [&](std::uint32_t y) {
+        const std::uint8_t* row = &means[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) sums[x] += row[x];
+    };
+    const auto remove_row = [&](std::uint32_t y) {
+        const std::uint8_t* row = &means[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) sums[x] -= row[x];
+    };
+    for (std::uint32_t y = 0; y < std::min(height, r + 1); ++y) add_row(y);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t divisor = reciprocal(window_size(y, r, height));
+        const std::uint8_t* g = &gray[std::size_t{y} * width];
+        std::uint8_t* out = &ink[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t v = g[x];
+            const std::uint32_t mean = divide(sums[x], divisor);
+            out[x] = static_cast<std::uint8_t>((v < 96) | ((v < 224) & (5 * v < 4 * mean)));
+        }
+        if (std::uint64_t{y} + r + 1 < height) add_row(y + r + 1);
+        if (y >= r) remove_row(y - r);
     }
     return ink;
+}
+
+// Word-at-a-time scans of the 0/1 planes, which are mostly long runs of
+// equal bytes; the byte order makes the first byte of a word its lowest.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+// The first position in [x, end) whose byte is `set`, or `end`.
+std::uint32_t find_byte(const std::uint8_t* row, std::uint32_t x, std::uint32_t end, bool set) {
+    const std::uint64_t flip = set ? 0 : kOnes;  // nonzero bytes where the byte is `set`
+    for (; x + 8 <= end; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, 8);
+        if (word ^ flip) return x + static_cast<std::uint32_t>(std::countr_zero(word ^ flip)) / 8;
+    }
+    while (x < end && (row[x] != 0) != set) ++x;
+    return x;
+}
+
+// The start of the run of `set` bytes that ends just before `x`.
+std::uint32_t run_start(const std::uint8_t* row, std::uint32_t x, bool set) {
+    const std::uint64_t flip = set ? kOnes : 0;  // nonzero bytes where the byte is not `set`
+    for (; x >= 8; x -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x - 8, 8);
+        if (word ^ flip) return x - static_cast<std::uint32_t>(std::countl_zero(word ^ flip)) / 8;
+    }
+    while (x > 0 && (row[x - 1] != 0) == set) --x;
+    return x;
+}
+
+// Calls `f` with every position in [from, to) whose byte is set; `f` may
+// clear bytes of the row ahead.
+template <typename F>
+void for_each_set(const std::uint8_t* row, std::uint32_t from, std::uint32_t to, F&& f) {
+    for (std::uint32_t x = find_byte(row, from, to, true); x < to;
+         x = find_byte(row, x + 1, to, true)) {
+        f(x);
+    }
 }
 
 // A pixel position on a fill's stack; kept as a pair so that no division
@@ -128,7 +190,7 @@ std::pair<std::uint32_t, std::uint32_t> longest_run(const std::vector<bool>& emp
 
 // The field rectangle of a region, or nothing; see the box rules.
 std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, std::uint32_t label,
-                                       const Plane& ink, const std::vector<std::uint32_t>& labels) {
+                                       const Plane& ink, const std::uint32_t* labels) {
     const double s = pic.scale;
     const std::uint32_t w = reg.right - reg.left, h = reg.bottom - reg.top;
     if (reg.border) return std::nullopt;
@@ -138,13 +200,14 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
 
     std::vector<std::uint32_t> row_ink(h), col_ink(w);
     for (std::uint32_t y = reg.top; y < reg.bottom; ++y) {
-        for (std::uint32_t x = reg.left; x < reg.right; ++x) {
-            const std::size_t i = pic.at(x, y);
-            if (ink[i] && (labels[i] == label || labels[i] == 0)) {
+        const std::size_t row = pic.at(0, y);
+        for_each_set(&ink[row], reg.left, reg.right, [&](std::uint32_t x) {
+            const std::uint32_t owner = labels[row + x];
+            if (owner == label || owner == 0) {
                 ++row_ink[y - reg.top];
                 ++col_ink[x - reg.left];
             }
-        }
+        });
     }
     const std::uint32_t row_limit = std::max(1u, w / 200), col_limit = std::max(1u, h / 200);
     std::vector<bool> empty_rows(h), empty_cols(w);
@@ -187,14 +250,22 @@ std::optional<Region> region_rectangle(const Picture& pic, const Region& reg, st
     return out;
 }
 
-void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, DetectedShapes& shapes) {
-    std::vector<std::uint32_t> labels(walls.size(), 0);
+// `taken` starts as the walls; the fills add the pixels they label, so it is
+// the only plane the scan and the fills look at.
+void find_boxes(const Picture& pic, const Plane& ink, Plane taken, DetectedShapes& shapes) {
+    // Region labels, kept at ink pixels only: the box rules read them
+    // nowhere else, so only those start at 0 and the rest stays untouched.
+    const auto labels = std::make_unique_for_overwrite<std::uint32_t[]>(taken.size());
+    for (std::uint32_t y = 0; y < pic.height; ++y) {
+        const std::size_t row = pic.at(0, y);
+        for_each_set(&ink[row], 0, pic.width, [&](std::uint32_t x) { labels[row + x] = 0; });
+    }
     std::vector<Pixel> stack;
     std::uint32_t next = 0;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
-        for (std::uint32_t x0 = 0; x0 < pic.width; ++x0) {
-            const std::size_t start = pic.at(x0, y0);
-            if (walls[start] || labels[start]) continue;
+        const std::uint8_t* scan = &taken[pic.at(0, y0)];
+        for (std::uint32_t x0 = find_byte(scan, 0, pic.width, false); x0 < pic.width;
+             x0 = find_byte(scan, x0 + 1, pic.width, false)) {
             const std::uint32_t label = ++next;
             Region reg{x0, x0 + 1, y0, y0 + 1, 0, false};
             // Span by span: each seed grows into the run of free pixels of
@@ -204,12 +275,12 @@ void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, Detect
                 const auto [sx, y] = stack.back();
                 stack.pop_back();
                 const std::size_t row = pic.at(0, y);
-                if (walls[row + sx] || labels[row + sx]) continue;
-                std::uint32_t lo = sx, hi = sx + 1;
-                while (lo > 0 && !walls[row + lo - 1] && !labels[row + lo - 1]) --lo;
-                while (hi < pic.width && !walls[row + hi] && !labels[row + hi]) ++hi;
-                std::fill(labels.begin() + static_cast<std::ptrdiff_t>(row + lo),
-                          labels.begin() + static_cast<std::ptrdiff_t>(row + hi), label);
+                std::uint8_t* free_row = &taken[row];
+                if (free_row[sx]) continue;
+                const std::uint32_t lo = run_start(free_row, sx, false);
+                const std::uint32_t hi = find_byte(free_row, sx + 1, pic.width, true);
+                std::fill(free_row + lo, free_row + hi, std::uint8_t{1});
+                for_each_set(&ink[row], lo, hi, [&](std::uint32_t x) { labels[row + x] = label; });
                 reg.pixels += hi - lo;
                 reg.left = std::min(reg.left, lo);
                 reg.right = std::max(reg.right, hi);
@@ -217,19 +288,19 @@ void find_boxes(const Picture& pic, const Plane& ink, const Plane& walls, Detect
                 reg.bottom = std::max(reg.bottom, y + 1);
                 reg.border =
                     reg.border || lo == 0 || hi == pic.width || y == 0 || y + 1 == pic.height;
+                // One seed per free run of the neighbouring row within [lo, hi).
                 const auto seed_row = [&](std::uint32_t ny) {
-                    const std::size_t next_row = pic.at(0, ny);
-                    bool in_run = false;
-                    for (std::uint32_t x = lo; x < hi; ++x) {
-                        const bool free = !walls[next_row + x] && !labels[next_row + x];
-                        if (free && !in_run) stack.push_back({x, ny});
-                        in_run = free;
+                    const std::uint8_t* next_row = &taken[pic.at(0, ny)];
+                    for (std::uint32_t x = find_byte(next_row, lo, hi, false); x < hi;
+                         x = find_byte(next_row, x, hi, false)) {
+                        stack.push_back({x, ny});
+                        x = find_byte(next_row, x, hi, true);
                     }
                 };
                 if (y > 0) seed_row(y - 1);
                 if (y + 1 < pic.height) seed_row(y + 1);
             }
-            const auto rect = region_rectangle(pic, reg, label, ink, labels);
+            const auto rect = region_rectangle(pic, reg, label, ink, labels.get());
             if (!rect) continue;
             const double s = pic.scale;
             shapes.boxes.push_back({rect->left / s, (pic.height - rect->bottom) / s,
@@ -252,59 +323,93 @@ bool band_has(const Picture& pic, const Plane& vertical, std::uint32_t column, s
     return false;
 }
 
-void find_underlines(const Picture& pic, const Plane& horizontal, const Plane& vertical,
+// The components of the horizontal-run mask, 8-connected, span by span: a
+// span of set pixels in a row reaches the spans of the rows above and below
+// that overlap it widened by one column. `open` is the mask, cleared as the
+// fills visit its pixels.
+void find_underlines(const Picture& pic, Plane open, const Plane& vertical,
                      DetectedShapes& shapes) {
     const double s = pic.scale;
     const std::uint32_t p = std::max(rounded(2 * s), 1u);
-    Plane visited(horizontal.size(), 0);
     std::vector<Pixel> stack;
     for (std::uint32_t y0 = 0; y0 < pic.height; ++y0) {
-        for (std::uint32_t x0 = 0; x0 < pic.width; ++x0) {
-            const std::size_t start = pic.at(x0, y0);
-            if (!horizontal[start] || visited[start]) continue;
+        const std::uint8_t* scan = &open[pic.at(0, y0)];
+        for_each_set(scan, 0, pic.width, [&](std::uint32_t x0) {
             std::uint32_t left = x0, right = x0 + 1, top = y0, bottom = y0 + 1;
             std::uint64_t count = 0, row_sum = 0;
-            visited[start] = 1;
             stack.assign(1, Pixel{x0, y0});
             while (!stack.empty()) {
-                const auto [x, y] = stack.back();
+                const auto [sx, y] = stack.back();
                 stack.pop_back();
-                ++count;
-                row_sum =
-                    row_sum + y < row_sum ? std::numeric_limits<std::uint64_t>::max() : row_sum + y;
-                left = std::min(left, x), right = std::max(right, x + 1);
+                std::uint8_t* row = &open[pic.at(0, y)];
+                if (!row[sx]) continue;
+                const std::uint32_t lo = run_start(row, sx, true);
+                const std::uint32_t hi = find_byte(row, sx + 1, pic.width, false);
+                std::fill(row + lo, row + hi, std::uint8_t{0});
+                count += hi - lo;
+                const std::uint64_t rows = std::uint64_t{y} * (hi - lo);
+                row_sum = row_sum + rows < row_sum ? std::numeric_limits<std::uint64_t>::max()
+                                                   : row_sum + rows;
+                left = std::min(left, lo), right = std::max(right, hi);
                 top = std::min(top, y), bottom = std::max(bottom, y + 1);
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const std::int64_t nx = std::int64_t{x} + dx, ny = std::int64_t{y} + dy;
-                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= pic.width ||
-                            ny >= pic.height) {
-                            continue;
-                        }
-                        const std::size_t n =
-                            pic.at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
-                        if (horizontal[n] && !visited[n]) {
-                            visited[n] = 1;
-                            stack.push_back(
-                                {static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny)});
-                        }
+                const std::uint32_t from = minus(lo, 1), to = std::min(hi + 1, pic.width);
+                const auto seed_row = [&](std::uint32_t ny) {
+                    const std::uint8_t* next_row = &open[pic.at(0, ny)];
+                    for (std::uint32_t x = find_byte(next_row, from, to, true); x < to;
+                         x = find_byte(next_row, x, to, true)) {
+                        stack.push_back({x, ny});
+                        x = find_byte(next_row, x, to, false);
                     }
-                }
+                };
+                if (y > 0) seed_row(y - 1);
+                if (y + 1 < pic.height) seed_row(y + 1);
             }
-            if (shapes.lines.size() >= kMaxDetectedShapes) continue;
+            if (shapes.lines.size() >= kMaxDetectedShapes) return;
             const std::uint32_t width = right - left;
-            if (width < 20 * s) continue;
-            if (static_cast<double>(count / std::max<std::uint64_t>(width, 1)) > 3 * s) continue;
+            if (width < 20 * s) return;
+            if (static_cast<double>(count / std::max<std::uint64_t>(width, 1)) > 3 * s) return;
             const std::uint64_t ybar = row_sum / std::max<std::uint64_t>(count, 1);
-            if (ybar < p || ybar > minus(pic.height, p)) continue;
+            if (ybar < p || ybar > minus(pic.height, p)) return;
             if (band_has(pic, vertical, left, p, top, bottom) &&
                 band_has(pic, vertical, right - 1, p, top, bottom)) {
-                continue;
+                return;
             }
             const double y = (pic.height - static_cast<double>(ybar)) / s;
             shapes.lines.push_back({left / s, y, right / s, y});
-        }
+        });
     }
+}
+
+// Walls: the long runs of both directions, grown by one pixel in the four
+// main directions. The union of each row is kept between two zero bytes
+// so that its left and right neighbours need no test.
+Plane wall_mask(const Plane& horizontal, const Plane& vertical, std::uint32_t width,
+                std::uint32_t height) {
+    Plane walls(horizontal.size());
+    std::vector<std::uint8_t> lines(3 * (std::size_t{width} + 2), 0);
+    const auto union_of = [&](std::uint32_t y, std::uint8_t* line) {
+        const std::uint8_t* h = &horizontal[std::size_t{y} * width];
+        const std::uint8_t* v = &vertical[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) line[x] = h[x] | v[x];
+    };
+    std::uint8_t* above = lines.data() + 1;
+    std::uint8_t* here = above + width + 2;
+    std::uint8_t* below = here + width + 2;
+    union_of(0, here);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (y + 1 < height) {
+            union_of(y + 1, below);
+        } else {
+            std::fill(below, below + width, std::uint8_t{0});
+        }
+        std::uint8_t* out = &walls[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            out[x] = here[x] | above[x] | below[x] | here[std::ptrdiff_t{x} - 1] | here[x + 1];
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
+    return walls;
 }
 
 }  // namespace
@@ -314,19 +419,24 @@ std::vector<std::uint8_t> find_ink_runs(std::span<const std::uint8_t> mask, std:
                                         std::uint32_t max_gap, bool horizontal) {
     Plane out(std::size_t{width} * height, 0);
     // One run in progress per line; lines are rows, or columns walked side
-    // by side so that the mask is read row by row.
+    // by side so that the mask is read row by row. Only ink pixels are
+    // visited.
     struct Run {
         bool open = false;
         std::uint32_t first = 0, last = 0, inked = 0;
     };
     std::vector<Run> runs(horizontal ? 1 : width);
-    const auto at = [&](std::uint32_t line, std::uint32_t pos) {
-        return horizontal ? std::size_t{line} * width + pos : std::size_t{pos} * width + line;
-    };
     const auto close = [&](Run& run, std::uint32_t line) {
         const std::uint64_t length = std::uint64_t{run.last} - run.first + 1;
         if (run.open && length >= min_length && 4 * std::uint64_t{run.inked} >= 3 * length) {
-            for (std::uint32_t pos = run.first; pos <= run.last; ++pos) out[at(line, pos)] = 1;
+            if (horizontal) {
+                std::uint8_t* row = &out[std::size_t{line} * width];
+                std::fill(row + run.first, row + run.last + 1, std::uint8_t{1});
+            } else {
+                for (std::uint32_t pos = run.first; pos <= run.last; ++pos) {
+                    out[std::size_t{pos} * width + line] = 1;
+                }
+            }
         }
         run.open = false;
     };
@@ -341,15 +451,12 @@ std::vector<std::uint8_t> find_ink_runs(std::span<const std::uint8_t> mask, std:
     };
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint8_t* row = &mask[std::size_t{y} * width];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            if (!row[x]) continue;
-            if (horizontal) {
-                step(runs[0], y, x);
-            } else {
-                step(runs[x], x, y);
-            }
+        if (horizontal) {
+            for_each_set(row, 0, width, [&](std::uint32_t x) { step(runs[0], y, x); });
+            close(runs[0], y);
+        } else {
+            for_each_set(row, 0, width, [&](std::uint32_t x) { step(runs[x], x, y); });
         }
-        if (horizontal) close(runs[0], y);
     }
     if (!horizontal) {
         for (std::uint32_t x = 0; x < width; ++x) close(runs[x], x);
@@ -368,26 +475,11 @@ DetectedShapes detect_fields_raster(std::span<const std::uint8_t> pixels, std::u
     const Plane ink = ink_mask(pixels, width, height, scale);
     const std::uint32_t min_length = std::max(rounded(4 * scale), 1u);
     const std::uint32_t gap = std::max(rounded(scale), 1u);
-    const Plane horizontal = find_ink_runs(ink, width, height, min_length, gap, true);
+    Plane horizontal = find_ink_runs(ink, width, height, min_length, gap, true);
     const Plane vertical = find_ink_runs(ink, width, height, min_length, gap, false);
     const Picture pic{width, height, scale, gap};
-    // Walls: the long runs, grown by one pixel in the four main directions.
-    Plane runs(ink.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) runs[i] = horizontal[i] | vertical[i];
-    Plane walls(ink.size(), 0);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* here = &runs[pic.at(0, y)];
-        const std::uint8_t* above = y > 0 ? here - width : here;
-        const std::uint8_t* below = y + 1 < height ? here + width : here;
-        std::uint8_t* out = &walls[pic.at(0, y)];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t left = x > 0 ? here[x - 1] : 0;
-            const std::uint8_t right = x + 1 < width ? here[x + 1] : 0;
-            out[x] = here[x] | above[x] | below[x] | left | right;
-        }
-    }
-    find_boxes(pic, ink, walls, shapes);
-    find_underlines(pic, horizontal, vertical, shapes);
+    find_boxes(pic, ink, wall_mask(horizontal, vertical, width, height), shapes);
+    find_underlines(pic, std::move(horizontal), vertical, shapes);
     return shapes;
 }
 
