@@ -16,21 +16,11 @@ namespace ts::annot::testing {
 // 3 + pages.size() in order.
 inline std::string document_text(const std::vector<std::string>& pages,
                                  const std::vector<std::string>& objects = {}) {
-    cos::testing::PdfBuilder pdf;
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (std::size_t i = 0; i < pages.size(); ++i) kids += fmt::format("{} 0 R ", 3 + i);
-    pdf.object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages.size()));
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        std::string annots = pages[i].empty() ? "" : "/Annots " + pages[i];
-        pdf.object(static_cast<std::uint32_t>(3 + i),
-                   fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] {} >>", annots));
+    std::vector<std::string> entries;
+    for (const std::string& annots : pages) {
+        entries.push_back("/MediaBox [0 0 300 300] " + (annots.empty() ? "" : "/Annots " + annots));
     }
-    std::uint32_t next = static_cast<std::uint32_t>(3 + pages.size());
-    for (const std::string& body : objects) pdf.object(next++, body);
-    const std::uint64_t xref = pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", next));
-    pdf.startxref(xref);
-    return pdf.str();
+    return cos::testing::pages_document_text(entries, objects);
 }
 
 inline cos::Document open_document(const std::string& text) {

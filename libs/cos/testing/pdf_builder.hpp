@@ -20,7 +20,7 @@ namespace ts::cos::testing {
 using Entries = std::vector<std::pair<std::uint32_t, XrefEntry>>;
 
 class PdfBuilder {
-public:
+  public:
     explicit PdfBuilder(std::string_view header = "%PDF-1.7\n") : out_(header) {}
 
     std::uint64_t size() const { return out_.size(); }
@@ -55,7 +55,8 @@ public:
     // Object 0's free entry followed by in-use entries of every object written.
     Entries all_objects() const {
         Entries entries{{0, XrefEntry::free(65535)}};
-        for (const auto& [n, offset] : offsets_) entries.emplace_back(n, XrefEntry::in_use(offset, 0));
+        for (const auto& [n, offset] : offsets_)
+            entries.emplace_back(n, XrefEntry::in_use(offset, 0));
         return entries;
     }
 
@@ -123,7 +124,7 @@ public:
 
     void startxref(std::uint64_t offset) { out_ += fmt::format("startxref\n{}\n%%EOF\n", offset); }
 
-private:
+  private:
     std::string out_;
     std::map<std::uint32_t, std::uint64_t> offsets_;
 };
@@ -151,10 +152,32 @@ inline PdfBuilder simple_pdf(int pages = 2, std::string_view trailer_entries = "
     write_page_tree(pdf, pages);
     std::uint32_t info = 3 + 2 * static_cast<std::uint32_t>(pages);
     pdf.object(info, "<< /Title (Plain title) /Producer (tests) >>");
-    std::uint64_t xref = pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R /Info {} 0 R {}",
-                                                                  info + 1, info, trailer_entries));
+    std::uint64_t xref = pdf.table(
+        pdf.all_objects(),
+        fmt::format("/Size {} /Root 1 0 R /Info {} 0 R {}", info + 1, info, trailer_entries));
     pdf.startxref(xref);
     return pdf;
+}
+
+// A complete file with a classic table: catalog 1, page tree 2, pages 3..
+// (each "<< /Type /Page /Parent 2 0 R" followed by its entries as text), then
+// `objects` numbered on from 3 + the page count.
+inline std::string pages_document_text(const std::vector<std::string>& page_entries,
+                                       const std::vector<std::string>& objects = {}) {
+    PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (std::size_t i = 0; i < page_entries.size(); ++i) kids += fmt::format("{} 0 R ", 3 + i);
+    pdf.object(2,
+               fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, page_entries.size()));
+    for (std::size_t i = 0; i < page_entries.size(); ++i) {
+        pdf.object(static_cast<std::uint32_t>(3 + i),
+                   "<< /Type /Page /Parent 2 0 R " + page_entries[i] + " >>");
+    }
+    auto next = static_cast<std::uint32_t>(3 + page_entries.size());
+    for (const std::string& body : objects) pdf.object(next++, body);
+    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", next)));
+    return pdf.str();
 }
 
 // Loads a file written as text, such as PdfBuilder::str(); failures are

@@ -15,21 +15,7 @@ namespace ts::measure::testing {
 // followed by its entries), then `objects` numbered on from there.
 inline cos::Document document_of(const std::vector<std::string>& pages,
                                  const std::vector<std::string>& objects = {}) {
-    cos::testing::PdfBuilder pdf;
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (std::size_t i = 0; i < pages.size(); ++i) kids += fmt::format("{} 0 R ", 3 + i);
-    pdf.object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages.size()));
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        pdf.object(static_cast<std::uint32_t>(3 + i),
-                   "<< /Type /Page /Parent 2 0 R " + pages[i] + " >>");
-    }
-    auto next = static_cast<std::uint32_t>(3 + pages.size());
-    for (const std::string& body : objects) pdf.object(next++, body);
-    const std::uint64_t xref =
-        pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", next));
-    pdf.startxref(xref);
-    auto document = cos::testing::open_text(pdf.str());
+    auto document = cos::testing::open_text(cos::testing::pages_document_text(pages, objects));
     if (!document) throw std::runtime_error(document.error().message());
     return std::move(*document);
 }
