@@ -18,63 +18,13 @@ constexpr std::size_t kAttributesPerTag = 128;
 constexpr std::size_t kAttributesInText = 4096;
 constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
 
-bool xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// One pass over the markup: false when elements nest too deep or tags carry
-// attribute floods, which would make the parse costly.
+// False when elements nest too deep or tags carry attribute floods, which
+// would make the parse costly.
 bool fit_for_parsing(std::string_view text) {
-    std::size_t depth = 0;
-    std::size_t attributes = 0;
-    std::size_t i = 0;
-    const auto skip_past = [&](std::size_t from, std::string_view end) {
-        const std::size_t found = text.find(end, from);
-        i = found == std::string_view::npos ? text.size() : found + end.size();
-        return found != std::string_view::npos;
-    };
-    while (i < text.size()) {
-        const std::size_t open = text.find('<', i);
-        if (open == std::string_view::npos) break;
-        i = open;
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("<!--")) {
-            if (!skip_past(i + 4, "-->")) break;
-        } else if (rest.starts_with("<![CDATA[")) {
-            if (!skip_past(i + 9, "]]>")) break;
-        } else if (rest.starts_with("<?")) {
-            if (!skip_past(i + 2, "?>")) break;
-        } else if (rest.starts_with("<!")) {
-            if (!skip_past(i + 2, ">")) break;
-        } else if (rest.starts_with("</")) {
-            if (depth > 0) --depth;
-            if (!skip_past(i + 2, ">")) break;
-        } else {
-            if (depth + 1 > kScanDepthLimit) return false;
-            std::size_t in_tag = 0;
-            char quote = 0;
-            char last = 0;
-            std::size_t j = i + 1;
-            for (; j < text.size(); ++j) {
-                const char c = text[j];
-                if (quote != 0) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                } else {
-                    if (c == '=' &&
-                        (++in_tag > kAttributesPerTag || ++attributes > kAttributesInText)) {
-                        return false;
-                    }
-                    if (!xml_space(c)) last = c;
-                }
-            }
-            if (j >= text.size()) break;
-            if (last != '/') ++depth;
-            i = j + 1;
-        }
-    }
-    return true;
+    const xfdf::MarkupShape shape = xfdf::markup_shape(text);
+    return shape.deepest <= kScanDepthLimit &&
+           shape.most_attributes_in_a_tag <= kAttributesPerTag &&
+           shape.attributes <= kAttributesInText;
 }
 
 // Prefix to namespace URI, innermost declaration last.

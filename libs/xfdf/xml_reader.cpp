@@ -9,14 +9,7 @@ namespace {
 
 bool xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-// One pass over the markup: how deep elements nest, and how many nodes the
-// parser would make of the text (elements, CDATA sections, a document type
-// declaration, and each run of text inside an element; comments and
-// processing instructions make none).
-struct MarkupShape {
-    std::size_t deepest = 0;
-    std::size_t nodes = 0;
-};
+}  // namespace
 
 MarkupShape markup_shape(std::string_view text) {
     MarkupShape shape;
@@ -51,6 +44,7 @@ MarkupShape markup_shape(std::string_view text) {
         } else {
             shape.deepest = std::max(shape.deepest, depth + 1);
             ++shape.nodes;
+            std::size_t in_tag = 0;
             char quote = 0;
             char last = 0;
             std::size_t j = i + 1;
@@ -62,10 +56,13 @@ MarkupShape markup_shape(std::string_view text) {
                     quote = c;
                 } else if (c == '>') {
                     break;
-                } else if (!xml_space(c)) {
-                    last = c;
+                } else {
+                    if (c == '=') ++in_tag;
+                    if (!xml_space(c)) last = c;
                 }
             }
+            shape.attributes += in_tag;
+            shape.most_attributes_in_a_tag = std::max(shape.most_attributes_in_a_tag, in_tag);
             if (last != '/') ++depth;
             if (j >= text.size()) break;
             i = j + 1;
@@ -73,8 +70,6 @@ MarkupShape markup_shape(std::string_view text) {
     }
     return shape;
 }
-
-}  // namespace
 
 FormDataResult<void> check_xml_nesting(std::string_view text) {
     const std::size_t deepest = markup_shape(text).deepest;

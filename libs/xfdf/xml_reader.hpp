@@ -14,6 +14,19 @@ namespace ts::xfdf {
 inline constexpr std::size_t kFormDataXmlNodeLimit = 2'000'000;
 inline constexpr std::size_t kXmlNestingLimit = 1024;
 
+// One pass over the markup, which need not be well formed: how deep
+// elements nest, how many nodes the parser would make of the text (elements,
+// CDATA sections, a document type declaration, and each run of text inside
+// an element; comments and processing instructions make none), and the
+// attributes ("=" outside quoted values) in all tags and in the fullest one.
+struct MarkupShape {
+    std::size_t deepest = 0;
+    std::size_t nodes = 0;
+    std::size_t attributes = 0;
+    std::size_t most_attributes_in_a_tag = 0;
+};
+MarkupShape markup_shape(std::string_view text);
+
 // Passes when no element nests deeper than 1024 levels; a byte scan that
 // needs no well-formed XML.
 FormDataResult<void> check_xml_nesting(std::string_view text);
