@@ -43,31 +43,24 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_ShortcutsFrame(benchmark::State& state) {
+// The App's frame with one dialog open over one document.
+void run_dialog_frames(benchmark::State& state, Dialog dialog) {
     AppFrames frames;
     frames.add_document("report.pdf");
     frames.app.active_tab = 0;
     frames.start();
-    frames.app.dialog = DialogKind{Dialog::Shortcuts, 0};
+    frames.app.dialog = DialogKind{dialog, 0};
     for (auto _ : state) {
         frames.frame();
         if (!frames.app.dialog) state.SkipWithError("the dialog closed");
     }
 }
+
+void BM_ShortcutsFrame(benchmark::State& state) { run_dialog_frames(state, Dialog::Shortcuts); }
 BENCHMARK(BM_ShortcutsFrame)->Unit(benchmark::kMicrosecond);
 
 // Every section of the Preferences dialog with its two theme previews.
-void BM_PreferencesFrame(benchmark::State& state) {
-    AppFrames frames;
-    frames.add_document("report.pdf");
-    frames.app.active_tab = 0;
-    frames.start();
-    frames.app.dialog = DialogKind{Dialog::Preferences, 0};
-    for (auto _ : state) {
-        frames.frame();
-        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
-    }
-}
+void BM_PreferencesFrame(benchmark::State& state) { run_dialog_frames(state, Dialog::Preferences); }
 BENCHMARK(BM_PreferencesFrame)->Unit(benchmark::kMicrosecond);
 
 // The App's frame and, in the same frame, the About dialog on its
