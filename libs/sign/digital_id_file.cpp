@@ -280,6 +280,42 @@ SignResult<void> read_safe_contents(ByteView bytes, std::string_view password,
     return {};
 }
 
+namespace {
+
+// The identity held in the authenticated safe's content infos.
+SignResult<DigitalId> identity_of_auth_safe(ByteView auth_safe_content, std::string_view password,
+                                            std::uint64_t& kdf_budget) {
+    auto authenticated_safe = read_der(auth_safe_content, true);
+    if (!authenticated_safe) return std::unexpected(authenticated_safe.error());
+    auto infos = der_children(*authenticated_safe);
+    if (!infos) return std::unexpected(infos.error());
+    std::vector<SafeBagEntry> entries;
+    for (const DerElement& info : *infos) {
+        auto parts = der_children(info);
+        if (!parts) return std::unexpected(parts.error());
+        if (parts->empty()) return std::unexpected(pkcs12_error("ContentInfo"));
+        auto content_type = read_oid((*parts)[0]);
+        if (!content_type) return std::unexpected(content_type.error());
+        if (parts->size() < 2) return std::unexpected(pkcs12_error("ContentInfo content"));
+        auto content = explicit_content((*parts)[1]);
+        if (!content) return std::unexpected(content.error());
+        if (*content_type == kDataOid) {
+            auto octets = read_octet_string(*content, "SafeContents");
+            if (!octets) return std::unexpected(octets.error());
+            auto read = read_safe_contents(octets->bytes(), password, entries, kdf_budget);
+            if (!read) return std::unexpected(read.error());
+        } else if (*content_type == kEncryptedDataOid) {
+            auto plain = encrypted_content(*content, password, kdf_budget);
+            if (!plain) return std::unexpected(plain.error());
+            auto read = read_safe_contents(*plain, password, entries, kdf_budget);
+            if (!read) return std::unexpected(read.error());
+        }
+    }
+    return choose_identity(entries);
+}
+
+}  // namespace
+
 SignResult<DigitalId> read_digital_id_file(ByteView file, std::string_view password) {
     auto der = file_der(file);
     if (!der) return std::unexpected(der.error());
@@ -309,38 +345,22 @@ SignResult<DigitalId> read_digital_id_file(ByteView file, std::string_view passw
     const ByteView auth_safe_content = auth_safe_octets->bytes();
 
     std::uint64_t kdf_budget = kKdfBudget;
-    if (pfx_parts->size() >= 3) {
+    const bool has_mac = pfx_parts->size() >= 3;
+    if (has_mac) {
         auto checked = check_mac((*pfx_parts)[2], auth_safe_content, password, kdf_budget);
         if (!checked) return std::unexpected(checked.error());
     }
-
-    auto authenticated_safe = read_der(auth_safe_content, true);
-    if (!authenticated_safe) return std::unexpected(authenticated_safe.error());
-    auto infos = der_children(*authenticated_safe);
-    if (!infos) return std::unexpected(infos.error());
-    std::vector<SafeBagEntry> entries;
-    for (const DerElement& info : *infos) {
-        auto parts = der_children(info);
-        if (!parts) return std::unexpected(parts.error());
-        if (parts->empty()) return std::unexpected(pkcs12_error("ContentInfo"));
-        auto content_type = read_oid((*parts)[0]);
-        if (!content_type) return std::unexpected(content_type.error());
-        if (parts->size() < 2) return std::unexpected(pkcs12_error("ContentInfo content"));
-        auto content = explicit_content((*parts)[1]);
-        if (!content) return std::unexpected(content.error());
-        if (*content_type == kDataOid) {
-            auto octets = read_octet_string(*content, "SafeContents");
-            if (!octets) return std::unexpected(octets.error());
-            auto read = read_safe_contents(octets->bytes(), password, entries, kdf_budget);
-            if (!read) return std::unexpected(read.error());
-        } else if (*content_type == kEncryptedDataOid) {
-            auto plain = encrypted_content(*content, password, kdf_budget);
-            if (!plain) return std::unexpected(plain.error());
-            auto read = read_safe_contents(*plain, password, entries, kdf_budget);
-            if (!read) return std::unexpected(read.error());
-        }
+    auto id = identity_of_auth_safe(auth_safe_content, password, kdf_budget);
+    // Without a MAC nothing vouches for the password: a wrong one still
+    // unpads cleanly about once in 128 tries and leaves garbage behind, which
+    // is a wrong password, not a damaged file.
+    const bool password_used = kdf_budget != kKdfBudget;
+    if (!id && !has_mac && password_used &&
+        (id.error().kind() == SignError::Kind::Malformed ||
+         id.error().kind() == SignError::Kind::Crypto)) {
+        return std::unexpected(SignError::wrong_password());
     }
-    return choose_identity(entries);
+    return id;
 }
 
 }  // namespace ts::sign

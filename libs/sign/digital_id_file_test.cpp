@@ -141,6 +141,20 @@ TEST_F(DigitalIdFiles, RsaKeyAndWrongPassword) {
     EXPECT_EQ(wrong.error(), SignError::wrong_password());
 }
 
+// With no MAC a wrong password is only caught by the decryption: about one
+// in 128 unpads cleanly and leaves garbage, which must still read as a wrong
+// password, not as a damaged file.
+TEST_F(DigitalIdFiles, WithoutMacEveryWrongPasswordIsWrongPassword) {
+    const ByteBuffer der = export_p12("-nomac");
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        auto id = read_digital_id_file(der, "wrong " + std::to_string(attempt));
+        ASSERT_FALSE(id.has_value()) << attempt;
+        ASSERT_EQ(id.error(), SignError::wrong_password())
+            << attempt << ": " << id.error().message();
+    }
+    EXPECT_TRUE(read_digital_id_file(der, "pw").has_value());
+}
+
 TEST_F(DigitalIdFiles, KeyWithoutItsCertificate) {
     const ByteBuffer der = export_p12("-nocerts");
     auto id = read_digital_id_file(der, "pw");
