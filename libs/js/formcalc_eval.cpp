@@ -327,9 +327,11 @@ FcOutcome<void> charge_steps(FormCalcEvaluator& ev, std::uint64_t count) {
                    ? std::numeric_limits<std::uint64_t>::max()
                    : old + count;
     if (ev.steps > kMaxFormCalcSteps) return failure("the script ran too long");
-    if ((old >> 8) != (ev.steps >> 8) && ev.deadline &&
-        std::chrono::steady_clock::now() > *ev.deadline) {
-        return failure("the script ran too long");
+    if ((old >> 8) != (ev.steps >> 8)) {
+        if (ev.cancel && ev.cancel->load(std::memory_order_relaxed))
+            return failure("the script ran too long");
+        if (ev.deadline && std::chrono::steady_clock::now() > *ev.deadline)
+            return failure("the script ran too long");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // The FormCalc evaluator: walks the syntax tree over the run's ScriptHost,
 // within a step budget with a deadline, a loop budget, a nesting limit and a
 // function-call limit. Every failure is one text that ends the run.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -31,6 +32,8 @@ struct FormCalcEvaluator {
     std::string new_text;
     std::string prev_text;
     std::optional<std::chrono::steady_clock::time_point> deadline;
+    // Set from outside when nobody waits for the run any more.
+    const std::atomic<bool>* cancel = nullptr;
     ScriptHost* run_host = nullptr;
     std::map<std::string, std::shared_ptr<const FormCalcFunction>, std::less<>> functions;
     std::uint64_t steps = 0;

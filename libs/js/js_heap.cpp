@@ -141,6 +141,10 @@ JsHeap::~JsHeap() {
 
 void JsHeap::attach_host(ScriptHost* host) { state_->host = host; }
 
+void JsHeap::set_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    state_->limits.deadline = deadline;
+}
+
 std::size_t JsHeap::bytes_in_use() const { return state_->used; }
 
 ScriptHost* host_of(duk_context* ctx) {

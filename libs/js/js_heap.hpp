@@ -47,6 +47,9 @@ class JsHeap {
     duk_context* context() const { return ctx_; }
     // The host data of the run: natives reach the ScriptHost through it.
     void attach_host(ScriptHost* host);
+    // A run's time limit starts when the script itself starts, after its
+    // context has been set up.
+    void set_deadline(std::optional<std::chrono::steady_clock::time_point> deadline);
     std::size_t bytes_in_use() const;
 
     struct State;
