@@ -54,7 +54,8 @@ TEST(FormCalcBuiltins, ListsAreBoundedAtOneHundredThousandValues) {
     ScriptNode form = sample_form(0);
     ScriptNode& table = form.children[3];
     for (int i = 0; i < 100000; ++i) {
-        table.children.push_back(testing::field("v", "form1.table[0].v[" + std::to_string(i) + "]", "1"));
+        table.children.push_back(
+            testing::field("v", "form1.table[0].v[" + std::to_string(i) + "]", "1"));
     }
     FormCalcRun run{form};
     EXPECT_EQ(run.run("sum(table.v[*])"), "100000");
@@ -211,7 +212,9 @@ TEST(FormCalcBuiltins, Strings) {
                    {"concat()", ""},
                    {"space(-1)", ""},
                    {"len(space(2e6))", "1048576"},
-                   {"upper(\"stra\xC3\x9F" "e\")", "STRASSE"},
+                   {"upper(\"stra\xC3\x9F"
+                    "e\")",
+                    "STRASSE"},
                    {"lower(\"\xC3\x89T\xC3\x89\")", "\xC3\xA9t\xC3\xA9"},
                    {"concat(\"[\", ltrim(\"  a  \"), \"]\")", "[a  ]"},
                    {"concat(\"[\", rtrim(\"  a  \"), \"]\")", "[  a]"},
@@ -221,55 +224,54 @@ TEST(FormCalcBuiltins, Strings) {
 
 TEST(FormCalcBuiltins, BuiltTextsAreBoundedByOneMebibyte) {
     FormCalcRun run{sample_form(1), "", 100'000};
-    check(run, {
-                   {"var s = space(600000) len(concat(s, s))", "error: a string is too long"},
-                   {"len(replace(space(600000), \" \", \"ab\"))", "error: a string is too long"},
-                   {"len(stuff(space(600000), 1, 0, space(600000)))",
-                    "error: a string is too long"},
-                   {"len(replace(space(1000), \" \", \"ab\"))", "2000"},
-                   {"len(encode(space(400000)))", "error: a string is too long"},
-               });
+    check(run,
+          {
+              {"var s = space(600000) len(concat(s, s))", "error: a string is too long"},
+              {"len(replace(space(600000), \" \", \"ab\"))", "error: a string is too long"},
+              {"len(stuff(space(600000), 1, 0, space(600000)))", "error: a string is too long"},
+              {"len(replace(space(1000), \" \", \"ab\"))", "2000"},
+              {"len(encode(space(400000)))", "error: a string is too long"},
+          });
 }
 
 TEST(FormCalcBuiltins, NumbersAsText) {
     FormCalcRun run{sample_form(1)};
-    check(run, {
-                   {"str(-1.5)", "        -2"},
-                   {"str(2.5)", "         3"},
-                   {"str(1e20)", "**********"},
-                   {"str(5, 0)", ""},
-                   {"str(3.14159, 8, 2)", "    3.14"},
-                   {"str(123456, 4)", "****"},
-                   {"str(-0.2, 3)", "  0"},
-                   {"len(str(1e300, 1e300, 1e300))", "1000"},
-                   {"format(\"$9,999.99\", -1234.5)", "-$1,234.50"},
-                   {"format(\"999\", 1234.5)", "1235"},
-                   {"format(\"9,999.9\", 1234567.8)", "1,234,567.8"},
-                   {"format(\"YYYY/MM/DD\", 45291)", "2024/01/01"},
-                   {"format(\"DD.MM.YYYY\", \"2024-03-05\")", "05.03.2024"},
-                   {"format(\"DD.MM.YYYY\", \"soon\")", "soon"},
-                   {"parse(\"MMM D, YYYY\", \"Mar 5, 2024\")", "2024-03-05"},
-                   {"parse(\"MMM D, YYYY\", \"garbage\") == null", "1"},
-                   {"parse(\"9,999.99\", \"$1,234.50\")", "1234.5"},
-                   {"parse(\"9\", \"(12)\")", "12"},
-                   {"parse(\"999\", \"abc\") == null", "1"},
-                   {"wordnum(0)", "Zero"},
-                   {"wordnum(105)", "One Hundred Five"},
-                   {"wordnum(1000000)", "One Million"},
-                   {"wordnum(1234567)",
-                    "One Million Two Hundred Thirty-Four Thousand Five Hundred Sixty-Seven"},
-                   {"wordnum(-1)", ""},
-                   {"wordnum(1e12)", ""},
-                   {"wordnum(12.99)", "Twelve"},
-                   {"wordnum(0.999, 2)", "One Dollar And 00 Cents"},
-                   {"wordnum(2, 1)", "Two"},
-                   {"wordnum(1.05, 2)", "One Dollar And 05 Cents"},
-                   {"wordnum(1234.5, 2)",
-                    "One Thousand Two Hundred Thirty-Four Dollars And 50 Cents"},
-                   {"wordnum(2.01, 2)", "Two Dollars And 01 Cent"},
-                   {"wordnum(999999999999.999, 2)",
-                    "One Thousand Billion Dollars And 00 Cents"},
-               });
+    check(run,
+          {
+              {"str(-1.5)", "        -2"},
+              {"str(2.5)", "         3"},
+              {"str(1e20)", "**********"},
+              {"str(5, 0)", ""},
+              {"str(3.14159, 8, 2)", "    3.14"},
+              {"str(123456, 4)", "****"},
+              {"str(-0.2, 3)", "  0"},
+              {"len(str(1e300, 1e300, 1e300))", "1000"},
+              {"format(\"$9,999.99\", -1234.5)", "-$1,234.50"},
+              {"format(\"999\", 1234.5)", "1235"},
+              {"format(\"9,999.9\", 1234567.8)", "1,234,567.8"},
+              {"format(\"YYYY/MM/DD\", 45291)", "2024/01/01"},
+              {"format(\"DD.MM.YYYY\", \"2024-03-05\")", "05.03.2024"},
+              {"format(\"DD.MM.YYYY\", \"soon\")", "soon"},
+              {"parse(\"MMM D, YYYY\", \"Mar 5, 2024\")", "2024-03-05"},
+              {"parse(\"MMM D, YYYY\", \"garbage\") == null", "1"},
+              {"parse(\"9,999.99\", \"$1,234.50\")", "1234.5"},
+              {"parse(\"9\", \"(12)\")", "12"},
+              {"parse(\"999\", \"abc\") == null", "1"},
+              {"wordnum(0)", "Zero"},
+              {"wordnum(105)", "One Hundred Five"},
+              {"wordnum(1000000)", "One Million"},
+              {"wordnum(1234567)",
+               "One Million Two Hundred Thirty-Four Thousand Five Hundred Sixty-Seven"},
+              {"wordnum(-1)", ""},
+              {"wordnum(1e12)", ""},
+              {"wordnum(12.99)", "Twelve"},
+              {"wordnum(0.999, 2)", "One Dollar And 00 Cents"},
+              {"wordnum(2, 1)", "Two"},
+              {"wordnum(1.05, 2)", "One Dollar And 05 Cents"},
+              {"wordnum(1234.5, 2)", "One Thousand Two Hundred Thirty-Four Dollars And 50 Cents"},
+              {"wordnum(2.01, 2)", "Two Dollars And 01 Cent"},
+              {"wordnum(999999999999.999, 2)", "One Thousand Billion Dollars And 00 Cents"},
+          });
 }
 
 TEST(FormCalcBuiltins, Encodings) {

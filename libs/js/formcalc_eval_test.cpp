@@ -60,7 +60,7 @@ TEST(FormCalcEval, StatementsAndTheirValues) {
                    {"-null", ""},
                    {"-\"3\"", "-3"},
                    {"not 0", "1"},
-                   {"sum(1, 2)", "error: unknown function sum"},
+                   {"func Sum(a) do return 99 endfunc sum(1, 2)", "99"},
                    {"1(2)", "error: not a function"},
                });
 }

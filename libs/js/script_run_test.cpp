@@ -34,7 +34,8 @@ struct RunOutcome {
 
 RunOutcome run(const ScriptRunRequest& r, const std::atomic<bool>* cancel = nullptr) {
     RunOutcome out;
-    out.result = run_script_request(r, {"Title", 0, 3}, [&] { ++out.started; }, cancel);
+    out.result = run_script_request(
+        r, {"Title", 0, 3}, [&] { ++out.started; }, cancel);
     return out;
 }
 
@@ -172,15 +173,15 @@ TEST(ScriptRun, ImplicitNamesPreferTheNearestNodeAndSkipReservedNames) {
 
 TEST(ScriptRun, NothingOfARunReachesTheNext) {
     EXPECT_EQ(run(request("var leak = 1; leaked = 2; leak")).result.result_text, "1");
-    EXPECT_EQ(run(request("typeof leak + typeof leaked")).result.result_text,
-              "undefinedundefined");
+    EXPECT_EQ(run(request("typeof leak + typeof leaked")).result.result_text, "undefinedundefined");
     EXPECT_EQ(run(request("var v = 1 v", true)).result.result_text, "1");
     EXPECT_EQ(run(request("v", true)).result.error, "unknown name v");
 }
 
 TEST(ScriptRun, FailuresKeepWhatWasRecorded) {
-    const RunOutcome js = run(request("xfa.host.messageBox('hi'); console.println('c'); "
-                               "throw new Error('boom');"));
+    const RunOutcome js =
+        run(request("xfa.host.messageBox('hi'); console.println('c'); "
+                    "throw new Error('boom');"));
     EXPECT_EQ(js.result.error, "Error: boom");
     ASSERT_EQ(js.result.effects.size(), 1u);
     EXPECT_EQ(js.result.effects[0].kind, EffectKind::Message);
