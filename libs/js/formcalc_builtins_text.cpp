@@ -130,7 +130,8 @@ Result fc_replace(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
         ++occurrences;
     }
     // The estimate does not subtract the removed text.
-    if (occurrences > 0 && replacement->size() > (kMaxBuiltText - s->size()) / occurrences)
+    if (s->size() > kMaxBuiltText ||
+        (occurrences > 0 && replacement->size() > (kMaxBuiltText - s->size()) / occurrences))
         return too_long();
     return text_value(replace_all(*s, *find, *replacement));
 }
