@@ -118,6 +118,15 @@ TEST(FormCalcEval, Budgets) {
     EXPECT_EQ(deadline.run("while 1 do endwhile"), "error: the script ran too long");
     EXPECT_LT(deadline.evaluator().steps, 1000u) << "the clock is read every 256 steps";
 
+    std::atomic<bool> cancel{false};
+    FormCalcRun cancelled{sample_form(1), "", ~0ull};
+    cancelled.evaluator().cancel = &cancel;
+    EXPECT_EQ(cancelled.run("var i = 0 while i < 1000 do i = i + 1 endwhile i"), "1000");
+    cancel = true;
+    const std::uint64_t before = cancelled.evaluator().steps;
+    EXPECT_EQ(cancelled.run("while 1 do endwhile"), "error: the script ran too long");
+    EXPECT_LT(cancelled.evaluator().steps - before, 1000u) << "the flag is read every 256 steps";
+
     FormCalcRun chain{sample_form(1), "", 10, 8};
     EXPECT_EQ(chain.run("1" + repeat(" + 1", 1000)), "1001") << "a chain takes one level";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "js/testing/script_tree.hpp"
 
@@ -240,8 +241,19 @@ TEST(ScriptRun, RunsStopAtTheirOwnTimeLimitAndWhenCancelled) {
             request(formcalc ? "while (1) do endwhile" : "while (true) {}", formcalc);
         r.loop_limit = ~0ull;
         r.time_limit = {0, 200'000'000};
+        // Should the run's own limit not work, this stops it after 20 s so
+        // that the test fails instead of hanging.
+        std::atomic<bool> watchdog{false};
+        std::jthread guard([&](std::stop_token stop) {
+            const auto until = Clock::now() + std::chrono::seconds(20);
+            while (!stop.stop_requested() && Clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            watchdog = true;
+        });
         const auto start = Clock::now();
-        const RunOutcome timed = run(r);
+        const RunOutcome timed = run(r, &watchdog);
+        guard.request_stop();
         EXPECT_TRUE(timed.result.error) << formcalc;
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << formcalc;
 
