@@ -162,6 +162,8 @@ TEST(ScriptRun, ImplicitNamesPreferTheNearestNodeAndSkipReservedNames) {
         {"item.rawValue + ',' + _item.count", "first,2"},
         {"typeof Math.max + typeof xfa.resolveNode + typeof window", "functionfunctionundefined"},
         {"this.name", "me"},
+        {"var g = (function () { return this; })(); typeof g['a-b'] + ',' + typeof g.item",
+         "undefined,object"},
     };
     for (const Case& c : cases) {
         r.source = c.source;
