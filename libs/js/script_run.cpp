@@ -300,7 +300,11 @@ ScriptRunResult run_javascript(std::string_view source, const ScriptRunRequest& 
         return result;
     }
     send_started();
-    heap->set_deadline(deadline_after(request.time_limit));
+    ScriptDuration own_limit = request.time_limit;
+    own_limit.seconds = own_limit.seconds > UINT64_MAX - kOwnDeadlineGrace.count()
+                            ? UINT64_MAX
+                            : own_limit.seconds + kOwnDeadlineGrace.count();
+    heap->set_deadline(deadline_after(own_limit));
     const auto ran = protected_call(ctx, [&](duk_context* c) {
         duk_push_lstring(c, source.data(), source.size());
         duk_put_global_string(c, "__xfa_src");

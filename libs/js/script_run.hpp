@@ -18,6 +18,11 @@ inline constexpr std::size_t kMaxSourceBrackets = 64;
 inline constexpr std::size_t kMaxSourceUnaryRun = 64;
 inline constexpr std::size_t kMaxSourceQuestionMarks = 4096;
 
+// A JavaScript run's own deadline comes this long after the time limit
+// that the session counts from Started, so that the session's answer is the
+// one given; the run's own limit stops a run that nobody cancels.
+inline constexpr std::chrono::seconds kOwnDeadlineGrace{1};
+
 using SendStarted = std::function<void()>;
 
 // The run of one request; never fails as a call. cancel, when set by the

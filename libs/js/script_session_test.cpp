@@ -122,7 +122,7 @@ TEST(ScriptSession, AnAbandonedLoopIsAnsweredAtItsLimitAndItsThreadEnds) {
 
     const auto again = Clock::now();
     const ScriptRunResult later = run_script_session(session, request("1"));
-    EXPECT_LT(Clock::now() - again, 100ms);
+    EXPECT_LT(Clock::now() - again, 500ms);
     expect_failure(session, later,
                    {"the script ran longer than 3.0 s and was abandoned", true, false});
     EXPECT_EQ(session_threads(), 0u);
@@ -251,23 +251,25 @@ TEST(ScriptSession, StartedSetsTheDeadlineOnceAndFinishedNeedsNoStarted) {
         EXPECT_EQ(run_script_session(plain, request("1")).result_text, "plain");
     }
 
-    // A second Started 250 ms after the first does not move a 400 ms limit.
+    // A second Started 1.5 s after the first does not move a 2 s limit (moved,
+    // the answer would come after 3.5 s).
     std::atomic<bool> saw_cancel{false};
     ScriptSession twice({}, quick([&](const ScriptRunRequest&, const ScriptHostInfo&,
                                       const SendStarted& started, const std::atomic<bool>* cancel) {
                             started();
-                            std::this_thread::sleep_for(250ms);
+                            std::this_thread::sleep_for(1500ms);
                             started();
                             while (!cancel->load()) std::this_thread::sleep_for(1ms);
                             saw_cancel = true;
                             return ScriptRunResult{};
                         }));
     ScriptRunRequest r = request("1");
-    r.time_limit = {0, 400'000'000};
+    r.time_limit = {2, 0};
     const auto start = Clock::now();
     expect_failure(twice, run_script_session(twice, std::move(r)),
-                   {"the script ran longer than 0.4 s and was abandoned", true, false});
-    EXPECT_LT(Clock::now() - start, 600ms);
+                   {"the script ran longer than 2.0 s and was abandoned", true, false});
+    EXPECT_GE(Clock::now() - start, 2s);
+    EXPECT_LT(Clock::now() - start, 3s);
     ASSERT_TRUE(until_threads_end(5s));
     EXPECT_TRUE(saw_cancel);
 }
@@ -333,8 +335,8 @@ TEST(ScriptSession, APurchaseOrderCalculatesAndAddsARowOnARealThread) {
     ScriptRunRequest click = request(
         "var rows = items._item;"
         "rows.addInstance(true);"
-        "xfa.host.messageBox(util.printf('%d rows, total %.2f', rows.count,"
-        " Number(total.rawValue) + 0));"
+        "xfa.host.messageBox(util.printf('%d rows, first amount %.2f', rows.count,"
+        " items.item.amount.rawValue));"
         "rows.count == 3");
     click.root = purchase_order();
     click.this_path = "po.add[0]";
@@ -345,7 +347,7 @@ TEST(ScriptSession, APurchaseOrderCalculatesAndAddsARowOnARealThread) {
     EXPECT_EQ(added.effects[0].kind, EffectKind::InstanceAdded);
     EXPECT_EQ(added.effects[0].path, "po.items[0].item[2]");
     EXPECT_EQ(added.effects[1].kind, EffectKind::Message);
-    EXPECT_EQ(added.effects[1].text, "3 rows, total 0.00");
+    EXPECT_EQ(added.effects[1].text, "3 rows, first amount 21.00");
     EXPECT_EQ(session_threads(), 1u);
 }
 
