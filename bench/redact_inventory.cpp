@@ -40,8 +40,8 @@ const cos::Bytes& text_file() {
                                          page + 1));
             std::string content = "BT /F1 11 Tf 72 740 Td 14 TL\n";
             for (int line = 0; line < kLines; ++line) {
-                content += fmt::format("(Line {} of page {}: ordinary words of a report) '\n",
-                                       line, p + 1);
+                content += fmt::format("(Line {} of page {}: ordinary words of a report) '\n", line,
+                                       p + 1);
             }
             content += "ET";
             pdf.stream(page + 1, "", content);

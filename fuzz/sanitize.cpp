@@ -1,6 +1,8 @@
 // Arbitrary bytes opened as a PDF, counted for hidden information, cleaned
 // of every kind and saved. The inventory always has nine records and never
 // changes the document; a sanitize run that succeeds asks for a full save.
+#include "redact/sanitize.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include "cos/full_save.hpp"
 #include "cos/open.hpp"
 #include "redact/hidden_inventory.hpp"
-#include "redact/sanitize.hpp"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "cos/testing/pdf_builder.hpp"
 #include "engine/edit_executor.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "redact/resource_dictionaries.hpp"
-#include "cos/testing/pdf_builder.hpp"
 
 namespace ts::engine {
 namespace {
@@ -42,7 +42,8 @@ TEST(SanitizeEdits, RemovingKindsTheFileLacksChangesNothing) {
 
     ASSERT_TRUE(execute_edit(
         document, edits::RemoveHiddenInformation{{Kind::LinksActionsJavaScripts}}, context));
-    EXPECT_FALSE(cos::dict_contains(*redact::dictionary_of(*cos::get_object(document, 3)), "Annots"));
+    EXPECT_FALSE(
+        cos::dict_contains(*redact::dictionary_of(*cos::get_object(document, 3)), "Annots"));
     EXPECT_TRUE(document.rewrite_required);
 }
 
@@ -79,8 +80,8 @@ TEST(SanitizeEdits, SanitizedFileIsSavedWholeAndUndone) {
 
     ASSERT_TRUE(undo_edit(engine, id).has_value());
     const cos::Document& restored = *find_session(engine, id)->document;
-    EXPECT_TRUE(cos::dict_contains(*redact::dictionary_of(*cos::get_object(restored, 1)),
-                                   "PieceInfo"));
+    EXPECT_TRUE(
+        cos::dict_contains(*redact::dictionary_of(*cos::get_object(restored, 1)), "PieceInfo"));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ cos::Bytes hidden_information_file() {
                "<< /Type /Annot /Subtype /Highlight /Rect [72 695 180 715] /QuadPoints [72 715 180 "
                "715 72 695 180 695] /Popup 23 0 R >>");
     pdf.object(23, "<< /Type /Annot /Subtype /Popup /Rect [520 500 600 600] /Parent 22 0 R >>");
-    pdf.object(24, "<< /Type /Annot /Subtype /FileAttachment /Rect [500 100 520 120] /FS 50 0 R >>");
+    pdf.object(24,
+               "<< /Type /Annot /Subtype /FileAttachment /Rect [500 100 520 120] /FS 50 0 R >>");
     pdf.object(25,
                "<< /Type /Annot /Subtype /Link /Rect [72 300 200 320] /A << /S /URI /URI "
                "(https://example.com) >> /StructParent 1 >>");
@@ -199,8 +200,8 @@ TEST_F(SanitizedFile, QpdfAcceptsItAndFindsNoneOfTheHiddenKeys) {
               "/JavaScript", "/PieceInfo", "/Annots"}) {
             EXPECT_FALSE(value.contains(std::string(hidden))) << key << " " << hidden;
         }
-        for (std::string_view gone : {"/Text", "/Highlight", "/Popup", "/FileAttachment", "/Link",
-                                      "/Widget"}) {
+        for (std::string_view gone :
+             {"/Text", "/Highlight", "/Popup", "/FileAttachment", "/Link", "/Widget"}) {
             EXPECT_NE(value.value("/Subtype", ""), gone) << key;
         }
         EXPECT_NE(value.value("/Type", ""), "/OBJR") << key;
