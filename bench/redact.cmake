@@ -14,3 +14,7 @@ ts_add_benchmark(redact_images ${CMAKE_CURRENT_SOURCE_DIR}/redact_images.cpp
 # MuPDF's page redaction of every page and its garbage-collecting save.
 ts_add_benchmark(redact_apply ${CMAKE_CURRENT_SOURCE_DIR}/redact_apply.cpp
                  LIBS ts_redact ts_xfa ts_mupdf_static)
+# Taking stock of hidden information in 1,000 text pages, beside MuPDF's
+# sanitizing content filter over the same pages.
+ts_add_benchmark(redact_inventory ${CMAKE_CURRENT_SOURCE_DIR}/redact_inventory.cpp
+                 LIBS ts_redact ts_mupdf_static)

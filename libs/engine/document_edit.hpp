@@ -17,11 +17,12 @@
 #include "edit/text_format.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/edit_records.hpp"
-#include "forms/field_creation.hpp"
-#include "forms/field_property_changes.hpp"
 #include "engine/password_protection.hpp"
 #include "engine/picture_source.hpp"
 #include "engine/web_link_candidate.hpp"
+#include "forms/field_creation.hpp"
+#include "forms/field_property_changes.hpp"
+#include "redact/hidden_info_kind.hpp"
 
 namespace ts::engine {
 
@@ -435,7 +436,7 @@ struct ImportData {
     cos::SharedBytes data;
 };
 struct RemoveHiddenInformation {
-    std::vector<HiddenInformationKind> kinds;
+    std::vector<redact::HiddenInfoKind> kinds;
 };
 struct SanitizeDocument {};
 struct ConvertToStaticForm {};

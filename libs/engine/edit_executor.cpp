@@ -54,6 +54,7 @@
 #include "preflight/pdfa_fixup.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/remove_marks.hpp"
+#include "redact/sanitize.hpp"
 #include "xfa/form_state.hpp"
 #include "xfdf/comment_import.hpp"
 
@@ -84,8 +85,21 @@ concept NotBuiltYet =
            edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
            edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
            edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
-           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::RemoveHiddenInformation, edits::SanitizeDocument>;
+           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage>;
+
+// A file that holds none of the kinds is left as it was: nothing to remove
+// is no failure.
+Result remove_hidden_information(cos::Document& document,
+                                 const std::vector<redact::HiddenInfoKind>& kinds) {
+    cos::Document work = cos::copy_document(document);
+    auto removed = redact::sanitize_document(work, kinds);
+    if (removed) {
+        document = std::move(work);
+        return {};
+    }
+    if (std::holds_alternative<redact::RedactError::NoMarks>(removed.error().value())) return {};
+    return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
+}
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -594,6 +608,14 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 auto removed = redact::remove_redaction_marks(document, std::nullopt);
                 if (removed) return {};
                 return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
+            },
+            [&](const edits::RemoveHiddenInformation& remove) -> Result {
+                return remove_hidden_information(document, remove.kinds);
+            },
+            [&](const edits::SanitizeDocument&) -> Result {
+                auto sanitized = redact::sanitize_all_kinds(document);
+                if (sanitized) return {};
+                return fail(Kind::Redaction, redact::redaction_error_text(sanitized.error()));
             },
             [&](const edits::Batch& batch) -> Result {
                 for (const DocumentEdit& sub : batch.edits) {

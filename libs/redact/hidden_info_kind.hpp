@@ -2,6 +2,7 @@
 // The kinds of hidden information a document can be cleaned of. The
 // numbers travel in edit records and panel state and never change.
 #include <cstdint>
+#include <string_view>
 
 namespace ts::redact {
 
@@ -16,5 +17,23 @@ enum class HiddenInfoKind : std::uint8_t {
     LinksActionsJavaScripts = 7,
     PrivateData = 8,
 };
+
+inline constexpr HiddenInfoKind kAllHiddenInfoKinds[] = {
+    HiddenInfoKind::Metadata,           HiddenInfoKind::FileAttachments,
+    HiddenInfoKind::CommentsAndMarkups, HiddenInfoKind::FormFields,
+    HiddenInfoKind::HiddenText,         HiddenInfoKind::HiddenLayers,
+    HiddenInfoKind::Bookmarks,          HiddenInfoKind::LinksActionsJavaScripts,
+    HiddenInfoKind::PrivateData,
+};
+
+struct HiddenInfoCount {
+    HiddenInfoKind kind = HiddenInfoKind::Metadata;
+    std::uint64_t count = 0;
+
+    friend bool operator==(const HiddenInfoCount&, const HiddenInfoCount&) = default;
+};
+
+// The label the user sees; empty for a number that names no kind.
+std::string_view hidden_info_label(HiddenInfoKind kind);
 
 }  // namespace ts::redact

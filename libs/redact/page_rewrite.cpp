@@ -18,12 +18,6 @@
 namespace ts::redact {
 namespace {
 
-cos::Dictionary page_resources(const cos::Document& document, const cos::Dictionary& page) {
-    const cos::Object* entry = cos::dict_get(page, "Resources");
-    if (entry == nullptr) return {};
-    return resolved_dictionary(document, *entry).value_or(cos::Dictionary{});
-}
-
 // The rewritten stream keeps the old one's entries but not its length or
 // the mark of an added item: it holds other content now.
 cos::Reference store_stream(cos::Document& document, const cos::Object& old,
@@ -60,6 +54,12 @@ RedactResult<void> add_cleaned(RedactResult<std::uint64_t> cleaned, RedactionRep
 
 }  // namespace
 
+cos::Dictionary page_resources(const cos::Document& document, const cos::Dictionary& page) {
+    const cos::Object* entry = cos::dict_get(page, "Resources");
+    if (entry == nullptr) return {};
+    return resolved_dictionary(document, *entry).value_or(cos::Dictionary{});
+}
+
 cos::PageEntry current_page_entry(const cos::Document& document, const cos::PageEntry& listed) {
     cos::PageEntry page = listed;
     const cos::SharedObject stored = cos::get_object(document, listed.number);
@@ -73,6 +73,54 @@ cos::PageEntry current_page_entry(const cos::Document& document, const cos::Page
         }
     }
     return page;
+}
+
+bool changes_page(const RedactedContent& result) {
+    return std::ranges::any_of(result.new_streams, [](const auto& s) { return s.has_value(); }) ||
+           !result.added_xobjects.empty() || !result.removed_xobject_names.empty();
+}
+
+RedactResult<std::optional<PageContents>> store_page_changes(
+    cos::Document& document, const cos::PageEntry& page, std::uint64_t index,
+    const PageContents& contents, const cos::Dictionary& resources, RedactedContent& result,
+    RemovedResources& removed) {
+    const ObjectId page_id{page.number, page.generation};
+    cos::Array new_contents = contents.objects;
+    std::vector<cos::Bytes> new_bytes = contents.bytes;
+    bool replaced = false;
+    for (std::size_t k = 0; k < result.new_streams.size() && k < new_contents.size(); ++k) {
+        if (!result.new_streams[k]) continue;
+        new_contents[k] =
+            cos::Object(store_stream(document, new_contents[k], *result.new_streams[k]));
+        new_bytes[k] = std::move(*result.new_streams[k]);
+        replaced = true;
+    }
+    if (!replaced && !changes_page(result)) return std::optional<PageContents>{};
+    cos::Dictionary new_resources = resources;
+    if (!result.added_xobjects.empty() || !result.removed_xobject_names.empty()) {
+        cos::Dictionary xobjects = resolve_subdictionary(document, new_resources, "XObject");
+        drop_unused_xobject_names(xobjects, result.removed_xobject_names, new_bytes);
+        for (const auto& [name, reference] : result.added_xobjects) {
+            cos::dict_set(xobjects, name, cos::Object(reference));
+        }
+        cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
+    }
+    // What was just stored must read back, or the page is refused.
+    cos::Dictionary page_copy = page.dict;
+    cos::dict_set(page_copy, "Contents", cos::Object(new_contents));
+    auto written = read_page_contents(document, page_copy, index);
+    if (!written) return std::unexpected(written.error());
+    auto pruned = prune_properties(document, new_resources, written->bytes);
+    if (!pruned) return std::unexpected(std::move(pruned.error()));
+    std::ranges::move(*pruned, std::back_inserter(removed.properties));
+
+    cos::Object stored = cos::clone_object(*cos::get_object(document, page.number));
+    cos::Dictionary* dict = dictionary_of(stored);
+    if (dict == nullptr) return std::unexpected(cos::PdfError::not_dictionary(page_id));
+    cos::dict_set(*dict, "Contents", cos::Object(std::move(new_contents)));
+    cos::dict_set(*dict, "Resources", cos::Object(std::move(new_resources)));
+    cos::set_object(document, page.number, page.generation, std::move(stored));
+    return std::optional<PageContents>(std::move(*written));
 }
 
 RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::PageEntry& listed,
@@ -95,44 +143,10 @@ RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::Pag
     std::ranges::copy(result.removed_xobjects, std::back_inserter(removed.xobjects));
     std::ranges::copy(result.removed_properties, std::back_inserter(removed.properties));
 
-    cos::Array new_contents = contents->objects;
-    std::vector<cos::Bytes> new_bytes = contents->bytes;
-    bool replaced = false;
-    for (std::size_t k = 0; k < result.new_streams.size() && k < new_contents.size(); ++k) {
-        if (!result.new_streams[k]) continue;
-        new_contents[k] =
-            cos::Object(store_stream(document, new_contents[k], *result.new_streams[k]));
-        new_bytes[k] = std::move(*result.new_streams[k]);
-        replaced = true;
-    }
-
-    if (replaced || !result.added_xobjects.empty() || !result.removed_xobject_names.empty()) {
-        cos::Dictionary new_resources = resources;
-        if (!result.added_xobjects.empty() || !result.removed_xobject_names.empty()) {
-            cos::Dictionary xobjects = resolve_subdictionary(document, new_resources, "XObject");
-            drop_unused_xobject_names(xobjects, result.removed_xobject_names, new_bytes);
-            for (const auto& [name, reference] : result.added_xobjects) {
-                cos::dict_set(xobjects, name, cos::Object(reference));
-            }
-            cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
-        }
-        // What was just stored must read back, or the page is refused.
-        cos::Dictionary page_copy = page.dict;
-        cos::dict_set(page_copy, "Contents", cos::Object(new_contents));
-        auto written = read_page_contents(document, page_copy, index);
-        if (!written) return std::unexpected(written.error());
-        auto pruned = prune_properties(document, new_resources, written->bytes);
-        if (!pruned) return std::unexpected(std::move(pruned.error()));
-        std::ranges::move(*pruned, std::back_inserter(removed.properties));
-
-        cos::Object stored = cos::clone_object(*cos::get_object(document, page.number));
-        cos::Dictionary* dict = dictionary_of(stored);
-        if (dict == nullptr) return std::unexpected(cos::PdfError::not_dictionary(page_id));
-        cos::dict_set(*dict, "Contents", cos::Object(std::move(new_contents)));
-        cos::dict_set(*dict, "Resources", cos::Object(std::move(new_resources)));
-        cos::set_object(document, page.number, page.generation, std::move(stored));
-
-        auto changes = compare_page(document, resources, contents->bytes, written->bytes);
+    auto written = store_page_changes(document, page, index, *contents, resources, result, removed);
+    if (!written) return std::unexpected(written.error());
+    if (*written) {
+        auto changes = compare_page(document, resources, contents->bytes, (*written)->bytes);
         if (!changes) return std::unexpected(changes.error());
         auto cleaned = clean_structure_tree(document, page_id, std::nullopt, *changes);
         if (auto added = add_cleaned(std::move(cleaned), report); !added) return added;

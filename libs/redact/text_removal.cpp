@@ -198,6 +198,11 @@ void show_text(Interpreter& in, Operation operation) {
         shows_bytes(elements)) {
         in.result.vertical_text = true;
     }
+    // Nothing to test glyphs against (a pass over hidden layers alone): no
+    // glyph goes, so the text position is never asked for again.
+    if (!ctx.hidden_text_region && ctx.mark_rects.empty() && !in.text_position_lost) {
+        return in.keep(std::move(operation));
+    }
     const fonts::PdfFont& font = *s.font;
     const double fs = s.font_size;
     const double th = s.horizontal_scaling;

@@ -62,18 +62,4 @@ struct RecognizedWord {
     Rect box;
 };
 
-// Redaction and sanitizing.
-enum class HiddenInformationKind : std::uint8_t {
-    Metadata,
-    AttachedFiles,
-    Bookmarks,
-    Comments,
-    FormFields,
-    HiddenText,
-    Layers,
-    Scripts,
-    Links,
-    OverlappingObjects,
-};
-
 }  // namespace ts::engine
