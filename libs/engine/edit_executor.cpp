@@ -12,6 +12,7 @@
 #include "cos/protection.hpp"
 #include "edit/flatten.hpp"
 #include "edit/header_footer.hpp"
+#include "edit/live_paragraph_edit.hpp"
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
 #include "edit/watermarks.hpp"
@@ -83,9 +84,8 @@ concept NotBuiltYet =
     one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
            edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
            edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
-           edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
-           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage,
-           edits::RemoveHiddenInformation, edits::SanitizeDocument>;
+           edits::MoveObjects, edits::AddText, edits::EditAddedItem, edits::DeleteAddedItem,
+           edits::ReplaceAddedImage, edits::RemoveHiddenInformation, edits::SanitizeDocument>;
 
 template <class T>
 Result organized(const organize::OrganizeResult<T>& result) {
@@ -502,6 +502,14 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return apply_image_operation(document, image);
             },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
+            [&](const edits::EditLiveText& live) -> Result {
+                return edited(
+                    edit::apply_live_paragraph_edit(document, live.page, live.region, live.text));
+            },
+            [&](const edits::EditParagraphText& text) -> Result {
+                return edited(edit::edit_paragraph_text(document, text.page, text.paragraph,
+                                                        text.text, text.details));
+            },
             [&](const edits::AddHeaderFooter& header) -> Result {
                 const edit::DecorationDate today{context.today.year, context.today.month,
                                                  context.today.day};
