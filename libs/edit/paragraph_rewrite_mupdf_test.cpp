@@ -93,8 +93,9 @@ Fixture fixture(std::string_view font, const std::vector<std::uint8_t>& program,
     EXPECT_TRUE(codes.has_value()) << text;
     const std::string content =
         fmt::format("BT {}/F1 14 Tf 50 300 Td <{}> Tj ET", render, hex(codes.value_or("")));
-    cos::set_object(document, 5, 0,
-                    cos::Object(cos::new_flate_stream({}, cos::Bytes(content.begin(), content.end()))));
+    cos::set_object(
+        document, 5, 0,
+        cos::Object(cos::new_flate_stream({}, cos::Bytes(content.begin(), content.end()))));
     cos::Object page = cos::clone_object(*cos::get_object(document, 3));
     cos::Dictionary resources;
     cos::dict_set(resources, "Font", cos::Object(std::move(fonts)));
@@ -131,8 +132,8 @@ std::string lines_reversed(std::string_view text) {
 
 struct Case {
     std::string_view name;
-    std::string_view font;    // an object body, or empty to embed `program`
-    std::string program;      // a font file
+    std::string_view font;  // an object body, or empty to embed `program`
+    std::string program;    // a font file
     std::string_view old_text;
     std::string_view new_text;
     std::string_view render;  // text state before the text
@@ -145,17 +146,39 @@ std::vector<Case> cases() {
     covered.cover_color = Colour{1, 1, 1};
     const std::string noto = "/usr/share/fonts/truetype/noto/";
     return {
-        {"WinAnsi Type1", kWinAnsiFont, "", "Hello world", "Gr\xc3\xbc\xc3\x9f" "e, world", "", {}},
-        {"Identity-H CJK", kCjkFont, "", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
-         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x96\x87\xe3\x81\xa7\xe3\x81\x99", "", {}},
+        {"WinAnsi Type1",
+         kWinAnsiFont,
+         "",
+         "Hello world",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e, world",
+         "",
+         {}},
+        {"Identity-H CJK",
+         kCjkFont,
+         "",
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x96\x87\xe3\x81\xa7\xe3\x81\x99",
+         "",
+         {}},
         {"invisible under a white cover", kWinAnsiFont, "", "Scanned words", "Checked words",
          "3 Tr ", covered},
-        {"Arabic in a full face", "", noto + "NotoSansArabic-Regular.ttf",
+        {"Arabic in a full face",
+         "",
+         noto + "NotoSansArabic-Regular.ttf",
          "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
-         "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85", "", {}, true},
-        {"Hebrew, right to left", "", noto + "NotoSansHebrew-Regular.ttf",
+         "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85",
+         "",
+         {},
+         true},
+        {"Hebrew, right to left",
+         "",
+         noto + "NotoSansHebrew-Regular.ttf",
          "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d",
-         "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d", "", {}, true},
+         "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d",
+         "",
+         {},
+         true},
     };
 }
 
@@ -174,7 +197,8 @@ TEST(ParagraphRewriteBesideMupdf, TheNewTextReadsBackAndTheRestStays) {
         EXPECT_EQ(check.exit_code, 0) << check.output;
         const std::string raw = mupdf_page_text(after, 0);
         const std::string text = c.rtl ? lines_reversed(raw) : raw;
-        EXPECT_NE(without_white_space(text).find(without_white_space(c.new_text)), std::string::npos)
+        EXPECT_NE(without_white_space(text).find(without_white_space(c.new_text)),
+                  std::string::npos)
             << text;
         EXPECT_NE(raw.find("Keep this line"), std::string::npos) << raw;
         const std::vector<cos::Object> parts = contents_of(f.document, 0);

@@ -38,7 +38,8 @@ TEST(AttributeEditedText, KeepsWordsWithTheirParagraphsAndGivesTypedTextItsNeigh
         {"plain words bold part tail end more", {{0, 11, 0}, {11, 21, 1}, {21, 35, 2}}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(attribute_edited_text(region, c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(attribute_edited_text(region, c.text), c.expected) << c.text;
 }
 
 TEST(AttributeEditedText, EmptyOldTextAndOversizedTextGoToTheFirstParagraph) {
@@ -71,7 +72,9 @@ TEST(AttributeEditedText, BeyondSixtyFourStepsKeepsTheCommonEnds) {
 }
 
 TEST(SplitWords, TokensCarryTheirTrailingWhiteSpace) {
-    const std::vector<char32_t> chars = base::code_points("  ab  c\xe3\x80\x80" "d");
+    const std::vector<char32_t> chars = base::code_points(
+        "  ab  c\xe3\x80\x80"
+        "d");
     EXPECT_EQ(split_words(chars), (std::vector<CharRange>{{0, 2}, {2, 6}, {6, 8}, {8, 9}}));
 }
 
