@@ -7,12 +7,14 @@
 #include <iterator>
 
 #include "base/utf8.hpp"
+#include "content/content_parser.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "edit/live_paragraph_edit.hpp"
 #include "edit/paragraph_rewrite.hpp"
 #include "edit/source_font.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 #include "edit/testing/mupdf_pages.hpp"
+#include "edit/text_regions.hpp"
 #include "fonts/char_codes.hpp"
 #include "fonts/font_loader.hpp"
 #include "fonts/type0_embed.hpp"
@@ -130,6 +132,29 @@ std::string lines_reversed(std::string_view text) {
     return out;
 }
 
+// Pixels (at one pixel a point) that differ between the two renderings and
+// lie more than two pixels outside every box.
+std::size_t pixels_changed_outside(const cos::Bytes& before, const cos::Bytes& after,
+                                   std::span<const cos::Rect> boxes) {
+    const auto old_raster = testing::MupdfReference(before).render(0, 1);
+    const auto new_raster = testing::MupdfReference(after).render(0, 1);
+    std::size_t outside = 0;
+    for (int y = 0; y < old_raster.height; ++y) {
+        for (int x = 0; x < old_raster.width; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * old_raster.width + x) * 3;
+            if (std::equal(&old_raster.rgb[at], &old_raster.rgb[at] + 3, &new_raster.rgb[at])) {
+                continue;
+            }
+            const double px = x + 0.5, py = old_raster.height - y - 0.5;
+            const bool inside = std::ranges::any_of(boxes, [&](const cos::Rect& b) {
+                return px >= b.x0 - 2 && px <= b.x1 + 2 && py >= b.y0 - 2 && py <= b.y1 + 2;
+            });
+            if (!inside) ++outside;
+        }
+    }
+    return outside;
+}
+
 struct Case {
     std::string_view name;
     std::string_view font;  // an object body, or empty to embed `program`
@@ -190,6 +215,8 @@ TEST(ParagraphRewriteBesideMupdf, TheNewTextReadsBackAndTheRestStays) {
         Fixture f = fixture(c.font, program, c.old_text, c.render);
         const std::string before = mupdf_page_text(f.file, 0);
         ASSERT_NE(before.find(std::string(c.old_text).substr(0, 3)), std::string::npos) << before;
+        const auto old_regions = read_text_regions(f.document, 0);
+        ASSERT_TRUE(old_regions.has_value());
         auto done = edit_paragraph_text(f.document, 0, 0, c.new_text, c.format);
         ASSERT_TRUE(done.has_value()) << done.error().message();
         const cos::Bytes after = saved_bytes(f.document);
@@ -201,6 +228,18 @@ TEST(ParagraphRewriteBesideMupdf, TheNewTextReadsBackAndTheRestStays) {
                   std::string::npos)
             << text;
         EXPECT_NE(raw.find("Keep this line"), std::string::npos) << raw;
+        if (c.new_text.find(c.old_text) == std::string_view::npos) {
+            EXPECT_EQ(without_white_space(text).find(without_white_space(c.old_text)),
+                      std::string::npos)
+                << text;
+        }
+        std::vector<cos::Rect> boxes{old_regions->front().bbox};
+        const auto new_regions = read_text_regions(f.document, 0);
+        ASSERT_TRUE(new_regions.has_value());
+        for (const TextRegion& region : *new_regions) {
+            if (region.joined_text != "Keep this line") boxes.push_back(region.bbox);
+        }
+        EXPECT_EQ(pixels_changed_outside(f.file, after, boxes), 0u);
         const std::vector<cos::Object> parts = contents_of(f.document, 0);
         ASSERT_EQ(parts.size(), 3u);
         ASSERT_TRUE(parts[0].as_ref() && parts[1].as_ref() && parts[2].as_ref());
@@ -208,6 +247,68 @@ TEST(ParagraphRewriteBesideMupdf, TheNewTextReadsBackAndTheRestStays) {
         EXPECT_NE(*parts[1].as_ref(), (cos::Reference{5, 0}));
         EXPECT_EQ(*parts[2].as_ref(), (cos::Reference{6, 0}));
     }
+}
+
+TEST(ParagraphRewriteBesideMupdf, ShapedArabicIsOneSpanOfGlyphsWithItsText) {
+    const std::string word = "\xd8\xa8\xd9\x8a\xd8\xaa";  // three letters, three glyphs
+    Fixture f = fixture("", font_file("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"),
+                        "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85");
+    ASSERT_TRUE(edit_paragraph_text(f.document, 0, 0, word, {}).has_value());
+    const std::string content = decoded(f.document, contents_of(f.document, 0)[1]);
+    const auto parsed = content::parse_content(
+        std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()), {});
+    std::vector<std::string> codes;
+    bool in_span = false;
+    std::size_t text_objects = 0;
+    for (const content::Operation& op : parsed.operations) {
+        if (op.op == "BDC") {
+            in_span = true;
+            ASSERT_EQ(op.operands.size(), 2u);
+            const cos::Dictionary* props = op.operands[1].as_dict();
+            ASSERT_NE(props, nullptr);
+            const cos::PdfString* actual = cos::dict_get(*props, "ActualText")->as_string();
+            ASSERT_NE(actual, nullptr);
+            EXPECT_EQ(cos::decode_text_string(actual->bytes), word);
+        }
+        if (op.op == "EMC") in_span = false;
+        if (in_span && op.op == "BT") ++text_objects;
+        if (in_span && op.op == "Tj") {
+            const auto& bytes = op.operands.at(0).as_string()->bytes;
+            codes.emplace_back(bytes.begin(), bytes.end());
+        }
+    }
+    EXPECT_EQ(text_objects, 3u);
+    EXPECT_EQ(codes, (std::vector<std::string>{std::string("\0\1", 2), std::string("\0\2", 2),
+                                               std::string("\0\3", 2)}));
+}
+
+TEST(ParagraphRewriteBesideMupdf, OneWordChangedInThreeLinesRewritesThatLineOnly) {
+    const std::string content =
+        "BT /F1 12 Tf 15 TL 50 300 Td (The first line) Tj T* (The second line) Tj T* (The third "
+        "line) Tj ET";
+    cos::Document document = open_pdf(testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Resources << /Font << "
+                    "/F1 {} >> >> /Contents [4 0 R 5 0 R] >>",
+                    kWinAnsiFont),
+        testing::stream_body("", content),
+        testing::stream_body("", kKept),
+    }));
+    const cos::Bytes before = saved_bytes(document);
+    ASSERT_TRUE(
+        edit_paragraph_text(document, 0, 0, "The first line\nThe middle line\nThe third line", {})
+            .has_value());
+    const cos::Bytes after = saved_bytes(document);
+    EXPECT_EQ(cos::testing::qpdf_check(after).exit_code, 0);
+    EXPECT_EQ(mupdf_page_text(after, 0),
+              "The first line\nThe middle line\nThe third line\nKeep this line\n");
+    const std::string written = decoded(document, contents_of(document, 0)[0]);
+    EXPECT_TRUE(written.starts_with("BT /F1 12 Tf 15 TL 50 300 Td (The first line) Tj T* ET"))
+        << written;
+    EXPECT_TRUE(written.ends_with("T* (The third line) Tj ET")) << written;
+    EXPECT_EQ(*contents_of(document, 0)[1].as_ref(), (cos::Reference{5, 0}));
+    EXPECT_EQ(pixels_changed_outside(before, after, std::array{cos::Rect{50, 280, 160, 300}}), 0u);
 }
 
 }  // namespace
