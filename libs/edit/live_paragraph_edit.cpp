@@ -187,7 +187,6 @@ EditResult<void> apply_live_paragraph_edit(cos::Document& document, std::size_t 
         cos::dict_set(edited.fonts, resource, standard_font_dict(standard));
         fonts_changed = true;
     }
-    remove.insert(first);
     return store_text_edit(document, page, edited, ContentSplice{first, ops, remove}, true,
                            fonts_changed);
 }

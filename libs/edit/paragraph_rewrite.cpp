@@ -155,7 +155,7 @@ EditResult<std::optional<std::string>> rewrite_paragraph(cos::Document& document
     if (replacement && replacement->size() > kMaxReplacementText) {
         return edit_failure("the replacement text is too large");
     }
-    auto page_text = read_text_edit_page(document, page);
+    auto page_text = read_text_edit_resources(document, page);
     if (!page_text) return std::unexpected(page_text.error());
     const std::string_view text = replacement ? std::string_view(*replacement) : region.joined_text;
     if (mixes_fonts_or_styles(format) && has_hebrew(text)) {

@@ -64,6 +64,10 @@ constexpr std::string_view kCjkFont =
     "1000 1000] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >> >>] "
     "/ToUnicode 9 0 R >>";
 
+constexpr std::string_view kTrueTypeSubset =
+    "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSans /Encoding /WinAnsiEncoding "
+    "/FontDescriptor 10 0 R >>";
+
 constexpr std::string_view kWinAnsiFont =
     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
@@ -82,6 +86,16 @@ Fixture fixture(std::string_view font, const std::vector<std::uint8_t>& program,
     }));
     cos::Dictionary fonts;
     cos::dict_set(fonts, "K", cos::Object(cos::Reference{7, 0}));
+    if (!font.empty() && !program.empty()) {
+        // The font body names its descriptor 10 0 R, which holds the program.
+        cos::set_object(document, 11, 0, cos::Object(cos::new_flate_stream({}, program)));
+        cos::Dictionary descriptor;
+        cos::dict_set(descriptor, "Type", cos::Object::name("FontDescriptor"));
+        cos::dict_set(descriptor, "FontName", cos::Object::name("ABCDEF+DejaVuSans"));
+        cos::dict_set(descriptor, "Flags", cos::Object::integer(32));
+        cos::dict_set(descriptor, "FontFile2", cos::Object(cos::Reference{11, 0}));
+        cos::set_object(document, 10, 0, cos::Object(std::move(descriptor)));
+    }
     if (font.empty()) {
         cos::Dictionary embedded;
         auto name = fonts::embed_font_program(document, embedded, program, "Fixture");
@@ -177,6 +191,14 @@ std::vector<Case> cases() {
          "Hello world",
          "Gr\xc3\xbc\xc3\x9f"
          "e, world",
+         "",
+         {}},
+        {"TrueType subset",
+         kTrueTypeSubset,
+         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+         "Hello world",
+         "Stra\xc3\x9f"
+         "e und Weg",
          "",
          {}},
         {"Identity-H CJK",

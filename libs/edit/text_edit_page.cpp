@@ -9,7 +9,7 @@
 
 namespace ts::edit {
 
-EditResult<TextEditPage> read_text_edit_page(const cos::Document& document, std::size_t page) {
+EditResult<TextEditPage> read_text_edit_resources(const cos::Document& document, std::size_t page) {
     auto entry = page_entry_at(document, page);
     if (!entry) return std::unexpected(entry.error());
     TextEditPage out;
@@ -20,6 +20,13 @@ EditResult<TextEditPage> read_text_edit_page(const cos::Document& document, std:
     if (const cos::Object* fonts = cos::dict_get(out.resources, "Font")) {
         out.fonts = cos::resolve_dict(document, *fonts).value_or(cos::Dictionary{});
     }
+    return out;
+}
+
+EditResult<TextEditPage> read_text_edit_page(const cos::Document& document, std::size_t page) {
+    auto read = read_text_edit_resources(document, page);
+    if (!read) return read;
+    TextEditPage& out = *read;
     out.parts = read_page_content(document, out.entry.dict);
     out.joined = page_content_of(out.parts);
     content::ParsedContent parsed =
@@ -29,7 +36,7 @@ EditResult<TextEditPage> read_text_edit_page(const cos::Document& document, std:
         return edit_failure("the page content is damaged, so its text can't be changed in place");
     }
     out.operations = std::move(parsed.operations);
-    return out;
+    return read;
 }
 
 EditResult<void> store_text_edit(cos::Document& document, std::size_t page, TextEditPage& edited,

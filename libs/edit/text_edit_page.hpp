@@ -29,6 +29,8 @@ struct TextEditPage {
 // Refuses content the parser passed over damaged bytes in: splicing around
 // them could change how they read.
 EditResult<TextEditPage> read_text_edit_page(const cos::Document& document, std::size_t page);
+// The page and its resource copies only, the content left unread.
+EditResult<TextEditPage> read_text_edit_resources(const cos::Document& document, std::size_t page);
 
 // Splices the new operations in, writes the changed streams and stores the
 // page, with the edited fonts when `fonts_changed`.
