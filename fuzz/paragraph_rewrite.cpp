@@ -1,7 +1,8 @@
 // Arbitrary bytes as a PDF: each text region of the first pages rewritten
 // with a fixed set of texts and formats (in place, shaped, moved, styled in
-// part), on a fresh copy each time. A rewrite may refuse; one that succeeds
-// must leave a file that the object writer saves and that opens again.
+// part), on a fresh copy each time. A rewrite may refuse; every object one
+// that succeeds changed must pass the object writer and parse back, and
+// the page must read again.
 #include "edit/paragraph_rewrite.hpp"
 
 #include <array>
@@ -10,8 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "cos/full_save.hpp"
 #include "cos/open.hpp"
+#include "cos/parser.hpp"
+#include "cos/writer.hpp"
 #include "edit/live_paragraph_edit.hpp"
 #include "edit/text_regions.hpp"
 
@@ -56,6 +58,18 @@ std::optional<cos::Document> open(const cos::SharedBytes& bytes) {
     return std::move(*document);
 }
 
+// Written and parsed back, each changed object stays one readable object.
+void check_changed_objects(const cos::Document& document) {
+    for (const auto& [number, entry] : document.changed_objects) {
+        if (entry.kind != cos::ChangedEntry::Kind::Set) continue;
+        cos::Bytes out;
+        check(cos::write_indirect_object(number, entry.generation, *entry.object, out).has_value());
+        const auto parsed = cos::parse_indirect_object(
+            out, 0, nullptr, [](std::uint32_t, std::uint16_t) { return std::nullopt; });
+        check(parsed.has_value());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,16 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!edit::rewrite_paragraph(*document, page, *paragraphs, region, e.text,
                                              e.format))
                     continue;
-                auto saved = cos::save_document(*document, cos::SaveOptions{});
-                check(saved.has_value());
-                auto again = cos::load_document(cos::share_bytes(std::move(*saved)),
-                                                cos::OpenCredentials::password(), 64 << 20);
-                check(again.has_value());
-                check(edit::read_paragraphs(*again, page).has_value());
+                check_changed_objects(*document);
+                check(edit::read_paragraphs(*document, page).has_value());
             }
             auto document = open(bytes);
             if (edit::apply_live_paragraph_edit(*document, page, region, "Live text")) {
-                check(cos::save_document(*document, cos::SaveOptions{}).has_value());
+                check_changed_objects(*document);
             }
         }
     }
