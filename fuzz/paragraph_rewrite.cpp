@@ -37,7 +37,8 @@ std::array<Edit, 5> edits() {
     edit::TextFormat moved;
     moved.position = std::array<double, 2>{12.5, -30};
     edit::TextFormat styled;
-    styled.style_ranges.push_back({{0, 3}});
+    styled.style_ranges.emplace_back();
+    styled.style_ranges.back().range = {0, 3};
     styled.style_ranges.back().font_size = 20;
     styled.style_ranges.back().underline = true;
     styled.alignment = edit::TextAlignment::Centre;

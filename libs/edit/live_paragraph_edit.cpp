@@ -92,9 +92,17 @@ cos::Object string_operand(std::string_view bytes) { return cos::Object::string(
 std::unordered_set<std::size_t> duplicate_paragraph_ops(std::span<const Paragraph> paragraphs,
                                                         std::span<const Paragraph> targets) {
     std::unordered_set<std::size_t> ops;
+    for (const Paragraph& t : targets) ops.insert(t.ops.begin(), t.ops.end());
+    std::size_t comparisons = 0;
     for (const Paragraph& copy : paragraphs) {
-        if (std::ranges::any_of(targets, [&](const Paragraph& t) { return duplicates(copy, t); })) {
-            ops.insert(copy.ops.begin(), copy.ops.end());
+        for (const Paragraph& t : targets) {
+            // A hostile page of very many paragraphs edited as one region
+            // would take quadratic time: past the budget, copies stay.
+            if (++comparisons > kMaxDuplicateComparisons) return ops;
+            if (duplicates(copy, t)) {
+                ops.insert(copy.ops.begin(), copy.ops.end());
+                break;
+            }
         }
     }
     return ops;

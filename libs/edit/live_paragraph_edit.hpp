@@ -27,6 +27,9 @@ EditResult<std::optional<std::string>> edit_paragraph_text(cos::Document& docume
                                                            std::string_view text,
                                                            const TextFormat& format);
 
+// Paragraph pairs compared in one search for overprinted copies.
+inline constexpr std::size_t kMaxDuplicateComparisons = 20'000'000;
+
 // The operations of every paragraph that draws the same text on the same
 // spot as one of the targets (bold by overprinting, an invisible text layer
 // over its image), the targets' own included.

@@ -15,6 +15,12 @@ using testing::open_pdf;
 using testing::pdf_of;
 using testing::stream_body;
 
+TextStyleRange range(std::size_t start, std::size_t end) {
+    TextStyleRange r;
+    r.range = {start, end};
+    return r;
+}
+
 // Helvetica has no widths of its own: its standard metrics apply and its
 // standard encoding has no code for U+00E9.
 cos::Document page_with(std::string_view content, std::string_view box = "0 0 420 400") {
@@ -153,11 +159,11 @@ TEST(RewriteParagraph, RefusesBeforeWritingAnything) {
     TextFormat nan_size;
     nan_size.font_size = NAN;
     TextFormat too_many;
-    for (std::size_t i = 0; i < 1025; ++i) too_many.style_ranges.push_back({{i, i + 1}});
+    for (std::size_t i = 0; i < 1025; ++i) too_many.style_ranges.push_back(range(i, i + 1));
     TextFormat overlapping;
-    overlapping.style_ranges = {{{0, 5}}, {{4, 9}}};
+    overlapping.style_ranges = {range(0, 5), range(4, 9)};
     TextFormat inside_char;
-    inside_char.style_ranges = {{{0, 1}}};
+    inside_char.style_ranges = {range(0, 1)};
     TextFormat chosen_font;
     chosen_font.font_family = "F1";
     const std::string ranges_message =
@@ -216,7 +222,7 @@ TEST(RewriteParagraph, TurnedTextWithoutFormattingIsRewrittenInPlace) {
 TextFormat shaped(std::optional<TextAlignment> alignment = std::nullopt,
                   std::optional<double> width = std::nullopt) {
     TextFormat format;
-    format.style_ranges.push_back({{0, 1}});
+    format.style_ranges.push_back(range(0, 1));
     format.alignment = alignment;
     format.width = width;
     return format;
@@ -306,6 +312,17 @@ TEST(ShapedRewrite, NothingChangesWithoutNewTextOrFormat) {
         ASSERT_TRUE(result.has_value()) << result.error().message();
         EXPECT_EQ(*result, std::nullopt);
         EXPECT_EQ(page_content(document), content);
+    }
+}
+
+TEST(RewriteParagraph, TheLargestTextIsWrittenBothWays) {
+    std::string text;
+    while (text.size() + 6 <= kMaxReplacementText) text += "words ";
+    text.resize(kMaxReplacementText, 'x');
+    for (const TextFormat& format : {TextFormat{}, shaped()}) {
+        const Rewritten r = rewrite(kLine, text, format);
+        ASSERT_TRUE(r.result.has_value()) << r.result.error().message();
+        EXPECT_GT(r.content.size(), text.size());
     }
 }
 

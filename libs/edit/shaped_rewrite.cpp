@@ -190,11 +190,8 @@ class FontChooser {
             own != edit_.fonts.end() && shows(own->second, c)) {
             return p.font_resource;
         }
-        const std::string family = fonts::normalize_font_name(p.font_name);
-        for (const auto& [name, font] : edit_.fonts) {
-            if (font && fonts::normalize_font_name(font->base_font) == family && shows(font, c)) {
-                return name;
-            }
+        for (const std::string& name : same_family(p.font_name)) {
+            if (shows(edit_.fonts.at(name), c)) return name;
         }
         auto source = source_program(p, c);
         if (!source) return std::unexpected(source.error());
@@ -204,6 +201,21 @@ class FontChooser {
     }
 
   private:
+    // The loaded fonts of the family, in name order: grouped once for every
+    // state of the font table, not once per character.
+    const std::vector<std::string>& same_family(const std::string& font_name) {
+        if (grouped_size_ != edit_.fonts.size()) {
+            by_family_.clear();
+            for (const auto& [name, font] : edit_.fonts) {
+                if (font) by_family_[fonts::normalize_font_name(font->base_font)].push_back(name);
+            }
+            grouped_size_ = edit_.fonts.size();
+        }
+        static const std::vector<std::string> kNone;
+        const auto found = by_family_.find(fonts::normalize_font_name(font_name));
+        return found == by_family_.end() ? kNone : found->second;
+    }
+
     // The complete program the page embeds for the paragraph's font, embedded
     // again whole so that any character it covers can be written.
     EditResult<std::optional<std::string>> source_program(const Paragraph& p, char32_t c) {
@@ -265,6 +277,8 @@ class FontChooser {
     }
 
     ShapedEdit& edit_;
+    std::map<std::string, std::vector<std::string>> by_family_;
+    std::size_t grouped_size_ = SIZE_MAX;
     std::map<std::string, std::optional<std::vector<std::uint8_t>>> programs_;
     std::map<std::string, std::string> embedded_;
     std::map<std::pair<std::string, char32_t>, std::string> glyphs_;
