@@ -39,6 +39,9 @@ TEST(LiveParagraphEdit, WritesTheTextInTheParagraphsOwnFontWhenItCan) {
     cos::Document document = page_with("BT /F1 12 Tf 20 300 Td (Hello) Tj ET");
     ASSERT_TRUE(apply_live_paragraph_edit(document, 0, 0, "a\r\nb").has_value());
     EXPECT_EQ(page_content(document), "BT /F1 12 Tf 20 300 Td (a  b) Tj\n ET");
+    cos::Document emptied = page_with("BT /F1 12 Tf 20 300 Td (Hello) Tj ET");
+    ASSERT_TRUE(apply_live_paragraph_edit(emptied, 0, 0, "").has_value());
+    EXPECT_EQ(page_content(emptied), "BT /F1 12 Tf 20 300 Td () Tj\n ET");
 }
 
 TEST(LiveParagraphEdit, QuoteOperatorsKeepTheirLineMoveAndSpacing) {

@@ -193,6 +193,9 @@ class FontChooser {
         for (const std::string& name : same_family(p.font_name)) {
             if (shows(edit_.fonts.at(name), c)) return name;
         }
+        auto builtin = builtin_font(p, c);
+        if (!builtin) return std::unexpected(builtin.error());
+        if (*builtin) return **builtin;
         auto source = source_program(p, c);
         if (!source) return std::unexpected(source.error());
         if (*source) return **source;
@@ -214,6 +217,25 @@ class FontChooser {
         static const std::vector<std::string> kNone;
         const auto found = by_family_.find(fonts::normalize_font_name(font_name));
         return found == by_family_.end() ? kNone : found->second;
+    }
+
+    // The first built-in font named like the paragraph's that covers the
+    // character, embedded once per family and style.
+    EditResult<std::optional<std::string>> builtin_font(const Paragraph& p, char32_t c) {
+        for (const fonts::FontAsset* asset : fonts::bundled_fonts_named(p.font_name)) {
+            if (!fonts::font_covers_text(asset->data, one_char(c))) continue;
+            const std::string key = asset->family + " " + asset->style;
+            if (auto it = embedded_.find(key); it != embedded_.end()) return it->second;
+            auto name = fonts::embed_font_program(*edit_.document, edit_.content.fonts, asset->data,
+                                                  asset->family);
+            if (!name) return edit_failure(name.error());
+            SharedFont font = load_font_entry(*edit_.document, edit_.content.fonts, *name);
+            if (!font) return std::unexpected(full_source_font_load_error());
+            edit_.fonts[*name] = font;
+            embedded_.emplace(key, *name);
+            return std::optional(*name);
+        }
+        return std::nullopt;
     }
 
     // The complete program the page embeds for the paragraph's font, embedded
