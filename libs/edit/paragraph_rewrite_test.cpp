@@ -202,6 +202,11 @@ TEST(RewriteParagraph, RefusesBeforeWritingAnything) {
          "formatting part of right-to-left (Hebrew) text, or choosing a document font for it, "
          "isn't supported yet"},
         {kLine, "a \xe3\x81\x82", {}, 0, "this text needs Tessolan's Japanese fallback font"},
+        {"BT /F1 10 Tf 20 300 Td (a) Tj ET } >> ] q Q",
+         "x",
+         {},
+         0,
+         "the page content is damaged, so its text can't be changed in place"},
     };
     for (const Case& c : cases) {
         const Rewritten r = rewrite(c.content, c.text, c.format, c.region);
