@@ -331,6 +331,49 @@ TEST(RewriteParagraph, TheLargestTextIsWrittenBothWays) {
     }
 }
 
+TEST(ShapedRewrite, StyleRangesChooseFontsAndOnlyTheirOwnStandardFontsAreWritten) {
+    // The page's own "TSRangeX", a Courier font without an encoding, stays as
+    // it is: only this edit's styled copies get standard-font dictionaries.
+    cos::Document document = open_pdf(pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 400] /Resources << /Font << /F1 << "
+        "/Type /Font /Subtype /Type1 /BaseFont /Helvetica >> /TSRangeX << /Type /Font /Subtype "
+        "/Type1 /BaseFont /Courier >> >> >> /Contents 4 0 R >>",
+        stream_body("",
+                    "BT /F1 10 Tf 20 300 Td (Hello) Tj ET BT /TSRangeX 10 Tf 20 100 Td (c) Tj "
+                    "ET"),
+    }));
+    TextFormat format;
+    format.style_ranges.push_back(range(0, 2));
+    format.style_ranges.back().standard_font =
+        StandardFontChoice{true, StandardFamily::Times, false};
+    auto paragraphs = read_paragraphs(document, 0);
+    ASSERT_TRUE(rewrite_paragraph(document, 0, *paragraphs, 0, "Hello", format).has_value());
+    const std::string content = page_content(document);
+    EXPECT_NE(content.find("/TSRangeTimesBold 10 Tf"), std::string::npos) << content;
+    const cos::PageEntry page = cos::collect_pages(document).at(0);
+    const auto resources = cos::resolve_dict(document, *cos::dict_get(page.dict, "Resources"));
+    const auto fonts = cos::resolve_dict(document, *cos::dict_get(*resources, "Font"));
+    const auto base = [&](std::string_view name) {
+        return cos::dict_get_name(*cos::resolve_dict(document, *cos::dict_get(*fonts, name)),
+                                  "BaseFont");
+    };
+    EXPECT_EQ(base("TSRangeTimesBold"), "Times-Bold");
+    EXPECT_EQ(base("TSRangeX"), "Courier");
+    const auto own = cos::resolve_dict(document, *cos::dict_get(*fonts, "TSRangeX"));
+    EXPECT_EQ(cos::dict_get(*own, "Encoding"), nullptr);
+
+    // A range choosing a font the page lacks.
+    TextFormat missing;
+    missing.style_ranges.push_back(range(0, 1));
+    missing.style_ranges.back().font_family = "F9";
+    const Rewritten r = rewrite(kLine, "A", missing);
+    ASSERT_FALSE(r.result.has_value());
+    EXPECT_EQ(r.result.error().message(), "the selected font resource F9 cannot show U+0041");
+    EXPECT_EQ(r.content, kLine);
+}
+
 TEST(ParagraphRewriteHelpers, PageLimitAndShapingNeeds) {
     EXPECT_EQ(clamp_to_page_limit(20000, 1), 14400);
     EXPECT_EQ(clamp_to_page_limit(0.2, 1), 1);
