@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -18,8 +17,8 @@
 #include "edit/script_order.hpp"
 #include "edit/source_font.hpp"
 #include "edit/styled_measure.hpp"
+#include "edit/text_block.hpp"
 #include "edit/text_edit_page.hpp"
-#include "edit/text_shows.hpp"
 #include "fonts/char_codes.hpp"
 #include "fonts/font_loader.hpp"
 
@@ -63,14 +62,6 @@ double distance_to_margin(const Paragraph& p, const cos::Rect& box, double dx, d
     if (std::fabs(u.x) > 1e-6) d = std::min(d, ((u.x > 0 ? box.x1 - 36 : box.x0 + 36) - x) / u.x);
     if (std::fabs(u.y) > 1e-6) d = std::min(d, ((u.y > 0 ? box.y1 - 36 : box.y0 + 36) - y) / u.y);
     return d;
-}
-
-bool upright(const Paragraph& p) {
-    const double x = p.text_matrix.a * p.ctm.a + p.text_matrix.b * p.ctm.c;
-    const double y = p.text_matrix.a * p.ctm.b + p.text_matrix.b * p.ctm.d;
-    const double h = std::hypot(x, y);
-    if (!(h > 1e-9) || !std::isfinite(h)) return true;
-    return std::fabs(y / h) < 0.001 && std::fabs(x / h - 1) < 0.001;
 }
 
 EditResult<double> wrap_width(const cos::Document& document, const TextEditPage& page,
@@ -159,15 +150,6 @@ EditResult<BlockFont> block_font(cos::Document& document, TextEditPage& page,
     font.plain_spaces = true;
     if (!format.standard_font) font.note = std::string(name);
     return font;
-}
-
-content::Operation op(std::string_view name, std::vector<cos::Object> operands = {}) {
-    return content::new_operation(name, std::move(operands));
-}
-
-std::vector<cos::Object> matrix_operands(const cos::Matrix& m) {
-    auto numbers = matrix_number_objects(m);
-    return {std::make_move_iterator(numbers.begin()), std::make_move_iterator(numbers.end())};
 }
 
 // Stroke colour operations drawing in the fill colour.
@@ -330,25 +312,25 @@ EditResult<std::optional<std::string>> rewrite_in_place(
     const std::vector<std::string> lines = wrap_lines(wrapping, w + 0.5, measure);
 
     Ops block;
-    block.push_back(op("q"));
+    block.push_back(text_op("q"));
     auto cover = cover_operations(region, paragraphs, format, last.ctm);
     if (!cover) return std::unexpected(cover.error());
     std::ranges::move(*cover, std::back_inserter(block));
     if (moved)
-        block.push_back(
-            op("cm", {cos::Object::integer(1), cos::Object::integer(0), cos::Object::integer(0),
-                      cos::Object::integer(1), number_object(tx), number_object(ty)}));
-    block.push_back(op("BT"));
+        block.push_back(text_op(
+            "cm", {cos::Object::integer(1), cos::Object::integer(0), cos::Object::integer(0),
+                   cos::Object::integer(1), number_object(tx), number_object(ty)}));
+    block.push_back(text_op("BT"));
     TextStyle block_style = style;
     block_style.font_name = font->resource;
     block_style.font_size = size;
     if (format.color) {
         const Colour& c = *format.color;
         block_style.fill_colour_ops = std::make_shared<const Ops>(
-            Ops{op("rg", {number_object(c[0]), number_object(c[1]), number_object(c[2])})});
+            Ops{text_op("rg", {number_object(c[0]), number_object(c[1]), number_object(c[2])})});
     }
     std::ranges::move(text_state_operations(block_style), std::back_inserter(block));
-    block.push_back(op("Tm", matrix_operands(text_matrix)));
+    block.push_back(text_op("Tm", matrix_operands(text_matrix)));
 
     std::string current_font = font->resource;
     double previous_x = 0;
@@ -370,12 +352,12 @@ EditResult<std::optional<std::string>> rewrite_in_place(
         }
         if (i > 0 || x != 0) {
             block.push_back(
-                op("Td", {number_object(x - previous_x), number_object(i > 0 ? -pitch : 0)}));
+                text_op("Td", {number_object(x - previous_x), number_object(i > 0 ? -pitch : 0)}));
         }
         previous_x = x;
         const bool adjustments = !font->plain_spaces;
         const double tw = adjustments ? 0 : extra;
-        if (tw != previous_tw) block.push_back(op("Tw", {number_object(tw)}));
+        if (tw != previous_tw) block.push_back(text_op("Tw", {number_object(tw)}));
         previous_tw = tw;
         const std::string visual = display_order(line);
         std::vector<std::string> pieces;
@@ -402,58 +384,38 @@ EditResult<std::optional<std::string>> rewrite_in_place(
                 if (!runs) return edit_failure(fmt::format("\"{}\" can't be shown", piece));
                 for (const EncodedRun& run : *runs) {
                     if (run.font_resource != current_font) {
-                        block.push_back(
-                            op("Tf", {cos::Object::name(run.font_resource), number_object(size)}));
+                        block.push_back(text_op(
+                            "Tf", {cos::Object::name(run.font_resource), number_object(size)}));
                         current_font = run.font_resource;
                     }
-                    block.push_back(op("Tj", {cos::Object::string(run.bytes)}));
+                    block.push_back(text_op("Tj", {cos::Object::string(run.bytes)}));
                 }
             }
             if (adjustments && extra > 0 && piece.ends_with(' ')) {
                 block.push_back(
-                    op("TJ", {cos::Object(cos::Array{number_object(-extra * 1000 / size)})}));
+                    text_op("TJ", {cos::Object(cos::Array{number_object(-extra * 1000 / size)})}));
             }
         }
         underline.push_back(
             {x, x + line_width / t + static_cast<double>(n) * extra * style.horizontal_scale,
              -0.12 * size - static_cast<double>(i) * pitch});
     }
-    block.push_back(op("ET"));
+    block.push_back(text_op("ET"));
     if (format.underline.value_or(false)) {
-        block.push_back(op("q"));
-        block.push_back(op("cm", matrix_operands(text_matrix)));
+        block.push_back(text_op("q"));
+        block.push_back(text_op("cm", matrix_operands(text_matrix)));
         std::ranges::move(stroke_colour(block_style), std::back_inserter(block));
-        block.push_back(op("w", {number_object(0.06 * size)}));
+        block.push_back(text_op("w", {number_object(0.06 * size)}));
         for (const Segment& s : underline) {
-            block.push_back(op("m", {number_object(s.x0), number_object(s.y)}));
-            block.push_back(op("l", {number_object(s.x1), number_object(s.y)}));
+            block.push_back(text_op("m", {number_object(s.x0), number_object(s.y)}));
+            block.push_back(text_op("l", {number_object(s.x1), number_object(s.y)}));
         }
-        block.push_back(op("S"));
-        block.push_back(op("Q"));
+        block.push_back(text_op("S"));
+        block.push_back(text_op("Q"));
     }
-    block.push_back(op("Q"));
+    block.push_back(text_op("Q"));
 
-    // Text that stays in the last paragraph's text object before it needs
-    // the text object open again after the block.
-    const std::set<std::size_t> handled(remove.begin(), remove.end());
-    const std::size_t first_op = last.ops.empty() ? last.bt_index : last.ops.front();
-    std::size_t cursor = 0;
-    const bool shares_object =
-        first_op > last.bt_index && first_op <= edited.operations.size() &&
-        next_unhandled_text_show(
-            std::span(edited.operations).subspan(last.bt_index, first_op - last.bt_index), cursor,
-            handled, last.bt_index)
-            .has_value();
-    std::size_t anchor = last.bt_index;
-    if (shares_object) {
-        std::ranges::move(text_state_operations(last.style), std::back_inserter(block));
-        block.insert(block.begin(), op("ET"));
-        block.push_back(op("BT"));
-        block.push_back(op("Tm", matrix_operands(last.line_matrix)));
-        anchor = first_op;
-    } else {
-        std::ranges::move(text_state_operations(last.bt_style), std::back_inserter(block));
-    }
+    const std::size_t anchor = close_text_block(block, last, edited.operations, remove);
     auto stored = store_text_edit(document, page, edited, ContentSplice{anchor, block, remove},
                                   false, font->fonts_changed);
     if (!stored) return std::unexpected(stored.error());

@@ -9,10 +9,10 @@
 #include "base/white_space.hpp"
 #include "edit/inplace_rewrite.hpp"
 #include "edit/live_paragraph_edit.hpp"
-#include "edit/page_content_writing.hpp"
 #include "edit/region_helpers.hpp"
 #include "edit/shaped_rewrite.hpp"
 #include "edit/source_font.hpp"
+#include "edit/text_block.hpp"
 #include "edit/text_edit_page.hpp"
 #include "edit/text_regions.hpp"
 #include "fonts/char_codes.hpp"
@@ -29,13 +29,7 @@ bool has_hebrew(std::string_view text) {
     return std::ranges::any_of(base::code_points(text), is_hebrew);
 }
 
-bool turned(const Paragraph& p) {
-    const double x = p.text_matrix.a * p.ctm.a + p.text_matrix.b * p.ctm.c;
-    const double y = p.text_matrix.a * p.ctm.b + p.text_matrix.b * p.ctm.d;
-    const double h = std::hypot(x, y);
-    if (!(h > 1e-9) || !std::isfinite(h)) return false;
-    return !(std::fabs(y / h) < 0.001 && std::fabs(x / h - 1) < 0.001);
-}
+bool turned(const Paragraph& p) { return !upright(p); }
 
 bool mixes_fonts_or_styles(const TextFormat& format) {
     return !format.style_ranges.empty() || format.font_family.has_value();

@@ -17,21 +17,12 @@
 #include "edit/shaped_rewrite.hpp"
 #include "edit/shaped_state.hpp"
 #include "edit/source_font.hpp"
-#include "edit/text_shows.hpp"
+#include "edit/text_block.hpp"
 
 namespace ts::edit {
 namespace {
 
 using Ops = std::vector<content::Operation>;
-
-content::Operation op(std::string_view name, std::vector<cos::Object> operands = {}) {
-    return content::new_operation(name, std::move(operands));
-}
-
-std::vector<cos::Object> matrix_operands(const cos::Matrix& m) {
-    auto numbers = matrix_number_objects(m);
-    return {std::make_move_iterator(numbers.begin()), std::make_move_iterator(numbers.end())};
-}
 
 bool breaking_space(char32_t c) {
     return c == U'\t' || c == 0x0B || c == 0x0C || c == U'\r' || c == U' ' ||
@@ -254,8 +245,8 @@ class SegmentWriter {
         const auto colour = range && range->color ? range->color : format.color;
         if (colour) {
             t.fill_colour_ops = std::make_shared<const Ops>(
-                Ops{op("rg", {number_object((*colour)[0]), number_object((*colour)[1]),
-                              number_object((*colour)[2])})});
+                Ops{text_op("rg", {number_object((*colour)[0]), number_object((*colour)[1]),
+                                   number_object((*colour)[2])})});
         }
         cos::Matrix m =
             content::multiply_matrix(content::multiply_matrix(p.text_matrix, p.ctm), inverse_);
@@ -270,7 +261,8 @@ class SegmentWriter {
                 return std::unexpected(shaped_font_missing_error());
             cos::Dictionary span;
             cos::dict_set(span, "ActualText", cos::Object(cos::text_string_object(text)));
-            out_.push_back(op("BDC", {cos::Object::name("Span"), cos::Object(std::move(span))}));
+            out_.push_back(
+                text_op("BDC", {cos::Object::name("Span"), cos::Object(std::move(span))}));
             t.font_name = name->second;
             const double s = size, h = t.horizontal_scale;
             double total = 0;
@@ -281,28 +273,28 @@ class SegmentWriter {
                 cos::Matrix placed = m;
                 placed.e += ox * m.a + oy * m.c;
                 placed.f += ox * m.b + oy * m.d;
-                out_.push_back(op("BT"));
+                out_.push_back(text_op("BT"));
                 std::ranges::move(text_state_operations(t), std::back_inserter(out_));
-                out_.push_back(op("Tm", matrix_operands(placed)));
+                out_.push_back(text_op("Tm", matrix_operands(placed)));
                 const char code[2] = {static_cast<char>(k >> 8), static_cast<char>(k & 0xFF)};
-                out_.push_back(op("Tj", {cos::Object::string(std::string_view(code, 2))}));
-                out_.push_back(op("ET"));
+                out_.push_back(text_op("Tj", {cos::Object::string(std::string_view(code, 2))}));
+                out_.push_back(text_op("ET"));
                 const auto cluster = base::code_points(g.text);
                 total += t.char_spacing * static_cast<double>(cluster.size()) +
                          t.word_spacing * static_cast<double>(std::ranges::count(cluster, U' '));
             }
-            out_.push_back(op("EMC"));
+            out_.push_back(text_op("EMC"));
             advance = h * (total + s * shaped->second.advance) * p.vertical_scale;
         } else {
-            out_.push_back(op("BT"));
+            out_.push_back(text_op("BT"));
             std::ranges::move(text_state_operations(t), std::back_inserter(out_));
-            out_.push_back(op("Tm", matrix_operands(m)));
+            out_.push_back(text_op("Tm", matrix_operands(m)));
             const double space = cached_space_advance(measure_.spaces, resource, *font->second);
             auto shown = source_font_text_ops(*font->second, text,
                                               {t.font_size, space, t.char_spacing, t.word_spacing});
             if (!shown) return std::unexpected(shown.error());
             std::ranges::move(*shown, std::back_inserter(out_));
-            out_.push_back(op("ET"));
+            out_.push_back(text_op("ET"));
             const auto width = edit_.segment_widths.find(key);
             advance = width == edit_.segment_widths.end() ? 0 : width->second;
         }
@@ -311,18 +303,18 @@ class SegmentWriter {
                                                             : format.underline.value_or(false)) {
             const Colour c = colour.value_or(p.fill);
             out_.push_back(
-                op("RG", {number_object(c[0]), number_object(c[1]), number_object(c[2])}));
+                text_op("RG", {number_object(c[0]), number_object(c[1]), number_object(c[2])}));
             const double z = p.vertical_scale * size;
             const cos::Matrix& a = edit_.paragraph(edit_.anchor).ctm;
             out_.push_back(
-                op("w", {number_object(0.06 * z / std::max(std::hypot(a.c, a.d), 1e-6))}));
+                text_op("w", {number_object(0.06 * z / std::max(std::hypot(a.c, a.d), 1e-6))}));
             const TextPoint from =
                 apply_linear(linear_inverse_, pen.x - a.e, pen.y - 0.12 * z - a.f);
             const TextPoint to =
                 apply_linear(linear_inverse_, pen.x + advance - a.e, pen.y - 0.12 * z - a.f);
-            out_.push_back(op("m", {number_object(from.x), number_object(from.y)}));
-            out_.push_back(op("l", {number_object(to.x), number_object(to.y)}));
-            out_.push_back(op("S"));
+            out_.push_back(text_op("m", {number_object(from.x), number_object(from.y)}));
+            out_.push_back(text_op("l", {number_object(to.x), number_object(to.y)}));
+            out_.push_back(text_op("S"));
         }
         return advance;
     }
@@ -351,7 +343,7 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
     const Paragraph& anchor = edit.paragraph(edit.anchor);
     const Paragraph& first = edit.paragraph(region.paragraphs.front());
     Ops block;
-    block.push_back(op("q"));
+    block.push_back(text_op("q"));
     auto cover = cover_operations(region, edit.paragraphs, format, anchor.ctm);
     if (!cover) return std::unexpected(cover.error());
     std::ranges::move(*cover, std::back_inserter(block));
@@ -360,8 +352,8 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
     const auto [dx, dy] = format.position.value_or(std::array<double, 2>{0, 0});
     const TextPoint offset = apply_linear(*linear_inverse, dx, dy);
     block.push_back(
-        op("cm", {cos::Object::integer(1), cos::Object::integer(0), cos::Object::integer(0),
-                  cos::Object::integer(1), number_object(offset.x), number_object(offset.y)}));
+        text_op("cm", {cos::Object::integer(1), cos::Object::integer(0), cos::Object::integer(0),
+                       cos::Object::integer(1), number_object(offset.x), number_object(offset.y)}));
     const auto inverse = invert_matrix(anchor.ctm);
     if (!inverse) return std::unexpected(singular_transform_error());
 
@@ -408,33 +400,14 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
         }
         y -= pitch;
     }
-    block.push_back(op("Q"));
+    block.push_back(text_op("Q"));
 
     std::vector<Paragraph> rewritten;
     for (std::size_t i : edit.rewritten) rewritten.push_back(edit.paragraph(i));
     const std::span<const Paragraph> page_paragraphs(edit.paragraphs);
     std::unordered_set<std::size_t> remove = duplicate_paragraph_ops(page_paragraphs, rewritten);
     for (const Paragraph& p : rewritten) remove.insert(p.ops.begin(), p.ops.end());
-    const std::set<std::size_t> handled(remove.begin(), remove.end());
-    const std::size_t first_op = anchor.ops.empty() ? anchor.bt_index : anchor.ops.front();
-    std::size_t cursor = 0;
-    const auto& operations = edit.content.operations;
-    const bool shares_object =
-        first_op > anchor.bt_index && first_op <= operations.size() &&
-        next_unhandled_text_show(
-            std::span(operations).subspan(anchor.bt_index, first_op - anchor.bt_index), cursor,
-            handled, anchor.bt_index)
-            .has_value();
-    std::size_t at = anchor.bt_index;
-    if (shares_object) {
-        std::ranges::move(text_state_operations(anchor.style), std::back_inserter(block));
-        block.insert(block.begin(), op("ET"));
-        block.push_back(op("BT"));
-        block.push_back(op("Tm", matrix_operands(anchor.line_matrix)));
-        at = first_op;
-    } else {
-        std::ranges::move(text_state_operations(anchor.bt_style), std::back_inserter(block));
-    }
+    const std::size_t at = close_text_block(block, anchor, edit.content.operations, remove);
     return store_text_edit(*edit.document, edit.page, edit.content,
                            ContentSplice{at, block, remove}, false, true);
 }
