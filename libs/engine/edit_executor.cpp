@@ -12,6 +12,7 @@
 #include "cos/protection.hpp"
 #include "edit/flatten.hpp"
 #include "edit/header_footer.hpp"
+#include "edit/live_paragraph_edit.hpp"
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
 #include "edit/watermarks.hpp"
@@ -80,12 +81,11 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
 // handler, and fails to compile, until it is given one.
 template <class T>
-concept NotBuiltYet =
-    one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
-           edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-           edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
-           edits::EditLiveText, edits::MoveObjects, edits::EditParagraphText, edits::AddText,
-           edits::EditAddedItem, edits::DeleteAddedItem, edits::ReplaceAddedImage>;
+concept NotBuiltYet = one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
+                             edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
+                             edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
+                             edits::MoveObjects, edits::AddText, edits::EditAddedItem,
+                             edits::DeleteAddedItem, edits::ReplaceAddedImage>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -516,6 +516,14 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return apply_image_operation(document, image);
             },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
+            [&](const edits::EditLiveText& live) -> Result {
+                return edited(
+                    edit::apply_live_paragraph_edit(document, live.page, live.region, live.text));
+            },
+            [&](const edits::EditParagraphText& text) -> Result {
+                return edited(edit::edit_paragraph_text(document, text.page, text.paragraph,
+                                                        text.text, text.details));
+            },
             [&](const edits::AddHeaderFooter& header) -> Result {
                 const edit::DecorationDate today{context.today.year, context.today.month,
                                                  context.today.day};
