@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "fonts/char_map.hpp"
 #include "fonts/freetype_face.hpp"
 #include "fonts/hb_shaper.hpp"
+
+// Byte arrays generated at build time from the installed font files
+// (cmake/embed_bytes.cmake).
+namespace ts::fonts::embedded {
+extern const std::uint8_t arabic_script_font_data[];
+extern const std::size_t arabic_script_font_size;
+extern const std::uint8_t hebrew_script_font_data[];
+extern const std::size_t hebrew_script_font_size;
+}  // namespace ts::fonts::embedded
 
 namespace ts::fonts {
 
@@ -33,7 +44,19 @@ std::string_view script_tag(ScriptFont script) {
     return {};
 }
 
-std::optional<FontProgram> builtin_script_font(ScriptFont) { return std::nullopt; }
+std::optional<FontProgram> builtin_script_font(ScriptFont script) {
+    switch (script) {
+        case ScriptFont::Arabic:
+            return FontProgram(embedded::arabic_script_font_data,
+                               embedded::arabic_script_font_size);
+        case ScriptFont::Hebrew:
+            return FontProgram(embedded::hebrew_script_font_data,
+                               embedded::hebrew_script_font_size);
+        case ScriptFont::Thai:
+            break;
+    }
+    return std::nullopt;
+}
 
 bool arabic_font_has_glyph(char32_t c) {
     return script_font_has_glyph(builtin_script_font(ScriptFont::Arabic), c);
