@@ -1,6 +1,7 @@
 #include "fonts/script_fonts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -58,15 +59,29 @@ std::optional<FontProgram> builtin_script_font(ScriptFont script) {
     return std::nullopt;
 }
 
-bool arabic_font_has_glyph(char32_t c) {
-    return script_font_has_glyph(builtin_script_font(ScriptFont::Arabic), c);
+namespace {
+
+// The built-in faces' character maps, opened once: text-box layout asks
+// about every character it measures. HarfBuzz lookups are safe from any
+// thread.
+bool builtin_has_glyph(ScriptFont script, char32_t c) {
+    static const std::array<std::optional<CharMap>, 3> maps = [] {
+        std::array<std::optional<CharMap>, 3> out;
+        for (const ScriptFont s : {ScriptFont::Arabic, ScriptFont::Hebrew, ScriptFont::Thai}) {
+            const auto font = builtin_script_font(s);
+            if (usable(font)) out[static_cast<std::size_t>(s)] = CharMap::open(*font);
+        }
+        return out;
+    }();
+    const std::optional<CharMap>& map = maps[static_cast<std::size_t>(script)];
+    return map && map->glyph(c) != 0;
 }
-bool hebrew_font_has_glyph(char32_t c) {
-    return script_font_has_glyph(builtin_script_font(ScriptFont::Hebrew), c);
-}
-bool thai_font_has_glyph(char32_t c) {
-    return script_font_has_glyph(builtin_script_font(ScriptFont::Thai), c);
-}
+
+}  // namespace
+
+bool arabic_font_has_glyph(char32_t c) { return builtin_has_glyph(ScriptFont::Arabic, c); }
+bool hebrew_font_has_glyph(char32_t c) { return builtin_has_glyph(ScriptFont::Hebrew, c); }
+bool thai_font_has_glyph(char32_t c) { return builtin_has_glyph(ScriptFont::Thai, c); }
 
 std::expected<std::vector<ShapedCluster>, ScriptFontError> shape_with_script_font(
     std::string_view text, bool right_to_left, ScriptFont script) {
