@@ -1,8 +1,9 @@
-// Text boxes added to one page: 1,000 boxes placed one edit at a time (each
-// answering its position, as the engine's edit does), beside MuPDF creating
-// 1,000 free-text annotations with appearances on the same page; and the
-// listing of those 1,000 items, which the engine runs at every refresh.
-// Placing should be no slower than MuPDF.
+// Text boxes added one edit at a time (each answering its position, as the
+// engine's edit does): 1,000 boxes on one page, and 1,000 boxes ten to a
+// page on 100 pages, each beside MuPDF creating as many free-text
+// annotations with appearances on the same pages; and the listing of 1,000
+// items, which the engine runs at every refresh. Placing should be no slower
+// than MuPDF.
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -12,6 +13,7 @@ extern "C" {
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
@@ -23,13 +25,22 @@ using namespace ts;
 
 constexpr int kBoxes = 1000;
 
-std::string one_page() {
+// `pages` pages, each drawing a small content stream of its own.
+std::string document_text(int pages) {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
-    pdf.stream(4, "", "0 0 1 rg 72 72 200 100 re f");
-    const std::uint64_t xref = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += fmt::format("{} 0 R ", 3 + 2 * i);
+    pdf.object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages));
+    for (int i = 0; i < pages; ++i) {
+        const auto page = static_cast<std::uint32_t>(3 + 2 * i);
+        pdf.object(page, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                                     "/Contents {} 0 R >>",
+                                     page + 1));
+        pdf.stream(page + 1, "", "0 0 1 rg 72 72 200 100 re f");
+    }
+    const std::uint64_t xref =
+        pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", 3 + 2 * pages));
     pdf.startxref(xref);
     return pdf.str();
 }
@@ -52,23 +63,26 @@ edit::AddedText box(int i) {
     return text;
 }
 
-cos::Document with_boxes(const cos::Document& base) {
+cos::Document with_boxes(const cos::Document& base, int pages) {
     cos::Document document = base;
     for (int i = 0; i < kBoxes; ++i) {
-        if (!edit::add_item(document, 0, box(i))) std::abort();
+        if (!edit::add_item(document, static_cast<std::uint64_t>(i % pages), box(i))) std::abort();
     }
     return document;
 }
 
+// Argument: the number of pages the boxes are spread over.
 void BM_PlaceThousandTextBoxes(benchmark::State& state) {
-    const cos::Document base = open(one_page());
-    for (auto _ : state) benchmark::DoNotOptimize(with_boxes(base));
+    const int pages = static_cast<int>(state.range(0));
+    const cos::Document base = open(document_text(pages));
+    for (auto _ : state) benchmark::DoNotOptimize(with_boxes(base, pages));
     state.SetItemsProcessed(state.iterations() * kBoxes);
 }
-BENCHMARK(BM_PlaceThousandTextBoxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceThousandTextBoxes)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_MupdfCreateThousandFreeTexts(benchmark::State& state) {
-    const std::string bytes = one_page();
+    const int pages = static_cast<int>(state.range(0));
+    const std::string bytes = document_text(pages);
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
         ctx, [](void*, const char*) {}, nullptr);
@@ -93,10 +107,10 @@ void BM_MupdfCreateThousandFreeTexts(benchmark::State& state) {
     fz_drop_context(ctx);
     state.SetItemsProcessed(state.iterations() * kBoxes);
 }
-BENCHMARK(BM_MupdfCreateThousandFreeTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MupdfCreateThousandFreeTexts)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_ListThousandAddedItems(benchmark::State& state) {
-    const cos::Document document = with_boxes(open(one_page()));
+    const cos::Document document = with_boxes(open(document_text(1)), 1);
     for (auto _ : state) benchmark::DoNotOptimize(edit::list_added_items(document));
     state.SetItemsProcessed(state.iterations() * kBoxes);
 }

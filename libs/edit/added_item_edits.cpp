@@ -14,21 +14,16 @@ EditResult<std::uint64_t> add_item(cos::Document& document, std::uint64_t page,
                                    const AddedContent& content) {
     auto placed = place_added_item(document, page, content, std::nullopt);
     if (!placed) return std::unexpected(placed.error());
-    const std::vector<AddedItem> items = added_items(document);
-    const auto on_page =
-        std::ranges::count_if(items, [&](const AddedItem& item) { return item.page == page; });
+    const std::size_t on_page = page_added_items(document, page).size();
     // The placed stream always lists; a page that doesn't list it has lost it.
     if (on_page == 0) return edit_failure("could not add the content");
-    return static_cast<std::uint64_t>(on_page - 1);
+    return on_page - 1;
 }
 
 EditResult<AddedItem> find_added_item(const cos::Document& document, std::uint64_t page,
                                       std::uint64_t position) {
-    std::uint64_t seen = 0;
-    for (AddedItem& item : added_items(document)) {
-        if (item.page != page) continue;
-        if (seen++ == position) return std::move(item);
-    }
+    std::vector<AddedItem> items = page_added_items(document, page);
+    if (position < items.size()) return std::move(items[position]);
     return edit_failure(fmt::format("page {} has no added item {}", page + 1, position + 1));
 }
 

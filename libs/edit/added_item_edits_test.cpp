@@ -57,6 +57,14 @@ TEST(AddedItemEdits, AddAnswersThePositionOnThePage) {
     EXPECT_EQ(add_item(document, 1, text_box("other page")), 0u);
     EXPECT_EQ(text_of(*find_added_item(document, 0, 1)), "second");
     EXPECT_EQ(text_of(*find_added_item(document, 1, 0)), "other page");
+    // One page's items are the listing's items of that page.
+    std::vector<AddedItem> first_page;
+    for (const AddedItem& item : added_items(document)) {
+        if (item.page == 0) first_page.push_back(item);
+    }
+    EXPECT_EQ(page_added_items(document, 0), first_page);
+    EXPECT_EQ(first_page.size(), 2u);
+    EXPECT_TRUE(page_added_items(document, 2).empty());
     auto refused = add_item(document, 0, text_box("   "));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), "type some text first");
