@@ -40,7 +40,8 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
     auto document = cos::load_document(bytes, cos::OpenCredentials::password(), 16 << 20);
     if (!document) return;
     const std::size_t pages = cos::collect_pages(*document).size();
-    for (const edit::AddedItem& item : edit::list_added_items(*document).items) check(item.page < pages);
+    for (const edit::AddedItem& item : edit::list_added_items(*document).items)
+        check(item.page < pages);
     for (std::uint64_t page = 0; page < pages && page < kPagesLooked; ++page) {
         const std::size_t before = items_on(*document, page);
         auto found = edit::find_added_item(*document, page, 0);
@@ -48,7 +49,8 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         check(!edit::find_added_item(*document, page, before));
         if (!found) continue;
         // The item itself, moved: an update keeps the item's stream at its place.
-        edit::AddedContent moved = edit::added_content_with_rect(found->content, {10, 10, 200, 100});
+        edit::AddedContent moved =
+            edit::added_content_with_rect(found->content, {10, 10, 200, 100});
         if (auto* text = std::get_if<edit::AddedText>(&moved)) {
             text->text = "moved \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";  // Hebrew: the shaped path
             text->size = 12;
@@ -100,7 +102,8 @@ void fuzz_text(const std::uint8_t* data, std::size_t size) {
         check(*added == 0);
         auto item = edit::find_added_item(*document, 0, 0);
         check(item.has_value());
-        if (base::is_valid_utf8(box.text)) check(std::get<edit::AddedText>(item->content).text == box.text);
+        if (base::is_valid_utf8(box.text))
+            check(std::get<edit::AddedText>(item->content).text == box.text);
         check(edit::delete_added_item(*document, 0, 0).has_value());
         check(edit::added_items(*document).empty());
     }
