@@ -64,13 +64,6 @@ bool is_blank(std::string_view text) {
     return true;
 }
 
-bool has_thai(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (is_thai_char(base::next_code_point(text, pos))) return true;
-    }
-    return false;
-}
-
 std::string undrawable_message(char32_t c) {
     std::string shown;
     base::append_utf8(shown, c);
@@ -88,7 +81,7 @@ EditResult<void> check_text(const AddedText& text) {
     }
     if (std::abs(text.rect[2] - text.rect[0]) < 1)
         return edit_failure("the text box is too narrow");
-    if (has_thai(text.text)) {
+    if (has_thai_char(text.text)) {
         return std::unexpected(thai_font_error(fonts::ScriptFontError::NoFont, {}));
     }
     const std::optional<char32_t> undrawable = has_arabic_letters(text.text)

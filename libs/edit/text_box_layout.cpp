@@ -30,13 +30,6 @@ double wrap_width(const AddedText& box) {
     return std::isnan(span) ? box.size : std::max(box.size, span);
 }
 
-bool has_thai(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (is_thai_char(base::next_code_point(text, pos))) return true;
-    }
-    return false;
-}
-
 // Widths of words and of one space; the line's width is kept as it grows
 // rather than measured again for every word.
 class WordMeasure {
@@ -141,7 +134,7 @@ std::optional<char32_t> first_without_win_ansi(std::string_view text) {
 }
 
 std::optional<char32_t> first_undrawable(std::string_view text) {
-    if (has_thai(text)) {
+    if (has_thai_char(text)) {
         std::string rest;
         for (const char32_t c : base::code_points(text)) {
             if (!is_thai_char(c)) {
@@ -162,8 +155,8 @@ std::vector<TextBoxLine> layout_text_box_lines(const AddedText& box) {
     std::vector<TextBoxLine> lines;
     for (const std::string_view paragraph : split(box.text, '\n')) {
         const bool rtl = has_right_to_left_char(paragraph);
-        if (has_thai(paragraph) && !rtl && cluster_layout(box, paragraph, lines)) continue;
-        const bool shaped = rtl || has_thai(paragraph);
+        if (has_thai_char(paragraph) && !rtl && cluster_layout(box, paragraph, lines)) continue;
+        const bool shaped = rtl || has_thai_char(paragraph);
         word_layout(box, paragraph, shaped, rtl && fonts::paragraph_level(paragraph) == 1, lines);
     }
     return lines;

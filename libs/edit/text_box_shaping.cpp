@@ -99,6 +99,13 @@ bool has_right_to_left_char(std::string_view text) {
     return false;
 }
 
+bool has_thai_char(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (is_thai_char(base::next_code_point(text, pos))) return true;
+    }
+    return false;
+}
+
 fonts::StandardFont text_box_font(const AddedText& box) {
     const auto family = std::min<unsigned>(static_cast<unsigned>(box.family), 2);
     return static_cast<fonts::StandardFont>(family * 4 + (box.italic ? 2 : 0) + (box.bold ? 1 : 0));

@@ -19,6 +19,7 @@ bool is_hebrew_char(char32_t c);  // U+0591..U+05F4, U+FB1D..U+FB4F
 bool is_arabic_char(char32_t c);  // the five Arabic blocks
 inline bool is_right_to_left_char(char32_t c) { return is_hebrew_char(c) || is_arabic_char(c); }
 bool has_right_to_left_char(std::string_view text);
+bool has_thai_char(std::string_view text);
 
 // Text drawn with the box's standard font, already in visual order.
 struct PlainRun {
