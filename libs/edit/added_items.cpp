@@ -160,6 +160,13 @@ std::vector<AddedItem> added_items(const cos::Document& document) {
     return list_added_items(document).items;
 }
 
+std::vector<AddedItem> page_added_items(const cos::Document& document, std::uint64_t page) {
+    AddedItems out;
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    if (page < pages.size()) scan_page_contents(document, page, pages[page].dict, out);
+    return std::move(out.items);
+}
+
 std::vector<double> read_numbers(const cos::Document& document, const cos::Object* object) {
     if (!object) return {};
     const cos::SharedObject resolved = cos::resolve_object(document, *object);

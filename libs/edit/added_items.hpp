@@ -30,6 +30,8 @@ struct AddedItems {
 // Never fails: what can't be read lists nothing.
 AddedItems list_added_items(const cos::Document& document);
 std::vector<AddedItem> added_items(const cos::Document& document);
+// The items of one page as the listing gives them, without reading the others.
+std::vector<AddedItem> page_added_items(const cos::Document& document, std::uint64_t page);
 
 // The integer and real elements of an array (looked up when a reference);
 // other elements are passed over; no array gives no numbers.

@@ -13,6 +13,7 @@
 
 #include "annot/new_comment.hpp"
 #include "cos/document.hpp"
+#include "edit/added_content.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/text_format.hpp"
 #include "edit/watermarks.hpp"
@@ -379,7 +380,7 @@ struct RemoveDecoration {
     std::uint8_t which = 0;
 };  // 0 header and footer, 1 watermark, 2 background
 struct AddText {
-    AddedTextItem item;
+    edit::AddedContent content;
     std::uint64_t page = 0;
 };
 struct AddImage {
@@ -389,7 +390,7 @@ struct AddImage {
     std::uint64_t page = 0;
 };
 struct EditAddedItem {
-    AddedTextItem item;
+    edit::AddedContent content;
     std::uint64_t page = 0;
     std::uint64_t item_index = 0;
 };

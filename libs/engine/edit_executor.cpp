@@ -18,7 +18,7 @@
 #include "edit/watermarks.hpp"
 #include "engine/adapters/a11y.hpp"
 #include "engine/adapters/create.hpp"
-#include "engine/adapters/object_edit.hpp"
+#include "engine/added_item_edit.hpp"
 #include "engine/comment_edits.hpp"
 #include "engine/data_file.hpp"
 #include "engine/edit_geometry.hpp"
@@ -84,8 +84,7 @@ template <class T>
 concept NotBuiltYet = one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
                              edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
                              edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
-                             edits::MoveObjects, edits::AddText, edits::EditAddedItem,
-                             edits::DeleteAddedItem, edits::ReplaceAddedImage>;
+                             edits::MoveObjects>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -191,26 +190,6 @@ Result protect_with_password(cos::Document& document, const PasswordProtection& 
 Result remove_security(cos::Document& document) {
     if (!document_protected(document)) return fail(Kind::Invalid, "the document isn't protected");
     cos::remove_encryption(document);
-    return {};
-}
-
-Result add_image(cos::Document& document, const edits::AddImage& edit) {
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    if (edit.page >= pages.size()) {
-        return fail(Kind::Invalid, fmt::format("page {} does not exist", edit.page + 1));
-    }
-    auto image = image_file_to_pdf(document, edit.name, *edit.image);
-    if (!image) return std::unexpected(EngineError::other(edit.name, image.error()));
-    Rect box;
-    if (edit.placement) {
-        box = *edit.placement;
-    } else {
-        const auto [width, height] = cos::page_display_size(pages[edit.page].dict, document);
-        box = centred_image_rect(width, height, image->width, image->height);
-    }
-    if (auto added = add_image_item(document, edit.page, box, image->reference); !added) {
-        return fail(Kind::Edit, added.error());
-    }
     return {};
 }
 
@@ -504,7 +483,17 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::ResizeComment& resize) -> Result {
                 return resize_comment(document, resize, context);
             },
+            [&](const edits::AddText& text) -> Result { return add_text(document, text); },
             [&](const edits::AddImage& image) -> Result { return add_image(document, image); },
+            [&](const edits::EditAddedItem& item) -> Result {
+                return edit_added_item(document, item);
+            },
+            [&](const edits::DeleteAddedItem& item) -> Result {
+                return delete_added_item(document, item);
+            },
+            [&](const edits::ReplaceAddedImage& image) -> Result {
+                return replace_added_image(document, image);
+            },
             [&](const edits::LoadDocumentFont& font) -> Result {
                 // No bytes at all are refused by the font checks like any unreadable file.
                 const std::span<const std::uint8_t> bytes =

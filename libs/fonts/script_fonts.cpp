@@ -1,11 +1,23 @@
 #include "fonts/script_fonts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "fonts/char_map.hpp"
 #include "fonts/freetype_face.hpp"
 #include "fonts/hb_shaper.hpp"
+
+// Byte arrays generated at build time from the installed font files
+// (cmake/embed_bytes.cmake).
+namespace ts::fonts::embedded {
+extern const std::uint8_t arabic_script_font_data[];
+extern const std::size_t arabic_script_font_size;
+extern const std::uint8_t hebrew_script_font_data[];
+extern const std::size_t hebrew_script_font_size;
+}  // namespace ts::fonts::embedded
 
 namespace ts::fonts {
 
@@ -33,17 +45,43 @@ std::string_view script_tag(ScriptFont script) {
     return {};
 }
 
-std::optional<FontProgram> builtin_script_font(ScriptFont) { return std::nullopt; }
+std::optional<FontProgram> builtin_script_font(ScriptFont script) {
+    switch (script) {
+        case ScriptFont::Arabic:
+            return FontProgram(embedded::arabic_script_font_data,
+                               embedded::arabic_script_font_size);
+        case ScriptFont::Hebrew:
+            return FontProgram(embedded::hebrew_script_font_data,
+                               embedded::hebrew_script_font_size);
+        case ScriptFont::Thai:
+            break;
+    }
+    return std::nullopt;
+}
 
-bool arabic_font_has_glyph(char32_t c) {
-    return script_font_has_glyph(builtin_script_font(ScriptFont::Arabic), c);
+namespace {
+
+// The built-in faces' character maps, opened once: text-box layout asks
+// about every character it measures. HarfBuzz lookups are safe from any
+// thread.
+bool builtin_has_glyph(ScriptFont script, char32_t c) {
+    static const std::array<std::optional<CharMap>, 3> maps = [] {
+        std::array<std::optional<CharMap>, 3> out;
+        for (const ScriptFont s : {ScriptFont::Arabic, ScriptFont::Hebrew, ScriptFont::Thai}) {
+            const auto font = builtin_script_font(s);
+            if (usable(font)) out[static_cast<std::size_t>(s)] = CharMap::open(*font);
+        }
+        return out;
+    }();
+    const std::optional<CharMap>& map = maps[static_cast<std::size_t>(script)];
+    return map && map->glyph(c) != 0;
 }
-bool hebrew_font_has_glyph(char32_t c) {
-    return script_font_has_glyph(builtin_script_font(ScriptFont::Hebrew), c);
-}
-bool thai_font_has_glyph(char32_t c) {
-    return script_font_has_glyph(builtin_script_font(ScriptFont::Thai), c);
-}
+
+}  // namespace
+
+bool arabic_font_has_glyph(char32_t c) { return builtin_has_glyph(ScriptFont::Arabic, c); }
+bool hebrew_font_has_glyph(char32_t c) { return builtin_has_glyph(ScriptFont::Hebrew, c); }
+bool thai_font_has_glyph(char32_t c) { return builtin_has_glyph(ScriptFont::Thai, c); }
 
 std::expected<std::vector<ShapedCluster>, ScriptFontError> shape_with_script_font(
     std::string_view text, bool right_to_left, ScriptFont script) {

@@ -1,8 +1,9 @@
 #pragma once
 // Shaping and glyph outlines with the built-in script fonts for Arabic,
-// Hebrew and Thai. This build carries none of them, so every operation
-// answers as for an absent font; the overloads taking a font program run the
-// same steps with a given font in place of the built-in one.
+// Hebrew and Thai. The build carries Noto Sans Arabic and Noto Sans Hebrew
+// (Regular, from fonts-noto-core, SIL Open Font License) and no Thai face, so
+// Thai answers as for an absent font; the overloads taking a font program run
+// the same steps with a given font in place of the built-in one.
 #include <cstdint>
 #include <expected>
 #include <optional>

@@ -11,14 +11,21 @@ namespace {
 using testing::Bytes;
 using testing::font_file;
 
-TEST(ScriptFontsTest, ThisBuildHasNoBuiltinScriptFonts) {
-    for (const ScriptFont script : {ScriptFont::Arabic, ScriptFont::Hebrew, ScriptFont::Thai}) {
-        EXPECT_FALSE(builtin_script_font(script));
-        EXPECT_EQ(shape_with_script_font("\u0627", true, script).error(), ScriptFontError::NoFont);
-        EXPECT_EQ(script_font_glyph(script, 1).error(), ScriptFontError::NoFont);
-    }
-    EXPECT_FALSE(arabic_font_has_glyph(U'\u0627'));
-    EXPECT_FALSE(hebrew_font_has_glyph(U'\u05d0'));
+TEST(ScriptFontsTest, BuiltInArabicAndHebrewFacesButNoThai) {
+    EXPECT_EQ(builtin_script_font(ScriptFont::Arabic)->size(),
+              font_file(testing::kNotoSansArabic).size());
+    EXPECT_EQ(builtin_script_font(ScriptFont::Hebrew)->size(),
+              font_file(testing::kNotoSansHebrew).size());
+    EXPECT_TRUE(arabic_font_has_glyph(U'\u0627'));
+    EXPECT_FALSE(arabic_font_has_glyph(U'\u05d0'));
+    EXPECT_TRUE(hebrew_font_has_glyph(U'\u05d0'));
+    EXPECT_TRUE(shape_with_script_font("\u05e9\u05dc\u05d5\u05dd", true, ScriptFont::Hebrew));
+    EXPECT_TRUE(script_font_glyph(ScriptFont::Arabic, 1));
+
+    EXPECT_FALSE(builtin_script_font(ScriptFont::Thai));
+    EXPECT_EQ(shape_with_script_font("\u0e01", false, ScriptFont::Thai).error(),
+              ScriptFontError::NoFont);
+    EXPECT_EQ(script_font_glyph(ScriptFont::Thai, 1).error(), ScriptFontError::NoFont);
     EXPECT_FALSE(thai_font_has_glyph(U'\u0e01'));
 }
 

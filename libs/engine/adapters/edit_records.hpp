@@ -50,12 +50,6 @@ using forms::FieldValue;
 struct ObjectSelection {
     std::uint64_t index = 0;  // position in the page's object list
 };
-struct AddedTextItem {
-    std::string text;
-    Rect box;
-    double font_size = 12;
-    Rgb colour{0, 0, 0};
-};
 // Text recognition.
 struct RecognizedWord {
     std::string text;

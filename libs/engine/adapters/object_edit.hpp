@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in for object editing: selecting page objects and adding items is
-// not available yet.
+// Stand-in for object editing: selecting page objects is not available yet.
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -20,9 +19,5 @@ struct PageObject {
 // Refuses for now: selecting page objects is not available yet.
 std::expected<std::vector<PageObject>, std::string> page_object_list(const cos::Document& document,
                                                                      std::uint64_t page);
-
-// Adds an image item placed in `box`.
-std::expected<void, std::string> add_image_item(cos::Document& document, std::uint64_t page,
-                                                const cos::Rect& box, cos::Reference picture);
 
 }  // namespace ts::engine
