@@ -8,6 +8,7 @@
 
 #include "text/float_order.hpp"
 #include "text/glyph_groups.hpp"
+#include "text/text_chars.hpp"
 #include "text/text_queries.hpp"
 
 namespace ts::text {
@@ -100,10 +101,11 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
 }
 
 // A glyph of one ASCII character other than a space is the usual case,
-// told without decoding.
+// told without decoding; so is one Hebrew or Arabic letter.
 bool is_blank(const std::string& text) {
     if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
-    return is_blank_text(text);
+    if (is_one_rtl_letter(text)) return false;
+    return is_blank_chars(text);
 }
 
 // Builds the page's three sequences and its search text, taking each

@@ -1,8 +1,12 @@
 #include "text/text_chars.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
+#include <cstdint>
 #include <string>
+
+#include "render/page_text.hpp"
 
 namespace ts::text {
 namespace {
@@ -23,6 +27,29 @@ TEST(TextChars, NextCharDecodesAsTheFullDecoder) {
             }
         }
     }
+}
+
+// The inline tests stand in for the Unicode tables: over every code point
+// they must answer as the tables do.
+TEST(TextChars, InlineClassesAgreeWithTheTables) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        ASSERT_EQ(is_space_char(c), is_white_space(c)) << std::hex << static_cast<std::uint32_t>(c);
+        if (!is_plain_rtl_letter(c)) continue;
+        ASSERT_TRUE(is_rtl_char(c)) << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_FALSE(is_white_space(c) || is_numeric_char(c) || is_cjk_char(c) ||
+                     is_complex_script_char(c))
+            << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(u_tolower(static_cast<UChar32>(c)), static_cast<UChar32>(c))
+            << std::hex << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_TRUE(is_plain_rtl_letter(0x0628));
+    EXPECT_FALSE(is_plain_rtl_letter(0x0663));  // an Arabic-Indic digit
+}
+
+TEST(TextChars, BlankCharsAsTheRunTest) {
+    for (const std::string text : {"", " ", " \t\xC2\xA0", " x ", "\xE2\x80\x8B", "\xE3\x80\x80",
+                                   "\xD8\xA8", "\xC2", " \xE2\x80\xA8", "\xE1\x9A\x80"})
+        EXPECT_EQ(is_blank_chars(text), render::is_blank_text(text)) << text;
 }
 
 }  // namespace
