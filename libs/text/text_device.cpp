@@ -44,10 +44,13 @@ struct Bounds {
     double x0, y0, x1, y1;
 };
 
+// A finite value times 0 is a zero and an infinite or undefined one is NaN,
+// which the sum keeps: one comparison for all eight coordinates, where a
+// test of each cost more than the rest of a glyph's geometry.
 bool all_finite(const std::array<Vec2, 4>& corners) {
-    for (const Vec2& p : corners)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    return true;
+    double zero = 0;
+    for (const Vec2& p : corners) zero += p.x * 0.0 + p.y * 0.0;
+    return zero == 0;
 }
 
 // The box of finite corners: plain comparisons, where no operand can be
