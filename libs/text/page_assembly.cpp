@@ -83,7 +83,7 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
 bool is_blank(const std::string& text) {
     if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
     if (is_one_rtl_letter(text)) return false;
-    return is_blank_chars(text);
+    return is_blank_text(text);
 }
 
 // Builds the page's three sequences and its search text, taking each

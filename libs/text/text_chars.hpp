@@ -39,9 +39,6 @@ inline char32_t next_char(std::string_view text, std::size_t& pos);
 // nearly every glyph of a Hebrew or Arabic page is.
 inline bool is_one_rtl_letter(std::string_view text);
 
-// True when every character of the UTF-8 text is white space (an empty text too).
-inline bool is_blank_chars(std::string_view text);
-
 // True when some character of the UTF-8 text satisfies the test.
 template <typename Pred>
 bool any_char(std::string_view text, Pred pred);
@@ -109,13 +106,6 @@ inline bool ts::text::is_one_rtl_letter(std::string_view text) {
     if (text.size() != 2) return false;
     std::size_t end = 0;
     return is_plain_rtl_letter(next_char(text, end)) && end == 2;
-}
-
-inline bool ts::text::is_blank_chars(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size())
-        if (!is_space_char(next_char(text, pos))) return false;
-    return true;
 }
 
 template <typename Pred>

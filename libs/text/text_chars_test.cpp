@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "render/page_text.hpp"
-
 namespace ts::text {
 namespace {
 
@@ -44,12 +42,9 @@ TEST(TextChars, InlineClassesAgreeWithTheTables) {
     }
     EXPECT_TRUE(is_plain_rtl_letter(0x0628));
     EXPECT_FALSE(is_plain_rtl_letter(0x0663));  // an Arabic-Indic digit
-}
-
-TEST(TextChars, BlankCharsAsTheRunTest) {
-    for (const std::string text : {"", " ", " \t\xC2\xA0", " x ", "\xE2\x80\x8B", "\xE3\x80\x80",
-                                   "\xD8\xA8", "\xC2", " \xE2\x80\xA8", "\xE1\x9A\x80"})
-        EXPECT_EQ(is_blank_chars(text), render::is_blank_text(text)) << text;
+    EXPECT_TRUE(is_one_rtl_letter("\xD8\xA8"));
+    for (const char* text : {"\xD9\xA3", "\xD8", "\xD8\xA8x", "\xD8\x28", "ab", "\xC3\xA9"})
+        EXPECT_FALSE(is_one_rtl_letter(text)) << text;
 }
 
 }  // namespace
