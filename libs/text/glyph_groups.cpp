@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 #include "text/float_order.hpp"
 
@@ -63,6 +64,19 @@ bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)
 
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
+    // Most pages hold no tilted glyph and one orientation: that bucket is
+    // then every glyph in order, written in one go.
+    const std::uint64_t first = glyphs.empty() ? 0 : glyphs.front().orientation & 3;
+    std::size_t plain = 0;
+    while (plain < glyphs.size() && !is_tilted(glyphs[plain]) &&
+           (glyphs[plain].orientation & 3) == first)
+        ++plain;
+    if (plain == glyphs.size()) {
+        auto& bucket = groups.buckets[first];
+        bucket.resize(glyphs.size());
+        std::iota(bucket.begin(), bucket.end(), std::size_t{0});
+        return groups;
+    }
     // A curved run holds a tilted glyph: a page without one, as most are,
     // is split by orientation alone, in one pass.
     std::size_t upright = 0;
