@@ -177,6 +177,7 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
         if (kind == GlyphKind::Outline) span_advances_or_zero(ctx, span, advances.data());
         const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
         const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
+        const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
         for (int i = 0; i < span->len;) {
             const float advance = advances[static_cast<std::size_t>(i)];
             const fz_text_item& item = span->items[i++];
@@ -200,7 +201,7 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
             const bool drawn_directly = mode == DrawMode::Invisible &&
                                         glyph.kind() == GlyphKind::Type3 &&
                                         !fz_glyph_cacheable(ctx, span->font, item.gid);
-            device.capture_glyph(glyph, transform, glyph_transform,
+            device.capture_glyph(glyph, frame, transform, glyph_transform,
                                  drawn_directly ? DrawMode::Fill : mode);
         }
     }

@@ -169,8 +169,23 @@ TextDevice::TextDevice(TextExclusions exclusions)
     captured_.glyphs = take_glyph_storage();
 }
 
-void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
-                               const Matrix& glyph_transform, DrawMode mode) {
+GlyphFrame glyph_frame(const Matrix& transform, const Matrix& glyph_transform, bool vertical) {
+    GlyphFrame frame;
+    frame.linear =
+        concat({glyph_transform.a, glyph_transform.b, glyph_transform.c, glyph_transform.d, 0, 0},
+               transform);
+    frame.vertical = vertical;
+    const Matrix& m = frame.linear;
+    const Vec2 d = vertical ? Vec2{-m.c, -m.d} : Vec2{m.a, m.b};
+    frame.orientation = orientation_of(d);
+    frame.direction = unit_or_default(d);
+    frame.direction32 = to_point(frame.direction);
+    return frame;
+}
+
+void TextDevice::capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame,
+                               const Matrix& transform, const Matrix& glyph_transform,
+                               DrawMode mode) {
     const bool span_open = replacement_text_.has_value();
     if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
         if (span_open) span_saw_excluded_ = true;
@@ -178,7 +193,13 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     }
     const bool debug = debug_;
     const auto kind = [&] { return glyph.kind() == GlyphKind::Type3 ? "t3" : "ol"; };
-    const Matrix m = concat(glyph_transform, transform);
+    // concat(glyph_transform, transform), its linear part from the frame.
+    const Matrix m{frame.linear.a,
+                   frame.linear.b,
+                   frame.linear.c,
+                   frame.linear.d,
+                   glyph_transform.e * transform.a + glyph_transform.f * transform.c + transform.e,
+                   glyph_transform.e * transform.b + glyph_transform.f * transform.d + transform.f};
 
     // Read in place and copied once, into the glyph record.
     const std::optional<std::string_view> unicode = glyph.unicode();
@@ -198,10 +219,8 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     }
 
     const double a = glyph.advance();
-    const bool vertical = glyph.vertical();
-    const Vec2 d = vertical ? Vec2{-m.c, -m.d} : Vec2{m.a, m.b};
     std::array<Vec2, 4> corners;
-    if (vertical) {
+    if (frame.vertical) {
         corners = {apply(m, 0, 800), apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800)};
     } else {
         corners = {apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800), apply(m, 0, 800)};
@@ -219,9 +238,9 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
         captured.text.push_back(text[0]);
     else
         captured.text = text;
-    captured.orientation = orientation_of(d);
-    captured.direction = unit_or_default(d);
-    captured.direction32 = to_point(captured.direction);
+    captured.orientation = frame.orientation;
+    captured.direction = frame.direction;
+    captured.direction32 = frame.direction32;
     set_geometry(captured, corners, b);
 }
 

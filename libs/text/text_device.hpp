@@ -57,6 +57,20 @@ struct CapturedText {
 std::vector<TextGlyph> take_glyph_storage();
 void keep_glyph_storage(std::vector<TextGlyph> glyphs);
 
+// What the glyphs of one text span share: the glyph-to-page matrix but for
+// its translation, and the writing direction that gives.
+struct GlyphFrame {
+    Matrix linear;  // e and f unset
+    bool vertical = false;
+    Vec2 direction;  // unit
+    std::uint64_t orientation = 0;
+    TextPoint direction32;
+};
+
+// The frame of glyphs shown with the first four entries of
+// `glyph_transform` under `transform`.
+GlyphFrame glyph_frame(const Matrix& transform, const Matrix& glyph_transform, bool vertical);
+
 class TextDevice {
   public:
     explicit TextDevice(TextExclusions exclusions);
@@ -64,6 +78,12 @@ class TextDevice {
     // `glyph_transform` maps glyph space into text space and `transform` text
     // space into page space.
     void capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
+                       const Matrix& glyph_transform, DrawMode mode) {
+        capture_glyph(glyph, glyph_frame(transform, glyph_transform, glyph.vertical()), transform,
+                      glyph_transform, mode);
+    }
+    // The same with the glyph's frame at hand, worked out once for a span.
+    void capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame, const Matrix& transform,
                        const Matrix& glyph_transform, DrawMode mode);
     void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid);
     // The raw bytes of the ActualText string of the operator just begun.
