@@ -176,6 +176,11 @@ GlyphFrame glyph_frame(const Matrix& transform, const Matrix& glyph_transform, b
                transform);
     frame.vertical = vertical;
     const Matrix& m = frame.linear;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double y = k == 0 ? -200 : 800;
+        frame.rise[k] = {m.c * y, m.d * y};
+        frame.start[k] = {m.a * 0 + frame.rise[k].x, m.b * 0 + frame.rise[k].y};
+    }
     const Vec2 d = vertical ? Vec2{-m.c, -m.d} : Vec2{m.a, m.b};
     frame.orientation = orientation_of(d);
     frame.direction = unit_or_default(d);
@@ -219,11 +224,20 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame,
     }
 
     const double a = glyph.advance();
+    // apply(m, x, y) with the products of the frame at hand, summed in the
+    // same order: the same corners.
+    const Vec2 across{m.a * a, m.b * a};
+    const auto at_start = [&](std::size_t k) {
+        return Vec2{frame.start[k].x + m.e, frame.start[k].y + m.f};
+    };
+    const auto at_end = [&](std::size_t k) {
+        return Vec2{across.x + frame.rise[k].x + m.e, across.y + frame.rise[k].y + m.f};
+    };
     std::array<Vec2, 4> corners;
     if (frame.vertical) {
-        corners = {apply(m, 0, 800), apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800)};
+        corners = {at_start(1), at_start(0), at_end(0), at_end(1)};
     } else {
-        corners = {apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800), apply(m, 0, 800)};
+        corners = {at_start(0), at_end(0), at_end(1), at_start(1)};
     }
     if (!all_finite(corners)) return;
     const Bounds b = bounds_of(corners);

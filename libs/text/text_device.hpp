@@ -3,6 +3,7 @@
 // extraction. It records every shown glyph with its text and geometry, leaves
 // out the content a caller excludes, and folds the glyphs of a replacement
 // text (ActualText) span into one glyph that carries the replacement.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,11 @@ void keep_glyph_storage(std::vector<TextGlyph> glyphs);
 // its translation, and the writing direction that gives.
 struct GlyphFrame {
     Matrix linear;  // e and f unset
+    // For the glyph box's bottom (-200) and top (800): the linear part's
+    // image of that height, and of the box's start at it (x 0), as a
+    // glyph's corners sum them before their translation.
+    std::array<Vec2, 2> rise;
+    std::array<Vec2, 2> start;
     bool vertical = false;
     Vec2 direction;  // unit
     std::uint64_t orientation = 0;
