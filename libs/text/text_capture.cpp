@@ -183,19 +183,25 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
             const bool known = item.ucs >= 0 && item.ucs != kNoUnicode;
-            unicode.clear();
-            // Nearly always one ASCII character, appended without the call.
-            if (known && item.ucs < 0x80)
-                unicode.push_back(static_cast<char>(item.ucs));
-            else if (known)
-                base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
-            for (; i < span->len && span->items[i].gid < 0; ++i) {
-                if (known && span->items[i].ucs >= 0)
-                    base::append_utf8(unicode, static_cast<char32_t>(span->items[i].ucs));
+            // Nearly always one ASCII character without fillers after it:
+            // read from a byte of its own, the string left alone.
+            char ascii = 0;
+            std::string_view text;
+            if (known && item.ucs < 0x80 && (i == span->len || span->items[i].gid >= 0)) {
+                ascii = static_cast<char>(item.ucs);
+                text = {&ascii, 1};
+            } else {
+                unicode.clear();
+                if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
+                for (; i < span->len && span->items[i].gid < 0; ++i) {
+                    if (known && span->items[i].ucs >= 0)
+                        base::append_utf8(unicode, static_cast<char32_t>(span->items[i].ucs));
+                }
+                text = unicode;
             }
             const Matrix glyph_transform{a, b, c, d, item.x, item.y};
             const MupdfGlyph glyph(ctx, span, kind, item.gid, advance,
-                                   known ? std::optional<std::string_view>(unicode) : std::nullopt);
+                                   known ? std::optional<std::string_view>(text) : std::nullopt);
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
             const bool drawn_directly = mode == DrawMode::Invisible &&
