@@ -224,8 +224,9 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame,
     }
 
     const double a = glyph.advance();
-    // apply(m, x, y) with the products of the frame at hand, summed in the
-    // same order: the same corners.
+    // Each corner is m applied to (0 or a, -200 or 800), m.a x + m.c y + m.e
+    // across and alike down, with the products of the frame at hand and the
+    // sums in that order: the same corners as multiplying out in full.
     const Vec2 across{m.a * a, m.b * a};
     const auto at_start = [&](std::size_t k) {
         return Vec2{frame.start[k].x + m.e, frame.start[k].y + m.f};
