@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 #include "text/float_order.hpp"
 
@@ -16,62 +17,15 @@ constexpr double kTilt = 0.15;
 double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-// A glyph measured in direction d: its start and end edges along d and its
-// extent across d.
-struct Measure {
-    double lower;   // smaller of the two edge positions along d
-    double higher;  // larger one
-    double across_min;
-    double across_max;
-    double height() const { return across_max - across_min; }
-    double centre() const { return (across_min + across_max) / 2; }
-};
-
-Measure measure(const TextGlyph& g, Vec2 d) {
-    const auto along = [&](const TextPoint& p) { return d.x * p.x + d.y * p.y; };
-    const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
-    const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
-    const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    Measure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]),
-              across(g.quad[0])};
-    for (const TextPoint& p : g.quad) {
-        m.across_min = min_ignoring_nan(m.across_min, across(p));
-        m.across_max = max_ignoring_nan(m.across_max, across(p));
-    }
-    return m;
-}
-
-// Each glyph measured in its own direction, the last one kept: a glyph is
-// measured so as the later of one pair and again as the earlier of the next.
-class OwnMeasures {
-  public:
-    explicit OwnMeasures(const std::vector<TextGlyph>& glyphs) : glyphs_(glyphs) {}
-    Measure of(std::size_t g) {
-        if (g != last_) {
-            last_ = g;
-            measure_ = measure(glyphs_[g], glyphs_[g].direction);
-        }
-        return measure_;
-    }
-
-  private:
-    const std::vector<TextGlyph>& glyphs_;
-    std::size_t last_ = static_cast<std::size_t>(-1);
-    Measure measure_{};
-};
-
 // Whether glyph c continues the run of glyph p = c - 1 drawn just before it.
-bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c, OwnMeasures& own) {
+bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c,
+                   const std::vector<GlyphMeasure>& own) {
     const TextGlyph& pg = glyphs[c - 1];
     const TextGlyph& cg = glyphs[c];
     const Vec2 d = pg.direction;
     if (!(std::fabs(cross(d, cg.direction)) < dot(d, cg.direction))) return false;
-    const Measure mp = own.of(c - 1), mine = own.of(c);
-    // Measured in d, a glyph of the very same direction measures as in its own.
-    const bool same_direction =
-        std::bit_cast<std::uint64_t>(cg.direction.x) == std::bit_cast<std::uint64_t>(d.x) &&
-        std::bit_cast<std::uint64_t>(cg.direction.y) == std::bit_cast<std::uint64_t>(d.y);
-    const Measure mc = same_direction ? mine : measure(cg, d);
+    const GlyphMeasure &mp = own[c - 1], &mine = own[c];
+    const GlyphMeasure mc = same_direction(cg.direction, d) ? mine : measure_glyph(cg, d);
     const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), mine.height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
     return mc.lower - mp.higher < 3 * h && mc.lower > mp.lower - 2 * h;
@@ -88,6 +42,20 @@ inline void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
 
 }  // namespace
 
+GlyphMeasure measure_glyph(const TextGlyph& g, Vec2 d) {
+    const auto along = [&](const TextPoint& p) { return d.x * p.x + d.y * p.y; };
+    const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
+    const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
+    const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
+    GlyphMeasure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]),
+                   across(g.quad[0])};
+    for (const TextPoint& p : g.quad) {
+        m.across_min = min_ignoring_nan(m.across_min, across(p));
+        m.across_max = max_ignoring_nan(m.across_max, across(p));
+    }
+    return m;
+}
+
 bool is_tilted(const TextGlyph& glyph) {
     return min_ignoring_nan(std::fabs(glyph.direction.x), std::fabs(glyph.direction.y)) > kTilt;
 }
@@ -96,6 +64,19 @@ bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)
 
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
+    // Most pages hold no tilted glyph and one orientation: that bucket is
+    // then every glyph in order, written in one go.
+    const std::uint64_t first = glyphs.empty() ? 0 : glyphs.front().orientation & 3;
+    std::size_t plain = 0;
+    while (plain < glyphs.size() && !is_tilted(glyphs[plain]) &&
+           (glyphs[plain].orientation & 3) == first)
+        ++plain;
+    if (plain == glyphs.size()) {
+        auto& bucket = groups.buckets[first];
+        bucket.resize(glyphs.size());
+        std::iota(bucket.begin(), bucket.end(), std::size_t{0});
+        return groups;
+    }
     // A curved run holds a tilted glyph: a page without one, as most are,
     // is split by orientation alone, in one pass.
     std::size_t upright = 0;
@@ -105,7 +86,9 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     for (auto& bucket : groups.buckets) bucket.clear();
 
     std::vector<bool> marked(glyphs.size(), false);
-    OwnMeasures own(glyphs);
+    std::vector<GlyphMeasure>& own = groups.own_measures;
+    own.reserve(glyphs.size());
+    for (const TextGlyph& g : glyphs) own.push_back(measure_glyph(g, g.direction));
     for (std::size_t start = 0; start < glyphs.size();) {
         std::size_t end = start + 1;
         while (end < glyphs.size() && continues_run(glyphs, end, own)) ++end;

@@ -21,8 +21,10 @@ bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 BidiClass class_of(std::string_view text) {
+    if (is_one_rtl_letter(text)) return BidiClass::R;
     if (any_char(text, [](char32_t c) {
-            return is_rtl_char(c) && !is_ascii_digit(c) && !is_numeric_char(c);
+            return is_plain_rtl_letter(c) ||
+                   (is_rtl_char(c) && !is_ascii_digit(c) && !is_numeric_char(c));
         }))
         return BidiClass::R;
     if (any_char(text,

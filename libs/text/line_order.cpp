@@ -244,7 +244,7 @@ GlyphTraits decoded_traits_of(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = next_char(text, pos);
-        t.blank = t.blank && is_white_space(c);
+        t.blank = t.blank && is_space_char(c);
         if (c < 0x80) continue;  // neither CJK, complex script nor right-to-left
         t.cjk = t.cjk || is_cjk_char(c);
         t.complex = t.complex || is_complex_script_char(c);
@@ -254,10 +254,12 @@ GlyphTraits decoded_traits_of(std::string_view text) {
 }
 
 // Nearly every glyph is one ASCII character: neither CJK, complex nor
-// right-to-left, told inline for every glyph of a line.
+// right-to-left, told inline for every glyph of a line; so is one Hebrew or
+// Arabic letter.
 inline GlyphTraits traits_of(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
         return {.blank = ascii_white_space()[static_cast<unsigned char>(text[0])]};
+    if (is_one_rtl_letter(text)) return {.rtl = true, .blank = false};
     return decoded_traits_of(text);
 }
 

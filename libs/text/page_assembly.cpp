@@ -8,6 +8,7 @@
 
 #include "text/float_order.hpp"
 #include "text/glyph_groups.hpp"
+#include "text/text_chars.hpp"
 #include "text/text_queries.hpp"
 
 namespace ts::text {
@@ -16,28 +17,6 @@ namespace {
 
 constexpr std::uint64_t kNoRank = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint32_t kLastLineId = std::numeric_limits<std::uint32_t>::max();
-
-// A glyph's start and end edges along d and its extent across d.
-struct DirectionalBox {
-    double start_min;  // smaller of the start and end edge positions
-    double start_max;  // larger one
-    double across_min;
-    double across_max;
-};
-
-DirectionalBox measure(const TextGlyph& g, Vec2 d) {
-    const auto along = [&](const TextPoint& p) { return d.x * p.x + d.y * p.y; };
-    const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
-    const double a = (along(g.quad[0]) + along(g.quad[3])) / 2;
-    const double b = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    DirectionalBox m{min_ignoring_nan(a, b), max_ignoring_nan(a, b), across(g.quad[0]),
-                     across(g.quad[0])};
-    for (const TextPoint& p : g.quad) {
-        m.across_min = min_ignoring_nan(m.across_min, across(p));
-        m.across_max = max_ignoring_nan(m.across_max, across(p));
-    }
-    return m;
-}
 
 FrameBox frame_box(double x0, double y0, double x1, double y1) {
     return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
@@ -100,9 +79,10 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
 }
 
 // A glyph of one ASCII character other than a space is the usual case,
-// told without decoding.
+// told without decoding; so is one Hebrew or Arabic letter.
 bool is_blank(const std::string& text) {
     if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
+    if (is_one_rtl_letter(text)) return false;
     return is_blank_text(text);
 }
 
@@ -240,28 +220,32 @@ std::vector<const GroupOrder*> by_top(const BucketGroups& groups) {
     return out;
 }
 
-GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
+GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs,
+                                    std::span<const GlyphMeasure> own_measures, Vec2 direction,
                                     std::span<const std::size_t> indices) {
-    return order_glyph_group(glyphs, indices, [&](std::size_t, const TextGlyph& g) {
-        const DirectionalBox m = measure(g, direction);
-        return frame_box(m.start_min, m.across_min, m.start_max, m.across_max);
+    return order_glyph_group(glyphs, indices, [&](std::size_t k, const TextGlyph& g) {
+        const GlyphMeasure m = same_direction(g.direction, direction) ? own_measures[indices[k]]
+                                                                      : measure_glyph(g, direction);
+        return frame_box(m.lower, m.across_min, m.higher, m.across_max);
     });
 }
 
 GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
+                               std::span<const GlyphMeasure> own_measures,
                                std::span<const std::size_t> indices) {
     double x = 0, y = 0;
     return order_glyph_group(glyphs, indices, [&](std::size_t k, const TextGlyph& g) {
+        const GlyphMeasure& own = own_measures[indices[k]];
         if (k > 0) {
             const TextGlyph& prev = glyphs[indices[k - 1]];
-            const DirectionalBox here = measure(g, prev.direction);
-            const DirectionalBox before = measure(prev, prev.direction);
-            x += here.start_min - before.start_min;
-            y += (here.across_min + here.across_max) / 2 -
-                 (before.across_min + before.across_max) / 2;
+            const GlyphMeasure here = same_direction(g.direction, prev.direction)
+                                          ? own
+                                          : measure_glyph(g, prev.direction);
+            const GlyphMeasure& before = own_measures[indices[k - 1]];
+            x += here.lower - before.lower;
+            y += here.centre() - before.centre();
         }
-        const DirectionalBox own = measure(g, g.direction);
-        const double width = own.start_max - own.start_min;
+        const double width = own.higher - own.lower;
         const double half_height = (own.across_max - own.across_min) / 2;
         return frame_box(x, y - half_height, x + width, y + half_height);
     });
@@ -272,10 +256,11 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
     const GlyphGroups groups = split_glyph_groups(glyphs);
     const BucketGroups upright = order_buckets(glyphs, size, groups.buckets);
     std::vector<GroupOrder> specials;
-    for (const auto& run : groups.curved_runs) specials.push_back(assemble_curved_run(glyphs, run));
+    for (const auto& run : groups.curved_runs)
+        specials.push_back(assemble_curved_run(glyphs, groups.own_measures, run));
     for (const auto& group : groups.direction_groups)
-        specials.push_back(
-            assemble_direction_group(glyphs, glyphs[group.front()].direction, group));
+        specials.push_back(assemble_direction_group(glyphs, groups.own_measures,
+                                                    glyphs[group.front()].direction, group));
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.

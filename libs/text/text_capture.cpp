@@ -177,30 +177,37 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
         if (kind == GlyphKind::Outline) span_advances_or_zero(ctx, span, advances.data());
         const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
         const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
+        const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
         for (int i = 0; i < span->len;) {
             const float advance = advances[static_cast<std::size_t>(i)];
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
             const bool known = item.ucs >= 0 && item.ucs != kNoUnicode;
-            unicode.clear();
-            // Nearly always one ASCII character, appended without the call.
-            if (known && item.ucs < 0x80)
-                unicode.push_back(static_cast<char>(item.ucs));
-            else if (known)
-                base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
-            for (; i < span->len && span->items[i].gid < 0; ++i) {
-                if (known && span->items[i].ucs >= 0)
-                    base::append_utf8(unicode, static_cast<char32_t>(span->items[i].ucs));
+            // Nearly always one ASCII character without fillers after it:
+            // read from a byte of its own, the string left alone.
+            char ascii = 0;
+            std::string_view text;
+            if (known && item.ucs < 0x80 && (i == span->len || span->items[i].gid >= 0)) {
+                ascii = static_cast<char>(item.ucs);
+                text = {&ascii, 1};
+            } else {
+                unicode.clear();
+                if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
+                for (; i < span->len && span->items[i].gid < 0; ++i) {
+                    if (known && span->items[i].ucs >= 0)
+                        base::append_utf8(unicode, static_cast<char32_t>(span->items[i].ucs));
+                }
+                text = unicode;
             }
             const Matrix glyph_transform{a, b, c, d, item.x, item.y};
             const MupdfGlyph glyph(ctx, span, kind, item.gid, advance,
-                                   known ? std::optional<std::string_view>(unicode) : std::nullopt);
+                                   known ? std::optional<std::string_view>(text) : std::nullopt);
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
             const bool drawn_directly = mode == DrawMode::Invisible &&
                                         glyph.kind() == GlyphKind::Type3 &&
                                         !fz_glyph_cacheable(ctx, span->font, item.gid);
-            device.capture_glyph(glyph, transform, glyph_transform,
+            device.capture_glyph(glyph, frame, transform, glyph_transform,
                                  drawn_directly ? DrawMode::Fill : mode);
         }
     }

@@ -11,12 +11,21 @@ namespace ts::text {
 using base::is_white_space;
 // The range tests are inline: line assembly asks them of every character of
 // every glyph.
-inline bool is_control_char(char32_t c);         // U+0000..U+001F and U+007F..U+009F
-inline bool is_cjk_char(char32_t c);             // ideographs, kana, Hangul, full-width forms
-inline bool is_complex_script_char(char32_t c);  // Khmer, Thai, Lao, Indic, Myanmar, combining marks
-inline bool is_rtl_char(char32_t c);             // Hebrew, Arabic and the other right-to-left blocks
-bool is_numeric_char(char32_t c);         // any Unicode Numeric_Type
-bool is_alphabetic_char(char32_t c);      // Unicode Alphabetic
+inline bool is_control_char(char32_t c);  // U+0000..U+001F and U+007F..U+009F
+inline bool is_cjk_char(char32_t c);      // ideographs, kana, Hangul, full-width forms
+// Khmer, Thai, Lao, Indic, Myanmar, combining marks
+inline bool is_complex_script_char(char32_t c);
+inline bool is_rtl_char(char32_t c);  // Hebrew, Arabic and the other right-to-left blocks
+// The letters and marks of Hebrew, Arabic, Syriac, Thaana and N'Ko (U+0590 to
+// U+07FF without the digits): right-to-left, neither white space nor
+// numeric, and caseless. Told from the range, where the Unicode tables cost
+// a call per character of every glyph of such a page.
+inline bool is_plain_rtl_letter(char32_t c);
+// White_Space, with the letters of most scripts (U+00A1 to U+167F, none of
+// which is white space) told inline.
+inline bool is_space_char(char32_t c);
+bool is_numeric_char(char32_t c);     // any Unicode Numeric_Type
+bool is_alphabetic_char(char32_t c);  // Unicode Alphabetic
 // ASCII digits and letters, alphabetic characters above U+00A9 and numeric
 // ones above U+00B1: what a whole-word search must not touch.
 bool is_word_char(char32_t c);
@@ -25,6 +34,10 @@ bool is_word_char(char32_t c);
 // sequences are decoded here, inline: line assembly reads every glyph's text
 // several times over.
 inline char32_t next_char(std::string_view text, std::size_t& pos);
+
+// Whether the text is one plain right-to-left letter, two bytes long, as
+// nearly every glyph of a Hebrew or Arabic page is.
+inline bool is_one_rtl_letter(std::string_view text);
 
 // True when some character of the UTF-8 text satisfies the test.
 template <typename Pred>
@@ -39,9 +52,7 @@ std::u32string to_code_points(std::string_view utf8);
 
 #include "base/utf8.hpp"
 
-inline bool ts::text::is_control_char(char32_t c) {
-    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
-}
+inline bool ts::text::is_control_char(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 
 inline bool ts::text::is_cjk_char(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
@@ -61,6 +72,18 @@ inline bool ts::text::is_rtl_char(char32_t c) {
            (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
+inline bool ts::text::is_plain_rtl_letter(char32_t c) {
+    if (c < 0x0590 || c > 0x07FF) return false;
+    return !(c >= 0x0660 && c <= 0x0669) && !(c >= 0x06F0 && c <= 0x06F9) &&
+           !(c >= 0x07C0 && c <= 0x07C9);
+}
+
+inline bool ts::text::is_space_char(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    if (c > 0xA0 && c < 0x1680) return false;
+    return is_white_space(c);
+}
+
 inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
@@ -77,6 +100,12 @@ inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
         }
     }
     return base::next_code_point(text, pos);
+}
+
+inline bool ts::text::is_one_rtl_letter(std::string_view text) {
+    if (text.size() != 2) return false;
+    std::size_t end = 0;
+    return is_plain_rtl_letter(next_char(text, end)) && end == 2;
 }
 
 template <typename Pred>

@@ -1,7 +1,9 @@
 #include "text/text_chars.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
+#include <cstdint>
 #include <string>
 
 namespace ts::text {
@@ -23,6 +25,26 @@ TEST(TextChars, NextCharDecodesAsTheFullDecoder) {
             }
         }
     }
+}
+
+// The inline tests stand in for the Unicode tables: over every code point
+// they must answer as the tables do.
+TEST(TextChars, InlineClassesAgreeWithTheTables) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        ASSERT_EQ(is_space_char(c), is_white_space(c)) << std::hex << static_cast<std::uint32_t>(c);
+        if (!is_plain_rtl_letter(c)) continue;
+        ASSERT_TRUE(is_rtl_char(c)) << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_FALSE(is_white_space(c) || is_numeric_char(c) || is_cjk_char(c) ||
+                     is_complex_script_char(c))
+            << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(u_tolower(static_cast<UChar32>(c)), static_cast<UChar32>(c))
+            << std::hex << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_TRUE(is_plain_rtl_letter(0x0628));
+    EXPECT_FALSE(is_plain_rtl_letter(0x0663));  // an Arabic-Indic digit
+    EXPECT_TRUE(is_one_rtl_letter("\xD8\xA8"));
+    for (const char* text : {"\xD9\xA3", "\xD8", "\xD8\xA8x", "\xD8\x28", "ab", "\xC3\xA9"})
+        EXPECT_FALSE(is_one_rtl_letter(text)) << text;
 }
 
 }  // namespace

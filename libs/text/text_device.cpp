@@ -44,10 +44,13 @@ struct Bounds {
     double x0, y0, x1, y1;
 };
 
+// A finite value times 0 is a zero and an infinite or undefined one is NaN,
+// which the sum keeps: one comparison for all eight coordinates, where a
+// test of each cost more than the rest of a glyph's geometry.
 bool all_finite(const std::array<Vec2, 4>& corners) {
-    for (const Vec2& p : corners)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    return true;
+    double zero = 0;
+    for (const Vec2& p : corners) zero += p.x * 0.0 + p.y * 0.0;
+    return zero == 0;
 }
 
 // The box of finite corners: plain comparisons, where no operand can be
@@ -166,8 +169,28 @@ TextDevice::TextDevice(TextExclusions exclusions)
     captured_.glyphs = take_glyph_storage();
 }
 
-void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
-                               const Matrix& glyph_transform, DrawMode mode) {
+GlyphFrame glyph_frame(const Matrix& transform, const Matrix& glyph_transform, bool vertical) {
+    GlyphFrame frame;
+    frame.linear =
+        concat({glyph_transform.a, glyph_transform.b, glyph_transform.c, glyph_transform.d, 0, 0},
+               transform);
+    frame.vertical = vertical;
+    const Matrix& m = frame.linear;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double y = k == 0 ? -200 : 800;
+        frame.rise[k] = {m.c * y, m.d * y};
+        frame.start[k] = {m.a * 0 + frame.rise[k].x, m.b * 0 + frame.rise[k].y};
+    }
+    const Vec2 d = vertical ? Vec2{-m.c, -m.d} : Vec2{m.a, m.b};
+    frame.orientation = orientation_of(d);
+    frame.direction = unit_or_default(d);
+    frame.direction32 = to_point(frame.direction);
+    return frame;
+}
+
+void TextDevice::capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame,
+                               const Matrix& transform, const Matrix& glyph_transform,
+                               DrawMode mode) {
     const bool span_open = replacement_text_.has_value();
     if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
         if (span_open) span_saw_excluded_ = true;
@@ -175,7 +198,13 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     }
     const bool debug = debug_;
     const auto kind = [&] { return glyph.kind() == GlyphKind::Type3 ? "t3" : "ol"; };
-    const Matrix m = concat(glyph_transform, transform);
+    // concat(glyph_transform, transform), its linear part from the frame.
+    const Matrix m{frame.linear.a,
+                   frame.linear.b,
+                   frame.linear.c,
+                   frame.linear.d,
+                   glyph_transform.e * transform.a + glyph_transform.f * transform.c + transform.e,
+                   glyph_transform.e * transform.b + glyph_transform.f * transform.d + transform.f};
 
     // Read in place and copied once, into the glyph record.
     const std::optional<std::string_view> unicode = glyph.unicode();
@@ -195,13 +224,21 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
     }
 
     const double a = glyph.advance();
-    const bool vertical = glyph.vertical();
-    const Vec2 d = vertical ? Vec2{-m.c, -m.d} : Vec2{m.a, m.b};
+    // Each corner is m applied to (0 or a, -200 or 800), m.a x + m.c y + m.e
+    // across and alike down, with the products of the frame at hand and the
+    // sums in that order: the same corners as multiplying out in full.
+    const Vec2 across{m.a * a, m.b * a};
+    const auto at_start = [&](std::size_t k) {
+        return Vec2{frame.start[k].x + m.e, frame.start[k].y + m.f};
+    };
+    const auto at_end = [&](std::size_t k) {
+        return Vec2{across.x + frame.rise[k].x + m.e, across.y + frame.rise[k].y + m.f};
+    };
     std::array<Vec2, 4> corners;
-    if (vertical) {
-        corners = {apply(m, 0, 800), apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800)};
+    if (frame.vertical) {
+        corners = {at_start(1), at_start(0), at_end(0), at_end(1)};
     } else {
-        corners = {apply(m, 0, -200), apply(m, a, -200), apply(m, a, 800), apply(m, 0, 800)};
+        corners = {at_start(0), at_end(0), at_end(1), at_start(1)};
     }
     if (!all_finite(corners)) return;
     const Bounds b = bounds_of(corners);
@@ -216,9 +253,9 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
         captured.text.push_back(text[0]);
     else
         captured.text = text;
-    captured.orientation = orientation_of(d);
-    captured.direction = unit_or_default(d);
-    captured.direction32 = to_point(captured.direction);
+    captured.orientation = frame.orientation;
+    captured.direction = frame.direction;
+    captured.direction32 = frame.direction32;
     set_geometry(captured, corners, b);
 }
 

@@ -3,6 +3,7 @@
 // extraction. It records every shown glyph with its text and geometry, leaves
 // out the content a caller excludes, and folds the glyphs of a replacement
 // text (ActualText) span into one glyph that carries the replacement.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,25 @@ struct CapturedText {
 std::vector<TextGlyph> take_glyph_storage();
 void keep_glyph_storage(std::vector<TextGlyph> glyphs);
 
+// What the glyphs of one text span share: the glyph-to-page matrix but for
+// its translation, and the writing direction that gives.
+struct GlyphFrame {
+    Matrix linear;  // e and f unset
+    // For the glyph box's bottom (-200) and top (800): the linear part's
+    // image of that height, and of the box's start at it (x 0), as a
+    // glyph's corners sum them before their translation.
+    std::array<Vec2, 2> rise;
+    std::array<Vec2, 2> start;
+    bool vertical = false;
+    Vec2 direction;  // unit
+    std::uint64_t orientation = 0;
+    TextPoint direction32;
+};
+
+// The frame of glyphs shown with the first four entries of
+// `glyph_transform` under `transform`.
+GlyphFrame glyph_frame(const Matrix& transform, const Matrix& glyph_transform, bool vertical);
+
 class TextDevice {
   public:
     explicit TextDevice(TextExclusions exclusions);
@@ -64,6 +84,12 @@ class TextDevice {
     // `glyph_transform` maps glyph space into text space and `transform` text
     // space into page space.
     void capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
+                       const Matrix& glyph_transform, DrawMode mode) {
+        capture_glyph(glyph, glyph_frame(transform, glyph_transform, glyph.vertical()), transform,
+                      glyph_transform, mode);
+    }
+    // The same with the glyph's frame at hand, worked out once for a span.
+    void capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame, const Matrix& transform,
                        const Matrix& glyph_transform, DrawMode mode);
     void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid);
     // The raw bytes of the ActualText string of the operator just begun.

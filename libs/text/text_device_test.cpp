@@ -97,8 +97,11 @@ TEST(TextDevice, DropsWhatCannotBeRead) {
     device.capture_glyph(glyph("tall"), kPage, {0.01, 0, 0, 20, 30, 50},
                          DrawMode::Fill);  // 20000 tall
     device.capture_glyph(glyph("inf"), kPage, {1e308, 0, 0, 1e308, 30, 50}, DrawMode::Fill);
+    show(device, "nan", std::nan(""), 50);
+    show(device, "-inf", 10, -HUGE_VAL);
+    show(device, "far", 1e300, 50);  // finite corners, however far out, are kept
     show(device, "ok", 40, 50);
-    EXPECT_EQ(texts(device.finish().glyphs), "ok|");
+    EXPECT_EQ(texts(device.finish().glyphs), "far|ok|");
 }
 
 TEST(TextDevice, AdvanceRules) {

@@ -62,8 +62,4 @@ inline Matrix concat(const Matrix& first, const Matrix& then) {
         first.e * then.a + first.f * then.c + then.e, first.e * then.b + first.f * then.d + then.f};
 }
 
-inline Vec2 apply(const Matrix& m, double x, double y) {
-    return {m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f};
-}
-
 }  // namespace ts::text

@@ -65,16 +65,41 @@ inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
            same_text(earlier.text, later.text);
 }
 
-std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
+// The minimum and maximum that ignore an undefined operand.
+struct NanIgnoring {
+    static float lo(float a, float b) { return min_f(a, b); }
+    static float hi(float a, float b) { return max_f(a, b); }
+};
+
+// Plain comparisons, which give what NanIgnoring does where no operand is
+// undefined, at a fraction of its cost.
+struct Plain {
+    static float lo(float a, float b) { return std::min(a, b); }
+    static float hi(float a, float b) { return std::max(a, b); }
+};
+
+// Whether every box edge is finite: then no edge, height, middle, gap or
+// extent worked out from them is undefined.
+bool all_edges_finite(std::span<const LineGlyph> glyphs) {
+    float zero = 0;  // a finite edge times 0 is a zero, any other NaN
+    for (const LineGlyph& g : glyphs)
+        zero += g.box.x0 * 0.0f + g.box.y0 * 0.0f + g.box.x1 * 0.0f + g.box.y1 * 0.0f;
+    return zero == 0;
+}
+
+template <typename Order>
+std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
     std::vector<Fragment> fragments;
     if (glyphs.empty()) return fragments;
     fragments.reserve(glyphs.size());
+    // box_height, in Order.
+    const auto edge_height = [](const FrameBox& b) { return Order::hi(b.y1 - b.y0, 0.1f); };
     // The fragment being grown is kept in locals, and goes into the list when
     // the next one starts: growing it in place in the list kept its box in
     // memory from one glyph to the next.
     std::size_t first = 0;  // its glyphs are [first, g)
     FrameBox box = glyphs[0].box;
-    float height = height_of(box);
+    float height = edge_height(box);
     float extent = 0;  // from its first glyph's x0
     // Whether glyph g, of height hg, starts the fragment's glyphs over again.
     const auto repeats_at = [&](std::size_t g, float hg) {
@@ -84,7 +109,7 @@ std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
         if (!(std::fabs(gb.x0 - fb.x0) < 0.2f * hg && std::fabs(gb.y0 - fb.y0) < 0.2f * hg &&
               same_text(glyphs[f].text, glyphs[g].text)))
             return false;
-        if (!std::isfinite(extent) || !(extent > height_of(fb))) return false;
+        if (!std::isfinite(extent) || !(extent > edge_height(fb))) return false;
         if (g + 2 >= glyphs.size() || f + 2 >= glyphs.size()) return false;
         return same_glyph_place(glyphs[f + 1], glyphs[g + 1]) &&
                same_glyph_place(glyphs[f + 2], glyphs[g + 2]);
@@ -96,7 +121,7 @@ std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
     for (std::size_t g = 1; g < glyphs.size(); ++g) {
         const FrameBox& gb = glyphs[g].box;
         const FrameBox& pb = glyphs[g - 1].box;
-        const float hg = height_of(gb), middle_g = middle_of(gb);
+        const float hg = edge_height(gb), middle_g = middle_of(gb);
         const float hmin = std::min(hp, hg), hmax = std::max(hp, hg);
         const float gap = gb.x0 - pb.x1;
         const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
@@ -105,11 +130,11 @@ std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
         hp = hg;
         middle_p = middle_g;
         if (joins) {
-            box = {min_f(box.x0, gb.x0), min_f(box.y0, gb.y0), max_f(box.x1, gb.x1),
-                   max_f(box.y1, gb.y1)};
+            box = {Order::lo(box.x0, gb.x0), Order::lo(box.y0, gb.y0), Order::hi(box.x1, gb.x1),
+                   Order::hi(box.y1, gb.y1)};
             height = std::max(height, hg);
             const float fx0 = glyphs[first].box.x0;
-            extent = std::max(extent, max_f(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
+            extent = std::max(extent, Order::hi(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
             continue;
         }
         fragments.push_back({{first, g}, {}, box, height});
@@ -120,6 +145,11 @@ std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
     }
     fragments.push_back({{first, glyphs.size()}, {}, box, height});
     return fragments;
+}
+
+std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
+    return all_edges_finite(glyphs) ? find_fragments_with<Plain>(glyphs)
+                                    : find_fragments_with<NanIgnoring>(glyphs);
 }
 
 std::int32_t saturate_i32(double v) {

@@ -117,6 +117,29 @@ TEST(TextLines, LinesDrawnAgainNearTheirPlaceAreReadOnce) {
     }
 }
 
+// Boxes with an infinite or undefined edge go the slow way through fragment
+// finding; their lines read as pinned here.
+TEST(TextLines, GlyphsWithoutFiniteEdgesAreReadAsPinned) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, const char*> cases[] = {
+        {inf, "a\ng\nbc def\nhi\nx"},
+        {-inf, "a\nbc de f\nghi\nx"},
+        {std::nanf(""), "a\nbc def\nhig\nx"},
+    };
+    for (const auto& [bad, expected] : cases) {
+        Page page;
+        page.word("abc", 10, 10);
+        page.word("def", 40, 10);
+        page.word("ghi", 10, 30);
+        page.add("x", 60, 30);
+        page.boxes[0].y1 = bad;   // the "a", which starts its line
+        page.boxes[4].x1 = bad;   // the "e"
+        page.boxes[6].x0 = bad;   // the "g"
+        page.boxes[10].y1 = bad;  // the "x"
+        EXPECT_EQ(page.read(), expected) << bad;
+    }
+}
+
 TEST(TextLines, WideGapSplitsALine) {
     Page page;
     page.word("left", 0, 0);

@@ -273,7 +273,9 @@ bool fold_caseless(std::string_view text, std::u32string& out) {
         char32_t c = next_char(text, pos);
         if (c == 0x03A3 || c == 0x03C2) c = 0x03C3;
         if (c == 0x0049 || c == 0x0130 || c == 0x0131) c = 0x0069;
-        if (u_tolower(static_cast<UChar32>(c)) != static_cast<UChar32>(c)) return false;
+        if (!is_plain_rtl_letter(c) &&
+            u_tolower(static_cast<UChar32>(c)) != static_cast<UChar32>(c))
+            return false;
         // A decoded character is a scalar value, which encoding and decoding
         // again leave as it is.
         out.push_back(c);
@@ -320,8 +322,7 @@ SearchTextBuilder::~SearchTextBuilder() = default;
 void SearchTextBuilder::add_chars(std::string_view text) {
     std::u32string& hay = out_.folded;
     const auto push = [&](char32_t c) {
-        const bool white = c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : is_white_space(c);
-        if (white) {
+        if (is_space_char(c)) {
             if (!hay.empty() && hay.back() == U' ') return;
             c = U' ';
         }

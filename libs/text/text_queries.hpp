@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "text/page_text.hpp"
+#include "text/text_chars.hpp"
 
 namespace ts::text {
 
@@ -71,6 +72,12 @@ class SearchTextBuilder {
         // Nearly every run: one ASCII character, lower-cased on its own.
         if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
             push_ascii(static_cast<unsigned char>(text[0]));
+            return;
+        }
+        // So is one Hebrew or Arabic letter, which has no case.
+        if (is_one_rtl_letter(text)) {
+            std::size_t end = 0;
+            hay += next_char(text, end);
             return;
         }
         add_chars(text);
