@@ -48,28 +48,42 @@ constexpr int kReusedMemLevels = 4;
 constexpr int kSmallestWindowBits = 9;
 constexpr int kReusedWindowSizes = 4;
 
-bool has_reused_deflater(int window_bits, int mem_level, int level) {
-    return (level == kDefaultFlateLevel || level == 0) && mem_level <= kReusedMemLevels &&
-           window_bits < kSmallestWindowBits + kReusedWindowSizes;
-}
-
-Deflater& reused_deflater(int window_bits, int mem_level, int level) {
-    constexpr std::size_t kPerLevel = kReusedMemLevels * kReusedWindowSizes;
-    thread_local std::array<std::unique_ptr<Deflater>, 2 * kPerLevel> states;
-    const auto slot = (level == 0 ? kPerLevel : 0) +
-                      static_cast<std::size_t>((mem_level - 1) * kReusedWindowSizes +
+Deflater& reused_deflater(int window_bits, int mem_level) {
+    thread_local std::array<std::unique_ptr<Deflater>, kReusedMemLevels * kReusedWindowSizes>
+        states;
+    const auto slot = static_cast<std::size_t>((mem_level - 1) * kReusedWindowSizes +
                                                (window_bits - kSmallestWindowBits));
     std::unique_ptr<Deflater>& state = states[slot];
-    if (!state) state = std::make_unique<Deflater>(window_bits, mem_level, level);
+    if (!state) state = std::make_unique<Deflater>(window_bits, mem_level);
     return *state;
 }
 
 // Below this size deflate saves a few bytes at most, and often none (its
 // block header outweighs the matches it finds), yet building its codes costs
 // some microseconds per stream, more than the rest of writing a small
-// appearance or content stream. Such inputs are written as stored deflate
-// blocks, which every FlateDecode reader reads alike.
+// appearance or content stream. Such inputs are written as one stored
+// deflate block, which every FlateDecode reader reads alike.
 constexpr std::size_t kStoredBelow = 128;
+
+// A zlib stream of one stored block, framed as zlib frames it at level 0.
+Bytes stored_zlib_stream(ByteSpan input) {
+    unsigned header = (Z_DEFLATED + ((kSmallestWindowBits - 8) << 4)) << 8;
+    header += 31 - header % 31;
+    const auto length = static_cast<std::uint16_t>(input.size());
+    const auto inverse = static_cast<std::uint16_t>(~length);
+    const auto adler = static_cast<std::uint32_t>(
+        adler32(adler32(0, nullptr, 0), input.data(), static_cast<uInt>(input.size())));
+    Bytes out;
+    out.reserve(input.size() + 11);
+    out.insert(out.end(),
+               {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header),
+                0x01,  // the final block, stored
+                static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                static_cast<std::uint8_t>(inverse), static_cast<std::uint8_t>(inverse >> 8)});
+    out.insert(out.end(), input.begin(), input.end());
+    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    return out;
+}
 
 // Owns a z_stream for the duration of one inflation.
 class Inflater {
@@ -209,6 +223,7 @@ bool scan_flate(ByteSpan input, std::size_t limit, const std::function<bool(Byte
 }
 
 Bytes flate_encode(ByteSpan input, int level) {
+    if (input.size() < kStoredBelow) return stored_zlib_stream(input);
     // A hash table no larger than the input needs: zlib clears it at the
     // start of every stream, and at its full size (memory level 8) that
     // clearing costs more than compressing a stream of a few hundred bytes.
@@ -218,11 +233,11 @@ Bytes flate_encode(ByteSpan input, int level) {
     // of lookahead out of it): every match a full window finds is still found.
     int window_bits = kSmallestWindowBits;
     while (window_bits < 15 && (std::size_t{1} << window_bits) - 262 < input.size()) ++window_bits;
-    if (input.size() < kStoredBelow) level = 0;
+    const bool reused = level == kDefaultFlateLevel && mem_level <= kReusedMemLevels &&
+                        window_bits < kSmallestWindowBits + kReusedWindowSizes;
     std::optional<Deflater> own;
-    Deflater& deflater = has_reused_deflater(window_bits, mem_level, level)
-                             ? reused_deflater(window_bits, mem_level, level)
-                             : own.emplace(window_bits, mem_level, level);
+    Deflater& deflater = reused ? reused_deflater(window_bits, mem_level)
+                                : own.emplace(window_bits, mem_level, level);
     z_stream& zs = deflater.stream();
     Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));
     std::size_t in_pos = 0;
