@@ -15,10 +15,11 @@ StepResult inflate_raw(ByteSpan input, std::size_t limit);
 // present (falling back to raw deflate over the whole input), else raw deflate.
 StepResult flate_decode(ByteSpan input, std::size_t limit);
 
-// Reads data as flate_decode does, handing the output to `sink` piece by piece
-// as it is inflated, so that a search through it need not hold it all; stops
-// once `sink` returns false, at the end or damage of the data, or before more
-// than `limit` bytes. True when `sink` stopped it.
+// Reads data as flate_decode does (zlib data, else raw deflate), handing the
+// output to `sink` piece by piece as it is inflated, so that a search through
+// it need not hold it all; stops once `sink` returns false, at the end or
+// damage of the data, or before more than `limit` bytes. True when `sink`
+// stopped it.
 bool scan_flate(ByteSpan input, std::size_t limit, const std::function<bool(ByteSpan)>& sink);
 
 inline constexpr int kDefaultFlateLevel = 6;
