@@ -150,7 +150,9 @@ cos::Stream make_form_xobject(const std::array<double, 4>& bbox, cos::Dictionary
     cos::dict_set(dict, "BBox", cos::Object(std::move(box)));
     cos::dict_set(dict, "Resources", cos::Object(std::move(resources)));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    return cos::new_flate_stream(std::move(dict), std::span(bytes, content.size()));
+    // zlib's fastest level: on streams of a few hundred bytes its output is
+    // 1-2 % longer than the default level's, for less searching.
+    return cos::new_flate_stream(std::move(dict), std::span(bytes, content.size()), 1);
 }
 
 }  // namespace ts::annot

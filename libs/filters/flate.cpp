@@ -42,19 +42,22 @@ class Deflater {
 
 // Setting up a deflate state allocates some 200 KB, far more work than
 // compressing a stream of a few hundred bytes (an appearance stream, a
-// layer): the states for small streams are kept, one per thread and memory
-// level and window size.
+// layer): the states for small streams are kept, one per thread, level,
+// memory level and window size.
+constexpr int kLevels = 9;
 constexpr int kReusedMemLevels = 4;
 constexpr int kSmallestWindowBits = 9;
 constexpr int kReusedWindowSizes = 4;
 
-Deflater& reused_deflater(int window_bits, int mem_level) {
-    thread_local std::array<std::unique_ptr<Deflater>, kReusedMemLevels * kReusedWindowSizes>
+Deflater& reused_deflater(int window_bits, int mem_level, int level) {
+    thread_local std::array<std::unique_ptr<Deflater>,
+                            kLevels * kReusedMemLevels * kReusedWindowSizes>
         states;
-    const auto slot = static_cast<std::size_t>((mem_level - 1) * kReusedWindowSizes +
+    const auto slot = static_cast<std::size_t>(((level - 1) * kReusedMemLevels + (mem_level - 1)) *
+                                                   kReusedWindowSizes +
                                                (window_bits - kSmallestWindowBits));
     std::unique_ptr<Deflater>& state = states[slot];
-    if (!state) state = std::make_unique<Deflater>(window_bits, mem_level);
+    if (!state) state = std::make_unique<Deflater>(window_bits, mem_level, level);
     return *state;
 }
 
@@ -233,10 +236,10 @@ Bytes flate_encode(ByteSpan input, int level) {
     // of lookahead out of it): every match a full window finds is still found.
     int window_bits = kSmallestWindowBits;
     while (window_bits < 15 && (std::size_t{1} << window_bits) - 262 < input.size()) ++window_bits;
-    const bool reused = level == kDefaultFlateLevel && mem_level <= kReusedMemLevels &&
+    const bool reused = level >= 1 && level <= kLevels && mem_level <= kReusedMemLevels &&
                         window_bits < kSmallestWindowBits + kReusedWindowSizes;
     std::optional<Deflater> own;
-    Deflater& deflater = reused ? reused_deflater(window_bits, mem_level)
+    Deflater& deflater = reused ? reused_deflater(window_bits, mem_level, level)
                                 : own.emplace(window_bits, mem_level, level);
     z_stream& zs = deflater.stream();
     Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));

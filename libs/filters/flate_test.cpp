@@ -72,22 +72,28 @@ std::string corrupt_detail(const StepResult& result) {
     return result.error().error.detail;
 }
 
+// Every level, twice over, so that states kept for small inputs are reused.
 TEST(FlateEncode, RoundTripsThroughTheDecoder) {
-    for (const std::size_t size : {0u, 1u, 100u, 70000u, 1u << 20}) {
-        const Bytes data = sample_data(size, static_cast<std::uint32_t>(size));
-        const Bytes encoded = flate_encode(data);
-        ASSERT_GE(encoded.size(), 2u);
-        // zlib format: deflate method and a window that holds the whole input
-        // (512 bytes at least, 32K at most), so no match is lost.
-        EXPECT_EQ(encoded[0] & 0x0F, 8);
-        const std::size_t window = std::size_t{1} << ((encoded[0] >> 4) + 8);
-        EXPECT_EQ(window, std::clamp<std::size_t>(std::bit_ceil(size + 262), 512, 32768)) << size;
-        EXPECT_EQ((encoded[0] * 256 + encoded[1]) % 31, 0);
-        EXPECT_EQ(encoded[1] & 0x20, 0);  // no preset dictionary
-        auto decoded = flate_decode(encoded, data.size());
-        ASSERT_TRUE(decoded) << decoded.error().error.message();
-        EXPECT_EQ(*decoded, data);
-    }
+    for (const int level : {1, 6, 9, 1, 6, 9})
+        for (const std::size_t size : {0u, 1u, 100u, 300u, 70000u, 1u << 20}) {
+            const Bytes data = sample_data(size, static_cast<std::uint32_t>(size));
+            const Bytes encoded = flate_encode(data, level);
+            ASSERT_GE(encoded.size(), 2u);
+            // zlib format: deflate method and a window that holds the whole input
+            // (512 bytes at least, 32K at most), so no match is lost.
+            EXPECT_EQ(encoded[0] & 0x0F, 8);
+            const std::size_t window = std::size_t{1} << ((encoded[0] >> 4) + 8);
+            EXPECT_EQ(window, std::clamp<std::size_t>(std::bit_ceil(size + 262), 512, 32768))
+                << size;
+            EXPECT_EQ((encoded[0] * 256 + encoded[1]) % 31, 0);
+            EXPECT_EQ(encoded[1] & 0x20, 0);  // no preset dictionary
+            if (size >= 128) {                // FLEVEL names the level the data were compressed at
+                EXPECT_EQ(encoded[1] >> 6, level == 1 ? 0 : level == 6 ? 2 : 3) << level;
+            }
+            auto decoded = flate_decode(encoded, data.size());
+            ASSERT_TRUE(decoded) << decoded.error().error.message();
+            EXPECT_EQ(*decoded, data);
+        }
 }
 
 // Below 128 bytes the data goes into one stored block (BTYPE 00: header,
