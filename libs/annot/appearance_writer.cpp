@@ -140,15 +140,19 @@ cos::Dictionary standard_font_dict(std::string_view base_font) {
 cos::Stream make_form_xobject(const std::array<double, 4>& bbox, cos::Dictionary resources,
                               std::string_view content) {
     cos::Dictionary dict;
+    dict.entries.reserve(7);  // the entries below, /Matrix and /Filter
     cos::dict_set(dict, "Type", cos::name_object("XObject"));
     cos::dict_set(dict, "Subtype", cos::name_object("Form"));
     cos::dict_set(dict, "FormType", cos::Object::integer(1));
     cos::Array box;
+    box.reserve(bbox.size());
     for (double v : bbox) box.push_back(cos::Object::real(v));
     cos::dict_set(dict, "BBox", cos::Object(std::move(box)));
     cos::dict_set(dict, "Resources", cos::Object(std::move(resources)));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    return cos::new_flate_stream(std::move(dict), std::span(bytes, content.size()));
+    // zlib's fastest level: on streams of a few hundred bytes its output is
+    // 1-2 % longer than the default level's, for less searching.
+    return cos::new_flate_stream(std::move(dict), std::span(bytes, content.size()), 1);
 }
 
 }  // namespace ts::annot

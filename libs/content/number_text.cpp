@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace ts::content {
 
@@ -10,6 +11,12 @@ std::string format_content_number(double value) {
     // The largest double has 309 integer digits. to_chars rounds the exact
     // value as printf does, without printf's cost of parsing a format.
     char buffer[400];
+    // Whole numbers, the most common, are written as integers, the same text.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        const auto whole =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+        return std::string(buffer, whole.ptr);
+    }
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     std::string text(buffer, written.ec == std::errc{} ? written.ptr : buffer);

@@ -202,9 +202,11 @@ SharedObject resolve_object(const Document& document, const Object& object) {
 }
 
 std::optional<Dictionary> resolve_dict(const Document& document, const Object& object) {
-    SharedObject resolved = resolve_object(document, object);
-    if (const Dictionary* dict = resolved->as_dict()) return *dict;
-    if (const Stream* stream = resolved->as_stream()) return stream->dict;
+    // A direct value is copied once, not first into a shared object.
+    const SharedObject resolved = object.as_ref() ? resolve_object(document, object) : nullptr;
+    const Object& value = resolved ? *resolved : object;
+    if (const Dictionary* dict = value.as_dict()) return *dict;
+    if (const Stream* stream = value.as_stream()) return stream->dict;
     return std::nullopt;
 }
 

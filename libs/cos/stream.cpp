@@ -69,10 +69,14 @@ bool is_or_holds_reference(const Object* value) {
                                 [](const Object& element) { return element.as_ref() != nullptr; });
 }
 
+bool has_unresolved_chain(const Stream& stream) {
+    const ChainEntries entries = chain_entries(stream);
+    return is_or_holds_reference(entries.filter) || is_or_holds_reference(entries.decode_parms);
+}
+
 PdfResult<Bytes> decode_with(const Stream& stream, std::span<const filters::FilterSpec> chain,
                              std::size_t limit, bool strict) {
-    const ChainEntries entries = chain_entries(stream);
-    if (is_or_holds_reference(entries.filter) || is_or_holds_reference(entries.decode_parms)) {
+    if (has_unresolved_chain(stream)) {
         return std::unexpected(
             PdfError::decode("/Filter or /DecodeParms refers to an object that was not resolved"));
     }
@@ -129,6 +133,22 @@ PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit) {
     const auto chain = stream_filters(stream);
     const auto first = std::span(chain).first(std::min<std::size_t>(chain.size(), 1));
     return decode_with(stream, first, std::min(limit, kMaxDecodeLimit), true);
+}
+
+bool scan_decoded_stream(const Stream& stream, std::size_t limit, const DecodedPieceSink& sink) {
+    limit = std::min(limit, kMaxDecodeLimit);
+    const auto chain = stream_filters(stream);
+    if (has_unresolved_chain(stream)) return false;
+    const auto raw = stream.raw_bytes();
+    if (chain.empty()) return !sink(raw.first(std::min(raw.size(), limit)));
+    if (chain.size() == 1 && chain.front().kind.type == filters::FilterType::FlateDecode &&
+        chain.front().predictor == 1) {
+        return filters::scan_flate(raw, limit, sink);
+    }
+    // Other chains are decoded whole, within the limit, as they are rare
+    // where a search through decoded data is wanted.
+    const PdfResult<Bytes> decoded = decode_with(stream, chain, limit, false);
+    return decoded && !sink(*decoded);
 }
 
 Stream new_flate_stream(Dictionary dict, std::span<const std::uint8_t> bytes, int level) {

@@ -2,6 +2,8 @@
 // Reading a stream's filter chain, decoding its data and making compressed
 // streams.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -42,6 +44,17 @@ PdfResult<Bytes> decode_stream(const Stream& stream, std::size_t limit);
 PdfResult<Bytes> decode_stream_strict(const Stream& stream);
 // Only the first step, strict, at most min(limit, 1 GiB) bytes.
 PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit);
+
+// Metadata (XMP) streams are read to at most 8 MiB.
+inline constexpr std::size_t kMetadataDecodeLimit = 8'388'608;
+
+// Returns false to stop the reading.
+using DecodedPieceSink = std::function<bool(std::span<const std::uint8_t>)>;
+// The decoded data handed to `sink` in order, piece by piece, at most
+// min(limit, 1 GiB) bytes, lenient; data with no filter or Flate alone is
+// never held whole, so a search through it stops where it finds what it
+// looks for. True when `sink` stopped it.
+bool scan_decoded_stream(const Stream& stream, std::size_t limit, const DecodedPieceSink& sink);
 
 // A stream holding `bytes` compressed with Flate; /Filter becomes FlateDecode
 // and /DecodeParms is removed. `level` is zlib's (1 fastest, 9 smallest).

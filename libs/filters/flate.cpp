@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -41,20 +42,50 @@ class Deflater {
 
 // Setting up a deflate state allocates some 200 KB, far more work than
 // compressing a stream of a few hundred bytes (an appearance stream, a
-// layer): the states for small streams are kept, one per thread and memory
-// level and window size.
+// layer): the states for small streams are kept, one per thread, level,
+// memory level and window size.
+constexpr int kLevels = 9;
 constexpr int kReusedMemLevels = 4;
 constexpr int kSmallestWindowBits = 9;
 constexpr int kReusedWindowSizes = 4;
 
-Deflater& reused_deflater(int window_bits, int mem_level) {
-    thread_local std::array<std::unique_ptr<Deflater>, kReusedMemLevels * kReusedWindowSizes>
+Deflater& reused_deflater(int window_bits, int mem_level, int level) {
+    thread_local std::array<std::unique_ptr<Deflater>,
+                            kLevels * kReusedMemLevels * kReusedWindowSizes>
         states;
-    const auto slot = static_cast<std::size_t>((mem_level - 1) * kReusedWindowSizes +
+    const auto slot = static_cast<std::size_t>(((level - 1) * kReusedMemLevels + (mem_level - 1)) *
+                                                   kReusedWindowSizes +
                                                (window_bits - kSmallestWindowBits));
     std::unique_ptr<Deflater>& state = states[slot];
-    if (!state) state = std::make_unique<Deflater>(window_bits, mem_level);
+    if (!state) state = std::make_unique<Deflater>(window_bits, mem_level, level);
     return *state;
+}
+
+// Below this size deflate saves a few bytes at most, and often none (its
+// block header outweighs the matches it finds), yet building its codes costs
+// some microseconds per stream, more than the rest of writing a small
+// appearance or content stream. Such inputs are written as one stored
+// deflate block, which every FlateDecode reader reads alike.
+constexpr std::size_t kStoredBelow = 128;
+
+// A zlib stream of one stored block, framed as zlib frames it at level 0.
+Bytes stored_zlib_stream(ByteSpan input) {
+    unsigned header = (Z_DEFLATED + ((kSmallestWindowBits - 8) << 4)) << 8;
+    header += 31 - header % 31;
+    const auto length = static_cast<std::uint16_t>(input.size());
+    const auto inverse = static_cast<std::uint16_t>(~length);
+    const auto adler = static_cast<std::uint32_t>(
+        adler32(adler32(0, nullptr, 0), input.data(), static_cast<uInt>(input.size())));
+    Bytes out;
+    out.reserve(input.size() + 11);
+    out.insert(out.end(),
+               {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header),
+                0x01,  // the final block, stored
+                static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                static_cast<std::uint8_t>(inverse), static_cast<std::uint8_t>(inverse >> 8)});
+    out.insert(out.end(), input.begin(), input.end());
+    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    return out;
 }
 
 // Owns a z_stream for the duration of one inflation.
@@ -86,26 +117,30 @@ bool has_zlib_header(ByteSpan input) {
     return (cmf & 0x8F) == 0x08 && (cmf * 256 + flg) % 31 == 0;
 }
 
-}  // namespace
+// How an inflation ended.
+enum class InflateEnd { Finished, Stopped, LimitExceeded, NeedsDictionary, Corrupt, Truncated };
 
-StepResult inflate_raw(ByteSpan input, std::size_t limit) {
+// Inflates raw deflate data, handing what it produces to `sink` piece by
+// piece; `sink` returns false to stop. No more than `limit` bytes are handed.
+//
+// zlib writes into a small scratch block that stays in cache; only the bytes
+// it produced are handed on, so an output buffer is never zero-filled ahead
+// of being overwritten, and grows only as far as what was written.
+template <class Sink>
+InflateEnd inflate_pieces(ByteSpan input, std::size_t limit, Sink&& sink) {
     Inflater inflater;
-    Bytes out = bounded_buffer(std::max<std::size_t>(4096, saturating_mul(input.size(), 2)), limit);
-    if (!inflater.ok()) return corrupt("deflate decompression error", std::move(out));
+    if (!inflater.ok()) return InflateEnd::Corrupt;
     z_stream& zs = inflater.stream();
-
-    // zlib writes into a small scratch block that stays in cache; only the
-    // bytes it produced are appended, so the output is never zero-filled
-    // ahead of being overwritten, and grows only as far as what was written.
     const std::size_t scratch_size =
         std::min(kScratch, limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1);
     const std::unique_ptr<std::uint8_t[]> scratch(new std::uint8_t[scratch_size]);
     std::size_t in_pos = 0;
+    std::size_t total = 0;
 
     for (;;) {
         const std::size_t in_chunk = std::min(input.size() - in_pos, kMaxChunk);
         // One byte past the limit is room enough to notice the limit was passed.
-        const std::size_t room = limit - out.size();
+        const std::size_t room = limit - total;
         const std::size_t out_chunk = room < scratch_size ? room + 1 : scratch_size;
         // zlib never writes through next_in; the cast only satisfies its API.
         zs.next_in = const_cast<Bytef*>(input.data() + in_pos);
@@ -117,21 +152,45 @@ StepResult inflate_raw(ByteSpan input, std::size_t limit) {
         const std::size_t consumed = in_chunk - zs.avail_in;
         const std::size_t produced = out_chunk - zs.avail_out;
         in_pos += consumed;
-        if (!make_room(out, produced, limit)) return limit_failure(limit);
-        out.insert(out.end(), scratch.get(), scratch.get() + produced);
+        if (produced > room) return InflateEnd::LimitExceeded;
+        total += produced;
+        if (produced > 0 && !sink(ByteSpan(scratch.get(), produced))) return InflateEnd::Stopped;
 
-        if (ret == Z_STREAM_END) return out;
-        if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_STREAM_ERROR ||
-            ret == Z_MEM_ERROR) {
-            return corrupt(ret == Z_NEED_DICT ? "deflate decompression error: requires a dictionary"
-                                              : "deflate decompression error",
-                           std::move(out));
+        if (ret == Z_STREAM_END) return InflateEnd::Finished;
+        if (ret == Z_NEED_DICT) return InflateEnd::NeedsDictionary;
+        if (ret == Z_DATA_ERROR || ret == Z_STREAM_ERROR || ret == Z_MEM_ERROR) {
+            return InflateEnd::Corrupt;
         }
         if (produced == out_chunk) continue;  // the scratch filled: more may be pending
         if (in_pos < input.size() && (consumed > 0 || produced > 0)) continue;
         // All input consumed, or no progress, without the end of the stream.
-        return corrupt("unexpected end of deflate data", std::move(out));
+        return InflateEnd::Truncated;
     }
+}
+
+}  // namespace
+
+StepResult inflate_raw(ByteSpan input, std::size_t limit) {
+    Bytes out = bounded_buffer(std::max<std::size_t>(4096, saturating_mul(input.size(), 2)), limit);
+    const InflateEnd end = inflate_pieces(input, limit, [&](ByteSpan piece) {
+        make_room(out, piece.size(), limit);  // never fails: pieces stay within the limit
+        out.insert(out.end(), piece.begin(), piece.end());
+        return true;
+    });
+    switch (end) {
+        case InflateEnd::Finished:
+        case InflateEnd::Stopped:
+            return out;
+        case InflateEnd::LimitExceeded:
+            return limit_failure(limit);
+        case InflateEnd::NeedsDictionary:
+            return corrupt("deflate decompression error: requires a dictionary", std::move(out));
+        case InflateEnd::Corrupt:
+            return corrupt("deflate decompression error", std::move(out));
+        case InflateEnd::Truncated:
+            break;
+    }
+    return corrupt("unexpected end of deflate data", std::move(out));
 }
 
 StepResult flate_decode(ByteSpan input, std::size_t limit) {
@@ -149,7 +208,25 @@ StepResult flate_decode(ByteSpan input, std::size_t limit) {
     return first;
 }
 
+bool scan_flate(ByteSpan input, std::size_t limit, const std::function<bool(ByteSpan)>& sink) {
+    std::size_t handed = 0;
+    const auto counted = [&](ByteSpan piece) {
+        handed += piece.size();
+        return sink(piece);
+    };
+    if (!has_zlib_header(input))
+        return inflate_pieces(input, limit, counted) == InflateEnd::Stopped;
+    if (input[1] & 0x20) return false;
+    const InflateEnd first = inflate_pieces(input.subspan(2), limit, counted);
+    // As for flate_decode: a header that only looked valid, and gave nothing.
+    const bool failed = first == InflateEnd::Corrupt || first == InflateEnd::Truncated ||
+                        first == InflateEnd::NeedsDictionary;
+    if (failed && handed == 0) return inflate_pieces(input, limit, counted) == InflateEnd::Stopped;
+    return first == InflateEnd::Stopped;
+}
+
 Bytes flate_encode(ByteSpan input, int level) {
+    if (input.size() < kStoredBelow) return stored_zlib_stream(input);
     // A hash table no larger than the input needs: zlib clears it at the
     // start of every stream, and at its full size (memory level 8) that
     // clearing costs more than compressing a stream of a few hundred bytes.
@@ -159,10 +236,10 @@ Bytes flate_encode(ByteSpan input, int level) {
     // of lookahead out of it): every match a full window finds is still found.
     int window_bits = kSmallestWindowBits;
     while (window_bits < 15 && (std::size_t{1} << window_bits) - 262 < input.size()) ++window_bits;
-    const bool reused = level == kDefaultFlateLevel && mem_level <= kReusedMemLevels &&
+    const bool reused = level >= 1 && level <= kLevels && mem_level <= kReusedMemLevels &&
                         window_bits < kSmallestWindowBits + kReusedWindowSizes;
     std::optional<Deflater> own;
-    Deflater& deflater = reused ? reused_deflater(window_bits, mem_level)
+    Deflater& deflater = reused ? reused_deflater(window_bits, mem_level, level)
                                 : own.emplace(window_bits, mem_level, level);
     z_stream& zs = deflater.stream();
     Bytes out(deflateBound(&zs, static_cast<uLong>(std::min(input.size(), kMaxChunk))));

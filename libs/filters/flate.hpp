@@ -2,6 +2,7 @@
 // Deflate decoding (zlib-wrapped or raw) with an output cap, and zlib
 // compression for streams we write.
 #include <cstddef>
+#include <functional>
 
 #include "filters/types.hpp"
 
@@ -14,9 +15,17 @@ StepResult inflate_raw(ByteSpan input, std::size_t limit);
 // present (falling back to raw deflate over the whole input), else raw deflate.
 StepResult flate_decode(ByteSpan input, std::size_t limit);
 
+// Reads data as flate_decode does (zlib data, else raw deflate), handing the
+// output to `sink` piece by piece as it is inflated, so that a search through
+// it need not hold it all; stops once `sink` returns false, at the end or
+// damage of the data, or before more than `limit` bytes. True when `sink`
+// stopped it.
+bool scan_flate(ByteSpan input, std::size_t limit, const std::function<bool(ByteSpan)>& sink);
+
 inline constexpr int kDefaultFlateLevel = 6;
 
-// One zlib stream at the zlib compression level (1 fastest, 9 smallest).
+// One zlib stream at the zlib compression level (1 fastest, 9 smallest);
+// inputs under 128 bytes, which deflate hardly shortens, in stored blocks.
 Bytes flate_encode(ByteSpan input, int level = kDefaultFlateLevel);
 
 }  // namespace ts::filters

@@ -72,22 +72,101 @@ std::string corrupt_detail(const StepResult& result) {
     return result.error().error.detail;
 }
 
+// Every level, twice over, so that states kept for small inputs are reused.
 TEST(FlateEncode, RoundTripsThroughTheDecoder) {
-    for (const std::size_t size : {0u, 1u, 100u, 70000u, 1u << 20}) {
-        const Bytes data = sample_data(size, static_cast<std::uint32_t>(size));
+    for (const int level : {1, 6, 9, 1, 6, 9})
+        for (const std::size_t size : {0u, 1u, 100u, 300u, 70000u, 1u << 20}) {
+            const Bytes data = sample_data(size, static_cast<std::uint32_t>(size));
+            const Bytes encoded = flate_encode(data, level);
+            ASSERT_GE(encoded.size(), 2u);
+            // zlib format: deflate method and a window that holds the whole input
+            // (512 bytes at least, 32K at most), so no match is lost.
+            EXPECT_EQ(encoded[0] & 0x0F, 8);
+            const std::size_t window = std::size_t{1} << ((encoded[0] >> 4) + 8);
+            EXPECT_EQ(window, std::clamp<std::size_t>(std::bit_ceil(size + 262), 512, 32768))
+                << size;
+            EXPECT_EQ((encoded[0] * 256 + encoded[1]) % 31, 0);
+            EXPECT_EQ(encoded[1] & 0x20, 0);  // no preset dictionary
+            if (size >= 128) {                // FLEVEL names the level the data were compressed at
+                EXPECT_EQ(encoded[1] >> 6, level == 1 ? 0 : level == 6 ? 2 : 3) << level;
+            }
+            auto decoded = flate_decode(encoded, data.size());
+            ASSERT_TRUE(decoded) << decoded.error().error.message();
+            EXPECT_EQ(*decoded, data);
+        }
+}
+
+// Below 128 bytes the data goes into one stored block (BTYPE 00: header,
+// one block of LEN/NLEN and the bytes, Adler-32); from 128 on it is compressed.
+TEST(FlateEncode, StoresSmallInputsAndCompressesLargerOnes) {
+    for (const std::size_t size : {0u, 1u, 127u, 128u, 300u}) {
+        const Bytes data = sample_data(size);
         const Bytes encoded = flate_encode(data);
-        ASSERT_GE(encoded.size(), 2u);
-        // zlib format: deflate method and a window that holds the whole input
-        // (512 bytes at least, 32K at most), so no match is lost.
-        EXPECT_EQ(encoded[0] & 0x0F, 8);
-        const std::size_t window = std::size_t{1} << ((encoded[0] >> 4) + 8);
-        EXPECT_EQ(window, std::clamp<std::size_t>(std::bit_ceil(size + 262), 512, 32768)) << size;
-        EXPECT_EQ((encoded[0] * 256 + encoded[1]) % 31, 0);
-        EXPECT_EQ(encoded[1] & 0x20, 0);  // no preset dictionary
-        auto decoded = flate_decode(encoded, data.size());
-        ASSERT_TRUE(decoded) << decoded.error().error.message();
+        ASSERT_GE(encoded.size(), 3u);
+        const bool stored = (encoded[2] & 0x06) == 0;
+        EXPECT_EQ(stored, size < 128) << size;
+        if (stored) {
+            EXPECT_EQ(encoded.size(), 2 + 5 + size + 4) << size;
+        } else {
+            EXPECT_LT(encoded.size(), size) << size;
+        }
+        auto decoded = flate_decode(encoded, size);
+        ASSERT_TRUE(decoded) << size;
         EXPECT_EQ(*decoded, data);
     }
+}
+
+// What scan_flate hands on, joined, and whether the sink stopped it.
+struct Scanned {
+    Bytes bytes;
+    std::size_t pieces = 0;
+    bool stopped = false;
+};
+
+Scanned scan_all(const Bytes& input, std::size_t limit, std::size_t stop_after = SIZE_MAX) {
+    Scanned scanned;
+    scanned.stopped = scan_flate(input, limit, [&](ByteSpan piece) {
+        scanned.bytes.insert(scanned.bytes.end(), piece.begin(), piece.end());
+        return ++scanned.pieces < stop_after;
+    });
+    return scanned;
+}
+
+TEST(ScanFlate, HandsOnWhatFlateDecodeReads) {
+    const Bytes data = sample_data(300000);
+    const Bytes fallback = {0x08, 0x1D, 0x00, 0xE2, 0xFF, 'A',  'B',  'C',  'D', 'E',
+                            'F',  'G',  'H',  'I',  'J',  'K',  'L',  'M',  'N', 'O',
+                            'P',  'Q',  'R',  'S',  'T',  'U',  'V',  'W',  'X', 'Y',
+                            'Z',  'a',  'b',  'c',  0x01, 0x00, 0x00, 0xFF, 0xFF};
+    Bytes truncated = flate_encode(data);
+    truncated.resize(truncated.size() / 2);
+    for (const Bytes& input :
+         {flate_encode(data), raw_deflate(data), fallback, truncated, Bytes{0x78, 0x9C, 0x06}}) {
+        const Scanned scanned = scan_all(input, SIZE_MAX);
+        EXPECT_FALSE(scanned.stopped);
+        auto decoded = flate_decode(input, SIZE_MAX);
+        EXPECT_EQ(scanned.bytes, decoded ? *decoded : decoded.error().partial);
+    }
+    EXPECT_GT(scan_all(flate_encode(data), SIZE_MAX).pieces, 1u);
+}
+
+// A bomb read through scan_flate costs one piece of memory, whether the sink
+// stops it or the limit does.
+TEST(ScanFlate, StopsABombWithoutHoldingIt) {
+    Bytes zeros(64u << 20, 0);
+    const Bytes bomb = flate_encode(zeros);
+    zeros = {};
+
+    AllocationProbe probe;
+    const Scanned stopped = scan_all(bomb, SIZE_MAX, 1);
+    const Scanned limited = scan_all(bomb, (1u << 20) + 7);
+    const std::size_t largest = probe.largest();
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.pieces, 1u);
+    EXPECT_FALSE(limited.stopped);
+    EXPECT_LE(limited.bytes.size(), (1u << 20) + 7);
+    EXPECT_GE(limited.bytes.size(), 1u << 20);
+    EXPECT_LE(largest, std::max<std::size_t>(limited.bytes.capacity(), 64u << 10) + 1);
 }
 
 TEST(FlateDecode, IgnoresTheChecksumAndTrailingData) {

@@ -17,11 +17,32 @@ namespace ts::forms {
 
 namespace {
 
+// A dictionary entry of a widget (/MK, /BS) read in place, not copied: it
+// lies in the widget, or in `owner` when the entry refers to an object.
+struct EntryDictionary {
+    cos::SharedObject owner;
+    const cos::Dictionary* dict = nullptr;
+
+    explicit operator bool() const { return dict != nullptr; }
+    const cos::Dictionary& operator*() const { return *dict; }
+};
+
+EntryDictionary entry_dictionary(const cos::Document& document, const cos::Dictionary& widget,
+                                 std::string_view key) {
+    const cos::Object* value = cos::dict_get(widget, key);
+    if (!value) return {};
+    EntryDictionary entry;
+    if (value->as_ref()) {
+        entry.owner = cos::resolve_object(document, *value);
+        value = entry.owner.get();
+    }
+    entry.dict = dictionary_of(*value);
+    return entry;
+}
+
 // The resolved /MK dictionary of a widget, when there is one.
-std::optional<cos::Dictionary> mk_of(const cos::Document& document, const cos::Dictionary& widget) {
-    const cos::Object* mk = cos::dict_get(widget, "MK");
-    if (!mk) return std::nullopt;
-    return cos::resolve_dict(document, *mk);
+EntryDictionary mk_of(const cos::Document& document, const cos::Dictionary& widget) {
+    return entry_dictionary(document, widget, "MK");
 }
 
 bool is_number_token(std::string_view token) {
@@ -31,7 +52,7 @@ bool is_number_token(std::string_view token) {
 }
 
 // /BS /W: a number (negative as 0), 1 when absent.
-double border_stroke_width(const std::optional<cos::Dictionary>& bs) {
+double border_stroke_width(const EntryDictionary& bs) {
     if (!bs) return 1.0;
     const cos::Object* w = cos::dict_get(*bs, "W");
     const auto width = w ? w->as_number() : std::nullopt;
@@ -39,13 +60,11 @@ double border_stroke_width(const std::optional<cos::Dictionary>& bs) {
     return std::max(*width, 0.0);
 }
 
-std::optional<cos::Dictionary> bs_of(const cos::Document& document, const cos::Dictionary& widget) {
-    const cos::Object* bs = cos::dict_get(widget, "BS");
-    if (!bs) return std::nullopt;
-    return cos::resolve_dict(document, *bs);
+EntryDictionary bs_of(const cos::Document& document, const cos::Dictionary& widget) {
+    return entry_dictionary(document, widget, "BS");
 }
 
-std::optional<std::string_view> border_style(const std::optional<cos::Dictionary>& bs) {
+std::optional<std::string_view> border_style(const EntryDictionary& bs) {
     if (!bs) return std::nullopt;
     return cos::dict_get_name(*bs, "S");
 }

@@ -25,7 +25,8 @@ std::optional<std::string> mk_rgb_components(const cos::Dictionary& mk, std::str
 ButtonBackdrop push_button_backdrop(const cos::Document& document, const FieldWidget& widget) {
     const cos::SharedObject object = cos::get_object(document, widget.object.number);
     const cos::Dictionary* found = object ? dictionary_of(*object) : nullptr;
-    const cos::Dictionary dict = found ? *found : cos::Dictionary{};
+    static const cos::Dictionary kNoEntries;
+    const cos::Dictionary& dict = found ? *found : kNoEntries;
     ButtonBackdrop backdrop;
     backdrop.geometry = form_geometry(widget.rect, widget_rotation(document, dict));
     const cos::Object* mk_value = cos::dict_get(dict, "MK");

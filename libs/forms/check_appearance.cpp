@@ -76,7 +76,8 @@ cos::Dictionary build_check_appearance(cos::Document& document, const FieldWidge
                                        FieldKind kind, std::string_view on_state) {
     const cos::SharedObject object = cos::get_object(document, widget.object.number);
     const cos::Dictionary* found = object ? object->as_dict() : nullptr;
-    const cos::Dictionary dict = found ? *found : cos::Dictionary{};
+    static const cos::Dictionary kNoEntries;
+    const cos::Dictionary& dict = found ? *found : kNoEntries;
 
     const std::uint32_t rotation = widget_rotation(document, dict);
     const FormGeometry geometry = form_geometry(widget.rect, rotation);

@@ -11,6 +11,7 @@ namespace {
 cos::Stream form_stream(const FormGeometry& geometry, std::string_view content,
                         std::optional<cos::Dictionary> resources) {
     cos::Dictionary dict;
+    dict.entries.reserve(6);  // the entries below (/BBox, perhaps /Matrix) and /Filter
     cos::dict_set(dict, "Type", cos::Object::name("XObject"));
     cos::dict_set(dict, "Subtype", cos::Object::name("Form"));
     set_form_geometry(dict, geometry);

@@ -1,6 +1,8 @@
 #include "forms/need_appearances.hpp"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "cos/stream.hpp"
@@ -27,10 +29,17 @@ bool declares_pdfa(const cos::Document& document) {
     const cos::SharedObject value = cos::resolve_object(document, *metadata);
     const cos::Stream* stream = value ? value->as_stream() : nullptr;
     if (!stream) return false;
-    const auto data = cos::decode_stream(*stream, cos::kMaxDecodeLimit);
-    if (!data) return false;
+    // Searched as it is decoded, so that a metadata bomb costs no more than
+    // reading as far as the mark, or to the largest packet metadata may be.
     constexpr std::string_view kMark = "pdfaid:part";
-    return std::search(data->begin(), data->end(), kMark.begin(), kMark.end()) != data->end();
+    std::string window;  // what the pieces so far end with that may start the mark
+    return cos::scan_decoded_stream(
+        *stream, cos::kMetadataDecodeLimit, [&](std::span<const std::uint8_t> piece) {
+            window.append(piece.begin(), piece.end());
+            if (window.find(kMark) != std::string::npos) return false;
+            window.erase(0, window.size() - std::min(window.size(), kMark.size() - 1));
+            return true;
+        });
 }
 
 std::expected<void, FormError> set_need_appearances(cos::Document& document) {

@@ -11,8 +11,9 @@ namespace ts::forms {
 // True only when the AcroForm's /NeedAppearances is the boolean true.
 bool need_appearances(const cos::Document& document);
 
-// Whether the catalog's /Metadata mentions "pdfaid:part". Costly: the
-// metadata is inflated; decide once per operation.
+// Whether the catalog's /Metadata mentions "pdfaid:part" in its first 8 MiB.
+// The metadata is searched while it is inflated, up to the mark; still,
+// decide once per operation.
 bool declares_pdfa(const cos::Document& document);
 
 // Sets /NeedAppearances true unless it already is or the document declares

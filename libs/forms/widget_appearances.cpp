@@ -75,11 +75,10 @@ cos::Dictionary merge_appearance_dictionary(const cos::Document& document,
                                             const cos::Dictionary& appearance) {
     cos::Dictionary merged = widget_ap(document, widget_number).value_or(cos::Dictionary{});
     const cos::Object* normal = cos::dict_get(appearance, "N");
-    const std::optional<cos::Dictionary> new_states =
-        normal ? cos::resolve_dict(document, *normal) : std::nullopt;
-    // A single stream resolves to its own dictionary, which is no state list.
     const cos::SharedObject normal_value =
         normal ? cos::resolve_object(document, *normal) : nullptr;
+    const cos::Dictionary* new_states = normal_value ? dictionary_of(*normal_value) : nullptr;
+    // A single stream resolves to its own dictionary, which is no state list.
     const bool has_list = normal_value && normal_value->as_dict();
     for (const std::string_view key : {"D", "R"}) {
         if (cos::dict_get(appearance, key)) continue;

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/stream.hpp"
 
 namespace ts::preflight {
 
-inline constexpr std::size_t kXmpPacketLimit = 8'388'608;
+inline constexpr std::size_t kXmpPacketLimit = cos::kMetadataDecodeLimit;
 
 // A copy of the dictionary that the trailer's /Root reference names; empty
 // when /Root is missing, direct, or names neither a dictionary nor a stream.
