@@ -267,6 +267,8 @@ TEST(ParseContent, TheQuickCountStaysBelowWhatTheParseHolds) {
         "(a b c d e f g h) ",
         "[a b c d e f g h] ",
         "<</A b /C d /E f>> ",
+        // A stray "]" in key position, which the dictionary drops and reads on.
+        "<< ] /A /B /C /D /E /F /G /H >> ",
     };
     for (std::string_view shape : shapes) {
         std::string content;
@@ -283,6 +285,22 @@ TEST(ParseContent, TheQuickCountStaysBelowWhatTheParseHolds) {
     base::testing::HeapMeter meter;
     (void)parse(moves);
     EXPECT_GT(least_parsed_size(bytes_of(moves), SIZE_MAX), meter.peak() / 2);
+}
+
+// Marked spans of a name, a property name and a one-byte string: three small
+// operations each, whose list and operands outgrow the budget. The quick
+// count refuses them before the parse holds any of it.
+TEST(ParseContent, ManySmallOperationsPastTheBudgetAreRefusedBeforeTheParse) {
+    std::string spans;
+    for (int i = 0; i < 30'000; ++i) spans += "/Span /P0 BDC (a) Tj EMC ";
+    constexpr std::size_t kBudget = std::size_t{16} << 20;
+    ASSERT_GT(least_parsed_size(bytes_of(spans), SIZE_MAX), kBudget);
+    EXPECT_FALSE(parse(spans).error);
+    base::testing::HeapMeter meter;
+    const ParsedContent parsed = parse_content(bytes_of(spans), {}, kBudget);
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(*parsed.error, ContentError::too_large(kBudget));
+    EXPECT_LT(meter.peak(), kBudget / 8);
 }
 
 TEST(ParseContent, ABudgetCountsOperandsLeftWithoutOperator) {
