@@ -1,6 +1,6 @@
 // Listing a page's images: a page of 10,000 pictures (half of them clipped)
 // through find_page_images beside MuPDF running the same page through a
-// device that records every image it is given; and a page that draws a
+// device that records every image it is given, apart and turn by turn; and a page that draws a
 // form 50,000 times, once with a small form and once with a form of 1 MiB
 // of content, through find_page_images_in_forms.
 #include "edit/page_images.hpp"
@@ -10,9 +10,11 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/testing/cpu_time.hpp"
 #include "cos/open.hpp"
 #include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
@@ -80,14 +82,25 @@ struct CountingDevice {
     std::size_t images = 0;
 };
 
-void BM_MupdfImageDeviceOf10000(benchmark::State& state) {
-    const std::string& file = many_images_file();
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_stream* stream =
-        fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
-    pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
-    std::size_t found = 0;
-    for (auto _ : state) {
+// MuPDF's document of the 10,000-picture page, opened once.
+struct MupdfPage {
+    MupdfPage() {
+        const std::string& file = many_images_file();
+        ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+        stream =
+            fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        doc = pdf_open_document_with_stream(ctx, stream);
+    }
+    ~MupdfPage() {
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+        fz_drop_context(ctx);
+    }
+    MupdfPage(const MupdfPage&) = delete;
+    MupdfPage& operator=(const MupdfPage&) = delete;
+
+    // Loads the page and runs it through a device that counts its images.
+    std::size_t count_images() const {
         fz_page* page = fz_load_page(ctx, &doc->super, 0);
         auto* device = fz_new_derived_device(ctx, CountingDevice);
         device->super.fill_image = [](fz_context*, fz_device* d, fz_image*, fz_matrix, float,
@@ -96,14 +109,47 @@ void BM_MupdfImageDeviceOf10000(benchmark::State& state) {
         };
         fz_run_page(ctx, page, &device->super, fz_identity, nullptr);
         fz_close_device(ctx, &device->super);
-        found = device->images;
+        const std::size_t found = device->images;
         fz_drop_device(ctx, &device->super);
         fz_drop_page(ctx, page);
+        return found;
     }
+
+    fz_context* ctx = nullptr;
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+};
+
+void BM_MupdfImageDeviceOf10000(benchmark::State& state) {
+    const MupdfPage mupdf;
+    std::size_t found = 0;
+    for (auto _ : state) found = mupdf.count_images();
     state.counters["images"] = double(found);
-    pdf_drop_document(ctx, doc);
-    fz_drop_stream(ctx, stream);
-    fz_drop_context(ctx);
+}
+
+// Both listings turn by turn in one thread, so that the load of a shared
+// machine falls on both alike; the figure is the median of the turns' CPU
+// time ratios (ours over MuPDF's).
+void BM_FindPageImagesBesideMupdf(benchmark::State& state) {
+    const cos::Document document = open(many_images_file());
+    const MupdfPage mupdf;
+    std::vector<double> ratios;
+    double ours_total = 0, mupdf_total = 0;
+    for (auto _ : state) {
+        const double start = base::testing::thread_cpu_seconds();
+        benchmark::DoNotOptimize(edit::find_page_images(document, 0)->size());
+        const double between = base::testing::thread_cpu_seconds();
+        benchmark::DoNotOptimize(mupdf.count_images());
+        const double end = base::testing::thread_cpu_seconds();
+        ours_total += between - start;
+        mupdf_total += end - between;
+        ratios.push_back((between - start) / std::max(end - between, 1e-9));
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours_total / iterations * 1e3;
+    state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 void forms_page(benchmark::State& state, std::size_t form_bytes) {
@@ -127,6 +173,7 @@ void BM_FindImagesIn50000FormsOf1MiB(benchmark::State& state) { forms_page(state
 
 BENCHMARK(BM_FindPageImagesOf10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MupdfImageDeviceOf10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPageImagesBesideMupdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindImagesIn50000Forms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindImagesIn50000FormsOf1MiB)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,13 @@
 // Content streams: parsing never fails or crashes, what it finds writes out
-// and reads back the same, and the operand reader agrees with the object
-// parser wherever it is asked.
+// and reads back the same, a scan hands over what the parse lists, and the
+// operand reader agrees with the object parser wherever it is asked.
 #include "content/content_parser.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "content/content_scan.hpp"
 #include "content/content_writer.hpp"
 #include "content/operand_reader.hpp"
 #include "content/splice.hpp"
@@ -47,6 +48,25 @@ void check_writing_is_stable(const ParsedContent& parsed) {
     check(write_content(again.operations) == written);
 }
 
+void check_scan_agrees(std::span<const std::uint8_t> bytes, std::span<const std::size_t> ends,
+                       const ParsedContent& parsed) {
+    std::size_t index = 0;
+    const ContentScan scan = scan_content(bytes, ends, [&](const OperationView& view) {
+        if (parsed.error) return true;
+        check(index < parsed.operations.size());
+        const Operation& listed = parsed.operations[index++];
+        check(view.op == listed.op && view.start == listed.start && view.end == listed.end);
+        check((view.inline_image != nullptr) == (listed.inline_image != nullptr));
+        check(view.operands.size() == listed.operands.size());
+        for (std::size_t i = 0; i < view.operands.size(); ++i)
+            check(ts::cos::objects_equal(view.operands[i], listed.operands[i]));
+        return true;
+    });
+    check(parsed.error || index == parsed.operations.size());
+    check(scan.error == parsed.error && scan.skipped == parsed.skipped);
+    check(scan.stream_flags == parsed.stream_flags);
+}
+
 void check_reader_agrees(std::span<const std::uint8_t> bytes) {
     OperandReader reader(bytes);
     for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
@@ -74,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previous_end = op.end;
     }
     check_writing_is_stable(parsed);
+    check_scan_agrees(bytes, ends, parsed);
 
     // Replace every operation by its written form, spliced into the streams.
     JoinedContent joined{ts::cos::Bytes(bytes.begin(), bytes.end()), ends};

@@ -1,7 +1,6 @@
 #include "content/content_parser.hpp"
 
 #include <gtest/gtest.h>
-
 #include <time.h>
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "base/testing/heap_meter.hpp"
+#include "content/content_scan.hpp"
 #include "content/least_parsed_size.hpp"
 #include "cos/open.hpp"
 #include "cos/stream.hpp"
@@ -68,6 +68,72 @@ TEST(ContentParser, OperatorsAndSkippedCounts) {
         EXPECT_EQ(operators_of(parsed), c.operators);
         EXPECT_EQ(parsed.skipped, c.skipped);
     }
+}
+
+// The scan hands over exactly what the parse lists: operators, operands,
+// ranges, inline images, the skipped count, stream flags and the refusal.
+void expect_scan_as_parse(std::string_view text, std::vector<std::size_t> ends,
+                          std::size_t budget) {
+    SCOPED_TRACE(std::string(text));
+    const ParsedContent parsed = parse_content(bytes_of(text), ends, budget);
+    std::size_t index = 0;
+    const ContentScan scan = scan_content(
+        bytes_of(text), ends,
+        [&](const OperationView& view) {
+            if (parsed.error) return true;  // the refused parse lists nothing
+            EXPECT_LT(index, parsed.operations.size());
+            if (index >= parsed.operations.size()) return false;
+            const Operation& listed = parsed.operations[index++];
+            EXPECT_EQ(view.op, listed.op);
+            EXPECT_EQ(view.start, listed.start);
+            EXPECT_EQ(view.end, listed.end);
+            EXPECT_EQ(view.inline_image != nullptr, listed.inline_image != nullptr);
+            EXPECT_EQ(view.operands.size(), listed.operands.size());
+            for (std::size_t i = 0; i < std::min(view.operands.size(), listed.operands.size()); ++i)
+                EXPECT_TRUE(cos::objects_equal(view.operands[i], listed.operands[i])) << i;
+            return true;
+        },
+        budget);
+    if (!parsed.error) {
+        EXPECT_EQ(index, parsed.operations.size());
+    }
+    EXPECT_EQ(scan.error, parsed.error);
+    EXPECT_EQ(scan.skipped, parsed.skipped);
+    EXPECT_EQ(scan.stream_flags, parsed.stream_flags);
+}
+
+TEST(ContentScan, HandsOverWhatTheParseLists) {
+    const std::string_view shapes[] = {
+        "BT /F1 12 Tf (Hello) Tj ET",
+        "q ) Q } { > [1 2 Q <4G> Tj 1 2 3",
+        "1 0 R 5 0 % comment\n R -1 0 R 2 +0 R true false null x",
+        "<< /MCID 0 /A [1 (]) <</B 2>>] >> BDC EMC [(a) 1 (b)] TJ",
+        "5 BI /W 1 /H 1 /BPC 8 /CS /G ID x EI Q BI 5 ID x EI Q",
+        "[[[[ 1 2 m << /A << /B [ 3 4 l (never ends",
+        "1.5 -.25 +7 1e3 00x - . 1.2.3 re\n% a comment\r0 0 m",
+        "averyveryverylongoperatorname 1 2 averyveryverylongoperatorname",
+    };
+    for (const std::string_view shape : shapes) {
+        for (const std::size_t budget : {kParsedContentBudget, std::size_t{600}}) {
+            expect_scan_as_parse(shape, {}, budget);
+            expect_scan_as_parse(shape, {shape.size() / 3, shape.size()}, budget);
+        }
+    }
+    // Past a budget the same content is refused by both.
+    std::string moves;
+    for (int i = 0; i < 5000; ++i) moves += "0 0 m ";
+    expect_scan_as_parse(moves, {}, 64 * 1024);
+}
+
+TEST(ContentScan, StopsWhenTheVisitorSaysSo) {
+    std::vector<std::string> seen;
+    const ContentScan scan =
+        scan_content(bytes_of("q 1 0 0 1 5 5 cm Q q"), {}, [&](const OperationView& view) {
+            seen.emplace_back(view.op);
+            return seen.size() < 2;
+        });
+    EXPECT_FALSE(scan.error);
+    EXPECT_EQ(seen, (std::vector<std::string>{"q", "cm"}));
 }
 
 TEST(ContentParser, OperandsAndRanges) {
@@ -267,6 +333,8 @@ TEST(ParseContent, TheQuickCountStaysBelowWhatTheParseHolds) {
         "(a b c d e f g h) ",
         "[a b c d e f g h] ",
         "<</A b /C d /E f>> ",
+        // A stray "]" in key position, which the dictionary drops and reads on.
+        "<< ] /A /B /C /D /E /F /G /H >> ",
     };
     for (std::string_view shape : shapes) {
         std::string content;
@@ -283,6 +351,22 @@ TEST(ParseContent, TheQuickCountStaysBelowWhatTheParseHolds) {
     base::testing::HeapMeter meter;
     (void)parse(moves);
     EXPECT_GT(least_parsed_size(bytes_of(moves), SIZE_MAX), meter.peak() / 2);
+}
+
+// Marked spans of a name, a property name and a one-byte string: three small
+// operations each, whose list and operands outgrow the budget. The quick
+// count refuses them before the parse holds any of it.
+TEST(ParseContent, ManySmallOperationsPastTheBudgetAreRefusedBeforeTheParse) {
+    std::string spans;
+    for (int i = 0; i < 30'000; ++i) spans += "/Span /P0 BDC (a) Tj EMC ";
+    constexpr std::size_t kBudget = std::size_t{16} << 20;
+    ASSERT_GT(least_parsed_size(bytes_of(spans), SIZE_MAX), kBudget);
+    EXPECT_FALSE(parse(spans).error);
+    base::testing::HeapMeter meter;
+    const ParsedContent parsed = parse_content(bytes_of(spans), {}, kBudget);
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(*parsed.error, ContentError::too_large(kBudget));
+    EXPECT_LT(meter.peak(), kBudget / 8);
 }
 
 TEST(ParseContent, ABudgetCountsOperandsLeftWithoutOperator) {

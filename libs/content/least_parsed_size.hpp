@@ -9,11 +9,12 @@
 
 namespace ts::content {
 
-// At least this many bytes are held by parse_content of `bytes`: one
-// operation slot for each operator and one object for each operand that the
-// parse certainly meets at the top level. The count errs low wherever the
-// parse's reading is not plain (containers, names, damaged numbers) and
-// stops at the first inline image; it stops early once it passes `limit`.
+// At least this many bytes are held by parse_content of `bytes`: the
+// operation slots the parse's list grows to for the operators, and one
+// object for each operand (number, name, string, keyword) that the parse
+// certainly meets at the top level. The count errs low wherever the parse's
+// reading is not plain (containers, damaged numbers) and stops at the first
+// inline image; it stops early once it passes `limit`.
 std::size_t least_parsed_size(std::span<const std::uint8_t> bytes, std::size_t limit);
 
 }  // namespace ts::content

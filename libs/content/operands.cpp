@@ -8,7 +8,7 @@ namespace ts::content {
 std::vector<double> numeric_operand_values(std::span<const cos::Object> operands) {
     std::vector<double> values;
     for (const cos::Object& operand : operands) {
-        if (const auto v = operand.as_number()) values.push_back(*v);
+        if (const auto v = operand_number(operand)) values.push_back(*v);
     }
     return values;
 }
@@ -17,7 +17,7 @@ std::optional<Matrix> operands_matrix(std::span<const cos::Object> operands) {
     if (operands.size() != 6) return std::nullopt;
     double v[6];
     for (std::size_t i = 0; i < 6; ++i) {
-        const auto n = operands[i].as_number();
+        const auto n = operand_number(operands[i]);
         if (!n) return std::nullopt;
         v[i] = *n;
     }

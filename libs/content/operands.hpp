@@ -1,6 +1,7 @@
 #pragma once
 // Numbers, matrices and boxes read out of operand lists, and the matrix
 // arithmetic of the current transformation matrix.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +14,14 @@ namespace ts::content {
 
 using cos::Matrix;
 using cos::Rect;
+
+// An Integer or Real operand as a number; inline, as operand lists are read
+// one number at a time on hot paths.
+inline std::optional<double> operand_number(const cos::Object& operand) {
+    if (const std::int64_t* i = operand.as_int()) return static_cast<double>(*i);
+    if (const double* r = operand.as_real()) return *r;
+    return std::nullopt;
+}
 
 // The Integer and Real operands as numbers, in order; others are passed over.
 std::vector<double> numeric_operand_values(std::span<const cos::Object> operands);

@@ -705,6 +705,10 @@ PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth) {
     return object;
 }
 
+bool parse_object_into(Lexer& lexer, std::size_t depth, Object& out) {
+    return !read_value(lexer, depth, out);
+}
+
 PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> bytes,
                                                 std::size_t start, const SharedBytes& file_buffer,
                                                 const LengthResolver& resolve_length,

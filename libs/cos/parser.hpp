@@ -35,6 +35,9 @@ void skip_whitespace(Lexer& lexer);
 std::string_view read_token(Lexer& lexer);
 bool expect_keyword(Lexer& lexer, std::string_view keyword);
 PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth);
+// parse_object reading into `out`, for a reader that keeps objects in place;
+// false where parse_object fails (then `out` holds nothing of use).
+bool parse_object_into(Lexer& lexer, std::size_t depth, Object& out);
 std::string parse_name(Lexer& lexer);
 PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth);
 

@@ -167,7 +167,8 @@ EditResult<void> collect_images_in_content(const cos::Document& document,
         resources ? xobjects_of(document, *resources) : std::nullopt;
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const content::Operation& operation = operations[i];
-        if (auto applied = apply_image_graphics_op(state, operation); !applied)
+        if (auto applied = apply_image_graphics_op(state, operation.op, operation.operands);
+            !applied)
             return std::unexpected(applied.error());
         if (operation.op != "Do" || operation.operands.empty()) continue;
         const cos::Name* name = operation.operands.front().as_name();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/testing/heap_meter.hpp"
-#include "content/content_parser.hpp"
 #include "edit/paragraphs.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 
@@ -68,10 +67,10 @@ TEST(HostileText, ManySpansOfOneLongActualTextShareOneBudget) {
             EXPECT_LE(text_bytes, kActualTextBudget + spans);
             EXPECT_LT(meter.peak(), kHeapBound);
         } else {
-            // Refused by the parse, which holds at most twice its budget on the way.
+            // Refused by the parse's quick count, before it holds any operation.
             ASSERT_FALSE(paragraphs);
             EXPECT_TRUE(paragraphs.error().message().starts_with("the page content is too large"));
-            EXPECT_LT(meter.peak(), 2 * content::kParsedContentBudget);
+            EXPECT_LT(meter.peak(), kHeapBound);
         }
     }
 }

@@ -19,12 +19,10 @@ bool is_path_end(std::string_view op) {
            op == "s" || op == "B*" || op == "b*" || op == "f*";
 }
 
-bool coordinates_valid(const content::Operation& operation) {
-    for (const cos::Object& operand : operation.operands) {
-        if (operand.kind() != cos::ObjectKind::Integer && operand.kind() != cos::ObjectKind::Real)
-            continue;
-        const double v = *operand.as_number();
-        if (!std::isfinite(v) || std::fabs(v) > kMaxImageCoordinate) return false;
+bool coordinates_valid(std::span<const cos::Object> operands) {
+    for (const cos::Object& operand : operands) {
+        const std::optional<double> v = content::operand_number(operand);
+        if (v && (!std::isfinite(*v) || std::fabs(*v) > kMaxImageCoordinate)) return false;
     }
     return true;
 }
@@ -41,8 +39,8 @@ std::optional<std::array<PathPoint, N>> trailing_points(std::span<const cos::Obj
     const std::size_t first = operands.size() - 2 * N;
     std::array<PathPoint, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
-        const auto x = operands[first + 2 * i].as_number();
-        const auto y = operands[first + 2 * i + 1].as_number();
+        const auto x = content::operand_number(operands[first + 2 * i]);
+        const auto y = content::operand_number(operands[first + 2 * i + 1]);
         if (!x || !y) return std::nullopt;
         out[i] = map(ctm, *x, *y);
     }
@@ -65,9 +63,9 @@ void end_path(ImageGraphicsState& state) {
         const std::optional<cos::Rect> clipped =
             box ? intersect_boxes(*box, state.clip_box) : std::nullopt;
         state.clip_box = clipped.value_or(cos::Rect{});
-        state.clip_paths =
-            state.clip_paths.with(ClipPath{std::make_shared<const Path>(std::move(state.path)),
-                                           state.pending_clip == PendingClip::EvenOdd});
+        // A copy of its own size, so that the working path keeps its room.
+        state.clip_paths = state.clip_paths.with(ClipPath{
+            std::make_shared<const Path>(state.path), state.pending_clip == PendingClip::EvenOdd});
     }
     state.pending_clip = PendingClip::None;
     state.path.clear();
@@ -81,10 +79,9 @@ ImageGraphicsState image_state_in(const cos::Rect& visible_box) {
     return state;
 }
 
-EditResult<void> apply_image_graphics_op(ImageGraphicsState& state,
-                                         const content::Operation& operation) {
-    const std::string_view op = operation.op;
-    if (is_coordinate_operator(op) && !coordinates_valid(operation)) {
+EditResult<void> apply_image_graphics_op(ImageGraphicsState& state, std::string_view op,
+                                         std::span<const cos::Object> operands) {
+    if (is_coordinate_operator(op) && !coordinates_valid(operands)) {
         return edit_failure("the image path contains invalid coordinates");
     }
     if (state.path.size() > kMaxImagePathSegments || state.saved.size() > kMaxImageSavedStates ||
@@ -96,7 +93,6 @@ EditResult<void> apply_image_graphics_op(ImageGraphicsState& state,
     static constexpr std::string_view kTracked = "qQcmlvyrehWBFSbfns";
     if (op.empty() || op.size() > 2 || kTracked.find(op.front()) == std::string_view::npos)
         return {};
-    const std::span<const cos::Object> operands = operation.operands;
     if (op == "q") {
         state.saved.push_back({state.clip_paths, state.ctm, state.clip_box});
     } else if (op == "Q") {

@@ -2,6 +2,8 @@
 // The part of the graphics state that image placements need: the matrix,
 // the clip box and the clip paths, with budgets that bound a hostile page.
 #include <cstddef>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -36,7 +38,7 @@ struct ImageGraphicsState {
 // A state at the identity matrix whose clip box is the given visible box.
 ImageGraphicsState image_state_in(const cos::Rect& visible_box);
 
-EditResult<void> apply_image_graphics_op(ImageGraphicsState& state,
-                                         const content::Operation& operation);
+EditResult<void> apply_image_graphics_op(ImageGraphicsState& state, std::string_view op,
+                                         std::span<const cos::Object> operands);
 
 }  // namespace ts::edit

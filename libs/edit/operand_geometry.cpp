@@ -8,7 +8,7 @@ namespace ts::edit {
 namespace {
 
 std::optional<double> number_at(std::span<const cos::Object> operands, std::size_t index) {
-    return operands[index].as_number();
+    return content::operand_number(operands[index]);
 }
 
 double min_ignoring_nan(double a, double b) {

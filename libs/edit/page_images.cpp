@@ -7,6 +7,7 @@
 
 #include "base/utf8.hpp"
 #include "content/content_parser.hpp"
+#include "content/content_scan.hpp"
 #include "content/operands.hpp"
 #include "cos/page_tree.hpp"
 #include "edit/form_images.hpp"
@@ -72,6 +73,17 @@ std::optional<Drawable> drawable(const cos::Document& document, const cos::Objec
     return out;
 }
 
+// At most this many placements: one per "Do" in the bytes (some may stand
+// in strings or inline image data), so the list is made once.
+std::size_t most_drawn(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::size_t count = 0;
+    for (std::size_t at = text.find("Do"); at != std::string_view::npos;
+         at = text.find("Do", at + 2))
+        ++count;
+    return count;
+}
+
 }  // namespace
 
 std::optional<cos::Dictionary> resolved_entry_dict(const cos::Document& document,
@@ -106,9 +118,10 @@ EditResult<ParsedPage> parse_page(const cos::Document& document, std::size_t pag
 
 EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& document,
                                                          std::size_t page) {
-    EditResult<ParsedPage> parsed = parse_page(document, page);
-    if (!parsed) return std::unexpected(parsed.error());
-    const cos::Dictionary& dict = parsed->entry.dict;
+    EditResult<cos::PageEntry> entry = page_entry_at(document, page);
+    if (!entry) return std::unexpected(entry.error());
+    const cos::Dictionary& dict = entry->dict;
+    const PageContent joined = page_content_of(read_page_content(document, dict));
     cos::Dictionary xobjects;
     if (auto resources = resolved_entry_dict(document, dict, "Resources")) {
         if (auto found = resolved_entry_dict(document, *resources, "XObject"))
@@ -116,50 +129,59 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
     }
     ImageGraphicsState state = image_state_in(cos::page_crop_box(dict, document));
     std::vector<ImagePlacement> out;
+    out.reserve(most_drawn(joined.bytes));
     std::map<std::string, std::optional<Drawable>, std::less<>> drawables;
-    const std::vector<content::Operation>& operations = parsed->operations;
-    out.reserve(static_cast<std::size_t>(
-        std::count_if(operations.begin(), operations.end(),
-                      [](const content::Operation& operation) { return operation.op == "Do"; })));
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        const content::Operation& operation = operations[i];
-        if (auto applied = apply_image_graphics_op(state, operation); !applied)
-            return std::unexpected(applied.error());
-        if (operation.op != "Do" || operation.operands.empty() || xobjects.empty()) continue;
-        const cos::Name* name = operation.operands.front().as_name();
-        if (!name) continue;
-        auto known = drawables.find(name->bytes);
-        if (known == drawables.end()) {
-            const cos::Object* value = cos::dict_get(xobjects, name->bytes);
-            known =
-                drawables.emplace(name->bytes, value ? drawable(document, *value) : std::nullopt)
-                    .first;
-        }
-        if (!known->second) continue;
-        const Drawable& drawn = *known->second;
-        const cos::Rect& o = drawn.outline;
-        const cos::Matrix matrix =
-            drawn.is_form ? content::multiply_matrix(drawn.own, state.ctm) : state.ctm;
-        const cos::Rect bounds = content::transform_rect(matrix, o);
-        if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) || !(o.y0 < o.y1) ||
-            !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
-            continue;
-        ImagePlacement placement;
-        placement.visible_box = intersect_boxes(bounds, state.clip_box);
-        placement.clip_box = state.clip_box;
-        placement.name = base::utf8_lossy(name->bytes);
-        placement.clip_paths = state.clip_paths;
-        placement.bounds = bounds;
-        placement.matrix = matrix;
-        placement.stream_index = operation_stream_index(parsed->joined, operation);
-        placement.operation_index = i;
-        placement.ctm = state.ctm;
-        placement.object = drawn.object;
-        placement.width = drawn.width;
-        placement.height = drawn.height;
-        placement.is_form = drawn.is_form;
-        out.push_back(std::move(placement));
-    }
+    std::optional<EditError> failed;
+    std::size_t index = 0;
+    // The operations are looked at once each, so none is kept. After a
+    // failure the scan still runs on: content past the parse budget is
+    // refused as such, whatever else is wrong with it.
+    const content::ContentScan scan = content::scan_content(
+        joined.bytes, joined.stream_ends, [&](const content::OperationView& operation) {
+            const std::size_t i = index++;
+            if (failed) return true;
+            if (auto applied = apply_image_graphics_op(state, operation.op, operation.operands);
+                !applied) {
+                failed = applied.error();
+                return true;
+            }
+            if (operation.op != "Do" || operation.operands.empty() || xobjects.empty()) return true;
+            const cos::Name* name = operation.operands.front().as_name();
+            if (!name) return true;
+            auto known = drawables.find(name->bytes);
+            if (known == drawables.end()) {
+                const cos::Object* value = cos::dict_get(xobjects, name->bytes);
+                known = drawables
+                            .emplace(name->bytes, value ? drawable(document, *value) : std::nullopt)
+                            .first;
+            }
+            if (!known->second) return true;
+            const Drawable& drawn = *known->second;
+            const cos::Rect& o = drawn.outline;
+            const cos::Matrix matrix =
+                drawn.is_form ? content::multiply_matrix(drawn.own, state.ctm) : state.ctm;
+            const cos::Rect bounds = content::transform_rect(matrix, o);
+            if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) ||
+                !(o.y0 < o.y1) || !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
+                return true;
+            ImagePlacement& placement = out.emplace_back();
+            placement.visible_box = intersect_boxes(bounds, state.clip_box);
+            placement.clip_box = state.clip_box;
+            placement.name = base::utf8_lossy(name->bytes);
+            placement.clip_paths = state.clip_paths;
+            placement.bounds = bounds;
+            placement.matrix = matrix;
+            placement.stream_index = content::content_stream_at(joined, operation.start);
+            placement.operation_index = i;
+            placement.ctm = state.ctm;
+            placement.object = drawn.object;
+            placement.width = drawn.width;
+            placement.height = drawn.height;
+            placement.is_form = drawn.is_form;
+            return true;
+        });
+    if (scan.error) return edit_failure(scan.error->message());
+    if (failed) return std::unexpected(*failed);
     return out;
 }
 

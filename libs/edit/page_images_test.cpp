@@ -241,7 +241,7 @@ TEST(ImageGraphicsState, VAndCloseAndClipBox) {
     auto apply = [&](std::string_view op, std::vector<double> numbers) {
         std::vector<cos::Object> operands;
         for (double n : numbers) operands.push_back(cos::Object::real(n));
-        ASSERT_TRUE(apply_image_graphics_op(state, content::new_operation(op, operands)));
+        ASSERT_TRUE(apply_image_graphics_op(state, op, operands));
     };
     apply("h", {});
     apply("v", {1, 1, 2, 2});  // after a close: nothing
