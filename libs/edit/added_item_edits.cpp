@@ -14,7 +14,7 @@ EditResult<std::uint64_t> add_item(cos::Document& document, std::uint64_t page,
                                    const AddedContent& content) {
     auto placed = place_added_item(document, page, content, std::nullopt);
     if (!placed) return std::unexpected(placed.error());
-    const std::size_t on_page = page_added_items(document, page).size();
+    const std::size_t on_page = page_added_item_count(document, page);
     // The placed stream always lists; a page that doesn't list it has lost it.
     if (on_page == 0) return edit_failure("could not add the content");
     return on_page - 1;

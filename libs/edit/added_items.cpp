@@ -17,6 +17,16 @@ const cos::Dictionary* dictionary_of(const cos::Object& object) {
     return object.as_dict();
 }
 
+// `object` itself, or the object it refers to (kept alive by `held`): direct
+// values are read in place, not copied.
+const cos::Object& looked_up(const cos::Document& document, const cos::Object& object,
+                             cos::SharedObject& held) {
+    const cos::Reference* reference = object.as_ref();
+    if (!reference) return object;
+    held = cos::get_object(document, reference->number);
+    return *held;
+}
+
 std::optional<std::array<double, 4>> four(const std::vector<double>& numbers) {
     if (numbers.size() != 4) return std::nullopt;
     return std::array<double, 4>{numbers[0], numbers[1], numbers[2], numbers[3]};
@@ -29,8 +39,8 @@ double description_user_unit(const cos::Dictionary& description) {
     return std::min(*unit, kMaxUserUnit);
 }
 
-std::optional<AddedText> read_text(const cos::Document& document, const cos::Dictionary& d,
-                                   const std::array<double, 4>& rect) {
+AddedText read_text(const cos::Document& document, const cos::Dictionary& d,
+                    const std::array<double, 4>& rect) {
     AddedText text;
     text.rect = rect;
     if (const cos::Object* value = cos::dict_get(d, "Text")) {
@@ -54,13 +64,11 @@ std::optional<AddedText> read_text(const cos::Document& document, const cos::Dic
     return text;
 }
 
-std::optional<AddedImage> read_image(const cos::Document& document, const cos::Dictionary& d,
-                                     const std::array<double, 4>& rect) {
-    const cos::Object* image = cos::dict_get(d, "Image");
-    if (!image || !image->as_ref()) return std::nullopt;
+AddedImage read_image(const cos::Document& document, const cos::Dictionary& d,
+                      const std::array<double, 4>& rect, cos::Reference image) {
     AddedImage out;
     out.rect = rect;
-    out.image = *image->as_ref();
+    out.image = image;
     if (const cos::Object* rotate = cos::dict_get(d, "Rotate")) {
         if (auto v = cos::object_to_int(*rotate)) {
             std::int64_t turned = *v % 360;
@@ -78,71 +86,98 @@ std::optional<AddedImage> read_image(const cos::Document& document, const cos::D
     return out;
 }
 
-// One description turned into an item, scaled to the page's user unit now.
-std::optional<AddedContent> added_item_content(const cos::Document& document,
-                                               const cos::Object& description,
-                                               const cos::Dictionary& page) {
-    const cos::Dictionary* d = dictionary_of(description);
-    if (!d) return std::nullopt;
-    auto rect = four(read_numbers(document, cos::dict_get(*d, "Rect")));
+// What decides whether a description lists at all: its box and its kind
+// (a picture also needs its image).
+struct ItemHead {
+    std::array<double, 4> rect{};
+    std::optional<cos::Reference> image;  // set for a picture
+};
+
+std::optional<ItemHead> item_head(const cos::Document& document, const cos::Dictionary& d) {
+    auto rect = four(read_numbers(document, cos::dict_get(d, "Rect")));
     if (!rect) return std::nullopt;
-    const cos::Object* kind = cos::dict_get(*d, "Kind");
-    if (!kind || !kind->as_name()) return std::nullopt;
-    std::optional<AddedContent> content;
-    if (kind->is_name("Text")) {
-        content = read_text(document, *d, *rect);
-    } else if (kind->is_name("Image")) {
-        content = read_image(document, *d, *rect);
-    }
-    if (!content) return std::nullopt;
-    const double ratio = cos::page_user_unit(page, document) / description_user_unit(*d);
+    const cos::Object* kind = cos::dict_get(d, "Kind");
+    if (!kind) return std::nullopt;
+    if (kind->is_name("Text")) return ItemHead{*rect, std::nullopt};
+    if (!kind->is_name("Image")) return std::nullopt;
+    const cos::Object* image = cos::dict_get(d, "Image");
+    if (!image || !image->as_ref()) return std::nullopt;
+    return ItemHead{*rect, *image->as_ref()};
+}
+
+// One description turned into an item, scaled to the page's user unit now.
+AddedContent added_item_content(const cos::Document& document, const cos::Dictionary& d,
+                                const ItemHead& head, const cos::Dictionary& page) {
+    AddedContent content = head.image
+                               ? AddedContent(read_image(document, d, head.rect, *head.image))
+                               : AddedContent(read_text(document, d, head.rect));
+    const double ratio = cos::page_user_unit(page, document) / description_user_unit(d);
     if (ratio != 1) {
         std::visit(
             [ratio](auto& item) {
                 for (double& v : item.rect) v *= ratio;
             },
-            *content);
-        if (auto* text = std::get_if<AddedText>(&*content)) text->size *= ratio;
+            content);
+        if (auto* text = std::get_if<AddedText>(&content)) text->size *= ratio;
     }
     return content;
 }
 
-void scan_content_stream(const cos::Document& document, std::uint64_t page_index,
-                         const cos::Dictionary& page, const cos::Object& element,
-                         const cos::Object& resolved, AddedItems& out) {
+// Calls `on_item(stream, description, head)` for each listed item's stream
+// and `on_decoration(kind)` for each decoration layer, in /Contents order.
+template <typename OnItem, typename OnDecoration>
+void scan_content_stream(const cos::Document& document, const cos::Object& element,
+                         const cos::Object& resolved, OnItem& on_item,
+                         OnDecoration& on_decoration) {
     const cos::Dictionary* dict = dictionary_of(resolved);
     if (!dict) return;
     const auto mark = cos::dict_get_name(*dict, "TSMark");
     if (!mark) return;
     if (auto kind = decoration_of_marker(*mark)) {
-        if (std::find(out.decorations.begin(), out.decorations.end(), *kind) ==
-            out.decorations.end()) {
-            out.decorations.push_back(*kind);
-        }
+        on_decoration(*kind);
         return;
     }
     if (*mark != kAddedMark || !element.as_ref()) return;
     const cos::Object* description = cos::dict_get(*dict, "TSAdded");
     if (!description) return;
-    const cos::SharedObject resolved_description = cos::resolve_object(document, *description);
-    if (auto content = added_item_content(document, *resolved_description, page)) {
-        out.items.push_back(AddedItem{std::move(*content), page_index, *element.as_ref()});
-    }
+    cos::SharedObject held;
+    const cos::Dictionary* d = dictionary_of(looked_up(document, *description, held));
+    if (!d) return;
+    if (auto head = item_head(document, *d)) on_item(*element.as_ref(), *d, *head);
 }
 
-void scan_page_contents(const cos::Document& document, std::uint64_t page_index,
-                        const cos::Dictionary& page, AddedItems& out) {
+template <typename OnItem, typename OnDecoration>
+void scan_page_contents(const cos::Document& document, const cos::Dictionary& page, OnItem on_item,
+                        OnDecoration on_decoration) {
     const cos::Object* contents = cos::dict_get(page, "Contents");
     if (!contents) return;
-    const cos::SharedObject value = cos::resolve_object(document, *contents);
-    if (const cos::Array* array = value->as_array()) {
+    cos::SharedObject held;
+    const cos::Object& value = looked_up(document, *contents, held);
+    if (const cos::Array* array = value.as_array()) {
         for (const cos::Object& element : *array) {
-            const cos::SharedObject resolved = cos::resolve_object(document, element);
-            scan_content_stream(document, page_index, page, element, *resolved, out);
+            cos::SharedObject held_element;
+            scan_content_stream(document, element, looked_up(document, element, held_element),
+                                on_item, on_decoration);
         }
         return;
     }
-    scan_content_stream(document, page_index, page, *contents, *value, out);
+    scan_content_stream(document, *contents, value, on_item, on_decoration);
+}
+
+void scan_page_items(const cos::Document& document, std::uint64_t page_index,
+                     const cos::Dictionary& page, AddedItems& out) {
+    scan_page_contents(
+        document, page,
+        [&](cos::Reference stream, const cos::Dictionary& d, const ItemHead& head) {
+            out.items.push_back(
+                AddedItem{added_item_content(document, d, head, page), page_index, stream});
+        },
+        [&](DecorationKind kind) {
+            if (std::find(out.decorations.begin(), out.decorations.end(), kind) ==
+                out.decorations.end()) {
+                out.decorations.push_back(kind);
+            }
+        });
 }
 
 }  // namespace
@@ -151,7 +186,7 @@ AddedItems list_added_items(const cos::Document& document) {
     AddedItems out;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        scan_page_contents(document, i, pages[i].dict, out);
+        scan_page_items(document, i, pages[i].dict, out);
     }
     return out;
 }
@@ -163,14 +198,25 @@ std::vector<AddedItem> added_items(const cos::Document& document) {
 std::vector<AddedItem> page_added_items(const cos::Document& document, std::uint64_t page) {
     AddedItems out;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    if (page < pages.size()) scan_page_contents(document, page, pages[page].dict, out);
+    if (page < pages.size()) scan_page_items(document, page, pages[page].dict, out);
     return std::move(out.items);
+}
+
+std::size_t page_added_item_count(const cos::Document& document, std::uint64_t page) {
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    if (page >= pages.size()) return 0;
+    std::size_t count = 0;
+    scan_page_contents(
+        document, pages[page].dict,
+        [&](cos::Reference, const cos::Dictionary&, const ItemHead&) { ++count; },
+        [](DecorationKind) {});
+    return count;
 }
 
 std::vector<double> read_numbers(const cos::Document& document, const cos::Object* object) {
     if (!object) return {};
-    const cos::SharedObject resolved = cos::resolve_object(document, *object);
-    const cos::Array* array = resolved->as_array();
+    cos::SharedObject held;
+    const cos::Array* array = looked_up(document, *object, held).as_array();
     if (!array) return {};
     std::vector<double> numbers;
     for (const cos::Object& element : *array) {
@@ -181,8 +227,8 @@ std::vector<double> read_numbers(const cos::Document& document, const cos::Objec
 
 std::optional<std::string> read_text_string(const cos::Document& document,
                                             const cos::Object& object) {
-    const cos::SharedObject resolved = cos::resolve_object(document, object);
-    const cos::PdfString* string = resolved->as_string();
+    cos::SharedObject held;
+    const cos::PdfString* string = looked_up(document, object, held).as_string();
     if (!string) return std::nullopt;
     return cos::decode_text_string(string->bytes);
 }

@@ -32,6 +32,8 @@ AddedItems list_added_items(const cos::Document& document);
 std::vector<AddedItem> added_items(const cos::Document& document);
 // The items of one page as the listing gives them, without reading the others.
 std::vector<AddedItem> page_added_items(const cos::Document& document, std::uint64_t page);
+// How many items page_added_items gives, without reading their contents.
+std::size_t page_added_item_count(const cos::Document& document, std::uint64_t page);
 
 // The integer and real elements of an array (looked up when a reference);
 // other elements are passed over; no array gives no numbers.

@@ -20,7 +20,8 @@ using testing::pdf_of;
 using testing::stream_body;
 
 // One page (object 3, /UserUnit as given) whose /Contents is [4 0 R], an
-// added item stream with the description.
+// added item stream with the description. The page's count agrees with the
+// listing: both take or leave the same descriptions.
 AddedItems list_one(std::string_view description, std::string_view page_entries = "") {
     cos::Document document = open_pdf(pdf_of({
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -31,7 +32,9 @@ AddedItems list_one(std::string_view description, std::string_view page_entries 
         "(referenced text)",
         "[1 2 3]",
     }));
-    return list_added_items(document);
+    AddedItems listed = list_added_items(document);
+    EXPECT_EQ(page_added_item_count(document, 0), listed.items.size()) << description;
+    return listed;
 }
 
 TEST(AddedItems, ReadsTextDescriptionsWithTheirDefaults) {

@@ -1,5 +1,6 @@
 #include "edit/content_wrapping.hpp"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -20,11 +21,11 @@ struct DecodedContent {
 };
 
 std::optional<DecodedContent> decode_entries(const cos::Document& document,
-                                             std::span<const cos::Object> entries) {
+                                             std::span<const cos::Object> entries,
+                                             std::size_t budget) {
     DecodedContent out;
     out.wrap_bytes.reserve(entries.size());
     out.joined.stream_ends.reserve(entries.size());
-    std::size_t budget = kWrapDecodeBudget;
     for (const cos::Object& entry : entries) {
         const cos::SharedObject object = cos::resolve_object(document, entry);
         const cos::Stream* stream = object->as_stream();
@@ -157,22 +158,97 @@ class Walk {
     std::vector<std::pair<std::size_t, std::size_t>> pairs_;
 };
 
+// The last list this thread read as balanced with nothing to wrap, held by
+// the identity of its stream objects (stored objects never change, and a
+// weak hold can't be mistaken for a later object at the same address). A
+// list that begins with the very same streams starts from this point, so
+// appending layer after layer to one page reads only the new streams
+// instead of the whole page each time.
+struct CleanStart {
+    std::vector<cos::Reference> references;
+    std::vector<std::weak_ptr<const cos::Object>> objects;
+    ContentAnalysed analysis;
+    std::size_t decoded = 0;  // charged to the decode budget, separators included
+    std::size_t operations = 0;
+};
+
+thread_local CleanStart clean_start;
+
+std::size_t known_streams(const cos::Document& document, std::span<const cos::Object> entries) {
+    const CleanStart& known = clean_start;
+    if (known.references.empty() || known.references.size() > entries.size()) return 0;
+    for (std::size_t i = 0; i < known.references.size(); ++i) {
+        const cos::Reference* reference = entries[i].as_ref();
+        if (!reference || *reference != known.references[i]) return 0;
+        if (cos::get_object(document, reference->number) != known.objects[i].lock()) return 0;
+    }
+    return known.references.size();
+}
+
+// Keeps `entries` as the new clean start; its first `known` streams are
+// already held.
+void remember_clean(const cos::Document& document, std::span<const cos::Object> entries,
+                    std::size_t known, ContentAnalysed analysis, std::size_t decoded,
+                    std::size_t operations) {
+    CleanStart& start = clean_start;
+    start.references.resize(known);
+    start.objects.resize(known);
+    for (const cos::Object& entry : entries.subspan(known)) {
+        const cos::Reference* reference = entry.as_ref();
+        if (!reference) {
+            start = CleanStart{};
+            return;
+        }
+        start.references.push_back(*reference);
+        start.objects.push_back(cos::get_object(document, reference->number));
+    }
+    start.analysis = std::move(analysis);
+    start.decoded = decoded;
+    start.operations = operations;
+}
+
+// The analysis of the streams after the clean start, in indices of the whole
+// list. The start leaves nothing open, not even a comment, so the streams
+// after it parse and walk as they would after it.
+void place_after_start(ContentAnalysed& rest, const CleanStart& start, std::size_t known,
+                       bool rest_has_operations) {
+    rest.insert_at = rest_has_operations ? rest.insert_at + known : start.analysis.insert_at;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs = start.analysis.wrapper_pairs;
+    for (const auto& [opener, closer] : rest.wrapper_pairs) {
+        pairs.emplace_back(opener + known, closer + known);
+    }
+    rest.wrapper_pairs = std::move(pairs);
+}
+
 }  // namespace
 
 WrapAnalysis analyse_content_wrapping(const cos::Document& document,
                                       std::span<const cos::Object> entries) {
     if (entries.size() > kWrapMaxStreams) return ContentUnbalanced{};
-    std::optional<DecodedContent> decoded = decode_entries(document, entries);
+    const std::size_t known = known_streams(document, entries);
+    const std::size_t decoded_before = known ? clean_start.decoded : 0;
+    const std::size_t operations_before = known ? clean_start.operations : 0;
+    std::optional<DecodedContent> decoded =
+        decode_entries(document, entries.subspan(known), kWrapDecodeBudget - decoded_before);
     if (!decoded) return ContentUnbalanced{};
     if (entries.empty()) return ContentAnalysed{};
     content::ParsedContent parsed =
         content::parse_content(decoded->joined.bytes, decoded->joined.stream_ends);
-    if (parsed.error || parsed.skipped > 0 || parsed.operations.size() > kWrapMaxOperations) {
+    const std::size_t operations = operations_before + parsed.operations.size();
+    if (parsed.error || parsed.skipped > 0 || operations > kWrapMaxOperations) {
         return ContentUnbalanced{};
     }
     const std::vector<content::StreamFlags> flags =
         content::content_stream_flags(decoded->joined, parsed);
-    return Walk(*decoded, flags).run(parsed.operations);
+    WrapAnalysis analysis = Walk(*decoded, flags).run(parsed.operations);
+    if (auto* analysed = std::get_if<ContentAnalysed>(&analysis)) {
+        if (known) place_after_start(*analysed, clean_start, known, !parsed.operations.empty());
+        if (!analysed->needs_wrap) {
+            remember_clean(document, entries, known, *analysed,
+                           decoded_before + decoded->joined.bytes.size(), operations);
+        }
+    }
+    return analysis;
 }
 
 }  // namespace ts::edit

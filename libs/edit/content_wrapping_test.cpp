@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "cos/open.hpp"
 #include "cos/stream.hpp"
 #include "edit/layer_marker.hpp"
@@ -31,6 +33,57 @@ WrapAnalysis analyse(const std::vector<std::string>& texts) {
 }
 
 using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Analysed on a thread of its own, which remembers nothing read before.
+WrapAnalysis analyse_afresh(const cos::Document& document,
+                            const std::vector<cos::Object>& entries) {
+    WrapAnalysis out;
+    std::thread([&] { out = analyse_content_wrapping(document, entries); }).join();
+    return out;
+}
+
+// A list read as balanced is remembered, and a longer list that begins with
+// it reads only its new streams: the answer must be the one a fresh read gives.
+TEST(ContentWrapping, ListsGrownFromACleanStartReadAsAfresh) {
+    struct Case {
+        std::vector<std::string> start;
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        {{"q 1 0 0 RG Q"}, {"q 0 0 10 10 re f Q", "q Q"}},
+        {{"q Q", "W:q %Tessolan\n", "0 0 10 10 re f", "W:\nQ %Tessolan\n"},
+         {"W:q %Tessolan\n", "BT ET", "W:\nQ %Tessolan\n", "q Q"}},
+        {{"q Q"}, {"0 0 m"}},
+        {{"q Q"}, {"% nothing but a comment"}},
+        {{"q Q", "q Q"}, {"q", "0 0 m 1 1 l S", "/P <</MCID 0>> BDC"}},
+        {{"q Q"}, {"q Q", "1 0 0 1 5 5 cm", "q Q"}},
+        {{"q Q"}, {"(never ends"}},
+        {{"q Q"}, {"Q q"}},
+        {{"q Q"}, {}},
+    };
+    for (const Case& c : cases) {
+        cos::Document document = cos::new_document();
+        std::vector<cos::Object> entries = streams(document, c.start);
+        const WrapAnalysis start = analyse_content_wrapping(document, entries);
+        ASSERT_EQ(start, analyse_afresh(document, entries)) << c.start.front();
+        ASSERT_FALSE(std::get<ContentAnalysed>(start).needs_wrap) << c.start.front();
+        for (cos::Object& added : streams(document, c.added)) entries.push_back(std::move(added));
+        EXPECT_EQ(analyse_content_wrapping(document, entries), analyse_afresh(document, entries))
+            << c.start.front() << " + " << c.added.size();
+    }
+}
+
+TEST(ContentWrapping, ARememberedStreamStoredAgainIsReadAgain) {
+    cos::Document document = cos::new_document();
+    std::vector<cos::Object> entries = streams(document, {"q Q", "q Q"});
+    const WrapAnalysis clean = analyse_content_wrapping(document, entries);
+    ASSERT_FALSE(std::get<ContentAnalysed>(clean).needs_wrap);
+    // The same reference now holds a stream that leaves a save open.
+    cos::set_object(document, entries[0].as_ref()->number, 0,
+                    cos::Object(cos::new_stream({}, bytes("q"))));
+    entries.push_back(streams(document, {"q Q"}).front());
+    EXPECT_EQ(analyse_content_wrapping(document, entries), WrapAnalysis(ContentUnbalanced{1, 0}));
+}
 
 TEST(ContentWrapping, BalancedContentTellsWhetherAndWhereToWrap) {
     struct Case {

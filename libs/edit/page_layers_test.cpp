@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "edit/content_wrapping.hpp"
 #include "edit/decoration_resources.hpp"
@@ -114,6 +115,37 @@ TEST(AppendPageContent, WrapsOncePerPageAndAgainAfterAStampedLayer) {
     EXPECT_EQ(cos::dict_get_name(*cos::resolve_dict(document, elements[3]), "Filter"),
               "FlateDecode");
     EXPECT_FALSE(cos::dict_get(*cos::resolve_dict(document, elements[0]), "Filter"));
+}
+
+// Appends read only the streams added since the page last read as balanced;
+// the page must come out as when every append reads the whole page afresh
+// (each on a thread of its own, which remembers nothing).
+TEST(AppendPageContent, LayerAfterLayerMatchesAppendsThatReadAfresh) {
+    const std::vector<std::string> pages[] = {
+        {"0 0 9 9 re f"}, {"q 1 g Q"}, {"q 1 0 0 1 5 5 cm"}, {"Background:q Q", "Q 0 g"}, {}};
+    const std::string added[] = {"q A Q", "q 0.7 g Q", "q C Q", "/OCR BMC 3 Tr EMC",
+                                 "q",     "q Q",       "q B Q"};
+    for (const auto& streams : pages) {
+        cos::Document remembering = page_with(streams);
+        cos::Document afresh = page_with(streams);
+        for (const std::string& layer : added) {
+            ASSERT_TRUE(append_page_content(remembering, page_ref(remembering, 0), "Watermark",
+                                            bytes(layer), false));
+            std::thread([&] {
+                ASSERT_TRUE(append_page_content(afresh, page_ref(afresh, 0), "Watermark",
+                                                bytes(layer), false));
+            }).join();
+            EXPECT_EQ(layers(remembering), layers(afresh)) << streams.size() << " " << layer;
+            if (layer == "q 0.7 g Q" && !streams.empty()) {
+                // The page's own first stream is stored again, now drawing
+                // outside any group.
+                for (cos::Document* document : {&remembering, &afresh}) {
+                    cos::set_object(*document, 4, 0,
+                                    cos::Object(cos::new_stream({}, bytes("1 0 0 RG"))));
+                }
+            }
+        }
+    }
 }
 
 TEST(AppendPageContent, BehindGoesFirstWithoutWrapping) {
