@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "text/flat_map.hpp"
 #include "text/float_order.hpp"
@@ -30,29 +31,40 @@ bool same_text(std::string_view a, std::string_view b) {
 }
 
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
-// read once.
+// read once. Gives the positions of the items kept, or none when every item
+// is kept, as on nearly every page: then no list of all positions is written
+// only to be read back.
 std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> items) {
-    std::vector<std::uint8_t> dropped(items.size(), 0);  // a byte per glyph, read back often
+    static_assert(kDuplicateLookBack < 32);
     std::vector<std::size_t> kept;
-    kept.reserve(items.size());
+    bool any_dropped = false;
+    std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FrameBox& b = items[i].box;
         const float h = height_of(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
+        bool dropped = false;
         for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
+            if ((recent >> (back - 1)) & 1) continue;
             const std::size_t j = i - back;
-            if (dropped[j]) continue;
             // Places first: they are at hand, where the texts lie in the
             // glyph records, and they rule out nearly every neighbour.
             if (std::fabs(items[j].box.x0 - b.x0) < along &&
                 std::fabs(items[j].box.y0 - b.y0) < across &&
                 same_text(items[j].text, items[i].text)) {
-                dropped[i] = true;
+                dropped = true;
                 break;
             }
         }
-        if (!dropped[i]) kept.push_back(i);
+        recent = ((recent << 1) | (dropped ? 1u : 0u)) & ((1u << kDuplicateLookBack) - 1);
+        if (dropped && !any_dropped) {
+            any_dropped = true;
+            kept.resize(i);
+            std::iota(kept.begin(), kept.end(), std::size_t{0});
+        } else if (!dropped && any_dropped) {
+            kept.push_back(i);
+        }
     }
     return kept;
 }
@@ -343,14 +355,15 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
 LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     LineAssembly out;
     const std::vector<std::size_t> kept = drop_repeated_glyphs(items);
+    const bool all_kept = kept.empty();
     // The items themselves when none was dropped, as is usual.
     std::vector<LineGlyph> kept_glyphs;
-    if (kept.size() < items.size()) {
+    if (!all_kept) {
         kept_glyphs.reserve(kept.size());
         for (std::size_t pos : kept) kept_glyphs.push_back(items[pos]);
     }
     const std::span<const LineGlyph> glyphs =
-        kept.size() < items.size() ? std::span<const LineGlyph>(kept_glyphs) : items;
+        all_kept ? items : std::span<const LineGlyph>(kept_glyphs);
 
     std::vector<Fragment> fragments = find_fragments(glyphs);
     drop_repeated_fragments(fragments, glyphs);
@@ -363,7 +376,7 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
     const auto emit = [&](std::size_t glyph, bool space_before) {
-        out.order.push_back(kept[glyph]);
+        out.order.push_back(all_kept ? glyph : kept[glyph]);
         out.line_ids.push_back(line);
         out.space_before.push_back(space_before);
     };
