@@ -263,20 +263,15 @@ inline GlyphTraits traits_of(std::string_view text) {
     return decoded_traits_of(text);
 }
 
-// The spaces of a line in order, and whether it holds right-to-left script.
-struct SpacedLine {
-    std::vector<OrderedGlyph> glyphs;
-    bool has_rtl = false;
-};
-
 // The line's n glyphs in order are `order(k)`: a Placed, or for a line
 // already in drawing order its glyphs counted up from the first, without a
-// list of them.
+// list of them. Writes them with their spaces into `buffers.glyphs`, and
+// tells whether the line holds right-to-left script.
 template <typename Order>
-SpacedLine set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order,
-                      float line_height) {
-    SpacedLine line;
-    if (n == 0) return line;
+bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, float line_height,
+                LineOrderBuffers& buffers) {
+    buffers.glyphs.resize(n);
+    if (n == 0) return false;
     const auto gap_before = [&](std::size_t k) {
         return glyphs[order(k).index].box.x0 - glyphs[order(k - 1).index].box.x1;
     };
@@ -284,8 +279,8 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order or
     // one that needs its sorted place, and keys compare as integers. Sized
     // once and written through a plain pointer, so that the loop keeps no
     // vector's end in memory.
-    std::vector<std::int32_t> key_buffer(n - 1);
-    std::int32_t* const keys = key_buffer.data();
+    buffers.gap_keys.resize(n - 1);
+    std::int32_t* const keys = buffers.gap_keys.data();
     // The threshold is at least `lowest`: when no gap is wider, as on lines
     // whose words are parted by space glyphs, its exact value changes no
     // flag and the selection is skipped.
@@ -306,10 +301,9 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order or
     lower_third = max_f(lower_third, 0.0f);
     const float threshold = lowest + lower_third;
 
-    line.glyphs.resize(n);
-    OrderedGlyph* const out = line.glyphs.data();
+    OrderedGlyph* const out = buffers.glyphs.data();
     GlyphTraits prev = traits_of(glyphs[order(0).index].text);
-    line.has_rtl = prev.rtl;
+    bool has_rtl = prev.rtl;
     out[0] = {order(0).index, false};
     for (std::size_t k = 1; k < n; ++k) {
         const Placed placed = order(k);
@@ -321,10 +315,10 @@ SpacedLine set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order or
         if (!(gap > threshold || placed.is_break)) space = false;
         if (prev.blank || cur.blank) space = false;
         out[k] = {placed.index, space};
-        line.has_rtl = line.has_rtl || cur.rtl;
+        has_rtl = has_rtl || cur.rtl;
         prev = cur;
     }
-    return line;
+    return has_rtl;
 }
 
 // Whether the glyphs of `r` stand in order of x0 (total order) as drawn.
@@ -337,8 +331,9 @@ bool drawn_left_to_right(std::span<const LineGlyph> glyphs, GlyphRange r) {
 
 }  // namespace
 
-std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
-                                            std::span<const GlyphRange> ranges, float line_height) {
+std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
+                                                std::span<const GlyphRange> ranges,
+                                                float line_height, LineOrderBuffers& buffers) {
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
     for (const GlyphRange& r : ranges) {
@@ -351,23 +346,25 @@ std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
     }
-    SpacedLine line;
+    bool has_rtl = false;
     if (solid.size() == 1 && zero_width.empty() && drawn_left_to_right(glyphs, solid.front())) {
         // The usual line: one piece drawn left to right, already in order.
         const std::size_t first = solid.front().first;
-        line = set_spaces(
+        has_rtl = set_spaces(
             glyphs, solid.front().last - first,
             [first](std::size_t k) {
                 return Placed{first + k, false};
             },
-            line_height);
+            line_height, buffers);
     } else {
         const std::vector<Placed> placed = merge_zero_width(
             glyphs, order_solid_ranges(glyphs, solid, line_height), std::move(zero_width));
-        line = set_spaces(
-            glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height);
+        has_rtl = set_spaces(
+            glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height,
+            buffers);
     }
-    return line.has_rtl ? reorder_bidi_line(glyphs, line.glyphs) : std::move(line.glyphs);
+    if (has_rtl) buffers.glyphs = reorder_bidi_line(glyphs, buffers.glyphs);
+    return buffers.glyphs;
 }
 
 }  // namespace ts::text

@@ -13,6 +13,8 @@ namespace {
 struct Line {
     std::vector<std::string> texts;  // owns the glyph texts
     std::vector<LineGlyph> glyphs;
+    // Shared by every line read, as line assembly shares them.
+    LineOrderBuffers buffers;
 
     // A glyph 10 units tall from x0 to x1.
     void add(std::string text, float x0, float x1) {
@@ -22,7 +24,7 @@ struct Line {
     std::string read(const std::vector<GlyphRange>& ranges, float height = 10) {
         for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i].text = texts[i];
         std::string out;
-        for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, height)) {
+        for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, height, buffers)) {
             if (g.space_before) out += ' ';
             out += texts[g.index];
         }
@@ -50,8 +52,11 @@ TEST(LineOrder, ALineOfOneGlyphIsThatGlyphWithoutASpace) {
         line.add(c.text, c.x0, c.x1);
         line.add("y", 20, 28);
         for (std::size_t i = 0; i < 3; ++i) line.glyphs[i].text = line.texts[i];
-        const auto ordered = order_line_glyphs(line.glyphs, std::vector<GlyphRange>{{1, 2}}, 10);
-        EXPECT_EQ(ordered, (std::vector<OrderedGlyph>{{1, false}})) << c.text;
+        const auto ordered =
+            order_line_glyphs(line.glyphs, std::vector<GlyphRange>{{1, 2}}, 10, line.buffers);
+        EXPECT_EQ(std::vector<OrderedGlyph>(ordered.begin(), ordered.end()),
+                  (std::vector<OrderedGlyph>{{1, false}}))
+            << c.text;
     }
 }
 
@@ -99,7 +104,7 @@ TEST(LineOrder, TiesComeByIndexWhateverThePieceOrder) {
         // Each pair by index, the line by position, both turned round when
         // read from the right.
         std::vector<std::size_t> indices;
-        for (const OrderedGlyph& g : order_line_glyphs(line.glyphs, pieces, 10))
+        for (const OrderedGlyph& g : order_line_glyphs(line.glyphs, pieces, 10, line.buffers))
             indices.push_back(g.index);
         if (rtl) std::reverse(indices.begin(), indices.end());
         std::vector<std::size_t> by_index(300);

@@ -375,6 +375,7 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     out.space_before.reserve(glyphs.size());
     std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
+    LineOrderBuffers line_buffers;
     const auto emit = [&](std::size_t glyph, bool space_before) {
         out.order.push_back(all_kept ? glyph : kept[glyph]);
         out.line_ids.push_back(line);
@@ -389,7 +390,8 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
             } else {
                 ranges.assign(1, frag.own);
                 ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
-                for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, frag.height))
+                for (const OrderedGlyph& g :
+                     order_line_glyphs(glyphs, ranges, frag.height, line_buffers))
                     emit(g.index, g.space_before);
             }
             if (line < std::numeric_limits<std::uint32_t>::max()) ++line;
