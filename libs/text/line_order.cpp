@@ -202,10 +202,10 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
 }
 
 // Accents and other glyphs without width go after the solid glyphs that
-// start at or before them.
+// start at or before them. `zero_width` is sorted in place.
 std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
                                      const std::vector<Placed>& solid,
-                                     std::vector<std::size_t> zero_width) {
+                                     std::vector<std::size_t>& zero_width) {
     std::stable_sort(zero_width.begin(), zero_width.end(), [&](std::size_t a, std::size_t b) {
         return total_less(glyphs[a].box.x0, glyphs[b].box.x0);
     });
@@ -334,8 +334,10 @@ bool drawn_left_to_right(std::span<const LineGlyph> glyphs, GlyphRange r) {
 std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
                                                 std::span<const GlyphRange> ranges,
                                                 float line_height, LineOrderBuffers& buffers) {
-    std::vector<GlyphRange> solid;
-    std::vector<std::size_t> zero_width;
+    std::vector<GlyphRange>& solid = buffers.solid;
+    std::vector<std::size_t>& zero_width = buffers.zero_width;
+    solid.clear();
+    zero_width.clear();
     for (const GlyphRange& r : ranges) {
         bool is_solid = false;
         for (std::size_t g = r.first; g < r.last && !is_solid; ++g)
@@ -357,8 +359,8 @@ std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyph
             },
             line_height, buffers);
     } else {
-        const std::vector<Placed> placed = merge_zero_width(
-            glyphs, order_solid_ranges(glyphs, solid, line_height), std::move(zero_width));
+        const std::vector<Placed> placed =
+            merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height), zero_width);
         has_rtl = set_spaces(
             glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height,
             buffers);

@@ -37,10 +37,12 @@ struct OrderedGlyph {
 };
 
 // What ordering one line after another reuses: the glyphs of the last line
-// ordered, and its gaps.
+// ordered, its gaps, and its pieces with and without width.
 struct LineOrderBuffers {
     std::vector<OrderedGlyph> glyphs;
     std::vector<std::int32_t> gap_keys;
+    std::vector<GlyphRange> solid;
+    std::vector<std::size_t> zero_width;
 };
 
 // Every glyph of `ranges` exactly once, in reading order, with its space flag.
