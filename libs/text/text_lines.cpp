@@ -370,16 +370,26 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     merge_fragments(fragments);
     const BlockLayout layout = build_blocks(fragments);
 
-    out.order.reserve(glyphs.size());
-    out.line_ids.reserve(glyphs.size());
-    out.space_before.reserve(glyphs.size());
+    // The fragments share out the glyphs, so each is written at most once:
+    // the sequences are sized for all of them, written through plain
+    // pointers, and cut to what was written. The bound is still checked, as
+    // one comparison, so that no fault upstream can write past them.
+    out.order.resize(glyphs.size());
+    out.line_ids.resize(glyphs.size());
+    out.space_before.resize(glyphs.size());
+    std::size_t* const order = out.order.data();
+    std::uint32_t* const line_ids = out.line_ids.data();
+    std::uint8_t* const space_flags = out.space_before.data();
+    std::size_t written = 0;
     std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
     const auto emit = [&](std::size_t glyph, bool space_before) {
-        out.order.push_back(all_kept ? glyph : kept[glyph]);
-        out.line_ids.push_back(line);
-        out.space_before.push_back(space_before);
+        if (written == glyphs.size()) return;
+        order[written] = all_kept ? glyph : kept[glyph];
+        line_ids[written] = line;
+        space_flags[written] = space_before;
+        ++written;
     };
     for (std::size_t b : order_blocks(layout.blocks)) {
         for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
@@ -397,6 +407,9 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
             if (line < std::numeric_limits<std::uint32_t>::max()) ++line;
         }
     }
+    out.order.resize(written);
+    out.line_ids.resize(written);
+    out.space_before.resize(written);
     return out;
 }
 
