@@ -166,29 +166,8 @@ GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
         items.push_back({g.text, box_of(k, g)});
         top = min_f(top, g.bbox[1]);
     }
-    GroupOrder group{assemble_text_lines(items), top};
-    // Item positions become glyph indices in place, entries without an item
-    // dropped. Every entry names an item, as assembly gives them: then the
-    // line ids and flags stay where they are.
-    LineAssembly& lines = group.lines;
-    const bool all_items = std::all_of(lines.order.begin(), lines.order.end(),
-                                       [&](std::size_t pos) { return pos < indices.size(); });
-    if (all_items) {
-        for (std::size_t& pos : lines.order) pos = indices[pos];
-        return group;
-    }
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < lines.order.size(); ++k) {
-        if (lines.order[k] >= indices.size()) continue;
-        lines.order[kept] = indices[lines.order[k]];
-        lines.line_ids[kept] = lines.line_ids[k];
-        lines.space_before[kept] = lines.space_before[k];
-        ++kept;
-    }
-    lines.order.resize(kept);
-    lines.line_ids.resize(kept);
-    lines.space_before.resize(kept);
-    return group;
+    // Named by glyph index straight away.
+    return {assemble_text_lines(items, indices), top};
 }
 
 }  // namespace

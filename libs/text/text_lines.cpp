@@ -352,7 +352,8 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
 
 }  // namespace
 
-LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
+LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
+                                 std::span<const std::size_t> names) {
     LineAssembly out;
     const std::vector<std::size_t> kept = drop_repeated_glyphs(items);
     const bool all_kept = kept.empty();
@@ -381,12 +382,14 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
     std::uint32_t* const line_ids = out.line_ids.data();
     std::uint8_t* const space_flags = out.space_before.data();
     std::size_t written = 0;
+    const bool named = names.size() == items.size();
     std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
     const auto emit = [&](std::size_t glyph, bool space_before) {
         if (written == glyphs.size()) return;
-        order[written] = all_kept ? glyph : kept[glyph];
+        const std::size_t pos = all_kept ? glyph : kept[glyph];
+        order[written] = named ? names[pos] : pos;
         line_ids[written] = line;
         space_flags[written] = space_before;
         ++written;
