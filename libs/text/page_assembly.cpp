@@ -92,7 +92,7 @@ class PageTextBuilder {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
-        : glyphs_(glyphs), taken_(glyphs.size(), 0), search_(false, glyphs.size()) {
+        : glyphs_(glyphs), taken_(glyphs.size(), Taken::no), search_(false, glyphs.size()) {
         runs_.reserve(glyphs.size());
         line_ids_.reserve(glyphs.size());
     }
@@ -107,8 +107,8 @@ class PageTextBuilder {
         // The runs pushed here, in one loop with no call per glyph.
         for (std::size_t k = from; k < to; ++k) {
             const std::size_t g = lines.order[k];
-            if (g >= glyphs_.size() || taken_[g]) continue;
-            taken_[g] = true;
+            if (g >= glyphs_.size() || taken_[g] == Taken::yes) continue;
+            taken_[g] = Taken::yes;
             const std::uint64_t id =
                 static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
             const auto line_id =
@@ -144,7 +144,11 @@ class PageTextBuilder {
 
   private:
     const std::vector<TextGlyph>& glyphs_;
-    std::vector<std::uint8_t> taken_;  // a byte per glyph, read back often
+    // A byte per glyph, read back often. Not a character type: a store
+    // through one may change any object, and every vector's ends and the
+    // glyph count were read again after each.
+    enum class Taken : std::uint8_t { no, yes };
+    std::vector<Taken> taken_;
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;  // sized to the glyphs at its first set flag
