@@ -162,12 +162,13 @@ class PageTextBuilder {
 template <typename BoxOf>
 GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
                              std::span<const std::size_t> indices, BoxOf box_of) {
-    std::vector<AssemblyItem> items;
-    items.reserve(indices.size());
+    // Sized once and written through a plain pointer.
+    std::vector<AssemblyItem> items(indices.size());
+    AssemblyItem* const item = items.data();
     float top = std::numeric_limits<float>::infinity();
     for (std::size_t k = 0; k < indices.size(); ++k) {
         const TextGlyph& g = glyphs[indices[k]];
-        items.push_back({g.text, box_of(k, g)});
+        item[k] = {g.text, box_of(k, g)};
         top = min_f(top, g.bbox[1]);
     }
     // Named by glyph index straight away.
@@ -180,6 +181,11 @@ std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, Pag
                                        std::size_t orientation,
                                        std::span<const std::size_t> bucket) {
     if (bucket.empty()) return std::nullopt;
+    // Upright text, nearly all of it, takes its boxes as they are.
+    if (orientation == 0)
+        return order_glyph_group(glyphs, bucket, [](std::size_t, const TextGlyph& g) {
+            return FrameBox{g.bbox[0], g.bbox[1], g.bbox[2], g.bbox[3]};
+        });
     return order_glyph_group(glyphs, bucket, [&](std::size_t, const TextGlyph& g) {
         return upright_box(g.bbox, orientation, size);
     });
