@@ -100,38 +100,50 @@ class PageTextBuilder {
     // Appends the entries [from, to) of `group`; `same_line` gives them all
     // one new line id instead of their own line numbers.
     void append(const LineAssembly& lines, std::size_t from, std::size_t to, bool same_line) {
+        // What the loop reads and carries is held in locals: through the
+        // members, each run pushed had them read from memory again.
+        const TextGlyph* const glyphs = glyphs_.data();
+        const std::size_t count = glyphs_.size();
+        Taken* const taken = taken_.data();
+        const std::size_t* const order = lines.order.data();
+        const std::uint32_t* const numbers = lines.line_ids.data();
+        const std::uint8_t* const spaces = lines.space_before.data();
+        bool any_run = !line_ids_.empty();
+        std::uint32_t last_id = any_run ? line_ids_.back() : 0;
+        bool last_blank = last_blank_;
         const std::uint32_t base =
-            line_ids_.empty()
-                ? 0
-                : (line_ids_.back() == kLastLineId ? kLastLineId : line_ids_.back() + 1);
+            !any_run ? 0 : (last_id == kLastLineId ? kLastLineId : last_id + 1);
         // The runs pushed here, in one loop with no call per glyph.
         for (std::size_t k = from; k < to; ++k) {
-            const std::size_t g = lines.order[k];
-            if (g >= glyphs_.size() || taken_[g] == Taken::yes) continue;
-            taken_[g] = Taken::yes;
+            const std::size_t g = order[k];
+            if (g >= count || taken[g] == Taken::yes) continue;
+            taken[g] = Taken::yes;
             const std::uint64_t id =
-                static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
+                static_cast<std::uint64_t>(base) + (same_line ? 0 : numbers[k]);
             const auto line_id =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
-            const TextGlyph& glyph = glyphs_[g];
+            const TextGlyph& glyph = glyphs[g];
             // A space never starts a line nor touches a blank run, whatever
             // the reordering of a line did.
-            const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
+            const bool line_start = !any_run || last_id != line_id;
             const bool blank = is_blank(glyph.text);
-            const bool space = lines.space_before[k] && !line_start && !blank && !last_blank_;
-            last_blank_ = blank;
-            search_.add(glyph.text, !line_ids_.empty() && (space || line_start));
+            const bool space = spaces[k] && !line_start && !blank && !last_blank;
+            last_blank = blank;
+            search_.add(glyph.text, any_run && (space || line_start));
             // Built in place from its fields: a run made empty first is
             // cleared byte by byte before it is written.
             runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
             line_ids_.push_back(line_id);
+            any_run = true;
+            last_id = line_id;
             // Most flags are clear: only the set ones are written, each into
             // its bit, which a push of every flag shifted along one by one.
             if (space) {
-                if (space_before_.size() < runs_.size()) space_before_.resize(glyphs_.size());
+                if (space_before_.size() < runs_.size()) space_before_.resize(count);
                 space_before_[runs_.size() - 1] = true;
             }
         }
+        last_blank_ = last_blank;
     }
 
     std::expected<PageText, std::string> finish() {
