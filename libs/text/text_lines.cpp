@@ -30,17 +30,27 @@ bool same_text(std::string_view a, std::string_view b) {
     return a.size() == 1 ? a[0] == b[0] : a == b;
 }
 
+// The glyphs a group keeps once repeats are dropped: their positions, or
+// none when every item is kept, as on nearly every page (then no list of
+// all positions is written only to be read back); and whether every box
+// edge of the items is finite.
+struct KeptGlyphs {
+    std::vector<std::size_t> positions;
+    bool all_finite = true;
+};
+
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
-// read once. Gives the positions of the items kept, or none when every item
-// is kept, as on nearly every page: then no list of all positions is written
-// only to be read back.
-std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> items) {
+// read once. The pass over the boxes also tells whether all their edges
+// are finite, which fragment finding asks next.
+KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
     static_assert(kDuplicateLookBack < 32);
     std::vector<std::size_t> kept;
     bool any_dropped = false;
     std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
+    float zero = 0;            // a finite edge times 0 is a zero, any other NaN
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FrameBox& b = items[i].box;
+        zero += b.x0 * 0.0f + b.y0 * 0.0f + b.x1 * 0.0f + b.y1 * 0.0f;
         const float h = height_of(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
@@ -66,7 +76,7 @@ std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> item
             kept.push_back(i);
         }
     }
-    return kept;
+    return {std::move(kept), zero == 0};
 }
 
 // Same text at nearly the same place, measured against `later`'s height.
@@ -89,15 +99,6 @@ struct Plain {
     static float lo(float a, float b) { return std::min(a, b); }
     static float hi(float a, float b) { return std::max(a, b); }
 };
-
-// Whether every box edge is finite: then no edge, height, middle, gap or
-// extent worked out from them is undefined.
-bool all_edges_finite(std::span<const LineGlyph> glyphs) {
-    float zero = 0;  // a finite edge times 0 is a zero, any other NaN
-    for (const LineGlyph& g : glyphs)
-        zero += g.box.x0 * 0.0f + g.box.y0 * 0.0f + g.box.x1 * 0.0f + g.box.y1 * 0.0f;
-    return zero == 0;
-}
 
 template <typename Order>
 std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
@@ -159,9 +160,11 @@ std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
     return fragments;
 }
 
-std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
-    return all_edges_finite(glyphs) ? find_fragments_with<Plain>(glyphs)
-                                    : find_fragments_with<NanIgnoring>(glyphs);
+// `all_finite` when every box edge is finite: then no edge, height, middle,
+// gap or extent worked out from them is undefined.
+std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs, bool all_finite) {
+    return all_finite ? find_fragments_with<Plain>(glyphs)
+                      : find_fragments_with<NanIgnoring>(glyphs);
 }
 
 std::int32_t saturate_i32(double v) {
@@ -355,7 +358,8 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
 LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
                                  std::span<const std::size_t> names) {
     LineAssembly out;
-    const std::vector<std::size_t> kept = drop_repeated_glyphs(items);
+    const KeptGlyphs kept_glyph_set = drop_repeated_glyphs(items);
+    const std::vector<std::size_t>& kept = kept_glyph_set.positions;
     const bool all_kept = kept.empty();
     // The items themselves when none was dropped, as is usual.
     std::vector<LineGlyph> kept_glyphs;
@@ -366,7 +370,8 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
     const std::span<const LineGlyph> glyphs =
         all_kept ? items : std::span<const LineGlyph>(kept_glyphs);
 
-    std::vector<Fragment> fragments = find_fragments(glyphs);
+    // Glyphs dropped take no part: the kept ones are finite wherever all were.
+    std::vector<Fragment> fragments = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(fragments, glyphs);
     merge_fragments(fragments);
     const BlockLayout layout = build_blocks(fragments);
