@@ -308,12 +308,16 @@ bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, f
     for (std::size_t k = 1; k < n; ++k) {
         const Placed placed = order(k);
         const GlyphTraits cur = traits_of(glyphs[placed.index].text);
-        const float gap = gap_before(k);
-        bool space = true;
-        if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
-        if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
-        if (!(gap > threshold || placed.is_break)) space = false;
-        if (prev.blank || cur.blank) space = false;
+        bool space = !prev.blank && !cur.blank;
+        if (any_wide) {
+            const float gap = gap_before(k);
+            if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
+            if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
+            if (!(gap > threshold || placed.is_break)) space = false;
+        } else {
+            // No gap is above the threshold: only a forced break is spaced.
+            space = space && placed.is_break;
+        }
         out[k] = {placed.index, space};
         has_rtl = has_rtl || cur.rtl;
         prev = cur;
