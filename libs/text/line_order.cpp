@@ -275,24 +275,26 @@ bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, f
     const auto gap_before = [&](std::size_t k) {
         return glyphs[order(k).index].box.x0 - glyphs[order(k - 1).index].box.x1;
     };
-    // The gaps' total-order keys: the gap a third of the way up is the only
-    // one that needs its sorted place, and keys compare as integers. Sized
-    // once and written through a plain pointer, so that the loop keeps no
-    // vector's end in memory.
-    buffers.gap_keys.resize(n - 1);
-    std::int32_t* const keys = buffers.gap_keys.data();
+    // The gaps, sized once and written through a plain pointer, so that the
+    // loop keeps no vector's end in memory.
+    buffers.gaps.resize(n - 1);
+    float* const gaps = buffers.gaps.data();
     // The threshold is at least `lowest`: when no gap is wider, as on lines
     // whose words are parted by space glyphs, its exact value changes no
     // flag and the selection is skipped.
     const float lowest = 0.15f * line_height;
     bool any_wide = false;
     for (std::size_t k = 1; k < n; ++k) {
-        const float gap = gap_before(k);
-        keys[k - 1] = total_order_key(gap);
-        any_wide = any_wide || gap > lowest;
+        gaps[k - 1] = gap_before(k);
+        any_wide = any_wide || gaps[k - 1] > lowest;
     }
     float lower_third = 0;  // an undefined gap counts as 0
     if (n > 1 && any_wide) {
+        // The gap a third of the way up is the only one that needs its
+        // sorted place; total-order keys compare as integers.
+        buffers.gap_keys.resize(n - 1);
+        std::int32_t* const keys = buffers.gap_keys.data();
+        for (std::size_t k = 0; k + 1 < n; ++k) keys[k] = total_order_key(gaps[k]);
         std::int32_t* const third = keys + (n - 1) / 3;
         std::nth_element(keys, third, keys + (n - 1));
         // The key's map is its own inverse.
@@ -310,7 +312,7 @@ bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, f
         const GlyphTraits cur = traits_of(glyphs[placed.index].text);
         bool space = !prev.blank && !cur.blank;
         if (any_wide) {
-            const float gap = gap_before(k);
+            const float gap = gaps[k - 1];
             if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
             if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
             if (!(gap > threshold || placed.is_break)) space = false;

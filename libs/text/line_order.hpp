@@ -40,6 +40,7 @@ struct OrderedGlyph {
 // ordered, its gaps, and its pieces with and without width.
 struct LineOrderBuffers {
     std::vector<OrderedGlyph> glyphs;
+    std::vector<float> gaps;
     std::vector<std::int32_t> gap_keys;
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
