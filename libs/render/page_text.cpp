@@ -8,6 +8,10 @@
 namespace ts::render {
 
 bool is_blank_text(const std::string& text) {
+    // Nearly every run is one ASCII character, blank only as a space or a
+    // tab, line feed, vertical tab, form feed or carriage return.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r');
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (!base::is_white_space(base::next_code_point(text, pos))) return false;
