@@ -294,11 +294,19 @@ bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, f
         // sorted place; total-order keys compare as integers.
         buffers.gap_keys.resize(n - 1);
         std::int32_t* const keys = buffers.gap_keys.data();
-        for (std::size_t k = 0; k + 1 < n; ++k) keys[k] = total_order_key(gaps[k]);
-        std::int32_t* const third = keys + (n - 1) / 3;
-        std::nth_element(keys, third, keys + (n - 1));
-        // The key's map is its own inverse.
-        lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(*third)));
+        std::size_t up_to_zero = 0;  // gaps at or below +0 in the total order
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            keys[k] = total_order_key(gaps[k]);
+            up_to_zero += keys[k] <= 0 ? 1 : 0;
+        }
+        // When that gap is at or below +0 (glyphs that touch or overlap),
+        // it counts as 0 whatever it is, and needs no selection.
+        const std::size_t place = (n - 1) / 3;
+        if (up_to_zero <= place) {
+            std::nth_element(keys, keys + place, keys + (n - 1));
+            // The key's map is its own inverse.
+            lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(keys[place])));
+        }
     }
     lower_third = max_f(lower_third, 0.0f);
     const float threshold = lowest + lower_third;
