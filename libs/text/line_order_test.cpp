@@ -137,6 +137,32 @@ TEST(LineOrder, SpacesGoWhereGapsExceedTheLowerThirdPlusAThreshold) {
     EXPECT_EQ(line.read({{0, 10}}), "Hello world");
 }
 
+// The gap a third of the way up raises the threshold only when above zero:
+// glyphs 10 tall (a threshold of 1.5 plus that gap), with these gaps.
+TEST(LineOrder, TheLowerThirdGapRaisesTheThresholdOnlyAboveZero) {
+    struct Case {
+        std::vector<float> gaps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{-0.5f, -0.5f, 4}, "abc d"},         // overlapping glyphs: threshold 1.5
+        {{0, 0, 2, 2}, "abc d e"},            // the third gap is 0: threshold 1.5
+        {{2, 2, 2, 4}, "abcd e"},             // the third gap is 2: threshold 3.5
+        {{-1, 2, 2, 4}, "abcd e"},            // one gap below zero, the third still 2
+        {{-1, -1, 2, 2, 4, 4}, "abcde f g"},  // two below zero, the third 2
+    };
+    for (const Case& c : cases) {
+        Line line;
+        float x = 0;
+        for (std::size_t i = 0; i <= c.gaps.size(); ++i) {
+            if (i > 0) x += c.gaps[i - 1];
+            line.add(std::string(1, static_cast<char>('a' + i)), x, x + 5);
+            x += 5;
+        }
+        EXPECT_EQ(line.read({{0, c.gaps.size() + 1}}), c.expected);
+    }
+}
+
 TEST(LineOrder, CjkAndComplexScriptsNeedWiderGaps) {
     struct Case {
         const char* glyph;
