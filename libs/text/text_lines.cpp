@@ -56,7 +56,8 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
         bool dropped = false;
         for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
-            if ((recent >> (back - 1)) & 1) continue;
+            // Nearly always none was dropped lately: then no flag is read.
+            if (recent != 0 && ((recent >> (back - 1)) & 1)) continue;
             const std::size_t j = i - back;
             // Places first: they are at hand, where the texts lie in the
             // glyph records, and they rule out nearly every neighbour.
