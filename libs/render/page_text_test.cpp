@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "base/white_space.hpp"
+
 namespace ts::render {
 namespace {
 
@@ -78,6 +82,11 @@ TEST(PageText, BlankTextIsUnicodeWhiteSpaceOnly) {
     EXPECT_TRUE(is_blank_text(" \t\xC2\xA0"));
     EXPECT_FALSE(is_blank_text(" x "));
     EXPECT_FALSE(is_blank_text("\xE2\x80\x8B"));  // zero-width space is not white space
+    // A run of one ASCII character, told without decoding, reads as the
+    // table has it.
+    for (char32_t c = 0; c < 0x80; ++c)
+        EXPECT_EQ(is_blank_text(std::string(1, static_cast<char>(c))), base::is_white_space(c))
+            << static_cast<unsigned>(c);
 }
 
 }  // namespace

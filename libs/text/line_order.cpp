@@ -202,10 +202,10 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
 }
 
 // Accents and other glyphs without width go after the solid glyphs that
-// start at or before them.
+// start at or before them. `zero_width` is sorted in place.
 std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
                                      const std::vector<Placed>& solid,
-                                     std::vector<std::size_t> zero_width) {
+                                     std::vector<std::size_t>& zero_width) {
     std::stable_sort(zero_width.begin(), zero_width.end(), [&](std::size_t a, std::size_t b) {
         return total_less(glyphs[a].box.x0, glyphs[b].box.x0);
     });
@@ -263,68 +263,76 @@ inline GlyphTraits traits_of(std::string_view text) {
     return decoded_traits_of(text);
 }
 
-// The spaces of a line in order, and whether it holds right-to-left script.
-struct SpacedLine {
-    std::vector<OrderedGlyph> glyphs;
-    bool has_rtl = false;
-};
-
 // The line's n glyphs in order are `order(k)`: a Placed, or for a line
 // already in drawing order its glyphs counted up from the first, without a
-// list of them.
+// list of them. Writes them with their spaces into `buffers.glyphs`, and
+// tells whether the line holds right-to-left script.
 template <typename Order>
-SpacedLine set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order,
-                      float line_height) {
-    SpacedLine line;
-    if (n == 0) return line;
+bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, float line_height,
+                LineOrderBuffers& buffers) {
+    buffers.glyphs.resize(n);
+    if (n == 0) return false;
     const auto gap_before = [&](std::size_t k) {
         return glyphs[order(k).index].box.x0 - glyphs[order(k - 1).index].box.x1;
     };
-    // The gaps' total-order keys: the gap a third of the way up is the only
-    // one that needs its sorted place, and keys compare as integers. Sized
-    // once and written through a plain pointer, so that the loop keeps no
-    // vector's end in memory.
-    std::vector<std::int32_t> key_buffer(n - 1);
-    std::int32_t* const keys = key_buffer.data();
+    // The gaps, sized once and written through a plain pointer, so that the
+    // loop keeps no vector's end in memory.
+    buffers.gaps.resize(n - 1);
+    float* const gaps = buffers.gaps.data();
     // The threshold is at least `lowest`: when no gap is wider, as on lines
     // whose words are parted by space glyphs, its exact value changes no
     // flag and the selection is skipped.
     const float lowest = 0.15f * line_height;
     bool any_wide = false;
     for (std::size_t k = 1; k < n; ++k) {
-        const float gap = gap_before(k);
-        keys[k - 1] = total_order_key(gap);
-        any_wide = any_wide || gap > lowest;
+        gaps[k - 1] = gap_before(k);
+        any_wide = any_wide || gaps[k - 1] > lowest;
     }
     float lower_third = 0;  // an undefined gap counts as 0
     if (n > 1 && any_wide) {
-        std::int32_t* const third = keys + (n - 1) / 3;
-        std::nth_element(keys, third, keys + (n - 1));
-        // The key's map is its own inverse.
-        lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(*third)));
+        // The gap a third of the way up is the only one that needs its
+        // sorted place; total-order keys compare as integers.
+        buffers.gap_keys.resize(n - 1);
+        std::int32_t* const keys = buffers.gap_keys.data();
+        std::size_t up_to_zero = 0;  // gaps at or below +0 in the total order
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            keys[k] = total_order_key(gaps[k]);
+            up_to_zero += keys[k] <= 0 ? 1 : 0;
+        }
+        // When that gap is at or below +0 (glyphs that touch or overlap),
+        // it counts as 0 whatever it is, and needs no selection.
+        const std::size_t place = (n - 1) / 3;
+        if (up_to_zero <= place) {
+            std::nth_element(keys, keys + place, keys + (n - 1));
+            // The key's map is its own inverse.
+            lower_third = std::bit_cast<float>(total_order_key(std::bit_cast<float>(keys[place])));
+        }
     }
     lower_third = max_f(lower_third, 0.0f);
     const float threshold = lowest + lower_third;
 
-    line.glyphs.resize(n);
-    OrderedGlyph* const out = line.glyphs.data();
+    OrderedGlyph* const out = buffers.glyphs.data();
     GlyphTraits prev = traits_of(glyphs[order(0).index].text);
-    line.has_rtl = prev.rtl;
+    bool has_rtl = prev.rtl;
     out[0] = {order(0).index, false};
     for (std::size_t k = 1; k < n; ++k) {
         const Placed placed = order(k);
         const GlyphTraits cur = traits_of(glyphs[placed.index].text);
-        const float gap = gap_before(k);
-        bool space = true;
-        if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
-        if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
-        if (!(gap > threshold || placed.is_break)) space = false;
-        if (prev.blank || cur.blank) space = false;
+        bool space = !prev.blank && !cur.blank;
+        if (any_wide) {
+            const float gap = gaps[k - 1];
+            if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
+            if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
+            if (!(gap > threshold || placed.is_break)) space = false;
+        } else {
+            // No gap is above the threshold: only a forced break is spaced.
+            space = space && placed.is_break;
+        }
         out[k] = {placed.index, space};
-        line.has_rtl = line.has_rtl || cur.rtl;
+        has_rtl = has_rtl || cur.rtl;
         prev = cur;
     }
-    return line;
+    return has_rtl;
 }
 
 // Whether the glyphs of `r` stand in order of x0 (total order) as drawn.
@@ -337,10 +345,13 @@ bool drawn_left_to_right(std::span<const LineGlyph> glyphs, GlyphRange r) {
 
 }  // namespace
 
-std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
-                                            std::span<const GlyphRange> ranges, float line_height) {
-    std::vector<GlyphRange> solid;
-    std::vector<std::size_t> zero_width;
+std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
+                                                std::span<const GlyphRange> ranges,
+                                                float line_height, LineOrderBuffers& buffers) {
+    std::vector<GlyphRange>& solid = buffers.solid;
+    std::vector<std::size_t>& zero_width = buffers.zero_width;
+    solid.clear();
+    zero_width.clear();
     for (const GlyphRange& r : ranges) {
         bool is_solid = false;
         for (std::size_t g = r.first; g < r.last && !is_solid; ++g)
@@ -351,23 +362,25 @@ std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
     }
-    SpacedLine line;
+    bool has_rtl = false;
     if (solid.size() == 1 && zero_width.empty() && drawn_left_to_right(glyphs, solid.front())) {
         // The usual line: one piece drawn left to right, already in order.
         const std::size_t first = solid.front().first;
-        line = set_spaces(
+        has_rtl = set_spaces(
             glyphs, solid.front().last - first,
             [first](std::size_t k) {
                 return Placed{first + k, false};
             },
-            line_height);
+            line_height, buffers);
     } else {
-        const std::vector<Placed> placed = merge_zero_width(
-            glyphs, order_solid_ranges(glyphs, solid, line_height), std::move(zero_width));
-        line = set_spaces(
-            glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height);
+        const std::vector<Placed> placed =
+            merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height), zero_width);
+        has_rtl = set_spaces(
+            glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height,
+            buffers);
     }
-    return line.has_rtl ? reorder_bidi_line(glyphs, line.glyphs) : std::move(line.glyphs);
+    if (has_rtl) buffers.glyphs = reorder_bidi_line(glyphs, buffers.glyphs);
+    return buffers.glyphs;
 }
 
 }  // namespace ts::text

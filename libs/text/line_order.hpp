@@ -4,6 +4,7 @@
 // where the gaps are wide, and lines of right-to-left script are reordered
 // into reading order.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,9 +36,22 @@ struct OrderedGlyph {
     friend bool operator==(const OrderedGlyph&, const OrderedGlyph&) = default;
 };
 
+// What ordering one line after another reuses: the glyphs of the last line
+// ordered, its gaps, and its pieces with and without width.
+struct LineOrderBuffers {
+    std::vector<OrderedGlyph> glyphs;
+    std::vector<float> gaps;
+    std::vector<std::int32_t> gap_keys;
+    std::vector<GlyphRange> solid;
+    std::vector<std::size_t> zero_width;
+};
+
 // Every glyph of `ranges` exactly once, in reading order, with its space flag.
-// `line_height` is the line's tallest glyph height.
-std::vector<OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
-                                            std::span<const GlyphRange> ranges, float line_height);
+// `line_height` is the line's tallest glyph height. Written into `buffers`,
+// so that lines ordered one after another allocate no lists of their own:
+// the glyphs returned stay until the next call.
+std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyphs,
+                                                std::span<const GlyphRange> ranges,
+                                                float line_height, LineOrderBuffers& buffers);
 
 }  // namespace ts::text

@@ -13,6 +13,8 @@ namespace {
 struct Line {
     std::vector<std::string> texts;  // owns the glyph texts
     std::vector<LineGlyph> glyphs;
+    // Shared by every line read, as line assembly shares them.
+    LineOrderBuffers buffers;
 
     // A glyph 10 units tall from x0 to x1.
     void add(std::string text, float x0, float x1) {
@@ -22,7 +24,7 @@ struct Line {
     std::string read(const std::vector<GlyphRange>& ranges, float height = 10) {
         for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i].text = texts[i];
         std::string out;
-        for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, height)) {
+        for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, height, buffers)) {
             if (g.space_before) out += ' ';
             out += texts[g.index];
         }
@@ -50,8 +52,11 @@ TEST(LineOrder, ALineOfOneGlyphIsThatGlyphWithoutASpace) {
         line.add(c.text, c.x0, c.x1);
         line.add("y", 20, 28);
         for (std::size_t i = 0; i < 3; ++i) line.glyphs[i].text = line.texts[i];
-        const auto ordered = order_line_glyphs(line.glyphs, std::vector<GlyphRange>{{1, 2}}, 10);
-        EXPECT_EQ(ordered, (std::vector<OrderedGlyph>{{1, false}})) << c.text;
+        const auto ordered =
+            order_line_glyphs(line.glyphs, std::vector<GlyphRange>{{1, 2}}, 10, line.buffers);
+        EXPECT_EQ(std::vector<OrderedGlyph>(ordered.begin(), ordered.end()),
+                  (std::vector<OrderedGlyph>{{1, false}}))
+            << c.text;
     }
 }
 
@@ -99,7 +104,7 @@ TEST(LineOrder, TiesComeByIndexWhateverThePieceOrder) {
         // Each pair by index, the line by position, both turned round when
         // read from the right.
         std::vector<std::size_t> indices;
-        for (const OrderedGlyph& g : order_line_glyphs(line.glyphs, pieces, 10))
+        for (const OrderedGlyph& g : order_line_glyphs(line.glyphs, pieces, 10, line.buffers))
             indices.push_back(g.index);
         if (rtl) std::reverse(indices.begin(), indices.end());
         std::vector<std::size_t> by_index(300);
@@ -130,6 +135,32 @@ TEST(LineOrder, SpacesGoWhereGapsExceedTheLowerThirdPlusAThreshold) {
         x += 5;
     }
     EXPECT_EQ(line.read({{0, 10}}), "Hello world");
+}
+
+// The gap a third of the way up raises the threshold only when above zero:
+// glyphs 10 tall (a threshold of 1.5 plus that gap), with these gaps.
+TEST(LineOrder, TheLowerThirdGapRaisesTheThresholdOnlyAboveZero) {
+    struct Case {
+        std::vector<float> gaps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{-0.5f, -0.5f, 4}, "abc d"},         // overlapping glyphs: threshold 1.5
+        {{0, 0, 2, 2}, "abc d e"},            // the third gap is 0: threshold 1.5
+        {{2, 2, 2, 4}, "abcd e"},             // the third gap is 2: threshold 3.5
+        {{-1, 2, 2, 4}, "abcd e"},            // one gap below zero, the third still 2
+        {{-1, -1, 2, 2, 4, 4}, "abcde f g"},  // two below zero, the third 2
+    };
+    for (const Case& c : cases) {
+        Line line;
+        float x = 0;
+        for (std::size_t i = 0; i <= c.gaps.size(); ++i) {
+            if (i > 0) x += c.gaps[i - 1];
+            line.add(std::string(1, static_cast<char>('a' + i)), x, x + 5);
+            x += 5;
+        }
+        EXPECT_EQ(line.read({{0, c.gaps.size() + 1}}), c.expected);
+    }
 }
 
 TEST(LineOrder, CjkAndComplexScriptsNeedWiderGaps) {

@@ -92,7 +92,7 @@ class PageTextBuilder {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
-        : glyphs_(glyphs), taken_(glyphs.size(), 0), search_(false, glyphs.size()) {
+        : glyphs_(glyphs), taken_(glyphs.size(), Taken::no), search_(false, glyphs.size()) {
         runs_.reserve(glyphs.size());
         line_ids_.reserve(glyphs.size());
     }
@@ -100,38 +100,50 @@ class PageTextBuilder {
     // Appends the entries [from, to) of `group`; `same_line` gives them all
     // one new line id instead of their own line numbers.
     void append(const LineAssembly& lines, std::size_t from, std::size_t to, bool same_line) {
+        // What the loop reads and carries is held in locals: through the
+        // members, each run pushed had them read from memory again.
+        const TextGlyph* const glyphs = glyphs_.data();
+        const std::size_t count = glyphs_.size();
+        Taken* const taken = taken_.data();
+        const std::size_t* const order = lines.order.data();
+        const std::uint32_t* const numbers = lines.line_ids.data();
+        const std::uint8_t* const spaces = lines.space_before.data();
+        bool any_run = !line_ids_.empty();
+        std::uint32_t last_id = any_run ? line_ids_.back() : 0;
+        bool last_blank = last_blank_;
         const std::uint32_t base =
-            line_ids_.empty()
-                ? 0
-                : (line_ids_.back() == kLastLineId ? kLastLineId : line_ids_.back() + 1);
+            !any_run ? 0 : (last_id == kLastLineId ? kLastLineId : last_id + 1);
         // The runs pushed here, in one loop with no call per glyph.
         for (std::size_t k = from; k < to; ++k) {
-            const std::size_t g = lines.order[k];
-            if (g >= glyphs_.size() || taken_[g]) continue;
-            taken_[g] = true;
+            const std::size_t g = order[k];
+            if (g >= count || taken[g] == Taken::yes) continue;
+            taken[g] = Taken::yes;
             const std::uint64_t id =
-                static_cast<std::uint64_t>(base) + (same_line ? 0 : lines.line_ids[k]);
+                static_cast<std::uint64_t>(base) + (same_line ? 0 : numbers[k]);
             const auto line_id =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
-            const TextGlyph& glyph = glyphs_[g];
+            const TextGlyph& glyph = glyphs[g];
             // A space never starts a line nor touches a blank run, whatever
             // the reordering of a line did.
-            const bool line_start = line_ids_.empty() || line_ids_.back() != line_id;
+            const bool line_start = !any_run || last_id != line_id;
             const bool blank = is_blank(glyph.text);
-            const bool space = lines.space_before[k] && !line_start && !blank && !last_blank_;
-            last_blank_ = blank;
-            search_.add(glyph.text, !line_ids_.empty() && (space || line_start));
+            const bool space = spaces[k] && !line_start && !blank && !last_blank;
+            last_blank = blank;
+            search_.add(glyph.text, any_run && (space || line_start));
             // Built in place from its fields: a run made empty first is
             // cleared byte by byte before it is written.
             runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
             line_ids_.push_back(line_id);
+            any_run = true;
+            last_id = line_id;
             // Most flags are clear: only the set ones are written, each into
             // its bit, which a push of every flag shifted along one by one.
             if (space) {
-                if (space_before_.size() < runs_.size()) space_before_.resize(glyphs_.size());
+                if (space_before_.size() < runs_.size()) space_before_.resize(count);
                 space_before_[runs_.size() - 1] = true;
             }
         }
+        last_blank_ = last_blank;
     }
 
     std::expected<PageText, std::string> finish() {
@@ -144,7 +156,11 @@ class PageTextBuilder {
 
   private:
     const std::vector<TextGlyph>& glyphs_;
-    std::vector<std::uint8_t> taken_;  // a byte per glyph, read back often
+    // A byte per glyph, read back often. Not a character type: a store
+    // through one may change any object, and every vector's ends and the
+    // glyph count were read again after each.
+    enum class Taken : std::uint8_t { no, yes };
+    std::vector<Taken> taken_;
     std::vector<TextRun> runs_;
     std::vector<std::uint32_t> line_ids_;
     std::vector<bool> space_before_;  // sized to the glyphs at its first set flag
@@ -158,37 +174,17 @@ class PageTextBuilder {
 template <typename BoxOf>
 GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
                              std::span<const std::size_t> indices, BoxOf box_of) {
-    std::vector<AssemblyItem> items;
-    items.reserve(indices.size());
+    // Sized once and written through a plain pointer.
+    std::vector<AssemblyItem> items(indices.size());
+    AssemblyItem* const item = items.data();
     float top = std::numeric_limits<float>::infinity();
     for (std::size_t k = 0; k < indices.size(); ++k) {
         const TextGlyph& g = glyphs[indices[k]];
-        items.push_back({g.text, box_of(k, g)});
+        item[k] = {g.text, box_of(k, g)};
         top = min_f(top, g.bbox[1]);
     }
-    GroupOrder group{assemble_text_lines(items), top};
-    // Item positions become glyph indices in place, entries without an item
-    // dropped. Every entry names an item, as assembly gives them: then the
-    // line ids and flags stay where they are.
-    LineAssembly& lines = group.lines;
-    const bool all_items = std::all_of(lines.order.begin(), lines.order.end(),
-                                       [&](std::size_t pos) { return pos < indices.size(); });
-    if (all_items) {
-        for (std::size_t& pos : lines.order) pos = indices[pos];
-        return group;
-    }
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < lines.order.size(); ++k) {
-        if (lines.order[k] >= indices.size()) continue;
-        lines.order[kept] = indices[lines.order[k]];
-        lines.line_ids[kept] = lines.line_ids[k];
-        lines.space_before[kept] = lines.space_before[k];
-        ++kept;
-    }
-    lines.order.resize(kept);
-    lines.line_ids.resize(kept);
-    lines.space_before.resize(kept);
-    return group;
+    // Named by glyph index straight away.
+    return {assemble_text_lines(items, indices), top};
 }
 
 }  // namespace
@@ -197,6 +193,11 @@ std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, Pag
                                        std::size_t orientation,
                                        std::span<const std::size_t> bucket) {
     if (bucket.empty()) return std::nullopt;
+    // Upright text, nearly all of it, takes its boxes as they are.
+    if (orientation == 0)
+        return order_glyph_group(glyphs, bucket, [](std::size_t, const TextGlyph& g) {
+            return FrameBox{g.bbox[0], g.bbox[1], g.bbox[2], g.bbox[3]};
+        });
     return order_glyph_group(glyphs, bucket, [&](std::size_t, const TextGlyph& g) {
         return upright_box(g.bbox, orientation, size);
     });

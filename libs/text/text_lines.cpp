@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "text/flat_map.hpp"
 #include "text/float_order.hpp"
@@ -29,32 +30,54 @@ bool same_text(std::string_view a, std::string_view b) {
     return a.size() == 1 ? a[0] == b[0] : a == b;
 }
 
+// The glyphs a group keeps once repeats are dropped: their positions, or
+// none when every item is kept, as on nearly every page (then no list of
+// all positions is written only to be read back); and whether every box
+// edge of the items is finite.
+struct KeptGlyphs {
+    std::vector<std::size_t> positions;
+    bool all_finite = true;
+};
+
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
-// read once.
-std::vector<std::size_t> drop_repeated_glyphs(std::span<const AssemblyItem> items) {
-    std::vector<std::uint8_t> dropped(items.size(), 0);  // a byte per glyph, read back often
+// read once. The pass over the boxes also tells whether all their edges
+// are finite, which fragment finding asks next.
+KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
+    static_assert(kDuplicateLookBack < 32);
     std::vector<std::size_t> kept;
-    kept.reserve(items.size());
+    bool any_dropped = false;
+    std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
+    float zero = 0;            // a finite edge times 0 is a zero, any other NaN
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FrameBox& b = items[i].box;
+        zero += b.x0 * 0.0f + b.y0 * 0.0f + b.x1 * 0.0f + b.y1 * 0.0f;
         const float h = height_of(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
+        bool dropped = false;
         for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
+            // Nearly always none was dropped lately: then no flag is read.
+            if (recent != 0 && ((recent >> (back - 1)) & 1)) continue;
             const std::size_t j = i - back;
-            if (dropped[j]) continue;
             // Places first: they are at hand, where the texts lie in the
             // glyph records, and they rule out nearly every neighbour.
             if (std::fabs(items[j].box.x0 - b.x0) < along &&
                 std::fabs(items[j].box.y0 - b.y0) < across &&
                 same_text(items[j].text, items[i].text)) {
-                dropped[i] = true;
+                dropped = true;
                 break;
             }
         }
-        if (!dropped[i]) kept.push_back(i);
+        recent = ((recent << 1) | (dropped ? 1u : 0u)) & ((1u << kDuplicateLookBack) - 1);
+        if (dropped && !any_dropped) {
+            any_dropped = true;
+            kept.resize(i);
+            std::iota(kept.begin(), kept.end(), std::size_t{0});
+        } else if (!dropped && any_dropped) {
+            kept.push_back(i);
+        }
     }
-    return kept;
+    return {std::move(kept), zero == 0};
 }
 
 // Same text at nearly the same place, measured against `later`'s height.
@@ -77,15 +100,6 @@ struct Plain {
     static float lo(float a, float b) { return std::min(a, b); }
     static float hi(float a, float b) { return std::max(a, b); }
 };
-
-// Whether every box edge is finite: then no edge, height, middle, gap or
-// extent worked out from them is undefined.
-bool all_edges_finite(std::span<const LineGlyph> glyphs) {
-    float zero = 0;  // a finite edge times 0 is a zero, any other NaN
-    for (const LineGlyph& g : glyphs)
-        zero += g.box.x0 * 0.0f + g.box.y0 * 0.0f + g.box.x1 * 0.0f + g.box.y1 * 0.0f;
-    return zero == 0;
-}
 
 template <typename Order>
 std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
@@ -147,9 +161,11 @@ std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
     return fragments;
 }
 
-std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs) {
-    return all_edges_finite(glyphs) ? find_fragments_with<Plain>(glyphs)
-                                    : find_fragments_with<NanIgnoring>(glyphs);
+// `all_finite` when every box edge is finite: then no edge, height, middle,
+// gap or extent worked out from them is undefined.
+std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs, bool all_finite) {
+    return all_finite ? find_fragments_with<Plain>(glyphs)
+                      : find_fragments_with<NanIgnoring>(glyphs);
 }
 
 std::int32_t saturate_i32(double v) {
@@ -340,32 +356,49 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
 
 }  // namespace
 
-LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
+LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
+                                 std::span<const std::size_t> names) {
     LineAssembly out;
-    const std::vector<std::size_t> kept = drop_repeated_glyphs(items);
+    const KeptGlyphs kept_glyph_set = drop_repeated_glyphs(items);
+    const std::vector<std::size_t>& kept = kept_glyph_set.positions;
+    const bool all_kept = kept.empty();
     // The items themselves when none was dropped, as is usual.
     std::vector<LineGlyph> kept_glyphs;
-    if (kept.size() < items.size()) {
+    if (!all_kept) {
         kept_glyphs.reserve(kept.size());
         for (std::size_t pos : kept) kept_glyphs.push_back(items[pos]);
     }
     const std::span<const LineGlyph> glyphs =
-        kept.size() < items.size() ? std::span<const LineGlyph>(kept_glyphs) : items;
+        all_kept ? items : std::span<const LineGlyph>(kept_glyphs);
 
-    std::vector<Fragment> fragments = find_fragments(glyphs);
+    // Glyphs dropped take no part: the kept ones are finite wherever all were.
+    std::vector<Fragment> fragments = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(fragments, glyphs);
     merge_fragments(fragments);
     const BlockLayout layout = build_blocks(fragments);
 
-    out.order.reserve(glyphs.size());
-    out.line_ids.reserve(glyphs.size());
-    out.space_before.reserve(glyphs.size());
+    // The fragments share out the glyphs, so each is written at most once:
+    // the sequences are sized for all of them, written through plain
+    // pointers, and cut to what was written. The bound is still checked, as
+    // one comparison, so that no fault upstream can write past them.
+    out.order.resize(glyphs.size());
+    out.line_ids.resize(glyphs.size());
+    out.space_before.resize(glyphs.size());
+    std::size_t* const order = out.order.data();
+    std::uint32_t* const line_ids = out.line_ids.data();
+    std::uint8_t* const space_flags = out.space_before.data();
+    std::size_t written = 0;
+    const bool named = names.size() == items.size();
     std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
+    LineOrderBuffers line_buffers;
     const auto emit = [&](std::size_t glyph, bool space_before) {
-        out.order.push_back(kept[glyph]);
-        out.line_ids.push_back(line);
-        out.space_before.push_back(space_before);
+        if (written == glyphs.size()) return;
+        const std::size_t pos = all_kept ? glyph : kept[glyph];
+        order[written] = named ? names[pos] : pos;
+        line_ids[written] = line;
+        space_flags[written] = space_before;
+        ++written;
     };
     for (std::size_t b : order_blocks(layout.blocks)) {
         for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
@@ -376,12 +409,16 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items) {
             } else {
                 ranges.assign(1, frag.own);
                 ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
-                for (const OrderedGlyph& g : order_line_glyphs(glyphs, ranges, frag.height))
+                for (const OrderedGlyph& g :
+                     order_line_glyphs(glyphs, ranges, frag.height, line_buffers))
                     emit(g.index, g.space_before);
             }
             if (line < std::numeric_limits<std::uint32_t>::max()) ++line;
         }
     }
+    out.order.resize(written);
+    out.line_ids.resize(written);
+    out.space_before.resize(written);
     return out;
 }
 

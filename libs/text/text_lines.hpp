@@ -26,6 +26,9 @@ struct LineAssembly {
     std::vector<std::uint8_t> space_before;
 };
 
-LineAssembly assemble_text_lines(std::span<const AssemblyItem> items);
+// `names`, when it holds one entry per item, gives what `order` holds for
+// each item in place of its position.
+LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
+                                 std::span<const std::size_t> names = {});
 
 }  // namespace ts::text
