@@ -2,17 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -73,16 +77,10 @@ void apply_redactions_outcome(App& app) {
 }
 
 void remove_hidden_outcome(App& app) {
-    engine::edits::RemoveHiddenInformation edit;
-    std::uint64_t total = 0;
-    for (const HiddenItem& item : app.tool_dialogs.hidden_items) {
-        if (!item.selected) continue;
-        total += item.count;
-        if (item.count > 0) edit.kinds.push_back(item.kind);
-    }
-    if (!apply_edit(app, std::move(edit))) return;
+    HiddenRemoval removal = hidden_information_removal(app.tool_dialogs.hidden_items);
+    if (!apply_edit(app, std::move(removal.edit))) return;
     plural_notice(app, "Removed 1 hidden item. Save to remove them from the file.",
-                  "Removed {n} hidden items. Save to remove them from the file.", total);
+                  "Removed {n} hidden items. Save to remove them from the file.", removal.total);
 }
 
 void confirmed_kind_outcome(App& app, DialogKind kind) {
@@ -118,10 +116,70 @@ void protect_outcome(App& app) {
     set_status_message(app, "Password protection will be applied when you save", {});
 }
 
-void export_outcome(App& app) {
+void export_outcome(App& app, std::uint8_t format) {
     if (!commit_pending_text_edit(app)) return;
-    if (!active_document_tab(app)) return;
-    start_export(app);
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab || !check_copy_allowed(app, tab->document_id)) return;
+    const engine::Session* session = session_of(app, tab->document_id);
+    if (!session) return;
+    const ExportDialogState& settings = app.dialog_states.export_settings;
+    ExportRequest request;
+    request.options = session->render_options;
+    request.base_name = export_base_name(session->file_name);
+    request.pages = pages_in_range_subset(settings.export_range, session_pages(*session).size());
+    request.progress = std::make_shared<ExportProgress>();
+    request.progress->total = request.pages.size();
+    request.settings = settings;
+    request.format = format;
+    FileDialogRequest folder{FileDialogKind::PickFolder, {}};
+    folder.options.title = std::string(tr("Choose a folder for the exported files"));
+    start_file_dialog(app, std::move(folder), false,
+                      [request](App& app, const std::vector<std::string>& paths) {
+                          if (!paths.empty()) start_export(app, request, paths.front());
+                      });
+}
+
+// The pages a page choice names: 0 all, 1 the current page, 2 the range
+// clamped to the document.
+std::vector<std::uint64_t> selected_page_indices(std::uint8_t choice, std::uint64_t from,
+                                                 std::uint64_t to, std::uint64_t current,
+                                                 std::uint64_t page_count) {
+    std::vector<std::uint64_t> pages;
+    if (choice == 1) {
+        if (current < page_count) pages.push_back(current);
+        return pages;
+    }
+    std::uint64_t first = 1, last = page_count;
+    if (choice == 2) {
+        last = std::clamp<std::uint64_t>(to, 1, std::max<std::uint64_t>(page_count, 1));
+        first = std::clamp<std::uint64_t>(from, 1, last);
+    }
+    for (std::uint64_t page = first; page <= last && page <= page_count; ++page)
+        pages.push_back(page - 1);
+    return pages;
+}
+
+void page_boxes_outcome(App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    PageBoxesDialogState& boxes = app.dialog_states.page_boxes;
+    const engine::Session* session = session_of(app, tab->document_id);
+    const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
+    engine::edits::SetPageBoxes edit;
+    edit.pages = selected_page_indices(boxes.boxes_pages, boxes.boxes_from, boxes.boxes_to,
+                                       tab->view.current_page, page_count);
+    edit.box = static_cast<organize::BoxKind>(std::min<std::uint8_t>(boxes.boxes_kind, 4));
+    const bool zero = std::ranges::all_of(boxes.boxes_margins, [](double m) { return m == 0.0; });
+    // No margins take the box away, except the media box, which every page
+    // must keep.
+    if (zero && edit.box != organize::BoxKind::MediaBox) {
+        edit.change.kind = organize::BoxChange::Kind::Remove;
+    } else {
+        edit.change.kind = organize::BoxChange::Kind::Margins;
+        edit.change.values = boxes.boxes_margins;
+    }
+    apply_edit(app, std::move(edit));
+    boxes.boxes_loaded_kind = 5;
 }
 
 void custom_stamp_outcome(App& app) {
@@ -164,6 +222,22 @@ void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
 
 }  // namespace
 
+HiddenRemoval hidden_information_removal(const std::vector<HiddenItem>& items) {
+    HiddenRemoval removal;
+    for (const HiddenItem& item : items) {
+        if (!item.selected) continue;
+        removal.total += item.count;
+        if (item.count > 0) removal.edit.kinds.push_back(item.kind);
+    }
+    return removal;
+}
+
+std::string export_base_name(std::string file_name) {
+    while (file_name.ends_with(".pdf")) file_name.resize(file_name.size() - 4);
+    while (file_name.ends_with(".PDF")) file_name.resize(file_name.size() - 4);
+    return file_name;
+}
+
 void save_pending_anyway(App& app) {
     std::optional<PendingSave> pending = take(app.pending_save);
     if (!pending) return;
@@ -204,11 +278,11 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
     if (outcome.comment_props_confirmed) apply_comment_properties_outcome(app);
     if (shown.kind == Dialog::Export && outcome.export_confirmed) {
-        export_outcome(app);
+        export_outcome(app, shown.payload);
     } else if (outcome.marks_confirmed && shown.kind == Dialog::Marks && active_document_tab(app)) {
         apply_marks_outcome(app, shown.payload);
     }
-    if (outcome.page_boxes_confirmed && active_document_tab(app)) apply_page_boxes_outcome(app);
+    if (outcome.page_boxes_confirmed) page_boxes_outcome(app);
     if (outcome.protect_confirmed) protect_outcome(app);
     if (outcome.number_pages_confirmed) {
         if (auto edit = take(outcome.number_pages_edit)) apply_edit(app, std::move(*edit));

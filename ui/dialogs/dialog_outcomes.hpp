@@ -3,7 +3,12 @@
 // acted on in a fixed order (edits, jobs, saves, file choices, notices),
 // then the dialog closes or takes the kind it asked for, and what must run
 // after it closed (a command, a revision, later jobs) runs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialog_records.hpp"
 
 namespace ts::ui {
 
@@ -17,5 +22,17 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test);
 // the pending save out of the App.
 void save_pending_anyway(App& app);
 void save_pending_elsewhere(App& app);
+
+// Remove hidden information: the ticked kinds found, in list order, and
+// the number of the ticked items.
+struct HiddenRemoval {
+    engine::edits::RemoveHiddenInformation edit;
+    std::uint64_t total = 0;
+};
+HiddenRemoval hidden_information_removal(const std::vector<HiddenItem>& items);
+
+// What exported files are named after: the document's file name without
+// its trailing ".pdf"s, then without its trailing ".PDF"s.
+std::string export_base_name(std::string file_name);
 
 }  // namespace ts::ui

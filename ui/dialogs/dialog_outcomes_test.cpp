@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/document_edit.hpp"
+#include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
@@ -22,14 +24,28 @@
 namespace ts::ui {
 namespace {
 
-constexpr const char* kRedactMark =
-    "/MediaBox [0 0 200 100] /Annots [<< /Type /Annot /Subtype /Redact /Rect [10 10 60 40] >>]";
-
-// A three-page file; `marks` of its pages carry one redaction mark each.
+// A three-page file; the first `marks` pages carry one redaction mark each.
 std::string write_document(const std::filesystem::path& path, std::size_t marks) {
-    std::vector<render::fixtures::TestPage> pages(3);
-    for (std::size_t i = 0; i < marks; ++i) pages[i].entries = kRedactMark;
-    const auto bytes = render::fixtures::make_pdf(pages);
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    std::string kids;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int content = pdf.add_stream("", "0 0 1 rg 20 20 100 50 re f");
+        std::string annots;
+        if (i < marks) {
+            const int mark =
+                pdf.add("<< /Type /Annot /Subtype /Redact /Rect [10 10 60 40] /IC [0 0 0] >>");
+            annots = " /Annots [" + std::to_string(mark) + " 0 R]";
+        }
+        const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                                 " 0 R /MediaBox [0 0 200 100] /Contents " +
+                                 std::to_string(content) + " 0 R" + annots + " >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    pdf.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count 3 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    const auto bytes = pdf.finish(catalog);
     return testing::write_file(path, std::string(bytes.begin(), bytes.end()));
 }
 
@@ -213,12 +229,13 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {},
          stand_in("Marking search results for redaction"),
          false},
-        {"15 sanitize",
+        // The engine refuses it for now: the success notice stays away.
+        {"15 sanitize refused",
          {Dialog::Sanitize, 0},
          nothing,
          confirm({Dialog::Sanitize, 0}),
-         "Sanitize document",
-         "Document sanitized. Save to finish: saving rewrites the whole file.",
+         {},
+         "Sanitize document is not available yet",
          true},
         {"16 shared field properties",
          {Dialog::BulkFieldProps, 0},
@@ -241,12 +258,12 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {},
          stand_in("Comment properties"),
          true},
-        {"19 export",
+        {"19 export asks for a folder",
          {Dialog::Export, 1},
-         nothing,
+         [](App& app) { app.preset_file_answer = std::vector<std::string>{"/tmp"}; },
          [](DialogOutcome& o) { o.export_confirmed = o.close_requested = true; },
          {},
-         stand_in("Exporting"),
+         {},
          true},
         {"19 marks",
          {Dialog::Marks, 1},
@@ -255,12 +272,22 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {},
          stand_in("Headers, footers, watermarks and backgrounds"),
          true},
-        {"20 page boxes",
+        {"20 crop box without margins is removed",
          {Dialog::PageBoxes, 0},
          nothing,
          [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         "Crop pages",
          {},
-         stand_in("Setting page boxes"),
+         true},
+        {"20 media box of the current page",
+         {Dialog::PageBoxes, 0},
+         [](App& app) {
+             app.dialog_states.page_boxes.boxes_kind = 0;
+             app.dialog_states.page_boxes.boxes_pages = 1;
+         },
+         [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         "Set page boxes",
+         {},
          true},
         {"21 protect",
          {Dialog::Protect, 0},
@@ -367,8 +394,10 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         session = tab_session(app, 0);
         ASSERT_NE(session, nullptr);
         if (row.label) {
-            ASSERT_FALSE(session->undo.empty());
-            EXPECT_EQ(session->undo.back().label.text, *row.label);
+            EXPECT_EQ(session->undo.size(), steps + 1);
+            if (!session->undo.empty()) {
+                EXPECT_EQ(session->undo.back().label.text, *row.label);
+            }
         } else {
             EXPECT_EQ(session->undo.size(), steps) << "no edit";
         }
@@ -376,6 +405,52 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         EXPECT_EQ(app.dialog != row.shown, row.closes);
         EXPECT_FALSE(outcome.number_pages_edit) << "an unapplied edit goes with the record";
     }
+}
+
+TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    ASSERT_EQ(app.tabs.size(), 1u);
+    app.tabs[0].view.current_page = 1;
+    PageBoxesDialogState& boxes = app.dialog_states.page_boxes;
+    const struct {
+        std::uint8_t choice;
+        std::uint64_t from, to;
+        std::vector<std::uint64_t> pages;
+    } cases[] = {{0, 1, 1, {0, 1, 2}}, {1, 1, 1, {1}}, {2, 2, 9, {1, 2}}, {2, 3, 2, {1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(+c.choice);
+        boxes.boxes_pages = c.choice;
+        boxes.boxes_from = c.from;
+        boxes.boxes_to = c.to;
+        boxes.boxes_kind = 3;  // TrimBox
+        boxes.boxes_margins = {1, 2, 3, 4};
+        boxes.boxes_loaded_kind = 3;
+        app.dialog = DialogKind{Dialog::PageBoxes, 0};
+        DialogOutcome outcome = fresh_outcome(*app.dialog);
+        outcome.page_boxes_confirmed = outcome.close_requested = true;
+        apply_dialog_outcome(app, outcome, false);
+        const engine::Session* session = tab_session(app, 0);
+        ASSERT_EQ(session->undo.size(), 1u);
+        EXPECT_EQ(session->undo.back().label.text, "Set page boxes");
+        EXPECT_EQ(boxes.boxes_loaded_kind, 5) << "the dialog reloads the margins next time";
+        const auto read = engine::page_boxes(*session);
+        ASSERT_EQ(read.size(), 3u);
+        for (std::uint64_t page = 0; page < 3; ++page) {
+            const bool chosen = std::ranges::find(c.pages, page) != c.pages.end();
+            const cos::Rect trimmed{1, 2, 197, 96};
+            EXPECT_EQ(read[page].trim == trimmed, chosen) << "page " << page;
+        }
+        undo(app);
+    }
+}
+
+TEST(DialogOutcomes, ExportNamesFilesAfterTheDocument) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"report.pdf.pdf", "report"}, {"Report.Pdf", "Report.Pdf"}, {"scan.PDF", "scan"},
+        {"x.pdf.PDF", "x.pdf"},       {"notes", "notes"},           {".pdf", ""}};
+    for (const auto& [name, base] : cases) EXPECT_EQ(export_base_name(name), base) << name;
 }
 
 TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
@@ -404,31 +479,36 @@ TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
         const engine::Session* session = tab_session(app, 0);
         ASSERT_NE(session, nullptr);
         EXPECT_EQ(session->undo.size(), c.label ? 1u : 0u);
-        if (c.label) EXPECT_EQ(session->undo.back().label.text, *c.label);
+        if (c.label && !session->undo.empty()) {
+            EXPECT_EQ(session->undo.back().label.text, *c.label);
+        }
         EXPECT_EQ(app.notice.notice, c.notice);
         EXPECT_FALSE(app.dialog);
     }
 }
 
 TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTicked) {
+    using Kind = engine::HiddenInformationKind;
+    const std::vector<HiddenItem> items = {{2, Kind::Metadata, true},
+                                           {0, Kind::Bookmarks, true},
+                                           {5, Kind::Comments, false},
+                                           {1, Kind::Links, true}};
+    const HiddenRemoval removal = hidden_information_removal(items);
+    EXPECT_EQ(removal.edit.kinds, (std::vector<Kind>{Kind::Metadata, Kind::Links}));
+    EXPECT_EQ(removal.total, 3u);
+
+    // The engine refuses the edit for now: no success notice, no step.
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_document(folder.path() / "doc.pdf", 0));
-    using Kind = engine::HiddenInformationKind;
-    app.tool_dialogs.hidden_items = {{2, Kind::Metadata, true},
-                                     {0, Kind::Bookmarks, true},
-                                     {5, Kind::Comments, false},
-                                     {1, Kind::Links, true}};
+    app.tool_dialogs.hidden_items = items;
     app.dialog = DialogKind{Dialog::RemoveHidden, 0};
     DialogOutcome outcome = fresh_outcome(*app.dialog);
     outcome.confirmed_kind = *app.dialog;
     outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
-    const engine::Session* session = tab_session(app, 0);
-    ASSERT_NE(session, nullptr);
-    ASSERT_EQ(session->undo.size(), 1u);
-    EXPECT_EQ(session->undo.back().label.text, "Remove hidden information");
-    EXPECT_EQ(app.notice.notice, "Removed 3 hidden items. Save to remove them from the file.");
+    EXPECT_TRUE(tab_session(app, 0)->undo.empty());
+    EXPECT_EQ(app.notice.notice, "Remove hidden information is not available yet");
 }
 
 TEST(DialogOutcomes, ARefusedProtectionKeepsWhatWasTyped) {

@@ -177,7 +177,10 @@ TEST(ProtectedCopies, EveryLevelWritesItsRevisionAndPermissions) {
         const std::string copy = protected_copy(folder.path(), state);
         const std::string shown = run("qpdf --show-encryption --password='open sesame' " + copy);
         EXPECT_NE(shown.find(level.revision), std::string::npos) << shown;
-        EXPECT_NE(shown.find("P = -1\n"), std::string::npos) << shown;
+        // Everything allowed: every permission bit set but the two lowest,
+        // which must be clear.
+        EXPECT_NE(shown.find("P = -4\n"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("not allowed"), std::string::npos) << shown;
         EXPECT_NE(shown.find("exit 0"), std::string::npos) << shown;
         const std::string without = run("qpdf --check " + copy);
         EXPECT_EQ(without.find("exit 0"), std::string::npos) << "opens only with the password";

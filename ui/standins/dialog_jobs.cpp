@@ -9,7 +9,9 @@ bool start_printing(App& app) {
     return false;
 }
 void start_optimization(App& app) { not_built(app, "The PDF Optimizer"); }
-void start_export(App& app) { not_built(app, "Exporting"); }
+void start_export(App& app, const ExportRequest&, const std::string&) {
+    not_built(app, "Exporting");
+}
 void start_text_recognition(App& app) { not_built(app, "Text recognition"); }
 void run_compare(App& app) { not_built(app, "Comparing files"); }
 void run_split(App& app, const SplitPlan&) { not_built(app, "Splitting documents"); }
@@ -27,7 +29,6 @@ void run_create_pdf_from_images(App& app, std::vector<ChosenFile>, std::optional
 void apply_marks_outcome(App& app, std::uint8_t) {
     not_built(app, "Headers, footers, watermarks and backgrounds");
 }
-void apply_page_boxes_outcome(App& app) { not_built(app, "Setting page boxes"); }
 void apply_shared_field_properties_outcome(App& app, DialogOutcome&) {
     not_built(app, "Shared field properties");
 }

@@ -5,6 +5,7 @@
 // property outcomes. Each says it is not available and changes nothing.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/dialogs/dialog_outcome.hpp"
@@ -17,7 +18,8 @@ struct App;
 // False: the printing did not start, so the Print dialog stays open.
 bool start_printing(App& app);
 void start_optimization(App& app);
-void start_export(App& app);
+// Writes the export into the folder on a worker.
+void start_export(App& app, const ExportRequest& request, const std::string& folder);
 void start_text_recognition(App& app);
 void run_compare(App& app);
 void run_split(App& app, const SplitPlan& plan);
@@ -29,9 +31,8 @@ void mark_pages_for_redaction(App& app);
 std::uint64_t mark_search_results_for_redaction(App& app);
 void run_create_pdf_from_images(App& app, std::vector<ChosenFile> files,
                                 std::optional<double> fixed_dpi);
-// Header & footer, watermark and background; page boxes.
+// Header & footer, watermark and background.
 void apply_marks_outcome(App& app, std::uint8_t marks_kind);
-void apply_page_boxes_outcome(App& app);
 // The outcomes that change field, comment, document and figure properties.
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome);
 void apply_field_properties_outcome(App& app);
