@@ -1,9 +1,11 @@
 #include "ui/dialogs/protect_dialog.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -71,9 +74,21 @@ void grid_label(std::string_view text) {
     ImGui::TableNextColumn();
 }
 
-bool clickable_header(std::string_view text, FontId font, Color32 color) {
-    const bool clicked = ImGui::InvisibleButton("protect-advanced-header", text_size(font, text));
-    draw_text(ImGui::GetWindowDrawList(), font, ImGui::GetItemRectMin(), to_imgui(color), text);
+// The header and its chevron, drawn as an icon since the interface fonts
+// have no glyph for it; one button over both.
+bool advanced_header(bool open, const ThemePalette& palette) {
+    std::string text = fill_placeholders(tr("Advanced Options {chevron}"), {{"chevron", ""}});
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const FontId font = semibold_font(13.0f);
+    const ImVec2 size = text_size(font, text);
+    constexpr float kChevron = 14.0f, kGap = 4.0f;
+    const bool clicked = ImGui::InvisibleButton(
+        "protect-advanced-header", ImVec2(size.x + kGap + kChevron, std::max(size.y, kChevron)));
+    const ImVec2 at = ImGui::GetItemRectMin();
+    draw_text(ImGui::GetWindowDrawList(), font, at, to_imgui(palette.text_primary), text);
+    const ImVec2 corner(at.x + size.x + kGap, at.y + (size.y - kChevron) / 2.0f);
+    icon_image(ImRect(corner, ImVec2(corner.x + kChevron, corner.y + kChevron)),
+               open ? "chevron-up" : "chevron-down", kChevron, palette.text_primary);
     return clicked;
 }
 
@@ -216,10 +231,7 @@ void protect_dialog_body(ProtectDialogState& state, DialogOutcome& outcome,
     entered =
         labeled_password_field("Re-type Password", "protect-pw2", state.password_again) || entered;
     vertical_gap(6.0f);
-    const std::string header = fill_placeholders(
-        tr("Advanced Options {chevron}"), {{"chevron", state.advanced_open ? "\u2303" : "\u2304"}});
-    if (clickable_header(header, semibold_font(13.0f), palette.text_primary))
-        state.advanced_open = !state.advanced_open;
+    if (advanced_header(state.advanced_open, palette)) state.advanced_open = !state.advanced_open;
     if (state.advanced_open) protect_advanced_options(state);
     // The RC4 levels can't leave the metadata in the clear.
     if (state.compatibility < 2) state.encrypt_metadata = true;

@@ -543,11 +543,11 @@ check_protect() {
   xdotool type --delay 50 "Tess-0lan pass"
   xdotool key Tab
   xdotool type --delay 50 "Tess-0lan pass"
-  sleep 0.5
+  sleep 1.5
   import -window root "$work/shot.png" || fail "no screenshot"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-protect-typed.png"
   xdotool key Return
-  sleep 0.5
+  sleep 1.5
   import -window root "$work/shot.png" || fail "no screenshot"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-protect-applied.png"
   save_and_wait "saved $work/docs/p.pdf"
