@@ -844,19 +844,21 @@ check_recovery() {
   wait_for_window "$app"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   [[ ! -e $dead_lock ]] || fail "the stale lock file stayed"
-  # The Recover button: the prompt's one accent-filled box.
-  local box=""
+  # The Recover button: the accent-filled box in the window's right half
+  # (the heading's clock icon, left, has the accent colour too).
+  local box="" half=$((X + WIDTH / 2))
   for _ in $(seq 60); do
-    import -window root "$work/shot.png" || fail "no screenshot"
+    import -window root "$work/full.png" || fail "no screenshot"
+    convert "$work/full.png" -crop "$((WIDTH / 2))x${HEIGHT}+${half}+${Y}" +repage "$work/shot.png"
     box=$(colour_box "#C62828")
     [[ -n $box ]] && break
     sleep 0.3
   done
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-recovery-prompt.png"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/full.png" "$E2E_SHOT_DIR/tessolan-recovery-prompt.png"
   [[ -n $box ]] || fail "no Recovery box with its Recover button"
   local bx by bw bh
   read -r bx by bw bh <<<"$box"
-  click_at $((bx + bw / 2)) $((by + bh / 2))
+  click_at $((half + bx + bw / 2)) $((Y + by + bh / 2))
   wait_for_title "$app" "r.pdf - Tessolan Local"
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
