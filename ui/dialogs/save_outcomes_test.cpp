@@ -14,6 +14,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -127,6 +128,34 @@ TEST_F(ChangedOnDisk, ACancelledSaveAsPickDropsWhatWaited) {
     run_file_picks(app);
     EXPECT_EQ(saved_calls, 0);
     EXPECT_EQ(read_all(path), theirs);
+}
+
+TEST_F(ChangedOnDisk, EscapeWhileClosingKeepsTheDocumentOpenAndUnsaved) {
+    app.pending_save.reset();
+    app.dialog.reset();
+    FakeShell shell;
+    request_close_tab(app, 0);
+    ASSERT_TRUE(app.pending_close);
+    shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
+    ASSERT_TRUE(app.pending_save) << "the save asks first";
+    answer([](DialogOutcome&) {}, true);
+    EXPECT_FALSE(app.pending_save);
+    EXPECT_FALSE(app.pending_close);
+    ASSERT_EQ(app.tabs.size(), 1u) << "the close waited for the save";
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_EQ(read_all(path), theirs);
+}
+
+TEST_F(ChangedOnDisk, SaveAnywayWhileClosingClosesTheTab) {
+    app.pending_save.reset();
+    app.dialog.reset();
+    FakeShell shell;
+    request_close_tab(app, 0);
+    shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
+    ASSERT_TRUE(app.pending_save);
+    answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
+    EXPECT_TRUE(app.tabs.empty()) << "saved, then closed";
+    EXPECT_NE(qpdf_pages(path).find("/Rotate 90"), std::string::npos);
 }
 
 TEST(Revert, GivesTheSavedVersionBack) {
