@@ -16,6 +16,7 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/dialogs/secret_text.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -112,6 +113,9 @@ void protect_outcome(App& app) {
     ProtectDialogState& state = app.tool_dialogs.protect;
     // A refused edit keeps what was typed, so the user can try again.
     if (!apply_edit(app, password_protection_command(state))) return;
+    // The passwords now live in the edit; the dialog's copies are wiped.
+    wipe_text(state.password);
+    wipe_text(state.password_again);
     state = ProtectDialogState{};
     set_status_message(app, "Password protection will be applied when you save", {});
 }
