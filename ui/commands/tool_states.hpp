@@ -2,23 +2,37 @@
 // What the tool commands prime before opening a dialog or a page tool.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "edit/header_footer.hpp"
+#include "edit/watermarks.hpp"
+#include "engine/picture_source.hpp"
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/standins/redaction.hpp"
 
 namespace ts::ui {
 
-// The header-and-footer dialog: Left, Center and Right Header, then Left,
-// Center and Right Footer.
+// The header & footer, watermark and background dialogs (the marks
+// settings, kept between openings): the header and footer texts (Left,
+// Center and Right Header, then Left, Center and Right Footer), the rest of
+// each mark's settings, the picked source file of a watermark or background,
+// whether it is used, whether existing marks are updated, and the pages.
 struct MarksDialogState {
     std::array<std::string, 6> slots;
     std::uint8_t current_slot = 0;
     bool update = false;
+    edit::HeaderFooterSettings header_footer{{}, 8.0};  // its texts are `slots`
+    edit::WatermarkSettings watermark;
+    edit::BackgroundSettings background;
+    std::optional<engine::PictureSource> source;
+    bool from_file = false;
+    PageRangeChoice range{true, 1, std::numeric_limits<std::uint64_t>::max(),
+                          PageSubset::AllInRange};
 };
 inline constexpr std::uint8_t kRightFooterSlot = 5;
 

@@ -143,6 +143,31 @@ void export_outcome(App& app, std::uint8_t format) {
                       });
 }
 
+// Header & footer (0), watermark (1) or background (2) from the marks
+// settings, over the marks' page range.
+void marks_outcome(App& app, std::uint8_t kind) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    const MarksDialogState& marks = app.tool_dialogs.marks;
+    const engine::Session* session = session_of(app, tab->document_id);
+    engine::Pages pages =
+        pages_in_range_subset(marks.range, session ? session_pages(*session).size() : 0);
+    const std::optional<engine::PictureSource> picture =
+        marks.from_file ? marks.source : std::nullopt;
+    if (kind == 0) {
+        edit::HeaderFooterSettings settings = marks.header_footer;
+        settings.texts = marks.slots;
+        apply_edit(app, engine::edits::AddHeaderFooter{std::move(pages), std::move(settings),
+                                                       marks.update});
+    } else if (kind == 1) {
+        apply_edit(app, engine::edits::AddWatermark{std::move(pages), marks.watermark, picture,
+                                                    marks.update});
+    } else if (kind == 2) {
+        apply_edit(app, engine::edits::AddBackground{std::move(pages), picture, marks.background,
+                                                     marks.update});
+    }
+}
+
 // The pages a page choice names: 0 all, 1 the current page, 2 the range
 // clamped to the document.
 std::vector<std::uint64_t> selected_page_indices(std::uint8_t choice, std::uint64_t from,
@@ -205,10 +230,7 @@ void images_outcome(App& app, bool confirmed, DialogKind shown) {
     if (confirmed) {
         std::optional<std::vector<ChosenFile>> files = take(dialog.image_files);
         if (!files) return;
-        std::optional<double> dpi;
-        if (dialog.resolution_mode == 1) dpi = 72.0;
-        if (dialog.resolution_mode == 2) dpi = dialog.custom_dpi;
-        run_create_pdf_from_images(app, std::move(*files), dpi);
+        run_create_pdf_from_images(app, std::move(*files), images_fixed_dpi(dialog));
         return;
     }
     // A cancelled dialog forgets its images.
@@ -234,6 +256,20 @@ HiddenRemoval hidden_information_removal(const std::vector<HiddenItem>& items) {
         if (item.count > 0) removal.edit.kinds.push_back(item.kind);
     }
     return removal;
+}
+
+std::string suggested_pdf_name(std::string file_name) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    std::string tail = file_name.size() >= 4 ? file_name.substr(file_name.size() - 4) : "";
+    std::ranges::transform(tail, tail.begin(), lower);
+    if (tail != ".pdf") file_name += ".pdf";
+    return file_name;
+}
+
+std::optional<double> images_fixed_dpi(const ImagesToPdfDialog& dialog) {
+    if (dialog.resolution_mode == 1) return 72.0;
+    if (dialog.resolution_mode == 2) return dialog.custom_dpi;
+    return std::nullopt;
 }
 
 std::string export_base_name(std::string file_name) {
@@ -284,7 +320,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (shown.kind == Dialog::Export && outcome.export_confirmed) {
         export_outcome(app, shown.payload);
     } else if (outcome.marks_confirmed && shown.kind == Dialog::Marks && active_document_tab(app)) {
-        apply_marks_outcome(app, shown.payload);
+        marks_outcome(app, shown.payload);
     }
     if (outcome.page_boxes_confirmed) page_boxes_outcome(app);
     if (outcome.protect_confirmed) protect_outcome(app);

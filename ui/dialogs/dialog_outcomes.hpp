@@ -4,6 +4,7 @@
 // then the dialog closes or takes the kind it asked for, and what must run
 // after it closed (a command, a revision, later jobs) runs.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct HiddenRemoval {
     std::uint64_t total = 0;
 };
 HiddenRemoval hidden_information_removal(const std::vector<HiddenItem>& items);
+
+// The name a save dialog suggests: the file name when it ends in ".pdf" in
+// any letter case, else the name with ".pdf" appended.
+std::string suggested_pdf_name(std::string file_name);
+
+// Create PDF from images: none for the images' own resolution, else the
+// fixed DPI of the choice.
+std::optional<double> images_fixed_dpi(const ImagesToPdfDialog& dialog);
 
 // What exported files are named after: the document's file name without
 // its trailing ".pdf"s, then without its trailing ".PDF"s.

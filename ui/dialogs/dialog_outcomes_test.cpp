@@ -265,12 +265,29 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {},
          {},
          true},
-        {"19 marks",
+        {"19 watermark",
          {Dialog::Marks, 1},
-         nothing,
+         [](App& app) { app.tool_dialogs.marks.watermark.text = "DRAFT"; },
          [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         "Add watermark",
          {},
-         stand_in("Headers, footers, watermarks and backgrounds"),
+         true},
+        {"19 header and footer over pages 2 to 3",
+         {Dialog::Marks, 0},
+         [](App& app) {
+             app.tool_dialogs.marks.slots[1] = "Minutes";
+             app.tool_dialogs.marks.range = PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
+         },
+         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         "Add header & footer",
+         {},
+         true},
+        {"19 background",
+         {Dialog::Marks, 2},
+         [](App&) {},
+         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         "Add background",
+         {},
          true},
         {"20 crop box without margins is removed",
          {Dialog::PageBoxes, 0},
@@ -444,6 +461,26 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         }
         undo(app);
     }
+}
+
+TEST(DialogOutcomes, SaveAsSuggestsAPdfName) {
+    const std::pair<const char*, const char*> cases[] = {{"Scan.PDF", "Scan.PDF"},
+                                                         {"Notes", "Notes.pdf"},
+                                                         {"a.Pdf", "a.Pdf"},
+                                                         {"pdf", "pdf.pdf"},
+                                                         {"x.pdf.txt", "x.pdf.txt.pdf"}};
+    for (const auto& [name, suggested] : cases)
+        EXPECT_EQ(suggested_pdf_name(name), suggested) << name;
+}
+
+TEST(DialogOutcomes, ImagesTakeTheResolutionOfTheChoice) {
+    ImagesToPdfDialog dialog;
+    dialog.custom_dpi = 144.0;
+    EXPECT_FALSE(images_fixed_dpi(dialog)) << "the images' own";
+    dialog.resolution_mode = 1;
+    EXPECT_EQ(images_fixed_dpi(dialog), 72.0) << "whatever was typed as custom";
+    dialog.resolution_mode = 2;
+    EXPECT_EQ(images_fixed_dpi(dialog), 144.0);
 }
 
 TEST(DialogOutcomes, ExportNamesFilesAfterTheDocument) {

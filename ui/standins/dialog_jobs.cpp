@@ -26,9 +26,6 @@ std::uint64_t mark_search_results_for_redaction(App& app) {
 void run_create_pdf_from_images(App& app, std::vector<ChosenFile>, std::optional<double>) {
     not_built(app, "Creating a PDF from images");
 }
-void apply_marks_outcome(App& app, std::uint8_t) {
-    not_built(app, "Headers, footers, watermarks and backgrounds");
-}
 void apply_shared_field_properties_outcome(App& app, DialogOutcome&) {
     not_built(app, "Shared field properties");
 }

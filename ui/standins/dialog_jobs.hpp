@@ -31,8 +31,6 @@ void mark_pages_for_redaction(App& app);
 std::uint64_t mark_search_results_for_redaction(App& app);
 void run_create_pdf_from_images(App& app, std::vector<ChosenFile> files,
                                 std::optional<double> fixed_dpi);
-// Header & footer, watermark and background.
-void apply_marks_outcome(App& app, std::uint8_t marks_kind);
 // The outcomes that change field, comment, document and figure properties.
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome);
 void apply_field_properties_outcome(App& app);

@@ -15,6 +15,7 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dialog_kind.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_picker.hpp"
@@ -174,15 +175,9 @@ bool save_with_change_check(App& app, DocumentId document, const std::string& pa
 void save_to_chosen_path(App& app, DocumentId document, bool save_as, SaveCompletion on_saved) {
     const engine::Session* session = session_of(app, document);
     if (!session) return;
-    std::string name = session->file_name;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    const bool has_pdf = name.size() >= 4 && lower(name[name.size() - 4]) == '.' &&
-                         lower(name[name.size() - 3]) == 'p' &&
-                         lower(name[name.size() - 2]) == 'd' && lower(name[name.size() - 1]) == 'f';
-    if (!has_pdf) name += ".pdf";
     FileDialogRequest request{FileDialogKind::SaveFile, {}};
     request.options.filters = {FileFilter{"PDF", {"pdf"}}};
-    request.options.suggested_name = std::move(name);
+    request.options.suggested_name = suggested_pdf_name(session->file_name);
     start_file_dialog(app, std::move(request), false,
                       [document, save_as, on_saved = std::move(on_saved)](
                           App& app, const std::vector<std::string>& paths) {
