@@ -144,6 +144,7 @@ struct App {
 
     // Modal state besides the dialog (owned by later features).
     std::optional<PendingClose> pending_close;
+    std::optional<PendingSave> pending_save;  // while "Save over the changed file?" asks
     std::optional<PasswordRequest> password_request;
     std::optional<PermissionsRequest> permissions_request;
     std::optional<LinkPrompt> external_link_prompt;

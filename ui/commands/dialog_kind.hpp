@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/dialogs/dialog_settings.hpp"
+
 namespace ts::ui {
 
 enum class Dialog : std::uint8_t {
@@ -79,7 +81,8 @@ struct RotatePagesState {
 struct DialogStates {
     NumberPagesState number_pages;
     RotatePagesState rotate_pages;
-    bool page_boxes_load = false;  // read the boxes from the document when it opens
+    PageBoxesDialogState page_boxes;
+    ExportDialogState export_settings;  // kept from one export to the next
 };
 
 }  // namespace ts::ui

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "ui/app/app.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -61,6 +61,7 @@ TEST_F(Handlers, DialogsOpenWithTheirPayload) {
         {"help.shortcuts", Dialog::Shortcuts, 0},   {"help.about", Dialog::About, 0},
         {"page.split", Dialog::Split, 0},           {"page.boxes", Dialog::PageBoxes, 0},
     };
+    app.dialog_states.page_boxes.boxes_loaded_kind = 1;  // loaded before
     for (const Case& c : cases) {
         app.dialog.reset();
         EXPECT_TRUE(invoke_command(app, c.id)) << c.id;
@@ -70,7 +71,7 @@ TEST_F(Handlers, DialogsOpenWithTheirPayload) {
             EXPECT_EQ(app.dialog->payload, c.payload) << c.id;
         }
     }
-    EXPECT_TRUE(app.dialog_states.page_boxes_load);
+    EXPECT_EQ(app.dialog_states.page_boxes.boxes_loaded_kind, 5);
 }
 
 TEST_F(Handlers, NumberPagesTakesTheRangeOfTheSelection) {
@@ -84,8 +85,8 @@ TEST_F(Handlers, NumberPagesTakesTheRangeOfTheSelection) {
 }
 
 TEST_F(Handlers, HelpLinksOpenNothingInEveryLanguage) {
-    for (const char* id : {"help.github", "help.discord", "help.app_page", "help.website",
-                           "help.check_updates"}) {
+    for (const char* id :
+         {"help.github", "help.discord", "help.app_page", "help.website", "help.check_updates"}) {
         app.notice.notice.reset();
         EXPECT_TRUE(run_command(app, id));
         EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local") << id;

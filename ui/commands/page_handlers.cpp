@@ -5,9 +5,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/canvas/page_selection.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 
@@ -98,7 +98,7 @@ bool crop(App& app, const TargetPages&) {
 }
 
 bool page_boxes(App& app, const TargetPages&) {
-    app.dialog_states.page_boxes_load = true;
+    app.dialog_states.page_boxes.boxes_loaded_kind = 5;
     app.dialog = DialogKind{Dialog::PageBoxes, 0};
     return true;
 }

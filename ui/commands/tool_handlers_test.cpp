@@ -169,12 +169,14 @@ TEST_F(ToolCommands, ProtectCommandsAskForThePermissionsPasswordOnRestrictedFile
 
 TEST_F(ToolCommands, ProtectOnAnUnrestrictedFileOpensTheDialog) {
     open_plain();
-    app.tool_dialogs.protect.open_password = "typed before";
+    app.tool_dialogs.protect.password = "typed before";
+    app.tool_dialogs.protect.advanced_open = true;
     EXPECT_TRUE(run_command(app, "protect.password"));
     EXPECT_FALSE(app.permissions_request);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->kind, Dialog::Protect);
-    EXPECT_TRUE(app.tool_dialogs.protect.open_password.empty());
+    EXPECT_TRUE(app.tool_dialogs.protect.password.empty());
+    EXPECT_FALSE(app.tool_dialogs.protect.advanced_open);
 }
 
 TEST_F(ToolCommands, FormPrepareDetectsFieldsOnADocumentWithoutAny) {

@@ -2,22 +2,37 @@
 // What the tool commands prime before opening a dialog or a page tool.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "edit/header_footer.hpp"
+#include "edit/watermarks.hpp"
+#include "engine/picture_source.hpp"
+#include "ui/dialogs/dialog_records.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/standins/redaction.hpp"
 
 namespace ts::ui {
 
-// The header-and-footer dialog: Left, Center and Right Header, then Left,
-// Center and Right Footer.
+// The header & footer, watermark and background dialogs (the marks
+// settings, kept between openings): the header and footer texts (Left,
+// Center and Right Header, then Left, Center and Right Footer), the rest of
+// each mark's settings, the picked source file of a watermark or background,
+// whether it is used, whether existing marks are updated, and the pages.
 struct MarksDialogState {
     std::array<std::string, 6> slots;
     std::uint8_t current_slot = 0;
     bool update = false;
+    edit::HeaderFooterSettings header_footer{{}, 8.0};  // its texts are `slots`
+    edit::WatermarkSettings watermark;
+    edit::BackgroundSettings background;
+    std::optional<engine::PictureSource> source;
+    bool from_file = false;
+    PageRangeChoice range{true, 1, std::numeric_limits<std::uint64_t>::max(),
+                          PageSubset::AllInRange};
 };
 inline constexpr std::uint8_t kRightFooterSlot = 5;
 
@@ -27,10 +42,18 @@ struct RedactPagesState {
     bool current_page_choice = true;
 };
 
+// The Protect Using Password dialog; its command resets it on opening.
 struct ProtectDialogState {
-    std::string open_password;
-    std::string permissions_password;
-    bool restrict_editing = false;
+    std::string password;
+    std::string password_again;
+    bool allow_copying = false;
+    bool allow_screen_readers = true;
+    bool encrypt_metadata = true;    // the RC4 levels always encrypt it
+    std::uint8_t printing = 2;       // 0 none, 1 low resolution, 2 high resolution
+    std::uint8_t compatibility = 3;  // 0 RC4 40, 1 RC4 128, 2 AES 128, 3 AES 256
+    std::uint8_t changes = 0;        // 0 none ... 4 any except extracting pages
+    bool for_viewing = true;         // false: the permissions password
+    bool advanced_open = false;
 };
 
 // The signature-capture dialog's graphic: typed text, or a saved one.
@@ -46,8 +69,12 @@ struct ToolDialogStates {
     MarksDialogState marks;
     RedactPagesState redact_pages;
     std::optional<std::string> redact_search_result;  // "{n} match(es) marked for redaction."
-    std::optional<RedactPrefs> redact_props;           // the Redaction properties' working copy
+    std::optional<RedactPrefs> redact_props;          // the Redaction properties' working copy
     ProtectDialogState protect;
+    std::optional<ReplacePagesState> replace_pages;
+    std::vector<HiddenItem> hidden_items;
+    PendingStamp pending_stamp;
+    ImagesToPdfDialog images_to_pdf;
     std::vector<std::string> document_scripts;
     std::optional<std::string> pdfa_report;
     std::optional<std::string> action_run;  // the Action Wizard's run under way

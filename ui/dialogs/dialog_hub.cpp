@@ -7,10 +7,12 @@
 
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/commands/invoke.hpp"
 #include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/dialogs/file_confirmations.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/i18n/translate.hpp"
@@ -203,6 +205,15 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             recovery_prompt_body(app, theme_palette(imgui));
             shared_dialog_footer(kind, outcome);
             return;
+        case Dialog::Protect:
+            protect_dialog_body(app.tool_dialogs.protect, outcome, theme_palette(imgui));
+            return;
+        case Dialog::Revert:
+            revert_dialog_body(app, outcome, theme_palette(imgui));
+            return;
+        case Dialog::OverwriteChanged:
+            overwrite_changed_body(app, outcome, theme_palette(imgui));
+            return;
         default:
             card_text(tr(kTitles[static_cast<std::size_t>(kind)]), semibold_font(18.0f),
                       theme_palette(imgui).text_primary);
@@ -228,16 +239,6 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
                              ImVec2(pos.x + max.x + kMarginX, pos.y + max.y + kMarginY)});
 }
 
-void finish_dialog_frame(App& app, DialogOutcome& outcome, bool close_test) {
-    if (close_test || outcome.close_requested) {
-        app.dialog.reset();
-    } else {
-        app.dialog = outcome.kind_after;
-    }
-    if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
-    if (outcome.command_id) invoke_command(app, *outcome.command_id);
-}
-
 void show_dialog_window(App& app, ShellContext& context, bool top_most) {
     if (!app.dialog) return;
     if (app.dialog->kind == Dialog::Properties && app.dialog->payload == 3) {
@@ -248,7 +249,7 @@ void show_dialog_window(App& app, ShellContext& context, bool top_most) {
     PromptWindow window = prompt_window(context.imgui(), "dialog");
     if (window.begin(dialog_width(app.dialog->kind))) dialog_content_style(app, outcome, context);
     window.end();
-    finish_dialog_frame(app, outcome, modal_close_requested("dialog", top_most));
+    apply_dialog_outcome(app, outcome, modal_close_requested("dialog", top_most));
 }
 
 }  // namespace ts::ui

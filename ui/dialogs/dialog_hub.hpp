@@ -27,11 +27,6 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
 // Split, Number pages and Recovery.
 void shared_dialog_footer(Dialog kind, DialogOutcome& outcome);
 
-// After the window: the dialog closes when the close test or the record
-// asks, else the record's kind_after becomes the open dialog; a command
-// left in the record then runs.
-void finish_dialog_frame(App& app, DialogOutcome& outcome, bool close_test);
-
 // The step of the prompt pass: the state tidying that must not outlive a
 // dialog, then the window and the close decision.
 void show_dialog_window(App& app, ShellContext& context, bool top_most);

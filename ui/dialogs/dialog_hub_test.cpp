@@ -6,6 +6,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -177,15 +178,15 @@ TEST_F(DialogHub, TheStepSeesAConfirmationAndACloseOfOneFrame) {
     DialogOutcome outcome = fresh_outcome(*app.dialog);
     outcome.close_requested = true;
     outcome.command_id = "help.shortcuts";
-    finish_dialog_frame(app, outcome, false);
+    apply_dialog_outcome(app, outcome, false);
     ASSERT_TRUE(app.dialog) << "the command ran after the close";
     EXPECT_EQ(app.dialog->kind, Dialog::Shortcuts);
 
     outcome = fresh_outcome(*app.dialog);
     outcome.kind_after = DialogKind{Dialog::Properties, 4};
-    finish_dialog_frame(app, outcome, false);
+    apply_dialog_outcome(app, outcome, false);
     EXPECT_EQ(app.dialog, (DialogKind{Dialog::Properties, 4})) << "a body turns into another kind";
-    finish_dialog_frame(app, outcome, true);
+    apply_dialog_outcome(app, outcome, true);
     EXPECT_FALSE(app.dialog) << "the close test wins over kind_after";
 }
 

@@ -21,13 +21,39 @@ std::string snapshot_age_text(std::uint64_t now, std::uint64_t saved_at) {
     };
     if (age < 60) return std::string(tr("just now"));
     if (age < 3600) return with("{n} min ago", age / 60);
-    if (age < 86400) return with("{n} h ago", age / 3600);
-    return with("{n} d ago", age / 86400);
+    return with("{n} h ago", age / 3600);
+}
+
+std::string recovery_row_age(std::uint64_t now, const RecoveryMeta& meta) {
+    std::string text = snapshot_age_text(now, meta.saved_at);
+    if (meta.encrypted) text += tr(" · password-protected");
+    return text;
+}
+
+void recovery_heading(const ThemePalette& palette) {
+    ThemePalette tinted = palette;
+    tinted.icon = palette.accent;
+    card_title("clock-3", tr("Recover unsaved documents?"), 18.0f, tinted);
+}
+
+void recovery_rows(const App& app, std::uint64_t now, const ThemePalette& palette) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9.0f, 3.0f));
+    if (ImGui::BeginTable("recoverable", 2, ImGuiTableFlags_SizingFixedFit)) {
+        for (const RecoveryMeta& meta : app.recovery_candidates) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            card_label(meta.name, FontId{13.0f, FontFamily::Medium}, palette.text_primary);
+            ImGui::TableNextColumn();
+            card_label(recovery_row_age(now, meta), FontId{}, palette.text_muted);
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
 }
 
 void recovery_prompt_body(const App& app, const ThemePalette& palette) {
-    card_text(tr("Recover unsaved documents?"), semibold_font(18.0f), palette.text_primary);
-    vertical_gap(8.0f);
+    recovery_heading(palette);
+    vertical_gap(6.0f);
     card_text(tr("Tessolan didn't shut down normally. These documents had changes that were "
                  "autosaved:"),
               FontId{}, palette.text_primary);
@@ -35,21 +61,7 @@ void recovery_prompt_body(const App& app, const ThemePalette& palette) {
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    const float height = std::min(200.0f, 8.0f + 22.0f * app.recovery_candidates.size());
-    if (ImGui::BeginChild("recoverable", ImVec2(0.0f, height), true)) {
-        for (const RecoveryMeta& meta : app.recovery_candidates) {
-            card_label(meta.name, FontId{}, palette.text_primary);
-            ImGui::SameLine();
-            card_label(
-                snapshot_age_text(now < 0 ? 0 : static_cast<std::uint64_t>(now), meta.saved_at),
-                FontId{}, palette.text_muted);
-            if (meta.encrypted) {
-                ImGui::SameLine();
-                card_label(tr("password-protected"), FontId{}, palette.text_muted);
-            }
-        }
-    }
-    ImGui::EndChild();
+    recovery_rows(app, now < 0 ? 0 : static_cast<std::uint64_t>(now), palette);
     vertical_gap(16.0f);
 }
 

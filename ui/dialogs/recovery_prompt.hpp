@@ -5,14 +5,22 @@
 #include <string>
 
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/recovery/recovery_meta.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
 struct App;
 
-// "just now", "{n} min ago", "{n} h ago" or "{n} d ago", translated.
+// "just now", "{n} min ago" or "{n} h ago", translated; a time ahead of
+// the clock reads "just now".
 std::string snapshot_age_text(std::uint64_t now, std::uint64_t saved_at);
+// The age, and " · password-protected" for an encrypted snapshot.
+std::string recovery_row_age(std::uint64_t now, const RecoveryMeta& meta);
+
+void recovery_heading(const ThemePalette& palette);
+// The grid "recoverable": name and age of each snapshot on offer.
+void recovery_rows(const App& app, std::uint64_t now, const ThemePalette& palette);
 
 void recovery_prompt_body(const App& app, const ThemePalette& palette);
 

@@ -10,6 +10,7 @@
 #include "engine/date_formats.hpp"
 #include "ui/app/theme_preference.hpp"
 #include "ui/dialogs/dialog_hub.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
@@ -47,7 +48,7 @@ struct PreferencesFrames : AppFrames {
                 ImGui::LogFinish();
             }
             window.end();
-            finish_dialog_frame(app, outcome, false);
+            apply_dialog_outcome(app, outcome, false);
         });
     }
     // Past the font frames, and one more so the dialog's height settles.

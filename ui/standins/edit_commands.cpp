@@ -1,18 +1,24 @@
 #include "ui/standins/edit_commands.hpp"
 
+#include <filesystem>
 #include <string>
 
 #include "base/log.hpp"
 #include "engine/edit_history.hpp"
+#include "engine/revert.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/file_watch/file_watcher.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
@@ -39,6 +45,17 @@ void close_window(App& app, ShellContext& context) {
 void forget_closing_session(App& app) {
     app.closing_session.reset();
     app.closing = false;
+}
+
+// After one tab of a close went: ask about the next changed tab, or close
+// the window once none is left.
+void continue_pending_close(App& app, const PendingClose& close, ShellContext* context) {
+    if (app.pending_close || close.target == PendingClose::Target::Tab) return;
+    if (any_tab_unsaved(app)) {
+        app.pending_close = close;
+    } else if (close.target == PendingClose::Target::Window && context != nullptr) {
+        close_window(app, *context);
+    }
 }
 
 }  // namespace
@@ -83,21 +100,34 @@ void redo(App& app) {
     refresh_active_tab(app);
 }
 
-bool save_tab_command(App& app, std::size_t tab_index, bool save_as) {
-    const engine::Session* session = tab_session(app, tab_index);
-    if (!session) return false;
-    // Choosing a new file is the save dialog's, which is not built yet.
-    if (save_as || !session->file_path) {
-        not_built(app, "Saving as a new file");
+bool commit_pending_edits(App& app, DocumentId document) {
+    const std::optional<std::size_t> tab = tab_of_document(app, document);
+    if (!tab) return true;
+    if (app.active_tab == tab) return commit_pending_text_edit(app);
+    // A draft is only typed in the active tab.
+    return !app.tabs[*tab].pending_text_edit;
+}
+
+bool save_tab(App& app, DocumentId document, const std::string& path, bool save_as) {
+    if (!commit_pending_edits(app, document)) return false;
+    const engine::Session* session = session_of(app, document);
+    if (!session) {
+        set_status_message(app, "The document was closed before it could be saved.", {});
         return false;
     }
-    const std::string path = *session->file_path;
-    const DocumentId id = app.tabs[tab_index].document_id;
-    const auto bytes = engine::save_incremental(app.engine, id);
+    const std::string name = session->file_name;
+    const bool other_file = !session->file_path || !same_file_path(*session->file_path, path);
+    auto bytes = save_as && other_file ? engine::save_rewritten(app.engine, document)
+                                       : engine::save_incremental(app.engine, document);
+    // A signed or uneditable document can only grow by an update.
+    if (!bytes && save_as && other_file) bytes = engine::save_incremental(app.engine, document);
+    if (bytes) {
+        if (auto verified = engine::verify_reopen(app.engine, document, *bytes); !verified)
+            bytes = std::unexpected(verified.error());
+    }
     if (!bytes) {
-        base::logf(base::LogLevel::info, "tessolan::files", "couldn't save {}: {}", path,
-                   bytes.error().message());
-        set_notice_text(app, bytes.error().message());
+        set_status_message(app, "Couldn't save {name}: {e}",
+                           {{"name", name}, {"e", bytes.error().message()}});
         return false;
     }
     if (const auto written = save_bytes_atomically(path, **bytes); !written) {
@@ -111,12 +141,76 @@ bool save_tab_command(App& app, std::size_t tab_index, bool save_as) {
                (*bytes)->size());
     // The file on disk is now this version: the watcher must not take it for
     // someone else's change, and the session's saved state is these bytes.
-    watch_document_file(app.file_watcher, id, read_path_stamp(path));
-    discard_recovery_snapshot(app, id);
-    if (const auto reloaded = engine::reload_from_bytes(app.engine, id, *bytes, path); !reloaded) {
-        set_notice_text(app, reloaded.error().message());
+    watch_document_file(app.file_watcher, document, read_path_stamp(path));
+    if (const auto reloaded = engine::reload_from_bytes(app.engine, document, *bytes, path);
+        !reloaded) {
+        set_status_message(app, "Saved, but reopening failed: {e}",
+                           {{"e", reloaded.error().message()}});
+        return false;
     }
+    discard_recovery_snapshot(app, document);
+    if (const auto tab = tab_of_document(app, document)) {
+        if (const engine::Session* saved = session_of(app, document))
+            refresh_tab_after_edit(app.tabs[*tab], session_pages(*saved));
+    }
+    const std::string shown = std::filesystem::path(path).filename().string();
+    set_status_message(app, "Saved {name}", {{"name", shown.empty() ? path : shown}});
     return true;
+}
+
+bool save_with_change_check(App& app, DocumentId document, const std::string& path, bool save_as,
+                            SaveCompletion on_saved) {
+    const engine::Session* session = session_of(app, document);
+    if (session && session->file_path && same_file_path(*session->file_path, path) &&
+        file_changed_on_disk(app.file_watcher, document, path)) {
+        app.pending_save = PendingSave{path, std::move(on_saved), document, save_as};
+        app.dialog = DialogKind{Dialog::OverwriteChanged, 0};
+        return false;
+    }
+    if (!save_tab(app, document, path, save_as)) return false;
+    if (on_saved) on_saved(app);
+    return true;
+}
+
+void save_to_chosen_path(App& app, DocumentId document, bool save_as, SaveCompletion on_saved) {
+    const engine::Session* session = session_of(app, document);
+    if (!session) return;
+    FileDialogRequest request{FileDialogKind::SaveFile, {}};
+    request.options.filters = {FileFilter{"PDF", {"pdf"}}};
+    request.options.suggested_name = suggested_pdf_name(session->file_name);
+    start_file_dialog(app, std::move(request), false,
+                      [document, save_as, on_saved = std::move(on_saved)](
+                          App& app, const std::vector<std::string>& paths) {
+                          if (paths.empty()) return;
+                          save_with_change_check(app, document, paths.front(), save_as, on_saved);
+                      });
+}
+
+bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved) {
+    if (tab_index >= app.tabs.size()) return false;
+    const DocumentId id = app.tabs[tab_index].document_id;
+    if (!commit_pending_edits(app, id)) return false;
+    const engine::Session* session = session_of(app, id);
+    if (!session) return false;
+    if (save_as || !session->file_path) {
+        save_to_chosen_path(app, id, save_as, std::move(on_saved));
+        return false;
+    }
+    const std::string path = *session->file_path;
+    return save_with_change_check(app, id, path, false, std::move(on_saved));
+}
+
+void revert_to_saved(App& app) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    if (const auto reverted = engine::reload_saved_version(app.engine, tab->document_id);
+        !reverted) {
+        set_notice_text(app, reverted.error().message());
+        return;
+    }
+    tab->pending_text_edit.reset();
+    refresh_active_tab(app);
+    set_status_message(app, "Reverted to the last saved version", {});
 }
 
 void request_close_tab(App& app, std::size_t tab_index) {
@@ -161,19 +255,19 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
     }
     if (answer == 1) {
         app.active_tab = *tab;
-        // A save that did not happen keeps everything open.
-        if (!save_tab_command(app, *tab, false)) {
-            if (window) forget_closing_session(app);
-            return;
-        }
+        // The close goes on only once the save happened, which may wait for
+        // an answer or a chosen path; otherwise everything stays open.
+        const DocumentId document = app.tabs[*tab].document_id;
+        const bool saved = save_tab_command(app, *tab, false, [close, document](App& app) {
+            if (const auto done = tab_of_document(app, document)) close_tab(app, *done);
+            continue_pending_close(app, close, app.gui_context.get());
+        });
+        const bool waiting = app.pending_save || app.file_lists->file_dialog_open.load();
+        if (window && !saved && !waiting) forget_closing_session(app);
+        return;
     }
     close_tab(app, *tab);
-    if (app.pending_close || close.target == PendingClose::Target::Tab) return;
-    if (any_tab_unsaved(app)) {
-        app.pending_close = close;
-    } else if (window) {
-        close_window(app, context);
-    }
+    continue_pending_close(app, close, &context);
 }
 
 void check_document_address(App& app, std::string_view address, LinkSource source) {

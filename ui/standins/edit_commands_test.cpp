@@ -46,7 +46,7 @@ TEST(EditCommands, EditUndoRedoAndSaveGoThroughTheEngine) {
     EXPECT_EQ(saved.compare(0, original.size(), original), 0)
         << "an update is appended to the old bytes";
     EXPECT_NE(saved.find("Changed"), std::string::npos);
-    EXPECT_FALSE(app.notice.notice) << "nothing went wrong";
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf") << "nothing went wrong";
 }
 
 TEST(EditCommands, RefusedEditIsExplainedAndChangesNothing) {

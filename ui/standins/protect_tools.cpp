@@ -1,6 +1,10 @@
 #include "ui/standins/protect_tools.hpp"
 
+#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/standins/not_built.hpp"
 
 namespace ts::ui {
@@ -37,6 +41,21 @@ bool digital_id_setup_dialog_ui(App&, const ThemePalette&) {
 
 bool certificate_viewer_ui(App&, const ThemePalette&) {
     return not_built_body("The certificate viewer");
+}
+
+void open_revision(App& app, std::uint64_t revision) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    const auto opened = engine::open_revision_document(app.engine, tab->document_id, revision);
+    const engine::Session* session = opened ? session_of(app, *opened) : nullptr;
+    if (!session) {
+        set_status_message(app, "Couldn't open revision {n}: {e}",
+                           {{"n", std::to_string(revision)},
+                            {"e", opened ? std::string("no such document") : opened.error()}});
+        return;
+    }
+    app.tabs.push_back(new_tab(*opened, session_pages(*session), app.default_view));
+    app.active_tab = app.tabs.size() - 1;
 }
 
 }  // namespace ts::ui

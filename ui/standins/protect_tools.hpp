@@ -38,6 +38,8 @@ void create_links_from_urls(App& app);
 void remove_links(App& app);
 void apply_trusted_certificates(App& app);
 void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
+// Opens revision `revision` (from 1) of the active document in a new tab.
+void open_revision(App& app, std::uint64_t revision);
 
 // The Sign dialog's digital-ID setup and the certificate viewer: each body
 // says it is not built and offers Close; true when the dialog is to close.

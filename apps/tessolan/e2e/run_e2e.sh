@@ -101,6 +101,11 @@
 #   dialogs   --dialog shortcuts over a PDF: the card stands centred, 560
 #             pixels wide (520 points of content and two margins of 20) over
 #             the dimmed page; Escape closes it and the page's pixels return
+#   protect   --dialog protect over a PDF: a password typed twice (Tab
+#             between the fields, Return applies), Ctrl+S writes an
+#             AES-256 file that qpdf opens only with it; started again on
+#             the file, the program asks for the password and the page shows
+#             once it is typed
 #   unlock    an encrypted PDF alone: its password prompt over the dimmed
 #             window; a wrong password brings the red error line, the right
 #             one opens the document
@@ -521,6 +526,66 @@ check_password() {
   wait_for_page "#0000FF" password
 }
 
+check_protect() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/p.pdf" "1 0 0"
+  start_with --dialog protect "$work/docs/p.pdf"
+  wait_for_title "$app" "p.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local behind=""
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    [[ -n $behind && $behind != "#FFFFFF" && $behind != "#000000" ]] && break
+  done
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool type --delay 50 "Tess-0lan pass"
+  xdotool key Tab
+  xdotool type --delay 50 "Tess-0lan pass"
+  sleep 1.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-protect-typed.png"
+  xdotool key Return
+  sleep 1.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-protect-applied.png"
+  save_and_wait "saved $work/docs/p.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --show-encryption --password="Tess-0lan pass" "$work/docs/p.pdf" >"$work/qpdf.txt" 2>&1 ||
+    fail "qpdf can't open the file with its password: $(tail -n3 "$work/qpdf.txt")"
+  grep -q '^R = 6$' "$work/qpdf.txt" || fail "not AES-256: $(head -n3 "$work/qpdf.txt")"
+  qpdf --check "$work/docs/p.pdf" >/dev/null 2>&1 && fail "qpdf opens the file without its password"
+
+  "$binary" --left closed "$work/docs/p.pdf" >"$work/out.txt" 2>"$work/err.txt" &
+  app=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name 'Tessolan Local$' 2>/dev/null | head -n1)
+    [[ -n $window ]] && break
+    kill -0 "$app" 2>/dev/null || ended_early
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no window on the second start"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  behind=""
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    [[ -n $behind && $behind != "#FFFFFF" && $behind != "#000000" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-protect-prompt.png"
+  [[ $(xdotool getwindowname "$window") != "p.pdf - Tessolan Local" ]] ||
+    fail "the protected file opened without its password"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool type --delay 50 "Tess-0lan pass"
+  xdotool key Return
+  wait_for_title "$app" "p.pdf - Tessolan Local"
+  wait_for_page "#FF0000" protect-reopened
+  quit_with_ctrl_q "$app"
+}
+
 # The white run of a screenshot row, as "<left> <right>" in screen pixels:
 # white_run <x> <y> <width>
 white_run() {
@@ -779,19 +844,21 @@ check_recovery() {
   wait_for_window "$app"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   [[ ! -e $dead_lock ]] || fail "the stale lock file stayed"
-  # The Recover button: the prompt's one accent-filled box.
-  local box=""
+  # The Recover button: the accent-filled box in the window's right half
+  # (the heading's clock icon, left, has the accent colour too).
+  local box="" half=$((X + WIDTH / 2))
   for _ in $(seq 60); do
-    import -window root "$work/shot.png" || fail "no screenshot"
+    import -window root "$work/full.png" || fail "no screenshot"
+    convert "$work/full.png" -crop "$((WIDTH / 2))x${HEIGHT}+${half}+${Y}" +repage "$work/shot.png"
     box=$(colour_box "#C62828")
     [[ -n $box ]] && break
     sleep 0.3
   done
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-recovery-prompt.png"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/full.png" "$E2E_SHOT_DIR/tessolan-recovery-prompt.png"
   [[ -n $box ]] || fail "no Recovery box with its Recover button"
   local bx by bw bh
   read -r bx by bw bh <<<"$box"
-  click_at $((bx + bw / 2)) $((by + bh / 2))
+  click_at $((half + bx + bw / 2)) $((Y + by + bh / 2))
   wait_for_title "$app" "r.pdf - Tessolan Local"
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -2398,6 +2465,7 @@ case $check in
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
   unlock) check_unlock ;;
+  protect) check_protect ;;
   form_clear) check_form_clear ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;

@@ -1,0 +1,615 @@
+// The outcome step over a real document: one row per step, each a crafted
+// record and dialog state in, and out the edit it applied (its history
+// label), the notice and whether the dialog closed.
+#include "ui/dialogs/dialog_outcomes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/document_edit.hpp"
+#include "engine/session_queries.hpp"
+#include "render/testing/pdf_builder.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/standins/not_built.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+// A three-page file; the first `marks` pages carry one redaction mark each.
+std::string write_document(const std::filesystem::path& path, std::size_t marks) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    std::string kids;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int content = pdf.add_stream("", "0 0 1 rg 20 20 100 50 re f");
+        std::string annots;
+        if (i < marks) {
+            const int mark =
+                pdf.add("<< /Type /Annot /Subtype /Redact /Rect [10 10 60 40] /IC [0 0 0] >>");
+            annots = " /Annots [" + std::to_string(mark) + " 0 R]";
+        }
+        const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                                 " 0 R /MediaBox [0 0 200 100] /Contents " +
+                                 std::to_string(content) + " 0 R" + annots + " >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    pdf.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count 3 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    const auto bytes = pdf.finish(catalog);
+    return testing::write_file(path, std::string(bytes.begin(), bytes.end()));
+}
+
+ProtectDialogState typed_protection() {
+    ProtectDialogState state;
+    state.password = state.password_again = "correct horse";
+    return state;
+}
+
+struct Row {
+    const char* step;
+    DialogKind shown;
+    std::function<void(App&)> setup;
+    std::function<void(DialogOutcome&)> fill;
+    std::optional<std::string> label;  // the history step added; none: no edit
+    std::optional<std::string> notice;
+    bool closes;
+};
+
+std::string stand_in(std::string_view what) { return not_built_text(what); }
+
+const DialogKind kAbout{Dialog::About, 0};
+
+TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
+    const auto replacement = testing::pdf_bytes(2);
+    const auto replace_record = [&](std::vector<std::uint64_t> targets, bool edited) {
+        return [=](App& app) {
+            ReplacePagesState record;
+            record.replacement_name = "new.pdf";
+            record.replacement_page_count = 2;
+            record.target_pages = targets;
+            record.replace_from = 2;
+            record.replace_to = 3;
+            record.replace_range_edited = edited;
+            record.replacement =
+                cos::share_bytes(cos::Bytes(replacement.begin(), replacement.end()));
+            app.tool_dialogs.replace_pages = std::move(record);
+        };
+    };
+    const auto confirm = [](DialogKind kind) {
+        return [kind](DialogOutcome& o) {
+            o.confirmed_kind = kind;
+            o.close_requested = true;
+        };
+    };
+    const auto rotate = engine::DocumentEdit(engine::edits::RotatePages{{0}, 90});
+    const std::function<void(App&)> nothing = [](App&) {};
+    const Row rows[] = {
+        {"1 recovery",
+         {Dialog::Recovery, 0},
+         nothing,
+         [](DialogOutcome& o) {
+             o.recovery_choice = RecoveryChoice::Discard;
+             o.close_requested = true;
+         },
+         {},
+         {},
+         true},
+        {"2 replace, selection",
+         {Dialog::ReplacePages, 0},
+         replace_record({0}, false),
+         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         "Replace page",
+         {},
+         true},
+        {"2 replace, no selection: the range shown",
+         {Dialog::ReplacePages, 0},
+         replace_record({}, false),
+         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         "Replace pages",
+         {},
+         true},
+        {"2 replace, document changed meanwhile",
+         {Dialog::ReplacePages, 0},
+         [&](App& app) {
+             replace_record({0}, false)(app);
+             app.tool_dialogs.replace_pages->binding = binding_for_active_document(app);
+             apply_edit(app, engine::edits::SetInfo{"Title", "moved on"});
+             app.notice.notice.reset();
+         },
+         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         {},
+         std::string(kDocumentChangedNotice),
+         true},
+        {"3 print that can't start stays open",
+         {Dialog::Print, 0},
+         nothing,
+         [](DialogOutcome& o) { o.print_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Printing"),
+         false},
+        {"4 revert",
+         {Dialog::Revert, 0},
+         nothing,
+         [](DialogOutcome& o) { o.revert_confirmed = o.close_requested = true; },
+         {},
+         "Reverted to the last saved version",
+         true},
+        {"5 save anyway without a pending save",
+         {Dialog::OverwriteChanged, 0},
+         nothing,
+         [](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; },
+         {},
+         {},
+         true},
+        {"6 save as without a pending save",
+         {Dialog::OverwriteChanged, 0},
+         nothing,
+         [](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; },
+         {},
+         {},
+         true},
+        {"8 summary",
+         {Dialog::SummarizeComments, 0},
+         nothing,
+         [](DialogOutcome& o) { o.summarize_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Summarizing comments"),
+         true},
+        {"9 optimizer",
+         {Dialog::Optimize, 0},
+         nothing,
+         [](DialogOutcome& o) { o.optimize_confirmed = o.close_requested = true; },
+         {},
+         stand_in("The PDF Optimizer"),
+         true},
+        {"10 duplicate field edit",
+         {Dialog::DuplicateField, 0},
+         nothing,
+         [&](DialogOutcome& o) {
+             o.duplicate_field_edit = rotate;
+             o.close_requested = true;
+         },
+         "Rotate page",
+         {},
+         true},
+        {"11 extract",
+         {Dialog::Extract, 0},
+         nothing,
+         [](DialogOutcome& o) { o.extract_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Extracting pages"),
+         true},
+        {"12 link edit",
+         {Dialog::LinkProps, 0},
+         nothing,
+         [&](DialogOutcome& o) {
+             o.link_edit = rotate;
+             o.close_requested = true;
+         },
+         "Rotate page",
+         {},
+         true},
+        {"13 rotate pages",
+         {Dialog::RotatePages, 0},
+         nothing,
+         [](DialogOutcome& o) { o.rotate_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Rotating pages"),
+         true},
+        {"14 word list",
+         {Dialog::RedactSearch, 0},
+         nothing,
+         [](DialogOutcome& o) { o.word_list_import = true; },
+         {},
+         stand_in("Picking files"),
+         false},
+        {"15 mark page range",
+         {Dialog::RedactPages, 0},
+         nothing,
+         confirm({Dialog::RedactPages, 0}),
+         {},
+         stand_in("Marking pages for redaction"),
+         true},
+        {"15 find and mark all stays open",
+         {Dialog::RedactSearch, 0},
+         nothing,
+         [](DialogOutcome& o) {
+             o.confirmed_kind = DialogKind{Dialog::RedactSearch, 0};
+         },
+         {},
+         stand_in("Marking search results for redaction"),
+         false},
+        // The engine refuses it for now: the success notice stays away.
+        {"15 sanitize refused",
+         {Dialog::Sanitize, 0},
+         nothing,
+         confirm({Dialog::Sanitize, 0}),
+         {},
+         "Sanitize document is not available yet",
+         true},
+        {"16 shared field properties",
+         {Dialog::BulkFieldProps, 0},
+         nothing,
+         [](DialogOutcome& o) { o.bulk_field_props_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Shared field properties"),
+         true},
+        {"17 field properties",
+         {Dialog::FieldProps, 0},
+         nothing,
+         [](DialogOutcome& o) { o.field_props_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Field properties"),
+         true},
+        {"18 comment properties",
+         {Dialog::CommentProps, 0},
+         nothing,
+         [](DialogOutcome& o) { o.comment_props_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Comment properties"),
+         true},
+        {"19 export asks for a folder",
+         {Dialog::Export, 1},
+         [](App& app) { app.preset_file_answer = std::vector<std::string>{"/tmp"}; },
+         [](DialogOutcome& o) { o.export_confirmed = o.close_requested = true; },
+         {},
+         {},
+         true},
+        {"19 watermark",
+         {Dialog::Marks, 1},
+         [](App& app) { app.tool_dialogs.marks.watermark.text = "DRAFT"; },
+         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         "Add watermark",
+         {},
+         true},
+        {"19 header and footer over pages 2 to 3",
+         {Dialog::Marks, 0},
+         [](App& app) {
+             app.tool_dialogs.marks.slots[1] = "Minutes";
+             app.tool_dialogs.marks.range = PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
+         },
+         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         "Add header & footer",
+         {},
+         true},
+        {"19 background",
+         {Dialog::Marks, 2},
+         [](App&) {},
+         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         "Add background",
+         {},
+         true},
+        {"20 crop box without margins is removed",
+         {Dialog::PageBoxes, 0},
+         nothing,
+         [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         "Crop pages",
+         {},
+         true},
+        {"20 media box of the current page",
+         {Dialog::PageBoxes, 0},
+         [](App& app) {
+             app.dialog_states.page_boxes.boxes_kind = 0;
+             app.dialog_states.page_boxes.boxes_pages = 1;
+         },
+         [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         "Set page boxes",
+         {},
+         true},
+        {"21 protect",
+         {Dialog::Protect, 0},
+         [](App& app) { app.tool_dialogs.protect = typed_protection(); },
+         [](DialogOutcome& o) { o.protect_confirmed = o.close_requested = true; },
+         "Protect with password",
+         "Password protection will be applied when you save",
+         true},
+        {"22 number pages",
+         {Dialog::NumberPages, 0},
+         nothing,
+         [&](DialogOutcome& o) {
+             o.number_pages_edit = rotate;
+             o.number_pages_confirmed = o.close_requested = true;
+         },
+         "Rotate page",
+         {},
+         true},
+        {"22, 34 number pages cancelled drops its edit",
+         {Dialog::NumberPages, 0},
+         nothing,
+         [&](DialogOutcome& o) {
+             o.number_pages_edit = rotate;
+             o.close_requested = true;
+         },
+         {},
+         {},
+         true},
+        {"23 split",
+         {Dialog::Split, 0},
+         nothing,
+         [](DialogOutcome& o) {
+             o.split_request = SplitPlan{};
+             o.close_requested = true;
+         },
+         {},
+         stand_in("Splitting documents"),
+         true},
+        {"24 document properties",
+         {Dialog::Properties, 0},
+         nothing,
+         [](DialogOutcome& o) { o.properties_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Document properties"),
+         true},
+        {"25 the kind asked for replaces the shown one",
+         {Dialog::Optimize, 0},
+         nothing,
+         [](DialogOutcome& o) {
+             o.kind_after = DialogKind{Dialog::AuditSpace, 0};
+         },
+         {},
+         {},
+         true},
+        {"28 alternate text",
+         {Dialog::AltText, 0},
+         nothing,
+         [](DialogOutcome& o) { o.alt_text_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Alternate text"),
+         true},
+        {"30 images",
+         {Dialog::CreateImages, 0},
+         [](App& app) { app.tool_dialogs.images_to_pdf.image_files.emplace(); },
+         [](DialogOutcome& o) { o.create_images_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Creating a PDF from images"),
+         true},
+        {"31 recognize text",
+         {Dialog::RecognizeText, 0},
+         nothing,
+         [](DialogOutcome& o) { o.recognize_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Text recognition"),
+         true},
+        {"32 compare",
+         {Dialog::CompareFiles, 0},
+         nothing,
+         [](DialogOutcome& o) { o.compare_confirmed = o.close_requested = true; },
+         {},
+         stand_in("Comparing files"),
+         true},
+        {"33 accessibility",
+         {Dialog::AccessibilityOptions, 0},
+         nothing,
+         [](DialogOutcome& o) { o.accessibility_confirmed = o.close_requested = true; },
+         {},
+         stand_in("The accessibility check"),
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        TestFolder folder;
+        App app = default_app();
+        open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+        ASSERT_EQ(app.tabs.size(), 1u);
+        row.setup(app);
+        const engine::Session* session = tab_session(app, 0);
+        const std::size_t steps = session ? session->undo.size() : 0;
+        app.dialog = row.shown;
+        DialogOutcome outcome = fresh_outcome(row.shown);
+        row.fill(outcome);
+        apply_dialog_outcome(app, outcome, false);
+        session = tab_session(app, 0);
+        ASSERT_NE(session, nullptr);
+        if (row.label) {
+            EXPECT_EQ(session->undo.size(), steps + 1);
+            if (!session->undo.empty()) {
+                EXPECT_EQ(session->undo.back().label.text, *row.label);
+            }
+        } else {
+            EXPECT_EQ(session->undo.size(), steps) << "no edit";
+        }
+        EXPECT_EQ(app.notice.notice, row.notice);
+        EXPECT_EQ(app.dialog != row.shown, row.closes);
+        EXPECT_FALSE(outcome.number_pages_edit) << "an unapplied edit goes with the record";
+    }
+}
+
+TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    ASSERT_EQ(app.tabs.size(), 1u);
+    app.tabs[0].view.current_page = 1;
+    PageBoxesDialogState& boxes = app.dialog_states.page_boxes;
+    const struct {
+        std::uint8_t choice;
+        std::uint64_t from, to;
+        std::vector<std::uint64_t> pages;
+    } cases[] = {{0, 1, 1, {0, 1, 2}}, {1, 1, 1, {1}}, {2, 2, 9, {1, 2}}, {2, 3, 2, {1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(+c.choice);
+        boxes.boxes_pages = c.choice;
+        boxes.boxes_from = c.from;
+        boxes.boxes_to = c.to;
+        boxes.boxes_kind = 3;  // TrimBox
+        boxes.boxes_margins = {1, 2, 3, 4};
+        boxes.boxes_loaded_kind = 3;
+        app.dialog = DialogKind{Dialog::PageBoxes, 0};
+        DialogOutcome outcome = fresh_outcome(*app.dialog);
+        outcome.page_boxes_confirmed = outcome.close_requested = true;
+        apply_dialog_outcome(app, outcome, false);
+        const engine::Session* session = tab_session(app, 0);
+        ASSERT_EQ(session->undo.size(), 1u);
+        EXPECT_EQ(session->undo.back().label.text, "Set page boxes");
+        EXPECT_EQ(boxes.boxes_loaded_kind, 5) << "the dialog reloads the margins next time";
+        const auto read = engine::page_boxes(*session);
+        ASSERT_EQ(read.size(), 3u);
+        for (std::uint64_t page = 0; page < 3; ++page) {
+            const bool chosen = std::ranges::find(c.pages, page) != c.pages.end();
+            const cos::Rect trimmed{1, 2, 197, 96};
+            EXPECT_EQ(read[page].trim == trimmed, chosen) << "page " << page;
+        }
+        undo(app);
+    }
+}
+
+TEST(DialogOutcomes, SaveAsSuggestsAPdfName) {
+    const std::pair<const char*, const char*> cases[] = {{"Scan.PDF", "Scan.PDF"},
+                                                         {"Notes", "Notes.pdf"},
+                                                         {"a.Pdf", "a.Pdf"},
+                                                         {"pdf", "pdf.pdf"},
+                                                         {"x.pdf.txt", "x.pdf.txt.pdf"}};
+    for (const auto& [name, suggested] : cases)
+        EXPECT_EQ(suggested_pdf_name(name), suggested) << name;
+}
+
+TEST(DialogOutcomes, ImagesTakeTheResolutionOfTheChoice) {
+    ImagesToPdfDialog dialog;
+    dialog.custom_dpi = 144.0;
+    EXPECT_FALSE(images_fixed_dpi(dialog)) << "the images' own";
+    dialog.resolution_mode = 1;
+    EXPECT_EQ(images_fixed_dpi(dialog), 72.0) << "whatever was typed as custom";
+    dialog.resolution_mode = 2;
+    EXPECT_EQ(images_fixed_dpi(dialog), 144.0);
+}
+
+TEST(DialogOutcomes, ExportNamesFilesAfterTheDocument) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"report.pdf.pdf", "report"}, {"Report.Pdf", "Report.Pdf"}, {"scan.PDF", "scan"},
+        {"x.pdf.PDF", "x.pdf"},       {"notes", "notes"},           {".pdf", ""}};
+    for (const auto& [name, base] : cases) EXPECT_EQ(export_base_name(name), base) << name;
+}
+
+TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
+    const struct {
+        std::size_t marks;
+        std::optional<std::string> label;
+        std::string notice;
+    } cases[] = {
+        {0, {}, "There are no redaction marks to apply"},
+        {1, "Apply redactions",
+         "Applied 1 redaction mark. Save to remove the content from the file."},
+        {2, "Apply redactions",
+         "Applied 2 redaction marks. Save to remove the content from the file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marks);
+        TestFolder folder;
+        App app = default_app();
+        open_paths(app, write_document(folder.path() / "doc.pdf", c.marks));
+        ASSERT_EQ(app.tabs.size(), 1u);
+        app.dialog = DialogKind{Dialog::RedactApply, 0};
+        DialogOutcome outcome = fresh_outcome(*app.dialog);
+        outcome.confirmed_kind = DialogKind{Dialog::RedactApply, 0};
+        outcome.close_requested = true;
+        apply_dialog_outcome(app, outcome, false);
+        const engine::Session* session = tab_session(app, 0);
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->undo.size(), c.label ? 1u : 0u);
+        if (c.label && !session->undo.empty()) {
+            EXPECT_EQ(session->undo.back().label.text, *c.label);
+        }
+        EXPECT_EQ(app.notice.notice, c.notice);
+        EXPECT_FALSE(app.dialog);
+    }
+}
+
+TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTicked) {
+    using Kind = engine::HiddenInformationKind;
+    const std::vector<HiddenItem> items = {{2, Kind::Metadata, true},
+                                           {0, Kind::Bookmarks, true},
+                                           {5, Kind::Comments, false},
+                                           {1, Kind::Links, true}};
+    const HiddenRemoval removal = hidden_information_removal(items);
+    EXPECT_EQ(removal.edit.kinds, (std::vector<Kind>{Kind::Metadata, Kind::Links}));
+    EXPECT_EQ(removal.total, 3u);
+
+    // The engine refuses the edit for now: no success notice, no step.
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    app.tool_dialogs.hidden_items = items;
+    app.dialog = DialogKind{Dialog::RemoveHidden, 0};
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    outcome.confirmed_kind = *app.dialog;
+    outcome.close_requested = true;
+    apply_dialog_outcome(app, outcome, false);
+    EXPECT_TRUE(tab_session(app, 0)->undo.empty());
+    EXPECT_EQ(app.notice.notice, "Remove hidden information is not available yet");
+}
+
+TEST(DialogOutcomes, ARefusedProtectionKeepsWhatWasTyped) {
+    App app = default_app();  // no document: the edit can't apply
+    app.tool_dialogs.protect = typed_protection();
+    app.dialog = DialogKind{Dialog::Protect, 0};
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    outcome.protect_confirmed = outcome.close_requested = true;
+    apply_dialog_outcome(app, outcome, false);
+    EXPECT_EQ(app.tool_dialogs.protect.password, "correct horse");
+    EXPECT_EQ(app.tool_dialogs.protect.password_again, "correct horse");
+    EXPECT_FALSE(app.dialog);
+}
+
+TEST(DialogOutcomes, CommandsAndRevisionsRunAfterTheDialogClosed) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    app.dialog = DialogKind{Dialog::Properties, 2};
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    outcome.command_id = "protect.password";
+    app.tool_dialogs.protect.password = "left over";
+    apply_dialog_outcome(app, outcome, false);
+    ASSERT_TRUE(app.dialog) << "the command opened its own dialog after the close";
+    EXPECT_EQ(app.dialog->kind, Dialog::Protect);
+    EXPECT_TRUE(app.tool_dialogs.protect.password.empty());
+
+    app.dialog = DialogKind{Dialog::Properties, 4};
+    outcome = fresh_outcome(*app.dialog);
+    outcome.revision_to_open = 1;
+    apply_dialog_outcome(app, outcome, false);
+    EXPECT_FALSE(app.dialog);
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_EQ(tab_session(app, 1)->file_name, "doc (revision 1).pdf");
+}
+
+TEST(DialogOutcomes, ACustomStampJoinsTheListAndBecomesTheTool) {
+    App app = default_app();
+    app.custom_stamps.push_back(CustomStamp{"My stamps", "old", "old.png", 0, {}});
+    app.tool_dialogs.pending_stamp =
+        PendingStamp{"seal.png", "  Office ", " Seal\t", cos::share_bytes(cos::Bytes{1, 2, 3})};
+    app.dialog = DialogKind{Dialog::CreateStamp, 0};
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    outcome.stamp_confirmed = outcome.close_requested = true;
+    apply_dialog_outcome(app, outcome, false);
+    ASSERT_EQ(app.custom_stamps.size(), 2u);
+    EXPECT_EQ(app.custom_stamps[1],
+              (CustomStamp{"Office", "Seal", "seal.png", 0, std::vector<std::uint8_t>{1, 2, 3}}));
+    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 1}));
+    EXPECT_TRUE(app.tool_dialogs.pending_stamp.name.empty());
+    EXPECT_TRUE(app.tool_dialogs.pending_stamp.data->empty());
+}
+
+TEST(DialogOutcomes, ImagesAreForgottenOnlyWhenTheirDialogCloses) {
+    App app = default_app();
+    app.tool_dialogs.images_to_pdf.image_files.emplace(1);
+    app.dialog = DialogKind{Dialog::CreateImages, 0};
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    apply_dialog_outcome(app, outcome, false);
+    EXPECT_TRUE(app.tool_dialogs.images_to_pdf.image_files) << "still open";
+    apply_dialog_outcome(app, outcome, true);
+    EXPECT_FALSE(app.tool_dialogs.images_to_pdf.image_files);
+}
+
+}  // namespace
+}  // namespace ts::ui

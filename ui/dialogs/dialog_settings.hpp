@@ -1,0 +1,32 @@
+#pragma once
+// The settings of Set Page Boxes and of the Export dialog, kept in the App
+// from one opening to the next.
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "ui/widgets/page_range_row.hpp"
+
+namespace ts::ui {
+
+struct PageBoxesDialogState {
+    std::uint8_t boxes_pages = 0;  // 0 all pages, 1 the current page, 2 from..to
+    std::uint64_t boxes_from = 1;  // 1-based
+    std::uint64_t boxes_to = 1;
+    std::uint64_t boxes_loaded_page = 0;
+    std::uint8_t boxes_loaded_kind = 5;     // 5: load the margins from the document
+    std::array<double, 4> boxes_margins{};  // left, bottom, right, top, in points
+    std::uint8_t boxes_unit = 0;            // 0 in, 1 mm, 2 cm, 3 pt
+    std::uint8_t boxes_kind = 1;            // organize::BoxKind; CropBox
+};
+
+struct ExportDialogState {
+    double export_dpi = 150.0;
+    PageRangeChoice export_range{true, 1, std::numeric_limits<std::uint64_t>::max(),
+                                 PageSubset::AllInRange};
+    std::uint32_t export_min_pixels = 0;
+    std::uint8_t export_format = 0;  // 0 PNG, 1 JPEG, 2 TIFF
+    std::uint8_t export_jpeg_quality = 85;
+};
+
+}  // namespace ts::ui

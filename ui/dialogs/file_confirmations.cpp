@@ -1,0 +1,68 @@
+#include "ui/dialogs/file_confirmations.hpp"
+
+#include <string>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+std::string file_name_of(const engine::Session* session) {
+    return session != nullptr ? session->file_name : std::string();
+}
+
+void confirmation(std::string_view title, std::string_view message, std::string name,
+                  const ThemePalette& palette) {
+    card_text(tr(title), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+    card_text(fill_placeholders(tr(message), {{"name", std::move(name)}}), FontId{},
+              palette.text_primary);
+    vertical_gap(12.0f);
+}
+
+}  // namespace
+
+void revert_footer(DialogOutcome& outcome) {
+    const std::string revert(tr("Revert")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{revert, true}, {cancel, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        outcome.revert_confirmed = *clicked == 0;
+        outcome.close_requested = true;
+    }
+}
+
+void overwrite_changed_footer(DialogOutcome& outcome) {
+    const std::string anyway(tr("Save anyway")), save_as(tr("Save as…")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{anyway, true}, {save_as, false}, {cancel, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        outcome.save_over_confirmed = *clicked == 0;
+        outcome.save_as_confirmed = *clicked == 1;
+        outcome.close_requested = true;
+    }
+}
+
+void revert_dialog_body(const App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    const DocumentTab* tab = active_document_tab(app);
+    confirmation("Revert",
+                 "Revert to the previously saved version of “{name}”? Changes since then can't "
+                 "be undone afterwards.",
+                 file_name_of(tab ? session_of(app, tab->document_id) : nullptr), palette);
+    revert_footer(outcome);
+}
+
+void overwrite_changed_body(const App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    confirmation(
+        "Save over the changed file?",
+        "“{name}” changed on disk after it was opened or last saved. Saving now "
+        "replaces that newer version with this one.",
+        file_name_of(app.pending_save ? session_of(app, app.pending_save->document) : nullptr),
+        palette);
+    overwrite_changed_footer(outcome);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,185 @@
+// Saving over real files: Revert, and a save whose file was rewritten on
+// disk meanwhile, answered with Cancel, "Save anyway" and "Save as…".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/document_edit.hpp"
+#include "engine/save_session.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/shell/fake_shell.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The page dictionaries as qpdf writes them out, uncompressed.
+std::string qpdf_pages(const std::string& path) {
+    std::string out;
+    FILE* pipe = popen(("qpdf --qdf --object-streams=disable '" + path + "' -").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+class ChangedOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = testing::write_pdf(folder.path() / "doc.pdf", 2);
+        open_paths(app, path);
+        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+        // Someone else writes the file: another size, so its stamp differs
+        // whatever the clock's resolution.
+        theirs = read_all(testing::write_pdf(folder.path() / "theirs.pdf", 3));
+        testing::write_file(path, theirs);
+        EXPECT_FALSE(save_tab_command(app, 0, false, [this](App&) { ++saved_calls; }));
+        ASSERT_TRUE(app.pending_save);
+        ASSERT_EQ(app.dialog, (DialogKind{Dialog::OverwriteChanged, 0}));
+    }
+    void answer(void (*fill)(DialogOutcome&), bool close_test = false) {
+        DialogOutcome outcome = fresh_outcome(*app.dialog);
+        fill(outcome);
+        apply_dialog_outcome(app, outcome, close_test);
+    }
+    TestFolder folder;
+    App app = default_app();
+    std::string path;
+    std::string theirs;
+    int saved_calls = 0;
+};
+
+TEST_F(ChangedOnDisk, CancelAndEscapeLeaveTheirFileAlone) {
+    answer([](DialogOutcome& o) { o.close_requested = true; });
+    EXPECT_FALSE(app.pending_save);
+    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(read_all(path), theirs);
+    EXPECT_EQ(saved_calls, 0);
+
+    EXPECT_FALSE(save_tab_command(app, 0, false, [this](App&) { ++saved_calls; }));
+    ASSERT_TRUE(app.pending_save) << "it asks again";
+    answer([](DialogOutcome&) {}, true);
+    EXPECT_FALSE(app.pending_save);
+    EXPECT_EQ(read_all(path), theirs);
+    EXPECT_EQ(saved_calls, 0);
+}
+
+TEST_F(ChangedOnDisk, SaveAnywayWritesOursAndRunsWhatWaited) {
+    answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
+    EXPECT_FALSE(app.pending_save);
+    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(saved_calls, 1);
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
+    const std::string pages = qpdf_pages(path);
+    EXPECT_NE(pages.find("/Rotate 90"), std::string::npos) << pages;
+    EXPECT_EQ(pages.find("/Count 3"), std::string::npos) << "their three pages are gone";
+    // The saved file is now the one the document knows: no question.
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{1}, 90}));
+    EXPECT_TRUE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(app.pending_save);
+}
+
+TEST_F(ChangedOnDisk, SaveAsWritesOnlyTheChosenPath) {
+    const std::string chosen = (folder.path() / "elsewhere.pdf").string();
+    app.preset_file_answer = std::vector<std::string>{chosen};
+    answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
+    EXPECT_FALSE(app.pending_save);
+    EXPECT_FALSE(app.dialog);
+    run_file_picks(app);
+    EXPECT_EQ(saved_calls, 1);
+    EXPECT_EQ(read_all(path), theirs);
+    const std::string pages = qpdf_pages(chosen);
+    EXPECT_NE(pages.find("/Rotate 90"), std::string::npos) << pages;
+    EXPECT_EQ(tab_session(app, 0)->file_path, chosen) << "the tab continues from the new file";
+}
+
+TEST_F(ChangedOnDisk, SaveAsWithAnotherFileDialogOpenForgetsWhatWaited) {
+    app.file_lists->file_dialog_open = true;
+    answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
+    EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
+    EXPECT_FALSE(app.pending_save);
+    app.file_lists->file_dialog_open = false;
+    run_file_picks(app);
+    EXPECT_EQ(saved_calls, 0);
+    EXPECT_EQ(read_all(path), theirs);
+}
+
+TEST_F(ChangedOnDisk, ACancelledSaveAsPickDropsWhatWaited) {
+    app.preset_file_answer = std::vector<std::string>{};
+    answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
+    run_file_picks(app);
+    EXPECT_EQ(saved_calls, 0);
+    EXPECT_EQ(read_all(path), theirs);
+}
+
+TEST_F(ChangedOnDisk, EscapeWhileClosingKeepsTheDocumentOpenAndUnsaved) {
+    app.pending_save.reset();
+    app.dialog.reset();
+    FakeShell shell;
+    request_close_tab(app, 0);
+    ASSERT_TRUE(app.pending_close);
+    shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
+    ASSERT_TRUE(app.pending_save) << "the save asks first";
+    answer([](DialogOutcome&) {}, true);
+    EXPECT_FALSE(app.pending_save);
+    EXPECT_FALSE(app.pending_close);
+    ASSERT_EQ(app.tabs.size(), 1u) << "the close waited for the save";
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_EQ(read_all(path), theirs);
+}
+
+TEST_F(ChangedOnDisk, SaveAnywayWhileClosingClosesTheTab) {
+    app.pending_save.reset();
+    app.dialog.reset();
+    FakeShell shell;
+    request_close_tab(app, 0);
+    shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
+    ASSERT_TRUE(app.pending_save);
+    answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
+    EXPECT_TRUE(app.tabs.empty()) << "saved, then closed";
+    EXPECT_NE(qpdf_pages(path).find("/Rotate 90"), std::string::npos);
+}
+
+TEST(Revert, GivesTheSavedVersionBack) {
+    TestFolder folder;
+    const std::string path = testing::write_pdf(folder.path() / "doc.pdf", 2);
+    const std::string original = read_all(path);
+    App app = default_app();
+    open_paths(app, path);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0, 1}, 90}));
+    app.dialog = DialogKind{Dialog::Revert, 0};
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    outcome.revert_confirmed = outcome.close_requested = true;
+    apply_dialog_outcome(app, outcome, false);
+    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");
+    const engine::Session* session = tab_session(app, 0);
+    ASSERT_NE(session, nullptr);
+    EXPECT_FALSE(session->dirty);
+    EXPECT_TRUE(session->undo.empty()) << "the history starts afresh";
+    const auto bytes = engine::save_incremental(app.engine, app.tabs[0].document_id);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string((*bytes)->begin(), (*bytes)->end()), original);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,37 @@
+#include "ui/standins/dialog_jobs.hpp"
+
+#include "ui/standins/not_built.hpp"
+
+namespace ts::ui {
+
+bool start_printing(App& app) {
+    not_built(app, "Printing");
+    return false;
+}
+void start_optimization(App& app) { not_built(app, "The PDF Optimizer"); }
+void start_export(App& app, const ExportRequest&, const std::string&) {
+    not_built(app, "Exporting");
+}
+void start_text_recognition(App& app) { not_built(app, "Text recognition"); }
+void run_compare(App& app) { not_built(app, "Comparing files"); }
+void run_split(App& app, const SplitPlan&) { not_built(app, "Splitting documents"); }
+void run_extract_pages(App& app) { not_built(app, "Extracting pages"); }
+void create_comment_summary(App& app) { not_built(app, "Summarizing comments"); }
+void apply_page_subset_choice(App& app) { not_built(app, "Rotating pages"); }
+void mark_pages_for_redaction(App& app) { not_built(app, "Marking pages for redaction"); }
+std::uint64_t mark_search_results_for_redaction(App& app) {
+    not_built(app, "Marking search results for redaction");
+    return 0;
+}
+void run_create_pdf_from_images(App& app, std::vector<ChosenFile>, std::optional<double>) {
+    not_built(app, "Creating a PDF from images");
+}
+void apply_shared_field_properties_outcome(App& app, DialogOutcome&) {
+    not_built(app, "Shared field properties");
+}
+void apply_field_properties_outcome(App& app) { not_built(app, "Field properties"); }
+void apply_comment_properties_outcome(App& app) { not_built(app, "Comment properties"); }
+void apply_document_properties_outcome(App& app) { not_built(app, "Document properties"); }
+void apply_alt_text_outcome(App& app) { not_built(app, "Alternate text"); }
+
+}  // namespace ts::ui

@@ -1,0 +1,41 @@
+#pragma once
+// Stand-ins for the jobs and edits that the dialog outcome step starts on
+// behalf of features not built yet: printing, exports, optimizing, text
+// recognition, comparing, the page jobs, redaction marking and the
+// property outcomes. Each says it is not available and changes nothing.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialog_records.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// False: the printing did not start, so the Print dialog stays open.
+bool start_printing(App& app);
+void start_optimization(App& app);
+// Writes the export into the folder on a worker.
+void start_export(App& app, const ExportRequest& request, const std::string& folder);
+void start_text_recognition(App& app);
+void run_compare(App& app);
+void run_split(App& app, const SplitPlan& plan);
+void run_extract_pages(App& app);
+void create_comment_summary(App& app);
+void apply_page_subset_choice(App& app);
+void mark_pages_for_redaction(App& app);
+// The number of matches marked.
+std::uint64_t mark_search_results_for_redaction(App& app);
+void run_create_pdf_from_images(App& app, std::vector<ChosenFile> files,
+                                std::optional<double> fixed_dpi);
+// The outcomes that change field, comment, document and figure properties.
+void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome);
+void apply_field_properties_outcome(App& app);
+void apply_comment_properties_outcome(App& app);
+void apply_document_properties_outcome(App& app);
+void apply_alt_text_outcome(App& app);
+
+}  // namespace ts::ui
