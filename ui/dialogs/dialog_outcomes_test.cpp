@@ -229,13 +229,12 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {},
          stand_in("Marking search results for redaction"),
          false},
-        // The engine refuses it for now: the success notice stays away.
-        {"15 sanitize refused",
+        {"15 sanitize",
          {Dialog::Sanitize, 0},
          nothing,
          confirm({Dialog::Sanitize, 0}),
-         {},
-         "Sanitize document is not available yet",
+         "Sanitize document",
+         "Document sanitized. Save to finish: saving rewrites the whole file.",
          true},
         {"16 shared field properties",
          {Dialog::BulkFieldProps, 0},
@@ -525,16 +524,16 @@ TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
 }
 
 TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTicked) {
-    using Kind = engine::HiddenInformationKind;
+    using Kind = redact::HiddenInfoKind;
     const std::vector<HiddenItem> items = {{2, Kind::Metadata, true},
                                            {0, Kind::Bookmarks, true},
-                                           {5, Kind::Comments, false},
-                                           {1, Kind::Links, true}};
+                                           {5, Kind::CommentsAndMarkups, false},
+                                           {1, Kind::LinksActionsJavaScripts, true}};
     const HiddenRemoval removal = hidden_information_removal(items);
-    EXPECT_EQ(removal.edit.kinds, (std::vector<Kind>{Kind::Metadata, Kind::Links}));
+    EXPECT_EQ(removal.edit.kinds,
+              (std::vector<Kind>{Kind::Metadata, Kind::LinksActionsJavaScripts}));
     EXPECT_EQ(removal.total, 3u);
 
-    // The engine refuses the edit for now: no success notice, no step.
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_document(folder.path() / "doc.pdf", 0));
@@ -544,8 +543,9 @@ TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTick
     outcome.confirmed_kind = *app.dialog;
     outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
-    EXPECT_TRUE(tab_session(app, 0)->undo.empty());
-    EXPECT_EQ(app.notice.notice, "Remove hidden information is not available yet");
+    ASSERT_EQ(tab_session(app, 0)->undo.size(), 1u);
+    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Remove hidden information");
+    EXPECT_EQ(app.notice.notice, "Removed 3 hidden items. Save to remove them from the file.");
 }
 
 TEST(DialogOutcomes, ARefusedProtectionKeepsWhatWasTyped) {

@@ -11,6 +11,7 @@
 
 #include "cos/object.hpp"
 #include "engine/document_edit.hpp"
+#include "redact/hidden_info_kind.hpp"
 #include "render/render_request.hpp"
 #include "ui/app/file_lists.hpp"
 #include "ui/app/frame_polls.hpp"
@@ -32,7 +33,7 @@ struct ReplacePagesState {
 
 struct HiddenItem {
     std::uint64_t count = 0;
-    engine::HiddenInformationKind kind{};
+    redact::HiddenInfoKind kind{};
     bool selected = false;
 };
 
