@@ -22,8 +22,9 @@ std::string output_candidate(const std::string& base, std::uint32_t i) {
     return base + " (" + std::to_string(i) + ").pdf";
 }
 
-std::optional<std::string> first_unused_candidate(const std::string& base,
-                                                  std::set<std::string>& used) {
+std::optional<std::string> first_unused_candidate(
+    const std::string& base, std::set<std::string>& used,
+    const std::function<void(const std::string&)>& before_write) {
     for (std::uint32_t i = 1; i <= kMaxOutputCandidates; ++i) {
         std::string name = output_candidate(base, i);
         if (used.insert(name).second) return name;
@@ -31,15 +32,15 @@ std::optional<std::string> first_unused_candidate(const std::string& base,
     return std::nullopt;
 }
 
-std::expected<std::string, OutputWriteError> write_to_free_name(const std::string& folder,
-                                                                const std::string& base,
-                                                                std::span<const std::uint8_t> bytes,
-                                                                std::set<std::string>& used) {
+std::expected<std::string, OutputWriteError> write_to_free_name(
+    const std::string& folder, const std::string& base, std::span<const std::uint8_t> bytes,
+    std::set<std::string>& used, const std::function<void(const std::string&)>& before_write) {
     for (std::uint32_t i = 1; i <= kMaxOutputCandidates; ++i) {
         std::string name = output_candidate(base, i);
         const std::string path = (std::filesystem::path(folder) / name).string();
         if (used.contains(name) || entry_exists(path)) continue;
         used.insert(name);
+        if (before_write) before_write(path);
         auto written = save_new_file_atomically(path, bytes);
         if (written) return name;
         // Taken between the test and the write: the next name will do.

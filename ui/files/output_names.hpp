@@ -4,6 +4,7 @@
 // is created so that it never replaces one that appeared after the test.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
