@@ -6,3 +6,4 @@ ts_add_fuzzer(file_names
 ts_add_fuzzer(word_list
               "${CMAKE_CURRENT_SOURCE_DIR}/word_list.cpp;${PROJECT_SOURCE_DIR}/libs/engine/adapters/create.cpp"
               LIBS ts_redact ts_cos ts_base)
+target_include_directories(fuzz_file_names PRIVATE ${PROJECT_SOURCE_DIR})

@@ -60,6 +60,8 @@ TEST(FileNames, OutputBaseNameCutsAndReplaces) {
     const std::string cut = output_base_name(odd);
     EXPECT_EQ(cut.size(), 199u);
     EXPECT_TRUE(base::is_valid_utf8(cut));
+    // The device-name rule comes after the cut, so its "_" is byte 201.
+    EXPECT_EQ(output_base_name("con." + std::string(300, 'x')), "_con." + std::string(196, 'x'));
 }
 
 TEST(FileNames, PlainNames) {
