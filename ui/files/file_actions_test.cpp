@@ -46,6 +46,8 @@ cos::SharedBytes shared(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const cos::Bytes>(std::move(bytes));
 }
 
+std::string notice_of(const App& app) { return app.notice.notice.value_or(""); }
+
 const engine::Session* active_session(const App& app) {
     return app.active_tab ? tab_session(app, *app.active_tab) : nullptr;
 }
@@ -57,7 +59,7 @@ TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
     ASSERT_EQ(app.tabs.size(), 2u);
     EXPECT_EQ(app.tabs[1].document_id, app.tabs[0].document_id + 1);
     EXPECT_EQ(app.active_tab, 1u);
-    EXPECT_EQ(app.notice.notice, "second");
+    EXPECT_EQ(notice_of(app), "second");
     const engine::Session* session = active_session(app);
     ASSERT_NE(session, nullptr);
     EXPECT_TRUE(session->dirty);
@@ -69,9 +71,9 @@ TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
         open_generated_document(app, "c.pdf", shared({bytes.begin(), bytes.end()}), "never shown"));
     EXPECT_EQ(app.tabs.size(), 2u);
     EXPECT_TRUE(
-        app.notice.notice.starts_with("Couldn't open the result: the file is not a "
-                                      "readable PDF: "))
-        << app.notice.notice;
+        notice_of(app).starts_with("Couldn't open the result: the file is not a "
+                                   "readable PDF: "))
+        << notice_of(app);
     EXPECT_EQ(open_new_document_tab(app, "d.pdf", std::unexpected(std::string("made badly"))),
               "made badly");
     EXPECT_EQ(app.tabs.size(), 2u);
@@ -84,7 +86,7 @@ TEST(CreateCombined, PdfsAreJoinedAndOtherFilesLeftOut) {
     create_combined_pdf(app,
                         std::vector<std::string>{write_qpdf_pdf(folder.path() / "a.pdf", 3), docx,
                                                  write_qpdf_pdf(folder.path() / "b.pdf", 2)});
-    EXPECT_EQ(app.notice.notice, "Created a PDF from 2 files; left out: report.docx");
+    EXPECT_EQ(notice_of(app), "Created a PDF from 2 files; left out: report.docx");
     ASSERT_EQ(app.tabs.size(), 1u);
     const engine::Session* session = active_session(app);
     ASSERT_NE(session, nullptr);
@@ -115,7 +117,7 @@ TEST(CreateCombined, NothingUsableOrAnUnreadablePathMakesNoTab) {
         App app = default_app();
         create_combined_pdf(app, c.paths);
         EXPECT_TRUE(app.tabs.empty());
-        EXPECT_TRUE(app.notice.notice.starts_with(c.notice_start)) << app.notice.notice;
+        EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
     }
 }
 
@@ -150,7 +152,7 @@ TEST(ChosenFiles, ReadingStopsAtTheFirstFailureAndActsOnNone) {
     App app = default_app();
     const std::string pdf = testing::write_pdf(folder.path() / "one.pdf");
     apply_chosen_files(app, kInsert, 0, {pdf, (folder.path() / "two.pdf").string(), pdf});
-    EXPECT_TRUE(app.notice.notice.starts_with("Couldn't read two.pdf: ")) << app.notice.notice;
+    EXPECT_TRUE(notice_of(app).starts_with("Couldn't read two.pdf: ")) << notice_of(app);
     EXPECT_EQ(read_chosen_file("/").name, "file.pdf");
     EXPECT_EQ(read_chosen_file(pdf).name, "one.pdf");
 
@@ -158,7 +160,7 @@ TEST(ChosenFiles, ReadingStopsAtTheFirstFailureAndActsOnNone) {
     App untouched = default_app();
     apply_chosen_files(untouched, 9, 0, {(folder.path() / "nothing").string()});
     apply_read_files(untouched, 8, 0, {{"x", {}}});
-    EXPECT_TRUE(untouched.notice.notice.empty());
+    EXPECT_TRUE(notice_of(untouched).empty());
 
     const auto launch = read_launch_files({pdf, (folder.path() / "gone.png").string()});
     ASSERT_FALSE(launch);
@@ -182,12 +184,12 @@ TEST(ChosenFiles, AWordListUpToOneMegabyteLoads) {
     const std::string refused = "over.txt is too large for a word list (at most 1 MB).";
     App by_path = default_app();
     apply_chosen_files(by_path, kWordList, 0, {over});
-    EXPECT_EQ(by_path.notice.notice, refused);
+    EXPECT_EQ(notice_of(by_path), refused);
     EXPECT_TRUE(by_path.tool_dialogs.redact_word_list.empty());
     App already_read = default_app();
     apply_read_files(already_read, kWordList, 0,
                      {{"over.txt", cos::Bytes(kMaxWordListBytes + 1, ' ')}});
-    EXPECT_EQ(already_read.notice.notice, refused);
+    EXPECT_EQ(notice_of(already_read), refused);
 }
 
 TEST(ChosenFiles, AFontPastSixteenMebibytesIsRefusedByTheEngine) {
@@ -198,8 +200,8 @@ TEST(ChosenFiles, AFontPastSixteenMebibytesIsRefusedByTheEngine) {
     ASSERT_EQ(::truncate(write_bytes(font, 1).c_str(), 20 << 20), 0);
     const std::uint64_t edits = active_session(app)->edit_count;
     apply_chosen_files(app, kFont, 0, {font});
-    EXPECT_NE(app.notice.notice.find("the selected font exceeds 16 MiB"), std::string::npos)
-        << app.notice.notice;
+    EXPECT_NE(notice_of(app).find("the selected font exceeds 16 MiB"), std::string::npos)
+        << notice_of(app);
     EXPECT_EQ(active_session(app)->edit_count, edits);
 }
 
@@ -211,12 +213,12 @@ TEST(ImagePickers, APickAfterAnEditIsRefused) {
     pick_image_to_add(app);
     session_of(app, app.tabs[0].document_id)->edit_count += 1;  // an edit meanwhile
     run_file_picks(app);
-    EXPECT_EQ(app.notice.notice, kDocumentChangedNotice);
+    EXPECT_EQ(notice_of(app), kDocumentChangedNotice);
 
     // Only one dialog at a time.
     pick_button_icon(app, "field");
     pick_replacement_image(app, {});
-    EXPECT_EQ(app.notice.notice, kAnotherDialogOpen);
+    EXPECT_EQ(notice_of(app), kAnotherDialogOpen);
     run_file_picks(app);
 }
 
@@ -246,13 +248,13 @@ TEST(PickContinuations, ReadersStopAtTheFirstUnreadableFile) {
             read_data_files_to_merge(app, c.paths);
         else
             read_images_for_new_pdf(app, c.paths);
-        EXPECT_TRUE(app.notice.notice.starts_with(c.notice_start)) << app.notice.notice;
+        EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
     }
 
     // A one-target dialog acts on the first path only.
     App app = default_app();
     on_button_icon_chosen("f")(app, {(folder.path() / "first.png").string(), good});
-    EXPECT_TRUE(app.notice.notice.find("first.png") != std::string::npos) << app.notice.notice;
+    EXPECT_TRUE(notice_of(app).find("first.png") != std::string::npos) << notice_of(app);
 }
 
 }  // namespace

@@ -22,9 +22,8 @@ std::string output_candidate(const std::string& base, std::uint32_t i) {
     return base + " (" + std::to_string(i) + ").pdf";
 }
 
-std::optional<std::string> first_unused_candidate(
-    const std::string& base, std::set<std::string>& used,
-    const std::function<void(const std::string&)>& before_write) {
+std::optional<std::string> first_unused_candidate(const std::string& base,
+                                                  std::set<std::string>& used) {
     for (std::uint32_t i = 1; i <= kMaxOutputCandidates; ++i) {
         std::string name = output_candidate(base, i);
         if (used.insert(name).second) return name;

@@ -29,10 +29,11 @@ struct OutputWriteError {
 // Writes the bytes under the first candidate that is neither used in this
 // run nor present in the folder, taking the next one when a file of that
 // name appears before the write lands; the chosen name joins `used` even
-// when the write then fails.
-std::expected<std::string, OutputWriteError> write_to_free_name(const std::string& folder,
-                                                                const std::string& base,
-                                                                std::span<const std::uint8_t> bytes,
-                                                                std::set<std::string>& used);
+// when the write then fails. `before_write` runs between the test and the
+// write (tests make a rival file there).
+std::expected<std::string, OutputWriteError> write_to_free_name(
+    const std::string& folder, const std::string& base, std::span<const std::uint8_t> bytes,
+    std::set<std::string>& used,
+    const std::function<void(const std::string& path)>& before_write = {});
 
 }  // namespace ts::ui

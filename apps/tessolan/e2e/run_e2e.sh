@@ -743,7 +743,20 @@ check_combine() {
     sleep 0.1
   done
   [[ $title == *Combined.pdf* ]] || fail "title: got '$title', want the Combined.pdf tab"
-  wait_for_page "#0000FF" combine-page
+  # A new unsaved tab opens beside the inspector, so the page sits further
+  # left than in the plain view: the rectangle's middle and the margin above.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local inside="" margin=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 300)) $((Y + 400)) 300 250)
+    margin=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
+    [[ $inside == "#0000FF" && $margin == "#FFFFFF" ]] && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-combine-page.png"
+  expect_eq "inside the rectangle of page 1" "$inside" "#0000FF"
+  expect_eq "the margin of page 1" "$margin" "#FFFFFF"
 }
 
 # Width and height of the box of one colour: box_size <hex colour>
