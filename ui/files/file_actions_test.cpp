@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "edit/page_fonts.hpp"
+#include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -255,6 +258,22 @@ TEST(PickContinuations, ReadersStopAtTheFirstUnreadableFile) {
     App app = default_app();
     on_button_icon_chosen("f")(app, {(folder.path() / "first.png").string(), good});
     EXPECT_TRUE(notice_of(app).find("first.png") != std::string::npos) << notice_of(app);
+}
+
+TEST(ChosenFiles, ALoadedFontIsFoundByItsProgram) {
+    const fs::path font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(font_path)) GTEST_SKIP() << "DejaVu missing";
+    std::ifstream in(font_path, std::ios::binary);
+    const cos::Bytes font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto document = engine::open_source_bytes("doc", shared(testing::pdf_bytes(1)), std::nullopt);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(find_loaded_font(*document, 0, font));
+    auto name = edit::load_document_font(*document, 0, font);
+    ASSERT_TRUE(name) << name.error().message();
+    EXPECT_EQ(find_loaded_font(*document, 0, font), *name);
+    const cos::Bytes other(font.begin(), font.end() - 1);
+    EXPECT_FALSE(find_loaded_font(*document, 0, other));
+    EXPECT_FALSE(find_loaded_font(*document, 5, font));  // no such page
 }
 
 }  // namespace
