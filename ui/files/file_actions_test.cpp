@@ -49,6 +49,13 @@ cos::SharedBytes shared(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const cos::Bytes>(std::move(bytes));
 }
 
+// The purpose's open dialog answered with `paths`, taken by the frame step.
+void pick_with_answer(App& app, std::uint8_t purpose, std::vector<std::string> paths) {
+    app.preset_file_answer = std::move(paths);
+    pick_files_for_purpose(app, purpose, true);
+    run_file_picks(app);
+}
+
 std::string notice_of(const App& app) { return app.notice.notice.value_or(""); }
 
 const engine::Session* active_session(const App& app) {
@@ -154,7 +161,7 @@ TEST(ChosenFiles, ReadingStopsAtTheFirstFailureAndActsOnNone) {
     const TestFolder folder;
     App app = default_app();
     const std::string pdf = testing::write_pdf(folder.path() / "one.pdf");
-    apply_chosen_files(app, kInsert, 0, {pdf, (folder.path() / "two.pdf").string(), pdf});
+    pick_with_answer(app, kInsert, {pdf, (folder.path() / "two.pdf").string(), pdf});
     EXPECT_TRUE(notice_of(app).starts_with("Couldn't read two.pdf: ")) << notice_of(app);
     EXPECT_EQ(read_chosen_file("/").name, "file.pdf");
     EXPECT_EQ(read_chosen_file(pdf).name, "one.pdf");
@@ -180,13 +187,13 @@ TEST(ChosenFiles, AWordListUpToOneMegabyteLoads) {
     const std::string over = testing::write_file(folder.path() / "over.txt", limit + " ");
 
     App app = default_app();
-    apply_chosen_files(app, kWordList, 0, {fits});
+    pick_with_answer(app, kWordList, {fits});
     EXPECT_EQ(app.tool_dialogs.redact_word_list, "beta\nalpha\ngamma");
     EXPECT_EQ(app.tool_dialogs.redact_search_mode, 1);
 
     const std::string refused = "over.txt is too large for a word list (at most 1 MB).";
     App by_path = default_app();
-    apply_chosen_files(by_path, kWordList, 0, {over});
+    pick_with_answer(by_path, kWordList, {over});
     EXPECT_EQ(notice_of(by_path), refused);
     EXPECT_TRUE(by_path.tool_dialogs.redact_word_list.empty());
     App already_read = default_app();
@@ -202,7 +209,7 @@ TEST(ChosenFiles, AFontPastSixteenMebibytesIsRefusedByTheEngine) {
     const std::string font = (folder.path() / "big.ttf").string();
     ASSERT_EQ(::truncate(write_bytes(font, 1).c_str(), 20 << 20), 0);
     const std::uint64_t edits = active_session(app)->edit_count;
-    apply_chosen_files(app, kFont, 0, {font});
+    pick_with_answer(app, kFont, {font});
     EXPECT_NE(notice_of(app).find("the selected font exceeds 16 MiB"), std::string::npos)
         << notice_of(app);
     EXPECT_EQ(active_session(app)->edit_count, edits);
