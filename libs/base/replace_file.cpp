@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -115,6 +116,29 @@ void sync_folder(const std::filesystem::path& folder) {
     if (fd >= 0) ::close(fd);
 }
 
+// The bytes in a temporary file beside `file`, flushed, then moved to it by
+// `move` (an errno or 0); on failure no temporary file is left.
+template <class Move>
+std::expected<void, IoError> write_then_move(const std::filesystem::path& file,
+                                             std::string_view bytes, mode_t mode, Move move) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const auto temporary = create_temporary(folder, temporary_name_part(file));
+    if (!temporary) return std::unexpected(temporary.error());
+    TemporaryFile& temp = **temporary;
+
+    if (auto written = write_whole(temp.fd(), bytes); !written) return written;
+    // A failed chmod leaves the tighter 0600.
+    (void)::fchmod(temp.fd(), mode);
+    if (::fsync(temp.fd()) != 0) return std::unexpected(IoError::from_errno(errno));
+    if (!temp.close()) return std::unexpected(IoError::from_errno(errno));
+    if (const int error = move(temp.path().c_str(), file.c_str()); error != 0)
+        return std::unexpected(IoError::from_errno(error));
+    temp.renamed();
+    sync_folder(folder);
+    return {};
+}
+
 }  // namespace
 
 bool write_all(int fd, std::string_view bytes) { return write_whole(fd, bytes).has_value(); }
@@ -139,25 +163,28 @@ std::expected<void, IoError> replace_file(const std::filesystem::path& target,
     if (exists && !replaces && !S_ISDIR(old.st_mode))
         return std::unexpected(IoError::other(std::string(kNotRegularTargetText)));
 
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-    const auto temporary = create_temporary(folder, temporary_name_part(file));
-    if (!temporary) return std::unexpected(temporary.error());
-    TemporaryFile& temp = **temporary;
-
-    if (auto written = write_whole(temp.fd(), bytes); !written) return written;
     // The replacement keeps the old file's permission bits where the system
-    // would keep its creation time; a failure leaves the tighter 0600.
+    // would keep its creation time.
     const mode_t mode =
         replaces ? (old.st_mode & 07777) : (new_file_mode & ~current_umask() & 07777);
-    (void)::fchmod(temp.fd(), mode);
-    if (::fsync(temp.fd()) != 0) return std::unexpected(IoError::from_errno(errno));
-    if (!temp.close()) return std::unexpected(IoError::from_errno(errno));
-    if (::rename(temp.path().c_str(), file.c_str()) != 0)
-        return std::unexpected(IoError::from_errno(errno));
-    temp.renamed();
-    sync_folder(folder);
-    return {};
+    return write_then_move(file, bytes, mode, [](const char* from, const char* to) {
+        return ::rename(from, to) == 0 ? 0 : errno;
+    });
+}
+
+std::expected<void, IoError> create_new_file(const std::filesystem::path& target,
+                                             std::string_view bytes, mode_t new_file_mode) {
+    return write_then_move(target, bytes, new_file_mode & ~current_umask() & 07777,
+                           [](const char* from, const char* to) {
+                               if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+                                   return 0;
+                               if (errno != EINVAL && errno != ENOSYS) return errno;
+                               // A file system without the flag: a hard link
+                               // refuses an existing name just the same.
+                               if (::link(from, to) != 0) return errno;
+                               ::unlink(from);
+                               return 0;
+                           });
 }
 
 }  // namespace ts::base

@@ -30,4 +30,9 @@ bool write_all(int fd, std::string_view bytes);
 std::expected<void, IoError> replace_file(const std::filesystem::path& target,
                                           std::string_view bytes, mode_t new_file_mode = 0666);
 
+// Writes `bytes` as the new file `target` the same way, but never replaces
+// an entry already there (also one made meanwhile): that is AlreadyExists.
+std::expected<void, IoError> create_new_file(const std::filesystem::path& target,
+                                             std::string_view bytes, mode_t new_file_mode = 0666);
+
 }  // namespace ts::base

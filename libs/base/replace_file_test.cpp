@@ -291,5 +291,19 @@ TEST(ReplaceFile, TwoThreadsSavingIntoOneFolderAllSucceed) {
     EXPECT_TRUE(shared == "a99" || shared == "b99") << shared;
 }
 
+TEST(CreateNewFile, WritesANewFileAndNeverReplacesOne) {
+    const fs::path folder = fresh_folder("create-new");
+    const fs::path target = folder / "photo.pdf";
+    ASSERT_TRUE(create_new_file(target, "first"));
+    EXPECT_EQ(read_all(target), "first");
+
+    // A file that appeared after a caller found the name free stays as it is.
+    const auto again = create_new_file(target, "second");
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().kind, IoError::Kind::AlreadyExists);
+    EXPECT_EQ(read_all(target), "first");
+    EXPECT_EQ(names_in(folder), std::set<std::string>{"photo.pdf"});  // no temporary left
+}
+
 }  // namespace
 }  // namespace ts::base

@@ -113,9 +113,8 @@ std::expected<std::pair<InputKind, cos::SharedBytes>, EngineError> convert(
     if (kind == InputKind::Image) {
         made = create_pdf_from_images({{std::string(name), *bytes}});
     } else {
-        auto text = decode_text_file(*bytes);
-        if (!text) return create_failed(text.error());
-        made = text_file_to_pdf(file_stem(name), *text, kLetterWidth, kLetterHeight, kTextSize);
+        made = text_file_to_pdf(file_stem(name), decode_text_file(*bytes), kLetterWidth,
+                                kLetterHeight, kTextSize);
     }
     if (!made) return create_failed(made.error());
     auto prepared = prepare_source_document(engine, *made);

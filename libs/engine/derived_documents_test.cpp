@@ -234,7 +234,7 @@ TEST(LoadFileAsPdf, KindsOfInput) {
          "couldn't use notes.xyz: this file type can't be converted; use a PDF, an image or a "
          ".txt file"},
         {"photo.png", "\x89PNG\r\n\x1a\n....", "making PDFs from pictures is not available yet"},
-        {"notes.txt", "hello", "reading text files is not available yet"},
+        {"notes.txt", "hello", "making PDFs from text is not available yet"},
     };
     for (const Case& c : cases) {
         auto refused = load_file_as_pdf(engine, c.name, shared(c.bytes));

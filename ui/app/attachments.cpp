@@ -6,8 +6,9 @@
 #include "inspect/attachments.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/files/file_names.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/editing.hpp"
@@ -15,8 +16,6 @@
 namespace ts::ui {
 
 namespace {
-
-constexpr std::string_view kRefused = "\\/:*?\"<>|";
 
 void save_attachment(App& app, const std::string& name, cos::SharedBytes bytes) {
     auto write = [bytes = std::move(bytes)](App& into, const std::vector<std::string>& paths) {
@@ -28,20 +27,6 @@ void save_attachment(App& app, const std::string& name, cos::SharedBytes bytes) 
 }
 
 }  // namespace
-
-std::string sanitize_file_name(const std::string& name) {
-    const std::size_t slash = name.find_last_of("/\\");
-    std::string plain;
-    for (const char c : slash == std::string::npos ? name : name.substr(slash + 1)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) continue;
-        plain += kRefused.find(c) == std::string_view::npos ? c : '_';
-    }
-    const std::size_t first = plain.find_first_not_of(" .");
-    const std::size_t last = plain.find_last_not_of(" .");
-    if (first == std::string::npos) return "attachment";
-    return plain.substr(first, last - first + 1);
-}
 
 void finish_attachment_save(cos::SharedBytes bytes, App& app,
                             const std::vector<std::string>& paths) {

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "cos/document.hpp"
-
 #include "ui/canvas/document_tab.hpp"
 
 namespace ts::ui {
 
 struct App;
-
-// A name that is safe as one file name: its last path part, without
-// control characters or characters file systems refuse, never empty.
-std::string sanitize_file_name(const std::string& name);
 
 // Opens (`open`) or saves the document's attachment number `index`; a
 // failure becomes the notice. Nothing happens for an unknown document or

@@ -9,8 +9,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/files/file_picks.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -124,10 +124,13 @@ TEST_F(Attachments, TheSaveCompletionWritesTheFirstPathOrSaysWhyNot) {
     } cases[] = {
         {{}, std::nullopt, existing, "old"},
         {{existing.string(), second}, "Saved " + existing.string(), existing, "new bytes"},
-        {{locked.string()}, "Couldn't save: the file is read-only; save a copy with Save As",
-         locked, "old"},
+        {{locked.string()},
+         "Couldn't save: the file is read-only; save a copy with Save As",
+         locked,
+         "old"},
         {{"//server/share/x.txt"},
-         "Couldn't save: Network, device and URL paths are disabled in Tessolan Local", existing,
+         "Couldn't save: Network, device and URL paths are disabled in Tessolan Local",
+         existing,
          "new bytes"},
     };
     for (const auto& c : cases) {
@@ -141,22 +144,6 @@ TEST_F(Attachments, TheSaveCompletionWritesTheFirstPathOrSaysWhyNot) {
     EXPECT_FALSE(std::filesystem::exists(second)) << "only the first path is written";
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
-}
-
-TEST(AttachmentNames, AreMadeSafeForTheDisk) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"report.pdf", "report.pdf"},
-        {"../../etc/passwd", "passwd"},
-        {"C:\\Users\\me\\a.pdf", "a.pdf"},
-        {"a:b*c?.txt", "a_b_c_.txt"},
-        {"  .hidden. ", "hidden"},
-        {"tab\tname\n", "tabname"},
-        {"", "attachment"},
-        {"..", "attachment"},
-        {"dir/", "attachment"},
-    };
-    for (const auto& [given, expected] : cases)
-        EXPECT_EQ(sanitize_file_name(given), expected) << given;
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
-#include "ui/files/file_picks.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/run_guarded.hpp"
+#include "ui/files/chosen_files.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/files/pick_purposes.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/files.hpp"
@@ -84,6 +86,8 @@ void insert_dropped_pages(App& app, const std::vector<std::string>& dropped, Ins
                                                       input_time + kInsertionWait, target.source};
 }
 
+constexpr auto kCombine = static_cast<std::uint8_t>(FilePickPurpose::CombineFiles);
+
 bool is_directory(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
@@ -97,9 +101,9 @@ void open_dropped(App& app, const std::string& path) {
         if (is_absolute(path) && is_directory(path)) {
             add_combine_folder(app, path, true);
         } else if (is_absolute(path)) {
-            apply_chosen_files(app, 1, 0, {path});
+            apply_chosen_files(app, kCombine, 0, {path});
         } else if (auto bytes = read_dropped(app, path, name)) {
-            create_pdfs_from_files(app, {PickBinding{}, {{name, std::nullopt, *bytes}}});
+            apply_read_files(app, kCombine, 0, {{name, **bytes}});
         }
         return;
     }
@@ -199,7 +203,13 @@ void take_creation_picks(App& app) {
             set_status_message(app, kDocumentChangedNotice, {});
             continue;
         }
-        run_guarded(app, [&] { create_pdfs_from_files(app, std::move(pick)); });
+        std::vector<ReadFile> files;
+        for (ChosenFile& file : pick.files)
+            files.push_back({std::move(file.name), file.bytes ? *file.bytes : cos::Bytes{}});
+        run_guarded(app, [&] {
+            apply_read_files(app, static_cast<std::uint8_t>(FilePickPurpose::CreateCombined), 0,
+                             std::move(files));
+        });
     }
 }
 

@@ -256,7 +256,7 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
                                               const cos::SharedBytes& bytes,
                                               const std::optional<std::string>& password,
                                               bool activate, std::optional<FileStamp> stamp) {
-    OpenOutcome outcome = open_document_bytes(app.engine, name, path, bytes, password);
+    OpenOutcome outcome = load_document_bytes(app.engine, name, path, bytes, password);
     if (outcome) {
         auto added = add_document_tab(app, name, path, bytes ? bytes->size() : 0,
                                       std::move(*outcome), activate, stamp);

@@ -11,6 +11,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/tool_handlers.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/standins/protect_tools.hpp"
@@ -149,7 +150,7 @@ bool validate(App& app, const TargetPages&) {
 // ---- Recognition, accessibility and other tools ----
 
 bool recognize_batch(App& app, const TargetPages&) {
-    pick_files_for_purpose(app, 4, true);
+    pick_files_for_purpose(app, static_cast<std::uint8_t>(FilePickPurpose::RecognizeFiles), true);
     return true;
 }
 

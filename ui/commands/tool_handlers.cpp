@@ -16,6 +16,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/comments/tool_commands.hpp"
+#include "ui/files/image_pickers.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"

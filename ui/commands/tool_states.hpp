@@ -69,7 +69,11 @@ struct ToolDialogStates {
     MarksDialogState marks;
     RedactPagesState redact_pages;
     std::optional<std::string> redact_search_result;  // "{n} match(es) marked for redaction."
-    std::optional<RedactPrefs> redact_props;          // the Redaction properties' working copy
+    // Find text and redact: the word list, one entry a line, and the search
+    // mode (0 single word or phrase, 1 several, 2 patterns).
+    std::string redact_word_list;
+    std::uint8_t redact_search_mode = 0;
+    std::optional<RedactPrefs> redact_props;  // the Redaction properties' working copy
     ProtectDialogState protect;
     std::optional<ReplacePagesState> replace_pages;
     std::vector<HiddenItem> hidden_items;

@@ -12,11 +12,11 @@
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/process/child_program.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/files.hpp"
 
 namespace ts::ui {
 

@@ -16,4 +16,11 @@ std::expected<void, base::IoError> save_bytes_atomically(const std::string& path
                               new_file_mode);
 }
 
+std::expected<void, base::IoError> save_new_file_atomically(const std::string& path,
+                                                            std::span<const std::uint8_t> bytes) {
+    if (std::optional<std::string> refusal = engine::check_local_path(path))
+        return std::unexpected(base::IoError::other(std::move(*refusal)));
+    return base::create_new_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
 }  // namespace ts::ui

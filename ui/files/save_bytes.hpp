@@ -19,4 +19,9 @@ std::expected<void, base::IoError> save_bytes_atomically(const std::string& path
                                                          std::span<const std::uint8_t> bytes,
                                                          mode_t new_file_mode = 0666);
 
+// The same for a file that must be new: an entry already at the path (also
+// one made while this ran) is never replaced but reported as AlreadyExists.
+std::expected<void, base::IoError> save_new_file_atomically(const std::string& path,
+                                                            std::span<const std::uint8_t> bytes);
+
 }  // namespace ts::ui

@@ -33,10 +33,10 @@ cos::SharedBytes share(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const cos::Bytes>(std::move(bytes));
 }
 
-engine::OpenContext open_context(const engine::Engine& engine) {
+engine::OpenContext open_context(const engine::Engine& engine,
+                                 const engine::SystemClock& clock = engine::system_clock()) {
     engine::OpenContext context;
-    context.now =
-        engine.now_hook ? std::optional(engine.now_hook()) : engine::system_clock().seconds();
+    context.now = engine.now_hook ? std::optional(engine.now_hook()) : clock.seconds();
     context.trusted_certificates = engine.trusted_certificates;
     context.scripts_disabled = true;
     return context;
@@ -218,15 +218,16 @@ OpenOutcome run_open_job(const OpenHooks& hooks, const OpenJob& job, cos::Shared
     }
 }
 
-OpenOutcome open_document_bytes(const engine::Engine& engine, std::string name,
+OpenOutcome load_document_bytes(const engine::Engine& engine, std::string name,
                                 std::optional<std::string> path, cos::SharedBytes bytes,
-                                std::optional<std::string> password) {
+                                std::optional<std::string> password, const OpenHooks& hooks,
+                                const engine::SystemClock& clock) {
     OpenJob job;
-    job.context = open_context(engine);
+    job.context = open_context(engine, clock);
     job.name = std::move(name);
     job.path = std::move(path);
     job.password = std::move(password);
-    return run_open_job(default_open_hooks(), job, std::move(bytes));
+    return run_open_job(hooks, job, std::move(bytes));
 }
 
 void stop_open_worker(OpenWorker& worker) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "engine/clock.hpp"
 #include "engine/engine.hpp"
 #include "engine/open_session.hpp"
 #include "render/pdf_open_error.hpp"
@@ -213,10 +214,15 @@ void open_worker_loop(OpenWorker& worker);
 // not-readable error.
 OpenOutcome run_open_job(const OpenHooks& hooks, const OpenJob& job, cos::SharedBytes bytes);
 
-// Opens the bytes on the calling thread, the way a job does.
-OpenOutcome open_document_bytes(const engine::Engine& engine, std::string name,
+// Opens the bytes on the calling thread, the way a job does: the engine's
+// clock hook or else the system clock gives the time (none before 1970), and
+// a fault inside the open comes back as a not-readable error. The session
+// gets no id and is not added to the engine.
+OpenOutcome load_document_bytes(const engine::Engine& engine, std::string name,
                                 std::optional<std::string> path, cos::SharedBytes bytes,
-                                std::optional<std::string> password);
+                                std::optional<std::string> password,
+                                const OpenHooks& hooks = default_open_hooks(),
+                                const engine::SystemClock& clock = engine::system_clock());
 
 // Stops the workers: queued jobs are dropped (their channels close), the
 // running ones are cancelled, and each thread ends after its job answers.

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
-// land: file picks and creation, exporting and optimizing (Files and Home
+// land: creation, exporting and optimizing (Files and Home
 // page), printing, the update check and the tool commands. Each leaves the
 // App as it was or says so in the notice; none leaves the window modal.
 #include <cstdint>
@@ -15,7 +15,6 @@ struct App;
 
 void pick_folder_to_pin(App& app);
 void create_blank_pdf(App& app);
-void pick_files_for_purpose(App& app, std::uint8_t purpose, bool flag);
 void pick_images_for_new_pdf(App& app);
 void create_pdf_from_clipboard(App& app);
 void export_document_as(App& app, std::uint8_t format);

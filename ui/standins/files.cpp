@@ -8,29 +8,52 @@ namespace {
 
 constexpr std::string_view kTarget = "tessolan::files";
 
+void not_yet(std::string_view what, std::size_t count) {
+    base::logf(base::LogLevel::debug, kTarget, "{} is not built yet ({} files)", what, count);
+}
+
 }  // namespace
 
 void insert_pages_from_chosen_file(App&, std::vector<ChosenFile> files) {
-    base::logf(base::LogLevel::debug, kTarget, "page insertion is not built yet ({} files)",
-               files.size());
-}
-
-void create_pdfs_from_files(App&, CreationPick pick) {
-    base::logf(base::LogLevel::debug, kTarget, "creating PDFs is not built yet ({} files)",
-               pick.files.size());
-}
-
-void apply_chosen_files(App&, std::uint8_t purpose, std::uint64_t target,
-                        std::vector<std::string> paths) {
-    base::logf(base::LogLevel::debug, kTarget,
-               "chosen files for purpose {} (target {}) not used yet ({})", purpose, target,
-               paths.size());
+    not_yet("page insertion", files.size());
 }
 
 std::expected<bool, std::string> open_file_converting_to_pdf(App&, const std::string&,
                                                              const cos::SharedBytes&) {
     return std::unexpected(
         std::string("images and text files can't be converted to PDF in this version"));
+}
+
+void add_combine_files(App&, std::vector<CombineFileEntry> entries) {
+    not_yet("the Combine files tool", entries.size());
+}
+void start_ocr_files(App&, std::vector<ReadFile> files) {
+    not_yet("recognizing text", files.size());
+}
+void insert_files_at_position(App&, std::vector<ReadFile> files) {
+    not_yet("inserting files", files.size());
+}
+void use_as_replacement_source(App&, ReadFile) { not_yet("replacing pages", 1); }
+void continue_text_edit_with_font(App&, std::uint64_t, const cos::Bytes&) {
+    not_yet("editing text in a loaded font", 1);
+}
+void open_create_images_dialog(App&, std::vector<ReadFile> images) {
+    not_yet("creating PDFs from images", images.size());
+}
+void write_files_to_folder(App&, std::vector<ResultFile> files, const std::string&) {
+    not_yet("writing result files", files.size());
+}
+void write_extracted_files_to_folder(App&, ExtractedFiles extracted, const std::string&) {
+    not_yet("writing extracted pages", extracted.files.size());
+}
+void write_exported_file(App&, cos::SharedBytes, const std::string&) { not_yet("exporting", 1); }
+void export_data_to_path(App&, DataExport, const std::string&) { not_yet("exporting data", 1); }
+void import_data_from_path(App&, const std::string&) { not_yet("importing data", 1); }
+void write_spreadsheet(App&, MergedData merged, const std::string&) {
+    not_yet("writing the spreadsheet", merged.files);
+}
+void save_spreadsheet(App&, std::vector<ReadFile> files) {
+    not_yet("merging data files", files.size());
 }
 
 }  // namespace ts::ui

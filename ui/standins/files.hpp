@@ -1,27 +1,79 @@
 #pragma once
-// Stand-in for the file actions of the Home page until they land: chosen
-// files are taken and nothing is made of them yet.
+// Stand-ins for the file actions that later features finish: inserting and
+// replacing pages from files, the Combine files tool and text recognition
+// of files, the text-edit session's use of a loaded font, converting opened
+// files and images to new PDFs, and the writers of split, extracted,
+// exported and merged results. Each takes what it is given and says in the
+// log that nothing is made of it yet.
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cos/object.hpp"
+#include "engine/engine.hpp"
 #include "ui/app/file_lists.hpp"
+#include "ui/files/read_file.hpp"
 
 namespace ts::ui {
 
 struct App;
 
 void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files);
-void create_pdfs_from_files(App& app, CreationPick pick);
-void apply_chosen_files(App& app, std::uint8_t purpose, std::uint64_t target,
-                        std::vector<std::string> paths);
 
 // An image or text file turned into a new unsaved PDF in a tab of its own:
 // true when opened, false when the bytes are neither, or the error text.
 // No conversion is built yet: every such file gets the error.
 std::expected<bool, std::string> open_file_converting_to_pdf(App& app, const std::string& name,
                                                              const cos::SharedBytes& bytes);
+
+// A new entry of the Combine files tool.
+struct CombineFileEntry {
+    std::string name;
+    cos::SharedBytes bytes;
+    std::optional<std::string> password;
+    std::optional<std::int64_t> modified;  // seconds since 1970
+};
+void add_combine_files(App& app, std::vector<CombineFileEntry> entries);
+void start_ocr_files(App& app, std::vector<ReadFile> files);
+void insert_files_at_position(App& app, std::vector<ReadFile> files);
+void use_as_replacement_source(App& app, ReadFile file);
+// After "Load document font": the open text edit of that page takes the font.
+void continue_text_edit_with_font(App& app, std::uint64_t page, const cos::Bytes& font);
+// The Create PDF from images dialog with these images.
+void open_create_images_dialog(App& app, std::vector<ReadFile> images);
+
+// An output file made in memory.
+struct ResultFile {
+    std::string name;
+    cos::SharedBytes bytes;
+};
+// Extracted pages waiting for their folder, and whether the pages then go.
+struct ExtractedFiles {
+    std::vector<ResultFile> files;
+    engine::DocumentId source = 0;
+    std::vector<std::uint64_t> pages;
+    bool delete_pages = false;
+};
+// What a data export writes: comments or form data, and its format.
+struct DataExport {
+    bool comments = false;
+    bool form_data = false;
+    std::uint8_t format = 0;
+};
+// The merged form data of several files as one spreadsheet.
+struct MergedData {
+    std::string spreadsheet;
+    std::size_t files = 0;
+};
+
+void write_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& folder);
+void write_extracted_files_to_folder(App& app, ExtractedFiles extracted, const std::string& folder);
+void write_exported_file(App& app, cos::SharedBytes bytes, const std::string& path);
+void export_data_to_path(App& app, DataExport what, const std::string& path);
+void import_data_from_path(App& app, const std::string& path);
+void write_spreadsheet(App& app, MergedData merged, const std::string& path);
+void save_spreadsheet(App& app, std::vector<ReadFile> files);
 
 }  // namespace ts::ui

@@ -33,7 +33,6 @@ void tag_form_fields_command(App& app);
 void pick_data_to_import(App& app);
 void pick_data_files_to_merge(App& app);
 void export_comment_or_form_data(App& app, bool comments, bool form_data);
-void pick_image_to_add(App& app);
 void create_links_from_urls(App& app);
 void remove_links(App& app);
 void apply_trusted_certificates(App& app);

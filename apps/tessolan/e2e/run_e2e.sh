@@ -124,6 +124,9 @@
 #             the tool bar show its yellow; the colour control opens the
 #             swatches, Red picked there turns the control red, and the
 #             settings written at Ctrl+Q hold the red highlight
+#   combine   Ctrl+K, "multiple files", Enter starts the open dialog; a PDF
+#             path typed into it makes the unsaved tab "Combined.pdf",
+#             whose page 1 shows the file's blue rectangle
 #   recovery  a page with a red bar turned, 61 s of waiting and a pointer
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
@@ -769,6 +772,56 @@ check_palette_dark() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-palette-dark.png"
   awk -v b="$dark" 'BEGIN { exit !(b < 0.3) }' || fail "Enter on \"dark\" left the mode bar at $dark"
+}
+
+check_combine() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with
+  open_palette "multiple files"
+  hold_key Return
+  local dialog="" box=""
+  for _ in $(seq 100); do
+    dialog=$(pgrep -P "$app" -x zenity | head -n1)
+    [[ -n $dialog ]] && break
+    sleep 0.1
+  done
+  [[ -n $dialog ]] || fail "the command started no file dialog"
+  for _ in $(seq 100); do
+    box=$(xdotool search --pid "$dialog" --onlyvisible 2>/dev/null | head -n1)
+    [[ -n $box ]] && break
+    sleep 0.1
+  done
+  [[ -n $box ]] || fail "the file dialog shows no window"
+  sleep 1
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  # The dialog's location field takes a typed path.
+  xdotool key --window "$box" ctrl+l
+  sleep 0.5
+  xdotool type --window "$box" --delay 40 "$work/a.pdf"
+  sleep 0.5
+  xdotool key --window "$box" Return
+  local title=""
+  for _ in $(seq 300); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ $title == *Combined.pdf* ]] && break
+    kill -0 "$app" 2>/dev/null || ended_early
+    sleep 0.1
+  done
+  [[ $title == *Combined.pdf* ]] || fail "title: got '$title', want the Combined.pdf tab"
+  # A new unsaved tab opens beside the inspector, so the page sits further
+  # left than in the plain view: the rectangle's middle and the margin above.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local inside="" margin=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 300)) $((Y + 400)) 300 250)
+    margin=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
+    [[ $inside == "#0000FF" && $margin == "#FFFFFF" ]] && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-combine-page.png"
+  expect_eq "inside the rectangle of page 1" "$inside" "#0000FF"
+  expect_eq "the margin of page 1" "$margin" "#FFFFFF"
 }
 
 # Width and height of the box of one colour: box_size <hex colour>
@@ -2471,6 +2524,7 @@ case $check in
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
   recovery) check_recovery ;;
+  combine) check_combine ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

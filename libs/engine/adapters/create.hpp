@@ -1,10 +1,11 @@
 #pragma once
-// Stand-in for creation and export: reading a picture file into a document,
-// making PDFs from pictures and from text, and reading text files are not
-// available yet.
+// Creation and export: reading a picture file into a document and making
+// PDFs from pictures and from text are stand-ins, not available yet;
+// decoding text files is real.
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,7 +35,11 @@ struct CreateError {
 std::expected<cos::Document, CreateError> create_pdf_from_images(
     const std::vector<std::pair<std::string, cos::Bytes>>& images);
 
-std::expected<std::string, CreateError> decode_text_file(const cos::Bytes& bytes);
+// A text file's bytes as UTF-8 text: a UTF-8 or UTF-16 byte-order mark
+// decides, else valid UTF-8 is kept, else windows-1254 when the bytes look
+// Turkish and windows-1252 otherwise. Malformed input is repaired with
+// U+FFFD, never refused.
+std::string decode_text_file(std::span<const std::uint8_t> bytes);
 
 // The text laid out under its title on pages of the given size in points.
 std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view title,

@@ -1,0 +1,129 @@
+#include "ui/files/pick_continuations.hpp"
+
+#include <memory>
+
+#include "base/utf8.hpp"
+#include "ui/app/local_file.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/files/chosen_files.hpp"
+#include "ui/files/convert_into_folder.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// Runs `step` once with the data and the first path; the data is handed
+// over, so a continuation copied by the dialog machinery still moves it.
+template <class Data, class Step>
+PickContinuation first_path(Data data, Step step) {
+    auto held = std::make_shared<Data>(std::move(data));
+    return [held, step](App& app, const std::vector<std::string>& paths) {
+        if (paths.empty()) return;
+        step(app, std::move(*held), paths.front());
+    };
+}
+
+struct Nothing {};
+
+// Every path read in order; the first failure shows its notice, naming
+// the file as `shown` says, and nothing is handed on.
+template <class Name>
+std::optional<std::vector<ReadFile>> read_all(App& app, const std::vector<std::string>& paths,
+                                              Name shown) {
+    std::vector<ReadFile> files;
+    for (const std::string& path : paths) {
+        auto bytes = read_local_file(path);
+        if (!bytes) {
+            set_status_message(app, kCouldNotRead, {{"name", shown(path)}, {"e", bytes.error()}});
+            return std::nullopt;
+        }
+        files.push_back({path_file_name(path, ""), std::move(*bytes)});
+    }
+    return files;
+}
+
+}  // namespace
+
+PickContinuation on_page_image_replacement_chosen(PageImageTarget target) {
+    return first_path(target, [](App& app, PageImageTarget t, const std::string& path) {
+        read_replacement_image_on_page(app, t, path);
+    });
+}
+
+PickContinuation on_replacement_image_chosen(AddedImageTarget target) {
+    return first_path(target, [](App& app, AddedImageTarget t, const std::string& path) {
+        read_replacement_image(app, t, path);
+    });
+}
+
+PickContinuation on_button_icon_chosen(std::string field_name) {
+    return first_path(std::move(field_name),
+                      [](App& app, std::string name, const std::string& path) {
+                          read_button_icon(app, name, path);
+                      });
+}
+
+PickContinuation on_image_to_add_chosen() {
+    return first_path(Nothing{}, [](App& app, Nothing, const std::string& path) {
+        read_image_to_add(app, path);
+    });
+}
+
+PickContinuation on_merged_data_path_chosen(MergedData merged) {
+    return first_path(std::move(merged), [](App& app, MergedData m, const std::string& path) {
+        write_spreadsheet(app, std::move(m), path);
+    });
+}
+
+PickContinuation on_files_folder_chosen(std::vector<ResultFile> files) {
+    return first_path(std::move(files),
+                      [](App& app, std::vector<ResultFile> f, const std::string& folder) {
+                          write_files_to_folder(app, std::move(f), folder);
+                      });
+}
+
+PickContinuation on_data_to_import_chosen() {
+    return first_path(Nothing{}, [](App& app, Nothing, const std::string& path) {
+        import_data_from_path(app, path);
+    });
+}
+
+PickContinuation on_data_export_path_chosen(DataExport what) {
+    return first_path(what, [](App& app, DataExport w, const std::string& path) {
+        export_data_to_path(app, w, path);
+    });
+}
+
+PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths) {
+    return first_path(std::move(paths),
+                      [](App& app, std::vector<std::string> p, const std::string& folder) {
+                          convert_files_into_folder(app, std::move(p), folder);
+                      });
+}
+
+PickContinuation on_export_path_chosen(cos::SharedBytes bytes) {
+    return first_path(std::move(bytes), [](App& app, cos::SharedBytes b, const std::string& path) {
+        write_exported_file(app, std::move(b), path);
+    });
+}
+
+PickContinuation on_extract_folder_chosen(ExtractedFiles extracted) {
+    return first_path(std::move(extracted),
+                      [](App& app, ExtractedFiles e, const std::string& folder) {
+                          write_extracted_files_to_folder(app, std::move(e), folder);
+                      });
+}
+
+void read_images_for_new_pdf(App& app, const std::vector<std::string>& paths) {
+    auto files =
+        read_all(app, paths, [](const std::string& path) { return base::utf8_lossy(path); });
+    if (files) open_create_images_dialog(app, std::move(*files));
+}
+
+void read_data_files_to_merge(App& app, const std::vector<std::string>& paths) {
+    auto files =
+        read_all(app, paths, [](const std::string& path) { return path_file_name(path, ""); });
+    if (files && !files->empty()) save_spreadsheet(app, std::move(*files));
+}
+
+}  // namespace ts::ui

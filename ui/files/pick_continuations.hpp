@@ -1,0 +1,33 @@
+#pragma once
+// What a file or folder dialog does with its answer. Most hand the first
+// chosen path, with the data their command prepared, to the command's
+// finishing step; two read every chosen file first and stop at the first
+// that cannot be read. A dialog that was cancelled, or whose document
+// changed, never runs its continuation (run_file_picks drops it).
+#include <string>
+#include <vector>
+
+#include "ui/app/file_lists.hpp"
+#include "ui/files/image_pickers.hpp"
+#include "ui/standins/files.hpp"
+
+namespace ts::ui {
+
+PickContinuation on_page_image_replacement_chosen(PageImageTarget target);
+PickContinuation on_replacement_image_chosen(AddedImageTarget target);
+PickContinuation on_button_icon_chosen(std::string field_name);
+PickContinuation on_image_to_add_chosen();
+PickContinuation on_merged_data_path_chosen(MergedData merged);
+PickContinuation on_files_folder_chosen(std::vector<ResultFile> files);
+PickContinuation on_data_to_import_chosen();
+PickContinuation on_data_export_path_chosen(DataExport what);
+PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths);
+PickContinuation on_export_path_chosen(cos::SharedBytes bytes);
+PickContinuation on_extract_folder_chosen(ExtractedFiles extracted);
+
+// The images of Create PDF from images: a failure names the whole path.
+void read_images_for_new_pdf(App& app, const std::vector<std::string>& paths);
+// The data files of a form-data merge: a failure names the file only.
+void read_data_files_to_merge(App& app, const std::vector<std::string>& paths);
+
+}  // namespace ts::ui
