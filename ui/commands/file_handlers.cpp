@@ -1,10 +1,11 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/handlers.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/home/pinning.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 

@@ -13,7 +13,6 @@ namespace ts::ui {
 
 struct App;
 
-void pick_folder_to_pin(App& app);
 void create_blank_pdf(App& app);
 void pick_files_for_purpose(App& app, std::uint8_t purpose, bool flag);
 void pick_images_for_new_pdf(App& app);

@@ -1,0 +1,221 @@
+#include "ui/home/home_page.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "ui/app/app.hpp"
+#include "ui/home/folder_card.hpp"
+#include "ui/home/home_cards.hpp"
+#include "ui/home/home_text.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/test_folder.hpp"
+#include "ui/widgets/testing/widget_frame.hpp"
+
+namespace ts::ui {
+namespace {
+
+using testing::WidgetFrame;
+
+// Frames of the Home page alone, with the texts it painted.
+struct HomeFrames {
+    WidgetFrame ui{false, ImVec2(1200.0f, 900.0f)};
+    App app;
+    std::string texts;
+
+    void frame() {
+        ui.frame([&] {
+            ImGui::LogToBuffer();
+            show_home_page(theme_palette(ui.context()), app);
+            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+    }
+    std::size_t count(std::string_view text) const {
+        std::size_t n = 0;
+        for (std::size_t at = texts.find(text); at != std::string::npos;
+             at = texts.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+};
+
+FolderListing listing_of(std::string folder, std::size_t files, std::uint64_t found) {
+    FolderListing listing{std::move(folder), {}, found, false};
+    for (std::size_t i = 0; i < files; ++i) {
+        const std::string name = "row-" + std::to_string(i) + ".pdf";
+        listing.files.push_back({name, listing.folder + "/" + name, 2048, std::nullopt});
+    }
+    return listing;
+}
+
+TEST(HomePage, PinnedFolderShowsLookingThenItsRows) {
+    TestFolder folder;
+    for (const char* name : {"one.pdf", "two.pdf", "three.pdf"}) {
+        std::ofstream(folder.path() / name) << "x";
+    }
+    HomeFrames home;
+    home.app.pinned_folders = {folder.path().string()};
+    home.app.folder_rescan_requested = true;
+    home.frame();
+    EXPECT_EQ(home.count("Looking for PDFs…"), 1u);
+    EXPECT_EQ(home.count("Welcome to Tessolan"), 1u);
+    for (int i = 0; i < 500 && home.count("one.pdf") == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        home.frame();
+    }
+    EXPECT_EQ(home.count("Looking for PDFs…"), 0u);
+    for (const char* name : {"one.pdf", "two.pdf", "three.pdf"}) EXPECT_EQ(home.count(name), 1u);
+}
+
+TEST(HomePage, StatusLinesAndHints) {
+    HomeFrames home;
+    home.frame();
+    EXPECT_EQ(home.count("Pin a folder to list its newest PDFs here"), 1u);
+    EXPECT_EQ(home.count("Files you open in Tessolan appear here."), 1u);
+    home.app.pinned_folders = {"/gone", "/empty"};
+    home.app.last_folder_scan = ImGui::GetTime();  // no scan in these frames
+    home.app.folder_listings = {{"/gone", {}, 0, true}, {"/empty", {}, 0, false}};
+    home.frame();
+    EXPECT_EQ(home.count("This folder isn't available right now."), 1u);
+    EXPECT_EQ(home.count("No PDFs in this folder yet"), 1u);
+    EXPECT_EQ(home.count("Pin a folder to list"), 0u);
+}
+
+TEST(HomePage, LongListingShowsEightRowsThenAllHundred) {
+    HomeFrames home;
+    home.app.pinned_folders = {"/big"};
+    home.app.last_folder_scan = ImGui::GetTime();
+    home.app.folder_listings = {listing_of("/big", 100, 250)};
+    home.frame();
+    EXPECT_EQ(home.count("row-"), 8u);
+    EXPECT_EQ(home.count("Show 92 more"), 1u);
+    EXPECT_EQ(home.count("The newest"), 0u);
+    home.app.expanded_folders = {"/big"};
+    home.frame();
+    EXPECT_EQ(home.count("row-"), 100u);
+    EXPECT_EQ(home.count("Show less"), 1u);
+    EXPECT_EQ(home.count("The newest 100 of 250 PDFs"), 1u);
+}
+
+TEST(FolderFooter, EveryCase) {
+    const struct {
+        bool expanded;
+        std::size_t listed;
+        std::uint64_t total;
+        bool drawn;
+        std::optional<std::string> link, note;
+    } cases[] = {
+        {false, 8, 8, false, {}, {}},
+        {false, 9, 9, true, "Show 1 more", {}},
+        {false, 100, 250, true, "Show 92 more", {}},
+        {true, 8, 8, false, {}, {}},
+        {true, 9, 9, true, "Show less", {}},
+        {true, 100, 250, true, "Show less", "The newest 100 of 250 PDFs"},
+    };
+    for (const auto& c : cases) {
+        const FolderFooter footer = folder_footer(c.expanded, c.listed, c.total);
+        EXPECT_EQ(footer.drawn, c.drawn) << c.expanded << " " << c.listed;
+        EXPECT_EQ(footer.link, c.link) << c.expanded << " " << c.listed;
+        EXPECT_EQ(footer.note, c.note) << c.expanded << " " << c.listed;
+    }
+}
+
+TEST(RecommendedTools, TilesOfTheCatalog) {
+    const struct {
+        std::string_view id, title, icon, subtitle;
+        std::uint32_t accent;
+    } want[] = {
+        {"organize", "Organize pages", "layout-grid", "Page grid · Rotate · Delete", 0x2D9D5B},
+        {"comment", "Add comments", "message-square-text",
+         "Sticky note · Highlight text · Underline", 0xE88A1A},
+        {"form", "Prepare a form", "text-cursor-input",
+         "Field list · Detect form fields · Clear form", 0x8E4EE6},
+        {"edit", "Edit a PDF", "file-pen-line", "Edit text & images · Rotate pages · Insert pages",
+         0xD63B8F},
+        {"protect", "Protect a PDF", "shield-check",
+         "Protect with password · Remove hidden information", 0x3A6FE8},
+    };
+    const std::vector<ToolTile> tiles = recommended_tool_tiles();
+    ASSERT_EQ(tiles.size(), std::size(want));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        EXPECT_EQ(tiles[i].id, want[i].id);
+        EXPECT_EQ(tiles[i].title, want[i].title);
+        EXPECT_EQ(tiles[i].icon, want[i].icon);
+        EXPECT_EQ(tiles[i].subtitle, want[i].subtitle);
+        EXPECT_EQ(tiles[i].accent, want[i].accent) << want[i].id;
+    }
+    HomeFrames home;
+    home.frame();
+    for (const auto& w : want) EXPECT_EQ(home.count(w.title), 1u) << w.title;
+    EXPECT_EQ(home.count("Open file"), 1u);
+}
+
+TEST(RecommendedTools, OrganizeSelectsTheCurrentPageOthersLeaveTheGrid) {
+    AppFrames frames;
+    frames.add_document("a.pdf");
+    frames.app.active_tab = 0;
+    frames.app.tools_panel_open = false;
+    open_tool_group(frames.app, "organize");
+    EXPECT_EQ(frames.app.tools_pane, "organize");
+    EXPECT_TRUE(frames.app.tools_panel_open);
+    EXPECT_EQ(frames.app.panel_reveal_queue.back(), PanelId::Tools);
+    EXPECT_TRUE(frames.app.tabs[0].page_grid);
+    open_tool_group(frames.app, "edit");
+    EXPECT_EQ(frames.app.tools_pane, "edit");
+    EXPECT_FALSE(frames.app.tabs[0].page_grid);
+}
+
+TEST(HomeRequests, RemovingARecentPathRemovesEveryEqualEntryAndOpensNothing) {
+    AppFrames frames;
+    frames.app.recent_files = {
+        {"a", "/x/a.pdf", 1, 1}, {"b", "/x/b.pdf", 1, 1}, {"a again", "/x/a.pdf", 2, 2}};
+    HomeRequests requests;
+    requests.remove_recent = "/x/a.pdf";
+    apply_recent_requests(frames.app, requests);
+    ASSERT_EQ(frames.app.recent_files.size(), 1u);
+    EXPECT_EQ(frames.app.recent_files[0].path, "/x/b.pdf");
+    EXPECT_TRUE(frames.app.tabs.empty());
+    EXPECT_TRUE(frames.app.pending_opens.empty());
+}
+
+TEST(HomeRequests, OpeningAFileAlreadyOpenActivatesItsTab) {
+    AppFrames frames;
+    frames.add_document("a.pdf");
+    const std::size_t b = frames.add_document("b.pdf");
+    engine::Session* session = engine::find_session(frames.app.engine, frames.app.tabs[b].document);
+    ASSERT_NE(session, nullptr);
+    session->file_path = "/x/b.pdf";
+    frames.app.active_tab = 0;
+    HomeRequests requests;
+    requests.open_folder_file = "/x//b.pdf";
+    apply_folder_requests(frames.app, requests);
+    EXPECT_EQ(frames.app.active_tab, b);
+    EXPECT_EQ(frames.app.tabs.size(), 2u);
+    EXPECT_TRUE(frames.app.pending_opens.empty());
+}
+
+TEST(HomeRequests, ToggleAddsThenRemovesEveryEqualEntry) {
+    App app;
+    HomeRequests requests;
+    requests.toggle_expanded = "/a";
+    apply_folder_requests(app, requests);
+    EXPECT_EQ(app.expanded_folders, std::vector<std::string>{"/a"});
+    app.expanded_folders.push_back("/a");
+    apply_folder_requests(app, requests);
+    EXPECT_TRUE(app.expanded_folders.empty());
+}
+
+TEST(SizeText, BytesKilobytesMegabytes) {
+    EXPECT_EQ(size_text(1), "1 byte");
+    EXPECT_EQ(size_text(1023), "1023 bytes");
+    EXPECT_EQ(size_text(1024), "1.0 KB");
+    EXPECT_EQ(size_text(1048575), "1024.0 KB");
+    EXPECT_EQ(size_text(1048576), "1.0 MB");
+}
+
+}  // namespace
+}  // namespace ts::ui
