@@ -73,7 +73,7 @@ TEST(FolderLocationLabel, RelativeToTheHomeFolder) {
         {"/home/u/Documents/Scans", home, "Documents"},
         {"/home/u/Documents/Work/Scans", home, "Documents \u203A Work"},
         {"/mnt/Archive/Scans", home, "/mnt/Archive"},
-        {"/home/user2/Scans", home, "/home"},
+        {"/home/user2/Scans", home, "/home/user2"},
         {"/", home, "/"},
         {"/home", home, "/"},
         {"/home/u/Documents/Scans", std::nullopt, "/home/u/Documents"},

@@ -218,6 +218,7 @@ TEST(PinFolder, NoticesAndTheLimitOfEight) {
         {"/s/f3", true, "Pinned f3 to Home"},
         {"/s/f4", true, "Pinned f4 to Home"},
         {"/s/f5", true, "Pinned f5 to Home"},
+        {"/s/f6", true, "Pinned f6 to Home"},
         {"/s/F5", true, "Pinned F5 to Home"},
         {"/s//f0", true, "f0 is already pinned to Home"},
         {"/s/f9", false, "You can pin up to 8 folders. Unpin one first."},

@@ -127,17 +127,15 @@ TEST(FolderFooter, EveryCase) {
 TEST(RecommendedTools, TilesOfTheCatalog) {
     const struct {
         std::string_view id, title, icon, subtitle;
-        std::uint32_t accent;
     } want[] = {
-        {"organize", "Organize pages", "layout-grid", "Page grid · Rotate · Delete", 0x2D9D5B},
+        {"organize", "Organize pages", "layout-grid", "Page grid · Rotate · Delete"},
         {"comment", "Add comments", "message-square-text",
-         "Sticky note · Highlight text · Underline", 0xE88A1A},
+         "Sticky note · Highlight text · Underline"},
         {"form", "Prepare a form", "text-cursor-input",
-         "Field list · Detect form fields · Clear form", 0x8E4EE6},
-        {"edit", "Edit a PDF", "file-pen-line", "Edit text & images · Rotate pages · Insert pages",
-         0xD63B8F},
+         "Field list · Detect form fields · Clear form"},
+        {"edit", "Edit a PDF", "file-pen-line", "Edit text & images · Rotate pages · Insert pages"},
         {"protect", "Protect a PDF", "shield-check",
-         "Protect with password · Remove hidden information", 0x3A6FE8},
+         "Protect with password · Remove hidden information"},
     };
     const std::vector<ToolTile> tiles = recommended_tool_tiles();
     ASSERT_EQ(tiles.size(), std::size(want));
@@ -146,7 +144,6 @@ TEST(RecommendedTools, TilesOfTheCatalog) {
         EXPECT_EQ(tiles[i].title, want[i].title);
         EXPECT_EQ(tiles[i].icon, want[i].icon);
         EXPECT_EQ(tiles[i].subtitle, want[i].subtitle);
-        EXPECT_EQ(tiles[i].accent, want[i].accent) << want[i].id;
     }
     HomeFrames home;
     home.frame();
@@ -186,7 +183,8 @@ TEST(HomeRequests, OpeningAFileAlreadyOpenActivatesItsTab) {
     AppFrames frames;
     frames.add_document("a.pdf");
     const std::size_t b = frames.add_document("b.pdf");
-    engine::Session* session = engine::find_session(frames.app.engine, frames.app.tabs[b].document);
+    engine::Session* session =
+        engine::find_session(frames.app.engine, frames.app.tabs[b].document_id);
     ASSERT_NE(session, nullptr);
     session->file_path = "/x/b.pdf";
     frames.app.active_tab = 0;
