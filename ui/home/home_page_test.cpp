@@ -60,9 +60,14 @@ TEST(HomePage, PinnedFolderShowsLookingThenItsRows) {
     HomeFrames home;
     home.app.pinned_folders = {folder.path().string()};
     home.app.folder_rescan_requested = true;
+    // A scan that has not answered yet.
+    auto running = std::make_shared<FolderScanSlot>();
+    home.app.folder_scan = running;
+    home.frame();
     home.frame();
     EXPECT_EQ(home.count("Looking for PDFs…"), 1u);
     EXPECT_EQ(home.count("Welcome to Tessolan"), 1u);
+    running.reset();  // ended without a result: the next frame starts the asked-for scan
     for (int i = 0; i < 500 && home.count("one.pdf") == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         home.frame();
