@@ -26,7 +26,11 @@ constexpr FontId kButtonFont{13.0f, FontFamily::Medium};
 // Puts an icon button of `label` at the right end of the current row.
 Response right_aligned_button(std::string_view icon, std::string_view label) {
     const float width = text_size(kButtonFont, label).x + 38.0f;
-    ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - width, ImGui::GetCursorPosX()));
+    // In screen space: a group's own offset would shift SameLine's position.
+    ImGui::SameLine();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    ImGui::SetCursorScreenPos(ImVec2(std::max(right - width, at.x), at.y));
     return icon_text_button(icon, label, 30.0f);
 }
 

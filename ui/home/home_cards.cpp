@@ -211,7 +211,11 @@ void tool_group_tiles(const ThemePalette& palette, App& app) {
 void clear_recent_button(bool& clear_requested) {
     const std::string_view label = tr("Clear");
     const float width = text_size(FontId{13.0f, FontFamily::Medium}, label).x + 38.0f;
-    ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - width, ImGui::GetCursorPosX()));
+    // In screen space: a group's own offset would shift SameLine's position.
+    ImGui::SameLine();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    ImGui::SetCursorScreenPos(ImVec2(std::max(right - width, at.x), at.y));
     const Response r = icon_text_button("trash-2", label, 30.0f);
     if (r.hovered) hover_tooltip(tr("Clear Recent Files"));
     clear_requested = r.clicked;

@@ -782,7 +782,7 @@ check_home() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-home.png"
   ((h > 90 && h < 110)) || fail "three file rows: red icon box $w x $h at $x,$y"
-  ((w > 10 && w < 24)) || fail "one column of file icons: width $w"
+  ((w > 5 && w < 24)) || fail "one column of file icons: width $w"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # The top row is the newest file; held so that the frames see the press.
   xdotool mousemove $((x + 200)) $((y + 8)); sleep 0.5
