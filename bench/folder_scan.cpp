@@ -22,16 +22,19 @@ namespace {
 
 using namespace ts::ui;
 
+// Made once per run, removed at exit.
 const TestFolder& big_folder() {
-    static const TestFolder folder = [] {
-        TestFolder f;
+    static const TestFolder folder;
+    static const bool filled = [] {
         for (int i = 0; i < 20000; ++i) {
-            const std::string path = (f.path() / ("scan-" + std::to_string(i) + ".pdf")).string();
+            const std::string path =
+                (folder.path() / ("scan-" + std::to_string(i) + ".pdf")).string();
             const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
             if (fd >= 0) ::close(fd);
         }
-        return f;
+        return true;
     }();
+    (void)filled;
     return folder;
 }
 
