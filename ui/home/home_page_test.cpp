@@ -10,6 +10,7 @@
 #include "ui/home/folder_card.hpp"
 #include "ui/home/home_cards.hpp"
 #include "ui/home/home_text.hpp"
+#include "ui/home/pinning.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
@@ -74,6 +75,24 @@ TEST(HomePage, PinnedFolderShowsLookingThenItsRows) {
     }
     EXPECT_EQ(home.count("Looking for PDFs…"), 0u);
     for (const char* name : {"one.pdf", "two.pdf", "three.pdf"}) EXPECT_EQ(home.count(name), 1u);
+}
+
+TEST(HomePage, FolderUnpinnedDuringAScanLosesItsListing) {
+    HomeFrames home;
+    home.app.pinned_folders = {"/a", "/b"};
+    home.app.last_folder_scan = ImGui::GetTime();
+    auto worker = std::make_shared<FolderScanSlot>();
+    home.app.folder_scan = worker;
+    home.frame();
+    EXPECT_EQ(home.count("Looking for PDFs…"), 2u);
+    unpin_folder(home.app, "/a");  // what the Unpin button's request does
+    worker->result = std::vector<FolderListing>{listing_of("/a", 2, 2), listing_of("/b", 1, 1)};
+    worker.reset();
+    home.frame();
+    ASSERT_EQ(home.app.folder_listings.size(), 1u);
+    EXPECT_EQ(home.app.folder_listings[0].folder, "/b");
+    EXPECT_EQ(home.count("row-"), 1u);
+    EXPECT_EQ(home.count("Looking for PDFs…"), 0u);
 }
 
 TEST(HomePage, StatusLinesAndHints) {
