@@ -252,7 +252,9 @@ check_window() {
   (( $(unique_colour $((X + 90)) $((Y + 39)) 310 46 | wc -w) > 3 )) || fail "no mode tabs in the mode bar"
   expect_eq "mode bar fill" "$(unique_colour $((X + 420)) $((Y + 39)) 500 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
-  expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#FFFFFF"
+  # The central area shows the Home page inside its blank 36-point margin.
+  expect_eq "central area margin" "$(unique_colour "$X" $((Y + 86)) 30 $((HEIGHT - 86)))" "#FFFFFF"
+  (( $(unique_colour $((X + 36)) $((Y + 114)) 400 200 | wc -w) > 3 )) || fail "no Home page in the central area"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
 
   kill -TERM "$app"
