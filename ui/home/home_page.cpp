@@ -228,7 +228,7 @@ void show_home_page(const ThemePalette& palette, App& app) {
                       "synced cloud drive saves them."),
                    FontId{}, palette.text_secondary);
     }
-    for (const std::string& folder : std::vector<std::string>(app.pinned_folders)) {
+    for (const std::string& folder : app.pinned_folders) {
         folder_block(palette, app, folder, requests);
     }
     apply_folder_requests(app, requests);
