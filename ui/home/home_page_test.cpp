@@ -22,7 +22,8 @@ using testing::WidgetFrame;
 
 // Frames of the Home page alone, with the texts it painted.
 struct HomeFrames {
-    WidgetFrame ui{false, ImVec2(1200.0f, 900.0f)};
+    explicit HomeFrames(ImVec2 display = ImVec2(1200.0f, 900.0f)) : ui(false, display) {}
+    WidgetFrame ui;
     App app;
     std::string texts;
 
@@ -175,32 +176,105 @@ TEST(RecommendedTools, TilesOfTheCatalog) {
     EXPECT_EQ(home.count("Open file"), 1u);
 }
 
-TEST(RecommendedTools, OrganizeSelectsTheCurrentPageOthersLeaveTheGrid) {
-    AppFrames frames;
-    frames.add_document("a.pdf");
-    frames.app.active_tab = 0;
-    frames.app.tools_panel_open = false;
-    open_tool_group(frames.app, "organize");
-    EXPECT_EQ(frames.app.tools_pane, "organize");
-    EXPECT_TRUE(frames.app.tools_panel_open);
-    EXPECT_EQ(frames.app.panel_reveal_queue.back(), PanelId::Tools);
-    EXPECT_TRUE(frames.app.tabs[0].page_grid);
-    open_tool_group(frames.app, "edit");
-    EXPECT_EQ(frames.app.tools_pane, "edit");
-    EXPECT_FALSE(frames.app.tabs[0].page_grid);
+// The screen height of the recent row of `path`, found by moving the pointer
+// down the row's remove-button column until that button is hovered.
+std::optional<float> recent_row_y(HomeFrames& home, const std::string& path, float x) {
+    for (float y = 0; y < ImGui::GetIO().DisplaySize.y; y += 6.0f) {
+        ImGui::GetIO().MousePos = ImVec2(x, y);
+        home.frame();
+        const ImGuiWindow* window = ImGui::FindWindowByName("widgets");
+        const ImGuiID row_seed = ImHashStr(path.data(), path.size(), window->ID);
+        const std::string id = "remove:" + path;
+        if (ImGui::GetHoveredID() == ImHashStr(id.data(), id.size(), row_seed)) return y;
+    }
+    return std::nullopt;
 }
 
-TEST(HomeRequests, RemovingARecentPathRemovesEveryEqualEntryAndOpensNothing) {
-    AppFrames frames;
-    frames.app.recent_files = {
-        {"a", "/x/a.pdf", 1, 1}, {"b", "/x/b.pdf", 1, 1}, {"a again", "/x/a.pdf", 2, 2}};
-    HomeRequests requests;
-    requests.remove_recent = "/x/a.pdf";
-    apply_recent_requests(frames.app, requests);
-    ASSERT_EQ(frames.app.recent_files.size(), 1u);
-    EXPECT_EQ(frames.app.recent_files[0].path, "/x/b.pdf");
-    EXPECT_TRUE(frames.app.tabs.empty());
-    EXPECT_TRUE(frames.app.pending_opens.empty());
+void click(HomeFrames& home, ImVec2 at) {
+    ImGui::GetIO().MousePos = at;
+    home.frame();
+    ImGui::GetIO().MouseDown[0] = true;
+    home.frame();
+    ImGui::GetIO().MouseDown[0] = false;
+    home.frame();
+}
+
+TEST(HomePage, RemoveButtonOfARecentRowRemovesEveryEqualEntry) {
+    HomeFrames home(ImVec2(1200.0f, 1400.0f));
+    home.app.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
+                             {"b.pdf", "/x/b.pdf", 1, 1},
+                             {"a again.pdf", "/x/a.pdf", 2, 2}};
+    home.frame();
+    const float button_x = ImGui::GetIO().DisplaySize.x - ImGui::GetStyle().WindowPadding.x - 26;
+    const std::optional<float> y = recent_row_y(home, "/x/b.pdf", button_x);
+    ASSERT_TRUE(y);
+    ASSERT_EQ(home.count("b.pdf"), 1u);
+    const std::optional<float> a_y = recent_row_y(home, "/x/a.pdf", button_x);
+    ASSERT_TRUE(a_y);
+    click(home, ImVec2(button_x, *a_y));
+    ASSERT_EQ(home.app.recent_files.size(), 1u);
+    EXPECT_EQ(home.app.recent_files[0].path, "/x/b.pdf");
+    EXPECT_TRUE(home.app.pending_opens.empty()) << "removing opens nothing";
+    EXPECT_TRUE(home.app.tabs.empty());
+}
+
+TEST(HomePage, ClickOnARecentFileAlreadyOpenActivatesItsTab) {
+    HomeFrames home(ImVec2(1200.0f, 1400.0f));
+    for (const char* path : {"/x/a.pdf", "/x/b.pdf"}) {
+        engine::Session session;
+        session.file_name = std::string(path).substr(3);
+        session.file_path = path;
+        const DocumentId id = engine::add_session(home.app.engine, std::move(session));
+        home.app.tabs.push_back(new_tab(id, {}, home.app.default_view));
+    }
+    home.app.active_tab = 0;
+    home.app.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1}, {"b.pdf", "/x/b.pdf", 1, 1}};
+    home.frame();
+    const float button_x = ImGui::GetIO().DisplaySize.x - ImGui::GetStyle().WindowPadding.x - 26;
+    const std::optional<float> y = recent_row_y(home, "/x/b.pdf", button_x);
+    ASSERT_TRUE(y);
+    click(home, ImVec2(300.0f, *y));
+    EXPECT_EQ(home.app.active_tab, 1u);
+    EXPECT_EQ(home.app.tabs.size(), 2u);
+    EXPECT_TRUE(home.app.pending_opens.empty());
+    EXPECT_EQ(home.app.recent_files.size(), 2u);
+}
+
+// Where the pointer hovers the tile of `group`, found by a sweep of the page.
+std::optional<ImVec2> tile_at(HomeFrames& home, std::string_view group) {
+    for (float y = 100; y < 500; y += 20.0f) {
+        for (float x = 40; x < 1200; x += 40.0f) {
+            ImGui::GetIO().MousePos = ImVec2(x, y);
+            home.frame();
+            const ImGuiWindow* window = ImGui::FindWindowByName("widgets");
+            if (ImGui::GetHoveredID() == ImHashStr(group.data(), group.size(), window->ID)) {
+                return ImVec2(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(HomePage, OrganizeTileSelectsTheCurrentPageOtherTilesLeaveTheGrid) {
+    HomeFrames home;
+    const DocumentId id = engine::add_session(home.app.engine, engine::Session{});
+    home.app.tabs.push_back(new_tab(id, {}, home.app.default_view));
+    home.app.active_tab = 0;
+    home.app.tools_panel_open = false;
+    home.frame();
+    const std::optional<ImVec2> organize = tile_at(home, "organize");
+    ASSERT_TRUE(organize);
+    click(home, *organize);
+    EXPECT_TRUE(home.app.tabs[0].page_grid);
+    EXPECT_EQ(home.app.tools_pane, "organize");
+    EXPECT_TRUE(home.app.tools_panel_open);
+    ASSERT_FALSE(home.app.panel_reveal_queue.empty());
+    EXPECT_EQ(home.app.panel_reveal_queue.back(), PanelId::Tools);
+    const std::optional<ImVec2> comment = tile_at(home, "comment");
+    ASSERT_TRUE(comment);
+    click(home, *comment);
+    EXPECT_FALSE(home.app.tabs[0].page_grid);
+    EXPECT_EQ(home.app.tools_pane, "comment");
 }
 
 TEST(HomeRequests, OpeningAFileAlreadyOpenActivatesItsTab) {
