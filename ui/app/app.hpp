@@ -32,6 +32,7 @@
 #include "ui/dialogs/prompt_records.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
+#include "ui/home/folder_listing.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/recovery/recovery_meta.hpp"
@@ -105,7 +106,13 @@ struct App {
     std::optional<LastSession> closing_session;  // captured when a close began
     bool closing = false;
     std::vector<std::string> pinned_folders;
-    bool pinned_folder_listings_stale = false;
+    // The Home page's pinned folders: the last scan's listings, the folders
+    // shown in full, the running scan's slot and when the last one started.
+    std::vector<FolderListing> folder_listings;
+    std::vector<std::string> expanded_folders;
+    std::shared_ptr<FolderScanSlot> folder_scan;
+    bool folder_rescan_requested = false;
+    std::optional<double> last_folder_scan;
     bool system_title_bar = false;
     // Offering the system title bar needs texts for it; nothing sets them.
     std::optional<std::pair<std::string, std::string>> title_bar_texts;

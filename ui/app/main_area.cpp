@@ -8,6 +8,7 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/docking/dock_layout.hpp"
+#include "ui/home/home_page.hpp"
 #include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"

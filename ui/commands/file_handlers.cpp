@@ -6,6 +6,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
+#include "ui/home/pinning.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 

@@ -9,6 +9,8 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/docking/dock_json.hpp"
+#include "ui/home/folder_path.hpp"
+#include "ui/home/pinning.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_tree.hpp"
@@ -16,13 +18,11 @@
 #include "ui/settings/settings.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/home.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-constexpr std::size_t kMaxPinnedFolders = 8;
 constexpr std::size_t kMaxAuthorCharacters = 200;
 // The interface scale's range as 32-bit floats, one step wider on each side.
 constexpr double kMinUiScale = 0.4999999850988388;
@@ -74,14 +74,16 @@ void restore_pinned_folders(App& app, const JsonValue* value) {
         if (folders.size() == kMaxPinnedFolders) break;
         const std::string* text = item.as_string();
         if (!text) continue;
-        auto folder = check_folder_path(*text);
+        auto folder = validated_folder_path(*text);
         if (!folder || std::find(folders.begin(), folders.end(), *folder) != folders.end()) {
             continue;
         }
         folders.push_back(std::move(*folder));
     }
     app.pinned_folders = std::move(folders);
-    reload_pinned_folder_listings(app);
+    app.folder_listings.clear();
+    app.expanded_folders.clear();
+    app.folder_rescan_requested = true;
 }
 
 void restore_docking(App& app, const Record& record) {

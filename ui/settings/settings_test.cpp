@@ -313,8 +313,8 @@ TEST(Settings, PinnedFolders) {
     const App app = restored_record(Json{{"pinned_folders", folders}});
     EXPECT_EQ(app.pinned_folders,
               (std::vector<std::string>{"/f0", "/f1", "/f2", "/f3", "/f4", "/f5", "/f6", "/f7"}));
-    EXPECT_TRUE(app.pinned_folder_listings_stale);
-    EXPECT_FALSE(restored_record(Json{{"pinned_folders", "/f0"}}).pinned_folder_listings_stale);
+    EXPECT_TRUE(app.folder_rescan_requested);
+    EXPECT_FALSE(restored_record(Json{{"pinned_folders", "/f0"}}).folder_rescan_requested);
 }
 
 TEST(Settings, RecentFiles) {

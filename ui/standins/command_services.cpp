@@ -7,7 +7,6 @@
 
 namespace ts::ui {
 
-void pick_folder_to_pin(App& app) { not_built(app, "Pinning folders"); }
 void create_blank_pdf(App& app) { not_built(app, "New blank PDF"); }
 void pick_images_for_new_pdf(App& app) { not_built(app, "Creating PDFs from images"); }
 void create_pdf_from_clipboard(App& app) { not_built(app, "Creating PDFs from the clipboard"); }

@@ -13,7 +13,6 @@ namespace ts::ui {
 
 struct App;
 
-void pick_folder_to_pin(App& app);
 void create_blank_pdf(App& app);
 void pick_images_for_new_pdf(App& app);
 void create_pdf_from_clipboard(App& app);

@@ -127,6 +127,10 @@
 #   combine   Ctrl+K, "multiple files", Enter starts the open dialog; a PDF
 #             path typed into it makes the unsaved tab "Combined.pdf",
 #             whose page 1 shows the file's blue rectangle
+#   home      --home with a profile pinning a folder of three PDFs: the
+#             screenshot shows the welcome, the tiles, the folder and its
+#             three rows (their red file icons); a click on the newest row
+#             opens that file
 #   recovery  a page with a red bar turned, 61 s of waiting and a pointer
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
@@ -256,7 +260,9 @@ check_window() {
   (( $(unique_colour $((X + 90)) $((Y + 39)) 310 46 | wc -w) > 3 )) || fail "no mode tabs in the mode bar"
   expect_eq "mode bar fill" "$(unique_colour $((X + 420)) $((Y + 39)) 500 46)" "#FFFFFF"
   expect_eq "mode bar outline" "$(unique_colour "$X" $((Y + 38)) "$WIDTH" 1)" "#E8E8EB"
-  expect_eq "central area" "$(unique_colour "$X" $((Y + 86)) "$WIDTH" $((HEIGHT - 86)))" "#FFFFFF"
+  # The central area shows the Home page inside its blank 36-point margin.
+  expect_eq "central area margin" "$(unique_colour "$X" $((Y + 86)) 30 $((HEIGHT - 86)))" "#FFFFFF"
+  (( $(unique_colour $((X + 36)) $((Y + 114)) 400 200 | wc -w) > 3 )) || fail "no Home page in the central area"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-window.png"
 
   kill -TERM "$app"
@@ -862,6 +868,47 @@ check_palette_rotate() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-palette-rotate.png"
   (( ${h:-0} > 3 * ${w:-1} )) || fail "a click on the row left the bar at ${w}x${h}"
+}
+
+# The box of the Home page's red file icons (rgb 224, 62, 62) as
+# "<w> <h> <x> <y>".
+file_icon_box() {
+  convert "$work/shot.png" -fill black +opaque "#E03E3E" -format '%@' info: | tr 'x+' '  '
+}
+
+check_home() {
+  start_xvfb
+  export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
+  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  mkdir -p "$work/profile" "$work/Scans"
+  make_pdf "$work/Scans/older.pdf" "0 0 1"
+  make_pdf "$work/Scans/middle.pdf" "0 1 0"
+  make_pdf "$work/Scans/newest.pdf" "1 0 0"
+  touch -d '2026-01-01 10:00' "$work/Scans/older.pdf"
+  touch -d '2026-01-02 10:00' "$work/Scans/middle.pdf"
+  touch -d '2026-01-03 10:00' "$work/Scans/newest.pdf"
+  write_settings_store "{\"pinned_folders\":[\"$work/Scans/\"]}"
+  "$binary" --left closed --home any >"$work/out.txt" 2>"$work/err.txt" &
+  app=$!
+  wait_for_window "$app"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local w=0 h x y
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h x y <<<"$(file_icon_box)"
+    # Three rows of 38 points: the icons span two row heights and one icon.
+    ((h > 90)) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-home.png"
+  ((h > 90 && h < 110)) || fail "three file rows: red icon box $w x $h at $x,$y"
+  ((w > 5 && w < 24)) || fail "one column of file icons: width $w"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # The top row is the newest file; held so that the frames see the press.
+  xdotool mousemove $((x + 200)) $((y + 8)); sleep 0.5
+  xdotool mousedown 1; sleep 0.4; xdotool mouseup 1
+  wait_for_title "$app" "newest.pdf - Tessolan Local"
+  wait_for_page "#FF0000" home-opened
 }
 
 check_recovery() {
@@ -2477,6 +2524,7 @@ check_comment_tools() {
 case $check in
   cli) check_cli ;;
   window) check_window ;;
+  home) check_home ;;
   file) check_file ;;
   documents) check_documents ;;
   find) check_find ;;

@@ -1,0 +1,40 @@
+#pragma once
+// The Home page's start card, its Recommended tools card and the Recent
+// header row.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+struct RecentFile;
+
+// One recommended tool group as its tile shows it.
+struct ToolTile {
+    std::string_view id;
+    std::string title;  // translated
+    std::string_view icon;
+    std::string subtitle;  // up to three tool labels joined by " · "
+    std::uint32_t accent = 0;
+};
+
+// The tiles of "organize", "comment", "form", "edit", "protect" that the
+// catalog holds, in that order.
+std::vector<ToolTile> recommended_tool_tiles();
+
+// What a tile click does: the group becomes the tools pane, the tools panel
+// opens, and the active tab selects its current page ("organize") or
+// leaves the page grid (any other group).
+void open_tool_group(App& app, std::string_view group);
+
+void start_card(Color32 secondary_text, App& app);
+void edition_summary(Color32 secondary_text);
+void recommended_tools_card(const ThemePalette& palette, App& app);
+void tool_group_tiles(const ThemePalette& palette, App& app);
+void recent_header(const std::vector<RecentFile>& recent, bool& clear_requested);
+void clear_recent_button(bool& clear_requested);
+
+}  // namespace ts::ui

@@ -1,0 +1,54 @@
+#include "ui/home/pinning.hpp"
+
+#include <algorithm>
+
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/home/folder_path.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+bool pin_folder(App& app, std::string_view text) {
+    const std::optional<std::string> folder = validated_folder_path(text);
+    if (!folder) {
+        set_status_message(app, "Choose a folder on this computer to pin", {});
+        return false;
+    }
+    const std::string name = folder_display_name(*folder);
+    if (std::find(app.pinned_folders.begin(), app.pinned_folders.end(), *folder) !=
+        app.pinned_folders.end()) {
+        set_status_message(app, "{folder} is already pinned to Home", {{"folder", name}});
+        return true;
+    }
+    if (app.pinned_folders.size() >= kMaxPinnedFolders) {
+        set_status_message(app, "You can pin up to {n} folders. Unpin one first.",
+                           {{"n", std::to_string(kMaxPinnedFolders)}});
+        return false;
+    }
+    app.pinned_folders.push_back(*folder);
+    app.folder_rescan_requested = true;
+    set_status_message(app, "Pinned {folder} to Home", {{"folder", name}});
+    return true;
+}
+
+void unpin_folder(App& app, std::string_view folder) {
+    std::erase(app.pinned_folders, folder);
+    std::erase_if(app.folder_listings,
+                  [&](const FolderListing& listing) { return listing.folder == folder; });
+    std::erase(app.expanded_folders, folder);
+}
+
+void pick_folder_to_pin(App& app) {
+    FileDialogRequest request{FileDialogKind::PickFolder, {}};
+    request.options.title = std::string(tr("Pin a folder to Home"));
+    start_file_dialog(app, std::move(request), false, on_folder_to_pin_chosen);
+}
+
+void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_paths) {
+    if (chosen_paths.empty()) return;
+    pin_folder(app, chosen_paths.front());
+}
+
+}  // namespace ts::ui
