@@ -28,8 +28,7 @@ std::string comment(int i) {
     const int x = 10 + (i % 50) * 11;
     const int y = 10 + (i / 50) * 7;
     auto n = [](int v) { return std::to_string(v); };
-    const std::string rect =
-        "/Rect [" + n(x) + " " + n(y) + " " + n(x + 10) + " " + n(y + 6) + "]";
+    const std::string rect = "/Rect [" + n(x) + " " + n(y) + " " + n(x + 10) + " " + n(y + 6) + "]";
     if (i % 2 == 0) return "<< /Type /Annot /Subtype /Square " + rect + " /C [1 0 0] >>";
     return "<< /Type /Annot /Subtype /Highlight " + rect + " /QuadPoints [" + n(x) + " " +
            n(y + 6) + " " + n(x + 10) + " " + n(y + 6) + " " + n(x) + " " + n(y + 3) + " " +
@@ -53,7 +52,8 @@ std::vector<std::uint8_t> crowded_page() {
 // Pointer positions spread over the page, some between comments.
 std::vector<ui::ViewPoint> probes() {
     std::vector<ui::ViewPoint> points;
-    for (int i = 0; i < 64; ++i) points.push_back({float(15 + i * 9 % 560), float(20 + i * 13 % 740)});
+    for (int i = 0; i < 64; ++i)
+        points.push_back({float(15 + i * 9 % 560), float(20 + i * 13 % 740)});
     return points;
 }
 
@@ -79,7 +79,8 @@ BENCHMARK(BM_CommentAtPoint)->Unit(benchmark::kMicrosecond);
 void BM_MupdfAnnotWalk(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = crowded_page();
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     fz_stream* stream = fz_open_memory(ctx, bytes.data(), bytes.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
     pdf_page* page = pdf_load_page(ctx, doc, 0);
@@ -104,4 +105,3 @@ void BM_MupdfAnnotWalk(benchmark::State& state) {
 BENCHMARK(BM_MupdfAnnotWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

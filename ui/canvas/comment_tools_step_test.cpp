@@ -170,8 +170,7 @@ TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
     in.editing_allowed = true;
     f.comments = &in;
     f.lay_out(tab.pages);
-    const float page_top = 0;
-    const float h = tab.pages[0].height;
+    const double h = tab.pages[0].height;  // a 200 x 100 page
     auto apply = [&] {
         ASSERT_TRUE(f.pending_edit);
         EXPECT_TRUE(apply_edit(app.app, *f.pending_edit));
@@ -179,33 +178,38 @@ TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
         tab.comment_layer.records = session_comment_records(app.session());
     };
     in.tool = f.tool = comment_page_tool(9);
-    f.drag_via({100, page_top + 100}, {110, page_top + 110}, {200, page_top + 150});
+    f.drag_via({20, 20}, {30, 30}, {80, 60});
     apply();
     ASSERT_EQ(tab.comment_layer.records.size(), 1u);
     in.tool = f.tool = PageTool::Select;
-    f.drag_via({150, 120}, {160, 130}, {160, 130});  // +10, +10 on the screen
+    f.drag_via({50, 40}, {60, 50}, {60, 50});  // +10, +10 on the screen
     apply();
     tab.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    f.drag_via({210, 160}, {220, 170}, {230, 180});  // the bottom-right handle: +20, +20
+    f.drag_via({90, 70}, {96, 76}, {100, 80});  // the bottom-right handle: +10, +10
     apply();
+    const std::array<float, 4> stored = tab.comment_layer.records.at(0).rect;
 
     const auto bytes = cos::save_document(*app.session().document, cos::SaveOptions{});
     ASSERT_TRUE(bytes);
     cos::testing::TempFile file(*bytes);
-    const auto json =
-        cos::testing::run_command("qpdf --json --json-key=objects " + file.path().string());
+    const auto json = cos::testing::run_command("qpdf --json " + file.path().string());
     ASSERT_EQ(json.exit_code, 0) << json.output;
     const nlohmann::json parsed = nlohmann::json::parse(json.output);
     std::vector<double> rect;
-    for (const auto& [key, object] : parsed["objects"].items()) {
-        if (object.is_object() && object.value("/Subtype", "") == "/Square")
-            for (const auto& v : object["/Rect"]) rect.push_back(v.get<double>());
+    for (const auto& [key, object] : parsed["qpdf"][1].items()) {
+        const nlohmann::json& value = object.contains("value") ? object["value"] : object;
+        if (value.is_object() && value.value("/Subtype", "") == "/Square")
+            for (const auto& v : value["/Rect"]) rect.push_back(v.get<double>());
     }
-    // Drawn at page x 100..200, y h-150..h-100; moved by (10, -10); the
-    // bottom-right corner then dragged by (20, -20) on the screen.
+    // Drawn at page x 20..80, y h-60..h-20; moved by (10, -10); the
+    // bottom-right corner then dragged by (10, -10) on the screen. The
+    // stored /Rect may hold the border width besides.
     ASSERT_EQ(rect.size(), 4u) << json.output.substr(0, 2000);
-    const double expected[4] = {110, h - 180.0, 230, h - 110.0};
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(rect[i], expected[i], 1.5) << i;
+    const double expected[4] = {30, h - 80, 100, h - 30};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(rect[i], expected[i], 2.5) << i;
+        EXPECT_NEAR(rect[i], stored[i], 1e-3) << i;
+    }
 
     const auto drawn = cos::testing::run_command("mutool draw -q -F png -o /dev/null " +
                                                  file.path().string() + " 1 2>&1");

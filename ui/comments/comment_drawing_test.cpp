@@ -132,7 +132,7 @@ TEST(EraserEdit, HighestIndexFirstAndLockedLeftOut) {
 TEST(FitTextBox, EmptyAndLongLines) {
     const auto empty = fit_text_box({100, 500}, "", 12, 0);
     EXPECT_DOUBLE_EQ(empty[2] - empty[0], 40);
-    EXPECT_DOUBLE_EQ(empty[3] - empty[1], 12 * 1.2 + 6);
+    EXPECT_NEAR(empty[3] - empty[1], 12 * 1.2 + 6, 1e-9);
     EXPECT_DOUBLE_EQ(empty[3], 500);
     const std::string long_line(200, 'W');
     const auto wide = fit_text_box({100, 500}, long_line, 12, 0);
