@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/log.hpp"
+#include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
@@ -12,7 +13,6 @@
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/commands/session_queries.hpp"
 #include "ui/comments/comment_records.hpp"
-#include "engine/permission_queries.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/edit_commands.hpp"
