@@ -19,6 +19,7 @@
 #include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
 #include "ui/comments/attachment_request.hpp"
+#include "ui/comments/comment_drag_state.hpp"
 
 namespace ts::ui {
 
@@ -92,6 +93,8 @@ struct DocumentTab {
     // painting, and what the tools keep between frames.
     std::optional<engine::DocumentEdit> pending_edit;
     PageToolState page_tools;
+    // The comment layer's drag, recent shapes and requests.
+    CommentLayerState comment_layer;
     // A comment menu's request about a file attachment, for the view.
     std::optional<AttachmentRequest> attachment_request;
 };

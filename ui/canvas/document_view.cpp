@@ -59,7 +59,8 @@ void document_view(App& app, std::size_t tab_index) {
     std::vector<SignatureMark> signatures;
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(app, tab);
-    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools);
+    CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
+    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer);
     take_page_overlay_outputs(app, tab);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;

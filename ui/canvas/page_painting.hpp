@@ -28,6 +28,8 @@
 
 namespace ts::ui {
 
+struct CommentLayerInputs;
+
 inline constexpr float kPaintMargin = 400.0f;        // points around the view still painted
 inline constexpr double kStillRenderingAfter = 6.0;  // seconds
 inline constexpr float kShadowBlur = 14.0f;
@@ -86,6 +88,8 @@ struct PagePaintInputs {
     PageToolInputs tools{};
     // The area, crop and placement tools; none: they stay off.
     AreaToolInputs* area_tools = nullptr;
+    // The comment layer; none: comments are not touched on the pages.
+    CommentLayerInputs* comment_layer = nullptr;
 };
 
 struct PagePaintResult {

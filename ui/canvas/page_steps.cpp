@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/canvas/area_tools.hpp"
+#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/text_selection_step.hpp"
@@ -18,7 +19,9 @@ namespace {
 constexpr auto kSteps = std::to_array<PageStep>({
     placement_and_area_drags,
     crop_and_camera_corners,
+    comment_tools_step,
     text_selection_step,
+    comment_frames_step,
     link_and_comment_tips_step,
     page_marks_step,
     camera_corners_overlay,

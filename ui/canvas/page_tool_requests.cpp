@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "base/log.hpp"
+#include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/commands/session_queries.hpp"
+#include "ui/comments/comment_records.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/edit_commands.hpp"
@@ -66,6 +68,40 @@ AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     return inputs;
 }
 
+CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
+    CommentLayerInputs inputs{tab.comment_layer, tab.selected_comment, tab.reveal_selected_comment,
+                              tab.pending_edit};
+    inputs.tool = app.page_tool;
+    inputs.tools = &app.comment_tools;
+    inputs.links = tab.view_session.link_areas;
+    const engine::Session* session = session_of(app, tab.document_id);
+    if (!session) {
+        tab.comment_layer.records.clear();
+        tab.comment_layer.records_edit.reset();
+        return inputs;
+    }
+    if (tab.comment_layer.records_edit != session->edit_count) {
+        tab.comment_layer.records = session_comment_records(*session);
+        tab.comment_layer.records_edit = session->edit_count;
+    }
+    inputs.editing_allowed = session->document && engine::can_add_comments(*session);
+    inputs.suspended = session->render_options.hide_comments;
+    return inputs;
+}
+
+// The shapes just drawn stay until the page image shows their comment;
+// any other change of the document drops them.
+void note_applied_edit(DocumentTab& tab, const engine::DocumentEdit& edit, bool applied) {
+    std::vector<DrawnShape>& shapes = tab.comment_layer.recent_shapes;
+    if (!applied) {
+        std::erase_if(shapes, [](const DrawnShape& s) { return !s.applied; });
+    } else if (edit.as<engine::edits::AddComment>()) {
+        for (DrawnShape& s : shapes) s.applied = true;
+    } else {
+        shapes.clear();
+    }
+}
+
 void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return;
     DocumentTab& tab = app.tabs[tab_index];
@@ -73,7 +109,8 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
         tab.view.current_page = *page;
         tab.page_tools.open_page_boxes_dialog = true;
     }
-    if (auto edit = std::exchange(tab.pending_edit, std::nullopt)) apply_edit(app, *edit);
+    if (auto edit = std::exchange(tab.pending_edit, std::nullopt))
+        note_applied_edit(app.tabs[tab_index], *edit, apply_edit(app, *edit));
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.tabs[tab_index]);
 }

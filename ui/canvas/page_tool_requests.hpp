@@ -4,6 +4,7 @@
 // edit, snapshot and marquee areas, the Set Page Boxes request).
 #include <cstddef>
 
+#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_tool_state.hpp"
 
 namespace ts::ui {
@@ -13,6 +14,10 @@ struct DocumentTab;
 
 // The inputs of the tab's page tools in this frame.
 AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab);
+
+// The comment layer's inputs; the tab's comment records are read again
+// when the document has changed.
+CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab);
 
 // After painting: applies the tab's pending edit as one step, copies a
 // finished snapshot area, zooms to a finished marquee, and makes a page

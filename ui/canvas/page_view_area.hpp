@@ -27,6 +27,7 @@ struct PageViewFrame {
 // page overlays read.
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                     PageViewFrame& frame, const PageToolInputs& tools = {},
-                    AreaToolInputs* area_tools = nullptr);
+                    AreaToolInputs* area_tools = nullptr,
+                    CommentLayerInputs* comment_layer = nullptr);
 
 }  // namespace ts::ui

@@ -76,6 +76,8 @@
 #   watermark a page carrying this program's watermark layer (a green bar):
 #             "Remove watermark" from the palette takes the bar away, and the
 #             file saved with Ctrl+S is sound and holds no watermark
+#   rectangle the Rectangle tool (--quick square) dragged over the page's
+#             margin: a red outline shows there; Ctrl+Z takes it away
 #   comments  a page whose square, highlight, text box, ink and note carry no
 #             appearance: the program draws them at open, and the window
 #             shows the square's red border and the yellow highlight
@@ -2521,6 +2523,49 @@ check_comment_tools() {
     fail "the stored highlight style is not red: $(cat "$work/profile/tessolan-store.json")"
 }
 
+# Pixels of a reddish hue (red well above green and blue) in a rectangle of
+# the screenshot: red_pixels <x> <y> <w> <h>
+red_pixels() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 txt:- | tail -n +2 |
+    grep -o '([0-9]*,[0-9]*,[0-9]*' | tr -d '(' |
+    awk -F, '$1 > 150 && $2 < 110 && $3 < 110 { n++ } END { print n + 0 }'
+}
+
+check_rectangle() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --quick square "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" rectangle-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # In the page's white margin, left of its blue rectangle.
+  local area="$((X + 110)) $((Y + 130)) 140 120" red=0
+  xdotool mousemove $((X + 130)) $((Y + 150)); sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((X + 130 + step * 20)) $((Y + 150 + step * 16)); sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(red_pixels $area)
+    [[ $red -gt 200 ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-rectangle-drawn.png"
+  [[ $red -gt 200 ]] || fail "no red outline where the rectangle was dragged ($red red pixels)"
+  xdotool key --window "$window" ctrl+z
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(red_pixels $area)
+    [[ $red -eq 0 ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-rectangle-undone.png"
+  expect_eq "red pixels after Ctrl+Z" "$red" 0
+  quit_with_ctrl_q "$app"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -2571,6 +2616,7 @@ case $check in
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
+  rectangle) check_rectangle ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
   *) fail "unknown check $check" ;;

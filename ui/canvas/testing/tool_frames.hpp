@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 
@@ -26,6 +27,7 @@ struct ToolFrames {
     PageTool tool = PageTool::Select;
     bool allowed = true;  // placement, crop and changes
     bool click_consumed = false;
+    CommentLayerInputs* comments = nullptr;  // the comment layer, when on
     ViewRect viewport{0, 0, 900, 700};
     ImVec2 origin{};
 
@@ -65,6 +67,7 @@ struct ToolFrames {
             tools.placement_enabled = tools.crop_allowed = tools.modify_allowed = allowed;
             tools.author = "Ann";
             in.area_tools = &tools;
+            in.comment_layer = comments;
             paint_document_pages(in, viewport);
             click_consumed = tools.click_consumed;
         });
