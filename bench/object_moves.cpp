@@ -1,7 +1,9 @@
 // Group selection on a page of 5,000 placed images: page_object_list, and
 // move_objects of 1,000 of them (check, copy, move, list again), beside
 // MuPDF's pdf_filter_page_contents of the same page, one full rewrite of its
-// content. Opening the file is not timed.
+// content. Then one edit preview's work (copy, the text region taken out,
+// incremental save) beside the incremental save of the unchanged copy.
+// Opening the file is not timed.
 #include "edit/object_moves.hpp"
 
 #include <benchmark/benchmark.h>
@@ -12,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "edit/page_objects.hpp"
+#include "edit/paragraph_preview.hpp"
 
 namespace {
 
@@ -26,13 +30,16 @@ std::string page_file() {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3,
-               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1000 1000] /Resources << /XObject << "
-               "/Im1 5 0 R >> >> /Contents 4 0 R >>");
+    pdf.object(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1000 1000] /Resources << /XObject << "
+        "/Im1 5 0 R >> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+        ">> /Contents 4 0 R >>");
     std::string content;
     for (int i = 0; i < kImages; ++i) {
         content += fmt::format("q 8 0 0 8 {} {} cm /Im1 Do Q\n", 10 * (i % 90), 10 * (i / 90));
     }
+    content += "BT /F1 12 Tf 20 990 Td (The region a preview leaves out) Tj ET\n";
     pdf.stream(4, "", content);
     pdf.stream(5,
                "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
@@ -58,7 +65,7 @@ void BM_PageObjectListOf5000(benchmark::State& state) {
     const cos::Document document = open();
     for (auto _ : state) {
         auto objects = edit::page_object_list(document, 0);
-        if (!objects || objects->size() != kImages) state.SkipWithError("listing failed");
+        if (!objects || objects->size() != kImages + 1) state.SkipWithError("listing failed");
         benchmark::DoNotOptimize(objects);
     }
 }
@@ -100,5 +107,26 @@ void BM_MupdfFilterPageContentsOf5000(benchmark::State& state) {
     fz_drop_context(ctx);
 }
 BENCHMARK(BM_MupdfFilterPageContentsOf5000)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewWithoutParagraph(benchmark::State& state) {
+    const cos::Document document = open();
+    for (auto _ : state) {
+        cos::Document copy = cos::copy_document(document);
+        if (!edit::remove_paragraph_for_preview(copy, 0, 0)) state.SkipWithError("no preview");
+        auto bytes = cos::save_update(copy, cos::SaveOptions{});
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_PreviewWithoutParagraph)->Unit(benchmark::kMillisecond);
+
+void BM_SaveUpdateOfUnchangedCopy(benchmark::State& state) {
+    const cos::Document document = open();
+    for (auto _ : state) {
+        cos::Document copy = cos::copy_document(document);
+        auto bytes = cos::save_update(copy, cos::SaveOptions{});
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_SaveUpdateOfUnchangedCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
