@@ -62,6 +62,7 @@ TEST(EditPreviews, RemoveOnlyTheEditedThingAndLeaveTheSessionAlone) {
 
     EXPECT_EQ(edit::testing::saved_bytes(*session.document), before);
     EXPECT_TRUE(session.undo.empty());
+    EXPECT_FALSE(session.dirty);
     EXPECT_TRUE(session.document->changed_objects.empty());
 
     EXPECT_EQ(preview_without_paragraph(session, 0, 9).error(), "the paragraph no longer exists");
