@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cos/open.hpp"
 #include "edit/page_objects.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 #include "edit/testing/mupdf_pages.hpp"
@@ -81,6 +82,27 @@ TEST(EditPreviews, NextAddedItemOnPageDropsThePassedOver) {
     EXPECT_EQ(next_added_item_on_page(items, 1)->stream, (cos::Reference{9, 0}));
     EXPECT_TRUE(items.empty());
     EXPECT_FALSE(next_added_item_on_page(items, 1).has_value());
+}
+
+TEST(EditPreviews, AnEncryptedFilePreviewOpensWithTheSessionPassword) {
+    const std::string file =
+        testing::qpdf_copy(edit::testing::object_page(), "--encrypt user owner 256 --");
+    Session session = testing::open_test_session(file, "user");
+    ASSERT_TRUE(session.document.has_value());
+    auto preview = preview_without_paragraph(session, 0, 0);
+    ASSERT_TRUE(preview.has_value()) << preview.error();
+    ASSERT_NE(preview->options.password, nullptr);
+    EXPECT_EQ(*preview->options.password, "user");
+    auto reopened = cos::load_document(preview->bytes, cos::OpenCredentials::password("user"),
+                                       cos::kFullDecodeLimit);
+    ASSERT_TRUE(reopened.has_value()) << reopened.error().message();
+    EXPECT_FALSE(cos::load_document(preview->bytes, cos::OpenCredentials::password(std::nullopt),
+                                    cos::kFullDecodeLimit)
+                     .has_value());
+    // The paragraph is gone from the reopened preview.
+    auto objects = edit::page_object_list(*reopened, 0);
+    ASSERT_TRUE(objects.has_value());
+    EXPECT_EQ(objects->size(), 2u);
 }
 
 }  // namespace
