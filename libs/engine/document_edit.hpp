@@ -15,6 +15,7 @@
 #include "cos/document.hpp"
 #include "edit/added_content.hpp"
 #include "edit/header_footer.hpp"
+#include "edit/page_objects.hpp"
 #include "edit/text_format.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/edit_records.hpp"
@@ -340,7 +341,7 @@ struct ImageOperation {
     std::uint64_t image = 0;
 };
 struct MoveObjects {
-    std::vector<ObjectSelection> objects;
+    std::vector<edit::ObjectKey> objects;
     std::uint64_t page = 0;
     double dx = 0;
     double dy = 0;

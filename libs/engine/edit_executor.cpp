@@ -13,6 +13,7 @@
 #include "edit/flatten.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/live_paragraph_edit.hpp"
+#include "edit/object_moves.hpp"
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
 #include "edit/watermarks.hpp"
@@ -81,10 +82,10 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
 // handler, and fails to compile, until it is given one.
 template <class T>
-concept NotBuiltYet = one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
-                             edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-                             edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText,
-                             edits::MoveObjects>;
+concept NotBuiltYet =
+    one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
+           edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
+           edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -503,6 +504,10 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::ImageOperation& image) -> Result {
                 return apply_image_operation(document, image);
+            },
+            [&](const edits::MoveObjects& move) -> Result {
+                return edited(
+                    edit::move_objects(document, move.page, move.objects, move.dx, move.dy));
             },
             [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
             [&](const edits::EditLiveText& live) -> Result {

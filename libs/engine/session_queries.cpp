@@ -152,10 +152,12 @@ std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session&
 
 std::uint64_t text_region_reads() { return text_region_read_count.load(std::memory_order_relaxed); }
 
-std::expected<std::vector<PageObject>, std::string> page_objects(const Session& session,
-                                                                 std::uint64_t page) {
+std::expected<std::vector<edit::PageObject>, std::string> page_objects(const Session& session,
+                                                                       std::uint64_t page) {
     if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
-    return page_object_list(*session.document, page);
+    auto objects = edit::page_object_list(*session.document, page);
+    if (!objects) return std::unexpected(objects.error().message());
+    return std::move(*objects);
 }
 
 std::expected<ExportedImage, std::string> save_image_as(const Session& session, std::uint64_t page,

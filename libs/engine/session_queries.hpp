@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "edit/page_images.hpp"
+#include "edit/page_objects.hpp"
 #include "edit/text_regions.hpp"
 #include "engine/adapters/export.hpp"
-#include "engine/adapters/object_edit.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
@@ -60,8 +60,8 @@ std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session&
 // that keep its results can be shown to read each page once.
 std::uint64_t text_region_reads();
 
-std::expected<std::vector<PageObject>, std::string> page_objects(const Session& session,
-                                                                 std::uint64_t page);
+std::expected<std::vector<edit::PageObject>, std::string> page_objects(const Session& session,
+                                                                       std::uint64_t page);
 
 // One placed image as a file; `image` counts the page's placements from 0.
 std::expected<ExportedImage, std::string> save_image_as(const Session& session, std::uint64_t page,

@@ -46,10 +46,6 @@ using measure::MeasureScale;
 // Form fields.
 using forms::FieldValue;
 
-// Object editing, decorations and added items.
-struct ObjectSelection {
-    std::uint64_t index = 0;  // position in the page's object list
-};
 // Text recognition.
 struct RecognizedWord {
     std::string text;

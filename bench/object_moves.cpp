@@ -1,0 +1,132 @@
+// Group selection on a page of 5,000 placed images: page_object_list, and
+// move_objects of 1,000 of them (check, copy, move, list again), beside
+// MuPDF's pdf_filter_page_contents of the same page, one full rewrite of its
+// content. Then one edit preview's work (copy, the text region taken out,
+// incremental save) beside the incremental save of the unchanged copy.
+// Opening the file is not timed.
+#include "edit/object_moves.hpp"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <string>
+#include <vector>
+
+#include "cos/incremental_save.hpp"
+#include "cos/open.hpp"
+#include "cos/testing/pdf_builder.hpp"
+#include "edit/page_objects.hpp"
+#include "edit/paragraph_preview.hpp"
+
+namespace {
+
+using namespace ts;
+
+constexpr int kImages = 5000;
+
+std::string page_file() {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1000 1000] /Resources << /XObject << "
+        "/Im1 5 0 R >> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+        ">> /Contents 4 0 R >>");
+    std::string content;
+    for (int i = 0; i < kImages; ++i) {
+        content += fmt::format("q 8 0 0 8 {} {} cm /Im1 Do Q\n", 10 * (i % 90), 10 * (i / 90));
+    }
+    content += "BT /F1 12 Tf 20 990 Td (The region a preview leaves out) Tj ET\n";
+    pdf.stream(4, "", content);
+    pdf.stream(5,
+               "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+               "/BitsPerComponent 8",
+               "\x80");
+    const std::uint64_t xref = pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R");
+    pdf.startxref(xref);
+    return pdf.str();
+}
+
+const std::string& file() {
+    static const std::string text = page_file();
+    return text;
+}
+
+cos::Document open() {
+    return cos::load_document(cos::share_bytes(cos::Bytes(file().begin(), file().end())),
+                              cos::OpenCredentials::password(), cos::kFullDecodeLimit)
+        .value();
+}
+
+void BM_PageObjectListOf5000(benchmark::State& state) {
+    const cos::Document document = open();
+    for (auto _ : state) {
+        auto objects = edit::page_object_list(document, 0);
+        if (!objects || objects->size() != kImages + 1) state.SkipWithError("listing failed");
+        benchmark::DoNotOptimize(objects);
+    }
+}
+BENCHMARK(BM_PageObjectListOf5000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveObjects1000Of5000(benchmark::State& state) {
+    std::vector<edit::ObjectKey> selection;
+    for (std::uint64_t i = 0; i < 1000; ++i)
+        selection.push_back({i * 5, edit::ObjectSource::Image});
+    for (auto _ : state) {
+        state.PauseTiming();
+        cos::Document document = open();
+        state.ResumeTiming();
+        auto moved = edit::move_objects(document, 0, selection, 10, -5);
+        if (!moved) state.SkipWithError(moved.error().message().c_str());
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_MoveObjects1000Of5000)->Unit(benchmark::kMillisecond);
+
+void BM_MupdfFilterPageContentsOf5000(benchmark::State& state) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fz_stream* stream = fz_open_memory(
+            ctx, reinterpret_cast<const unsigned char*>(file().data()), file().size());
+        pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
+        fz_drop_stream(ctx, stream);
+        pdf_page* page = pdf_load_page(ctx, doc, 0);
+        state.ResumeTiming();
+        pdf_filter_options options{};
+        options.sanitize = 1;
+        pdf_filter_page_contents(ctx, doc, page, &options);
+        state.PauseTiming();
+        fz_drop_page(ctx, &page->super);
+        pdf_drop_document(ctx, doc);
+        state.ResumeTiming();
+    }
+    fz_drop_context(ctx);
+}
+BENCHMARK(BM_MupdfFilterPageContentsOf5000)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewWithoutParagraph(benchmark::State& state) {
+    const cos::Document document = open();
+    for (auto _ : state) {
+        cos::Document copy = cos::copy_document(document);
+        if (!edit::remove_paragraph_for_preview(copy, 0, 0)) state.SkipWithError("no preview");
+        auto bytes = cos::save_update(copy, cos::SaveOptions{});
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_PreviewWithoutParagraph)->Unit(benchmark::kMillisecond);
+
+void BM_SaveUpdateOfUnchangedCopy(benchmark::State& state) {
+    const cos::Document document = open();
+    for (auto _ : state) {
+        cos::Document copy = cos::copy_document(document);
+        auto bytes = cos::save_update(copy, cos::SaveOptions{});
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_SaveUpdateOfUnchangedCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "edit/image_group_move.hpp"
+
+#include <cmath>
+
+#include "content/operands.hpp"
+#include "edit/image_group.hpp"
+#include "edit/page_images.hpp"
+#include "edit/text_group_move.hpp"
+
+namespace ts::edit {
+namespace {
+
+constexpr double kMatrixLimit = 1e12;
+constexpr double kMinDeterminant = 1e-12;
+
+double determinant(const cos::Matrix& m) { return m.a * m.d - m.b * m.c; }
+
+bool invertible(const cos::Matrix& m) {
+    const double det = determinant(m);
+    return std::isfinite(det) && std::abs(det) >= kMinDeterminant;
+}
+
+bool sound(const cos::Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.e, m.f}) {
+        if (!std::isfinite(v) || std::abs(v) > kMatrixLimit) return false;
+    }
+    return true;
+}
+
+cos::Matrix inverse(const cos::Matrix& m) {
+    const double det = determinant(m);
+    const double a = m.d / det, b = -m.b / det, c = -m.c / det, d = m.a / det;
+    return {a, b, c, d, -(m.e * a + m.f * c), -(m.e * b + m.f * d)};
+}
+
+content::Operation cm_operation(const cos::Matrix& m) {
+    std::vector<cos::Object> operands;
+    for (double v : {m.a, m.b, m.c, m.d, m.e, m.f}) operands.push_back(cos::Object::real(v));
+    return content::new_operation("cm", std::move(operands));
+}
+
+EditResult<void> too_large() { return edit_failure("the image move is too large"); }
+
+// "q", any "cm"s, "re", "W"/"W*", "n", "cm" before the image at k and "Q"
+// after it.
+bool clipped_group_at(std::span<const content::Operation> ops, std::size_t k) {
+    if (k < 5 || k + 1 >= ops.size()) return false;
+    if (ops[k - 1].op != "cm" || ops[k - 2].op != "n" ||
+        (ops[k - 3].op != "W" && ops[k - 3].op != "W*") || ops[k - 4].op != "re" ||
+        ops[k + 1].op != "Q") {
+        return false;
+    }
+    std::size_t i = k - 5;
+    while (i > 0 && ops[i].op == "cm") --i;
+    return ops[i].op == "q";
+}
+
+}  // namespace
+
+EditResult<std::vector<cos::Bytes>> write_group_image_moves(
+    const PageContent& content, std::span<const content::Operation> operations,
+    const std::map<std::size_t, GroupCmChange>& group_changes,
+    const std::map<std::size_t, cos::Matrix>& wrapper_changes,
+    const std::map<std::size_t, ImageMove>& moves) {
+    std::map<std::size_t, std::vector<content::Operation>> replacements;
+    const auto mark = [&](std::size_t i, std::vector<content::Operation> ops) {
+        replacements.emplace(i, std::move(ops));
+    };
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        content::Operation here = operations[i];
+        here.start = here.end = 0;
+        if (const auto group = group_changes.find(i); group != group_changes.end()) {
+            if (group->second.insert) {
+                mark(i, {cm_operation(group->second.matrix), std::move(here)});
+            } else {
+                mark(i, {cm_operation(group->second.matrix)});
+            }
+        } else if (const auto wrapper = wrapper_changes.find(i); wrapper != wrapper_changes.end()) {
+            mark(i, {cm_operation(wrapper->second)});
+        } else if (const auto move = moves.find(i); move != moves.end()) {
+            mark(i, {content::new_operation("q", {}), cm_operation(move->second.local_move),
+                     std::move(here), content::new_operation("Q", {})});
+        }
+    }
+    return replace_operations(content, operations, std::move(replacements));
+}
+
+EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t page,
+                                      std::span<const std::uint64_t> images, double dx, double dy) {
+    if (images.empty()) return {};
+    auto placements = find_page_images(document, page);
+    if (!placements) return std::unexpected(placements.error());
+    auto parsed = parse_page(document, page);
+    if (!parsed) return std::unexpected(parsed.error());
+    std::map<std::size_t, ImageMove> moves;
+    for (const std::uint64_t index : images) {
+        if (index >= placements->size()) return edit_failure("a selected image no longer exists");
+        const ImagePlacement& placement = (*placements)[index];
+        const cos::Matrix& m = placement.ctm;
+        if (!invertible(m)) return edit_failure("a selected image has no area");
+        const double det = determinant(m);
+        const double px = (m.d * dx - m.c * dy) / det;
+        const double py = (m.a * dy - m.b * dx) / det;
+        if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > kMatrixLimit ||
+            std::abs(py) > kMatrixLimit) {
+            return too_large();
+        }
+        moves.insert_or_assign(placement.operation_index,
+                               ImageMove{{1, 0, 0, 1, px, py}, m, {1, 0, 0, 1, dx, dy}});
+    }
+    const std::vector<content::Operation>& ops = parsed->operations;
+    bool in_text = false;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].op == "BT") in_text = true;
+        if (in_text && moves.contains(i)) {
+            return edit_failure("an image inside a text object cannot be moved in a group");
+        }
+        if (ops[i].op == "ET") in_text = false;
+    }
+
+    std::map<std::size_t, GroupCmChange> group_changes;
+    for (auto it = moves.begin(); it != moves.end();) {
+        const std::size_t k = it->first;
+        const auto inner = clipped_group_at(ops, k)
+                               ? content::trailing_operands_matrix(ops[k - 1].operands)
+                               : std::nullopt;
+        if (!inner) {
+            ++it;
+            continue;
+        }
+        if (!invertible(*inner)) return too_large();
+        const cos::Matrix at_rect = content::multiply_matrix(inverse(*inner), it->second.ctm);
+        if (!invertible(at_rect)) return too_large();
+        const cos::Matrix t = content::multiply_matrix(
+            content::multiply_matrix(at_rect, it->second.displacement), inverse(at_rect));
+        if (!sound(t)) return too_large();
+        const auto outer = ops[k - 5].op == "cm"
+                               ? content::trailing_operands_matrix(ops[k - 5].operands)
+                               : std::nullopt;
+        const cos::Matrix joined = outer ? content::multiply_matrix(t, *outer) : cos::Matrix{};
+        if (outer && sound(joined)) {
+            group_changes.insert_or_assign(k - 5, GroupCmChange{joined, false});
+        } else {
+            group_changes.insert_or_assign(k - 4, GroupCmChange{t, true});
+        }
+        it = moves.erase(it);
+    }
+
+    std::map<std::size_t, cos::Matrix> wrapper_changes;
+    for (auto it = moves.begin(); it != moves.end();) {
+        const auto wrapper = find_wrapper_cm(ops, it->first, it->first);
+        if (!wrapper) {
+            ++it;
+            continue;
+        }
+        const cos::Matrix moved = content::multiply_matrix(it->second.local_move, wrapper->matrix);
+        if (!sound(moved)) return too_large();
+        wrapper_changes.insert_or_assign(wrapper->index, moved);
+        it = moves.erase(it);
+    }
+    for (const auto& [index, move] : moves) {
+        if (index >= ops.size() || ops[index].op != "Do") {
+            return edit_failure("a selected image operation is missing");
+        }
+    }
+    auto buffers =
+        write_group_image_moves(parsed->joined, ops, group_changes, wrapper_changes, moves);
+    if (!buffers) return std::unexpected(buffers.error());
+    cos::Object contents = write_page_contents(document, parsed->parts, *buffers);
+    return store_page_contents(document, page, std::move(contents));
+}
+
+}  // namespace ts::edit

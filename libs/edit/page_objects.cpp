@@ -1,0 +1,92 @@
+#include "edit/page_objects.hpp"
+
+#include <set>
+
+#include "edit/added_items.hpp"
+#include "edit/page_images.hpp"
+#include "edit/paragraphs.hpp"
+#include "edit/selection_content.hpp"
+#include "edit/text_regions.hpp"
+#include "edit/text_runs.hpp"
+
+namespace ts::edit {
+namespace {
+
+constexpr double kRectLimit = 1e9;
+
+bool in_added_part(std::span<const ContentPart> parts, std::size_t part,
+                   const std::set<cos::Reference>& added) {
+    if (part >= parts.size()) return false;
+    const cos::Reference* ref = parts[part].object.as_ref();
+    return ref && added.contains(*ref);
+}
+
+}  // namespace
+
+EditResult<std::vector<PageObject>> page_object_list(const cos::Document& document,
+                                                     std::uint64_t page) {
+    if (auto loaded = load_selection_content(document, page); !loaded) {
+        return std::unexpected(loaded.error());
+    }
+    const std::vector<AddedItem> items = page_added_items(document, page);
+    if (items.size() > kSelectionObjects) {
+        return edit_failure("this page has too many objects to select together");
+    }
+    auto layout = locate_added_items(document, page);
+    if (!layout) return std::unexpected(layout.error());
+    std::set<cos::Reference> added;
+    for (const AddedItem& item : items) added.insert(item.stream);
+
+    std::vector<PageObject> objects;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i >= layout->placements.size()) return edit_failure("an added item has no placement");
+        const AddedText* text = std::get_if<AddedText>(&items[i].content);
+        objects.push_back(PageObject{.label = text ? std::optional(text->text) : std::nullopt,
+                                     .index = i,
+                                     .source = ObjectSource::AddedItem,
+                                     .kind = text ? "text" : "image",
+                                     .rect = layout->placements[i].bounds});
+    }
+
+    auto entry = page_entry_at(document, page);
+    if (!entry) return std::unexpected(entry.error());
+    const std::vector<ContentPart> parts = read_page_content(document, entry->dict);
+    auto paragraphs = read_paragraphs(document, *entry);
+    if (!paragraphs) return std::unexpected(paragraphs.error());
+    const std::vector<TextRegion> regions = build_text_regions(*paragraphs, true);
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const bool in_item = std::ranges::any_of(regions[i].paragraphs, [&](std::size_t p) {
+            return p < paragraphs->size() && in_added_part(parts, (*paragraphs)[p].part, added);
+        });
+        if (in_item) continue;
+        objects.push_back(PageObject{.label = regions[i].text,
+                                     .index = i,
+                                     .source = ObjectSource::TextRegion,
+                                     .kind = "text",
+                                     .rect = regions[i].bbox});
+    }
+
+    auto images = find_page_images(document, page);
+    if (!images) return std::unexpected(images.error());
+    for (std::size_t i = 0; i < images->size(); ++i) {
+        const ImagePlacement& image = (*images)[i];
+        if (in_added_part(parts, image.stream_index, added) || !image.visible_box) continue;
+        objects.push_back(PageObject{.label = std::nullopt,
+                                     .index = i,
+                                     .source = ObjectSource::Image,
+                                     .kind = image.is_form ? "form" : "image",
+                                     .rect = *image.visible_box});
+    }
+
+    if (objects.size() > kSelectionObjects) {
+        return edit_failure("this page has too many objects to select together");
+    }
+    for (const PageObject& object : objects) {
+        if (!sound_rect(object.rect, kRectLimit)) {
+            return edit_failure("an object has invalid geometry");
+        }
+    }
+    return objects;
+}
+
+}  // namespace ts::edit

@@ -1,0 +1,52 @@
+#pragma once
+// The two readers behind group selection: a page's content streams loaded
+// under fixed size and complexity limits, and where each added item is
+// placed in that content and what box it covers on the page.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/geometry.hpp"
+#include "edit/edit_error.hpp"
+#include "edit/paragraphs.hpp"
+
+namespace ts::edit {
+
+inline constexpr std::size_t kSelectionContentStreams = 10'000;
+inline constexpr std::size_t kSelectionContentBytes = std::size_t{128} << 20;
+inline constexpr std::size_t kSelectionStreamBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kSelectionOperations = 100'000;
+inline constexpr std::size_t kSelectionDepth = 1'024;
+inline constexpr std::size_t kSelectionObjects = 10'000;
+
+struct AddedItemPlacement {
+    cos::Dictionary description;   // the entries of the item's /TSAdded
+    cos::Rect bounds;              // on the page
+    cos::Rect rect;                // its /Rect
+    cos::Matrix move_origin;       // its /MoveOrigin, else the placement matrix
+    cos::Matrix base_matrix;       // in force just before the item's "q"
+    cos::Matrix placement_matrix;  // the "cm" right after that "q"
+    std::uint64_t part = 0;
+    std::uint64_t operation = 0;  // of that "cm", in the joined content
+};
+
+struct AddedItemLayout {
+    cos::Bytes content;  // the parts joined, each followed by one space
+    std::vector<std::size_t> part_ends;
+    std::vector<AddedItemPlacement> placements;  // in content order
+};
+
+// The page's /Contents entries with their decoded bytes; fails past any
+// of the limits above.
+EditResult<std::vector<ContentPart>> load_selection_content(const cos::Document& document,
+                                                            std::uint64_t page);
+
+// Empty, without reading the page, when it has no added items.
+EditResult<AddedItemLayout> locate_added_items(const cos::Document& document, std::uint64_t page);
+
+// Whether every coordinate is finite, within `limit` in magnitude, and the
+// box is not empty.
+bool sound_rect(const cos::Rect& rect, double limit);
+
+}  // namespace ts::edit
