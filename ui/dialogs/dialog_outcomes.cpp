@@ -19,6 +19,7 @@
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/command_services.hpp"
@@ -312,7 +313,9 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.extract_confirmed) run_extract_pages(app);
     if (auto edit = take(outcome.link_edit)) apply_edit(app, std::move(*edit));
     if (outcome.rotate_confirmed) apply_page_subset_choice(app);
-    if (outcome.word_list_import) pick_files_for_purpose(app, 7, false);
+    if (outcome.word_list_import)
+        pick_files_for_purpose(app, static_cast<std::uint8_t>(FilePickPurpose::LoadWordList),
+                               false);
     if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
     if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
     if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
