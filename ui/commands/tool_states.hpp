@@ -7,19 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/comments/header_footer_state.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/standins/redaction.hpp"
+#include "ui/widgets/page_range_row.hpp"
 
 namespace ts::ui {
 
-// The header-and-footer dialog: Left, Center and Right Header, then Left,
-// Center and Right Footer.
+// The header, footer, watermark and background dialog: whether it updates,
+// the header and footer state, and the pages it applies to.
 struct MarksDialogState {
-    std::array<std::string, 6> slots;
-    std::uint8_t current_slot = 0;
+    HeaderFooterState header_footer;
+    PageRangeChoice pages;
     bool update = false;
 };
-inline constexpr std::uint8_t kRightFooterSlot = 5;
 
 struct RedactPagesState {
     std::uint64_t first_page = 1;  // counted from 1
@@ -46,7 +47,7 @@ struct ToolDialogStates {
     MarksDialogState marks;
     RedactPagesState redact_pages;
     std::optional<std::string> redact_search_result;  // "{n} match(es) marked for redaction."
-    std::optional<RedactPrefs> redact_props;           // the Redaction properties' working copy
+    std::optional<RedactPrefs> redact_props;          // the Redaction properties' working copy
     ProtectDialogState protect;
     std::vector<std::string> document_scripts;
     std::optional<std::string> pdfa_report;
