@@ -1,6 +1,7 @@
 #include "ui/forms/field_editor.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -95,8 +96,10 @@ bool draw_editor(DocumentTab& tab, const PlacedWidget& placed, bool focus) {
     const std::string id = "field-editor" + std::to_string(tab.document_id);
     bool left = false;
     if (ImGui::Begin(id.c_str(), nullptr, kFlags)) {
-        if (ImGui::GetFontSize() > 0 && std::isfinite(size) && size > 0)
-            ImGui::SetWindowFontScale(size / ImGui::GetFontSize() * ImGui::GetIO().FontGlobalScale);
+        // The window keeps its scale from frame to frame: measured against
+        // the unscaled size.
+        const float base = ImGui::GetFontSize() / ImGui::GetCurrentWindow()->FontWindowScale;
+        if (base > 0 && std::isfinite(size) && size > 0) ImGui::SetWindowFontScale(size / base);
         if (focus) ImGui::SetKeyboardFocusHere();
         const ImVec2 box(-1.0f, -1.0f);
         if ((placed.field->flags & forms::kFlagMultiline) != 0) {

@@ -40,9 +40,11 @@ std::optional<float> da_size(std::string_view da) {
     return static_cast<float>(std::min<double>(value, kMaxSize));
 }
 
+// An empty view may have no data, and a null end means "up to the NUL".
 ImVec2 text_extent(const ImFont& font, float size, float wrap, std::string_view text) {
-    return font.CalcTextSizeA(size, std::numeric_limits<float>::max(), wrap, text.data(),
-                              text.data() + text.size());
+    const char* begin = text.empty() ? "" : text.data();
+    return font.CalcTextSizeA(size, std::numeric_limits<float>::max(), wrap, begin,
+                              begin + text.size());
 }
 
 }  // namespace
