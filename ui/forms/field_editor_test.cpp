@@ -82,8 +82,12 @@ TEST_F(FormFrames, TypingAndClickingElsewhereMakesOneFillInEditThatUndoes) {
     const auto json = cos::testing::run_command("qpdf --json " + file.path().string());
     ASSERT_EQ(json.exit_code, 0) << json.output;
     const nlohmann::json parsed = nlohmann::json::parse(json.output);
-    const nlohmann::json& object = parsed["qpdf"][1]["obj:10 0 R"]["value"];
-    EXPECT_EQ(object.value("/V", ""), "u:" + typed) << object.dump();
+    std::string stored = "(no field)";
+    for (const auto& [key, object] : parsed["qpdf"][1].items()) {
+        const nlohmann::json& value = object.contains("value") ? object["value"] : object;
+        if (value.is_object() && value.value("/T", "") == "u:name") stored = value.value("/V", "");
+    }
+    EXPECT_EQ(stored, "u:" + typed);
 
     ASSERT_TRUE(run_command(app, "edit.undo"));
     EXPECT_EQ(value(), "old");
