@@ -31,13 +31,13 @@ TEST(Calendar, WeekdayOfTheFirstAndDaysOfTheMonth) {
     EXPECT_EQ(next_month({2024, 5}), (CalendarMonth{2024, 6}));
 }
 
-struct Picker : ::testing::Test {
+struct DatePickerFrames : ::testing::Test {
     testing::WidgetFrame ui;
     DocumentTab tab;
     const CalendarDate today{2024, 2, 10};
     std::optional<std::string> chosen;
 
-    Picker() {
+    DatePickerFrames() {
         tab.document_id = 7;
         tab.field_draft = FieldDraft{};
     }
@@ -73,7 +73,7 @@ struct Picker : ::testing::Test {
     }
 };
 
-TEST_F(Picker, OpensOnTodayAndFollowsOnlyAChangedValidDate) {
+TEST_F(DatePickerFrames, OpensOnTodayAndFollowsOnlyAChangedValidDate) {
     frame();
     EXPECT_EQ(shown(), (CalendarMonth{2024, 2}));
     const DatePickerMemory& memory = tab.field_draft->date_picker;
@@ -96,7 +96,7 @@ TEST_F(Picker, OpensOnTodayAndFollowsOnlyAChangedValidDate) {
     EXPECT_EQ(shown(), (CalendarMonth{2024, 12}));
 }
 
-TEST_F(Picker, ADayClickGivesTheDateInTheFieldsFormat) {
+TEST_F(DatePickerFrames, ADayClickGivesTheDateInTheFieldsFormat) {
     frame();
     frame();
     // February 2024 starts on Thursday: the 14th is a Wednesday in row 2.
