@@ -90,9 +90,14 @@ bool draw_editor(DocumentTab& tab, const PlacedWidget& placed, bool focus) {
     ImGui::SetNextWindowSize(ImVec2(std::max(r.width(), 8.0f), std::max(r.height(), 8.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration |
-                                        ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav;
+    // Paper under the typed text, so the field's old appearance does not
+    // show through.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 255));
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
     const std::string id = "field-editor" + std::to_string(tab.document_id);
     bool left = false;
     if (ImGui::Begin(id.c_str(), nullptr, kFlags)) {
@@ -111,6 +116,7 @@ bool draw_editor(DocumentTab& tab, const PlacedWidget& placed, bool focus) {
         left = ImGui::IsItemDeactivated();
     }
     ImGui::End();
+    ImGui::PopStyleColor(4);
     ImGui::PopStyleVar(2);
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const DatePickerMemory& picker = draft.date_picker;
