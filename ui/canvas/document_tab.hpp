@@ -20,6 +20,7 @@
 #include "ui/canvas/view_state.hpp"
 #include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_drag_state.hpp"
+#include "ui/forms/field_draft.hpp"
 
 namespace ts::ui {
 
@@ -44,9 +45,10 @@ struct DocumentTab {
     bool page_grid = false;
     bool changed_on_disk = false;
     std::optional<PendingTextEdit> pending_text_edit;
-    bool advanced_search = false;                    // the find bar searches in the side panel
-    std::optional<std::string> pending_field_input;  // typed into a form field, not yet applied
-    std::string page_input_text;                     // the page-number field of the view bar
+    bool advanced_search = false;           // the find bar searches in the side panel
+    std::optional<FieldDraft> field_draft;  // a form text field being typed into
+    std::optional<FieldDraft> last_committed_draft;
+    std::string page_input_text;  // the page-number field of the view bar
     // Per-frame rendering records, reset at the start of every drawn frame.
     std::vector<std::size_t> thumbnail_demand;
     std::vector<std::size_t> frame_pages;

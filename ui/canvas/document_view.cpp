@@ -6,14 +6,15 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/canvas/disk_banner.hpp"
+#include "ui/canvas/document_overlays.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/info_banner.hpp"
 #include "ui/canvas/page_tool_requests.hpp"
-#include "ui/canvas/disk_banner.hpp"
-#include "ui/canvas/document_overlays.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
 #include "ui/chrome/quick_bar.hpp"
+#include "ui/forms/field_editor.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -62,6 +63,7 @@ void document_view(App& app, std::size_t tab_index) {
     CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer);
     take_page_overlay_outputs(app, tab);
+    if (session) edit_form_fields(app, tab, *session);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/comments/page_label_state.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
 
 namespace ts::ui {
@@ -70,16 +71,12 @@ bool carries_payload(Dialog kind);
 std::string_view dialog_name(Dialog kind);
 
 // What commands hand to the dialogs they open.
-struct NumberPagesState {
-    std::uint64_t first_page = 1;  // counted from 1
-    std::uint64_t last_page = 1;
-};
 struct RotatePagesState {
     std::uint64_t page_count = 1;
     bool has_selection = false;
 };
 struct DialogStates {
-    NumberPagesState number_pages;
+    PageLabelState number_pages;
     RotatePagesState rotate_pages;
     PageBoxesDialogState page_boxes;
     ExportDialogState export_settings;  // kept from one export to the next

@@ -60,7 +60,7 @@ bool snapshot(App& app, const TargetPages&) {
 bool clear_form(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return true;
-    tab->pending_field_input.reset();
+    tab->field_draft.reset();
     apply_edit(app, engine::edits::ClearForm{});
     return true;
 }

@@ -59,7 +59,7 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
 void choose_form_field_tool(App& app, std::uint8_t kind) {
     app.page_tool = PageTool{PageToolKind::FormField, kind, 0};
     open_tools_pane(app, "form");
-    if (DocumentTab* tab = active_document_tab(app)) tab->pending_field_input.reset();
+    if (DocumentTab* tab = active_document_tab(app)) tab->field_draft.reset();
     const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
     set_status_message(app, "Click on the page to add a {tool}, or drag to set its size",
                        {{"tool", name}});
@@ -229,11 +229,12 @@ bool remove_marks(App& app, const TargetPages&) {
 bool bates(App& app, const TargetPages&) {
     MarksDialogState& marks = app.tool_dialogs.marks;
     marks.update = false;
-    const bool has_bates = std::ranges::any_of(marks.slots, [](const std::string& slot) {
-        return slot.find("<<Bates") != std::string::npos;
+    HeaderFooterState& state = marks.header_footer;
+    const bool has_bates = std::ranges::any_of(state.texts, [](const std::string& text) {
+        return text.find("<<Bates") != std::string::npos;
     });
-    if (!has_bates) marks.slots[kRightFooterSlot] = "<<Bates Number#6#1##>>";
-    marks.current_slot = kRightFooterSlot;
+    if (!has_bates) state.texts[kRightFooterBox] = "<<Bates Number#6#1##>>";
+    state.target_box = kRightFooterBox;
     app.dialog = DialogKind{Dialog::Marks, 0};
     return true;
 }

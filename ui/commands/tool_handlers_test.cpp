@@ -137,20 +137,20 @@ TEST_F(ToolCommands, SignatureToolAsksForASignatureOnlyWhenNoneIsSaved) {
 TEST_F(ToolCommands, BatesKeepsAnExistingBatesSlot) {
     open_plain();
     MarksDialogState& marks = app.tool_dialogs.marks;
-    marks.slots[5] = "old footer";
+    marks.header_footer.texts[5] = "old footer";
     marks.update = true;
     EXPECT_TRUE(run_command(app, "edit.bates"));
-    EXPECT_EQ(marks.slots[5], "<<Bates Number#6#1##>>");
+    EXPECT_EQ(marks.header_footer.texts[5], "<<Bates Number#6#1##>>");
     EXPECT_FALSE(marks.update);
-    EXPECT_EQ(marks.current_slot, 5);
+    EXPECT_EQ(marks.header_footer.target_box, 5u);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->kind, Dialog::Marks);
     EXPECT_EQ(app.dialog->payload, 0);
 
-    marks.slots = {"", "page <<Bates Number#4#1##>>", "", "", "", "own footer"};
-    const auto before = marks.slots;
+    marks.header_footer.texts = {"", "page <<Bates Number#4#1##>>", "", "", "", "own footer"};
+    const auto before = marks.header_footer.texts;
     EXPECT_TRUE(run_command(app, "edit.bates"));
-    EXPECT_EQ(marks.slots, before);
+    EXPECT_EQ(marks.header_footer.texts, before);
 }
 
 TEST_F(ToolCommands, ProtectCommandsAskForThePermissionsPasswordOnRestrictedFiles) {

@@ -11,9 +11,11 @@
 #include "edit/header_footer.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/picture_source.hpp"
+#include "ui/comments/header_footer_state.hpp"
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/standins/redaction.hpp"
+#include "ui/widgets/page_range_row.hpp"
 
 namespace ts::ui {
 
@@ -23,18 +25,15 @@ namespace ts::ui {
 // each mark's settings, the picked source file of a watermark or background,
 // whether it is used, whether existing marks are updated, and the pages.
 struct MarksDialogState {
-    std::array<std::string, 6> slots;
-    std::uint8_t current_slot = 0;
+    HeaderFooterState header_footer;  // its texts are the six slots
     bool update = false;
-    edit::HeaderFooterSettings header_footer{{}, 8.0};  // its texts are `slots`
     edit::WatermarkSettings watermark;
     edit::BackgroundSettings background;
     std::optional<engine::PictureSource> source;
     bool from_file = false;
-    PageRangeChoice range{true, 1, std::numeric_limits<std::uint64_t>::max(),
+    PageRangeChoice pages{true, 1, std::numeric_limits<std::uint64_t>::max(),
                           PageSubset::AllInRange};
 };
-inline constexpr std::uint8_t kRightFooterSlot = 5;
 
 struct RedactPagesState {
     std::uint64_t first_page = 1;  // counted from 1

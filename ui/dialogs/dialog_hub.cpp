@@ -10,13 +10,16 @@
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
+#include "ui/dialogs/header_footer_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
+#include "ui/dialogs/number_pages_dialog.hpp"
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
+#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"
@@ -78,6 +81,11 @@ constexpr std::array<std::string_view, kDialogKinds> kTitles{
     "Space audit",
     "Certificate viewer",
 };
+
+std::uint64_t active_page_count(const App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    return tab ? tab->pages.size() : 0;
+}
 
 // A scroll area up to the window's height less 120 (at least 200), as
 // tall as its contents were last frame.
@@ -214,14 +222,24 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::OverwriteChanged:
             overwrite_changed_body(app, outcome, theme_palette(imgui));
             return;
-        default:
-            card_text(tr(kTitles[static_cast<std::size_t>(kind)]), semibold_font(18.0f),
-                      theme_palette(imgui).text_primary);
-            vertical_gap(8.0f);
-            if (not_built_body(kTitles[static_cast<std::size_t>(kind)]))
-                outcome.close_requested = true;
+        case Dialog::NumberPages:
+            number_pages_body(app.dialog_states.number_pages, active_page_count(app), outcome,
+                              theme_palette(imgui).text_secondary);
             return;
+        case Dialog::Marks:
+            if (app.dialog->payload == 0) {
+                header_footer_body(app.tool_dialogs.marks, app.units, active_page_count(app),
+                                   outcome, theme_palette(imgui));
+                return;
+            }
+            break;
+        default:
+            break;
     }
+    card_text(tr(kTitles[static_cast<std::size_t>(kind)]), semibold_font(18.0f),
+              theme_palette(imgui).text_primary);
+    vertical_gap(8.0f);
+    if (not_built_body(kTitles[static_cast<std::size_t>(kind)])) outcome.close_requested = true;
 }
 
 void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& context) {

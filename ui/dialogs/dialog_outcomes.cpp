@@ -14,6 +14,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/dialogs/header_footer_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/secret_text.hpp"
@@ -151,15 +152,12 @@ void marks_outcome(App& app, std::uint8_t kind) {
     if (!tab) return;
     const MarksDialogState& marks = app.tool_dialogs.marks;
     const engine::Session* session = session_of(app, tab->document_id);
-    engine::Pages pages =
-        pages_in_range_subset(marks.range, session ? session_pages(*session).size() : 0);
+    const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
+    engine::Pages pages = pages_in_range_subset(marks.pages, page_count);
     const std::optional<engine::PictureSource> picture =
         marks.from_file ? marks.source : std::nullopt;
     if (kind == 0) {
-        edit::HeaderFooterSettings settings = marks.header_footer;
-        settings.texts = marks.slots;
-        apply_edit(app, engine::edits::AddHeaderFooter{std::move(pages), std::move(settings),
-                                                       marks.update});
+        apply_edit(app, header_footer_edit(marks, page_count));
     } else if (kind == 1) {
         apply_edit(app, engine::edits::AddWatermark{std::move(pages), marks.watermark, picture,
                                                     marks.update});

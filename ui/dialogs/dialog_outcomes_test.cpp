@@ -274,8 +274,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"19 header and footer over pages 2 to 3",
          {Dialog::Marks, 0},
          [](App& app) {
-             app.tool_dialogs.marks.slots[1] = "Minutes";
-             app.tool_dialogs.marks.range = PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
+             app.tool_dialogs.marks.header_footer.texts[1] = "Minutes";
+             app.tool_dialogs.marks.pages = PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
          },
          [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
          "Add header & footer",

@@ -114,6 +114,9 @@
 #   form_clear a page with a text field showing a red "Ada" (no default
 #             value): "Clear form" from the palette takes the red away from
 #             the field's box, and Ctrl+Z brings it back
+#   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
+#             on the page outside it store the value (the red text changes);
+#             Ctrl+Z brings "Ada" back
 #   preferences Ctrl+, opens Preferences over a two-page PDF; a click on the
 #             dark theme card turns the window dark, "Two-page view" and OK
 #             close it; Ctrl+Q stores both, and the next start shows the
@@ -2278,6 +2281,41 @@ check_form_clear() {
   expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
 }
 
+check_form_fill() {
+  mkdir -p "$work/docs"
+  make_form_pdf "$work/docs/f.pdf"
+  start_with "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_page "#0000FF" fill-before
+  wait_for_colour "#FF0000" shown fill-ada
+  [[ -n $box ]] || fail "the field's red Ada is not shown"
+  local shown=$box x y w h
+  read -r x y w h <<<"$box"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  sleep 0.5
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 120 "Bo"
+  sleep 0.5
+  import -window root "$work/shot.png"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-fill-typing.png"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + 500)) $((Y + 450)) click 1  # the blue square, outside the field
+  local changed=""
+  for _ in $(seq 50); do
+    wait_for_colour "#FF0000" shown fill-bo
+    [[ -n $box && $box != "$shown" ]] && { changed=$box; break; }
+    sleep 0.2
+  done
+  [[ -n $changed ]] || fail "the field still shows '$box' after typing Bo (was '$shown')"
+  xdotool key --window "$window" ctrl+z
+  for _ in $(seq 50); do
+    wait_for_colour "#FF0000" shown fill-undone
+    [[ $box == "$shown" ]] && break
+    sleep 0.2
+  done
+  expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
+}
+
 # A blue square page with a red square comment and a yellow highlight above
 # it, both with appearances and clear of the areas wait_for_page samples:
 # make_comments_pdf <file>
@@ -2613,6 +2651,7 @@ case $check in
   unlock) check_unlock ;;
   protect) check_protect ;;
   form_clear) check_form_clear ;;
+  form_fill) check_form_fill ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;

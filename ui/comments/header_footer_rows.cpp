@@ -1,0 +1,143 @@
+#include "ui/comments/header_footer_rows.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ui/comments/colour_picker.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kDragWidth = 52.0f;
+constexpr float kTokenWidth = 130.0f;
+constexpr std::uint32_t kMaxStartPage = 999999;
+
+template <std::size_t N>
+void token_choices(const std::array<std::string_view, N>& tokens, std::size_t& chosen) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string label(tokens[i]);
+        if (ImGui::Selectable(label.c_str(), i == chosen)) chosen = i;
+    }
+}
+
+template <std::size_t N>
+void token_combo(const char* id, const std::array<std::string_view, N>& tokens, std::size_t& chosen,
+                 void (*choices)(std::size_t&)) {
+    const std::string face(tokens[std::min(chosen, tokens.size() - 1)]);
+    ImGui::SetNextItemWidth(kTokenWidth);
+    if (ImGui::BeginCombo(id, face.c_str())) {
+        choices(chosen);
+        ImGui::EndCombo();
+    }
+}
+
+void colour_button(std::array<double, 3>& colour) {
+    const ImVec4 shown(static_cast<float>(colour[0]), static_cast<float>(colour[1]),
+                       static_cast<float>(colour[2]), 1.0f);
+    if (ImGui::ColorButton("##hf-colour", shown, ImGuiColorEditFlags_NoAlpha))
+        ImGui::OpenPopup("hf-colour-picker");
+    if (ImGui::BeginPopup("hf-colour-picker")) {
+        if (const auto chosen = colour_picker(colour)) {
+            colour = *chosen;
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
+}
+
+}  // namespace
+
+MarginUnit margin_unit(std::uint8_t units) {
+    switch (units) {
+        case 0:
+            return {"in", 1.0 / 72.0, 0.01f, 2};
+        case 1:
+            return {"mm", 25.4 / 72.0, 0.5f, 1};
+        case 2:
+            return {"cm", 2.54 / 72.0, 0.01f, 2};
+        default:
+            return {"pt", 1.0, 0.5f, 1};
+    }
+}
+
+double margin_points(double shown, const MarginUnit& unit) {
+    const double points = shown / unit.per_point;
+    if (!std::isfinite(points)) return 0;
+    return std::clamp(points, 0.0, kMaxMarginPoints);
+}
+
+void insert_hf_token(std::span<std::string, 6> texts, std::size_t target, std::string_view token) {
+    if (target < texts.size()) texts[target] += token;
+}
+
+void hf_text_style_and_margins(double& font_size, std::array<double, 3>& colour, bool& underline,
+                               std::array<double, 4>& margins, std::uint8_t units) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("Font: Helvetica")).c_str());
+    ImGui::SameLine();
+    ImGui::TextUnformatted(std::string(tr("Size")).c_str());
+    ImGui::SameLine();
+    const double min_size = 4, max_size = 72;
+    ImGui::SetNextItemWidth(kDragWidth);
+    if (ImGui::DragScalar("##hf-size", ImGuiDataType_Double, &font_size, 0.5f, &min_size, &max_size,
+                          "%.1f", ImGuiSliderFlags_AlwaysClamp))
+        font_size = std::clamp(font_size, min_size, max_size);
+    ImGui::SameLine();
+    ImGui::Checkbox(std::string(tr("Underline")).c_str(), &underline);
+    ImGui::SameLine();
+    colour_button(colour);
+    ImGui::SameLine(0.0f, 16.0f);
+
+    const MarginUnit unit = margin_unit(units);
+    ImGui::TextUnformatted(
+        (std::string(tr("Margins")) + " (" + std::string(unit.label) + ")").c_str());
+    constexpr std::array<std::string_view, 4> kNames = {"Top", "Bottom", "Left", "Right"};
+    const std::string format = "%." + std::to_string(unit.decimals) + "f";
+    const double shown_min = 0, shown_max = kMaxMarginPoints * unit.per_point;
+    for (std::size_t i = 0; i < margins.size(); ++i) {
+        ImGui::SameLine();
+        ImGui::TextUnformatted(std::string(tr(kNames[i])).c_str());
+        ImGui::SameLine();
+        double shown = margins[i] * unit.per_point;
+        ImGui::SetNextItemWidth(kDragWidth);
+        ImGui::PushID(static_cast<int>(i));
+        // Only a change is stored back, so an untouched margin keeps its
+        // full precision.
+        if (ImGui::DragScalar("##hf-margin", ImGuiDataType_Double, &shown, unit.step, &shown_min,
+                              &shown_max, format.c_str(), ImGuiSliderFlags_AlwaysClamp))
+            margins[i] = margin_points(shown, unit);
+        ImGui::PopID();
+    }
+}
+
+void hf_page_format_choices(std::size_t& token) { token_choices(kHfPageTokens, token); }
+void hf_date_format_choices(std::size_t& token) { token_choices(kHfDateTokens, token); }
+
+void hf_insert_row(std::span<std::string, 6> texts, std::uint32_t& start_page_number,
+                   std::size_t target_box, std::size_t& page_token, std::size_t& date_token) {
+    token_combo("##hf-page-format", kHfPageTokens, page_token, hf_page_format_choices);
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(tr("Insert Page Number")).c_str()))
+        insert_hf_token(texts, target_box, kHfPageTokens[std::min(page_token, std::size_t{4})]);
+    ImGui::SameLine(0.0f, 12.0f);
+    token_combo("##hf-date-format", kHfDateTokens, date_token, hf_date_format_choices);
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(tr("Insert Date")).c_str()))
+        insert_hf_token(texts, target_box, kHfDateTokens[std::min(date_token, std::size_t{5})]);
+    ImGui::SameLine(0.0f, 12.0f);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("Start page number")).c_str());
+    ImGui::SameLine();
+    const std::uint32_t min_start = 1, max_start = kMaxStartPage;
+    ImGui::SetNextItemWidth(70.0f);
+    if (ImGui::DragScalar("##hf-start", ImGuiDataType_U32, &start_page_number, 0.25f, &min_start,
+                          &max_start, "%u", ImGuiSliderFlags_AlwaysClamp))
+        start_page_number = std::clamp(start_page_number, min_start, max_start);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,26 @@
+#pragma once
+// The page numbering dialog's body: the range kept valid, the grid of
+// fields, the preview of the labels and the buttons; OK leaves the
+// page-label edit in the frame's record.
+#include <cstdint>
+#include <string>
+
+#include "engine/document_edit.hpp"
+#include "ui/comments/page_label_state.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/toolkit/color.hpp"
+
+namespace ts::ui {
+
+// The last page within 1..page count, then the first within 1..last.
+void normalise_label_range(PageLabelState& state, std::uint64_t page_count);
+
+// "first, second … last" of the labels the range is given.
+std::string label_preview(const PageLabelState& state);
+
+engine::edits::NumberPages number_pages_edit(const PageLabelState& state);
+
+void number_pages_body(PageLabelState& state, std::uint64_t page_count, DialogOutcome& outcome,
+                       Color32 secondary_text);
+
+}  // namespace ts::ui

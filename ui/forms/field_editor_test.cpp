@@ -1,0 +1,105 @@
+#include "ui/forms/field_editor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cos/testing/save_oracle.hpp"
+#include "engine/save_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "forms/testing/page_form.hpp"
+#include "ui/canvas/page_mapping.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/testing/modal_windows.hpp"
+
+namespace ts::ui {
+namespace {
+
+constexpr std::array<float, 4> kWidget{20, 150, 180, 170};
+
+// A one-page form whose text field "name" holds "old", shown in a tab.
+struct FormFrames : ::testing::Test {
+    AppFrames frames;
+    App& app = frames.app;
+    engine::DocumentId id = 0;
+
+    FormFrames() {
+        frames.start();
+        forms::testing::PageForm form;
+        form.fields = "10 0 R";
+        form.annots = "10 0 R";
+        form.objects = {
+            {10, forms::testing::merged_widget("name", "20 150 180 170",
+                                               "/FT /Tx /V (old) /DA (/Helv 0 Tf 0 g)")}};
+        id = engine::testing::open_in(app.engine, engine::testing::shared(form.pdf().finish()));
+        app.tabs.push_back(new_tab(id, session_pages(session()), app.default_view));
+        app.active_tab = 0;
+        for (int i = 0; i < 4; ++i) frames.frame();
+    }
+    engine::Session& session() { return *engine::find_session(app.engine, id); }
+    DocumentTab& tab() { return app.tabs[0]; }
+    ViewRect on_screen(const std::array<float, 4>& rect) {
+        const auto& geometries = tab().frame.area.page_geometries;
+        EXPECT_FALSE(geometries.empty());
+        if (geometries.empty()) return {};
+        return to_page_fraction(geometries.front().second, tab().pages[0], rect);
+    }
+    std::string value() {
+        for (const forms::FormField& field : *session().form_fields)
+            if (field.name == "name") return field.value.empty() ? "" : field.value.front();
+        return "(missing)";
+    }
+    void click(const ViewRect& r) {
+        const ViewPoint c = r.centre();
+        testing::click_at(frames, {c.x, c.y});
+        frames.frame();
+    }
+};
+
+TEST_F(FormFrames, TypingAndClickingElsewhereMakesOneFillInEditThatUndoes) {
+    click(on_screen(kWidget));
+    ASSERT_TRUE(tab().field_draft);
+    EXPECT_EQ(tab().field_draft->field_name, "name");
+    EXPECT_EQ(tab().field_draft->text, "old");
+    testing::type_text(frames, "X");
+    frames.frame();
+    ASSERT_TRUE(tab().field_draft);
+    const std::string typed = tab().field_draft->text;
+    EXPECT_NE(typed.find('X'), std::string::npos) << typed;
+    EXPECT_TRUE(session().undo.empty()) << "no edit while typing";
+
+    click(on_screen({20, 40, 60, 60}));  // the page outside the field
+    EXPECT_FALSE(tab().field_draft);
+    ASSERT_EQ(session().undo.size(), 1u);
+    EXPECT_EQ(session().undo.back().label.text, "Fill in name");
+    EXPECT_EQ(value(), typed);
+    ASSERT_TRUE(tab().last_committed_draft);
+
+    // The saved file holds the typed value as the field's /V.
+    const auto saved = engine::save_rewritten(app.engine, id);
+    ASSERT_TRUE(saved) << saved.error().message();
+    cos::testing::TempFile file(**saved);
+    const auto json = cos::testing::run_command("qpdf --json " + file.path().string());
+    ASSERT_EQ(json.exit_code, 0) << json.output;
+    const nlohmann::json parsed = nlohmann::json::parse(json.output);
+    std::string stored = "(no field)";
+    for (const auto& [key, object] : parsed["qpdf"][1].items()) {
+        const nlohmann::json& value = object.contains("value") ? object["value"] : object;
+        if (value.is_object() && value.value("/T", "") == "u:name") stored = value.value("/V", "");
+    }
+    EXPECT_EQ(stored, "u:" + typed);
+
+    ASSERT_TRUE(run_command(app, "edit.undo"));
+    EXPECT_EQ(value(), "old");
+}
+
+TEST_F(FormFrames, LeavingAnUnchangedFieldMakesNoEdit) {
+    click(on_screen(kWidget));
+    ASSERT_TRUE(tab().field_draft);
+    click(on_screen({20, 40, 60, 60}));
+    EXPECT_FALSE(tab().field_draft);
+    EXPECT_TRUE(session().undo.empty());
+}
+
+}  // namespace
+}  // namespace ts::ui
