@@ -109,5 +109,16 @@ TEST_F(StampFrames, DraggedStampIsPaintedOverTheBackgroundUntilTheNewImage) {
     EXPECT_FALSE(frame_draws(background)) << "the new page image shows";
 }
 
+TEST_F(StampFrames, ResizingAPreviewedStampKeepsItsPictureProportions) {
+    preview.key = StampPreviewKey{0, 0, 3};
+    preview.aspect = 2.0f;                           // the picture, as shown, twice as wide as high
+    f.drag_via({100, 150}, {110, 160}, {140, 170});  // the bottom-right handle
+    ASSERT_TRUE(f.pending_edit);
+    const auto* resize = f.pending_edit->as<engine::edits::ResizeComment>();
+    ASSERT_NE(resize, nullptr);
+    const auto& r = resize->rectangle;
+    EXPECT_NEAR((r.x1 - r.x0) / (r.y1 - r.y0), 2.0, 1e-3);
+}
+
 }  // namespace
 }  // namespace ts::ui
