@@ -8,6 +8,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/comments/comment_drag.hpp"
 #include "ui/comments/comment_drawing.hpp"
+#include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
 
@@ -53,6 +54,10 @@ CommentPointer comment_pointer(const Page& pg) {
 
 bool drag_interaction(Page& pg) {
     CommentTabRefs refs{pg.in.state, pg.in.selected, pg.in.reveal_selected, pg.in.pending_edit, {}};
+    // A previewed stamp is resized keeping its picture's proportions.
+    if (const StampDragPreview* preview = pg.in.stamp_preview;
+        preview && preview->key && preview->aspect)
+        refs.stamp_aspect = {{preview->key->page, preview->key->index}, *preview->aspect};
     return comment_drag_interaction(pg.layer, refs, comment_pointer(pg));
 }
 

@@ -18,6 +18,8 @@
 
 namespace ts::ui {
 
+struct StampDragPreview;
+
 inline constexpr float kInkStep = 1.5f;           // screen points between ink points
 inline constexpr float kVertexCloseReach = 6.0f;  // screen points around the first vertex
 inline constexpr float kVertexRepeat = 2.0f;      // screen points: a click on the last vertex
@@ -39,6 +41,7 @@ struct CommentLayerInputs {
     bool suspended = false;        // all comments hidden: no hits, handles or drawing aids
     const CommentToolState* tools = nullptr;  // author and styles of new comments
     std::span<const LinkArea> links;
+    const StampDragPreview* stamp_preview = nullptr;  // none: stamps drag as frames
 };
 
 // The layer of the step's page.
@@ -46,5 +49,7 @@ CommentLayer page_comment_layer(const PageStepContext& step, const CommentLayerI
 
 void comment_tools_step(PageStepContext& step);
 void comment_frames_step(PageStepContext& step);
+// A stamp moved or resized over its page rendered without it.
+void stamp_preview_step(PageStepContext& step);
 
 }  // namespace ts::ui

@@ -20,6 +20,7 @@
 #include "ui/canvas/view_state.hpp"
 #include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_drag_state.hpp"
+#include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/forms/field_draft.hpp"
 
 namespace ts::ui {
@@ -97,6 +98,7 @@ struct DocumentTab {
     PageToolState page_tools;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
+    StampDragPreview stamp_preview;
     // A comment menu's request about a file attachment, for the view.
     std::optional<AttachmentRequest> attachment_request;
 };

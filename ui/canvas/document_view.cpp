@@ -110,10 +110,13 @@ void drive_page_rendering(App& app, ShellContext& context) {
         const bool was_waiting = waiting_for_pages(tab);
         RenderPoolQueue queue(*session->render_pool);
         const PagePaintResult& painted = tab.frame.painted;
+        const ImTextureID previewed_image = stamp_page_texture(tab);
         drive_page_rendering(tab.view, tab.caches, tab.pages,
                              {painted.image_wants, visible_span(painted.visible_pages),
                               !painted.visible_pages.empty(), tab.thumbnail_demand},
                              queue, textures);
+        if (drive_tab_stamp_preview(app, tab, textures, previewed_image))
+            context.request_repaint_after(kStampBackgroundRepaint);
         const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);
         if (was_waiting || waiting_for_pages(tab) || search_incomplete(tab.view) ||
             thumbnails_missing(tab) || edge_scrolling || gliding(tab.view.scroll_momentum))

@@ -20,6 +20,7 @@ constexpr auto kSteps = std::to_array<PageStep>({
     placement_and_area_drags,
     crop_and_camera_corners,
     comment_tools_step,
+    stamp_preview_step,
     text_selection_step,
     comment_frames_step,
     link_and_comment_tips_step,

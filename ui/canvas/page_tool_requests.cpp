@@ -1,6 +1,7 @@
 #include "ui/canvas/page_tool_requests.hpp"
 
 #include <fmt/format.h>
+#include <imgui.h>
 
 #include <utility>
 
@@ -10,11 +11,13 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/view_requests.hpp"
+#include "ui/canvas/zoom.hpp"
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/commands/session_queries.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/standins/comments.hpp"
 #include "ui/standins/edit_commands.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -74,6 +77,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.tool = app.page_tool;
     inputs.tools = &app.comment_tools;
     inputs.links = tab.view_session.link_areas;
+    inputs.stamp_preview = &tab.stamp_preview;
     const engine::Session* session = session_of(app, tab.document_id);
     if (!session) {
         tab.comment_layer.records.clear();
@@ -102,6 +106,37 @@ void note_applied_edit(DocumentTab& tab, const engine::DocumentEdit& edit, bool 
     }
 }
 
+ImTextureID stamp_page_texture(const DocumentTab& tab) {
+    if (!tab.stamp_preview.key) return nullptr;
+    const auto image = tab.caches.page_images.find(tab.stamp_preview.key->page);
+    if (image == tab.caches.page_images.end() || image->second.stale) return nullptr;
+    return image->second.texture;
+}
+
+bool drive_tab_stamp_preview(App& app, DocumentTab& tab, TextureStore& textures,
+                             ImTextureID image_before) {
+    StampDragPreview& preview = tab.stamp_preview;
+    if (const ImTextureID image = stamp_page_texture(tab); image && image != image_before)
+        stamp_preview_page_image(preview, preview.key->page);
+    const engine::Session* session = session_of(app, tab.document_id);
+    StampPreviewInputs in;
+    in.tool = app.page_tool;
+    in.selected = tab.selected_comment;
+    in.records = tab.comment_layer.records;
+    in.pages = tab.pages;
+    in.render_scale = render_scale(tab.view.zoom, ImGui::GetIO().DisplayFramebufferScale.y);
+    if (session) {
+        in.edit_counter = session->edit_count;
+        in.suspended = session->render_options.hide_comments;
+    } else {
+        in.selected.reset();
+    }
+    const auto source = [session](std::uint64_t page, std::uint64_t index) {
+        return signature_item_from_file(*session, page, index);
+    };
+    return drive_stamp_preview(preview, in, source, textures);
+}
+
 void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return;
     DocumentTab& tab = app.tabs[tab_index];
@@ -109,8 +144,14 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
         tab.view.current_page = *page;
         tab.page_tools.open_page_boxes_dialog = true;
     }
-    if (auto edit = std::exchange(tab.pending_edit, std::nullopt))
-        note_applied_edit(app.tabs[tab_index], *edit, apply_edit(app, *edit));
+    if (auto edit = std::exchange(tab.pending_edit, std::nullopt)) {
+        const bool applied = apply_edit(app, *edit);
+        DocumentTab& edited = app.tabs[tab_index];
+        note_applied_edit(edited, *edit, applied);
+        const engine::Session* session = session_of(app, edited.document_id);
+        if (applied && session)
+            stamp_preview_after_edit(edited.stamp_preview, *edit, session->edit_count);
+    }
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.tabs[tab_index]);
 }

@@ -651,9 +651,11 @@ check_unlock() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-unlock-prompt.png"
   # Red text pixels in the card's left half (the red Open button lies in
-  # the right half): anti-aliased, so counted by hue, not by one colour.
+  # the right half), kept inside the card so that the Home page's red
+  # accents behind it do not count: anti-aliased, so counted by hue, not by
+  # one colour.
   red_pixels() {
-    convert "$work/shot.png" -crop "210x260+$((X + WIDTH / 2 - 230))+$((Y + HEIGHT / 2 - 130))" +repage \
+    convert "$work/shot.png" -crop "195x180+$((X + WIDTH / 2 - 215))+$((Y + HEIGHT / 2 - 90))" +repage \
       -fx '(r - g > 0.2 && r - b > 0.2) ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:
   }
   (( $(red_pixels) == 0 )) || fail "an error line before any answer"

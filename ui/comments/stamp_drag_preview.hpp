@@ -1,0 +1,124 @@
+#pragma once
+// Dragging a stamp over a page that does not show it twice: while a stamp is
+// selected, its page is rendered once more, on a pool of its own, from a copy
+// of the document without the stamp; during the move or resize, and until the
+// page image shows the result, the page is painted from that background with
+// the stamp's picture on top at its new place.
+#include <imgui.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "annot/comment_list.hpp"
+#include "engine/document_edit.hpp"
+#include "render/render_request.hpp"
+#include "renderpool/render_pool.hpp"
+#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_info.hpp"
+#include "ui/comments/comment_drag_state.hpp"
+#include "ui/standins/comments.hpp"
+
+namespace ts::ui {
+
+class TextureStore;
+
+inline constexpr double kStampBackgroundLongSide = 2048.0;  // pixels
+inline constexpr double kStampBackgroundRepaint = 0.016;    // seconds while it is awaited
+
+struct StampPreviewKey {
+    std::uint64_t edit = 0;  // the session's edit counter
+    std::uint64_t page = 0;
+    std::uint64_t index = 0;  // annotation index
+    friend bool operator==(const StampPreviewKey&, const StampPreviewKey&) = default;
+};
+
+struct StampPreviewImages {
+    ImTextureID stamp = nullptr;  // "signature-drag-image"
+    renderpool::RenderPool pool;  // one worker, over the document without the stamp
+};
+
+struct StampDragPreview {
+    std::optional<StampPreviewKey> key;
+    std::optional<StampPreviewImages> preview;
+    std::optional<std::uint64_t> requested;  // scale key of the last background request
+    std::optional<std::uint64_t> received;   // scale key of the background held
+    std::optional<ImTextureID> background;   // "signature-drag-background"
+    std::uint64_t rotation = 0;
+    float opacity = 1.0f;
+    bool hold = false;            // painted after the edit until a new page image arrives
+    std::optional<float> aspect;  // the picture's width over height on the page
+};
+
+// The background's scale: the render scale, capped so that the page's long
+// side stays within 2048 pixels; the key is the scale in thousandths.
+struct StampBackgroundScale {
+    float scale = 1.0f;
+    std::uint64_t key = 0;
+};
+StampBackgroundScale stamp_background_scale(double displayed_width, double displayed_height,
+                                            float render_scale);
+
+// Width over height of the picture as shown on a page turned by `page_rotate`.
+float stamp_preview_aspect(std::uint32_t width, std::uint32_t height, std::int64_t page_rotate,
+                           std::uint64_t stamp_rotation);
+
+// Replaces the key; a different one (or none) drops the preview and the
+// aspect. True when the key changed, so that a new preview may be made.
+bool replace_stamp_key(StampDragPreview& preview, std::optional<StampPreviewKey> key);
+
+// Makes the preview from a source: the picture's texture, a one-worker pool
+// over the document without the stamp, nothing requested yet.
+void start_stamp_preview(StampDragPreview& preview, StampPreviewSource source,
+                         std::int64_t page_rotate, TextureStore& textures);
+
+// Asks the pool for the background at `scale` unless it was asked already,
+// and takes what it finished: the background for that key replaces the held
+// one, an error drops the preview. True while the background is awaited (the
+// view then repaints every 16 ms).
+bool advance_stamp_background(StampDragPreview& preview, std::uint64_t page,
+                              StampBackgroundScale scale, TextureStore& textures);
+
+// Whether the stamp is painted from the preview: moved or resized by the
+// pointer, by the pending edit, or held after the edit was applied.
+bool stamp_dragged(const StampDragPreview& preview, const CommentDrag& drag,
+                   const std::optional<engine::DocumentEdit>& pending, std::uint64_t page);
+
+// After an edit was applied: a move or resize of the previewed stamp keeps
+// the preview under the new edit counter and holds it; any other edit takes
+// the key away, so that the next frame drops the preview.
+void stamp_preview_after_edit(StampDragPreview& preview, const engine::DocumentEdit& edit,
+                              std::uint64_t edit_counter);
+
+// A new image of `page` arrived: the held preview gives way to it.
+void stamp_preview_page_image(StampDragPreview& preview, std::uint64_t page);
+
+// Where a stamp's picture and the document without it come from.
+using StampSource =
+    std::function<std::optional<StampPreviewSource>(std::uint64_t page, std::uint64_t index)>;
+
+struct StampPreviewInputs {
+    PageTool tool = PageTool::Select;
+    bool suspended = false;                                           // comments hidden
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;  // page, annotation index
+    std::uint64_t edit_counter = 0;
+    std::span<const annot::CommentRecord> records;
+    std::span<const PageInfo> pages;
+    float render_scale = 1.0f;
+};
+
+// The key under the select or Fill & Sign tool with a comment selected.
+std::optional<StampPreviewKey> stamp_preview_key(const StampPreviewInputs& in);
+
+// One frame of a tab: follows the selection, makes the preview of a selected
+// stamp, asks for its background and takes it. True while the background is
+// awaited.
+bool drive_stamp_preview(StampDragPreview& preview, const StampPreviewInputs& in,
+                         const StampSource& source, TextureStore& textures);
+
+// Drops the preview, releasing its textures.
+void drop_stamp_preview(StampDragPreview& preview, TextureStore& textures);
+
+}  // namespace ts::ui
