@@ -48,8 +48,10 @@ inline float finite_or(float v, float fallback) { return std::isfinite(v) ? v : 
 inline unsigned quarter_turns(unsigned degrees) { return (degrees % 360) / 90; }
 
 // A point of the unit square turned clockwise by quarter turns, as the view
-// turns a page: 1 → (1 − y, x), 2 → (1 − x, 1 − y), 3 → (y, 1 − x).
-inline ViewPoint turn_fraction(ViewPoint f, unsigned turns) {
+// turns a page: 1 → (1 − y, x), 2 → (1 − x, 1 − y), 3 → (y, 1 − x). Any
+// point type with x and y: the comment layer turns doubles.
+template <class Point = ViewPoint>
+Point turn_fraction(Point f, unsigned turns) {
     switch (turns % 4) {
         case 1:
             return {1 - f.y, f.x};

@@ -15,20 +15,7 @@ struct Fraction {
     double y = 0;
 };
 
-Fraction turn(Fraction f, unsigned turns) {
-    switch (turns % 4) {
-        case 1:
-            return {1 - f.y, f.x};
-        case 2:
-            return {1 - f.x, 1 - f.y};
-        case 3:
-            return {f.y, 1 - f.x};
-        default:
-            return f;
-    }
-}
-
-Fraction unturn(Fraction f, unsigned turns) { return turn(f, (4 - turns % 4) % 4); }
+Fraction unturn(Fraction f, unsigned turns) { return turn_fraction(f, (4 - turns % 4) % 4); }
 
 double floored(double side) { return std::max(side, 0.001); }
 
@@ -64,10 +51,10 @@ ViewPoint page_to_screen_point(const CommentLayer& layer, PdfPoint point) {
     const PageInfo& page = layer.pages[layer.page];
     const double w = floored(double(page.x1) - page.x0), h = floored(double(page.y1) - page.y0);
     Fraction f{(point.x - page.x0) / w, (page.y1 - point.y) / h};
-    f = turn(f, quarter_turns(page.rotation));
+    f = turn_fraction(f, quarter_turns(page.rotation));
     f.x = f.x * page.width / floored(layer.placement.size.width);
     f.y = f.y * page.height / floored(layer.placement.size.height);
-    f = turn(f, quarter_turns(layer.placement.rotation));
+    f = turn_fraction(f, quarter_turns(layer.placement.rotation));
     const ViewRect& r = layer.placement.rect;
     return {float(r.min_x + f.x * r.width()), float(r.min_y + f.y * r.height())};
 }
