@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
 
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "cos/testing/pdf_builder.hpp"
 #include "edit/page_objects.hpp"
 #include "edit/paragraph_preview.hpp"
+#include "mupdf_filter_page.hpp"
 
 namespace {
 
@@ -87,24 +86,7 @@ void BM_MoveObjects1000Of5000(benchmark::State& state) {
 BENCHMARK(BM_MoveObjects1000Of5000)->Unit(benchmark::kMillisecond);
 
 void BM_MupdfFilterPageContentsOf5000(benchmark::State& state) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    for (auto _ : state) {
-        state.PauseTiming();
-        fz_stream* stream = fz_open_memory(
-            ctx, reinterpret_cast<const unsigned char*>(file().data()), file().size());
-        pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
-        fz_drop_stream(ctx, stream);
-        pdf_page* page = pdf_load_page(ctx, doc, 0);
-        state.ResumeTiming();
-        pdf_filter_options options{};
-        options.sanitize = 1;
-        pdf_filter_page_contents(ctx, doc, page, &options);
-        state.PauseTiming();
-        fz_drop_page(ctx, &page->super);
-        pdf_drop_document(ctx, doc);
-        state.ResumeTiming();
-    }
-    fz_drop_context(ctx);
+    bench::time_mupdf_filter_page_contents(state, file());
 }
 BENCHMARK(BM_MupdfFilterPageContentsOf5000)->Unit(benchmark::kMillisecond);
 

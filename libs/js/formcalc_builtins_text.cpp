@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "js/decimal_read.hpp"
 #include "js/formcalc_builtins.hpp"
@@ -72,6 +73,14 @@ Result fc_right(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
     return text_value(s->substr(byte_at_char(*s, *n >= total ? 0 : total - *n)));
 }
 
+// The bytes of `count` characters from the character numbered `start`
+// (from 1; below 1 is 1), cut at the end of the text.
+std::pair<std::size_t, std::size_t> char_range(std::string_view s, std::uint64_t start,
+                                               std::uint64_t count) {
+    const std::uint64_t from = std::max<std::uint64_t>(start, 1) - 1;
+    return {byte_at_char(s, from), byte_at_char(s, add_saturating(from, count))};
+}
+
 Result fc_substr(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
     auto s = text_arg(ev, args, 0);
     if (!s) return failure(s.error());
@@ -79,9 +88,7 @@ Result fc_substr(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
     if (!start) return failure(start.error());
     auto count = count_arg(ev, args, 2);
     if (!count) return failure(count.error());
-    const std::uint64_t from = std::max<std::uint64_t>(*start, 1) - 1;
-    const std::size_t begin = byte_at_char(*s, from);
-    const std::size_t end = byte_at_char(*s, add_saturating(from, *count));
+    const auto [begin, end] = char_range(*s, *start, *count);
     return text_value(s->substr(begin, end - begin));
 }
 
@@ -94,9 +101,7 @@ Result fc_stuff(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
     if (!count) return failure(count.error());
     auto insert = text_arg(ev, args, 3);
     if (!insert) return failure(insert.error());
-    const std::uint64_t from = std::max<std::uint64_t>(*start, 1) - 1;
-    const std::size_t head = byte_at_char(*s, from);
-    const std::size_t tail = byte_at_char(*s, add_saturating(from, *count));
+    const auto [head, tail] = char_range(*s, *start, *count);
     const std::size_t size = head + insert->size() + (s->size() - tail);
     if (size > kMaxBuiltText) return too_long();
     std::string out = s->substr(0, head);
