@@ -411,6 +411,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
+    if (base::cancel_requested()) return cancelled();
     if (session.document) {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
             sign::verify_signatures(*session.document, *state.bytes, *context.trusted_certificates,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/cancel_scope.hpp"
 #include "base/utf8.hpp"
 
 namespace ts::sign {
@@ -140,7 +141,8 @@ std::vector<SignatureField> list_signature_fields(const cos::Document& document)
         stack.push_back(Node{cos::clone_object(*it), "", std::nullopt});
     }
     std::set<cos::Reference> seen;
-    while (!stack.empty()) {
+    // A cancelled open drops what this walk found, so it may end early.
+    while (!stack.empty() && !base::cancel_requested()) {
         Node node = std::move(stack.back());
         stack.pop_back();
         const cos::Reference* ref = node.object.as_ref();

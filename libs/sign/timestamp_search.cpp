@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "base/cancel_scope.hpp"
 #include "cos/snapshot.hpp"
 #include "sign/verify_signatures.hpp"
 
@@ -63,6 +64,11 @@ FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>
     FullSearch search;
     cos::DocumentCopy copy = cos::clone_document(document);
     for (std::uint32_t n : cos::object_numbers(document)) {
+        // A cancelled open drops the result; an unfinished search is never kept.
+        if (base::cancel_requested()) {
+            search.complete = false;
+            break;
+        }
         loads.fetch_add(1, std::memory_order_relaxed);
         const auto object = cos::load_object_trimming_cache(copy, n);
         if (!object) {

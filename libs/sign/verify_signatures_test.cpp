@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "base/cancel_scope.hpp"
 #include "cos/incremental_save.hpp"
 #include "sign/byte_range.hpp"
 #include "sign/cms_build.hpp"
@@ -18,6 +19,7 @@
 #include "sign/sign_pdf.hpp"
 #include "sign/sign_with_key.hpp"
 #include "sign/signature_checks.hpp"
+#include "sign/signature_fields.hpp"
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_openssl_signer.hpp"
@@ -173,6 +175,20 @@ TEST(VerifySignatures, TheTimestampSearchIsKeptWhileOnlyDictionariesChange) {
     cos::add_object(document, cos::Object(cos::new_stream({}, cos::Bytes{'x'})));
     EXPECT_TRUE(find_document_timestamps(document, cache).empty());
     EXPECT_FALSE(cache.timestamp_scan);
+}
+
+TEST(VerifySignatures, ACancelledOpenEndsTheWalksOverEveryObjectAndKeepsNothing) {
+    const cos::Bytes file = signed_file(false, 2);
+    const cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
+    ASSERT_FALSE(list_signature_fields(document).empty());
+    const std::atomic<bool> cancelled{true};
+    const base::CancelScope scope(&cancelled);
+    SignatureValidationCache cache;
+    EXPECT_TRUE(find_document_timestamps(document, cache).empty());
+    EXPECT_EQ(cache.timestamp_search_loads.load(), 0u);
+    // A search cut short must not be taken for a complete one later.
+    EXPECT_FALSE(cache.timestamp_scan);
+    EXPECT_TRUE(list_signature_fields(document).empty());
 }
 
 }  // namespace

@@ -1223,9 +1223,9 @@ check_slow() {
   wait "$app" 2>/dev/null
   ended=$((($(date +%s%N) - quit) / 1000000))
   echo "slow: the open worker used ${opening} ticks in 1 s; the program ended ${ended} ms after SIGTERM"
-  # About 1-1.5 s on a quiet machine; the whole suite running beside it has
-  # stretched that to 3.7 s, so the bound leaves room for load.
-  (( ended < 8000 )) || fail "quitting during the slow open took ${ended} ms"
+  # About 0.3-0.6 s, most of it freeing what the open had read; the bound
+  # leaves room for the whole suite running beside it.
+  (( ended < 4000 )) || fail "quitting during the slow open took ${ended} ms"
 }
 
 check_chrome() {
