@@ -88,10 +88,11 @@ EditResult<std::vector<cos::Bytes>> write_group_image_moves(
 EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t page,
                                       std::span<const std::uint64_t> images, double dx, double dy) {
     if (images.empty()) return {};
-    auto placements = find_page_images(document, page);
-    if (!placements) return std::unexpected(placements.error());
     auto parsed = parse_page(document, page);
     if (!parsed) return std::unexpected(parsed.error());
+    auto placements =
+        find_page_images(document, parsed->entry.dict, parsed->joined, parsed->operations);
+    if (!placements) return std::unexpected(placements.error());
     std::map<std::size_t, ImageMove> moves;
     for (const std::uint64_t index : images) {
         if (index >= placements->size()) return edit_failure("a selected image no longer exists");

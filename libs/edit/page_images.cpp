@@ -116,73 +116,110 @@ EditResult<ParsedPage> parse_page(const cos::Document& document, std::size_t pag
     return out;
 }
 
+namespace {
+
+// Follows the page's operations in order and notes each image or form that
+// a "Do" draws; the operations come from a scan or from a parse of the
+// same joined content.
+class ImageFinder {
+  public:
+    ImageFinder(const cos::Document& document, const cos::Dictionary& page,
+                const PageContent& joined)
+        : document_(document),
+          joined_(joined),
+          state_(image_state_in(cos::page_crop_box(page, document))) {
+        if (auto resources = resolved_entry_dict(document, page, "Resources")) {
+            if (auto found = resolved_entry_dict(document, *resources, "XObject"))
+                xobjects_ = std::move(*found);
+        }
+        out_.reserve(most_drawn(joined.bytes));
+    }
+
+    void visit(std::string_view op, std::span<const cos::Object> operands, std::size_t start) {
+        const std::size_t i = index_++;
+        if (failed_) return;
+        if (auto applied = apply_image_graphics_op(state_, op, operands); !applied) {
+            failed_ = applied.error();
+            return;
+        }
+        if (op != "Do" || operands.empty() || xobjects_.empty()) return;
+        const cos::Name* name = operands.front().as_name();
+        if (!name) return;
+        auto known = drawables_.find(name->bytes);
+        if (known == drawables_.end()) {
+            const cos::Object* value = cos::dict_get(xobjects_, name->bytes);
+            known =
+                drawables_.emplace(name->bytes, value ? drawable(document_, *value) : std::nullopt)
+                    .first;
+        }
+        if (!known->second) return;
+        const Drawable& drawn = *known->second;
+        const cos::Rect& o = drawn.outline;
+        const cos::Matrix matrix =
+            drawn.is_form ? content::multiply_matrix(drawn.own, state_.ctm) : state_.ctm;
+        const cos::Rect bounds = content::transform_rect(matrix, o);
+        if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) || !(o.y0 < o.y1) ||
+            !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
+            return;
+        ImagePlacement& placement = out_.emplace_back();
+        placement.visible_box = intersect_boxes(bounds, state_.clip_box);
+        placement.clip_box = state_.clip_box;
+        placement.name = base::utf8_lossy(name->bytes);
+        placement.clip_paths = state_.clip_paths;
+        placement.bounds = bounds;
+        placement.matrix = matrix;
+        placement.stream_index = content::content_stream_at(joined_, start);
+        placement.operation_index = i;
+        placement.ctm = state_.ctm;
+        placement.object = drawn.object;
+        placement.width = drawn.width;
+        placement.height = drawn.height;
+        placement.is_form = drawn.is_form;
+    }
+
+    EditResult<std::vector<ImagePlacement>> finish() {
+        if (failed_) return std::unexpected(*failed_);
+        return std::move(out_);
+    }
+
+  private:
+    const cos::Document& document_;
+    const PageContent& joined_;
+    cos::Dictionary xobjects_;
+    ImageGraphicsState state_;
+    std::vector<ImagePlacement> out_;
+    std::map<std::string, std::optional<Drawable>, std::less<>> drawables_;
+    std::optional<EditError> failed_;
+    std::size_t index_ = 0;
+};
+
+}  // namespace
+
 EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& document,
                                                          std::size_t page) {
     EditResult<cos::PageEntry> entry = page_entry_at(document, page);
     if (!entry) return std::unexpected(entry.error());
-    const cos::Dictionary& dict = entry->dict;
-    const PageContent joined = page_content_of(read_page_content(document, dict));
-    cos::Dictionary xobjects;
-    if (auto resources = resolved_entry_dict(document, dict, "Resources")) {
-        if (auto found = resolved_entry_dict(document, *resources, "XObject"))
-            xobjects = std::move(*found);
-    }
-    ImageGraphicsState state = image_state_in(cos::page_crop_box(dict, document));
-    std::vector<ImagePlacement> out;
-    out.reserve(most_drawn(joined.bytes));
-    std::map<std::string, std::optional<Drawable>, std::less<>> drawables;
-    std::optional<EditError> failed;
-    std::size_t index = 0;
+    const PageContent joined = page_content_of(read_page_content(document, entry->dict));
+    ImageFinder finder(document, entry->dict, joined);
     // The operations are looked at once each, so none is kept. After a
     // failure the scan still runs on: content past the parse budget is
     // refused as such, whatever else is wrong with it.
     const content::ContentScan scan = content::scan_content(
         joined.bytes, joined.stream_ends, [&](const content::OperationView& operation) {
-            const std::size_t i = index++;
-            if (failed) return true;
-            if (auto applied = apply_image_graphics_op(state, operation.op, operation.operands);
-                !applied) {
-                failed = applied.error();
-                return true;
-            }
-            if (operation.op != "Do" || operation.operands.empty() || xobjects.empty()) return true;
-            const cos::Name* name = operation.operands.front().as_name();
-            if (!name) return true;
-            auto known = drawables.find(name->bytes);
-            if (known == drawables.end()) {
-                const cos::Object* value = cos::dict_get(xobjects, name->bytes);
-                known = drawables
-                            .emplace(name->bytes, value ? drawable(document, *value) : std::nullopt)
-                            .first;
-            }
-            if (!known->second) return true;
-            const Drawable& drawn = *known->second;
-            const cos::Rect& o = drawn.outline;
-            const cos::Matrix matrix =
-                drawn.is_form ? content::multiply_matrix(drawn.own, state.ctm) : state.ctm;
-            const cos::Rect bounds = content::transform_rect(matrix, o);
-            if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) ||
-                !(o.y0 < o.y1) || !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
-                return true;
-            ImagePlacement& placement = out.emplace_back();
-            placement.visible_box = intersect_boxes(bounds, state.clip_box);
-            placement.clip_box = state.clip_box;
-            placement.name = base::utf8_lossy(name->bytes);
-            placement.clip_paths = state.clip_paths;
-            placement.bounds = bounds;
-            placement.matrix = matrix;
-            placement.stream_index = content::content_stream_at(joined, operation.start);
-            placement.operation_index = i;
-            placement.ctm = state.ctm;
-            placement.object = drawn.object;
-            placement.width = drawn.width;
-            placement.height = drawn.height;
-            placement.is_form = drawn.is_form;
+            finder.visit(operation.op, operation.operands, operation.start);
             return true;
         });
     if (scan.error) return edit_failure(scan.error->message());
-    if (failed) return std::unexpected(*failed);
-    return out;
+    return finder.finish();
+}
+
+EditResult<std::vector<ImagePlacement>> find_page_images(
+    const cos::Document& document, const cos::Dictionary& page, const PageContent& joined,
+    std::span<const content::Operation> operations) {
+    ImageFinder finder(document, page, joined);
+    for (const content::Operation& operation : operations)
+        finder.visit(operation.op, operation.operands, operation.start);
+    return finder.finish();
 }
 
 bool image_contains_point(const ImagePlacement& placement, PathPoint point) {

@@ -53,6 +53,11 @@ struct ParsedPage {
     std::size_t skipped = 0;  // damaged bytes the parse passed over
 };
 EditResult<ParsedPage> parse_page(const cos::Document& document, std::size_t page);
+// The same images for the page dictionary's content already joined and
+// parsed: its operations are not read again.
+EditResult<std::vector<ImagePlacement>> find_page_images(
+    const cos::Document& document, const cos::Dictionary& page, const PageContent& joined,
+    std::span<const content::Operation> operations);
 
 // A resource dictionary's entry followed through a reference, as a
 // dictionary (a stream's dictionary counts); none when it is neither.

@@ -25,9 +25,10 @@ bool in_added_part(std::span<const ContentPart> parts, std::size_t part,
 
 EditResult<std::vector<PageObject>> page_object_list(const cos::Document& document,
                                                      std::uint64_t page) {
-    if (auto loaded = load_selection_content(document, page); !loaded) {
-        return std::unexpected(loaded.error());
-    }
+    // The page's content parts, checked against the selection limits; the
+    // listing needs only which stream each part is.
+    const auto parts = load_selection_content(document, page);
+    if (!parts) return std::unexpected(parts.error());
     const std::vector<AddedItem> items = page_added_items(document, page);
     if (items.size() > kSelectionObjects) {
         return edit_failure("this page has too many objects to select together");
@@ -50,13 +51,12 @@ EditResult<std::vector<PageObject>> page_object_list(const cos::Document& docume
 
     auto entry = page_entry_at(document, page);
     if (!entry) return std::unexpected(entry.error());
-    const std::vector<ContentPart> parts = read_page_content(document, entry->dict);
     auto paragraphs = read_paragraphs(document, *entry);
     if (!paragraphs) return std::unexpected(paragraphs.error());
     const std::vector<TextRegion> regions = build_text_regions(*paragraphs, true);
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const bool in_item = std::ranges::any_of(regions[i].paragraphs, [&](std::size_t p) {
-            return p < paragraphs->size() && in_added_part(parts, (*paragraphs)[p].part, added);
+            return p < paragraphs->size() && in_added_part(*parts, (*paragraphs)[p].part, added);
         });
         if (in_item) continue;
         objects.push_back(PageObject{.label = regions[i].text,
@@ -70,7 +70,7 @@ EditResult<std::vector<PageObject>> page_object_list(const cos::Document& docume
     if (!images) return std::unexpected(images.error());
     for (std::size_t i = 0; i < images->size(); ++i) {
         const ImagePlacement& image = (*images)[i];
-        if (in_added_part(parts, image.stream_index, added) || !image.visible_box) continue;
+        if (in_added_part(*parts, image.stream_index, added) || !image.visible_box) continue;
         objects.push_back(PageObject{.label = std::nullopt,
                                      .index = i,
                                      .source = ObjectSource::Image,

@@ -101,5 +101,51 @@ TEST(EditedBlockExtent, AnswersOnACopy) {
     EXPECT_EQ(missing.error().message(), "text block does not exist");
 }
 
+TEST(EditedBlockExtent, OverflowStartsHalfAUnitPastTheOldEdge) {
+    // "Hello" in Helvetica is 2.278 em wide: at size s its right edge moves
+    // by 2.278 × (s − 10) while its top and bottom move by less than 0.4.
+    struct Case {
+        double beyond;
+        bool overflows;
+    };
+    const Case cases[] = {{0.4, false}, {0.6, true}};
+    const cos::Document document = text_page({"BT /F1 10 Tf 20 100 Td (Hello) Tj ET"});
+    for (const Case& c : cases) {
+        TextFormat format;
+        format.font_size = 10 + c.beyond / 2.278;
+        auto extent = edited_block_extent(document, 0, 0, "Hello", format);
+        ASSERT_TRUE(extent.has_value()) << extent.error().message();
+        ASSERT_TRUE(extent->area.has_value());
+        EXPECT_NEAR(extent->area->x1 - extent->old_bounds.x1, c.beyond, 0.01) << c.beyond;
+        EXPECT_NEAR(extent->area->x0, extent->old_bounds.x0, 0.01) << c.beyond;
+        EXPECT_LT(extent->old_bounds.y0 - extent->area->y0, 0.4) << c.beyond;
+        EXPECT_LT(extent->area->y1 - extent->old_bounds.y1, 0.4) << c.beyond;
+        EXPECT_EQ(extent->overflows, c.overflows) << c.beyond;
+    }
+}
+
+TEST(EditedBlockExtent, IdenticalParagraphsAreCountedOneByOne) {
+    const std::string twin = "BT /F1 10 Tf 20 300 Td (Twin) Tj ET ";
+    // Two identical untouched paragraphs: both are matched after the edit,
+    // so the area is the edited line alone.
+    const cos::Document twins = text_page({twin + twin + "BT /F1 10 Tf 20 100 Td (Hello) Tj ET"});
+    auto edited = edited_block_extent(twins, 0, 2, "Hello there", TextFormat{});
+    ASSERT_TRUE(edited.has_value()) << edited.error().message();
+    ASSERT_TRUE(edited->area.has_value());
+    EXPECT_LT(edited->area->y1, 200);
+
+    // The edited copy moved onto them: three identical paragraphs after the
+    // edit against two before it, so one of them counts as changed.
+    const cos::Document moved = text_page({twin + twin + "BT /F1 10 Tf 20 100 Td (Twin) Tj ET"});
+    TextFormat onto_twins;
+    onto_twins.position = std::array<double, 2>{0, 200};
+    auto third = edited_block_extent(moved, 0, 2, "Twin", onto_twins);
+    ASSERT_TRUE(third.has_value()) << third.error().message();
+    ASSERT_TRUE(third->area.has_value());
+    EXPECT_NEAR(third->area->y0, third->old_bounds.y0 + 200, 0.01);
+    EXPECT_NEAR(third->area->y1, third->old_bounds.y1 + 200, 0.01);
+    EXPECT_TRUE(third->overflows);
+}
+
 }  // namespace
 }  // namespace ts::edit

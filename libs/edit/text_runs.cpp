@@ -19,6 +19,15 @@ namespace {
 using content::Operation;
 using cos::Matrix;
 
+// An operator of at most three bytes as one number (an operator never holds
+// a zero byte, so each has its own): the operator chain of the interpreter
+// then compares numbers, where comparing strings called out for each test.
+constexpr std::uint32_t op_code(std::string_view op) {
+    std::uint32_t code = 0;
+    for (const char c : op) code = code << 8 | static_cast<unsigned char>(c);
+    return code;
+}
+
 // /ActualText longer than this is not read.
 constexpr std::size_t kMaxActualText = 4'000'000;
 
@@ -114,75 +123,77 @@ class Interpreter {
     void visit(const Operation& operation, std::size_t index) {
         const std::string_view op = operation.op;
         if (op.size() > 3) return;  // no operator followed here is longer
+        const std::uint32_t code = op_code(op);
         const auto& operands = operation.operands;
         const cos::Object* first = operands.empty() ? nullptr : &operands.front();
-        if (op == "BT") {
+        if (code == op_code("BT")) {
             ++text_objects_;
             bt_index_ = index;
             object_state_ = gs();
             tm_ = tlm_ = Matrix{};
-        } else if (op == "Tc") {
+        } else if (code == op_code("Tc")) {
             gs().char_spacing = number_or(first, 0);
-        } else if (op == "Tw") {
+        } else if (code == op_code("Tw")) {
             gs().word_spacing = number_or(first, 0);
-        } else if (op == "TL") {
+        } else if (code == op_code("TL")) {
             gs().leading = number_or(first, 0);
-        } else if (op == "Ts") {
+        } else if (code == op_code("Ts")) {
             gs().rise = number_or(first, 0);
-        } else if (op == "Tz") {
+        } else if (code == op_code("Tz")) {
             gs().horizontal_scale = first && first->as_number() ? *first->as_number() / 100 : 1;
-        } else if (op == "Tr") {
+        } else if (code == op_code("Tr")) {
             const std::optional<std::int64_t> mode =
                 first ? cos::object_to_int(*first) : std::nullopt;
             gs().render_mode = mode.value_or(-1);
-        } else if (op == "Tf") {
+        } else if (code == op_code("Tf")) {
             if (operands.size() >= 2 && operands[1].as_number())
                 gs().font_size = *operands[1].as_number();
             if (first && first->as_name()) select_font(first->as_name()->bytes);
-        } else if (op == "Td" || op == "TD") {
+        } else if (code == op_code("Td") || code == op_code("TD")) {
             if (operands.size() < 2) return;
             const auto tx = operands[operands.size() - 2].as_number();
             const auto ty = operands.back().as_number();
             if (!tx || !ty) return;
-            if (op == "TD") gs().leading = -*ty;
+            if (code == op_code("TD")) gs().leading = -*ty;
             move_line(*tx, *ty);
-        } else if (op == "Tm") {
+        } else if (code == op_code("Tm")) {
             if (auto m = content::trailing_operands_matrix(operands)) tm_ = tlm_ = *m;
-        } else if (op == "T*") {
+        } else if (code == op_code("T*")) {
             next_line();
-        } else if (op == "'") {
+        } else if (code == op_code("'")) {
             next_line();
             show(operation, index, false);
-        } else if (op == "\"") {
+        } else if (code == op_code("\"")) {
             if (first && first->as_number()) gs().word_spacing = *first->as_number();
             if (operands.size() >= 2 && operands[1].as_number())
                 gs().char_spacing = *operands[1].as_number();
             next_line();
             show(operation, index, false);
-        } else if (op == "Tj") {
+        } else if (code == op_code("Tj")) {
             show(operation, index, false);
-        } else if (op == "TJ") {
+        } else if (code == op_code("TJ")) {
             show(operation, index, true);
-        } else if (op == "cm") {
+        } else if (code == op_code("cm")) {
             if (auto m = content::trailing_operands_matrix(operands)) {
                 gs().ctm = content::multiply_matrix(*m, gs().ctm);
             }
-        } else if (op == "q") {
+        } else if (code == op_code("q")) {
             if (state_.saved.size() >= kMaxSavedStates) {
                 ++state_.ignored_saves;
             } else {
                 state_.saved.push_back(gs());
             }
-        } else if (op == "Q") {
+        } else if (code == op_code("Q")) {
             if (state_.ignored_saves > 0) {
                 --state_.ignored_saves;
             } else if (!state_.saved.empty()) {
                 gs() = std::move(state_.saved.back());
                 state_.saved.pop_back();
             }
-        } else if (op == "g" || op == "k" || op == "rg" || op == "cs") {
+        } else if (code == op_code("g") || code == op_code("k") || code == op_code("rg") ||
+                   code == op_code("cs")) {
             gs().fill_colour_ops = std::make_shared<const std::vector<Operation>>(1, operation);
-        } else if (op == "sc" || op == "scn") {
+        } else if (code == op_code("sc") || code == op_code("scn")) {
             std::vector<Operation> ops;
             if (gs().fill_colour_ops) {
                 for (const Operation& kept : *gs().fill_colour_ops) {
@@ -191,13 +202,13 @@ class Interpreter {
             }
             ops.push_back(operation);
             gs().fill_colour_ops = std::make_shared<const std::vector<Operation>>(std::move(ops));
-        } else if (op == "Do") {
+        } else if (code == op_code("Do")) {
             if (calls_ && first && first->as_name()) {
                 calls_->push_back({first->as_name()->bytes, index, gs()});
             }
-        } else if (op == "BMC" || op == "BDC") {
+        } else if (code == op_code("BMC") || code == op_code("BDC")) {
             begin_marked(operands, index);
-        } else if (op == "EMC") {
+        } else if (code == op_code("EMC")) {
             end_marked(index);
         }
     }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "cos/open.hpp"
 #include "edit/page_objects.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 #include "edit/testing/mupdf_pages.hpp"
 #include "edit/testing/object_pages.hpp"
 #include "engine/testing/session_files.hpp"
+#include "renderpool/poll_render_pool.hpp"
 
 namespace ts::engine {
 namespace {
@@ -72,6 +76,43 @@ TEST(EditPreviews, RemoveOnlyTheEditedThingAndLeaveTheSessionAlone) {
               "the selected added item is not text");
 }
 
+// Page 1 of the preview at one pixel per point, drawn by its own pool.
+render::RenderResult snapshot_page(const EditPreview& preview) {
+    renderpool::RenderPool pool = snapshot_render_pool(preview);
+    render::RenderRequest request;
+    request.page = preview.page;
+    request.tag = 1;
+    renderpool::queue_render_requests(pool, {request});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto result = renderpool::poll_render_pool(pool)) return std::move(*result);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "no page picture";
+    return {};
+}
+
+TEST(EditPreviews, TheSnapshotPoolDrawsThePreviewNotTheSession) {
+    // A blue added box over x 50 to 150, y 50 to 70.
+    Session session = testing::open_test_session(
+        edit::testing::object_page("", "/Kind /Text /Text (box) /Rect [0 0 100 20]",
+                                   "q 1 0 0 1 50 50 cm 0 0 1 rg 0 0 100 20 re f Q"),
+        std::nullopt);
+    ASSERT_TRUE(session.document.has_value());
+    const auto box_colour = [](const EditPreview& preview) {
+        const render::RenderResult drawn = snapshot_page(preview);
+        EXPECT_FALSE(drawn.error.has_value()) << drawn.error.value_or("");
+        EXPECT_EQ(drawn.width, 612u);
+        EXPECT_EQ(drawn.height, 792u);
+        const std::size_t at = std::size_t{792 - 1 - 60} * 612 + 100;
+        return at < drawn.pixels.size() ? drawn.pixels[at] : render::Rgba{};
+    };
+    const render::Rgba kept = box_colour(preview_without_paragraph(session, 0, 0).value());
+    EXPECT_TRUE(kept.b > 200 && kept.r < 60 && kept.g < 60);
+    const render::Rgba gone = box_colour(preview_without_added_text(session, 0, 0).value());
+    EXPECT_TRUE(gone.r > 240 && gone.g > 240 && gone.b > 240);
+}
+
 TEST(EditPreviews, NextAddedItemOnPageDropsThePassedOver) {
     std::deque<edit::AddedItem> items(3);
     items[0].page = 1;
@@ -103,6 +144,10 @@ TEST(EditPreviews, AnEncryptedFilePreviewOpensWithTheSessionPassword) {
     auto objects = edit::page_object_list(*reopened, 0);
     ASSERT_TRUE(objects.has_value());
     EXPECT_EQ(objects->size(), 2u);
+    // Its snapshot pool opens it with that password.
+    const render::RenderResult drawn = snapshot_page(*preview);
+    EXPECT_FALSE(drawn.error.has_value()) << drawn.error.value_or("");
+    EXPECT_EQ(drawn.width, 612u);
 }
 
 }  // namespace

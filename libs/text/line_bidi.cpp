@@ -57,10 +57,31 @@ bool is_number_terminator(std::string_view text) {
 
 bool is_strong_or_number_r(BidiClass c) { return c == BidiClass::R || c == BidiClass::N; }
 
+// The line read right to left: a glyph follows a space where the glyph now
+// before it had one before it on the page.
+std::vector<OrderedGlyph> reversed_line(const std::vector<OrderedGlyph>& visual) {
+    std::vector<OrderedGlyph> out;
+    out.reserve(visual.size());
+    bool after_space = false;
+    for (auto g = visual.rbegin(); g != visual.rend(); ++g) {
+        out.push_back({g->index, after_space});
+        after_space = g->space_before;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
                                             const std::vector<OrderedGlyph>& visual) {
+    // Right-to-left letters and spaces alone, as on nearly every line of a
+    // Hebrew or Arabic page: the spaces resolve to right-to-left too, and the
+    // whole line turns round.
+    if (!visual.empty() && std::ranges::all_of(visual, [&](const OrderedGlyph& g) {
+            const std::string_view text = glyphs[g.index].text;
+            return is_one_rtl_letter(text) || text == " ";
+        }))
+        return reversed_line(visual);
     std::vector<Item> items;
     items.reserve(visual.size() * 2);
     for (const OrderedGlyph& g : visual) {

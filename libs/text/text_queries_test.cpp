@@ -173,7 +173,9 @@ TEST(TextQueries, AStoredSearchTextFindsWhatBuildingOneFinds) {
         SCOPED_TRACE(c.query);
         const auto found = search_page_text(stored, c.query, c.case_sensitive, c.whole_word, 10);
         EXPECT_EQ(found, search_page_text(plain, c.query, c.case_sensitive, c.whole_word, 10));
-        if (!c.case_sensitive) EXPECT_FALSE(found.empty());
+        if (!c.case_sensitive) {
+            EXPECT_FALSE(found.empty());
+        }
     }
     // A stored text that does not fit the runs is not trusted.
     PageText stale = plain;
