@@ -21,6 +21,7 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/pick_purposes.hpp"
+#include "ui/files/rotate_pages.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/command_services.hpp"

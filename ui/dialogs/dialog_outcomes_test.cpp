@@ -203,8 +203,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {Dialog::RotatePages, 0},
          nothing,
          [](DialogOutcome& o) { o.rotate_confirmed = o.close_requested = true; },
+         "Rotate pages",
          {},
-         stand_in("Rotating pages"),
          true},
         // The word list's file dialog opens; nothing is announced.
         {"14 word list",

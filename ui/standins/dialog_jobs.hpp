@@ -25,7 +25,6 @@ void run_compare(App& app);
 void run_split(App& app, const SplitPlan& plan);
 void run_extract_pages(App& app);
 void create_comment_summary(App& app);
-void apply_page_subset_choice(App& app);
 void mark_pages_for_redaction(App& app);
 // The number of matches marked.
 std::uint64_t mark_search_results_for_redaction(App& app);

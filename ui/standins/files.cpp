@@ -37,9 +37,6 @@ void use_as_replacement_source(App&, ReadFile) { not_yet("replacing pages", 1); 
 void continue_text_edit_with_font(App&, std::uint64_t, const cos::Bytes&) {
     not_yet("editing text in a loaded font", 1);
 }
-void open_create_images_dialog(App&, std::vector<ReadFile> images) {
-    not_yet("creating PDFs from images", images.size());
-}
 void write_files_to_folder(App&, std::vector<ResultFile> files, const std::string&) {
     not_yet("writing result files", files.size());
 }

@@ -2,7 +2,7 @@
 // Stand-ins for the file actions that later features finish: inserting and
 // replacing pages from files, the Combine files tool and text recognition
 // of files, the text-edit session's use of a loaded font, converting opened
-// files and images to new PDFs, and the writers of split, extracted,
+// files to new PDFs, and the writers of split, extracted,
 // exported and merged results. Each takes what it is given and says in the
 // log that nothing is made of it yet.
 #include <cstdint>
@@ -41,8 +41,6 @@ void insert_files_at_position(App& app, std::vector<ReadFile> files);
 void use_as_replacement_source(App& app, ReadFile file);
 // After "Load document font": the open text edit of that page takes the font.
 void continue_text_edit_with_font(App& app, std::uint64_t page, const cos::Bytes& font);
-// The Create PDF from images dialog with these images.
-void open_create_images_dialog(App& app, std::vector<ReadFile> images);
 
 // An output file made in memory.
 struct ResultFile {
