@@ -10,7 +10,7 @@
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/not_built.hpp"
+#include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
 
 namespace ts::ui {
@@ -79,10 +79,15 @@ TEST(ExtractDialog, OpeningNamesItAfterTheDocumentAndExtractHandsOverTheChoice) 
     EXPECT_EQ(app.dialog_states.extract.extract_base_name, "Report");
     EXPECT_TRUE(app.dialog_states.extract.extract_separate) << "the options are kept";
     doc.frames.frame();
+    app.dialog_states.extract.extract_separate = false;
+    doc.frames.frame();
     doc.click(tr("Extract"), 0);
     EXPECT_FALSE(app.dialog);
     ASSERT_TRUE(app.notice.notice);
-    EXPECT_EQ(*app.notice.notice, not_built_text("Extracting pages"));
+    EXPECT_EQ(*app.notice.notice, "Extracted 1 page");
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_EQ(testing::active_file_name(app), "Report (extract).pdf");
 
     App empty = default_app();
     empty.dialog_states.extract.extract_base_name = "left over";

@@ -7,8 +7,8 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/not_built.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
 namespace {
@@ -179,12 +179,17 @@ TEST(SplitDialog, SplitRunsTheBookmarkPlanAndStaysDisabledWhenNothingCuts) {
     split.click_split();
     ASSERT_TRUE(app.dialog) << "a disabled Split does nothing";
 
+    TestFolder folder;
+    app.preset_file_answer = std::vector<std::string>{folder.path().string()};
     app.dialog_states.split.split_mode = 3;  // the three bookmarks cut
     split.frames.frame();
     split.click_split();
     EXPECT_FALSE(app.dialog);
+    split.frames.frame();
     ASSERT_TRUE(app.notice.notice);
-    EXPECT_EQ(*app.notice.notice, not_built_text("Splitting documents"));
+    EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
+    for (const char* name : {"a - Part 1.pdf", "a - Part 2.pdf", "a - Part 3.pdf"})
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / name)) << name;
 }
 
 TEST(SplitDialog, ARememberedSelectionModeFallsBackWhenThePagesAreUnselected) {
