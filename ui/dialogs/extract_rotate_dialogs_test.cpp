@@ -51,7 +51,9 @@ struct DocumentFrames {
             new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
         app.active_tab = 0;
     }
+    // A frame first, so that the window has settled at its size.
     void click(std::string_view primary, std::size_t index) {
+        frames.frame();
         const std::string cancel(tr("Cancel"));
         const RowButton buttons[] = {{primary, true}, {cancel, false}};
         testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, index));

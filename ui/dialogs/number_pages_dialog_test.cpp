@@ -108,10 +108,12 @@ TEST(NumberPagesDialog, PagesThreeToFiveAsPrefixedRomanFromFourReadBackThroughQp
     EXPECT_EQ(label_preview(state), "A-iv, A-v … A-vi");
     app.dialog = DialogKind{Dialog::NumberPages, 0};
     frames.frame();
+    frames.frame();
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
     ASSERT_FALSE(app.dialog);
+    ASSERT_EQ(engine::find_session(app.engine, id)->undo.size(), 1u) << "OK, not Cancel";
     const auto saved = engine::save_rewritten(app.engine, id);
     ASSERT_TRUE(saved);
     cos::testing::TempFile file(**saved);
@@ -124,8 +126,12 @@ TEST(NumberPagesDialog, PagesThreeToFiveAsPrefixedRomanFromFourReadBackThroughQp
             if (c != ' ' && c != '\n') out += c;
         return out;
     }();
-    // Page index 2 starts "A-" lower roman at 4.
-    EXPECT_NE(compact.find(R"("index":2,"label":{"/P":"A-","/S":"/r","/St":4})"), std::string::npos)
+    // Page index 2 starts "A-" lower roman at 4 (qpdf writes text strings
+    // as "u:…"); index 5 goes on with the decimal labels it had.
+    EXPECT_NE(compact.find(R"("index":2,"label":{"/P":"u:A-","/S":"/r","/St":4})"),
+              std::string::npos)
+        << json.output;
+    EXPECT_NE(compact.find(R"("index":5,"label":{"/S":"/D","/St":6})"), std::string::npos)
         << json.output;
 }
 

@@ -165,6 +165,7 @@ struct SplitFrames {
         frames.frame();
     }
     void click_split() {
+        frames.frame();
         const RowButton buttons[] = {{split, true}, {cancel, false}};
         testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
     }

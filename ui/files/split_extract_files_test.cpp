@@ -171,8 +171,10 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     run_split(app, split_plan::TopLevelBookmarks{});
     run_file_picks(app);
     const std::vector<fs::path> files = files_in(folder.path());
-    ASSERT_EQ(files.size(), 3u) << *app.notice.notice;
+    ASSERT_EQ(files.size(), 2u) << *app.notice.notice;
     for (const fs::path& file : files) EXPECT_LE(file.filename().string().size(), 255u);
+    EXPECT_TRUE(fs::exists(folder.path() / ("t - " + title.substr(0, 233) + ".pdf")));
+    EXPECT_TRUE(fs::exists(folder.path() / ("t - " + title.substr(0, 233) + " (2).pdf")));
 
     app.preset_file_answer = std::vector<std::string>{(folder.path() / "gone").string()};
     run_split(app, split_plan::EveryPages{1});
