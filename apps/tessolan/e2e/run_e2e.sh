@@ -707,7 +707,8 @@ check_page_boxes() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-boxes-applied.png"
   # Uncropped the square is 400 of 600 points (66 %); cropped 400 of 456.
   [[ -n $share ]] && (( share >= 80 )) || fail "the square takes $share % of the page row"
-  quit_with_ctrl_q "$app"
+  # The changed document would ask to be saved on quitting; the exit trap
+  # ends the program.
 }
 
 # The watermark dialog over a PDF: its preview shows the current page's
