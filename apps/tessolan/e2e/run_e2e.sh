@@ -107,6 +107,8 @@
 #             margins and OK: the view shows the cropped page
 #   watermark_dialog --dialog watermark over a PDF: the preview shows the
 #             page's picture
+#   extract   "Extract pages…" on page 2 of two, Extract: a new tab
+#             "b (extract).pdf" shows that page
 #   protect   --dialog protect over a PDF: a password typed twice (Tab
 #             between the fields, Return applies), Ctrl+S writes an
 #             AES-256 file that qpdf opens only with it; started again on
@@ -731,6 +733,31 @@ check_watermark_dialog() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-watermark-dialog.png"
   (( blue > 400 )) || fail "the preview shows no page picture ($blue blue pixels in the card)"
   quit_with_ctrl_q "$app"
+}
+
+# "Extract pages…" from the palette on the second page of a two-page PDF,
+# then Extract: a new tab "b (extract).pdf" shows the extracted (green) page.
+check_extract() {
+  write_pdf "$work/b.pdf" 600 800 "0 0 1 rg 100 300 400 400 re f" "0 1 0 rg 100 300 400 400 re f"
+  start_with --page 2 "$work/b.pdf"
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  sleep 1
+  open_palette "extract pages"
+  hold_key Return
+  sleep 1.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-dialog.png"
+  click_card_primary
+  wait_for_title "$app" "b (extract).pdf - Tessolan Local"
+  local green=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(colour_count "#00FF00")
+    (( green > 10000 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-tab.png"
+  (( green > 10000 )) || fail "the new tab shows no green page ($green pixels)"
 }
 
 check_unlock() {
@@ -2752,6 +2779,7 @@ case $check in
   unlock) check_unlock ;;
   protect) check_protect ;;
   page_boxes) check_page_boxes ;;
+  extract) check_extract ;;
   watermark_dialog) check_watermark_dialog ;;
   form_clear) check_form_clear ;;
   form_fill) check_form_fill ;;
