@@ -234,6 +234,19 @@ TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
               "were choosing a folder.");
 }
 
+TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
+    ExtractCase c;
+    run_extract_pages(c.app);
+    c.app.tabs.clear();
+    c.app.active_tab.reset();
+    ASSERT_TRUE(engine::close_session(c.app.engine, c.id));
+    run_file_picks(c.app);
+    EXPECT_EQ(files_in(c.folder.path()).size(), 2u) << "the files were made before";
+    EXPECT_EQ(*c.app.notice.notice,
+              "The pages were extracted but not deleted, because the document changed while you "
+              "were choosing a folder.");
+}
+
 TEST(ExtractFiles, OneDocumentWithDeletionOpensTheCopyThenDeletes) {
     ExtractCase c;
     c.app.dialog_states.extract = {"Report", true, false};
