@@ -1,6 +1,8 @@
 // Whole App frames: with no dialog, with the Keyboard shortcuts or the
-// Preferences dialog open, and with the About dialog's Contributors table over 1,000
-// generated records; each dialog's cost is its frame less the empty one.
+// Preferences dialog open, with the About dialog's Contributors table over 1,000
+// generated records, and with the Split dialog cutting a 100,000-page
+// document after every page; each dialog's cost is its frame less the
+// empty one.
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
@@ -91,5 +93,22 @@ void BM_ContributorsTableFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContributorsTableFrame)->Unit(benchmark::kMicrosecond);
+
+// The Split dialog plans its cut every frame: 100,000 parts here.
+void BM_SplitEveryPageFrame(benchmark::State& state) {
+    AppFrames frames;
+    frames.add_document("big.pdf");
+    frames.app.tabs[0].pages.resize(100000, PageInfo{0, 0, 612, 792, 612, 792, 0, ""});
+    frames.app.tabs[0].view.page_count = 100000;
+    frames.app.active_tab = 0;
+    frames.start();
+    frames.app.dialog_states.split = {0, 1, 2.0};
+    frames.app.dialog = DialogKind{Dialog::Split, 0};
+    for (auto _ : state) {
+        frames.frame();
+        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
+    }
+}
+BENCHMARK(BM_SplitEveryPageFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

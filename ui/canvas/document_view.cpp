@@ -111,6 +111,8 @@ void drive_page_rendering(App& app, ShellContext& context) {
         RenderPoolQueue queue(*session->render_pool);
         const PagePaintResult& painted = tab.frame.painted;
         const ImTextureID previewed_image = stamp_page_texture(tab);
+        for (const auto& [page, wanted] : tab.caches.wanted_pages)
+            if (wanted) tab.thumbnail_demand.push_back(page);
         drive_page_rendering(tab.view, tab.caches, tab.pages,
                              {painted.image_wants, visible_span(painted.visible_pages),
                               !painted.visible_pages.empty(), tab.thumbnail_demand},

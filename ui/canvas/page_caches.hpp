@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct PageCaches {
     // Textures let go of outside the driver, released on its next run.
     std::vector<ImTextureID> textures_to_release;
     PrintPictures print_images;
+    // Pages the dialog previews asked for (page → wanted), at most 256; the
+    // wanted ones keep a picture while the map holds them.
+    std::unordered_map<std::uint64_t, bool> wanted_pages;
 };
 
 // Lets go of the print pictures; their textures wait in

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "renderpool/poll_render_pool.hpp"
-#include "ui/canvas/find_worker.hpp"
 #include "ui/canvas/find.hpp"
+#include "ui/canvas/find_worker.hpp"
 #include "ui/canvas/page_memory.hpp"
 #include "ui/canvas/page_operations.hpp"
 
@@ -171,6 +171,7 @@ void drop_page_images(PageCaches& caches, TextureStore& textures) {
     caches.stale_thumbnails.clear();
     caches.textures_to_release.clear();
     caches.pending_since.clear();
+    caches.wanted_pages.clear();
 }
 
 }  // namespace ts::ui

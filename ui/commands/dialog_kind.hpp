@@ -71,12 +71,10 @@ bool carries_payload(Dialog kind);
 std::string_view dialog_name(Dialog kind);
 
 // What commands hand to the dialogs they open.
-struct RotatePagesState {
-    std::uint64_t page_count = 1;
-    bool has_selection = false;
-};
 struct DialogStates {
     PageLabelState number_pages;
+    SplitDialogState split;
+    ExtractDialogState extract;
     RotatePagesState rotate_pages;
     PageBoxesDialogState page_boxes;
     ExportDialogState export_settings;  // kept from one export to the next

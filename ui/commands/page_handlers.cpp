@@ -8,6 +8,8 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
+#include "ui/dialogs/extract_dialog.hpp"
+#include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 
@@ -80,16 +82,6 @@ bool insert_blank(App& app, const TargetPages& pages) {
     return true;
 }
 
-bool rotate_dialog(App& app, const TargetPages&) {
-    if (const DocumentTab* tab = active_document_tab(app)) {
-        const engine::Session* session = session_of(app, tab->document_id);
-        app.dialog_states.rotate_pages = {session ? tab->view.page_count : 1,
-                                          !tab->selected_pages.empty()};
-        app.dialog = DialogKind{Dialog::RotatePages, 0};
-    }
-    return true;
-}
-
 bool crop(App& app, const TargetPages&) {
     app.page_tool = PageTool::Crop;
     set_status_message(
@@ -144,7 +136,7 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"page.duplicate", duplicate},
     {"page.reverse", reverse},
     {"page.insert_blank", insert_blank},
-    {"page.rotate_dialog", rotate_dialog},
+    {"page.rotate_dialog", call<open_rotate_pages_dialog>},
     {"page.crop", crop},
     {"page.boxes", page_boxes},
     {"page.insert", insert_from_file},

@@ -5,18 +5,28 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/derived_documents.hpp"
 #include "engine/save_session.hpp"
+#include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/dialogs/export_dialog.hpp"
+#include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
+#include "ui/dialogs/marks_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/number_pages_dialog.hpp"
+#include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
+#include "ui/dialogs/split_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
 #include "ui/standins/edit_commands.hpp"
@@ -85,6 +95,65 @@ constexpr std::array<std::string_view, kDialogKinds> kTitles{
 std::uint64_t active_page_count(const App& app) {
     const DocumentTab* tab = active_document_tab(app);
     return tab ? tab->pages.size() : 0;
+}
+
+void heading(std::string_view title, const ThemePalette& palette) {
+    card_text(tr(title), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+}
+
+// The active tab and its session, both or neither.
+std::pair<DocumentTab*, const engine::Session*> active_document(App& app) {
+    DocumentTab* tab = active_document_tab(app);
+    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    return session ? std::pair{tab, session} : std::pair<DocumentTab*, const engine::Session*>{};
+}
+
+void split_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    heading("Split document", palette);
+    const auto [tab, session] = active_document(app);
+    if (!session) return;
+    SplitInputs inputs;
+    inputs.page_count = tab->pages.size();
+    inputs.selection.assign(tab->selected_pages.begin(), tab->selected_pages.end());
+    for (const auto& [page, title] : engine::outline_entries(app.engine, tab->document_id))
+        inputs.bookmark_pages.push_back(page);
+    split_body(app.dialog_states.split, inputs, outcome, palette);
+}
+
+void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    const auto [tab, session] = active_document(app);
+    if (!session) {
+        outcome.close_requested = true;
+        return;
+    }
+    heading("Set Page Boxes", palette);
+    page_boxes_body(app.dialog_states.page_boxes, app.units, tab->view.current_page,
+                    engine::page_boxes(*session), outcome, palette);
+}
+
+void marks_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    const auto [tab, session] = active_document(app);
+    if (!session) {
+        outcome.close_requested = true;
+        return;
+    }
+    MarksDialogState& marks = app.tool_dialogs.marks;
+    const std::uint8_t kind = std::min<std::uint8_t>(app.dialog->payload, 2);
+    card_text(marks_title(marks, kind), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+    if (kind == 0) {
+        header_footer_body(marks.header_footer, app.units, palette);
+    } else if (watermark_background_rows(marks, kind)) {
+        pick_mark_source(app);
+    }
+    marks_footer(marks, kind, *tab, outcome, palette);
+}
+
+std::uint64_t extract_count(App& app) {
+    const auto [tab, session] = active_document(app);
+    if (!session) return 0;
+    return tab->selected_pages.empty() ? 1 : tab->selected_pages.size();
 }
 
 // A scroll area up to the window's height less 120 (at least 200), as
@@ -182,6 +251,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (!app.dialog) return;
     const Dialog kind = app.dialog->kind;
     ImGuiContext* imgui = context.imgui();
+    const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
         case Dialog::About:
             about_body(imgui, outcome, built_contributors(), built_models());
@@ -223,16 +293,37 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             overwrite_changed_body(app, outcome, theme_palette(imgui));
             return;
         case Dialog::NumberPages:
-            number_pages_body(app.dialog_states.number_pages, active_page_count(app), outcome,
-                              theme_palette(imgui).text_secondary);
+            heading("Number pages", palette);
+            if (active_document(app).second)
+                number_pages_body(app.dialog_states.number_pages, active_page_count(app), outcome,
+                                  palette.text_secondary);
+            return;
+        case Dialog::Split:
+            return split_dialog(app, outcome, palette);
+        case Dialog::PageBoxes:
+            return page_boxes_dialog(app, outcome, palette);
+        case Dialog::Export: {
+            constexpr std::array<std::string_view, 3> kExportTitles = {
+                "Export to Image", "Export to Text", "Export All Images"};
+            heading(kExportTitles[std::min<std::size_t>(app.dialog->payload, 2)], palette);
+            export_body(app.dialog_states.export_settings, app.dialog->payload,
+                        active_page_count(app), outcome, palette);
+            return;
+        }
+        case Dialog::Extract:
+            heading("Extract pages", palette);
+            extract_body(app.dialog_states.extract, extract_count(app), outcome);
+            return;
+        case Dialog::RotatePages:
+            heading("Rotate Pages", palette);
+            rotate_body(app.dialog_states.rotate_pages, active_page_count(app), outcome, palette);
+            return;
+        case Dialog::CreateImages:
+            heading("Create PDF from images", palette);
+            create_images_body(app.tool_dialogs.images_to_pdf, outcome);
             return;
         case Dialog::Marks:
-            if (app.dialog->payload == 0) {
-                header_footer_body(app.tool_dialogs.marks, app.units, active_page_count(app),
-                                   outcome, theme_palette(imgui));
-                return;
-            }
-            break;
+            return marks_dialog(app, outcome, palette);
         default:
             break;
     }

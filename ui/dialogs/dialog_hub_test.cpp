@@ -49,6 +49,8 @@ TEST_F(DialogHub, EveryKindHasItsFixedWidthAndLeavesItsCard) {
         for (const auto& [k, width] : own_widths)
             if (k == kind) expected = width;
         EXPECT_EQ(dialog_width(kind), expected) << dialog_name(kind);
+        // Without images the Create PDF from images dialog closes at once.
+        if (kind == Dialog::CreateImages) app.tool_dialogs.images_to_pdf.image_files.emplace();
         open(kind);
         const ImGuiWindow* window = modal_window(frames, "dialog");
         ASSERT_NE(window, nullptr) << dialog_name(kind);

@@ -187,7 +187,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          nothing,
          [](DialogOutcome& o) { o.extract_confirmed = o.close_requested = true; },
          {},
-         stand_in("Extracting pages"),
+         "Extracted 1 page",
          true},
         {"12 link edit",
          {Dialog::LinkProps, 0},
@@ -203,8 +203,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {Dialog::RotatePages, 0},
          nothing,
          [](DialogOutcome& o) { o.rotate_confirmed = o.close_requested = true; },
+         "Rotate pages",
          {},
-         stand_in("Rotating pages"),
          true},
         // The word list's file dialog opens; nothing is announced.
         {"14 word list",
@@ -333,15 +333,16 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {},
          {},
          true},
+        // The folder dialog is cancelled: nothing is written or said.
         {"23 split",
          {Dialog::Split, 0},
-         nothing,
+         [](App& app) { app.preset_file_answer = std::vector<std::string>{}; },
          [](DialogOutcome& o) {
              o.split_request = SplitPlan{};
              o.close_requested = true;
          },
          {},
-         stand_in("Splitting documents"),
+         {},
          true},
         {"24 document properties",
          {Dialog::Properties, 0},

@@ -1,9 +1,10 @@
 #pragma once
-// The settings of Set Page Boxes and of the Export dialog, kept in the App
-// from one opening to the next.
+// The settings of the page dialogs (split, extract, rotate, page boxes)
+// and of the Export dialog, kept in the App from one opening to the next.
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "ui/widgets/page_range_row.hpp"
 
@@ -18,6 +19,27 @@ struct PageBoxesDialogState {
     std::array<double, 4> boxes_margins{};  // left, bottom, right, top, in points
     std::uint8_t boxes_unit = 0;            // 0 in, 1 mm, 2 cm, 3 pt
     std::uint8_t boxes_kind = 1;            // organize::BoxKind; CropBox
+};
+
+struct SplitDialogState {
+    std::uint8_t split_mode = 0;  // 0 pages per file, 1 before selected pages, 2 size, 3 bookmarks
+    std::uint64_t split_pages_per_file = 1;
+    double split_max_megabytes = 2.0;
+};
+
+struct ExtractDialogState {
+    std::string extract_base_name;
+    bool extract_delete = false;
+    bool extract_separate = false;
+};
+
+struct RotatePagesState {
+    std::int64_t rotate_degrees = 90;     // clockwise: 90, 180 or 270
+    std::uint8_t rotate_page_choice = 0;  // 0 all, 1 the selection, 2 from..to
+    std::uint64_t rotate_from = 1;        // 1-based
+    std::uint64_t rotate_to = 1;
+    std::uint8_t rotate_parity = 0;       // 0 every page, 1 even pages, 2 odd pages
+    std::uint8_t rotate_orientation = 0;  // 0 any, 1 landscape, 2 portrait
 };
 
 struct ExportDialogState {

@@ -57,14 +57,7 @@ engine::edits::AddHeaderFooter header_footer_edit(const MarksDialogState& marks,
             header_footer_settings(marks.header_footer), marks.update};
 }
 
-void header_footer_body(MarksDialogState& marks, std::uint8_t units, std::uint64_t page_count,
-                        DialogOutcome& outcome, const ThemePalette& palette) {
-    HeaderFooterState& state = marks.header_footer;
-    const std::string title =
-        fill_placeholders(tr("{verb} Header and Footer"),
-                          {{"verb", std::string(tr(marks.update ? "Update" : "Add"))}});
-    card_text(title, semibold_font(18.0f), palette.text_primary);
-    vertical_gap(8.0f);
+void header_footer_body(HeaderFooterState& state, std::uint8_t units, const ThemePalette& palette) {
     horizontal_area("hf-style", [&] {
         hf_text_style_and_margins(state.font_size, state.colour, state.underline, state.margins,
                                   units);
@@ -75,16 +68,6 @@ void header_footer_body(MarksDialogState& marks, std::uint8_t units, std::uint64
         hf_insert_row(state.texts, state.start_page_number, state.target_box, state.page_token,
                       state.date_token);
     });
-    vertical_gap(8.0f);
-    ImGui::TextUnformatted(std::string(tr("Page Range Options")).c_str());
-    page_range_row(marks.pages, page_count);
-    vertical_gap(16.0f);
-    const std::string ok(tr("OK")), cancel(tr("Cancel"));
-    const RowButton buttons[] = {{ok, true, 0.0f, page_count > 0}, {cancel, false}};
-    const auto clicked = right_to_left_buttons(buttons);
-    if (!clicked) return;
-    outcome.close_requested = true;
-    outcome.marks_confirmed = *clicked == 0;
 }
 
 }  // namespace ts::ui

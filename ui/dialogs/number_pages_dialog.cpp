@@ -52,10 +52,8 @@ void normalise_label_range(PageLabelState& state, std::uint64_t page_count) {
 std::string label_preview(const PageLabelState& state) {
     const std::uint64_t pages =
         state.last_page >= state.first_page ? state.last_page - state.first_page + 1 : 1;
-    std::string preview = label_at(state, 0);
-    if (pages >= 2) preview += ", " + label_at(state, 1);
-    if (pages >= 3) preview += " … " + label_at(state, pages - 1);
-    return preview;
+    if (pages == 1) return label_at(state, 0);
+    return label_at(state, 0) + ", " + label_at(state, 1) + " … " + label_at(state, pages - 1);
 }
 
 engine::edits::NumberPages number_pages_edit(const PageLabelState& state) {
@@ -71,15 +69,15 @@ void number_pages_body(PageLabelState& state, std::uint64_t page_count, DialogOu
                         page_count, secondary_text);
         ImGui::EndTable();
     }
+    state.last_page = std::max(state.last_page, state.first_page);
     vertical_gap(8.0f);
     const std::string line =
         fill_placeholders(tr("Labels: {preview}. Later pages keep their labels."),
                           {{"preview", label_preview(state)}});
-    ImGui::TextUnformatted(line.c_str());
+    card_text(line, FontId{}, secondary_text);
     vertical_gap(16.0f);
+    outcome.number_pages_edit = number_pages_edit(state);
     shared_dialog_footer(Dialog::NumberPages, outcome);
-    if (outcome.number_pages_confirmed && page_count > 0)
-        outcome.number_pages_edit = number_pages_edit(state);
 }
 
 }  // namespace ts::ui

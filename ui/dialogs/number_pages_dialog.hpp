@@ -15,7 +15,8 @@ namespace ts::ui {
 // The last page within 1..page count, then the first within 1..last.
 void normalise_label_range(PageLabelState& state, std::uint64_t page_count);
 
-// "first, second … last" of the labels the range is given.
+// The label of a one-page range, else "first, second … last" (a
+// two-page range repeats the second).
 std::string label_preview(const PageLabelState& state);
 
 engine::edits::NumberPages number_pages_edit(const PageLabelState& state);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cos/testing/save_oracle.hpp"
+#include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "organize/page_labels.hpp"
 #include "ui/i18n/translate.hpp"
@@ -39,7 +41,8 @@ TEST(NumberPagesDialog, PreviewAndEditFollowTheStyle) {
     };
     const Case cases[] = {
         {Style::Decimal, 1, 12, "A-3, A-4 … A-14", 0},
-        {Style::LowerRoman, 2, 3, "A-iii, A-iv", 1},
+        {Style::LowerRoman, 2, 3, "A-iii, A-iv … A-iv", 1},
+        {Style::LowerRoman, 4, 4, "A-iii", 1},
         {Style::UpperRoman, 1, 1, "A-III", 2},
         {Style::LowerLetters, 1, 3, "A-c, A-d … A-e", 3},
         {Style::UpperLetters, 1, 5, "A-C, A-D … A-G", 4},
@@ -89,6 +92,47 @@ TEST(NumberPagesDialog, OkInTheHubLabelsThePagesAndTheStateOutlivesTheDialog) {
     EXPECT_EQ(range.style, Style::LowerRoman);
     EXPECT_EQ(state.prefix, "P") << "kept for the next use";
     EXPECT_EQ(state.start, 5u);
+}
+
+TEST(NumberPagesDialog, PagesThreeToFiveAsPrefixedRomanFromFourReadBackThroughQpdf) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    const engine::DocumentId id = engine::testing::open_in(
+        app.engine, engine::testing::shared(engine::testing::text_pages(6)));
+    app.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
+    app.active_tab = 0;
+    PageLabelState& state = app.dialog_states.number_pages;
+    state = {"A-", 3, 5, 4, Style::LowerRoman};
+    EXPECT_EQ(label_preview(state), "A-iv, A-v … A-vi");
+    app.dialog = DialogKind{Dialog::NumberPages, 0};
+    frames.frame();
+    frames.frame();
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
+    ASSERT_FALSE(app.dialog);
+    ASSERT_EQ(engine::find_session(app.engine, id)->undo.size(), 1u) << "OK, not Cancel";
+    const auto saved = engine::save_rewritten(app.engine, id);
+    ASSERT_TRUE(saved);
+    cos::testing::TempFile file(**saved);
+    const auto json =
+        cos::testing::run_command("qpdf --json --json-key=pagelabels " + file.path().string());
+    ASSERT_EQ(json.exit_code, 0) << json.output;
+    const std::string compact = [&] {
+        std::string out;
+        for (const char c : json.output)
+            if (c != ' ' && c != '\n') out += c;
+        return out;
+    }();
+    // Page index 2 starts "A-" lower roman at 4 (qpdf writes text strings
+    // as "u:…"); index 5 goes on with the decimal labels it had.
+    EXPECT_NE(compact.find(R"("index":2,"label":{"/P":"u:A-","/S":"/r","/St":4})"),
+              std::string::npos)
+        << json.output;
+    EXPECT_NE(compact.find(R"("index":5,"label":{"/S":"/D","/St":6})"), std::string::npos)
+        << json.output;
 }
 
 }  // namespace

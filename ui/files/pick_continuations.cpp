@@ -5,6 +5,7 @@
 #include "base/utf8.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
 

@@ -9,6 +9,7 @@
 
 #include "ui/app/file_lists.hpp"
 #include "ui/files/image_pickers.hpp"
+#include "ui/files/result_files.hpp"
 #include "ui/standins/files.hpp"
 
 namespace ts::ui {

@@ -16,7 +16,6 @@ void pick_files_to_insert_at(App& app, std::optional<std::uint64_t>) {
     not_built(app, "Inserting pages");
 }
 void pick_replacement_pages(App& app) { not_built(app, "Replacing pages"); }
-void open_extract_pages_dialog(App& app) { not_built(app, "Extracting pages"); }
 void open_print_dialog(App& app) { not_built(app, "Printing"); }
 
 }  // namespace ts::ui

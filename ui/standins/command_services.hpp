@@ -20,7 +20,6 @@ void export_document_as(App& app, std::uint8_t format);
 void start_reduce_file_size(App& app);
 void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position);
 void pick_replacement_pages(App& app);
-void open_extract_pages_dialog(App& app);
 void open_print_dialog(App& app);
 
 }  // namespace ts::ui

@@ -14,10 +14,7 @@ void start_export(App& app, const ExportRequest&, const std::string&) {
 }
 void start_text_recognition(App& app) { not_built(app, "Text recognition"); }
 void run_compare(App& app) { not_built(app, "Comparing files"); }
-void run_split(App& app, const SplitPlan&) { not_built(app, "Splitting documents"); }
-void run_extract_pages(App& app) { not_built(app, "Extracting pages"); }
 void create_comment_summary(App& app) { not_built(app, "Summarizing comments"); }
-void apply_page_subset_choice(App& app) { not_built(app, "Rotating pages"); }
 void mark_pages_for_redaction(App& app) { not_built(app, "Marking pages for redaction"); }
 std::uint64_t mark_search_results_for_redaction(App& app) {
     not_built(app, "Marking search results for redaction");

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the jobs and edits that the dialog outcome step starts on
 // behalf of features not built yet: printing, exports, optimizing, text
-// recognition, comparing, the page jobs, redaction marking and the
+// recognition, comparing, redaction marking and the
 // property outcomes. Each says it is not available and changes nothing.
 #include <cstdint>
 #include <optional>
@@ -22,10 +22,7 @@ void start_optimization(App& app);
 void start_export(App& app, const ExportRequest& request, const std::string& folder);
 void start_text_recognition(App& app);
 void run_compare(App& app);
-void run_split(App& app, const SplitPlan& plan);
-void run_extract_pages(App& app);
 void create_comment_summary(App& app);
-void apply_page_subset_choice(App& app);
 void mark_pages_for_redaction(App& app);
 // The number of matches marked.
 std::uint64_t mark_search_results_for_redaction(App& app);

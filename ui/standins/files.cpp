@@ -37,15 +37,6 @@ void use_as_replacement_source(App&, ReadFile) { not_yet("replacing pages", 1); 
 void continue_text_edit_with_font(App&, std::uint64_t, const cos::Bytes&) {
     not_yet("editing text in a loaded font", 1);
 }
-void open_create_images_dialog(App&, std::vector<ReadFile> images) {
-    not_yet("creating PDFs from images", images.size());
-}
-void write_files_to_folder(App&, std::vector<ResultFile> files, const std::string&) {
-    not_yet("writing result files", files.size());
-}
-void write_extracted_files_to_folder(App&, ExtractedFiles extracted, const std::string&) {
-    not_yet("writing extracted pages", extracted.files.size());
-}
 void write_exported_file(App&, cos::SharedBytes, const std::string&) { not_yet("exporting", 1); }
 void export_data_to_path(App&, DataExport, const std::string&) { not_yet("exporting data", 1); }
 void import_data_from_path(App&, const std::string&) { not_yet("importing data", 1); }

@@ -2,9 +2,8 @@
 // Stand-ins for the file actions that later features finish: inserting and
 // replacing pages from files, the Combine files tool and text recognition
 // of files, the text-edit session's use of a loaded font, converting opened
-// files and images to new PDFs, and the writers of split, extracted,
-// exported and merged results. Each takes what it is given and says in the
-// log that nothing is made of it yet.
+// files to new PDFs, and the writers of exported and merged results. Each takes what it is given
+// and says in the log that nothing is made of it yet.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -41,21 +40,7 @@ void insert_files_at_position(App& app, std::vector<ReadFile> files);
 void use_as_replacement_source(App& app, ReadFile file);
 // After "Load document font": the open text edit of that page takes the font.
 void continue_text_edit_with_font(App& app, std::uint64_t page, const cos::Bytes& font);
-// The Create PDF from images dialog with these images.
-void open_create_images_dialog(App& app, std::vector<ReadFile> images);
 
-// An output file made in memory.
-struct ResultFile {
-    std::string name;
-    cos::SharedBytes bytes;
-};
-// Extracted pages waiting for their folder, and whether the pages then go.
-struct ExtractedFiles {
-    std::vector<ResultFile> files;
-    engine::DocumentId source = 0;
-    std::vector<std::uint64_t> pages;
-    bool delete_pages = false;
-};
 // What a data export writes: comments or form data, and its format.
 struct DataExport {
     bool comments = false;
@@ -68,8 +53,6 @@ struct MergedData {
     std::size_t files = 0;
 };
 
-void write_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& folder);
-void write_extracted_files_to_folder(App& app, ExtractedFiles extracted, const std::string& folder);
 void write_exported_file(App& app, cos::SharedBytes bytes, const std::string& path);
 void export_data_to_path(App& app, DataExport what, const std::string& path);
 void import_data_from_path(App& app, const std::string& path);

@@ -103,6 +103,12 @@
 #   dialogs   --dialog shortcuts over a PDF: the card stands centred, 560
 #             pixels wide (520 points of content and two margins of 20) over
 #             the dimmed page; Escape closes it and the page's pixels return
+#   page_boxes --dialog page-boxes over a PDF: one inch typed into the four
+#             margins and OK: the view shows the cropped page
+#   watermark_dialog --dialog watermark over a PDF: the preview shows the
+#             page's picture
+#   extract   "Extract pages…" on page 2 of two, Extract: a new tab
+#             "b (extract).pdf" shows that page
 #   protect   --dialog protect over a PDF: a password typed twice (Tab
 #             between the fields, Return applies), Ctrl+S writes an
 #             AES-256 file that qpdf opens only with it; started again on
@@ -634,6 +640,124 @@ check_dialogs() {
   xdotool key --window "$window" Escape
   wait_for_page "#0000FF" shortcuts-closed
   quit_with_ctrl_q "$app"
+}
+
+# The lowest row of the white run down a screen column from a row:
+# white_bottom <x> <y> <height>
+white_bottom() {
+  convert "$work/shot.png" -crop "1x$3+$1+$2" +repage txt:- |
+    awk -F'[,:]' -v y0="$2" '/#FFFFFF/ { last = $2 } END { if (last != "") print y0 + last }'
+}
+
+# Clicks the dialog card's primary (rightmost) footer button: the card's
+# white run across the middle row gives its sides, the white run down its
+# right margin its bottom.
+click_card_primary() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  import -window root "$work/shot.png" || fail "no screenshot"
+  local left right bottom
+  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+  [[ -n $right ]] || fail "no dialog card in the middle row"
+  bottom=$(white_bottom $((right - 6)) $((Y + HEIGHT / 2)) $((HEIGHT / 2 - 4)))
+  [[ -n $bottom ]] || fail "no bottom of the dialog card"
+  xdotool mousemove $((right - 42)) $((bottom - 28)) click 1
+}
+
+# The share (in percent) of the blue pixels among the white and blue ones of
+# a screen row: blue_share <y>
+blue_share() {
+  convert "$work/shot.png" -crop "$WIDTH"x1+"$X"+"$1" +repage txt:- |
+    awk '/#0000FF/ { b++ } /#FFFFFF/ { w++ } END { if (b + w) printf "%d\n", 100 * b / (b + w) }'
+}
+
+# Set Page Boxes over a 600 x 800 page with its 400-point blue square: one
+# inch (the Units preference) typed into the four margins, OK: the view shows
+# the cropped page, in which the square takes a larger share of the width.
+check_page_boxes() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --dialog page-boxes "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local behind=""
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+    [[ -n $behind && $behind != "#FFFFFF" && $behind != "#000000" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-boxes-open.png"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local field
+  for field in top bottom left right; do
+    xdotool key Tab
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 50 1
+  done
+  xdotool key Return
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-boxes-typed.png"
+  click_card_primary
+  local share=""
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    share=$(blue_share $((Y + HEIGHT / 2)))
+    [[ -n $share ]] && (( share >= 80 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-boxes-applied.png"
+  # Uncropped the square is 400 of 600 points (66 %); cropped 400 of 456.
+  [[ -n $share ]] && (( share >= 80 )) || fail "the square takes $share % of the page row"
+  # The changed document would ask to be saved on quitting; the exit trap
+  # ends the program.
+}
+
+# The watermark dialog over a PDF: its preview shows the current page's
+# blue square once the page is drawn.
+check_watermark_dialog() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --dialog watermark "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local left right blue=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+    [[ -n $right ]] || continue
+    blue=$(convert "$work/shot.png" -crop "$((right - left))x$((HEIGHT))+$left+$Y" +repage \
+      -fill black +opaque "#0000FF" -fill white -opaque "#0000FF" -format '%[fx:int(mean*w*h)]' info:)
+    (( blue > 400 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-watermark-dialog.png"
+  (( blue > 400 )) || fail "the preview shows no page picture ($blue blue pixels in the card)"
+  quit_with_ctrl_q "$app"
+}
+
+# "Extract pages…" from the palette on the second page of a two-page PDF,
+# then Extract: a new tab "b (extract).pdf" shows the extracted (green) page.
+check_extract() {
+  write_pdf "$work/b.pdf" 600 800 "0 0 1 rg 100 300 400 400 re f" "0 1 0 rg 100 300 400 400 re f"
+  start_with --page 2 "$work/b.pdf"
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  sleep 1
+  open_palette "extract pages"
+  hold_key Return
+  sleep 1.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-dialog.png"
+  click_card_primary
+  wait_for_title "$app" "b (extract).pdf - Tessolan Local"
+  local green=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(colour_count "#00FF00")
+    (( green > 10000 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-tab.png"
+  (( green > 10000 )) || fail "the new tab shows no green page ($green pixels)"
 }
 
 check_unlock() {
@@ -2654,6 +2778,9 @@ case $check in
   dialogs) check_dialogs ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
+  page_boxes) check_page_boxes ;;
+  extract) check_extract ;;
+  watermark_dialog) check_watermark_dialog ;;
   form_clear) check_form_clear ;;
   form_fill) check_form_fill ;;
   preferences) check_preferences ;;

@@ -1,0 +1,75 @@
+#include "ui/dialogs/create_images_dialog.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "ui/app/app.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+void radio(const char* label, std::uint8_t& mode, std::uint8_t value) {
+    if (ImGui::RadioButton(std::string(tr(label)).c_str(), mode == value)) mode = value;
+}
+
+void create_images_footer(DialogOutcome& outcome) {
+    const std::string create(tr("Create")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{create, true}, {cancel, false}};
+    const auto clicked = right_to_left_buttons(buttons);
+    if (!clicked) return;
+    outcome.create_images_confirmed = *clicked == 0;
+    outcome.close_requested = true;
+}
+
+}  // namespace
+
+void open_create_images_dialog(App& app, std::vector<ReadFile> images) {
+    if (images.empty()) return;
+    ImagesToPdfDialog& dialog = app.tool_dialogs.images_to_pdf;
+    dialog.image_files.emplace();
+    for (ReadFile& image : images)
+        dialog.image_files->push_back({std::move(image.name), std::nullopt,
+                                       std::make_shared<const cos::Bytes>(std::move(image.bytes))});
+    dialog.custom_dpi = 300.0;
+    dialog.resolution_mode = 0;
+    app.dialog = DialogKind{Dialog::CreateImages, 0};
+}
+
+void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome) {
+    if (!dialog.image_files) {
+        outcome.create_images_confirmed = false;
+        outcome.close_requested = true;
+        return;
+    }
+    const std::string count =
+        fill_placeholders(tr("Selected image files: {count}"),
+                          {{"count", std::to_string(dialog.image_files->size())}});
+    ImGui::TextUnformatted(count.c_str());
+    vertical_gap(8.0f);
+    radio("Use image resolution", dialog.resolution_mode, 0);
+    ImGui::TextUnformatted(
+        std::string(tr("Use each image's embedded DPI; use 72 DPI when it is absent.")).c_str());
+    radio("Use 72 DPI (one point per pixel)", dialog.resolution_mode, 1);
+    radio("Use custom DPI", dialog.resolution_mode, 2);
+    ImGui::BeginDisabled(dialog.resolution_mode != 2);
+    const double low = 1.0, high = 1200.0;
+    ImGui::SetNextItemWidth(160.0f);
+    ImGui::DragScalar("##custom-dpi", ImGuiDataType_Double, &dialog.custom_dpi, 1.0f, &low, &high,
+                      "%.3f DPI", ImGuiSliderFlags_AlwaysClamp);
+    if (!std::isfinite(dialog.custom_dpi)) dialog.custom_dpi = 300.0;
+    dialog.custom_dpi = std::clamp(dialog.custom_dpi, low, high);
+    ImGui::EndDisabled();
+    ImGui::TextUnformatted(
+        std::string(tr("DPI sets the printed page size without resampling the image.")).c_str());
+    vertical_gap(12.0f);
+    create_images_footer(outcome);
+}
+
+}  // namespace ts::ui

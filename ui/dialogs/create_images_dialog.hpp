@@ -1,0 +1,22 @@
+#pragma once
+// The Create PDF from images dialog: the resolution at which the chosen
+// images become pages. Create only records the choice; the outcome step
+// builds the PDF.
+#include <vector>
+
+#include "ui/app/file_lists.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialog_records.hpp"
+#include "ui/files/read_file.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// A non-empty pick replaces the images and opens the dialog at the image
+// resolution and 300 DPI; an empty one changes nothing.
+void open_create_images_dialog(App& app, std::vector<ReadFile> images);
+
+void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome);
+
+}  // namespace ts::ui

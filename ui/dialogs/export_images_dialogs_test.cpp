@@ -1,0 +1,113 @@
+// The Export dialog's texts and format rule and its OK gating; the Create
+// PDF from images dialog's opening and its DPI field.
+#include <gtest/gtest.h>
+
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
+#include "ui/dialogs/export_dialog.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/modal_windows.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(ExportDialog, DescriptionsAndMinimumSizesReadAsShown) {
+    EXPECT_EQ(export_description(0, 0), "One PNG file per page, named after the document.");
+    EXPECT_EQ(export_description(0, 2), "One TIFF file per page, named after the document.");
+    EXPECT_EQ(export_description(1, 1),
+              "Plain text in reading order; pages are separated by form feeds.");
+    EXPECT_EQ(export_description(2, 0),
+              "Each image once, named after the document and page. JPEG images are saved "
+              "unchanged; others as PNG.");
+    EXPECT_EQ(min_size_text(0), "No limit");
+    EXPECT_EQ(min_size_text(16), "16 pixels");
+    EXPECT_EQ(min_size_text(256), "256 pixels");
+}
+
+TEST(ExportDialog, JpegChosenFromAnotherFormatStartsAt85) {
+    ExportDialogState state;
+    state.export_jpeg_quality = 40;
+    choose_export_format(state, 1);
+    EXPECT_EQ(state.export_jpeg_quality, 85);
+    state.export_jpeg_quality = 60;
+    choose_export_format(state, 1);
+    EXPECT_EQ(state.export_jpeg_quality, 60) << "JPEG again keeps the moved value";
+    choose_export_format(state, 0);
+    choose_export_format(state, 1);
+    EXPECT_EQ(state.export_jpeg_quality, 85);
+    EXPECT_EQ(state.export_format, 1);
+}
+
+// OK is pressed; whether the dialog closed tells whether it was enabled.
+bool ok_closes(std::uint64_t pages, PageRangeChoice range) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    if (pages > 0) {
+        const engine::DocumentId id = engine::testing::open_in(
+            app.engine, engine::testing::shared(engine::testing::text_pages(pages)));
+        app.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
+        app.active_tab = 0;
+    }
+    app.dialog_states.export_settings.export_range = range;
+    app.dialog = DialogKind{Dialog::Export, 1};
+    frames.frame();
+    frames.frame();
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
+    return !app.dialog;
+}
+
+TEST(ExportDialog, OkOnlyWhenTheRangeSelectsAPage) {
+    const PageRangeChoice all{true, 1, ~std::uint64_t{0}, PageSubset::AllInRange};
+    const PageRangeChoice odd_two{false, 2, 2, PageSubset::Odd};
+    const PageRangeChoice backwards{false, 5, 3, PageSubset::AllInRange};
+    EXPECT_FALSE(ok_closes(0, all)) << "no document";
+    EXPECT_FALSE(ok_closes(3, odd_two));
+    EXPECT_FALSE(ok_closes(6, backwards));
+    EXPECT_TRUE(ok_closes(3, all));
+}
+
+TEST(CreateImagesDialog, OpeningStartsAgainAndAnEmptyPickChangesNothing) {
+    App app = default_app();
+    open_create_images_dialog(app, {});
+    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.tool_dialogs.images_to_pdf.image_files);
+    app.tool_dialogs.images_to_pdf.resolution_mode = 2;
+    app.tool_dialogs.images_to_pdf.custom_dpi = 96;
+    open_create_images_dialog(app, {ReadFile{"a.png", {1, 2}}, ReadFile{"b.jpg", {3}}});
+    ASSERT_EQ(app.dialog, (DialogKind{Dialog::CreateImages, 0}));
+    const ImagesToPdfDialog& dialog = app.tool_dialogs.images_to_pdf;
+    ASSERT_TRUE(dialog.image_files);
+    ASSERT_EQ(dialog.image_files->size(), 2u);
+    EXPECT_EQ((*dialog.image_files)[1].name, "b.jpg");
+    EXPECT_EQ(*(*dialog.image_files)[0].bytes, (cos::Bytes{1, 2}));
+    EXPECT_EQ(dialog.resolution_mode, 0);
+    EXPECT_EQ(dialog.custom_dpi, 300.0);
+}
+
+TEST(CreateImagesDialog, TheDpiStaysWithinItsLimitsAndOutlivesAnotherChoice) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    open_create_images_dialog(app, {ReadFile{"a.png", {1}}});
+    ImagesToPdfDialog& dialog = app.tool_dialogs.images_to_pdf;
+    dialog.resolution_mode = 2;
+    for (const auto& [typed, kept] : {std::pair{0.2, 1.0}, {5000.0, 1200.0}, {150.0, 150.0}}) {
+        dialog.custom_dpi = typed;
+        frames.frame();
+        EXPECT_EQ(dialog.custom_dpi, kept) << typed;
+    }
+    dialog.resolution_mode = 0;
+    frames.frame();
+    EXPECT_EQ(dialog.custom_dpi, 150.0);
+
+    dialog.image_files.reset();
+    frames.frame();
+    EXPECT_FALSE(app.dialog) << "without images the dialog closes";
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,68 @@
+#include "ui/dialogs/extract_dialog.hpp"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kNameWidth = 240.0f;
+
+void extract_file_name_row(std::string& name) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("File name")).c_str());
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(kNameWidth);
+    ImGui::InputText("##extract-name", &name);
+}
+
+void extract_footer(DialogOutcome& outcome) {
+    const std::string extract(tr("Extract")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{extract, true}, {cancel, false}};
+    const auto clicked = right_to_left_buttons(buttons);
+    if (!clicked) return;
+    outcome.extract_confirmed = *clicked == 0;
+    outcome.close_requested = true;
+}
+
+}  // namespace
+
+std::string extract_base_name(const std::string& file_name) {
+    if (file_name.ends_with(".pdf") || file_name.ends_with(".PDF"))
+        return file_name.substr(0, file_name.size() - 4);
+    return file_name;
+}
+
+void open_extract_pages_dialog(App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    app.dialog_states.extract.extract_base_name =
+        session ? extract_base_name(session->file_name) : std::string();
+    app.dialog = DialogKind{Dialog::Extract, 0};
+}
+
+std::string pages_selected_text(std::uint64_t count) {
+    if (count == 1) return std::string(tr("1 page selected."));
+    return fill_placeholders(tr("{n} pages selected."), {{"n", std::to_string(count)}});
+}
+
+void extract_body(ExtractDialogState& state, std::uint64_t count, DialogOutcome& outcome) {
+    ImGui::TextUnformatted(pages_selected_text(count).c_str());
+    vertical_gap(4.0f);
+    extract_file_name_row(state.extract_base_name);
+    ImGui::Checkbox(std::string(tr("Delete pages after extracting")).c_str(),
+                    &state.extract_delete);
+    ImGui::Checkbox(std::string(tr("Extract pages as separate files")).c_str(),
+                    &state.extract_separate);
+    vertical_gap(12.0f);
+    extract_footer(outcome);
+}
+
+}  // namespace ts::ui

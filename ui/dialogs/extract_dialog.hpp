@@ -1,0 +1,27 @@
+#pragma once
+// The Extract pages dialog: how many pages go, the base name of the new
+// file or files, and whether the pages are then deleted or written one per
+// file. Extract only records the choice; the outcome step runs it.
+#include <cstdint>
+#include <string>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialog_settings.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// The document's name less a final ".pdf" or ".PDF" (".Pdf" stays).
+std::string extract_base_name(const std::string& file_name);
+
+// Names the extract after the active document and opens the dialog.
+void open_extract_pages_dialog(App& app);
+
+// "1 page selected." or "{n} pages selected.".
+std::string pages_selected_text(std::uint64_t count);
+
+void extract_body(ExtractDialogState& state, std::uint64_t count, DialogOutcome& outcome);
+
+}  // namespace ts::ui

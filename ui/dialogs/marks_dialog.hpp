@@ -1,0 +1,44 @@
+#pragma once
+// The watermark and background dialogs' rows, the preview of the current
+// page shared with the header and footer dialog, the check of the text and
+// the OK gating, and the pick of a source file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/commands/tool_states.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+struct DocumentTab;
+
+// "{verb} Header and Footer", "{verb} Watermark" or "{verb} Background",
+// the verb "Update" or "Add".
+std::string marks_title(const MarksDialogState& marks, std::uint8_t kind);
+
+// The captions under the preview: the page, how many pages the mark
+// touches, and, when updating, that it replaces the existing one.
+std::vector<std::string> mark_preview_captions(const MarksDialogState& marks,
+                                               std::uint64_t current_page,
+                                               std::uint64_t page_count);
+
+// Asks for the source file of the open marks dialog. The file is read and
+// kept only when the pick comes back to the same dialog, still open.
+void pick_mark_source(App& app);
+
+// Takes a picked file for the dialog opened at `generation` (the App's
+// dialog counter when the pick started).
+void take_picked_mark_source(App& app, std::uint64_t generation, const std::string& path);
+
+// The rows of a watermark (kind 1) or background (2); true when
+// "Browse…" was pressed.
+bool watermark_background_rows(MarksDialogState& marks, std::uint8_t kind);
+
+// The page range, the preview, the text check and OK / Cancel.
+void marks_footer(MarksDialogState& marks, std::uint8_t kind, DocumentTab& tab,
+                  DialogOutcome& outcome, const ThemePalette& palette);
+
+}  // namespace ts::ui

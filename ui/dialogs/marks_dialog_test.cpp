@@ -1,0 +1,121 @@
+// The page-mark dialogs: titles, the undrawable-text line, when OK may be
+// pressed, the preview captions, and the picked source file kept only for
+// the dialog that asked.
+#include "ui/dialogs/marks_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ui/app/app.hpp"
+#include "ui/dialogs/mark_checks.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(MarksDialog, TitlesFollowTheVerbAndTheKind) {
+    MarksDialogState marks;
+    EXPECT_EQ(marks_title(marks, 0), "Add Header and Footer");
+    EXPECT_EQ(marks_title(marks, 2), "Add Background");
+    marks.update = true;
+    EXPECT_EQ(marks_title(marks, 1), "Update Watermark");
+}
+
+TEST(MarksDialog, AnUndrawableCharacterIsNamedWithItsCode) {
+    const struct {
+        char32_t c;
+        const char* code;
+    } codes[] = {
+        {U'\u00e9', "U+00E9"}, {U'\u4e2d', "U+4E2D"}, {U'\U0001F600', "U+1F600"}, {U'A', "U+0041"}};
+    for (const auto& c : codes) EXPECT_EQ(code_point_text(c.c), c.code);
+
+    MarksDialogState marks;
+    marks.header_footer.texts[4] = "Page \u4e2d";
+    EXPECT_EQ(undrawable_text_message(marks, 0),
+              "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
+    EXPECT_FALSE(mark_ok_enabled(marks, 0, 3)) << "a non-empty text that can't be drawn";
+    marks.watermark.text = "\u0394raft";
+    EXPECT_TRUE(undrawable_text_message(marks, 1));
+    marks.from_file = true;
+    EXPECT_FALSE(undrawable_text_message(marks, 1)) << "a file watermark has no text to check";
+    EXPECT_FALSE(undrawable_text_message(marks, 2));
+}
+
+TEST(MarksDialog, OkNeedsContentAndAPage) {
+    const PageRangeChoice all{true, 1, ~std::uint64_t{0}, PageSubset::AllInRange};
+    const struct Case {
+        const char* name;
+        std::uint8_t kind;
+        std::string text;
+        bool from_file, chosen;
+        PageRangeChoice range;
+        std::uint64_t pages;
+        bool ok;
+    } cases[] = {
+        {"watermark without text", 1, "", false, false, all, 3, false},
+        {"watermark of spaces", 1, "   ", false, false, all, 3, false},
+        {"watermark text", 1, "CONFIDENTIAL", false, false, all, 3, true},
+        {"watermark file not chosen", 1, "CONFIDENTIAL", true, false, all, 3, false},
+        {"watermark file", 1, "", true, true, all, 3, true},
+        {"background colour", 2, "", false, false, all, 3, true},
+        {"background file not chosen", 2, "", true, false, all, 3, false},
+        {"header of spaces", 0, " \t", false, false, all, 3, false},
+        {"header", 0, "Draft", false, false, all, 3, true},
+        {"range backwards", 1, "X", false, false, {false, 5, 3, PageSubset::AllInRange}, 9, false},
+        {"even pages of one", 1, "X", false, false, {true, 1, 1, PageSubset::Even}, 1, false},
+    };
+    for (const Case& c : cases) {
+        MarksDialogState marks;
+        marks.watermark.text = c.text;
+        marks.header_footer.texts[1] = c.text;
+        marks.from_file = c.from_file;
+        if (c.chosen) marks.source = engine::PictureSource{"a.png"};
+        marks.pages = c.range;
+        EXPECT_EQ(mark_ok_enabled(marks, c.kind, c.pages), c.ok) << c.name;
+    }
+}
+
+TEST(MarksDialog, CaptionsNameThePageAndThePagesTouched) {
+    MarksDialogState marks;
+    EXPECT_EQ(mark_preview_captions(marks, 1, 4),
+              (std::vector<std::string>{"Preview: page 2 of 4", "Applies to 4 pages"}));
+    marks.pages = {true, 1, 1, PageSubset::Odd};
+    marks.update = true;
+    EXPECT_EQ(mark_preview_captions(marks, 0, 2),
+              (std::vector<std::string>{"Preview: page 1 of 2", "Applies to 1 page",
+                                        "Replaces the existing one on those pages."}));
+    marks.pages = {false, 5, 9, PageSubset::AllInRange};
+    EXPECT_EQ(mark_preview_captions(marks, 0, 2)[1], "Applies to 0 pages");
+}
+
+TEST(MarksDialog, APickedFileIsKeptOnlyForTheDialogThatAsked) {
+    TestFolder folder;
+    const std::string pdf = testing::write_pdf(folder.path() / "mark.pdf");
+    App app = default_app();
+    app.dialog = DialogKind{Dialog::Marks, 1};
+    const std::uint64_t asked = app.dialog_changes;
+
+    ++app.dialog_changes;  // another dialog opened meanwhile
+    take_picked_mark_source(app, asked, pdf);
+    EXPECT_FALSE(app.tool_dialogs.marks.source);
+
+    app.dialog.reset();
+    take_picked_mark_source(app, app.dialog_changes, pdf);
+    EXPECT_FALSE(app.tool_dialogs.marks.source) << "the dialog closed";
+
+    app.dialog = DialogKind{Dialog::Marks, 1};
+    take_picked_mark_source(app, app.dialog_changes, folder.path().string());
+    EXPECT_FALSE(app.tool_dialogs.marks.source) << "a folder is refused";
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_NE(app.notice.notice->find("Couldn't read"), std::string::npos) << *app.notice.notice;
+
+    take_picked_mark_source(app, app.dialog_changes, pdf);
+    ASSERT_TRUE(app.tool_dialogs.marks.source);
+    EXPECT_EQ(app.tool_dialogs.marks.source->name, "mark.pdf");
+    EXPECT_EQ(app.tool_dialogs.marks.source->bytes->size(), std::filesystem::file_size(pdf));
+}
+
+}  // namespace
+}  // namespace ts::ui

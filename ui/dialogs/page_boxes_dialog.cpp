@@ -1,0 +1,226 @@
+#include "ui/dialogs/page_boxes_dialog.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "ui/comments/page_label_rows.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kSquare = 200.0f;
+constexpr float kPageSide = 180.0f;
+constexpr float kFieldWidth = 110.0f;
+constexpr std::array<std::string_view, 4> kUnits = {"in", "mm", "cm", "pt"};
+struct Listed {
+    std::uint8_t kind;
+    const char* name;
+};
+// The combo's order; the values are organize::BoxKind.
+constexpr std::array<Listed, 5> kBoxes = {
+    {{1, "CropBox"}, {3, "TrimBox"}, {2, "BleedBox"}, {4, "ArtBox"}, {0, "MediaBox"}}};
+
+const organize::BoxRect& box_of(const organize::PageBoxes& boxes, std::uint8_t kind) {
+    switch (kind) {
+        case 1:
+            return boxes.crop;
+        case 2:
+            return boxes.bleed;
+        case 3:
+            return boxes.trim;
+        case 4:
+            return boxes.art;
+        default:
+            return boxes.media;
+    }
+}
+
+double rounded(double value) {
+    const double r = std::round(std::max(value, 0.0) * 100.0) / 100.0;
+    return std::isfinite(r) ? r : 0.0;
+}
+
+void row_label(std::string_view label) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr(label)).c_str());
+    ImGui::TableNextColumn();
+}
+
+const char* box_name(std::uint8_t kind) {
+    for (const Listed& listed : kBoxes)
+        if (listed.kind == kind) return listed.name;
+    return "CropBox";
+}
+
+void margin_row(std::string_view label, double& points, std::uint8_t unit) {
+    row_label(label);
+    const double factor = unit_factor(unit);
+    double shown = points * factor;
+    const std::string format = "%.2f " + std::string(kUnits[std::min<std::uint8_t>(unit, 3)]);
+    const double low = 0.0, high = 10000.0;
+    ImGui::SetNextItemWidth(kFieldWidth);
+    const std::string id = "##" + std::string(label);
+    if (ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.1f, &low, &high,
+                          format.c_str())) {
+        points = margin_in_points(shown, unit);
+    }
+}
+
+void pages_rows(PageBoxesDialogState& state, std::uint64_t current_page, std::uint64_t page_count,
+                Color32 secondary) {
+    row_label("Pages");
+    if (ImGui::RadioButton(std::string(tr("All")).c_str(), state.boxes_pages == 0))
+        state.boxes_pages = 0;
+    const std::string current =
+        fill_placeholders(tr("Current page ({n})"), {{"n", std::to_string(current_page + 1)}});
+    if (ImGui::RadioButton(current.c_str(), state.boxes_pages == 1)) state.boxes_pages = 1;
+    if (ImGui::RadioButton(std::string(tr("From")).c_str(), state.boxes_pages == 2))
+        state.boxes_pages = 2;
+    ImGui::SameLine();
+    ImGui::BeginDisabled(state.boxes_pages != 2);
+    page_range_row(state.boxes_from, state.boxes_to, page_count, secondary);
+    ImGui::EndDisabled();
+}
+
+void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
+                     std::uint64_t page_count, Color32 secondary) {
+    if (!ImGui::BeginTable("boxes-grid", 2, ImGuiTableFlags_SizingFixedFit)) return;
+    row_label("Box");
+    ImGui::SetNextItemWidth(kFieldWidth);
+    if (ImGui::BeginCombo("##boxes-which", box_name(state.boxes_kind))) {
+        for (const Listed& listed : kBoxes)
+            if (ImGui::Selectable(listed.name, listed.kind == state.boxes_kind))
+                state.boxes_kind = listed.kind;
+        ImGui::EndCombo();
+    }
+    row_label("Units");
+    ImGui::SetNextItemWidth(kFieldWidth);
+    const std::uint8_t unit = std::min<std::uint8_t>(state.boxes_unit, 3);
+    if (ImGui::BeginCombo("##boxes-unit", std::string(tr(kUnits[unit])).c_str())) {
+        for (std::uint8_t i = 0; i < kUnits.size(); ++i)
+            if (ImGui::Selectable(std::string(tr(kUnits[i])).c_str(), i == unit))
+                state.boxes_unit = i;
+        ImGui::EndCombo();
+    }
+    margin_row("Top", state.boxes_margins[3], state.boxes_unit);
+    margin_row("Bottom", state.boxes_margins[1], state.boxes_unit);
+    margin_row("Left", state.boxes_margins[0], state.boxes_unit);
+    margin_row("Right", state.boxes_margins[2], state.boxes_unit);
+    row_label("");
+    if (ImGui::Button(std::string(tr("Set to zero")).c_str())) state.boxes_margins = {};
+    pages_rows(state, current_page, page_count, secondary);
+    ImGui::EndTable();
+}
+
+void page_boxes_picture(const organize::PageBoxes& boxes, const std::array<double, 4>& margins,
+                        std::uint64_t current_page, const ThemePalette& palette) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(kSquare, kSquare));
+    const BoxPreview preview = box_preview(boxes, margins, at.x, at.y);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 page_min(preview.page[0], preview.page[1]);
+    const ImVec2 page_max(preview.page[2], preview.page[3]);
+    draw->AddRectFilled(page_min, page_max, IM_COL32_WHITE);
+    draw->AddRect(page_min, page_max, to_imgui(palette.border), 0.0f, 0, 1.0f);
+    if (preview.box)
+        draw->AddRect(ImVec2((*preview.box)[0], (*preview.box)[1]),
+                      ImVec2((*preview.box)[2], (*preview.box)[3]), to_imgui(palette.accent), 0.0f,
+                      0, 1.5f);
+    const std::string caption =
+        fill_placeholders(tr("Page {label}"), {{"label", std::to_string(current_page + 1)}});
+    const FontId font{11.0f};
+    const float width = text_size(font, caption).x;
+    draw_text(draw, font, ImVec2((page_min.x + page_max.x - width) * 0.5f, page_max.y + 6.0f),
+              to_imgui(palette.text_muted), caption);
+}
+
+}  // namespace
+
+double unit_factor(std::uint8_t unit) {
+    switch (unit) {
+        case 0:
+            return 1.0 / 72.0;
+        case 1:
+            return 25.4 / 72.0;
+        case 2:
+            return 2.54 / 72.0;
+        default:
+            return 1.0;
+    }
+}
+
+double margin_in_points(double shown, std::uint8_t unit) {
+    const double points = shown / unit_factor(unit);
+    return std::isfinite(points) ? std::max(points, 0.0) : 0.0;
+}
+
+std::array<double, 4> box_margins(const organize::PageBoxes& boxes, std::uint8_t kind) {
+    if (kind == 0) return {};
+    const organize::BoxRect& media = boxes.media;
+    const organize::BoxRect& box = box_of(boxes, kind);
+    return {rounded(box.x0 - media.x0), rounded(box.y0 - media.y0), rounded(media.x1 - box.x1),
+            rounded(media.y1 - box.y1)};
+}
+
+void reload_box_margins(PageBoxesDialogState& state, std::uint8_t unit_preference,
+                        std::uint64_t current_page, const std::vector<organize::PageBoxes>& boxes) {
+    if (state.boxes_loaded_kind == 5) state.boxes_unit = unit_preference;
+    const bool stale = state.boxes_loaded_kind == 5 ||
+                       state.boxes_loaded_kind != state.boxes_kind ||
+                       state.boxes_loaded_page != current_page;
+    if (!stale || current_page >= boxes.size()) return;
+    state.boxes_margins = box_margins(boxes[current_page], state.boxes_kind);
+    state.boxes_loaded_page = current_page;
+    state.boxes_loaded_kind = state.boxes_kind;
+}
+
+BoxPreview box_preview(const organize::PageBoxes& boxes, const std::array<double, 4>& margins,
+                       float origin_x, float origin_y) {
+    const double w = std::max(boxes.media.x1 - boxes.media.x0, 1.0);
+    const double h = std::max(boxes.media.y1 - boxes.media.y0, 1.0);
+    const double s = kPageSide / std::max(w, h);
+    const float x0 = origin_x + static_cast<float>((kSquare - w * s) * 0.5);
+    const float y0 = origin_y + static_cast<float>((kSquare - h * s) * 0.5);
+    BoxPreview preview{{x0, y0, x0 + static_cast<float>(w * s), y0 + static_cast<float>(h * s)},
+                       std::nullopt};
+    const auto [left, bottom, right, top] = margins;
+    const std::array<float, 4> box = {preview.page[0] + static_cast<float>(left * s),
+                                      preview.page[1] + static_cast<float>(top * s),
+                                      preview.page[2] - static_cast<float>(right * s),
+                                      preview.page[3] - static_cast<float>(bottom * s)};
+    if (box[2] > box[0] && box[3] > box[1]) preview.box = box;
+    return preview;
+}
+
+void page_boxes_body(PageBoxesDialogState& state, std::uint8_t unit_preference,
+                     std::uint64_t current_page, const std::vector<organize::PageBoxes>& boxes,
+                     DialogOutcome& outcome, const ThemePalette& palette) {
+    reload_box_margins(state, unit_preference, current_page, boxes);
+    const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
+    ImGui::BeginGroup();
+    page_boxes_grid(state, current_page, page_count, palette.text_secondary);
+    ImGui::EndGroup();
+    if (current_page < boxes.size()) {
+        ImGui::SameLine(0.0f, 16.0f);
+        page_boxes_picture(boxes[current_page], state.boxes_margins, current_page, palette);
+    }
+    vertical_gap(12.0f);
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    const auto clicked = right_to_left_buttons(buttons);
+    if (!clicked) return;
+    outcome.page_boxes_confirmed = *clicked == 0;
+    outcome.close_requested = true;
+}
+
+}  // namespace ts::ui

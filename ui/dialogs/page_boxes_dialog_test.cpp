@@ -1,0 +1,132 @@
+// Set Page Boxes: the margins loaded from the page, when they are loaded
+// again, the preview's geometry, and the box OK writes into a real file.
+#include "ui/dialogs/page_boxes_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "cos/testing/save_oracle.hpp"
+#include "engine/save_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "render/testing/pdf_builder.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/modal_windows.hpp"
+
+namespace ts::ui {
+namespace {
+
+organize::PageBoxes boxes_with_crop(organize::BoxRect crop) {
+    const organize::BoxRect media{0, 0, 612, 792};
+    return {media, crop, media, media, media};
+}
+
+TEST(PageBoxesDialog, MarginsAreMeasuredFromTheMediaBoxRoundedAndNeverNegative) {
+    const struct {
+        organize::BoxRect crop;
+        std::uint8_t kind;
+        std::array<double, 4> margins;
+    } cases[] = {
+        {{10.004, 20, 600, 780}, 1, {10.0, 20.0, 12.0, 12.0}},
+        {{10.006, 0.5, 611.994, 792}, 1, {10.01, 0.5, 0.01, 0.0}},
+        {{-5, -5, 700, 800}, 1, {0, 0, 0, 0}},
+        {{36, 36, 576, 756}, 0, {0, 0, 0, 0}},  // the MediaBox itself
+        {{36, 36, 576, 756}, 3, {0, 0, 0, 0}},  // the TrimBox is the media box here
+    };
+    for (const auto& c : cases) {
+        const auto margins = box_margins(boxes_with_crop(c.crop), c.kind);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(margins[i], c.margins[i]) << c.crop.x0 << " side " << i;
+    }
+    const struct {
+        double shown;
+        std::uint8_t unit;
+        double points;
+    } typed[] = {{1.0, 0, 72.0}, {25.4, 1, 72.0}, {2.54, 2, 72.0},
+                 {-3, 3, 0},     {0.5, 3, 0.5},   {std::nan(""), 1, 0}};
+    for (const auto& t : typed)
+        EXPECT_NEAR(margin_in_points(t.shown, t.unit), t.points, 1e-9) << t.shown;
+}
+
+TEST(PageBoxesDialog, MarginsReloadOnOpeningOnAnotherPageOrBoxAndOtherwiseKeepTheEdit) {
+    const std::vector<organize::PageBoxes> pages = {boxes_with_crop({10, 10, 602, 782}),
+                                                    boxes_with_crop({20, 20, 592, 772})};
+    PageBoxesDialogState state;
+    state.boxes_unit = 3;
+    reload_box_margins(state, 1, 0, pages);
+    EXPECT_EQ(state.boxes_unit, 1) << "opening takes the Units preference";
+    EXPECT_EQ(state.boxes_margins, (std::array<double, 4>{10, 10, 10, 10}));
+    state.boxes_margins[0] = 50;
+    state.boxes_unit = 2;
+    reload_box_margins(state, 1, 0, pages);
+    EXPECT_EQ(state.boxes_margins[0], 50) << "an edit on the same page stays";
+    EXPECT_EQ(state.boxes_unit, 2);
+    reload_box_margins(state, 1, 1, pages);
+    EXPECT_EQ(state.boxes_margins, (std::array<double, 4>{20, 20, 20, 20}));
+    state.boxes_kind = 0;
+    reload_box_margins(state, 1, 1, pages);
+    EXPECT_EQ(state.boxes_margins, (std::array<double, 4>{}));
+    state.boxes_margins = {5, 5, 5, 5};
+    reload_box_margins(state, 1, 7, pages);
+    EXPECT_EQ(state.boxes_margins[0], 5) << "a page that does not exist loads nothing";
+}
+
+TEST(PageBoxesDialog, ThePreviewScalesTheLongerSideTo180AndInsetsTheBox) {
+    organize::PageBoxes a4{{0, 0, 595, 842}, {0, 0, 595, 842}, {}, {}, {}};
+    const BoxPreview whole = box_preview(a4, {0, 0, 0, 0}, 100, 50);
+    EXPECT_NEAR(whole.page[2] - whole.page[0], 127.2, 0.05);
+    EXPECT_FLOAT_EQ(whole.page[3] - whole.page[1], 180);
+    EXPECT_NEAR(whole.page[0] - 100 + whole.page[2] - 100, 200, 1e-3) << "centred";
+    EXPECT_FLOAT_EQ(whole.page[1], 60);
+    ASSERT_TRUE(whole.box);
+    EXPECT_EQ(*whole.box, whole.page) << "zero margins sit on the page outline";
+
+    const double s = 180.0 / 842.0;
+    const BoxPreview inset = box_preview(a4, {10, 20, 30, 40}, 0, 0);
+    ASSERT_TRUE(inset.box);
+    EXPECT_NEAR((*inset.box)[0] - inset.page[0], 10 * s, 1e-3);
+    EXPECT_NEAR((*inset.box)[1] - inset.page[1], 40 * s, 1e-3)
+        << "the top margin moves the top edge down";
+    EXPECT_NEAR(inset.page[2] - (*inset.box)[2], 30 * s, 1e-3);
+    EXPECT_NEAR(inset.page[3] - (*inset.box)[3], 20 * s, 1e-3);
+    EXPECT_FALSE(box_preview(a4, {300, 0, 295, 0}, 0, 0).box) << "margins that meet draw no box";
+}
+
+TEST(PageBoxesDialog, OkSetsTheCropBoxOnEveryPageOfTheSavedFile) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    const std::vector<render::fixtures::TestPage> letter(
+        2, {"/MediaBox [0 0 612 792]", "<< >>", "0 0 1 rg 20 20 100 50 re f"});
+    const engine::DocumentId id = engine::testing::open_in(
+        app.engine, engine::testing::shared(render::fixtures::make_pdf(letter)));
+    app.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
+    app.active_tab = 0;
+    app.units = 3;
+    app.dialog_states.page_boxes.boxes_loaded_kind = 5;
+    app.dialog = DialogKind{Dialog::PageBoxes, 0};
+    frames.frame();
+    ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
+    EXPECT_EQ(app.dialog_states.page_boxes.boxes_margins, (std::array<double, 4>{}));
+    app.dialog_states.page_boxes.boxes_margins = {36, 36, 36, 36};
+    frames.frame();
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
+    EXPECT_FALSE(app.dialog);
+    const auto saved = engine::save_rewritten(app.engine, id);
+    ASSERT_TRUE(saved);
+    cos::testing::TempFile file(**saved);
+    const auto shown = cos::testing::run_command("qpdf --qdf --object-streams=disable " +
+                                                 file.path().string() + " -");
+    ASSERT_EQ(shown.exit_code, 0) << shown.output;
+    const std::regex crop(
+        R"(/CropBox\s*\[\s*36(\.0*)?\s+36(\.0*)?\s+576(\.0*)?\s+756(\.0*)?\s*\])");
+    const auto found =
+        std::distance(std::sregex_iterator(shown.output.begin(), shown.output.end(), crop), {});
+    EXPECT_EQ(found, 2) << shown.output.substr(0, 2000);
+}
+
+}  // namespace
+}  // namespace ts::ui

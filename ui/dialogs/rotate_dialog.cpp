@@ -1,0 +1,123 @@
+#include "ui/dialogs/rotate_dialog.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/comments/page_label_rows.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+struct Turn {
+    std::int64_t degrees;
+    std::string_view label;
+};
+constexpr std::array<Turn, 3> kTurns = {
+    {{90, "Clockwise 90 degrees"}, {270, "Counterclockwise 90 degrees"}, {180, "180 degrees"}}};
+constexpr std::array<std::string_view, 3> kParities = {"Even and Odd Pages", "Even Pages Only",
+                                                       "Odd Pages Only"};
+constexpr std::array<std::string_view, 3> kOrientations = {"Landscape and Portrait Pages",
+                                                           "Landscape Pages", "Portrait Pages"};
+constexpr float kComboWidth = 260.0f;
+
+void row_label(std::string_view label) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    if (!label.empty()) ImGui::TextUnformatted(std::string(tr(label)).c_str());
+    ImGui::TableNextColumn();
+}
+
+void byte_combo(const char* id, std::uint8_t& value, std::span<const std::string_view> labels) {
+    ImGui::SetNextItemWidth(kComboWidth);
+    const std::string shown(tr(labels[std::min<std::size_t>(value, labels.size() - 1)]));
+    if (!ImGui::BeginCombo(id, shown.c_str())) return;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (ImGui::Selectable(std::string(tr(labels[i])).c_str(), i == value))
+            value = static_cast<std::uint8_t>(i);
+    ImGui::EndCombo();
+}
+
+void direction_combo(std::int64_t& degrees) {
+    ImGui::SetNextItemWidth(kComboWidth);
+    if (!ImGui::BeginCombo("##rotate-dir", rotate_direction_text(degrees).c_str())) return;
+    for (const Turn& turn : kTurns)
+        if (ImGui::Selectable(std::string(tr(turn.label)).c_str(), turn.degrees == degrees))
+            degrees = turn.degrees;
+    ImGui::EndCombo();
+}
+
+void radio(std::string_view label, std::uint8_t& choice, std::uint8_t value) {
+    if (ImGui::RadioButton(std::string(tr(label)).c_str(), choice == value)) choice = value;
+}
+
+void rotate_range_row(RotatePagesState& state, std::uint64_t page_count, Color32 secondary) {
+    radio("From", state.rotate_page_choice, 2);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(state.rotate_page_choice != 2);
+    page_range_row(state.rotate_from, state.rotate_to, page_count, secondary);
+    ImGui::EndDisabled();
+}
+
+void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count, Color32 secondary) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 4.0f));
+    if (ImGui::BeginTable("rotate-pages", 2, ImGuiTableFlags_SizingFixedFit)) {
+        row_label("Direction:");
+        direction_combo(state.rotate_degrees);
+        row_label("Pages:");
+        radio("All", state.rotate_page_choice, 0);
+        ImGui::SameLine();
+        radio("Selection", state.rotate_page_choice, 1);
+        rotate_range_row(state, page_count, secondary);
+        row_label("Rotate:");
+        byte_combo("##rotate-parity", state.rotate_parity, kParities);
+        row_label("");
+        byte_combo("##rotate-orient", state.rotate_orientation, kOrientations);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+void rotate_footer(DialogOutcome& outcome) {
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    const auto clicked = right_to_left_buttons(buttons);
+    if (!clicked) return;
+    outcome.rotate_confirmed = *clicked == 0;
+    outcome.close_requested = true;
+}
+
+}  // namespace
+
+std::string rotate_direction_text(std::int64_t degrees) {
+    if (degrees == 180) return std::string(tr("180 degrees"));
+    if (degrees == 270) return std::string(tr("Counterclockwise 90 degrees"));
+    return std::string(tr("Clockwise 90 degrees"));
+}
+
+void open_rotate_pages_dialog(App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    RotatePagesState& state = app.dialog_states.rotate_pages;
+    state.rotate_to = std::max<std::uint64_t>(tab->view.page_count, 1);
+    state.rotate_page_choice = tab->selected_pages.empty() ? 0 : 1;
+    app.dialog = DialogKind{Dialog::RotatePages, 0};
+}
+
+void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,
+                 const ThemePalette& palette) {
+    rotate_pages_grid(state, std::max<std::uint64_t>(page_count, 1), palette.text_secondary);
+    state.rotate_to = std::max(state.rotate_to, state.rotate_from);
+    vertical_gap(12.0f);
+    rotate_footer(outcome);
+}
+
+}  // namespace ts::ui

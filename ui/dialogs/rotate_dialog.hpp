@@ -1,0 +1,28 @@
+#pragma once
+// The Rotate Pages dialog: the turn, which pages (all, the selection or a
+// range) and the even/odd and landscape/portrait filters. OK only records
+// the choice; the outcome step turns the pages.
+#include <cstdint>
+#include <string>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialog_settings.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// What the direction shows: 180 and 270 by name, anything else as
+// "Clockwise 90 degrees".
+std::string rotate_direction_text(std::int64_t degrees);
+
+// The range end set to the page count, the choice to the selection when
+// there is one (else all pages), then the dialog opened.
+void open_rotate_pages_dialog(App& app);
+
+// `page_count` at least 1.
+void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,
+                 const ThemePalette& palette);
+
+}  // namespace ts::ui

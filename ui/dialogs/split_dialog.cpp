@@ -1,0 +1,123 @@
+#include "ui/dialogs/split_dialog.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "organize/derived_document.hpp"
+#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/number_fields.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr double kBytesPerMegabyte = 1048576.0;
+constexpr float kIndent = 24.0f;
+constexpr float kFieldWidth = 120.0f;
+
+std::uint64_t part_count(std::uint64_t pages, organize::SplitSpec spec) {
+    return organize::split_points(pages, spec).size();
+}
+
+std::string files_summary(std::uint64_t files, std::uint64_t pages) {
+    const std::string n = std::to_string(pages);
+    if (files == 1) return fill_placeholders(tr("Creates 1 file from {n} pages."), {{"n", n}});
+    return fill_placeholders(tr("Creates {f} files from {n} pages."),
+                             {{"f", std::to_string(files)}, {"n", n}});
+}
+
+void radio(const char* label, std::uint8_t& mode, std::uint8_t value, bool enabled = true) {
+    ImGui::BeginDisabled(!enabled);
+    if (ImGui::RadioButton(std::string(tr(label)).c_str(), mode == value)) mode = value;
+    ImGui::EndDisabled();
+}
+
+void pages_per_file_row(bool enabled, std::uint64_t& pages_per_file, std::uint64_t pages) {
+    ImGui::BeginDisabled(!enabled);
+    ImGui::Indent(kIndent);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("Pages per file")).c_str());
+    ImGui::SameLine();
+    unsigned_drag_field("pages-per-file", pages_per_file, 1, std::max<std::uint64_t>(pages, 1),
+                        kFieldWidth);
+    ImGui::Unindent(kIndent);
+    ImGui::EndDisabled();
+}
+
+void size_limit_row(bool enabled, double& megabytes) {
+    ImGui::BeginDisabled(!enabled);
+    ImGui::Indent(kIndent);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("At most")).c_str());
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(kFieldWidth);
+    ImGui::DragScalar("##size-limit", ImGuiDataType_Double, &megabytes, 0.1f, nullptr, nullptr,
+                      "%.2f MB");
+    megabytes = std::isnan(megabytes) ? 2.0 : std::clamp(megabytes, 0.05, 2000.0);
+    ImGui::Unindent(kIndent);
+    ImGui::EndDisabled();
+}
+
+}  // namespace
+
+SplitPreview split_preview(SplitDialogState& state, const SplitInputs& inputs) {
+    if (inputs.selection.empty() && state.split_mode == 1) state.split_mode = 0;
+    const std::uint64_t pages = inputs.page_count;
+    SplitPreview preview;
+    std::uint64_t files = 0;
+    switch (state.split_mode) {
+        case 1:
+            preview.plan = split_plan::BeforePages{inputs.selection};
+            files = part_count(pages, {organize::SplitSpec::Starts{inputs.selection}});
+            break;
+        case 2: {
+            const double bytes = state.split_max_megabytes * kBytesPerMegabyte;
+            preview.plan = split_plan::BySize{static_cast<std::uint64_t>(std::max(bytes, 0.0))};
+            preview.summary =
+                fill_placeholders(tr("Each file holds as many of the {n} pages as fit."),
+                                  {{"n", std::to_string(pages)}});
+            preview.candidate = preview.plan;
+            return preview;
+        }
+        case 3:
+            preview.plan = split_plan::TopLevelBookmarks{};
+            files = part_count(pages, {organize::SplitSpec::Starts{inputs.bookmark_pages}});
+            break;
+        default:
+            preview.plan = split_plan::EveryPages{state.split_pages_per_file};
+            files = part_count(pages, {organize::SplitSpec::Every{state.split_pages_per_file}});
+            break;
+    }
+    preview.summary = files_summary(files, pages);
+    if (files >= 2) preview.candidate = preview.plan;
+    return preview;
+}
+
+void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogOutcome& outcome,
+                const ThemePalette& palette) {
+    if (inputs.selection.empty() && state.split_mode == 1) state.split_mode = 0;
+    radio("Number of pages", state.split_mode, 0);
+    pages_per_file_row(state.split_mode == 0, state.split_pages_per_file, inputs.page_count);
+    radio("File size", state.split_mode, 2);
+    size_limit_row(state.split_mode == 2, state.split_max_megabytes);
+    const std::string bookmarks = fill_placeholders(
+        tr("Top-level bookmarks ({n})"), {{"n", std::to_string(inputs.bookmark_pages.size())}});
+    ImGui::BeginDisabled(inputs.bookmark_pages.empty());
+    if (ImGui::RadioButton(bookmarks.c_str(), state.split_mode == 3)) state.split_mode = 3;
+    ImGui::EndDisabled();
+    radio("Before each selected page (select pages in Organize)", state.split_mode, 1,
+          !inputs.selection.empty());
+    SplitPreview preview = split_preview(state, inputs);
+    vertical_gap(8.0f);
+    card_text(preview.summary, FontId{}, palette.text_secondary);
+    outcome.split_candidate = std::move(preview.candidate);
+    vertical_gap(16.0f);
+    shared_dialog_footer(Dialog::Split, outcome);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,99 @@
+#include "ui/files/extract_pages.hpp"
+
+#include <vector>
+
+#include "engine/derived_documents.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/workspace_mode.hpp"
+#include "ui/dialogs/extract_dialog.hpp"
+#include "ui/files/file_names.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/files/generated_document.hpp"
+#include "ui/files/pick_continuations.hpp"
+#include "ui/files/result_files.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+void extract_failed(App& app, const engine::EngineError& error) {
+    set_status_message(app, "Couldn't extract pages: {e}", {{"e", error.message()}});
+}
+
+std::string extracted_notice(std::size_t pages) {
+    if (pages == 1) return std::string(tr("Extracted 1 page"));
+    return fill_placeholders(tr("Extracted {n} pages"), {{"n", std::to_string(pages)}});
+}
+
+void extract_as_one_document(App& app, std::size_t source_tab, const ExtractName& name,
+                             const std::string& document_name,
+                             const std::vector<std::uint64_t>& pages, bool delete_pages) {
+    const engine::DocumentId id = app.tabs[source_tab].document_id;
+    auto bytes = engine::extract_pages_as_document(app.engine, id, pages);
+    if (!bytes) return extract_failed(app, bytes.error());
+    const std::string file = name.custom ? fitted_file_name(name.base, ".pdf")
+                                         : fitted_file_name(document_name, " (extract).pdf");
+    // The pages go only once their copy is safely open in its own tab.
+    if (!open_generated_document(app, file, *bytes, extracted_notice(pages.size())) ||
+        !delete_pages)
+        return;
+    if (source_tab >= app.tabs.size() || app.tabs[source_tab].document_id != id) return;
+    app.active_tab = source_tab;
+    apply_edit(app, engine::edits::DeletePages{pages});
+}
+
+void extract_as_separate_files(App& app, engine::DocumentId id, const ExtractName& name,
+                               const std::vector<std::uint64_t>& pages, bool delete_pages) {
+    ExtractedFiles extracted;
+    for (const std::uint64_t page : pages) {
+        auto bytes = engine::extract_pages_as_document(app.engine, id, {page});
+        if (!bytes) return extract_failed(app, bytes.error());
+        const std::string file =
+            name.custom && pages.size() == 1
+                ? fitted_file_name(name.base, ".pdf")
+                : fitted_file_name(name.base, " (page " + std::to_string(page + 1) + ").pdf");
+        extracted.files.push_back({file, *bytes});
+    }
+    const engine::Session* session = session_of(app, id);
+    extracted.source = id;
+    extracted.edit_count = session ? std::optional(session->edit_count) : std::nullopt;
+    extracted.pages = pages;
+    extracted.delete_pages = delete_pages;
+    if (!names_are_plain(app, extracted.files)) return;
+    FileDialogRequest request{FileDialogKind::PickFolder, {}};
+    request.options.title = std::string(tr("Choose a folder for the extracted pages"));
+    start_file_dialog(app, std::move(request), false,
+                      on_extract_folder_chosen(std::move(extracted)));
+}
+
+}  // namespace
+
+ExtractName extract_name(const std::string& typed, const std::string& document_name) {
+    const std::string base = output_base_name(typed);
+    if (base.empty()) return {document_name, false};
+    return {base, base != output_base_name(document_name)};
+}
+
+void run_extract_pages(App& app) {
+    if (!commit_pending_text_edit(app) || !app.active_tab) return;
+    const std::size_t source_tab = *app.active_tab;
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    std::vector<std::uint64_t> pages(tab->selected_pages.begin(), tab->selected_pages.end());
+    if (pages.empty()) pages.push_back(tab->view.current_page);
+    const engine::Session* session = session_of(app, tab->document_id);
+    const std::string document_name = session ? extract_base_name(session->file_name) : "";
+    const ExtractDialogState& state = app.dialog_states.extract;
+    const ExtractName name = extract_name(state.extract_base_name, document_name);
+    if (state.extract_separate)
+        extract_as_separate_files(app, tab->document_id, name, pages, state.extract_delete);
+    else
+        extract_as_one_document(app, source_tab, name, document_name, pages, state.extract_delete);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,127 @@
+#include "ui/files/result_files.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/files/file_names.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/files/pick_continuations.hpp"
+#include "ui/files/save_bytes.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kCouldNotWrite = "Couldn't write {name}: {e}";
+// " (9999)" twice: one from the split's own numbering, one from the folder.
+constexpr std::size_t kCounterRoom = 14;
+constexpr int kMaxCounter = 9999;
+
+// The longest prefix of at most `limit` bytes that ends on a character.
+std::string_view cut_at_character(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+bool entry_exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+std::string stem_of(std::string name) {
+    while (name.ends_with(".pdf")) name.resize(name.size() - 4);
+    return name;
+}
+
+void could_not_write(App& app, const std::string& name, const std::string& error) {
+    set_status_message(app, kCouldNotWrite, {{"name", name}, {"e", error}});
+}
+
+// The name for try k: the name itself, then "{stem} ({k}).pdf".
+std::string numbered_name(const std::string& name, int k) {
+    return k == 1 ? name : stem_of(name) + " (" + std::to_string(k) + ").pdf";
+}
+
+// Writes into the first free name; a name taken meanwhile moves on to the
+// next one. The error text, or none when written.
+std::optional<std::string> write_without_replacing(const std::string& folder,
+                                                   const ResultFile& file) {
+    const std::filesystem::path dir(folder);
+    for (int k = 1; k <= kMaxCounter; ++k) {
+        const std::filesystem::path target = dir / numbered_name(file.name, k);
+        if (entry_exists(target)) continue;
+        const auto written = save_new_file_atomically(target.string(), *file.bytes);
+        if (written) return std::nullopt;
+        if (written.error().kind != base::IoError::Kind::AlreadyExists)
+            return written.error().message();
+    }
+    return std::string(tr("every numbered name is taken"));
+}
+
+}  // namespace
+
+std::string fitted_file_name(std::string_view base, std::string_view suffix) {
+    const std::size_t room = kMaxFileNameBytes - kCounterRoom;
+    const std::size_t keep = suffix.size() < room ? room - suffix.size() : 0;
+    return std::string(cut_at_character(base, keep)) + std::string(suffix);
+}
+
+bool names_are_plain(App& app, const std::vector<ResultFile>& files) {
+    for (const ResultFile& file : files) {
+        if (is_plain_file_name(file.name) && file.name.size() <= kMaxFileNameBytes) continue;
+        could_not_write(app, file.name, std::string(tr("the name is not a plain file name")));
+        return false;
+    }
+    return true;
+}
+
+void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& title) {
+    if (!names_are_plain(app, files)) return;
+    FileDialogRequest request{FileDialogKind::PickFolder, {}};
+    request.options.title = title;
+    start_file_dialog(app, std::move(request), false, on_files_folder_chosen(std::move(files)));
+}
+
+bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
+                           const std::string& folder) {
+    for (const ResultFile& file : files) {
+        if (const auto error = write_without_replacing(folder, file)) {
+            could_not_write(app, file.name, *error);
+            return false;
+        }
+    }
+    if (files.size() == 1)
+        set_status_message(app, "Wrote 1 file to {dir}", {{"dir", folder}});
+    else
+        set_status_message(app, "Wrote {n} files to {dir}",
+                           {{"n", std::to_string(files.size())}, {"dir", folder}});
+    return true;
+}
+
+void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
+                                     const std::string& folder) {
+    if (!write_files_to_folder(app, extracted.files, folder) || !extracted.delete_pages) return;
+    const engine::Session* session = session_of(app, extracted.source);
+    const std::optional<std::uint64_t> now =
+        session ? std::optional(session->edit_count) : std::nullopt;
+    const DocumentTab* tab = active_document_tab(app);
+    if (now != extracted.edit_count || !tab || tab->document_id != extracted.source) {
+        set_status_message(app,
+                           "The pages were extracted but not deleted, because the document "
+                           "changed while you were choosing a folder.",
+                           {});
+        return;
+    }
+    apply_edit(app, engine::edits::DeletePages{extracted.pages});
+}
+
+}  // namespace ts::ui
