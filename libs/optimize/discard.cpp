@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <zlib.h>
+
 #include "cos/stream.hpp"
 #include "optimize/stream_size.hpp"
 #include "organize/dictionary_like.hpp"
@@ -108,11 +110,22 @@ std::optional<std::vector<std::string>> ascii_led_chain(const cos::Dictionary& d
 }
 
 // The unfiltered stream compressed, kept only when its data is shorter.
+// zlib is called here because the object layer writes small inputs as
+// stored blocks, which never come out shorter.
 std::optional<cos::Stream> flate_encoded(const cos::Stream& stream) {
     const auto data = stream.raw_bytes();
-    cos::Stream encoded = cos::new_flate_stream(without_length(stream.dict), data);
-    if (encoded.raw_bytes().size() >= data.size()) return std::nullopt;
-    return encoded;
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    cos::Bytes packed(size);
+    if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK ||
+        size >= data.size()) {
+        return std::nullopt;
+    }
+    packed.resize(size);
+    cos::Dictionary dict = without_length(stream.dict);
+    cos::dict_set(dict, "Filter", cos::name_object("FlateDecode"));
+    cos::dict_remove(dict, "DecodeParms");
+    return cos::new_stream(std::move(dict), std::move(packed));
 }
 
 // The stream with its leading ASCII filter undone, kept only when it is
