@@ -50,8 +50,8 @@ TEST(RemoveInvalidLinks, JudgesEachLinkByItsDestination) {
         {"GoToR action", "<< /Subtype /Link /A << /S /GoToR /F (x.pdf) /D [9 /Fit] >> >>", true},
         {"GoTo without D", "<< /Subtype /Link /A << /S /GoTo >> >>", true},
         {"GoTo to nowhere", "<< /Subtype /Link /A << /S /GoTo /D [9 /Fit] >> >>", false},
-        {"Dest decides over A",
-         "<< /Subtype /Link /Dest [4 0 R] /A << /S /GoTo /D [9 /Fit] >> >>", true},
+        {"Dest decides over A", "<< /Subtype /Link /Dest [4 0 R] /A << /S /GoTo /D [9 /Fit] >> >>",
+         true},
         {"popup", "<< /Subtype /Popup /Dest [9 /Fit] >>", true},
         {"no subtype", "<< /Dest [9 /Fit] >>", true},
     };
@@ -136,8 +136,7 @@ TEST(RemoveUnreferencedDestinations, OneUnusedNameRebuildsOneSortedNode) {
     const auto tree = cos::dict_get_ref(*cos::get_object(doc, 20)->as_dict(), "Dests");
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->generation, 0);
-    EXPECT_EQ(object_text(doc, tree->number),
-              "<</Names [(a) [3 0 R] (b) [4 0 R] (zz) 30 0 R]>>");
+    EXPECT_EQ(object_text(doc, tree->number), "<</Names [(a) [3 0 R] (b) [4 0 R] (zz) 30 0 R]>>");
     // The old nodes stay, unreferenced.
     EXPECT_FALSE(doc.changed_objects.contains(22));
 }

@@ -1,8 +1,8 @@
 #include "optimize/discard.hpp"
 
-#include <vector>
-
 #include <zlib.h>
+
+#include <vector>
 
 #include "cos/stream.hpp"
 #include "optimize/stream_size.hpp"

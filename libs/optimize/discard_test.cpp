@@ -40,17 +40,16 @@ TEST(DiscardPasses, ThumbnailsGoFromPagesAndTheThumbnailStaysAsItWas) {
     cos::Document doc = one_page_document("/Thumb 4 0 R /Rotate 90", {{4, "/Width 1", "x"}});
     const std::string thumb_before = object_text(doc, 4);
     EXPECT_EQ(remove_page_thumbnails(doc, kPages), 1u);
-    EXPECT_EQ(object_text(doc, 3),
-              "<</Type /Page/Parent 2 0 R/MediaBox [0 0 612 792]/Rotate 90>>");
+    EXPECT_EQ(object_text(doc, 3), "<</Type /Page/Parent 2 0 R/MediaBox [0 0 612 792]/Rotate 90>>");
     EXPECT_EQ(object_text(doc, 4), thumb_before);
     EXPECT_EQ(remove_page_thumbnails(doc, kPages), 0u);
 }
 
 TEST(DiscardPasses, AlternatesGoOnlyFromImageStreams) {
-    cos::Document doc = one_page_document(
-        "", {{4, "/Subtype /Image /Alternates [5 0 R] /Width 1", "x"},
-             {5, "/Subtype (Image) /Alternates [] /Width 1", "x"},
-             {6, "<< /Subtype /Image /Alternates [] >>", "", false}});
+    cos::Document doc =
+        one_page_document("", {{4, "/Subtype /Image /Alternates [5 0 R] /Width 1", "x"},
+                               {5, "/Subtype (Image) /Alternates [] /Width 1", "x"},
+                               {6, "<< /Subtype /Image /Alternates [] >>", "", false}});
     EXPECT_EQ(remove_image_alternates(doc), 1u);
     EXPECT_EQ(object_text(doc, 4), "<</Subtype /Image/Width 1/Length 1>>");
     EXPECT_NE(object_text(doc, 5).find("Alternates"), std::string::npos);
@@ -133,8 +132,7 @@ TEST(FlateCleanUp, EncodesOnlyWhatGetsSmaller) {
         {"with DecodeParms", "/Filter [/ASCII85Decode /FlateDecode] /DecodeParms [null null]",
          std::string(200, 'z') + "~>", false, ""},
         {"a Crypt filter follows", "/Filter [/ASCIIHexDecode /Crypt]", hex_of(text), false, ""},
-        {"damaged hex", "/Filter [/ASCIIHexDecode /FlateDecode]", std::string(100, 'G'), false,
-         ""},
+        {"damaged hex", "/Filter [/ASCIIHexDecode /FlateDecode]", std::string(100, 'G'), false, ""},
         {"XRef stream", "/Type /XRef", repeated, false, ""},
         {"metadata", "/Type /Metadata /Subtype /XML", repeated, false, ""},
         {"image with ASCII chain", "/Subtype /Image /Filter [/ASCIIHexDecode /FlateDecode]",

@@ -36,8 +36,8 @@ struct Recorder {
 };
 
 TEST(RunOptimizer, NoPageTreeChangesNothing) {
-    cos::Document doc = build_document({{1, "<< /Type /Catalog >>", "", false},
-                                        {4, "/Thumb 1", std::string(500, 'a')}});
+    cos::Document doc = build_document(
+        {{1, "<< /Type /Catalog >>", "", false}, {4, "/Thumb 1", std::string(500, 'a')}});
     Recorder recorder;
     const auto result = run_optimizer(doc, OptimizeSettings{}, recorder.fn());
     ASSERT_FALSE(result);
@@ -51,8 +51,8 @@ TEST(RunOptimizer, WithoutImagesReportsTheEmptyImageStepThenCleaningUp) {
     Recorder recorder;
     const auto report = run_optimizer(doc, OptimizeSettings{}, recorder.fn());
     ASSERT_TRUE(report);
-    EXPECT_EQ(recorder.seen, (std::vector<OptimizeProgress>{ImagesProgress{0, 0},
-                                                            CleaningUpProgress{}}));
+    EXPECT_EQ(recorder.seen,
+              (std::vector<OptimizeProgress>{ImagesProgress{0, 0}, CleaningUpProgress{}}));
     EXPECT_EQ(report->thumbnails_discarded, 1u);
     EXPECT_EQ(report->streams_flate_encoded, 1u);
 }
@@ -70,11 +70,11 @@ TEST(RunOptimizer, CancellingAtTheFirstReportChangesNothing) {
 TEST(RunOptimizer, ImagesGoInObjectOrderWhateverOrderThePagesDrawThem) {
     const std::string image =
         "/Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray /BitsPerComponent 8";
-    cos::Document doc = one_page_document(
-        "/Contents 4 0 R /Resources << /XObject << /A 12 0 R /B 5 0 R >> >>",
-        {{4, "", "q 72 0 0 72 0 0 cm /A Do Q q 72 0 0 72 100 0 cm /B Do Q"},
-         {5, image, smooth_gray(64)},
-         {12, image, smooth_gray(64)}});
+    cos::Document doc =
+        one_page_document("/Contents 4 0 R /Resources << /XObject << /A 12 0 R /B 5 0 R >> >>",
+                          {{4, "", "q 72 0 0 72 0 0 cm /A Do Q q 72 0 0 72 100 0 cm /B Do Q"},
+                           {5, image, smooth_gray(64)},
+                           {12, image, smooth_gray(64)}});
     Recorder recorder;
     recorder.stop_at = 1;  // before the second image
     const auto result = run_optimizer(doc, OptimizeSettings{}, recorder.fn());
@@ -113,11 +113,11 @@ TEST(RunOptimizer, FillsTheReportOfEveryCleanUpPass) {
          "/Link /Dest [8 /Fit] >>] >>",
          "", false},
         {4, "", "q /Im1 Do Q"},
-        {5, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray "
-            "/Alternates []",
+        {5,
+         "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray "
+         "/Alternates []",
          "x"},
-        {6, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray",
-         "y"},
+        {6, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray", "y"},
         {7, "", "t"},
         {9, "<< /Type /StructTreeRoot >>", "", false},
     });

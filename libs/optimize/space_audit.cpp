@@ -189,8 +189,7 @@ void SpaceAttribution::attribute_objects(const cos::Object& value, SpaceCategory
     }
 }
 
-std::vector<SpaceAuditRow> audit_space_usage(const cos::Document& document,
-                                             std::uint64_t file_length) {
+SpaceAttribution attribute_document(const cos::Document& document) {
     const auto root = cos::dict_get_ref(document.trailer, "Root");
     cos::Dictionary catalog;
     if (root) {
@@ -237,6 +236,12 @@ std::vector<SpaceAuditRow> audit_space_usage(const cos::Document& document,
         attribute_entry(audit, catalog, "Dests", Category::NamedDestinations);
     }
     if (names) attribute_entry(audit, *names, "EmbeddedFiles", Category::EmbeddedFiles);
+    return audit;
+}
+
+std::vector<SpaceAuditRow> audit_space_usage(const cos::Document& document,
+                                             std::uint64_t file_length) {
+    const SpaceAttribution audit = attribute_document(document);
 
     std::array<std::uint64_t, kSpaceCategoryCount> sums{};
     cos::Bytes buffer;
@@ -249,14 +254,15 @@ std::vector<SpaceAuditRow> audit_space_usage(const cos::Document& document,
     }
     std::uint64_t attributed = 0;
     for (std::uint64_t sum : sums) attributed += sum;
-    std::uint64_t total = std::max(file_length, attributed);
-    if (total == 0) total = 1;
+    const std::uint64_t total = std::max(file_length, attributed);
     sums[static_cast<std::size_t>(Category::DocumentOverhead)] = total - attributed;
+    // An empty file divides by 1, so that every row reads 0 bytes and 0 %.
+    const double divisor = static_cast<double>(std::max<std::uint64_t>(total, 1));
 
     std::vector<SpaceAuditRow> rows;
     for (std::size_t i = 0; i < kSpaceCategoryCount; ++i) {
-        rows.push_back({sums[i], static_cast<double>(sums[i]) * 100.0 / static_cast<double>(total),
-                        static_cast<Category>(i)});
+        rows.push_back(
+            {sums[i], static_cast<double>(sums[i]) * 100.0 / divisor, static_cast<Category>(i)});
     }
     return rows;
 }

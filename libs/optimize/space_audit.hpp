@@ -72,6 +72,10 @@ class SpaceAttribution {
     std::unordered_map<std::uint32_t, SpaceCategory> map_;
 };
 
+// Every object the catalog and pages reach, with the kind that reached it
+// first.
+SpaceAttribution attribute_document(const cos::Document& document);
+
 // Exactly 16 rows in category order, summing to the larger of the file
 // length and the measured bytes. Never fails.
 std::vector<SpaceAuditRow> audit_space_usage(const cos::Document& document,

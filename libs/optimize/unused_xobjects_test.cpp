@@ -158,14 +158,12 @@ TEST(ScanNames, ReadsNamesUpToTheirDelimiters) {
         std::vector<std::string> used;
     };
     const std::vector<Case> cases = {
-        {"/Im1 Do", {"Im1"}},
-        {"/Im1/A[/Im2]", {"A", "Im1", "Im2"}},
-        {"/Im10 /Im", {}},
-        {"/B#", {"B#"}},           // a lone "#" is itself
-        {"/B#2", {}},              // "#2" lacks its second digit: "B#2"
-        {"/Im#3", {}},             // the escape needs both digits inside the data
-        {"/I#6D1%c", {"Im1"}},     // upper-case digits
-        {"/Im1111111111", {}},     // longer than every candidate
+        {"/Im1 Do", {"Im1"}},  {"/Im1/A[/Im2]", {"A", "Im1", "Im2"}},
+        {"/Im10 /Im", {}},     {"/B#", {"B#"}},  // a lone "#" is itself
+        {"/B#2", {}},                            // "#2" lacks its second digit: "B#2"
+        {"/Im#3", {}},                           // the escape needs both digits inside the data
+        {"/I#6D1%c", {"Im1"}},                   // upper-case digits
+        {"/Im1111111111", {}},                   // longer than every candidate
         {"(/A)", {"A"}},
     };
     for (const Case& c : cases) {

@@ -54,8 +54,7 @@ inline cos::Document one_page_document(std::string_view page_entries,
     std::vector<TestObject> all = {
         {1, "<< /Type /Catalog /Pages 2 0 R >>", "", false},
         {2, fmt::format("<< /Type /Pages /Kids [3 0 R] /Count 1 {} >>", tree_entries), "", false},
-        {3,
-         fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] {} >>", page_entries),
+        {3, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] {} >>", page_entries),
          "", false},
     };
     all.insert(all.end(), objects.begin(), objects.end());
