@@ -46,8 +46,8 @@ void BM_OptimizeMergeAndSave(benchmark::State& state) {
     std::size_t size = 0;
     for (auto _ : state) {
         cos::Document document = load();
-        auto report = optimize::run_optimizer(document, images_off(),
-                                              [](const optimize::OptimizeProgress&) { return true; });
+        auto report = optimize::run_optimizer(
+            document, images_off(), [](const optimize::OptimizeProgress&) { return true; });
         if (!report) state.SkipWithError("the optimizer failed");
         std::vector<cos::Reference> live;
         for (std::uint32_t n : cos::object_numbers(document)) {
@@ -67,7 +67,8 @@ BENCHMARK(BM_OptimizeMergeAndSave)->Unit(benchmark::kMillisecond);
 
 void BM_MupdfGarbageCompressSave(benchmark::State& state) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
     std::size_t size = 0;
     for (auto _ : state) {
         fz_stream* stream = fz_open_memory(ctx, file()->data(), file()->size());

@@ -32,7 +32,8 @@ void check_audit(const cos::Document& document, std::uint64_t file_length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(data, data + size));
-    auto document = cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    auto document =
+        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     if (!document) return 0;
     check_audit(*document, size);
     auto report = optimize::run_optimizer(*document, optimize::OptimizeSettings{},

@@ -55,8 +55,9 @@ inline cos::SharedBytes many_page_pdf(int pages) {
         std::string content = fmt::format(
             "q 200 0 0 200 100 300 cm /Im1 Do Q\nBT /F1 24 Tf 72 720 Td (Page {}) Tj ET\n", i + 1);
         for (int line = 0; line < 20; ++line) {
-            content += fmt::format("BT /F1 10 Tf 72 {} Td (Line {} of the text on this page) Tj ET\n",
-                                   560 - 12 * line, line + 1);
+            content +=
+                fmt::format("BT /F1 10 Tf 72 {} Td (Line {} of the text on this page) Tj ET\n",
+                            560 - 12 * line, line + 1);
         }
         pdf.stream(page + 1, "", content);
         pdf.stream(page + 2, "/Width 4 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 8",
