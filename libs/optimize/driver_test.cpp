@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "optimize/space_audit.hpp"
 #include "optimize/testing/object_text.hpp"
 #include "optimize/testing/page_files.hpp"
 
@@ -150,6 +151,49 @@ TEST(RunOptimizer, APassErrorEndsTheRun) {
     const auto result = run_optimizer(doc, settings, [](const OptimizeProgress&) { return true; });
     ASSERT_FALSE(result);
     EXPECT_EQ(optimize_error_text(result.error()), "object 5 0 R is not a dictionary");
+}
+
+TEST(RunOptimizer, HostileFilesEndCleanly) {
+    std::string many_annots = "[";
+    for (int i = 0; i < 20000; ++i) many_annots += "<< /Subtype /Link /Dest [7 0 R] >> ";
+    many_annots += "]";
+    struct Case {
+        const char* name;
+        std::vector<TestObject> objects;
+        std::uint64_t links_removed;
+    };
+    const std::vector<Case> cases = {
+        {"damaged Flate content",
+         {{4, "/Filter /FlateDecode", "this is not deflate data at all, not even close........"}},
+         0},
+        {"a huge /Length", {{4, "", "q Q"}, {5, "<< /Length 99999999999 >>", "", false}}, 0},
+        {"a huge annotation array", {{5, many_annots, "", false}}, 20000},
+        {"self-referencing name tree and outline",
+         {{5, "<< /Kids [5 0 R] /Names [(a) [0 /Fit]] >>", "", false},
+          {6, "<< /First 6 0 R /Next 6 0 R /Dest [99 /Fit] >>", "", false}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cos::Document doc = build_document([&] {
+            std::vector<TestObject> all = {
+                {1, "<< /Type /Catalog /Pages 2 0 R /Names << /Dests 5 0 R >> /Outlines 6 0 R >>",
+                 "", false},
+                {2, "<< /Type /Pages /Kids [3 0 R] /Count 999999999 >>", "", false},
+                {3,
+                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots 5 0 R /Resources << "
+                 "/XObject << /X 4 0 R >> >> >>",
+                 "", false},
+            };
+            all.insert(all.end(), c.objects.begin(), c.objects.end());
+            return all;
+        }());
+        const auto report =
+            run_optimizer(doc, OptimizeSettings{}, [](const OptimizeProgress&) { return true; });
+        ASSERT_TRUE(report) << optimize_error_text(report.error());
+        EXPECT_EQ(report->links_removed, c.links_removed);
+        EXPECT_EQ(audit_space_usage(doc, doc.file_bytes->size()).size(), kSpaceCategoryCount);
+    }
 }
 
 }  // namespace
