@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "annot/comment_model.hpp"
 #include "cos/stream.hpp"
+#include "cos/testing/save_oracle.hpp"
 #include "optimize/testing/object_text.hpp"
 #include "optimize/testing/page_files.hpp"
 
@@ -192,6 +194,26 @@ TEST(RemoveUnusedXObjects, ReportsEvery64MiBAndCancelsUnchanged) {
     ASSERT_FALSE(cancelled.removed);
     EXPECT_EQ(cancelled.removed.error(), OptimizeError(OptimizeError::Cancelled{}));
     EXPECT_TRUE(cancelled.document.changed_objects.empty());
+}
+
+TEST(RemoveUnusedXObjects, ClearTextMetadataInAnEncryptedFileGivesUp) {
+    auto objects = two_pages(kBoth, "", "/Im1 Do", "BT ET");
+    objects[0] = {1, "<< /Type /Catalog /Pages 2 0 R /Metadata 7 0 R >>", "", false};
+    objects.push_back({7, "/Type /Metadata /Subtype /XML", "<x:xmpmeta/>"});
+    const cos::SharedBytes plain = build_document(objects).file_bytes;
+    for (const auto& [options, removed] : std::vector<std::pair<std::string, std::uint64_t>>{
+             {"--encrypt '' owner 256 --cleartext-metadata --", 0},
+             {"--encrypt '' owner 256 --", 1}}) {
+        SCOPED_TRACE(options);
+        const cos::Bytes encrypted = cos::testing::qpdf_transform(*plain, options);
+        auto document = cos::load_document(cos::share_bytes(encrypted),
+                                           cos::OpenCredentials::password(std::string()),
+                                           cos::kFullDecodeLimit);
+        ASSERT_TRUE(document);
+        const auto pages = annot::page_object_ids(*document);
+        ASSERT_TRUE(pages);
+        EXPECT_EQ(remove_unused_xobjects(*document, *pages, kGoOn), removed);
+    }
 }
 
 }  // namespace
