@@ -153,6 +153,46 @@ TEST(RunOptimizer, APassErrorEndsTheRun) {
     EXPECT_EQ(optimize_error_text(result.error()), "object 5 0 R is not a dictionary");
 }
 
+TEST(RunOptimizer, ASoftMaskIsNoCandidateEvenWhenDrawn) {
+    const std::string image =
+        "/Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray /BitsPerComponent 8";
+    cos::Document doc =
+        one_page_document("/Contents 4 0 R /Resources << /XObject << /A 10 0 R /M 11 0 R >> >>",
+                          {{4, "", "q 72 0 0 72 0 0 cm /A Do Q q 72 0 0 72 100 0 cm /M Do Q"},
+                           {10, image + " /SMask 11 0 R", smooth_gray(64)},
+                           {11, image, smooth_gray(64)}});
+    Recorder recorder;
+    ASSERT_TRUE(run_optimizer(doc, OptimizeSettings{}, recorder.fn()));
+    EXPECT_EQ(recorder.seen.front(), OptimizeProgress(ImagesProgress{0, 1}));
+}
+
+TEST(RunOptimizer, WithEveryFlagOffOnlyTheXObjectCleanUpRuns) {
+    cos::Document doc = one_page_document(
+        "/Thumb 5 0 R /Contents 4 0 R /Annots [<< /Subtype /Link /Dest [9 /Fit] >>] /Resources "
+        "<< /XObject << /Im1 6 0 R /Im2 7 0 R >> >>",
+        {{4, "", "/Im1 Do" + std::string(200, ' ')},
+         {5, "", "t"},
+         {6, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /Alternates []", "x"},
+         {7, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8", "y"}});
+    OptimizeSettings settings;
+    settings.color_images.downsample = false;
+    settings.gray_images.downsample = false;
+    settings.merge_image_fragments = false;
+    settings.discard_thumbnails = false;
+    settings.discard_alternate_images = false;
+    settings.encode_with_flate = false;
+    settings.remove_invalid_links = false;
+    settings.remove_unreferenced_destinations = false;
+    const auto report = run_optimizer(doc, settings, [](const OptimizeProgress&) { return true; });
+    ASSERT_TRUE(report);
+    OptimizeReport expected;
+    expected.images_examined = 1;
+    expected.xobjects_removed = 1;
+    EXPECT_EQ(*report, expected);
+    EXPECT_EQ(doc.changed_objects.size(), 1u);
+    EXPECT_TRUE(doc.changed_objects.contains(3));
+}
+
 TEST(RunOptimizer, HostileFilesEndCleanly) {
     std::string many_annots = "[";
     for (int i = 0; i < 20000; ++i) many_annots += "<< /Subtype /Link /Dest [7 0 R] >> ";
