@@ -149,6 +149,7 @@ TEST(ReduceFileSizeStep, FiftyPagesComeOutSmallerAndLookTheSame) {
     EXPECT_LT(after.size(), before->size());
     EXPECT_EQ(log, std::vector<std::string>{fmt::format("Reduce file size: {} → {} bytes",
                                                         before->size(), after.size())});
+    ::testing::Test::RecordProperty("log", log.empty() ? "" : log.front());
     EXPECT_QPDF_ACCEPTS(after);
 
     const std::string json =
