@@ -126,6 +126,7 @@ std::expected<ActionOutcome, EngineError> recognize_text(Engine& engine, Documen
 
 std::expected<ActionOutcome, EngineError> reduce_size(Engine& engine, DocumentId id,
                                                       std::vector<std::string>& log) {
+    // The default settings are the Compress tool's "Reduce file size" options.
     auto optimized = reduce_file_size(engine, id, optimize::OptimizeSettings{}, {});
     if (!optimized) return std::unexpected(optimized.error());
     const Session* session = find_session(engine, id);
