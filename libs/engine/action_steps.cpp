@@ -16,13 +16,6 @@ namespace {
 
 using Kind = ActionStepKind;
 
-constexpr std::array<std::string_view, 12> kStepNames = {
-    "recognize_text", "reduce_file_size",   "remove_hidden_information",
-    "sanitize",       "flatten_comments",   "flatten_fields",
-    "add_watermark",  "add_footer",         "add_header",
-    "set_title",      "detect_form_fields", "run_javascript",
-};
-
 constexpr std::array<Kind, 12> kPickerOrder = {
     Kind::RecognizeText, Kind::ReduceFileSize,   Kind::RemoveHiddenInformation,
     Kind::Sanitize,      Kind::FlattenComments,  Kind::FlattenFields,
@@ -148,7 +141,7 @@ std::expected<ActionOutcome, EngineError> detect_fields(Engine& engine, Document
 }  // namespace
 
 std::string_view action_step_name(ActionStepKind kind) {
-    return kStepNames[static_cast<std::size_t>(kind)];
+    return kActionStepNames[static_cast<std::size_t>(kind)];
 }
 
 bool action_step_takes_text(ActionStepKind kind) {
@@ -163,8 +156,8 @@ std::vector<ActionStep> all_action_steps() {
 }
 
 std::optional<ActionStep> parse_action_step(std::string_view name, std::string_view text) {
-    for (std::size_t i = 0; i < kStepNames.size(); ++i) {
-        if (kStepNames[i] != name) continue;
+    for (std::size_t i = 0; i < kActionStepNames.size(); ++i) {
+        if (kActionStepNames[i] != name) continue;
         const auto kind = static_cast<Kind>(i);
         return ActionStep{kind, action_step_takes_text(kind) ? std::string(text) : std::string()};
     }

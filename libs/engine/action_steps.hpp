@@ -1,6 +1,7 @@
 #pragma once
 // The Action Wizard's steps and built-in presets, and running one step on
 // an open document.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -26,6 +27,14 @@ enum class ActionStepKind : std::uint8_t {
     SetTitle = 9,
     DetectFormFields = 10,
     RunJavascript = 11,
+};
+
+// The names stored in saved actions, by kind.
+inline constexpr std::array<std::string_view, 12> kActionStepNames = {
+    "recognize_text", "reduce_file_size",   "remove_hidden_information",
+    "sanitize",       "flatten_comments",   "flatten_fields",
+    "add_watermark",  "add_footer",         "add_header",
+    "set_title",      "detect_form_fields", "run_javascript",
 };
 
 struct ActionStep {
