@@ -195,6 +195,8 @@ OptimizeResult<void> optimize_images(cos::Document& document, const OptimizeSett
             return std::unexpected(OptimizeError::Cancelled{});
         optimize_one_image(document, list[i], resolutions.at(list[i]), settings, report);
     }
+    if (!progress(ImagesProgress{list.size(), list.size()}))
+        return std::unexpected(OptimizeError::Cancelled{});
     return {};
 }
 

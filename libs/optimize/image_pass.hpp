@@ -13,6 +13,7 @@ inline constexpr std::uint64_t kMaxImagePixels = 80'000'000;
 // Below this many pixels an image is only worth touching when it is resized.
 inline constexpr std::uint64_t kMinRecodePixels = 4'096;
 
+// Reports each image before it is processed and once more after the last.
 // No single image fails the pass: one that cannot be handled stays as it
 // is. The only error is cancellation through `progress`.
 OptimizeResult<void> optimize_images(cos::Document& document, const OptimizeSettings& settings,

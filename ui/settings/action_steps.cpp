@@ -3,7 +3,8 @@
 namespace ts::ui {
 
 bool action_step_takes_argument(std::uint8_t kind) {
-    return kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 11;
+    return kind < kActionStepKinds.size() &&
+           engine::action_step_takes_text(static_cast<engine::ActionStepKind>(kind));
 }
 
 std::optional<ActionStep> parse_action_step(std::string_view kind, const JsonValue* argument) {

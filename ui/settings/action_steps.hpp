@@ -6,16 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/action_steps.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/records.hpp"
 
 namespace ts::ui {
 
-inline constexpr std::array<std::string_view, 12> kActionStepKinds = {
-    "recognize_text", "reduce_file_size",   "remove_hidden_information",
-    "sanitize",       "flatten_comments",   "flatten_fields",
-    "add_watermark",  "add_footer",         "add_header",
-    "set_title",      "detect_form_fields", "run_javascript"};
+inline constexpr const auto& kActionStepKinds = engine::kActionStepNames;
 
 // Whether a step kind keeps its argument text.
 bool action_step_takes_argument(std::uint8_t kind);

@@ -1,6 +1,7 @@
 #pragma once
-// Small test documents: a catalog (1), a page tree (2) holding one page (3)
-// and whatever further objects a test adds, loaded through the object layer.
+// Small test documents built from numbered objects and loaded through the
+// object layer; most hold a catalog (1), a page tree (2) with one page (3)
+// and whatever further objects a test adds.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -22,17 +23,12 @@ struct TestObject {
     bool stream = true;
 };
 
-// Page 3 has `page_entries` (its /Contents and /Resources) and sits under
-// the tree node 2, which carries `tree_entries`.
-inline cos::Document one_page_document(std::string_view page_entries,
-                                       const std::vector<TestObject>& objects,
-                                       std::string_view tree_entries = "") {
+// The objects with a classic table and a trailer holding `trailer_entries`
+// (a /Root reference by default), loaded through the object layer.
+inline cos::Document build_document(const std::vector<TestObject>& objects,
+                                    std::string_view trailer_entries = "/Root 1 0 R") {
     cos::testing::PdfBuilder pdf;
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, fmt::format("<< /Type /Pages /Kids [3 0 R] /Count 1 {} >>", tree_entries));
-    pdf.object(
-        3, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] {} >>", page_entries));
-    std::uint32_t highest = 3;
+    std::uint32_t highest = 0;
     for (const TestObject& o : objects) {
         if (o.stream) {
             pdf.stream(o.number, o.entries, o.data);
@@ -42,12 +38,27 @@ inline cos::Document one_page_document(std::string_view page_entries,
         highest = std::max(highest, o.number);
     }
     const std::uint64_t xref =
-        pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", highest + 1));
+        pdf.table(pdf.all_objects(), fmt::format("/Size {} {}", highest + 1, trailer_entries));
     pdf.startxref(xref);
     auto document = cos::load_document(pdf.bytes(), cos::OpenCredentials::password(std::nullopt),
                                        std::uint64_t{1} << 30);
     EXPECT_TRUE(document.has_value());
     return std::move(*document);
+}
+
+// Page 3 has `page_entries` (its /Contents and /Resources) and sits under
+// the tree node 2, which carries `tree_entries`.
+inline cos::Document one_page_document(std::string_view page_entries,
+                                       const std::vector<TestObject>& objects,
+                                       std::string_view tree_entries = "") {
+    std::vector<TestObject> all = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>", "", false},
+        {2, fmt::format("<< /Type /Pages /Kids [3 0 R] /Count 1 {} >>", tree_entries), "", false},
+        {3, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] {} >>", page_entries),
+         "", false},
+    };
+    all.insert(all.end(), objects.begin(), objects.end());
+    return build_document(all);
 }
 
 // An image XObject dictionary of the given size (its samples play no part).

@@ -1,0 +1,232 @@
+#include "engine/action_steps.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "engine/adapters/jobs.hpp"
+#include "engine/document_edit.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/field_detection_job.hpp"
+#include "engine/open_session.hpp"
+#include "engine/optimize_job.hpp"
+
+namespace ts::engine {
+namespace {
+
+using Kind = ActionStepKind;
+
+constexpr std::array<Kind, 12> kPickerOrder = {
+    Kind::RecognizeText, Kind::ReduceFileSize,   Kind::RemoveHiddenInformation,
+    Kind::Sanitize,      Kind::FlattenComments,  Kind::FlattenFields,
+    Kind::AddWatermark,  Kind::AddHeader,        Kind::AddFooter,
+    Kind::SetTitle,      Kind::DetectFormFields, Kind::RunJavascript,
+};
+
+std::vector<std::uint64_t> all_pages(Engine& engine, DocumentId id) {
+    const Session* session = find_session(engine, id);
+    std::vector<std::uint64_t> pages;
+    const std::size_t count = session ? session->structure.inspected.pages.size() : 0;
+    for (std::uint64_t i = 0; i < count; ++i) pages.push_back(i);
+    return pages;
+}
+
+edit::WatermarkSettings text_watermark(const std::string& text) {
+    edit::WatermarkSettings settings;
+    settings.text = text;
+    settings.font_size = 0;
+    settings.opacity = 0.5;
+    settings.rotation = 45;
+    settings.color = {0.6, 0.6, 0.6};
+    settings.scale = 0.5;
+    settings.behind = false;
+    return settings;
+}
+
+edit::HeaderFooterSettings centred_text(const std::string& text, bool header) {
+    edit::HeaderFooterSettings settings;
+    settings.texts[header ? 1 : 4] = text;
+    settings.font_size = 8;
+    settings.color = {0, 0, 0};
+    settings.top_margin = 36;
+    settings.bottom_margin = 36;
+    settings.left_margin = 72;
+    settings.right_margin = 72;
+    settings.start_page_number = 1;
+    settings.underline = false;
+    return settings;
+}
+
+// The label the log shows for a step that is one document edit.
+std::string_view edit_label(Kind kind) {
+    switch (kind) {
+        case Kind::RemoveHiddenInformation:
+            return "Remove hidden information";
+        case Kind::Sanitize:
+            return "Sanitize document";
+        case Kind::FlattenComments:
+            return "Flatten comments";
+        case Kind::FlattenFields:
+            return "Flatten form fields";
+        case Kind::AddWatermark:
+            return "Add watermark";
+        case Kind::AddFooter:
+            return "Add footer";
+        case Kind::AddHeader:
+            return "Add header";
+        default:
+            return "Set document title";
+    }
+}
+
+// The document edit of a step that is one; set_title for the others, which
+// never get here.
+DocumentEdit step_edit(const ActionStep& step, const Pages& pages) {
+    switch (step.kind) {
+        case Kind::RemoveHiddenInformation:
+            return edits::RemoveHiddenInformation{
+                {std::begin(redact::kAllHiddenInfoKinds), std::end(redact::kAllHiddenInfoKinds)}};
+        case Kind::Sanitize:
+            return edits::SanitizeDocument{};
+        case Kind::FlattenComments:
+            return edits::Flatten{true, false};
+        case Kind::FlattenFields:
+            return edits::Flatten{false, true};
+        case Kind::AddWatermark:
+            return edits::AddWatermark{pages, text_watermark(step.text), std::nullopt, false};
+        case Kind::AddFooter:
+            return edits::AddHeaderFooter{pages, centred_text(step.text, false), false};
+        case Kind::AddHeader:
+            return edits::AddHeaderFooter{pages, centred_text(step.text, true), false};
+        default:
+            return edits::SetInfo{"Title", step.text};
+    }
+}
+
+std::unexpected<EngineError> message(std::string text) {
+    return std::unexpected(EngineError::with_text(EngineError::Kind::Message, std::move(text)));
+}
+
+std::expected<ActionOutcome, EngineError> recognize_text(Engine& engine, DocumentId id,
+                                                         std::vector<std::string>& log) {
+    auto pages = start_recognition(engine, id, {}, RecognitionOptions{"en", 300, true});
+    if (!pages) return message(std::move(pages.error()));
+    std::uint64_t words = 0;
+    for (const PageRecognition& page : *pages) words += page.words.size();
+    log.push_back(fmt::format("Recognize text: {} words", words));
+    return ActionOutcome{};
+}
+
+std::expected<ActionOutcome, EngineError> reduce_size(Engine& engine, DocumentId id,
+                                                      std::vector<std::string>& log) {
+    // The default settings are the Compress tool's "Reduce file size" options.
+    auto optimized = reduce_file_size(engine, id, optimize::OptimizeSettings{}, {});
+    if (!optimized) return std::unexpected(optimized.error());
+    const Session* session = find_session(engine, id);
+    log.push_back(fmt::format("Reduce file size: {} → {} bytes", session->file_bytes->size(),
+                              optimized->bytes->size()));
+    auto reopened = replace_with_reopened(engine, id, optimized->bytes);
+    if (!reopened) return std::unexpected(reopened.error());
+    return ActionOutcome{true, *reopened};
+}
+
+std::expected<ActionOutcome, EngineError> detect_fields(Engine& engine, DocumentId id,
+                                                        std::vector<std::string>& log) {
+    auto added = run_page_job(engine, id, {});
+    if (!added) return std::unexpected(added.error());
+    log.push_back(fmt::format("Detect form fields: {}", added->size()));
+    return ActionOutcome{};
+}
+
+}  // namespace
+
+std::string_view action_step_name(ActionStepKind kind) {
+    return kActionStepNames[static_cast<std::size_t>(kind)];
+}
+
+bool action_step_takes_text(ActionStepKind kind) {
+    return kind == Kind::AddWatermark || kind == Kind::AddFooter || kind == Kind::AddHeader ||
+           kind == Kind::SetTitle || kind == Kind::RunJavascript;
+}
+
+std::vector<ActionStep> all_action_steps() {
+    std::vector<ActionStep> steps;
+    for (Kind kind : kPickerOrder) steps.push_back({kind, {}});
+    return steps;
+}
+
+std::optional<ActionStep> parse_action_step(std::string_view name, std::string_view text) {
+    for (std::size_t i = 0; i < kActionStepNames.size(); ++i) {
+        if (kActionStepNames[i] != name) continue;
+        const auto kind = static_cast<Kind>(i);
+        return ActionStep{kind, action_step_takes_text(kind) ? std::string(text) : std::string()};
+    }
+    return std::nullopt;
+}
+
+std::vector<ActionPreset> action_presets() {
+    return {
+        {"Prepare for Distribution",
+         "Remove hidden information and flatten comments and form fields, so recipients see only "
+         "the pages.",
+         {{Kind::RemoveHiddenInformation, {}},
+          {Kind::FlattenComments, {}},
+          {Kind::FlattenFields, {}}},
+         true},
+        {"Optimize Scanned Documents",
+         "Make scans searchable, then make them smaller.",
+         {{Kind::RecognizeText, {}}, {Kind::ReduceFileSize, {}}},
+         true},
+        {"Add Page Numbers",
+         "Number every page in the footer.",
+         {{Kind::AddFooter, "Page <<1>> of <<n>>"}},
+         true},
+        {"Mark as Confidential",
+         "A diagonal CONFIDENTIAL watermark on every page.",
+         {{Kind::AddWatermark, "CONFIDENTIAL"}},
+         true},
+        {"Sanitize Documents",
+         "Remove hidden information, metadata, scripts and embedded content, and rewrite the "
+         "files.",
+         {{Kind::Sanitize, {}}},
+         true},
+    };
+}
+
+std::expected<ActionOutcome, EngineError> run_action_step(Engine& engine, DocumentId id,
+                                                          const ActionStep& step,
+                                                          std::vector<std::string>& log) {
+    switch (step.kind) {
+        case Kind::RecognizeText:
+            return recognize_text(engine, id, log);
+        case Kind::ReduceFileSize:
+            return reduce_size(engine, id, log);
+        case Kind::DetectFormFields:
+            return detect_fields(engine, id, log);
+        case Kind::RunJavascript:
+            return message("JavaScript is turned off (Preferences ▸ JavaScript)");
+        default:
+            break;
+    }
+    const std::string_view label = edit_label(step.kind);
+    auto applied = apply_to_document(engine, id, step_edit(step, all_pages(engine, id)));
+    log.push_back(applied ? std::string(label)
+                          : fmt::format("{}: {}", label, applied.error().message()));
+    return ActionOutcome{};
+}
+
+std::expected<DocumentId, EngineError> replace_with_reopened(Engine& engine, DocumentId id,
+                                                             cos::SharedBytes bytes) {
+    const Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(EngineError::of(EngineError::Kind::NoSuchDocument));
+    auto opened = open_session_guarded(engine, session->file_name, std::nullopt, std::move(bytes),
+                                       std::nullopt);
+    if (!opened) {
+        return std::unexpected(
+            EngineError::with_text(EngineError::Kind::ReopenFailed, opened.error().message()));
+    }
+    close_session(engine, id);
+    return *opened;
+}
+
+}  // namespace ts::engine

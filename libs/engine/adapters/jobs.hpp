@@ -1,0 +1,33 @@
+#pragma once
+// Stand-in for text recognition, whose engine jobs are not built yet: it
+// refuses, leaving the document as it was.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/adapters/edit_records.hpp"
+#include "engine/engine.hpp"
+
+namespace ts::engine {
+
+struct RecognitionOptions {
+    std::string language;
+    float resolution = 300;
+    bool skip_pages_with_text = false;
+};
+
+struct PageRecognition {
+    std::vector<RecognizedWord> words;
+    std::optional<std::string> message;
+    std::uint64_t page = 0;
+};
+
+// Recognition of the pages (empty: every page), applied as one history
+// step; the failure is the text shown.
+std::expected<std::vector<PageRecognition>, std::string> start_recognition(
+    Engine& engine, DocumentId id, const std::vector<std::uint64_t>& pages,
+    const RecognitionOptions& options);
+
+}  // namespace ts::engine
