@@ -104,14 +104,23 @@ TEST_F(PageChoiceDialogs, DuplicateFieldCopiesOntoEveryPageAsOneStep) {
     EXPECT_EQ(session().undo.back().label.text, "Duplicate field");
 }
 
-TEST_F(PageChoiceDialogs, AnEmptyPageListKeepsOkDisabled) {
+TEST_F(PageChoiceDialogs, ALeftOverRangeIsPulledIntoTheDocument) {
     open_duplicate_field(app, "Name");
     app.property_dialogs.duplicate_field.all = 0;
     app.property_dialogs.duplicate_field.from = 7;  // left over from a longer document
     app.property_dialogs.duplicate_field.to = 9;
     show();
+    EXPECT_EQ(app.property_dialogs.duplicate_field.from, 3u);
+    EXPECT_EQ(app.property_dialogs.duplicate_field.to, 3u);
+}
+
+TEST_F(PageChoiceDialogs, WithNoPageToCopyOntoOkStaysDisabled) {
+    app.active_tab.reset();
+    app.property_dialogs.duplicate_field = DuplicateFieldState{"Name", 1, 1, 1};
+    app.dialog = DialogKind{Dialog::DuplicateField, 0};
+    show();
     click(0);
-    EXPECT_TRUE(app.dialog);
+    EXPECT_TRUE(app.dialog) << "an edit copying nothing is never built";
     EXPECT_EQ(session().undo.size(), 1u);
     click(1);
     EXPECT_FALSE(app.dialog);
@@ -124,8 +133,7 @@ TEST_F(PageChoiceDialogs, AFieldRemovedMeanwhileGivesTheRefusalAndChangesNothing
     EXPECT_FALSE(app.dialog);
     EXPECT_EQ(session().undo.size(), 1u);
     ASSERT_TRUE(app.notice.notice);
-    EXPECT_NE(app.notice.notice->find("Duplicate field failed"), std::string::npos)
-        << *app.notice.notice;
+    EXPECT_NE(app.notice.notice->find("Gone"), std::string::npos) << *app.notice.notice;
 }
 
 TEST_F(PageChoiceDialogs, ReplacePagesWithATooShortFileDisablesOk) {

@@ -147,9 +147,9 @@ void advanced_tab(const App& app, const engine::Session& session, InitialViewEdi
     property_row(colour, "Location", shown(session.file_path.value_or(std::string())));
     property_row(colour, "File size", file_size_text(summary.file_size));
     if (!summary.pages.empty()) {
-        property_row(
-            colour, "Page size",
-            page_size_text(summary.pages.front().size[0], summary.pages.front().size[1], app.units));
+        property_row(colour, "Page size",
+                     page_size_text(summary.pages.front().size[0], summary.pages.front().size[1],
+                                    app.units));
     }
     property_row(colour, "Number of pages", fmt::to_string(summary.pages.size()));
     property_row(colour, "Tagged PDF", yes_no_text(summary.marked));
@@ -227,8 +227,9 @@ void prepare_properties_buffers(App& app) {
         for (std::size_t i = 0; i < kDescriptionKeys.size(); ++i)
             edits.values[i] = info_value(*session, kDescriptionKeys[i]);
         states.description_edits = std::move(edits);
-        states.initial_view_edits = InitialViewEdits{session->id, session_view(*session)};
     }
+    if (!states.initial_view_edits || states.initial_view_edits->document != session->id)
+        states.initial_view_edits = InitialViewEdits{session->id, session_view(*session)};
 }
 
 void drop_properties_buffers(App& app) {

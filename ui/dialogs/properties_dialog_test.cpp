@@ -131,8 +131,12 @@ TEST(InitialViewComparison, ZoomOnlyForCustomAndLanguageAbsentOnlyEqualsAbsent) 
 }
 
 TEST_F(PropertiesDialog, OkWritesTitleAndLayoutAsOneUndoStepThatQpdfReadsBack) {
+    id = engine::testing::open_in(app.engine, titled_pdf("Draft"));
+    app.tabs[0] = new_tab(id, session_pages(session()), app.default_view);
+    // As typed before the window shows: the field that has the keyboard
+    // keeps its own copy while it is active.
+    app.property_dialogs.description_edits = DescriptionEdits{id, {"Report ", "Ann", "", ""}};
     open(0);
-    title() = "Quarterly report ";
     app.property_dialogs.initial_view_edits->view.page_layout = PageLayout::TwoColumnLeft;
     frames.frame();
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
@@ -150,7 +154,8 @@ TEST_F(PropertiesDialog, OkWritesTitleAndLayoutAsOneUndoStepThatQpdfReadsBack) {
     cos::testing::TempFile file(**saved);
     const std::string json =
         cos::testing::run_command("qpdf --json --json-key=qpdf " + file.path().string()).output;
-    EXPECT_NE(json.find("\"/Title\": \"u:Quarterly report\""), std::string::npos) << json;
+    // The engine stores the value trimmed.
+    EXPECT_NE(json.find("\"/Title\": \"u:Report\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"/PageLayout\": \"/TwoColumnLeft\""), std::string::npos) << json;
 
     ASSERT_TRUE(engine::undo_edit(app.engine, id));
@@ -159,12 +164,13 @@ TEST_F(PropertiesDialog, OkWritesTitleAndLayoutAsOneUndoStepThatQpdfReadsBack) {
     cos::testing::TempFile back(**reverted);
     const std::string before =
         cos::testing::run_command("qpdf --json --json-key=qpdf " + back.path().string()).output;
-    EXPECT_NE(before.find("\"/Title\": \"u:Report\""), std::string::npos) << before;
+    EXPECT_NE(before.find("\"/Title\": \"u:Draft\""), std::string::npos) << before;
     EXPECT_EQ(before.find("/PageLayout"), std::string::npos) << before;
 }
 
 TEST_F(PropertiesDialog, NothingChangedShowsCloseAndAppliesNothing) {
     open(0);
+    frames.frame();
     const std::string close(tr("Close"));
     const RowButton buttons[] = {{close, true}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));

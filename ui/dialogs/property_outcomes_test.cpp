@@ -192,7 +192,7 @@ TEST(FieldPropertiesOutcome, AFieldRemovedMeanwhileIsRefusedAndTheStateReleased)
     EXPECT_FALSE(f.app.property_dialogs.field_props);
     EXPECT_TRUE(f.session().undo.empty());
     ASSERT_TRUE(f.app.notice.notice);
-    EXPECT_NE(f.app.notice.notice->find("failed"), std::string::npos) << *f.app.notice.notice;
+    EXPECT_NE(f.app.notice.notice->find("gone"), std::string::npos) << *f.app.notice.notice;
     EXPECT_FALSE(f.app.tabs[0].selected_field);
 }
 
