@@ -631,8 +631,10 @@ check_properties() {
   save_and_wait "saved $work/docs/t.pdf"
   quit_with_ctrl_q "$app"
   qpdf --check "$work/docs/t.pdf" >/dev/null 2>&1 || fail "qpdf --check fails on the saved file"
-  qpdf --json --json-key=qpdf "$work/docs/t.pdf" | grep -q '"/Title": "u:New Title"' ||
-    fail "the saved file's title: $(qpdf --json --json-key=qpdf "$work/docs/t.pdf" | grep -a '/Title')"
+  local json
+  json=$(qpdf --json --json-key=qpdf "$work/docs/t.pdf")
+  [[ $json == *'"/Title": "u:New Title"'* ]] ||
+    fail "the saved file's title: $(grep -a '/Title' <<<"$json")"
 }
 
 # The white run of a screenshot row, as "<left> <right>" in screen pixels:
