@@ -90,6 +90,17 @@ TEST_F(PropertiesDialog, BuffersFollowTheActiveDocumentAndTheFooterTheDifference
     EXPECT_EQ(app.property_dialogs.initial_view_edits->document, other);
 }
 
+TEST_F(PropertiesDialog, EveryTabDrawsAndLooksChangeNothing) {
+    for (std::uint8_t tab = 0; tab < 5; ++tab) {
+        open(tab);
+        ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr) << +tab;
+        ASSERT_TRUE(app.dialog);
+        EXPECT_EQ(app.dialog->payload, tab);
+    }
+    EXPECT_TRUE(pending_properties_edits(app).empty());
+    EXPECT_TRUE(session().undo.empty());
+}
+
 TEST_F(PropertiesDialog, OnlyTheInitialViewChangedIsExactlyOneEdit) {
     open(1);
     organize::InitialView& view = app.property_dialogs.initial_view_edits->view;
