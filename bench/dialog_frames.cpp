@@ -1,8 +1,8 @@
 // Whole App frames: with no dialog, with the Keyboard shortcuts or the
 // Preferences dialog open, with the About dialog's Contributors table over 1,000
-// generated records, and with the Split dialog cutting a 100,000-page
-// document after every page; each dialog's cost is its frame less the
-// empty one.
+// generated records, with the Split dialog cutting a 100,000-page document
+// after every page, and with Comment Properties over 100,000 comments; each
+// dialog's cost is its frame less the empty one.
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
@@ -18,6 +18,7 @@ namespace {
 using namespace ts::ui;
 
 constexpr int kRecords = 1000;
+constexpr std::size_t kComments = 100'000;
 
 // Records with varied numbers and dates; the texts outlive the records.
 struct GeneratedCredits {
@@ -110,5 +111,43 @@ void BM_SplitEveryPageFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SplitEveryPageFrame)->Unit(benchmark::kMicrosecond);
+
+// Comment Properties on its Review History tab over 100,000 comments of
+// the active tab's list: the key lookup and the collection of the review
+// replies run every frame; the list itself is read once.
+void BM_CommentPropertiesFrame(benchmark::State& state) {
+    AppFrames frames;
+    frames.add_document("report.pdf");
+    frames.app.active_tab = 0;
+    frames.start();
+    CommentLayerState& layer = frames.app.tabs[0].comment_layer;
+    for (std::size_t i = 0; i < kComments; ++i) {
+        ts::annot::CommentRecord record;
+        record.page = i / 1000;
+        record.index = i % 1000;
+        record.subtype = i % 10 == 9 ? "Text" : "Square";
+        record.name = fmt::format("c{}", i);
+        // Every tenth comment is a review reply to the one before it.
+        if (i % 10 == 9) {
+            record.in_reply_to = fmt::format("c{}", i - 1);
+            record.state = "Accepted";
+            record.author = "Reviewer";
+        }
+        layer.records.push_back(std::move(record));
+    }
+    layer.records_edit = 0;
+    CommentPropsState props;
+    props.original.subtype = props.edited.subtype = "Square";
+    props.page = kComments / 2000;
+    props.index = 998;
+    props.tab = 2;
+    frames.app.comment_props = props;
+    frames.app.dialog = DialogKind{Dialog::CommentProps, 0};
+    for (auto _ : state) {
+        frames.frame();
+        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
+    }
+}
+BENCHMARK(BM_CommentPropertiesFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui/comments/comment_props_state.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/dialogs/prompt_records.hpp"
+#include "ui/dialogs/property_states.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/home/folder_listing.hpp"
@@ -125,6 +126,7 @@ struct App {
     std::optional<render::ReadingParams> reading_params;
     CommentToolState comment_tools;
     std::optional<CommentPropsState> comment_props;  // the open properties dialog's
+    PropertyDialogStates property_dialogs;
     std::optional<SignGraphic> signature;
     std::optional<SignGraphic> initials;
     SignAppearance sign_graphic;

@@ -84,10 +84,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
         tab.comment_layer.records_edit.reset();
         return inputs;
     }
-    if (tab.comment_layer.records_edit != session->edit_count) {
-        tab.comment_layer.records = session_comment_records(*session);
-        tab.comment_layer.records_edit = session->edit_count;
-    }
+    refresh_comment_records(tab.comment_layer, *session);
     inputs.editing_allowed = session->document && engine::can_add_comments(*session);
     inputs.suspended = session->render_options.hide_comments;
     return inputs;

@@ -11,6 +11,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/tool_handlers.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"

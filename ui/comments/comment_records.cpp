@@ -7,6 +7,15 @@ std::vector<annot::CommentRecord> session_comment_records(const engine::Session&
     return annot::read_comment_list(*session.document);
 }
 
+const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
+                                                                 const engine::Session& session) {
+    if (layer.records_edit != session.edit_count) {
+        layer.records = session_comment_records(session);
+        layer.records_edit = session.edit_count;
+    }
+    return layer.records;
+}
+
 const annot::CommentRecord* find_top_level_comment(std::span<const annot::CommentRecord> records,
                                                    std::uint64_t page, std::uint64_t index) {
     for (const annot::CommentRecord& record : records) {

@@ -7,6 +7,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -78,7 +79,8 @@ void open_comment_properties(App& app, std::uint64_t page, std::uint64_t index) 
     if (!session) return;
     const auto style = annot::read_comment_style(*session->document, page, index);
     if (!style) return;
-    app.comment_props = CommentPropsState{*style, *style, page, index, false, 0};
+    app.comment_props =
+        CommentPropsState{*style, *style, page, index, false, 0, binding_for_active_document(app)};
     app.dialog = DialogKind{Dialog::CommentProps, 0};
 }
 

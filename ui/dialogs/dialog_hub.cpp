@@ -11,17 +11,21 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/export_dialog.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
+#include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/dialogs/marks_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/number_pages_dialog.hpp"
 #include "ui/dialogs/page_boxes_dialog.hpp"
+#include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
@@ -172,6 +176,30 @@ void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
     ImGui::EndChild();
 }
 
+// The bodies the form-preparation and link tools draw; the window closes
+// at once while their state is absent.
+void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const ThemePalette& palette) {
+    PropertyDialogStates& states = app.property_dialogs;
+    if (kind == Dialog::FieldProps && states.field_props) {
+        const FieldDialogAnswer answer = field_properties_dialog_ui(*states.field_props, palette);
+        outcome.field_props_confirmed = answer.ok;
+        outcome.close_requested = answer.ok || answer.close;
+    } else if (kind == Dialog::BulkFieldProps && states.bulk_field_props) {
+        const FieldDialogAnswer answer =
+            shared_field_properties_ui(*states.bulk_field_props, palette);
+        // OK alone does not close: the outcome step decides after applying.
+        outcome.bulk_field_props_confirmed = answer.ok;
+        outcome.close_requested = answer.close;
+    } else if (kind == Dialog::LinkProps && states.link_props) {
+        const LinkDialogAnswer answer =
+            link_properties_dialog(*states.link_props, active_page_count(app), palette);
+        if (answer.apply) outcome.link_edit = link_dialog_command(*states.link_props);
+        outcome.close_requested = answer.apply || answer.close;
+    } else {
+        outcome.close_requested = true;
+    }
+}
+
 }  // namespace
 
 float dialog_width(Dialog kind) {
@@ -205,7 +233,7 @@ float dialog_width(Dialog kind) {
     }
 }
 
-void shared_dialog_footer(Dialog kind, DialogOutcome& outcome) {
+void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed) {
     switch (kind) {
         case Dialog::Split: {
             const std::string split(tr("Split")), cancel(tr("Cancel"));
@@ -237,8 +265,15 @@ void shared_dialog_footer(Dialog kind, DialogOutcome& outcome) {
             return;
         }
         default: {
-            // No Document Properties edits exist yet, so there is nothing
-            // to confirm: a single Close.
+            if (properties_changed) {
+                const std::string ok(tr("OK")), cancel(tr("Cancel"));
+                const RowButton buttons[] = {{ok, true}, {cancel, false}};
+                if (const auto clicked = right_to_left_buttons(buttons)) {
+                    outcome.properties_confirmed = *clicked == 0;
+                    outcome.close_requested = true;
+                }
+                return;
+            }
             const std::string close(tr("Close"));
             const RowButton buttons[] = {{close, true}};
             if (right_to_left_buttons(buttons)) outcome.close_requested = true;
@@ -322,6 +357,35 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             heading("Create PDF from images", palette);
             create_images_body(app.tool_dialogs.images_to_pdf, outcome);
             return;
+        case Dialog::Properties:
+            document_properties_body(app, outcome, theme_palette(imgui));
+            return;
+        case Dialog::CommentProps:
+            comment_props_body(app, outcome, theme_palette(imgui));
+            return;
+        case Dialog::DuplicateField:
+            duplicate_field_body(app.property_dialogs.duplicate_field, active_page_count(app),
+                                 outcome, theme_palette(imgui));
+            return;
+        case Dialog::ReplacePages:
+            if (!app.tool_dialogs.replace_pages) {
+                outcome.close_requested = true;
+                return;
+            }
+            replace_pages_body(*app.tool_dialogs.replace_pages, active_page_count(app), outcome,
+                               theme_palette(imgui));
+            return;
+        case Dialog::FieldProps:
+        case Dialog::BulkFieldProps:
+        case Dialog::LinkProps:
+            framed_tool_body(app, kind, outcome, theme_palette(imgui));
+            return;
+        case Dialog::RemoveHidden:
+            remove_hidden_body(app.tool_dialogs.hidden_items, outcome, theme_palette(imgui));
+            return;
+        case Dialog::Sanitize:
+            sanitize_body(outcome, theme_palette(imgui));
+            return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
         default:
@@ -349,11 +413,11 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
 }
 
 void show_dialog_window(App& app, ShellContext& context, bool top_most) {
-    if (!app.dialog) return;
-    if (app.dialog->kind == Dialog::Properties && app.dialog->payload == 3) {
-        if (const DocumentTab* tab = active_document_tab(app))
-            engine::refresh_structure_summary(app.engine, tab->document_id);
+    if (!app.dialog) {
+        drop_properties_buffers(app);
+        return;
     }
+    if (app.dialog->kind == Dialog::Properties) prepare_properties_buffers(app);
     DialogOutcome outcome = fresh_outcome(*app.dialog);
     PromptWindow window = prompt_window(context.imgui(), "dialog");
     if (window.begin(dialog_width(app.dialog->kind))) dialog_content_style(app, outcome, context);

@@ -25,7 +25,9 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
 
 // The footer shared by Word count, Document Properties, About, Shortcuts,
 // Split, Number pages and Recovery.
-void shared_dialog_footer(Dialog kind, DialogOutcome& outcome);
+// Document Properties shows "OK" and "Cancel" while `properties_changed`,
+// else a single "Close".
+void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed = false);
 
 // The step of the prompt pass: the state tidying that must not outlive a
 // dialog, then the window and the close decision.

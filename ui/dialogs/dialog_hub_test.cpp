@@ -32,6 +32,18 @@ class DialogHub : public ::testing::Test {
         frames.frame();
         frames.frame();
     }
+    // The states without which a window closes at once.
+    void give_state(Dialog kind) {
+        PropertyDialogStates& states = app.property_dialogs;
+        if (kind == Dialog::CommentProps) app.comment_props = CommentPropsState{};
+        if (kind == Dialog::ReplacePages) app.tool_dialogs.replace_pages = ReplacePagesState{};
+        if (kind == Dialog::DuplicateField) states.duplicate_field.name = "field";
+        if (kind == Dialog::FieldProps) states.field_props = FieldPropertiesState{};
+        if (kind == Dialog::BulkFieldProps) states.bulk_field_props = SharedFieldPropertiesState{};
+        if (kind == Dialog::LinkProps) states.link_props = LinkPropertiesState{};
+        // Without images the Create PDF from images dialog closes at once.
+        if (kind == Dialog::CreateImages) app.tool_dialogs.images_to_pdf.image_files.emplace();
+    }
     AppFrames frames;
     App& app = frames.app;
 };
@@ -49,8 +61,7 @@ TEST_F(DialogHub, EveryKindHasItsFixedWidthAndLeavesItsCard) {
         for (const auto& [k, width] : own_widths)
             if (k == kind) expected = width;
         EXPECT_EQ(dialog_width(kind), expected) << dialog_name(kind);
-        // Without images the Create PDF from images dialog closes at once.
-        if (kind == Dialog::CreateImages) app.tool_dialogs.images_to_pdf.image_files.emplace();
+        give_state(kind);
         open(kind);
         const ImGuiWindow* window = modal_window(frames, "dialog");
         ASSERT_NE(window, nullptr) << dialog_name(kind);

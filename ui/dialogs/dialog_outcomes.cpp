@@ -15,6 +15,8 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
+#include "ui/dialogs/properties_dialog.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/secret_text.hpp"
@@ -243,6 +245,11 @@ void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
     const bool protect_command = outcome.command_id && outcome.command_id->starts_with("protect.");
     if (protect_command || outcome.revision_to_open || close_test || outcome.close_requested) {
         app.dialog.reset();
+        // The states that live only while their dialog is open.
+        drop_properties_buffers(app);
+        app.property_dialogs.bulk_field_props.reset();
+        app.property_dialogs.field_props.reset();
+        app.property_dialogs.link_props.reset();
     } else {
         app.dialog = outcome.kind_after;
     }
@@ -310,9 +317,15 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         app.pending_save.reset();
     if (outcome.summarize_confirmed) create_comment_summary(app);
     if (outcome.optimize_confirmed) start_optimization(app);
-    if (auto edit = take(outcome.duplicate_field_edit)) apply_edit(app, std::move(*edit));
+    if (auto edit = take(outcome.duplicate_field_edit)) {
+        app.property_dialogs.duplicate_field.name.reset();
+        apply_edit(app, std::move(*edit));
+    }
     if (outcome.extract_confirmed) run_extract_pages(app);
-    if (auto edit = take(outcome.link_edit)) apply_edit(app, std::move(*edit));
+    if (auto edit = take(outcome.link_edit)) {
+        apply_edit(app, std::move(*edit));
+        app.property_dialogs.link_props.reset();
+    }
     if (outcome.rotate_confirmed) apply_page_subset_choice(app);
     if (outcome.word_list_import)
         pick_files_for_purpose(app, static_cast<std::uint8_t>(FilePickPurpose::LoadWordList),

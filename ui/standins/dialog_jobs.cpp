@@ -23,12 +23,5 @@ std::uint64_t mark_search_results_for_redaction(App& app) {
 void run_create_pdf_from_images(App& app, std::vector<ChosenFile>, std::optional<double>) {
     not_built(app, "Creating a PDF from images");
 }
-void apply_shared_field_properties_outcome(App& app, DialogOutcome&) {
-    not_built(app, "Shared field properties");
-}
-void apply_field_properties_outcome(App& app) { not_built(app, "Field properties"); }
-void apply_comment_properties_outcome(App& app) { not_built(app, "Comment properties"); }
-void apply_document_properties_outcome(App& app) { not_built(app, "Document properties"); }
-void apply_alt_text_outcome(App& app) { not_built(app, "Alternate text"); }
 
 }  // namespace ts::ui

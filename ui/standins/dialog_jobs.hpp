@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the jobs and edits that the dialog outcome step starts on
 // behalf of features not built yet: printing, exports, optimizing, text
-// recognition, comparing, redaction marking and the
-// property outcomes. Each says it is not available and changes nothing.
+// recognition, comparing and redaction marking. Each says it is not available and changes
+// nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,11 +28,4 @@ void mark_pages_for_redaction(App& app);
 std::uint64_t mark_search_results_for_redaction(App& app);
 void run_create_pdf_from_images(App& app, std::vector<ChosenFile> files,
                                 std::optional<double> fixed_dpi);
-// The outcomes that change field, comment, document and figure properties.
-void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome);
-void apply_field_properties_outcome(App& app);
-void apply_comment_properties_outcome(App& app);
-void apply_document_properties_outcome(App& app);
-void apply_alt_text_outcome(App& app);
-
 }  // namespace ts::ui

@@ -302,4 +302,15 @@ void paste_pages(App& app) { not_built(app, "Pasting pages"); }
 
 void apply_bookmark_edit(App& app, BookmarkOperation) { not_built(app, "Bookmarks"); }
 
+LinkDialogAnswer link_properties_dialog(LinkPropertiesState&, std::uint64_t, const ThemePalette&) {
+    return {false, not_built_body("Link properties")};
+}
+
+engine::DocumentEdit link_dialog_command(const LinkPropertiesState& state) {
+    if (!state.index)
+        return engine::edits::AddLink{state.target, state.appearance, state.page, state.rectangle};
+    return engine::edits::EditLink{state.rectangle, state.target, state.appearance, state.page,
+                                   *state.index};
+}
+
 }  // namespace ts::ui

@@ -18,7 +18,6 @@ std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return 
 
 void toggle_local_ai_window(App& app) { not_built(app, "The local assistant"); }
 void run_measure_command(App& app, std::string_view) { not_built(app, "Measuring"); }
-void scan_hidden_information(App& app) { not_built(app, "Removing hidden information"); }
 void run_accessibility_check(App& app) { not_built(app, "The accessibility check"); }
 void find_untagged_content(App& app) { not_built(app, "Finding untagged content"); }
 void open_accessibility_report(App& app) { not_built(app, "The accessibility report"); }
@@ -30,7 +29,8 @@ void export_comment_or_form_data(App& app, bool, bool) { not_built(app, "Exporti
 void create_links_from_urls(App& app) { not_built(app, "Creating links from addresses"); }
 void remove_links(App& app) { not_built(app, "Removing links"); }
 void apply_trusted_certificates(App&) {}
-void open_field_properties(App& app, std::string_view, std::uint32_t) {
+void open_field_properties(App& app, std::string_view field, std::uint32_t widget) {
+    app.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};
     app.dialog = DialogKind{Dialog::FieldProps, 0};
 }
 

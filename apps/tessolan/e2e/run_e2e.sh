@@ -606,6 +606,43 @@ check_protect() {
   quit_with_ctrl_q "$app"
 }
 
+# A one-page blue PDF whose Info has the title and whose viewer
+# preferences show it in the window title: titled_pdf <file> <title>
+titled_pdf() {
+  local content="0 0 1 rg 100 300 400 400 re f"
+  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /ViewerPreferences << /DisplayDocTitle true >> >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >> endobj\n4 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n5 0 obj << /Title ($2) >> endobj\ntrailer << /Size 6 /Root 1 0 R /Info 5 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+# Document Properties shows the file's title in its Title field; a new one
+# typed and confirmed renames the window at once and is saved.
+check_properties() {
+  mkdir -p "$work/docs"
+  titled_pdf "$work/docs/t.pdf" "Old Title"
+  start_with --dialog properties "$work/docs/t.pdf"
+  wait_for_title "$app" "Old Title - Tessolan Local"
+  sleep 2
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-properties-open.png"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key ctrl+a
+  xdotool type --delay 50 "New Title"
+  sleep 1.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-properties-typed.png"
+  xdotool key Return
+  wait_for_title "$app" "New Title - Tessolan Local"
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-properties-applied.png"
+  save_and_wait "saved $work/docs/t.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --check "$work/docs/t.pdf" >/dev/null 2>&1 || fail "qpdf --check fails on the saved file"
+  local json
+  json=$(qpdf --json --json-key=qpdf "$work/docs/t.pdf")
+  [[ $json == *'"/Title": "u:New Title"'* ]] ||
+    fail "the saved file's title: $(grep -a '/Title' <<<"$json")"
+}
+
 # The white run of a screenshot row, as "<left> <right>" in screen pixels:
 # white_run <x> <y> <width>
 white_run() {
@@ -2776,6 +2813,7 @@ case $check in
   signature) check_signature ;;
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
+  properties) check_properties ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
   page_boxes) check_page_boxes ;;

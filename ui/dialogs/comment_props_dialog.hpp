@@ -1,0 +1,38 @@
+#pragma once
+// Comment Properties: the appearance, author and subject, lock state and
+// review history of one comment; OK leaves the edited copy for the outcome
+// step.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "annot/comment_list.hpp"
+#include "ui/comments/comment_kind.hpp"
+#include "ui/comments/comment_props_state.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+struct ReviewEntry {
+    std::string state;
+    std::string author;
+    std::string date;
+};
+
+// What the dialog looks up in the document's comment list each frame.
+struct CommentLookup {
+    const annot::CommentRecord* comment = nullptr;  // none: removed meanwhile
+    std::optional<CommentKind> tool;                // a line with an arrow ending is the arrow tool
+    std::vector<ReviewEntry> history;  // replies that carry a review state, in list order
+};
+
+CommentLookup look_up_comment(const std::vector<annot::CommentRecord>& records,
+                              const CommentPropsState& state);
+
+// The window; closes at once without a state.
+void comment_props_body(App& app, DialogOutcome& outcome, const ThemePalette& palette);
+
+}  // namespace ts::ui

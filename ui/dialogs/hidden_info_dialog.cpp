@@ -1,0 +1,112 @@
+#include "ui/dialogs/hidden_info_dialog.hpp"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "redact/hidden_inventory.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/theme/styled_color.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kWidth = 440.0f;
+
+void heading(std::string_view title, const ThemePalette& palette) {
+    ImGui::Dummy(ImVec2(kWidth, 0.0f));
+    card_text(tr(title), semibold_font(18.0f), palette.text_primary);
+}
+
+}  // namespace
+
+void scan_hidden_information(App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    if (!session) return;
+    std::vector<HiddenItem>& items = app.tool_dialogs.hidden_items;
+    items.clear();
+    if (!session->document) {
+        // Nothing can be read, so nothing can be removed: every kind at 0.
+        for (const redact::HiddenInfoKind kind : redact::kAllHiddenInfoKinds)
+            items.push_back(HiddenItem{0, kind, false});
+    } else {
+        for (const redact::HiddenInfoCount& found :
+             redact::find_hidden_information(*session->document))
+            items.push_back(HiddenItem{found.count, found.kind, found.count > 0});
+    }
+    app.dialog = DialogKind{Dialog::RemoveHidden, 0};
+}
+
+void hidden_item_row(bool has_items, HiddenItem& item, const ThemePalette& palette) {
+    ImGui::PushID(static_cast<int>(item.kind));
+    ImGui::BeginDisabled(!has_items);
+    const float start = ImGui::GetCursorPosX();
+    const float width = ImGui::GetContentRegionAvail().x;
+    add_themed_checkbox(tr(redact::hidden_info_label(item.kind)), item.selected);
+    const std::string count =
+        item.count > 0 ? fmt::to_string(item.count) : std::string(tr("None found"));
+    ImGui::SameLine(start + width - ImGui::CalcTextSize(count.c_str()).x);
+    ImGui::AlignTextToFramePadding();
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
+    ImGui::TextUnformatted(count.c_str());
+    ImGui::PopStyleColor();
+    ImGui::EndDisabled();
+    ImGui::PopID();
+}
+
+bool can_remove_hidden(const std::vector<HiddenItem>& items) {
+    std::uint64_t total = 0;
+    bool ticked_found = false;
+    for (const HiddenItem& item : items) {
+        total += item.count;
+        ticked_found |= item.selected && item.count > 0;
+    }
+    return ticked_found && total > 0;
+}
+
+void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome,
+                        const ThemePalette& palette) {
+    heading("Remove hidden information", palette);
+    vertical_gap(4.0f);
+    card_text(tr("Select the items to remove from this document."), {}, palette.text_secondary);
+    vertical_gap(8.0f);
+    for (HiddenItem& item : items) hidden_item_row(item.count != 0, item, palette);
+    vertical_gap(6.0f);
+    card_text(tr("Form fields are flattened: their values stay visible. Saving rewrites the whole "
+                 "file."),
+              {}, palette.text_muted);
+    vertical_gap(12.0f);
+    const std::string remove(tr("Remove")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{remove, true, 0.0f, can_remove_hidden(items)}, {cancel, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        if (*clicked == 0) outcome.confirmed_kind = DialogKind{Dialog::RemoveHidden, 0};
+        outcome.close_requested = true;
+    }
+}
+
+void sanitize_body(DialogOutcome& outcome, const ThemePalette& palette) {
+    heading("Sanitize document", palette);
+    vertical_gap(8.0f);
+    card_text(tr("Sanitizing removes hidden information from the document: metadata, file "
+                 "attachments, comments, form fields (flattened), hidden text and layers, "
+                 "bookmarks, links, actions and scripts, and private application data."),
+              {}, palette.text_primary);
+    vertical_gap(4.0f);
+    card_text(tr("Save the document afterwards; saving rewrites the whole file so nothing removed "
+                 "stays in it."),
+              {}, palette.text_secondary);
+    vertical_gap(12.0f);
+    const std::string sanitize(tr("Sanitize")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{sanitize, true}, {cancel, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        if (*clicked == 0) outcome.confirmed_kind = DialogKind{Dialog::Sanitize, 0};
+        outcome.close_requested = true;
+    }
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,31 @@
+#pragma once
+// Remove hidden information (one row per kind the scan found, the ticked
+// ones removed) and Sanitize document (every kind at once): both only
+// record the confirmation for the outcome step.
+#include <vector>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialog_records.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// "protect.remove_hidden": counts the active document's hidden information
+// into the App's list (kinds found ticked) and opens the dialog.
+void scan_hidden_information(App& app);
+
+// The kind's label and tick box, its count or "None found" at the right;
+// the whole row disabled without items.
+void hidden_item_row(bool has_items, HiddenItem& item, const ThemePalette& palette);
+
+// Remove is possible while a ticked item has a count and the total is
+// above 0.
+bool can_remove_hidden(const std::vector<HiddenItem>& items);
+
+void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome,
+                        const ThemePalette& palette);
+void sanitize_body(DialogOutcome& outcome, const ThemePalette& palette);
+
+}  // namespace ts::ui

@@ -1,0 +1,140 @@
+#include "ui/dialogs/page_choice_dialogs.hpp"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kFieldWidth = 70.0f;
+
+void label(std::string_view text) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+void count_label(std::string_view source, std::uint64_t n) {
+    label(fill_placeholders(tr(source), {{"name", fmt::to_string(n)}}));
+}
+
+bool ok_cancel(bool ok_enabled, DialogOutcome& outcome) {
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true, 0.0f, ok_enabled}, {cancel, false}};
+    const auto clicked = right_to_left_buttons(buttons);
+    if (clicked) outcome.close_requested = true;
+    return clicked == 0u;
+}
+
+}  // namespace
+
+void open_duplicate_field(App& app, std::string field_name) {
+    const DocumentTab* tab = active_document_tab(app);
+    DuplicateFieldState& state = app.property_dialogs.duplicate_field;
+    state = DuplicateFieldState{std::move(field_name), 1, 1,
+                                std::max<std::uint64_t>(tab ? tab->pages.size() : 1, 1)};
+    app.dialog = DialogKind{Dialog::DuplicateField, 0};
+}
+
+std::vector<std::uint64_t> duplicate_field_pages(const DuplicateFieldState& state,
+                                                 std::uint64_t page_count) {
+    std::vector<std::uint64_t> pages;
+    const std::uint64_t first = state.all == 1 ? 0 : (state.from > 0 ? state.from - 1 : 0);
+    const std::uint64_t end = state.all == 1 ? page_count : std::min(state.to, page_count);
+    if (state.all != 1 && state.from == 0) return pages;
+    for (std::uint64_t page = first; page < end; ++page) pages.push_back(page);
+    return pages;
+}
+
+void duplicate_field_body(DuplicateFieldState& state, std::uint64_t page_count,
+                          DialogOutcome& outcome, const ThemePalette& palette) {
+    if (!state.name) {
+        outcome.close_requested = true;
+        return;
+    }
+    const std::uint64_t count = std::max<std::uint64_t>(page_count, 1);
+    card_text(tr("Duplicate Field"), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+    label(fill_placeholders(tr("Duplicate \"{name}\" onto:"), {{"name", *state.name}}));
+    if (themed_radio_button(tr("All pages"), state.all == 1).clicked) state.all = 1;
+    if (themed_radio_button(tr("From"), state.all == 0).clicked) state.all = 0;
+    ImGui::SameLine();
+    ImGui::BeginDisabled(state.all != 0);
+    unsigned_drag_field("##dup-from", state.from, 1, count, kFieldWidth);
+    ImGui::SameLine();
+    label(tr("to"));
+    ImGui::SameLine();
+    unsigned_drag_field("##dup-to", state.to, 1, count, kFieldWidth);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    count_label("of {name}", page_count);
+    state.to = std::max(state.to, state.from);
+    vertical_gap(12.0f);
+    std::vector<std::uint64_t> pages = duplicate_field_pages(state, page_count);
+    // An empty page list would copy nothing and still be an undo step.
+    if (ok_cancel(!pages.empty(), outcome))
+        outcome.duplicate_field_edit = engine::edits::DuplicateField{*state.name, std::move(pages)};
+}
+
+ReplaceCounts clamp_replace_ranges(ReplacePagesState& state, std::uint64_t page_count) {
+    const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
+    state.replace_to = std::clamp<std::uint64_t>(state.replace_to, 1, n);
+    state.replace_from = std::clamp<std::uint64_t>(state.replace_from, 1, state.replace_to);
+    ReplaceCounts counts;
+    counts.pages = state.replace_range_edited
+                       ? state.replace_to - state.replace_from + 1
+                       : std::max<std::uint64_t>(state.target_pages.size(), 1);
+    counts.enough = state.replacement_page_count >= counts.pages;
+    counts.last_start = counts.enough ? state.replacement_page_count - counts.pages + 1 : 1;
+    state.replace_start = std::clamp<std::uint64_t>(state.replace_start, 1, counts.last_start);
+    return counts;
+}
+
+void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,
+                        const ThemePalette& palette) {
+    const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
+    card_text(tr("Replace Pages"), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+    ReplaceCounts counts = clamp_replace_ranges(state, page_count);
+    label(tr("Original: replace pages"));
+    ImGui::SameLine();
+    bool edited = unsigned_drag_field("##replace-from", state.replace_from, 1, n, kFieldWidth);
+    ImGui::SameLine();
+    label(tr("to"));
+    ImGui::SameLine();
+    edited |= unsigned_drag_field("##replace-to", state.replace_to, 1, n, kFieldWidth);
+    ImGui::SameLine();
+    count_label("of {name}", n);
+    if (edited) {
+        state.replace_range_edited = true;
+        counts = clamp_replace_ranges(state, page_count);
+    }
+    label(
+        fill_placeholders(tr("Replacement: pages of {name}"), {{"name", state.replacement_name}}));
+    ImGui::SameLine();
+    unsigned_drag_field("##replace-start", state.replace_start, 1, counts.last_start, kFieldWidth);
+    ImGui::SameLine();
+    label(fill_placeholders(tr("to {n}"),
+                            {{"n", fmt::to_string(state.replace_start + counts.pages - 1)}}));
+    ImGui::SameLine();
+    count_label("of {name}", state.replacement_page_count);
+    vertical_gap(6.0f);
+    card_text(tr(counts.enough ? "Only the page content changes: links, comments, form fields "
+                                 "and bookmarks on the original pages stay."
+                               : "The replacement file doesn't have that many pages."),
+              {}, palette.text_muted);
+    vertical_gap(10.0f);
+    if (ok_cancel(counts.enough, outcome)) outcome.replace_confirmed = true;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,215 @@
+// Document Properties over real frames and a real file: the edit buffers,
+// the comparison behind the footer, OK as one undo step, what qpdf reads
+// back, and the row texts.
+#include "ui/dialogs/properties_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "cos/testing/pdf_builder.hpp"
+#include "cos/testing/save_oracle.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/modal_windows.hpp"
+
+namespace ts::ui {
+namespace {
+
+using organize::OpenView;
+using organize::PageLayout;
+
+cos::SharedBytes titled_pdf(std::string_view title) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    pdf.object(4, fmt::format("<< /Title ({}) /Author (Ann) >>", title));
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R /Info 4 0 R"));
+    return pdf.bytes();
+}
+
+class PropertiesDialog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        frames.start();
+        id = engine::testing::open_in(app.engine, titled_pdf("Report"));
+        app.tabs.push_back(new_tab(id, session_pages(session()), app.default_view));
+        app.active_tab = 0;
+    }
+    engine::Session& session() { return *engine::find_session(app.engine, id); }
+    void open(std::uint8_t tab = 0) {
+        app.dialog = DialogKind{Dialog::Properties, tab};
+        frames.frame();
+        frames.frame();
+    }
+    std::string& title() { return app.property_dialogs.description_edits->values[0]; }
+    AppFrames frames;
+    App& app = frames.app;
+    engine::DocumentId id = 0;
+};
+
+TEST_F(PropertiesDialog, BuffersFollowTheActiveDocumentAndTheFooterTheDifferences) {
+    open(4);
+    ASSERT_TRUE(app.property_dialogs.description_edits) << "filled even from another tab";
+    EXPECT_EQ(title(), "Report");
+    EXPECT_EQ(app.property_dialogs.description_edits->values[1], "Ann");
+    EXPECT_TRUE(pending_properties_edits(app).empty()) << "nothing typed yet";
+
+    struct Case {
+        const char* typed;
+        bool differs;
+    } cases[] = {{"Report ", false}, {"  Report", false}, {"Reports", true}, {"", true}};
+    for (const Case& c : cases) {
+        title() = c.typed;
+        const auto edits = pending_properties_edits(app);
+        ASSERT_EQ(edits.size(), c.differs ? 1u : 0u) << c.typed;
+        if (!c.differs) continue;
+        const auto* info = edits.front().as<engine::edits::SetInfo>();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->key, "Title");
+        EXPECT_EQ(info->value, c.typed) << "sent as typed";
+    }
+
+    // Switching tabs keeps what was typed.
+    title() = "Typed";
+    open(3);
+    open(0);
+    EXPECT_EQ(title(), "Typed");
+
+    // Another document in the active tab refills the buffers.
+    const engine::DocumentId other = engine::testing::open_in(app.engine, titled_pdf("Other"));
+    app.tabs.push_back(new_tab(other, {}, app.default_view));
+    app.active_tab = 1;
+    frames.frame();
+    EXPECT_EQ(title(), "Other");
+    EXPECT_EQ(app.property_dialogs.initial_view_edits->document, other);
+}
+
+TEST_F(PropertiesDialog, EveryTabDrawsAndLooksChangeNothing) {
+    for (std::uint8_t tab = 0; tab < 5; ++tab) {
+        open(tab);
+        ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr) << +tab;
+        ASSERT_TRUE(app.dialog);
+        EXPECT_EQ(app.dialog->payload, tab);
+    }
+    EXPECT_TRUE(pending_properties_edits(app).empty());
+    EXPECT_TRUE(session().undo.empty());
+}
+
+TEST_F(PropertiesDialog, OnlyTheInitialViewChangedIsExactlyOneEdit) {
+    open(1);
+    organize::InitialView& view = app.property_dialogs.initial_view_edits->view;
+    view.page_layout = PageLayout::TwoColumnLeft;
+    const auto edits = pending_properties_edits(app);
+    ASSERT_EQ(edits.size(), 1u);
+    ASSERT_NE(edits.front().as<engine::edits::SetInitialView>(), nullptr);
+    view.page_layout = PageLayout::Default;
+    EXPECT_TRUE(pending_properties_edits(app).empty()) << "back to the document's value";
+}
+
+TEST(InitialViewComparison, ZoomOnlyForCustomAndLanguageAbsentOnlyEqualsAbsent) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        OpenView view_a, view_b;
+        double zoom_a, zoom_b;
+        std::optional<std::string> lang_a, lang_b;
+        bool same;
+    } cases[] = {
+        {"fit page, zooms differ", OpenView::FitPage, OpenView::FitPage, 150, 100, {}, {}, true},
+        {"custom, zooms differ", OpenView::Zoom, OpenView::Zoom, 150, 100, {}, {}, false},
+        {"custom, same zoom", OpenView::Zoom, OpenView::Zoom, 137.5, 137.5, {}, {}, true},
+        {"custom NaN", OpenView::Zoom, OpenView::Zoom, nan, nan, {}, {}, false},
+        {"kinds differ", OpenView::FitPage, OpenView::FitWidth, 100, 100, {}, {}, false},
+        {"absent and empty", OpenView::Default, OpenView::Default, 100, 100, {}, "", false},
+        {"same language", OpenView::Default, OpenView::Default, 100, 100, "en", "en", true},
+    };
+    for (const Case& c : cases) {
+        organize::InitialView a, b;
+        a.open_view = c.view_a;
+        b.open_view = c.view_b;
+        a.zoom_percent = c.zoom_a;
+        b.zoom_percent = c.zoom_b;
+        a.lang = c.lang_a;
+        b.lang = c.lang_b;
+        EXPECT_EQ(same_initial_view(a, b), c.same) << c.name;
+    }
+}
+
+TEST_F(PropertiesDialog, OkWritesTitleAndLayoutAsOneUndoStepThatQpdfReadsBack) {
+    id = engine::testing::open_in(app.engine, titled_pdf("Draft"));
+    app.tabs[0] = new_tab(id, session_pages(session()), app.default_view);
+    // As typed before the window shows: the field that has the keyboard
+    // keeps its own copy while it is active.
+    app.property_dialogs.description_edits = DescriptionEdits{id, {"Report ", "Ann", "", ""}};
+    open(0);
+    app.property_dialogs.initial_view_edits->view.page_layout = PageLayout::TwoColumnLeft;
+    frames.frame();
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
+    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.property_dialogs.description_edits) << "dropped with the dialog";
+    ASSERT_FALSE(session().edit_error) << *session().edit_error;
+    ASSERT_EQ(session().undo.size(), 1u);
+    EXPECT_EQ(session().undo.back().label.text, "Change document properties");
+
+    const auto saved = engine::save_rewritten(app.engine, id);
+    ASSERT_TRUE(saved) << saved.error().message();
+    EXPECT_QPDF_ACCEPTS(**saved);
+    cos::testing::TempFile file(**saved);
+    const std::string json =
+        cos::testing::run_command("qpdf --json --json-key=qpdf " + file.path().string()).output;
+    // The engine stores the value trimmed.
+    EXPECT_NE(json.find("\"/Title\": \"u:Report\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"/PageLayout\": \"/TwoColumnLeft\""), std::string::npos) << json;
+
+    ASSERT_TRUE(engine::undo_edit(app.engine, id));
+    const auto reverted = engine::save_rewritten(app.engine, id);
+    ASSERT_TRUE(reverted);
+    cos::testing::TempFile back(**reverted);
+    const std::string before =
+        cos::testing::run_command("qpdf --json --json-key=qpdf " + back.path().string()).output;
+    EXPECT_NE(before.find("\"/Title\": \"u:Draft\""), std::string::npos) << before;
+    EXPECT_EQ(before.find("/PageLayout"), std::string::npos) << before;
+}
+
+TEST_F(PropertiesDialog, NothingChangedShowsCloseAndAppliesNothing) {
+    open(0);
+    frames.frame();
+    const std::string close(tr("Close"));
+    const RowButton buttons[] = {{close, true}};
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
+    EXPECT_FALSE(app.dialog);
+    EXPECT_TRUE(session().undo.empty());
+}
+
+TEST_F(PropertiesDialog, WithoutAnActiveDocumentNoBuffersAndNoEdits) {
+    app.active_tab.reset();
+    open(0);
+    EXPECT_FALSE(app.property_dialogs.description_edits);
+    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    outcome.properties_confirmed = outcome.close_requested = true;
+    apply_dialog_outcome(app, outcome, false);
+    EXPECT_TRUE(session().undo.empty());
+}
+
+TEST(PropertyTexts, FileSizesAndPageSizes) {
+    EXPECT_EQ(file_size_text(512), "512 bytes (512 bytes)");
+    EXPECT_EQ(file_size_text(1), "1 byte (1 byte)");
+    EXPECT_EQ(file_size_text(1536), "1.5 KB (1536 bytes)");
+    EXPECT_EQ(file_size_text(1048576), "1.0 MB (1048576 bytes)");
+    const std::pair<std::uint8_t, const char*> letter[] = {{0, "8.50 × 11.00 in"},
+                                                           {1, "215.9 × 279.4 mm"},
+                                                           {2, "21.59 × 27.94 cm"},
+                                                           {3, "612.0 × 792.0 pt"}};
+    for (const auto& [units, text] : letter) EXPECT_EQ(page_size_text(612, 792, units), text);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,70 @@
+#pragma once
+// The App's states of the dialogs that change properties: the Document
+// Properties edit buffers, Duplicate Field, the framed field, shared-field
+// and link states, and the figures of Set Alternate Text.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "organize/initial_view.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/standins/fill_sign.hpp"
+
+namespace ts::ui {
+
+// Title, Author, Subject and Keywords, in this order.
+inline constexpr std::array<const char*, 4> kDescriptionKeys{"Title", "Author", "Subject",
+                                                             "Keywords"};
+
+struct DescriptionEdits {
+    engine::DocumentId document = 0;
+    std::array<std::string, 4> values;
+};
+
+struct InitialViewEdits {
+    engine::DocumentId document = 0;
+    organize::InitialView view;
+};
+
+struct DuplicateFieldState {
+    std::optional<std::string> name;  // present while the dialog has a field to copy
+    std::uint8_t all = 1;             // 1 all pages, 0 the range
+    std::uint64_t from = 1;           // 1-based
+    std::uint64_t to = 1;
+};
+
+// One tagged figure as the structure tree lists it.
+struct FigureTag {
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
+    std::optional<std::uint64_t> page_index;
+    std::optional<std::array<double, 4>> bounds;  // page space: x0, y0, x1, y1
+    std::optional<std::string> alt;
+};
+
+struct AltTextState {
+    bool active = false;
+    engine::DocumentId document = 0;
+    std::vector<FigureTag> figures;
+    std::vector<std::string> alt_texts;  // one per figure
+    std::vector<bool> decorative;        // one per figure
+    std::size_t current = 0;
+    // The edit counter when the figures were read: the edits name elements
+    // by number, which a reload may give to other objects.
+    std::uint64_t edit_counter = 0;
+};
+
+struct PropertyDialogStates {
+    std::optional<DescriptionEdits> description_edits;
+    std::optional<InitialViewEdits> initial_view_edits;
+    DuplicateFieldState duplicate_field;
+    std::optional<FieldPropertiesState> field_props;
+    std::optional<SharedFieldPropertiesState> bulk_field_props;
+    std::optional<LinkPropertiesState> link_props;
+    AltTextState alt_text;
+};
+
+}  // namespace ts::ui
