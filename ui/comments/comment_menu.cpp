@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/comments/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -93,15 +92,16 @@ std::vector<AttachmentAction> attachment_actions(
     return actions;
 }
 
-void attachment_menu(DocumentTab& tab, std::span<const inspect::AttachmentEntry> attachments,
-                     std::uint64_t page, std::uint64_t index) {
+void attachment_menu(std::optional<AttachmentRequest>& request,
+                     std::span<const inspect::AttachmentEntry> attachments, std::uint64_t page,
+                     std::uint64_t index) {
     const std::vector<AttachmentAction> actions = attachment_actions(attachments, page, index);
     if (actions.empty()) return;
     for (const AttachmentAction action : actions) {
         const std::string_view english =
             action == AttachmentAction::Save ? "Save attachment…" : "Open in a new tab";
         if (!ImGui::Selectable(label(english).c_str())) continue;
-        tab.attachment_request = AttachmentRequest{page, index, action};
+        request = AttachmentRequest{page, index, action};
     }
     ImGui::Separator();
 }

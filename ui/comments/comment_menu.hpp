@@ -17,8 +17,6 @@
 
 namespace ts::ui {
 
-struct DocumentTab;
-
 struct StatusChoice {
     std::string_view name;  // untranslated
     std::uint8_t value;     // as the status edit carries it
@@ -48,7 +46,8 @@ std::vector<AttachmentAction> attachment_actions(
 
 // The attachment entries and a separator; a click sets the tab's request
 // and closes the menu.
-void attachment_menu(DocumentTab& tab, std::span<const inspect::AttachmentEntry> attachments,
-                     std::uint64_t page, std::uint64_t index);
+void attachment_menu(std::optional<AttachmentRequest>& request,
+                     std::span<const inspect::AttachmentEntry> attachments, std::uint64_t page,
+                     std::uint64_t index);
 
 }  // namespace ts::ui

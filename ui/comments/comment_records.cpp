@@ -1,10 +1,25 @@
 #include "ui/comments/comment_records.hpp"
 
+#include "ui/comments/comment_drag_state.hpp"
+
 namespace ts::ui {
 
 std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session) {
     if (!session.document) return {};
     return annot::read_comment_list(*session.document);
+}
+
+void refresh_comment_records(CommentLayerState& layer, const engine::Session* session) {
+    if (!session) {
+        layer.records.clear();
+        layer.threads = {};
+        layer.records_edit.reset();
+        return;
+    }
+    if (layer.records_edit == session->edit_count) return;
+    layer.records = session_comment_records(*session);
+    layer.threads = index_comment_threads(layer.records);
+    layer.records_edit = session->edit_count;
 }
 
 const annot::CommentRecord* find_top_level_comment(std::span<const annot::CommentRecord> records,

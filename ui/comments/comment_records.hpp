@@ -14,6 +14,12 @@ namespace ts::ui {
 // Empty for a view-only session.
 std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session);
 
+struct CommentLayerState;
+
+// Reads the session's comments (and indexes their replies) when its edit
+// count differs from the one they were read at; none without a session.
+void refresh_comment_records(CommentLayerState& layer, const engine::Session* session);
+
 // The top-level comment (not a reply) at that page and index.
 const annot::CommentRecord* find_top_level_comment(std::span<const annot::CommentRecord> records,
                                                    std::uint64_t page, std::uint64_t index);

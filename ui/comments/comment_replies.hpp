@@ -1,0 +1,37 @@
+#pragma once
+// Answers to a comment: the "Set status" entries, the reply rows under a
+// card and the reply box of the selected card.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "annot/comment_list.hpp"
+#include "engine/document_edit.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/key_events.hpp"
+
+namespace ts::ui {
+
+// The status values in value order: None, Accepted, Rejected, Cancelled,
+// Completed.
+enum class ReviewStatus : std::uint8_t { None = 0, Accepted, Rejected, Cancelled, Completed };
+
+// Five entries in menu order; a click requests the status edit and closes
+// the menu it belongs to.
+void status_submenu_body(std::optional<engine::DocumentEdit>& pending_edit,
+                         const annot::CommentRecord& record, std::string_view author_name);
+
+// The initials badge, then the author line and the text.
+void reply_row(const ThemePalette& palette, const annot::CommentRecord& reply);
+void reply_row_body(const ThemePalette& palette, const annot::CommentRecord& reply);
+
+// The reply box under the selected card: plain Enter or "Post" sends the
+// trimmed text (Shift+Enter adds a line); blank text sends nothing.
+void reply_box(std::string& reply_text, FrameKeys& keys,
+               std::optional<engine::DocumentEdit>& pending_edit,
+               const annot::CommentRecord& record, std::string_view author_name);
+
+// The text without leading and trailing Unicode white space.
+std::string_view trimmed_text(std::string_view text);
+
+}  // namespace ts::ui
