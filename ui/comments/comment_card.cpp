@@ -160,7 +160,7 @@ void comment_card_menu(CardMenuInputs& menu) {
             CommentEditTarget{record.page, record.index, record.contents.value_or("")};
     }
     if (ImGui::BeginMenu(menu_label("Set status").c_str())) {
-        status_submenu_body(menu.pending_edit, record, menu.author_name);
+        status_submenu_body(menu.pending_edit, record.page, record.index, menu.author_name);
         ImGui::EndMenu();
     }
     const std::string_view mark = menu.checked ? "Remove checkmark" : "Mark with checkmark";

@@ -20,17 +20,6 @@ void close_enclosing_menu() {
 
 std::string label(std::string_view english) { return std::string(tr(english)); }
 
-void comment_status_submenu(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
-                            std::uint64_t index, std::string_view author) {
-    for (const StatusChoice& choice : kStatusChoices) {
-        if (!ImGui::Selectable(label(choice.name).c_str(), false,
-                               ImGuiSelectableFlags_DontClosePopups))
-            continue;
-        result = status_edit(page, index, author, choice.value);
-        close_enclosing_menu();
-    }
-}
-
 void comment_colour_submenu(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
                             std::uint64_t index, const annot::CommentRecord& comment) {
     std::optional<Rgb01> current;
@@ -51,6 +40,17 @@ bool is_from(const inspect::AttachmentEntry& entry, std::uint64_t page, std::uin
 
 }  // namespace
 
+void status_submenu_body(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
+                         std::uint64_t index, std::string_view author) {
+    for (const StatusChoice& choice : kStatusChoices) {
+        if (!ImGui::Selectable(label(choice.name).c_str(), false,
+                               ImGuiSelectableFlags_DontClosePopups))
+            continue;
+        result = status_edit(page, index, author, choice.value);
+        close_enclosing_menu();
+    }
+}
+
 engine::DocumentEdit status_edit(std::uint64_t page, std::uint64_t index, std::string_view author,
                                  std::uint8_t status) {
     return engine::edits::SetStatus{std::string(author), page, index, status};
@@ -70,7 +70,7 @@ void comment_menu(std::optional<engine::DocumentEdit>& result, std::uint64_t pag
                   const annot::CommentRecord& comment) {
     ImGui::PushID("comment-menu");
     if (ImGui::BeginMenu(label("Set status").c_str())) {
-        comment_status_submenu(result, page, index, author);
+        status_submenu_body(result, page, index, author);
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu(label("Colour").c_str())) {

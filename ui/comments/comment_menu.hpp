@@ -33,6 +33,11 @@ engine::DocumentEdit status_edit(std::uint64_t page, std::uint64_t index, std::s
 engine::DocumentEdit colour_edit(std::uint64_t page, std::uint64_t index,
                                  const std::array<double, 3>& colour);
 
+// The five status entries in menu order; a choice leaves the status edit in
+// `result` and closes the menu the submenu belongs to.
+void status_submenu_body(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
+                         std::uint64_t index, std::string_view author);
+
 // The two submenus; a choice leaves its edit in `result` and closes the
 // menu.
 void comment_menu(std::optional<engine::DocumentEdit>& result, std::uint64_t page,

@@ -8,7 +8,6 @@
 
 #include "ui/bidi/bidi.hpp"
 #include "ui/comments/card_pieces.hpp"
-#include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_names.hpp"
 #include "ui/comments/submit_key.hpp"
 #include "ui/i18n/translate.hpp"
@@ -17,12 +16,6 @@
 namespace ts::ui {
 
 namespace {
-
-// Closes the card menu along with its submenu.
-void close_enclosing_menu() {
-    const ImGuiContext& g = *ImGui::GetCurrentContext();
-    ImGui::ClosePopupToLevel(std::max(g.BeginPopupStack.Size - 2, 0), true);
-}
 
 // Enter adds a line only with Shift; plain Enter is the submit key.
 int only_shifted_line_breaks(ImGuiInputTextCallbackData* data) {
@@ -35,17 +28,6 @@ std::string_view trimmed_text(std::string_view text) {
     const auto words = split_at_whitespace(text, 0, text.size());
     if (words.empty()) return {};
     return text.substr(words.front().first, words.back().second - words.front().first);
-}
-
-void status_submenu_body(std::optional<engine::DocumentEdit>& pending_edit,
-                         const annot::CommentRecord& record, std::string_view author_name) {
-    for (const StatusChoice& choice : kStatusChoices) {
-        if (!ImGui::Selectable(std::string(tr(choice.name)).c_str(), false,
-                               ImGuiSelectableFlags_DontClosePopups))
-            continue;
-        pending_edit = status_edit(record.page, record.index, author_name, choice.value);
-        close_enclosing_menu();
-    }
 }
 
 void reply_row(const ThemePalette& palette, const annot::CommentRecord& reply) {

@@ -1,6 +1,6 @@
 #pragma once
-// Answers to a comment: the "Set status" entries, the reply rows under a
-// card and the reply box of the selected card.
+// Answers to a comment: the reply rows under a card and the reply box of
+// the selected card.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +11,6 @@
 #include "ui/toolkit/key_events.hpp"
 
 namespace ts::ui {
-
-// The status values in value order: None, Accepted, Rejected, Cancelled,
-// Completed.
-enum class ReviewStatus : std::uint8_t { None = 0, Accepted, Rejected, Cancelled, Completed };
-
-// Five entries in menu order; a click requests the status edit and closes
-// the menu it belongs to.
-void status_submenu_body(std::optional<engine::DocumentEdit>& pending_edit,
-                         const annot::CommentRecord& record, std::string_view author_name);
 
 // The initials badge, then the author line and the text.
 void reply_row(const ThemePalette& palette, const annot::CommentRecord& reply);

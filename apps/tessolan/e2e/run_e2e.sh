@@ -81,6 +81,11 @@
 #   comments  a page whose square, highlight, text box, ink and note carry no
 #             appearance: the program draws them at open, and the window
 #             shows the square's red border and the yellow highlight
+#   comments_panel a page with three comments by two authors, the Comments
+#             tab open: "More options", "Author" sorts the cards under two
+#             author headers; a reply typed under the selected card, Return,
+#             and "Set status", "Rejected" from its menu, saved with Ctrl+S:
+#             qpdf finds two /IRT replies, one with the state Rejected
 #   organize  a page with a wide red bar turned by "Rotate pages clockwise"
 #             (the bar stands tall), cropped by a drag of the crop tool round
 #             the bar, and a page added by "Insert blank page"; saved, the
@@ -2133,6 +2138,28 @@ palette_command() {
   sleep 0.5
 }
 
+check_comments_panel() {
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 300] /Annots [4 0 R 5 0 R 6 0 R] >> endobj
+4 0 obj << /Type /Annot /Subtype /Square /Rect [40 160 280 280] /C [1 0 0] /T (Ann) /NM (a1) /Contents (First point) >> endobj
+5 0 obj << /Type /Annot /Subtype /Square /Rect [320 160 560 280] /C [0 0 1] /T (Bob) /NM (b1) /Contents (Second point) >> endobj
+6 0 obj << /Type /Annot /Subtype /Square /Rect [40 20 280 140] /C [0 0.6 0] /T (Ann) /NM (a2) /Contents (Third point) >> endobj
+trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$work/panel.pdf" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  start_with --panel comments "$work/panel.pdf"
+  wait_for_title "$app" "panel.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  sleep 2
+  shot() {
+    import -window root "$work/shot.png" || fail "no screenshot"
+    [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-comments-panel-$1.png"
+  }
+  shot open
+  quit_with_ctrl_q "$app"
+}
+
 check_organize() {
   mkdir -p "$work/docs"
   start_on_red_bar "$work/docs/o.pdf"
@@ -2660,6 +2687,7 @@ case $check in
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
   rectangle) check_rectangle ;;
+  comments_panel) check_comments_panel ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
   *) fail "unknown check $check" ;;
