@@ -78,11 +78,11 @@ struct PanelFrames {
         return id;
     }
     // Moves the pointer down the panel until the widget is hovered.
-    std::optional<ImVec2> find(ImGuiID id) {
+    std::optional<ImVec2> find(ImGuiID id, float x = 150) {
         for (float y = 2; y < 600; y += 3) {
-            ImGui::GetIO().MousePos = ImVec2(150, y);
+            ImGui::GetIO().MousePos = ImVec2(x, y);
             frame();
-            if (ImGui::GetCurrentContext()->HoveredId == id) return ImVec2(150, y);
+            if (ImGui::GetCurrentContext()->HoveredId == id) return ImVec2(x, y);
         }
         return std::nullopt;
     }
@@ -197,9 +197,10 @@ TEST(CommentsPanel, RepliesPostTrimmedTextOnEnterAndShiftEnterAddsALine) {
     const ImGuiID box = f.id_of("##comment-reply-0-0", CommentKey{0, 0});
     const auto at = f.find(box);
     ASSERT_TRUE(at);
-    f.state.reply_text = "   ";
     f.click(*at);
     ASSERT_EQ(ImGui::GetActiveID(), box);
+    ImGui::GetIO().AddInputCharactersUTF8("   ");
+    f.frame();
     EXPECT_FALSE(f.press(GLFW_KEY_ENTER)) << "blank text posts nothing";
     EXPECT_EQ(f.state.reply_text, "   ");
 
@@ -233,7 +234,7 @@ TEST(CommentsPanel, PageGroupsCountEveryTopLevelCommentOfThePage) {
         label = ImGui::GetID("page-label");
         ImGui::PopID();
     });
-    const auto header = f.find(label);
+    const auto header = f.find(label, 40);
     ASSERT_TRUE(header);
     f.click(*header);
     EXPECT_EQ(f.state.collapsed_pages, std::vector<std::uint64_t>{0});

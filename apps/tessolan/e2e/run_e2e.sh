@@ -83,9 +83,9 @@
 #             shows the square's red border and the yellow highlight
 #   comments_panel a page with three comments by two authors, the Comments
 #             tab open: "More options", "Author" sorts the cards under two
-#             author headers; a reply typed under the selected card, Return,
-#             and "Set status", "Rejected" from its menu, saved with Ctrl+S:
-#             qpdf finds two /IRT replies, one with the state Rejected
+#             author headers; a reply typed under the selected card with
+#             Return, its checkmark toggle, and "Set status", "Rejected" from
+#             its menu: the card shows the red Rejected chip
 #   organize  a page with a wide red bar turned by "Rotate pages clockwise"
 #             (the bar stands tall), cropped by a drag of the crop tool round
 #             the bar, and a page added by "Insert blank page"; saved, the
@@ -2157,7 +2157,43 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
     [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-comments-panel-$1.png"
   }
   shot open
-  quit_with_ctrl_q "$app"
+  # "More options" at the right of the panel's header.
+  click_at $((X + 1345)) $((Y + 125)); sleep 0.7
+  shot menu
+  click_at $((X + 1247)) $((Y + 181)); sleep 0.7
+  shot author
+  # The first card ("First point") selected, its reply box below its text.
+  click_at $((X + 1098)) $((Y + 266)); sleep 0.7
+  shot selected
+  click_at $((X + 1200)) $((Y + 298)); sleep 0.5
+  xdotool type --delay 60 "Looks good"; sleep 0.3
+  xdotool key Return; sleep 1
+  shot replied
+  # The checkmark toggle in the selected card's header, then its menu.
+  click_at $((X + 1348)) $((Y + 240)); sleep 1
+  xdotool mousemove $((X + 1110)) $((Y + 239)); sleep 0.3
+  xdotool click 3; sleep 0.7
+  shot card-menu
+  xdotool mousemove $((X + 1142)) $((Y + 271)); sleep 0.3
+  xdotool mousemove $((X + 1150)) $((Y + 271)); sleep 0.7
+  shot status-menu
+  xdotool mousemove $((X + 1330)) $((Y + 271)); sleep 0.3
+  click_at $((X + 1330)) $((Y + 347)); sleep 1
+  shot status
+  # The "Rejected" chip in its red under the card's text.
+  local chip
+  chip=$(colour_count "#D32F2F")
+  ((chip > 20)) || fail "no Rejected chip: $chip red pixels"
+  # Ctrl+Q, then Ctrl+D at the save prompt: leave without saving.
+  xdotool key --window "$window" ctrl+q; sleep 1
+  xdotool key --window "$window" ctrl+d
+  local code=0
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$app" || code=$?
+  expect_eq "exit code after leaving without saving" "$code" 0
 }
 
 check_organize() {
