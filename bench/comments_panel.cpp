@@ -16,6 +16,7 @@
 #include "cos/open.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "ui/comments/comment_filters.hpp"
 #include "ui/comments/comment_threads.hpp"
 
 namespace {
@@ -39,17 +40,14 @@ std::vector<std::uint8_t> reviewed_document() {
         const std::string y = std::to_string(10 + (i / kPages) % 700);
         const std::string rect =
             " /Rect [10 " + y + " 40 " + std::to_string(10 + (i / kPages) % 700 + 20) + "]";
-        annots[i % kPages] +=
-            std::to_string(pdf.add("<< /Type /Annot /Subtype /Square" + rect + " /NM (c" + n +
-                                   ") /T (" + kAuthors[i % 5] + ") /Contents (Comment " + n +
-                                   ") /M (D:2024" + std::to_string(100000 + i) + ") /C [1 0 " +
-                                   std::to_string(i % 2) + "] >>")) +
-            " 0 R ";
-        annots[i % kPages] +=
-            std::to_string(pdf.add("<< /Type /Annot /Subtype /Text" + rect + " /IRT (c" + n +
-                                   ") /T (Rev) " + kStates[i % 4] + " /Contents (Reply " + n +
-                                   ") >>")) +
-            " 0 R ";
+        const int parent =
+            pdf.add("<< /Type /Annot /Subtype /Square" + rect + " /NM (c" + n + ") /T (" +
+                    kAuthors[i % 5] + ") /Contents (Comment " + n + ") /M (D:2024" +
+                    std::to_string(100000 + i) + ") /C [1 0 " + std::to_string(i % 2) + "] >>");
+        const int reply =
+            pdf.add("<< /Type /Annot /Subtype /Text" + rect + " /IRT " + std::to_string(parent) +
+                    " 0 R /T (Rev) " + kStates[i % 4] + " /Contents (Reply " + n + ") >>");
+        annots[i % kPages] += std::to_string(parent) + " 0 R " + std::to_string(reply) + " 0 R ";
     }
     std::string kids;
     for (int p = 0; p < kPages; ++p) {
@@ -87,8 +85,9 @@ void BM_CommentsPanelFrame(benchmark::State& state) {
         const std::vector<std::size_t> listed = ui::listed_comments(comments, panel);
         std::size_t marked = 0;
         for (const std::size_t at : listed) {
-            marked += ui::comment_review_status(comments, records[at]).has_value();
-            marked += ui::comment_checked(comments, records[at]);
+            const auto replies = ui::comment_replies(comments, records[at]);
+            marked += ui::review_status_of(records, replies).has_value();
+            marked += ui::checked_of(records, replies);
         }
         shown = listed.size();
         benchmark::DoNotOptimize(marked);
@@ -97,12 +96,12 @@ void BM_CommentsPanelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CommentsPanelFrame)->Unit(benchmark::kMillisecond);
 
-// qpdf writing the whole file's objects as JSON, to /dev/null.
+// qpdf writing every object of the file as JSON, to /dev/null.
 void BM_QpdfJsonListing(benchmark::State& state) {
     const std::vector<std::uint8_t>& bytes = document_bytes();
     const cos::testing::TempFile file(cos::Bytes(bytes.begin(), bytes.end()));
     const std::string command =
-        "qpdf --json --json-key=objects " + file.path().string() + " > /dev/null";
+        "qpdf --json --json-key=qpdf " + file.path().string() + " > /dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("qpdf failed");
     }

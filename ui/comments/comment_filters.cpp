@@ -68,9 +68,14 @@ bool comment_passes_filters(const annot::CommentRecord& record,
                             std::optional<std::string_view> query, const CommentsPanelState& state,
                             const CommentsDocument& document) {
     if (record.in_reply_to) return false;
+    // The replies are looked up once for the query, the status and the
+    // checkmark.
+    const std::span<const std::size_t> replies =
+        query || !state.hidden_statuses.empty() || !state.hidden_checkmarks.empty()
+            ? comment_replies(document, record)
+            : std::span<const std::size_t>();
     if (query) {
         const std::string folded = text::fold_case(*query);
-        const auto replies = comment_replies(document, record);
         if (!record_matches(record, folded) && std::ranges::none_of(replies, [&](std::size_t at) {
                 return record_matches(document.records[at], folded);
             }))
@@ -79,12 +84,13 @@ bool comment_passes_filters(const annot::CommentRecord& record,
     if (contains(state.hidden_types, comment_kind_name(record))) return false;
     if (contains(state.hidden_authors, record.author.value_or(""))) return false;
     if (!state.hidden_statuses.empty() &&
-        contains(state.hidden_statuses, comment_status_text(document, record)))
+        contains(state.hidden_statuses,
+                 review_status_of(document.records, replies).value_or("None")))
         return false;
     if (!state.hidden_colours.empty() && contains(state.hidden_colours, colour_key(record.colour)))
         return false;
     if (!state.hidden_checkmarks.empty() &&
-        contains(state.hidden_checkmarks, checkmark_text(comment_checked(document, record))))
+        contains(state.hidden_checkmarks, checkmark_text(checked_of(document.records, replies))))
         return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "ui/comments/comment_threads.hpp"
 
+#include "ui/comments/comment_filters.hpp"
+
 namespace ts::ui {
 
 namespace {
@@ -24,14 +26,27 @@ std::span<const std::size_t> comment_replies(const CommentsDocument& document,
     return found->second;
 }
 
-std::optional<std::string_view> comment_review_status(const CommentsDocument& document,
-                                                      const annot::CommentRecord& record) {
-    const auto replies = comment_replies(document, record);
+std::optional<std::string_view> review_status_of(std::span<const annot::CommentRecord> records,
+                                                 std::span<const std::size_t> replies) {
     for (auto at = replies.rbegin(); at != replies.rend(); ++at) {
-        const std::optional<std::string>& state = document.records[*at].state;
+        const std::optional<std::string>& state = records[*at].state;
         if (state && !is_mark(*state)) return *state;
     }
     return std::nullopt;
+}
+
+bool checked_of(std::span<const annot::CommentRecord> records,
+                std::span<const std::size_t> replies) {
+    for (auto at = replies.rbegin(); at != replies.rend(); ++at) {
+        const std::optional<std::string>& state = records[*at].state;
+        if (state && is_mark(*state)) return *state == "Marked";
+    }
+    return false;
+}
+
+std::optional<std::string_view> comment_review_status(const CommentsDocument& document,
+                                                      const annot::CommentRecord& record) {
+    return review_status_of(document.records, comment_replies(document, record));
 }
 
 std::string_view comment_status_text(const CommentsDocument& document,
@@ -40,12 +55,7 @@ std::string_view comment_status_text(const CommentsDocument& document,
 }
 
 bool comment_checked(const CommentsDocument& document, const annot::CommentRecord& record) {
-    const auto replies = comment_replies(document, record);
-    for (auto at = replies.rbegin(); at != replies.rend(); ++at) {
-        const std::optional<std::string>& state = document.records[*at].state;
-        if (state && is_mark(*state)) return *state == "Marked";
-    }
-    return false;
+    return checked_of(document.records, comment_replies(document, record));
 }
 
 std::string_view checkmark_text(bool checked) { return checked ? "Checked" : "Unchecked"; }
