@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/comments/comment_filter_menu.hpp"
+#include "ui/comments/comment_names.hpp"
+#include "ui/comments/comment_sort_menu.hpp"
 #include "ui/comments/comments_panel.hpp"
 
 namespace ts::ui {
@@ -192,6 +195,25 @@ TEST(CommentChoices, SortedOnceEachWithTheFirstColour) {
     EXPECT_EQ(choices.colours[1].key, "0000FF");
     EXPECT_EQ(choices.colours[2].key, "FF0000");
     EXPECT_EQ(choices.colours[2].colour, (std::array<float, 3>{1, 0, 0}));
+}
+
+TEST(CommentChoices, ColourRowsNamedBySwatchElseByKey) {
+    const auto label = [](std::optional<std::array<float, 3>> colour) {
+        return colour_filter_label({colour_key(colour), colour});
+    };
+    EXPECT_EQ(label(std::array<float, 3>{0.995f, 0.95f, 0.01f}), "Yellow");
+    EXPECT_EQ(label(std::array<float, 3>{0.97f, 0.94f, 0.0f}), "#F7EF00");  // red off by 0.03
+    EXPECT_EQ(label(std::array<float, 3>{1.0f, 0.4f, 0.0f}), "#FF6600");
+    EXPECT_EQ(label(std::array<float, 3>{0.5f, 0.5f, 0.5f}), "Gray");
+    EXPECT_EQ(label(std::nullopt), "No colour");
+}
+
+TEST(CommentChoices, CollapseAllTakesEveryCommentPageOnce) {
+    Records r;
+    r.add("Square", 5);
+    r.add("Square", 2);
+    r.reply("x", std::nullopt).page = 5;
+    EXPECT_EQ(all_comment_pages(r.list), (std::vector<std::uint64_t>{2, 5}));
 }
 
 TEST(CommentNote, AnchorNearTheShownTopRightCorner) {
