@@ -134,8 +134,9 @@ Refusal comment_option(App&, DocumentTab& tab, std::string_view value) {
     const auto page = parse_unsigned(trim(value.substr(0, colon)));
     const auto index = parse_unsigned(trim(value.substr(colon + 1)));
     if (!page || !index) return refuse("comment: PAGE:INDEX");
-    tab.selected_comment = std::pair(*page == 0 ? 0 : *page - 1, *index == 0 ? 0 : *index - 1);
-    tab.reveal_selected_comment = true;
+    tab.comments_panel.selected =
+        std::pair(*page == 0 ? 0 : *page - 1, *index == 0 ? 0 : *index - 1);
+    tab.comments_panel.reveal_selected = true;
     return std::nullopt;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/canvas/view_state.hpp"
 #include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_drag_state.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/forms/field_draft.hpp"
 
@@ -79,15 +80,12 @@ struct DocumentTab {
     ViewSession view_session;
     std::optional<std::uint64_t> view_session_edit;
     // Set by launch options and tool commands: the document view's notice
-    // hidden, the page grid's zoom, the selected comment (page and index,
-    // from 0) with the comments panel's request to bring it into view, and
-    // the selected form field (name and widget) whose properties open.
+    // hidden, the page grid's zoom, and the selected form field (name and
+    // widget) whose properties open.
     bool notice_hidden = false;
     bool scripts_off_notice_shown = false;  // the scripts' time-out notice, once per tab
     float grid_zoom = 1.0f;
     std::optional<float> grid_zoom_pending;  // taken by the page grid's next frame
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
-    bool reveal_selected_comment = false;
     std::optional<std::pair<std::string, std::uint32_t>> selected_field;
     // Set when a reload rewrote page_input_text; the view bar clears it and
     // selects the new text while its field has the keyboard.
@@ -99,6 +97,9 @@ struct DocumentTab {
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
     StampDragPreview stamp_preview;
+    // The comments panel's state, with the selected comment that the page
+    // shares.
+    CommentsPanelState comments_panel;
     // A comment menu's request about a file attachment, for the view.
     std::optional<AttachmentRequest> attachment_request;
 };

@@ -72,19 +72,15 @@ AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
 }
 
 CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
-    CommentLayerInputs inputs{tab.comment_layer, tab.selected_comment, tab.reveal_selected_comment,
-                              tab.pending_edit};
+    CommentLayerInputs inputs{tab.comment_layer, tab.comments_panel.selected,
+                              tab.comments_panel.reveal_selected, tab.pending_edit};
     inputs.tool = app.page_tool;
     inputs.tools = &app.comment_tools;
     inputs.links = tab.view_session.link_areas;
     inputs.stamp_preview = &tab.stamp_preview;
     const engine::Session* session = session_of(app, tab.document_id);
-    if (!session) {
-        tab.comment_layer.records.clear();
-        tab.comment_layer.records_edit.reset();
-        return inputs;
-    }
-    refresh_comment_records(tab.comment_layer, *session);
+    refresh_comment_records(tab.comment_layer, session);
+    if (!session) return inputs;
     inputs.editing_allowed = session->document && engine::can_add_comments(*session);
     inputs.suspended = session->render_options.hide_comments;
     return inputs;
@@ -118,7 +114,7 @@ bool drive_tab_stamp_preview(App& app, DocumentTab& tab, TextureStore& textures,
     const engine::Session* session = session_of(app, tab.document_id);
     StampPreviewInputs in;
     in.tool = app.page_tool;
-    in.selected = tab.selected_comment;
+    in.selected = tab.comments_panel.selected;
     in.records = tab.comment_layer.records;
     in.pages = tab.pages;
     in.render_scale = render_scale(tab.view.zoom, ImGui::GetIO().DisplayFramebufferScale.y);

@@ -27,12 +27,12 @@ std::optional<engine::DocumentEdit> comment_style_edit(
 
 void restyle_selected_comment(App& app, CommentKind tool, const CommentStyleChange& change) {
     const DocumentTab* tab = active_document_tab(app);
-    if (!tab || !tab->selected_comment) return;
+    if (!tab || !tab->comments_panel.selected) return;
     const engine::Session* session = active_session(app);
     if (!session) return;
     const std::vector<annot::CommentRecord> records = session_comment_records(*session);
     if (auto edit = comment_style_edit(engine::permission_state(*session), records,
-                                       *tab->selected_comment, tool, change))
+                                       *tab->comments_panel.selected, tool, change))
         apply_edit(app, *edit);
 }
 

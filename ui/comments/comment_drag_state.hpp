@@ -12,6 +12,7 @@
 #include "annot/comment_list.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/comments/comment_kind.hpp"
+#include "ui/comments/comment_threads.hpp"
 #include "ui/crop/page_point.hpp"
 
 namespace ts::ui {
@@ -79,8 +80,10 @@ struct CommentLayerState {
     std::optional<std::pair<std::uint64_t, PdfPoint>> menu_anchor;
     std::optional<std::pair<std::uint64_t, PdfPoint>> attach_at;  // where the attach tool clicked
     bool ignore_until_release = false;
-    // The document's comments, read again when the edit count changes.
+    // The document's comments and their reply index, read again when the
+    // edit count changes.
     std::vector<annot::CommentRecord> records;
+    CommentThreads threads;
     std::optional<std::uint64_t> records_edit;
 };
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/comments/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -20,17 +19,6 @@ void close_enclosing_menu() {
 }
 
 std::string label(std::string_view english) { return std::string(tr(english)); }
-
-void comment_status_submenu(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
-                            std::uint64_t index, std::string_view author) {
-    for (const StatusChoice& choice : kStatusChoices) {
-        if (!ImGui::Selectable(label(choice.name).c_str(), false,
-                               ImGuiSelectableFlags_DontClosePopups))
-            continue;
-        result = status_edit(page, index, author, choice.value);
-        close_enclosing_menu();
-    }
-}
 
 void comment_colour_submenu(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
                             std::uint64_t index, const annot::CommentRecord& comment) {
@@ -52,6 +40,17 @@ bool is_from(const inspect::AttachmentEntry& entry, std::uint64_t page, std::uin
 
 }  // namespace
 
+void status_submenu_body(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
+                         std::uint64_t index, std::string_view author) {
+    for (const StatusChoice& choice : kStatusChoices) {
+        if (!ImGui::Selectable(label(choice.name).c_str(), false,
+                               ImGuiSelectableFlags_DontClosePopups))
+            continue;
+        result = status_edit(page, index, author, choice.value);
+        close_enclosing_menu();
+    }
+}
+
 engine::DocumentEdit status_edit(std::uint64_t page, std::uint64_t index, std::string_view author,
                                  std::uint8_t status) {
     return engine::edits::SetStatus{std::string(author), page, index, status};
@@ -71,7 +70,7 @@ void comment_menu(std::optional<engine::DocumentEdit>& result, std::uint64_t pag
                   const annot::CommentRecord& comment) {
     ImGui::PushID("comment-menu");
     if (ImGui::BeginMenu(label("Set status").c_str())) {
-        comment_status_submenu(result, page, index, author);
+        status_submenu_body(result, page, index, author);
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu(label("Colour").c_str())) {
@@ -93,15 +92,16 @@ std::vector<AttachmentAction> attachment_actions(
     return actions;
 }
 
-void attachment_menu(DocumentTab& tab, std::span<const inspect::AttachmentEntry> attachments,
-                     std::uint64_t page, std::uint64_t index) {
+void attachment_menu(std::optional<AttachmentRequest>& request,
+                     std::span<const inspect::AttachmentEntry> attachments, std::uint64_t page,
+                     std::uint64_t index) {
     const std::vector<AttachmentAction> actions = attachment_actions(attachments, page, index);
     if (actions.empty()) return;
     for (const AttachmentAction action : actions) {
         const std::string_view english =
             action == AttachmentAction::Save ? "Save attachment…" : "Open in a new tab";
         if (!ImGui::Selectable(label(english).c_str())) continue;
-        tab.attachment_request = AttachmentRequest{page, index, action};
+        request = AttachmentRequest{page, index, action};
     }
     ImGui::Separator();
 }

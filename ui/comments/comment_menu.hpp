@@ -17,8 +17,6 @@
 
 namespace ts::ui {
 
-struct DocumentTab;
-
 struct StatusChoice {
     std::string_view name;  // untranslated
     std::uint8_t value;     // as the status edit carries it
@@ -35,6 +33,11 @@ engine::DocumentEdit status_edit(std::uint64_t page, std::uint64_t index, std::s
 engine::DocumentEdit colour_edit(std::uint64_t page, std::uint64_t index,
                                  const std::array<double, 3>& colour);
 
+// The five status entries in menu order; a choice leaves the status edit in
+// `result` and closes the menu the submenu belongs to.
+void status_submenu_body(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
+                         std::uint64_t index, std::string_view author);
+
 // The two submenus; a choice leaves its edit in `result` and closes the
 // menu.
 void comment_menu(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
@@ -48,7 +51,8 @@ std::vector<AttachmentAction> attachment_actions(
 
 // The attachment entries and a separator; a click sets the tab's request
 // and closes the menu.
-void attachment_menu(DocumentTab& tab, std::span<const inspect::AttachmentEntry> attachments,
-                     std::uint64_t page, std::uint64_t index);
+void attachment_menu(std::optional<AttachmentRequest>& request,
+                     std::span<const inspect::AttachmentEntry> attachments, std::uint64_t page,
+                     std::uint64_t index);
 
 }  // namespace ts::ui

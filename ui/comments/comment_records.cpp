@@ -1,5 +1,7 @@
 #include "ui/comments/comment_records.hpp"
 
+#include "ui/comments/comment_drag_state.hpp"
+
 namespace ts::ui {
 
 std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session) {
@@ -8,11 +10,17 @@ std::vector<annot::CommentRecord> session_comment_records(const engine::Session&
 }
 
 const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
-                                                                 const engine::Session& session) {
-    if (layer.records_edit != session.edit_count) {
-        layer.records = session_comment_records(session);
-        layer.records_edit = session.edit_count;
+                                                                 const engine::Session* session) {
+    if (!session) {
+        layer.records.clear();
+        layer.threads = {};
+        layer.records_edit.reset();
+        return layer.records;
     }
+    if (layer.records_edit == session->edit_count) return layer.records;
+    layer.records = session_comment_records(*session);
+    layer.threads = index_comment_threads(layer.records);
+    layer.records_edit = session->edit_count;
     return layer.records;
 }
 

@@ -15,10 +15,13 @@ namespace ts::ui {
 // Empty for a view-only session.
 std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session);
 
-// The layer's copy of the session's comments, read again only when the
-// session's edit count moved since it was read.
+struct CommentLayerState;
+
+// The layer's copy of the session's comments (with their replies indexed),
+// read again only when the session's edit count moved since it was read;
+// none without a session.
 const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
-                                                                 const engine::Session& session);
+                                                                 const engine::Session* session);
 
 // The top-level comment (not a reply) at that page and index.
 const annot::CommentRecord* find_top_level_comment(std::span<const annot::CommentRecord> records,

@@ -234,7 +234,7 @@ void comment_props_body(App& app, DialogOutcome& outcome, const ThemePalette& pa
     DocumentTab* tab = active_document_tab(app);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     const std::vector<annot::CommentRecord>& records =
-        session ? refresh_comment_records(tab->comment_layer, *session) : kNone;
+        session ? refresh_comment_records(tab->comment_layer, session) : kNone;
     const CommentLookup lookup = look_up_comment(records, state);
 
     const std::string kind(tr(engine::annotation_kind_name(state.original.subtype)));

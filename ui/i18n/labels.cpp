@@ -161,4 +161,8 @@ std::string tr_upper(std::string_view source) {
     return map_case(text, Case::Upper);
 }
 
+std::string root_lower(std::string_view text) { return map_case(text, Case::Lower); }
+
+std::string root_upper(std::string_view text) { return map_case(text, Case::Upper); }
+
 }  // namespace ts::ui

@@ -16,5 +16,9 @@ std::string tr_history_label(std::string_view label, std::optional<std::string_v
 
 std::string lower_for_language(std::string_view text);
 std::string tr_upper(std::string_view source);
+// Full Unicode case mapping without a language's special rules ("ß" gives
+// "SS").
+std::string root_lower(std::string_view text);
+std::string root_upper(std::string_view text);
 
 }  // namespace ts::ui

@@ -2,9 +2,15 @@
 
 #include <imgui.h>
 
+#include "ui/app/app.hpp"
+#include "ui/commands/view_operations.hpp"
+#include "ui/comments/comments_tab.hpp"
+
 namespace ts::ui {
 
-void show_inspector_panel(App&) {}
+void show_inspector_panel(App& app) {
+    if (app.side_panel == kCommentsPanel) show_comments_tab(app);
+}
 void show_tools_pane(App&) {}
 void show_compare_view(App&, std::size_t, std::size_t) {
     ImGui::Dummy(ImGui::GetContentRegionAvail());

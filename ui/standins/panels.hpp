@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the side panels, the tool panels and tools pane, the Combine
-// files panel and the local assistant until they land: they draw nothing.
+// files panel and the local assistant until they land: they draw nothing,
+// except the Comments tab of the side panel.
 #include <cstddef>
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "ui/widgets/rtl_label.hpp"
 
 #include <imgui_internal.h>
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +10,7 @@
 
 #include "base/utf8.hpp"
 #include "ui/bidi/bidi.hpp"
+#include "ui/bidi/paragraphs.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -32,66 +32,6 @@ using WrapCache = std::unordered_map<std::uint64_t, CachedLines>;
 ImGuiID wrap_cache_id() {
     static const ImGuiID id = memory_id("tessolan-rtl-wrap-cache");
     return id;
-}
-
-bool is_paragraph_separator(char32_t c) {
-    return c == U'\n' || c == U'\r' || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2029;
-}
-
-// Rules P2 and P3: the first strong character outside isolates decides;
-// left to right when there is none.
-std::uint8_t detected_level(std::string_view text) {
-    int isolates = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = base::next_code_point(text, at);
-        switch (u_charDirection(static_cast<UChar32>(c))) {
-            case U_LEFT_TO_RIGHT_ISOLATE:
-            case U_RIGHT_TO_LEFT_ISOLATE:
-            case U_FIRST_STRONG_ISOLATE:
-                ++isolates;
-                break;
-            case U_POP_DIRECTIONAL_ISOLATE:
-                if (isolates > 0) --isolates;
-                break;
-            case U_LEFT_TO_RIGHT:
-                if (isolates == 0) return 0;
-                break;
-            case U_RIGHT_TO_LEFT:
-            case U_RIGHT_TO_LEFT_ARABIC:
-                if (isolates == 0) return 1;
-                break;
-            default:
-                break;
-        }
-    }
-    return 0;
-}
-
-// Byte ranges of the paragraphs, each ending after one separator.
-std::vector<std::pair<std::size_t, std::size_t>> split_paragraphs(std::string_view text) {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
-    std::size_t begin = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        if (is_paragraph_separator(base::next_code_point(text, at))) {
-            out.emplace_back(begin, at);
-            begin = at;
-        }
-    }
-    if (begin < text.size() || out.empty()) out.emplace_back(begin, text.size());
-    return out;
-}
-
-// The end of the trailing separators' removal.
-std::size_t content_end(std::string_view paragraph) {
-    std::size_t end = paragraph.size();
-    while (end > 0) {
-        std::size_t start = end - 1;
-        while (start > 0 && (static_cast<unsigned char>(paragraph[start]) & 0xC0) == 0x80) --start;
-        std::size_t at = start;
-        if (!is_paragraph_separator(base::next_code_point(paragraph, at))) break;
-        end = start;
-    }
-    return end;
 }
 
 // Greedy lines of one paragraph as byte ranges of `text`.
@@ -217,11 +157,11 @@ std::vector<RtlWrapLine> wrap_rtl_lines(std::string_view text, float width, bool
     const float limit = truncate ? width - measure(kEllipsis) : width;
 
     std::vector<RtlWrapLine> lines;
-    for (auto [begin, end] : split_paragraphs(text)) {
+    for (auto [begin, end] : bidi_paragraphs(text)) {
         const std::string_view whole = text.substr(begin, end - begin);
         if (whole == "\n" && begin > 0 && text[begin - 1] == '\r') continue;
-        const std::string_view paragraph = whole.substr(0, content_end(whole));
-        const std::uint8_t level = detected_level(paragraph);
+        const std::string_view paragraph = whole.substr(0, paragraph_content_end(whole));
+        const std::uint8_t level = first_strong_level(paragraph);
         const BidiAnalysis analysis(paragraph, level);
         for (auto [line_begin, line_end] : break_lines(paragraph, limit, measure)) {
             RtlWrapLine line{{}, level % 2 == 1};

@@ -81,6 +81,11 @@
 #   comments  a page whose square, highlight, text box, ink and note carry no
 #             appearance: the program draws them at open, and the window
 #             shows the square's red border and the yellow highlight
+#   comments_panel a page with three comments by two authors, the Comments
+#             tab open: "More options", "Author" sorts the cards under two
+#             author headers; a reply typed under the selected card with
+#             Return, its checkmark toggle, and "Set status", "Rejected" from
+#             its menu: the card shows the red Rejected chip
 #   organize  a page with a wide red bar turned by "Rotate pages clockwise"
 #             (the bar stands tall), cropped by a drag of the crop tool round
 #             the bar, and a page added by "Insert blank page"; saved, the
@@ -2294,6 +2299,64 @@ palette_command() {
   sleep 0.5
 }
 
+check_comments_panel() {
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 300] /Annots [4 0 R 5 0 R 6 0 R] >> endobj
+4 0 obj << /Type /Annot /Subtype /Square /Rect [40 160 280 280] /C [1 0 0] /T (Ann) /NM (a1) /Contents (First point) >> endobj
+5 0 obj << /Type /Annot /Subtype /Square /Rect [320 160 560 280] /C [0 0 1] /T (Bob) /NM (b1) /Contents (Second point) >> endobj
+6 0 obj << /Type /Annot /Subtype /Square /Rect [40 20 280 140] /C [0 0.6 0] /T (Ann) /NM (a2) /Contents (Third point) >> endobj
+trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$work/panel.pdf" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  start_with --panel comments "$work/panel.pdf"
+  wait_for_title "$app" "panel.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  sleep 2
+  shot() {
+    import -window root "$work/shot.png" || fail "no screenshot"
+    [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-comments-panel-$1.png"
+  }
+  shot open
+  # "More options" at the right of the panel's header.
+  click_at $((X + 1345)) $((Y + 125)); sleep 0.7
+  shot menu
+  click_at $((X + 1247)) $((Y + 181)); sleep 0.7
+  shot author
+  # The first card ("First point") selected, its reply box below its text.
+  click_at $((X + 1098)) $((Y + 266)); sleep 0.7
+  shot selected
+  click_at $((X + 1200)) $((Y + 298)); sleep 0.5
+  xdotool type --delay 60 "Looks good"; sleep 0.3
+  xdotool key Return; sleep 1
+  shot replied
+  # The checkmark toggle in the selected card's header, then its menu.
+  click_at $((X + 1348)) $((Y + 240)); sleep 1
+  xdotool mousemove $((X + 1110)) $((Y + 239)); sleep 0.3
+  xdotool click 3; sleep 0.7
+  shot card-menu
+  xdotool mousemove $((X + 1142)) $((Y + 271)); sleep 0.3
+  xdotool mousemove $((X + 1150)) $((Y + 271)); sleep 0.7
+  shot status-menu
+  xdotool mousemove $((X + 1330)) $((Y + 271)); sleep 0.3
+  click_at $((X + 1330)) $((Y + 347)); sleep 1
+  shot status
+  # The "Rejected" chip in its red under the card's text.
+  local chip
+  chip=$(colour_count "#D32F2F")
+  ((chip > 20)) || fail "no Rejected chip: $chip red pixels"
+  # Ctrl+Q, then Ctrl+D at the save prompt: leave without saving.
+  xdotool key --window "$window" ctrl+q; sleep 1
+  xdotool key --window "$window" ctrl+d
+  local code=0
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$app" || code=$?
+  expect_eq "exit code after leaving without saving" "$code" 0
+}
+
 check_organize() {
   mkdir -p "$work/docs"
   start_on_red_bar "$work/docs/o.pdf"
@@ -2825,6 +2888,7 @@ case $check in
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
   rectangle) check_rectangle ;;
+  comments_panel) check_comments_panel ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
   *) fail "unknown check $check" ;;

@@ -1,0 +1,375 @@
+#include "ui/comments/comments_panel.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cos/full_save.hpp"
+#include "cos/testing/save_oracle.hpp"
+#include "ui/comments/comment_menu.hpp"
+#include "ui/comments/comment_records.hpp"
+#include "ui/comments/testing/comment_app.hpp"
+#include "ui/shell/glfw_key_map.hpp"
+#include "ui/widgets/rtl_label.hpp"
+#include "ui/widgets/testing/widget_frame.hpp"
+
+namespace ts::ui {
+namespace {
+
+struct PanelFrames {
+    testing::WidgetFrame ui;
+    FrameKeys keys;
+    CommentsPanelState state;
+    CommentToolState tools = {"Me", {}};
+    std::vector<annot::CommentRecord> records;
+    CommentThreads threads;
+    std::vector<PageInfo> pages = {{0, 0, 612, 792, 612, 792, 0, "1"}};
+    std::optional<CommentViewRequest> view;
+    std::optional<AttachmentRequest> attachment;
+    bool can_comment = true;
+
+    PanelFrames() { set_glfw_key_map(ImGui::GetIO()); }
+
+    annot::CommentRecord& add(std::string subtype, std::optional<std::string> author = "Ann") {
+        annot::CommentRecord& r = records.emplace_back();
+        r.subtype = std::move(subtype);
+        r.author = std::move(author);
+        r.index = records.size() - 1;
+        r.name = "c" + std::to_string(r.index);
+        r.rect = {10, 10, 50, 50};
+        return r;
+    }
+
+    std::optional<engine::DocumentEdit> frame(const std::function<void()>& before = [] {}) {
+        threads = index_comment_threads(records);
+        keys.begin_frame();
+        std::optional<engine::DocumentEdit> result;
+        ui.frame([&] {
+            before();
+            const CommentsDocument document{records, &threads, pages, 0, {}};
+            CommentsPanelInputs in{ui_palette(), document, state,      tools,
+                                   keys,         view,     attachment, can_comment};
+            result = comments_panel(in);
+        });
+        return result;
+    }
+    static const ThemePalette& ui_palette() {
+        static const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+        return palette;
+    }
+
+    // The id of a widget of the card (page, index) or, without a card, of
+    // the panel.
+    ImGuiID id_of(const char* name, std::optional<CommentKey> card = std::nullopt) {
+        ImGuiID id = 0;
+        frame([&] {
+            if (card) {
+                ImGui::PushID(static_cast<int>(card->first));
+                ImGui::PushID(static_cast<int>(card->second));
+            }
+            id = ImGui::GetID(name);
+            if (card) {
+                ImGui::PopID();
+                ImGui::PopID();
+            }
+        });
+        return id;
+    }
+    // Moves the pointer down the panel until the widget is hovered.
+    std::optional<ImVec2> find(ImGuiID id, float x = 150) {
+        for (float y = 2; y < 600; y += 3) {
+            ImGui::GetIO().MousePos = ImVec2(x, y);
+            frame();
+            if (ImGui::GetCurrentContext()->HoveredId == id) return ImVec2(x, y);
+        }
+        return std::nullopt;
+    }
+    void click(ImVec2 at, int button = 0) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        io.MouseDown[button] = true;
+        frame();
+        io.MouseDown[button] = false;
+        frame();
+    }
+    std::optional<engine::DocumentEdit> press(int key, int mods = 0) {
+        ImGuiIO& io = ImGui::GetIO();
+        keys.record(key, GLFW_PRESS, mods);
+        io.KeysDown[key] = true;
+        io.KeyShift = (mods & GLFW_MOD_SHIFT) != 0;
+        io.KeyCtrl = (mods & GLFW_MOD_CONTROL) != 0;
+        auto result = frame();
+        io.KeysDown[key] = false;
+        io.KeyShift = io.KeyCtrl = false;
+        frame();
+        return result;
+    }
+};
+
+TEST(CommentsPanel, EmptyStateOnlyWithoutAnyRecord) {
+    PanelFrames f;
+    f.frame();
+    EXPECT_EQ(f.ui.textured_quads().size(), 1u) << "the empty state's icon";
+    // Only replies: no cards, and "No comments match." instead of the
+    // empty state.
+    f.add("Text").in_reply_to = "elsewhere";
+    f.frame();
+    EXPECT_TRUE(f.ui.textured_quads().empty());
+    EXPECT_TRUE(listed_comments({f.records, &f.threads, f.pages, 0, {}}, f.state).empty());
+}
+
+TEST(CommentsPanel, EnterInTheAddBoxAddsATrimmedNote) {
+    for (const auto& [rotation, x, y] : {std::tuple{0, 568.0, 768.0}, {180, 44.0, 24.0}}) {
+        PanelFrames f;
+        f.pages[0].rotation = static_cast<std::uint16_t>(rotation);
+        f.state.add_text = "  Hello there ";
+        const auto at = f.find(f.id_of("##comment-add-box"));
+        ASSERT_TRUE(at);
+        f.click(*at);
+        const auto edit = f.press(GLFW_KEY_ENTER);
+        ASSERT_TRUE(edit) << rotation;
+        const auto* add = edit->as<engine::edits::AddComment>();
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->comment.contents, "Hello there");
+        EXPECT_EQ(add->comment.author, "Me");
+        const auto* note = std::get_if<annot::kinds::StickyNote>(&add->comment.kind);
+        ASSERT_NE(note, nullptr);
+        EXPECT_NEAR(note->position.x, x, 1e-3);
+        EXPECT_NEAR(note->position.y, y, 1e-3);
+        EXPECT_EQ(add->comment.colour, (annot::Rgb{1.0, 0.82, 0.0}));
+        EXPECT_TRUE(f.state.add_text.empty());
+    }
+}
+
+TEST(CommentsPanel, ClickingACardSelectsItAndShowsItOnThePage) {
+    PanelFrames f;
+    f.can_comment = false;
+    f.add("Square");
+    f.records[0].page = 0;
+    f.state.reply_text = "draft";
+    f.frame();
+    f.click({150, 60});
+    EXPECT_EQ(f.state.selected, (CommentKey{0, 0}));
+    EXPECT_TRUE(f.state.reply_text.empty());
+    ASSERT_TRUE(f.view);
+    EXPECT_EQ(f.view->rect, (std::array<float, 4>{10, 10, 50, 50}));
+    // A double click while comments may not change starts no edit.
+    EXPECT_FALSE(f.state.edit_target);
+}
+
+struct EditingCard : ::testing::Test {
+    PanelFrames f;
+    EditingCard() {
+        f.add("Square").contents = "old";
+        f.state.selected = CommentKey{0, 0};
+        f.state.edit_target = CommentEditTarget{0, 0, "new\ntext"};
+        f.frame();  // the box asks for the keyboard
+        f.frame();
+        const ImGuiID box = f.id_of("##comment-edit-0-0", CommentKey{0, 0});
+        EXPECT_EQ(ImGui::GetActiveID(), box);
+    }
+};
+
+TEST_F(EditingCard, CtrlEnterSavesTheTextAsTyped) {
+    const auto edit = f.press(GLFW_KEY_ENTER, GLFW_MOD_CONTROL);
+    ASSERT_TRUE(edit);
+    const auto* change = edit->as<engine::edits::EditComment>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->text, "new\ntext");
+    EXPECT_EQ(change->page, 0u);
+    EXPECT_EQ(change->index, 0u);
+    ASSERT_TRUE(f.state.edit_target);
+    EXPECT_FALSE(f.state.edit_target->text) << "edit mode ends";
+}
+
+TEST_F(EditingCard, EscapeCancelsWithoutAnEdit) {
+    EXPECT_FALSE(f.press(GLFW_KEY_ESCAPE));
+    ASSERT_TRUE(f.state.edit_target);
+    EXPECT_FALSE(f.state.edit_target->text);
+}
+
+TEST(CommentsPanel, RepliesPostTrimmedTextOnEnterAndShiftEnterAddsALine) {
+    PanelFrames f;
+    f.add("Square");
+    f.state.selected = CommentKey{0, 0};
+    const ImGuiID box = f.id_of("##comment-reply-0-0", CommentKey{0, 0});
+    const auto at = f.find(box);
+    ASSERT_TRUE(at);
+    f.click(*at);
+    ASSERT_EQ(ImGui::GetActiveID(), box);
+    ImGui::GetIO().AddInputCharactersUTF8("   ");
+    f.frame();
+    EXPECT_FALSE(f.press(GLFW_KEY_ENTER)) << "blank text posts nothing";
+    EXPECT_EQ(f.state.reply_text, "   ");
+
+    ImGui::GetIO().AddInputCharactersUTF8("thanks");
+    f.frame();
+    EXPECT_FALSE(f.press(GLFW_KEY_ENTER, GLFW_MOD_SHIFT));
+    EXPECT_EQ(f.state.reply_text, "   thanks\n");
+    const auto edit = f.press(GLFW_KEY_ENTER);
+    ASSERT_TRUE(edit);
+    const auto* reply = edit->as<engine::edits::Reply>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->text, "thanks");
+    EXPECT_EQ(reply->author, "Me");
+    EXPECT_TRUE(f.state.reply_text.empty());
+}
+
+TEST(CommentsPanel, PageGroupsCountEveryTopLevelCommentOfThePage) {
+    PanelFrames f;
+    f.add("Square").author = "Zed";
+    f.add("Square").author = "Ann";
+    f.add("Square").author = "Zed";
+    f.state.hidden_authors = {"Zed"};
+    f.frame();
+    // One card listed, the header counts three; collapsing hides the card.
+    const std::vector<std::size_t> listed =
+        listed_comments({f.records, &f.threads, f.pages, 0, {}}, f.state);
+    EXPECT_EQ(listed, std::vector<std::size_t>{1});
+    ImGuiID label = 0;
+    f.frame([&] {
+        ImGui::PushID(0);
+        label = ImGui::GetID("page-label");
+        ImGui::PopID();
+    });
+    const auto header = f.find(label, 40);
+    ASSERT_TRUE(header);
+    f.click(*header);
+    EXPECT_EQ(f.state.collapsed_pages, std::vector<std::uint64_t>{0});
+    f.click(*header);
+    EXPECT_TRUE(f.state.collapsed_pages.empty());
+    f.state.collapsed_pages = {0};
+    f.state.selected = CommentKey{0, 1};
+    f.state.reveal_selected = true;
+    f.frame();
+    EXPECT_TRUE(f.state.collapsed_pages.empty()) << "revealing opens the group";
+    EXPECT_FALSE(f.state.reveal_selected) << "cleared once the card is drawn";
+}
+
+TEST(CommentsPanel, RightToLeftCardTextGoesThroughTheWrappingLabel) {
+    PanelFrames f;
+    f.add("Text").contents = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d";
+    const std::size_t before = rtl_wrap_cache_size(ImGui::GetCurrentContext());
+    f.frame();
+    EXPECT_GT(rtl_wrap_cache_size(ImGui::GetCurrentContext()), before);
+}
+
+TEST(CommentCardMenu, DeleteIsDisabledOnALockedComment) {
+    for (const bool locked : {true, false}) {
+        testing::WidgetFrame ui;
+        CommentsPanelState state;
+        state.selected = CommentKey{0, 3};
+        std::optional<AttachmentRequest> attachment;
+        std::optional<engine::DocumentEdit> pending;
+        annot::CommentRecord record;
+        record.subtype = "Square";
+        record.index = 3;
+        record.locked = locked;
+        ImRect delete_rect;
+        bool disabled = false;
+        const auto menu_frame = [&] {
+            ui.frame([&] {
+                ImGui::OpenPopup("menu");
+                if (ImGui::BeginPopup("menu")) {
+                    CardMenuInputs menu{state, {}, attachment, record, pending, "Me", false};
+                    comment_card_menu(menu);
+                    delete_rect = ImGui::GetCurrentContext()->LastItemData.Rect;
+                    disabled = (ImGui::GetCurrentContext()->LastItemData.InFlags &
+                                ImGuiItemFlags_Disabled) != 0;
+                    ImGui::EndPopup();
+                }
+            });
+        };
+        menu_frame();
+        menu_frame();
+        EXPECT_EQ(disabled, locked);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = delete_rect.GetCenter();
+        menu_frame();
+        io.MouseDown[0] = true;
+        menu_frame();
+        io.MouseDown[0] = false;
+        menu_frame();
+        if (locked) {
+            EXPECT_FALSE(pending);
+            EXPECT_TRUE(state.selected);
+        } else {
+            ASSERT_TRUE(pending);
+            const auto* removal = pending->as<engine::edits::DeleteComment>();
+            ASSERT_NE(removal, nullptr);
+            EXPECT_EQ(removal->index, 3u);
+            EXPECT_FALSE(state.selected);
+        }
+    }
+}
+
+// Reply, status and checkmark reach a real document and come back from the
+// saved file.
+TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
+    testing::CommentApp app;
+    annot::kinds::Rectangle box{{100, 100}, {200, 150}};
+    app.add(box);
+    DocumentTab& tab = app.app.tabs[0];
+    refresh_comment_records(tab.comment_layer, &app.session());
+    ASSERT_EQ(tab.comment_layer.records.size(), 1u);
+    const annot::CommentRecord square = tab.comment_layer.records[0];
+
+    PanelFrames f;
+    f.records = tab.comment_layer.records;
+    f.state.selected = CommentKey{square.page, square.index};
+    const auto at = f.find(f.id_of(("##comment-reply-0-" + std::to_string(square.index)).c_str(),
+                                   CommentKey{square.page, square.index}));
+    ASSERT_TRUE(at);
+    f.click(*at);
+    ImGui::GetIO().AddInputCharactersUTF8("Looks good");
+    f.frame();
+    const auto reply = f.press(GLFW_KEY_ENTER);
+    ASSERT_TRUE(reply);
+    const std::optional<engine::DocumentEdit> edits[] = {
+        reply, status_edit(square.page, square.index, "Me", 2), checkmark_edit(square, "Me", true)};
+    for (const auto& edit : edits) {
+        ASSERT_TRUE(apply_edit(app.app, *edit)) << app.app.notice.notice.value_or("");
+    }
+
+    const auto bytes = cos::save_document(*app.session().document, cos::SaveOptions{});
+    ASSERT_TRUE(bytes);
+    cos::testing::TempFile file(*bytes);
+    const auto json = cos::testing::run_command("qpdf --json " + file.path().string());
+    ASSERT_EQ(json.exit_code, 0) << json.output;
+    const nlohmann::json parsed = nlohmann::json::parse(json.output);
+    std::vector<std::pair<std::string, std::string>> states;
+    int replies = 0;
+    for (const auto& [key, object] : parsed["qpdf"][1].items()) {
+        const nlohmann::json& value = object.contains("value") ? object["value"] : object;
+        if (!value.is_object() || !value.contains("/IRT")) continue;
+        ++replies;
+        if (value.contains("/State"))
+            states.emplace_back(value["/State"].get<std::string>(), value.value("/StateModel", ""));
+    }
+    EXPECT_EQ(replies, 3);
+    std::ranges::sort(states);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"u:Marked", "u:Marked"},
+                                                                       {"u:Rejected", "u:Review"}};
+    EXPECT_EQ(states, expected);
+
+    engine::Engine reopened;
+    const auto id = engine::testing::open_in(reopened, engine::testing::shared(*bytes));
+    const engine::Session* session = engine::find_session(reopened, id);
+    ASSERT_NE(session, nullptr);
+    CommentLayerState layer;
+    refresh_comment_records(layer, session);
+    const CommentsDocument document{layer.records, &layer.threads, {}, 0, {}};
+    const annot::CommentRecord* top =
+        find_top_level_comment(layer.records, square.page, square.index);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(comment_status_text(document, *top), "Rejected");
+    EXPECT_TRUE(comment_checked(document, *top));
+    const auto threads = comment_replies(document, *top);
+    ASSERT_EQ(threads.size(), 3u);
+    EXPECT_EQ(layer.records[threads[0]].contents, "Looks good");
+}
+
+}  // namespace
+}  // namespace ts::ui
