@@ -5,7 +5,6 @@
 namespace ts::ui {
 
 void show_inspector_panel(App&) {}
-void show_tools_pane(App&) {}
 void show_compare_view(App&, std::size_t, std::size_t) {
     ImGui::Dummy(ImGui::GetContentRegionAvail());
 }

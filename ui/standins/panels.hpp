@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the side panels, the tool panels and tools pane, the Combine
+// Stand-ins for the inspector panel, the tool panels, the Combine
 // files panel and the local assistant until they land: they draw nothing.
 #include <cstddef>
 #include <string>
@@ -10,8 +10,6 @@ struct App;
 struct ThemePalette;
 
 void show_inspector_panel(App& app);
-// The tools pane of the docked layout.
-void show_tools_pane(App& app);
 void show_compare_view(App& app, std::size_t older_tab, std::size_t newer_tab);
 void show_combine_panel(App& app);
 void show_local_ai_panel(App& app);
