@@ -34,10 +34,10 @@ struct PendingTextEdit {
 
 // A page command waiting for the next frame: its code (0 to 12) and its
 // argument.
-struct TabAction {
+struct QueuedTabAction {
     std::uint8_t code = 0;
     std::uint64_t argument = 0;
-    friend bool operator==(const TabAction&, const TabAction&) = default;
+    friend bool operator==(const QueuedTabAction&, const QueuedTabAction&) = default;
 };
 
 // One of the items this program added to a page: the page and the item's
@@ -111,7 +111,7 @@ struct DocumentTab {
     // The page tools: the edit made on the pages for the view to apply after
     // painting, and what the tools keep between frames.
     std::optional<engine::DocumentEdit> pending_edit;
-    std::optional<TabAction> queued_action;
+    std::optional<QueuedTabAction> queued_action;
     // The added item the object selection holds (set by the page's editor).
     std::optional<AddedItemRef> selected_added_item;
     PageToolState page_tools;

@@ -10,6 +10,6 @@ namespace ts::ui {
 
 // None, a page command for the tab, an edit, or a command id to explain.
 using OrganizeAction =
-    std::variant<std::monostate, TabAction, engine::DocumentEdit, std::string_view>;
+    std::variant<std::monostate, QueuedTabAction, engine::DocumentEdit, std::string_view>;
 
 }  // namespace ts::ui

@@ -19,7 +19,7 @@ HeaderPresses organize_panel_header(const ThemePalette& palette) {
 void hand_on_organize_action(App& app, DocumentTab& tab, OrganizeAction action) {
     if (auto* edit = std::get_if<engine::DocumentEdit>(&action)) {
         tab.pending_edit = std::move(*edit);
-    } else if (const auto* page_action = std::get_if<TabAction>(&action)) {
+    } else if (const auto* page_action = std::get_if<QueuedTabAction>(&action)) {
         tab.queued_action = *page_action;
     } else if (const auto* command = std::get_if<std::string_view>(&action)) {
         explain_command(app, *command);

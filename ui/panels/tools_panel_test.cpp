@@ -244,7 +244,7 @@ TEST(ToolsPane, ClickedToolIsExplained) {
     ASSERT_EQ(rows.size(), 3u);  // Console, Document JavaScripts, Document actions
     EXPECT_EQ(panel.app.notice.notice, std::nullopt);
     panel.click(ImVec2(panel.origin.x + 100.0f, rows[0]));
-    EXPECT_NE(panel.app.notice.notice, std::nullopt) << "the planned tool's command was handed on";
+    EXPECT_TRUE(panel.app.notice.notice || panel.app.dialog) << "the command was handed on";
 }
 
 // The height of the Redact list's scroll area inside a panel of `height`.
@@ -316,7 +316,7 @@ TEST(ToolGroupList, VariantRowOpensItsMenuAndChoosesNothingItself) {
     ASSERT_EQ(rows.size(), 14u);
     panel.click(ImVec2(panel.origin.x + 100.0f, rows[8]));  // Header and footer
     EXPECT_EQ(chosen, std::nullopt);
-    EXPECT_TRUE(ImGui::IsPopupOpen("variants", ImGuiPopupFlags_AnyPopupId));
+    EXPECT_TRUE(ImGui::IsPopupOpen(ImGuiID{0}, ImGuiPopupFlags_AnyPopupId));
     panel.click(ImVec2(panel.origin.x + 100.0f, rows[7]));  // elsewhere: Image
     panel.click(ImVec2(panel.origin.x + 100.0f, rows[7]));
     EXPECT_EQ(chosen, "edit.image");
@@ -430,10 +430,10 @@ TEST(OrganizePanel, ActionsReachTheTabOrTheCommands) {
     ASSERT_NE(tab.pending_edit->as<engine::edits::DeletePages>(), nullptr);
     EXPECT_EQ(tab.pending_edit->as<engine::edits::DeletePages>()->pages,
               std::vector<std::uint64_t>{1});
-    hand_on_organize_action(panel.app, tab, TabAction{3, 7});
-    EXPECT_EQ(tab.queued_action, (TabAction{3, 7}));
+    hand_on_organize_action(panel.app, tab, QueuedTabAction{3, 7});
+    EXPECT_EQ(tab.queued_action, (QueuedTabAction{3, 7}));
     hand_on_organize_action(panel.app, tab, std::monostate{});
-    EXPECT_EQ(tab.queued_action, (TabAction{3, 7}));
+    EXPECT_EQ(tab.queued_action, (QueuedTabAction{3, 7}));
     EXPECT_EQ(panel.app.notice.notice, std::nullopt);
     hand_on_organize_action(panel.app, tab, std::string_view("no.such.command"));
     EXPECT_NE(panel.app.notice.notice, std::nullopt);

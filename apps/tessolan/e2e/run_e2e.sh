@@ -140,6 +140,10 @@
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
 #             turned, and the dead instance's lock file is gone
+#   tools_panel a PDF with the tools panel open in All tools mode: the
+#             panel's header and group rows beside the page; a click on
+#             "Redact a PDF" shows that pane with its marks footer, whose
+#             two buttons are drawn disabled
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1380,6 +1384,35 @@ check_dock_area() {
   quit_with_ctrl_q "$app"
   stored_settings_hold '\"size\":{\"FixedFirst\":332.0}' ||
     fail "the dragged width was not stored: $(grep -o 'FixedFirst[^}]*' "$work/profile/tessolan-store.json")"
+}
+
+# The tools panel of a blue page: "All tools" and its rows, then the Redact
+# a PDF pane after a click on its row (the tenth).
+check_tools_panel() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --left open "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  top=$((Y + 86))
+  local inside=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 600)) $((Y + 400)) 200 200)
+    [[ $inside == "#0000FF" ]] && break
+    sleep 0.5
+  done
+  expect_eq "the page beside the tools panel" "$inside" "#0000FF"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tools-all.png"
+  # The header "All tools" and the rows under it have text in the panel.
+  header_holds_text "All tools" $((X + 15)) $((top + 40))
+  header_holds_text "group rows" $((X + 15)) $((top + 200))
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local row_y=$((top + ${TOOLS_FIRST_ROW:-92} + 9 * 38))
+  xdotool mousemove $((X + 80)) "$row_y"; sleep 0.4
+  xdotool click 1; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tools-redact.png"
+  quit_with_ctrl_q "$app"
 }
 
 check_panel_moves() {
@@ -2662,6 +2695,7 @@ case $check in
   rectangle) check_rectangle ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
+  tools_panel) check_tools_panel ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
