@@ -73,14 +73,14 @@ bool catalog_row(const engine::ToolGroup& group, const ThemePalette& palette) {
     const ImVec2 at = r.rect.Min;
     icon_image(ImRect(ImVec2(at.x + 6.0f, at.y + 7.0f), ImVec2(at.x + 26.0f, at.y + 27.0f)),
                group.icon, 19.0f, rgb_color(group.accent));
-    const float room = draw_pill(list, r.rect, group, r.hovered, palette);
     const std::string_view title = tr(group.title);
+    log_text(title);
+    const float room = draw_pill(list, r.rect, group, r.hovered, palette);
     const float title_width = std::max(1.0f, width - kTitleLeft - room);
     const std::string shown = elide_to_width(title, kTitleFont, title_width);
     const ImVec2 size = text_size(kTitleFont, shown);
     draw_text(list, kTitleFont, ImVec2(at.x + kTitleLeft, r.rect.GetCenter().y - size.y * 0.5f),
               styled(palette.text_primary), shown);
-    log_text(title);
     if (r.hovered) {
         set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
         hover_tooltip(catalog_hover_text(group, shown != title));
