@@ -1406,12 +1406,21 @@ check_tools_panel() {
   # The header "All tools" and the rows under it have text in the panel.
   header_holds_text "All tools" $((X + 15)) $((top + 40))
   header_holds_text "group rows" $((X + 15)) $((top + 200))
+  # The foot of the panel is empty under the list of all tools.
+  local foot="240x44+$((X + 16))+$((Y + HEIGHT - 58))"
+  foot_colours() {
+    convert "$work/shot.png" -crop "$foot" +repage -unique-colors txt:- | tail -n +2 | wc -l
+  }
+  expect_eq "colours at the foot of the tools panel" "$(foot_colours)" 1
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  local row_y=$((top + ${TOOLS_FIRST_ROW:-92} + 9 * 38))
-  xdotool mousemove $((X + 80)) "$row_y"; sleep 0.4
+  # Rows are 34 points high with 6 between them; the first is centred 110
+  # below the panels' top.
+  xdotool mousemove $((X + 80)) $((top + 110 + 9 * 40)); sleep 0.4
   xdotool click 1; sleep 0.8
   import -window root "$work/shot.png" || fail "no screenshot"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tools-redact.png"
+  # There the Redact pane keeps its marks footer: "Clear all", "Redact all".
+  (( $(foot_colours) > 2 )) || fail "no marks footer in the Redact a PDF pane"
   quit_with_ctrl_q "$app"
 }
 
