@@ -28,7 +28,49 @@ TEST(ToolCatalog, GroupsInOrder) {
     EXPECT_EQ(ai.badge, "Optional");
     EXPECT_EQ(ai.status.kind, Kind::Optional);
     EXPECT_EQ(tool_groups()[2].status, (ToolStatus{Kind::Planned, "M7"}));
-    EXPECT_EQ(tool_groups()[13].accent, 0xA89C14u);
+}
+
+// Every group's title, icon and accent, the accent as 0xRRGGBB.
+TEST(ToolCatalog, GroupTitlesIconsAndAccents) {
+    struct Row {
+        const char* id;
+        const char* title;
+        const char* icon;
+        std::uint32_t accent;
+    };
+    const Row rows[] = {
+        {"export", "Export a PDF", "file-output", 0x3A6FE8},
+        {"fill_sign", "Fill & Sign", "pen-line", 0x8E4EE6},
+        {"edit", "Edit a PDF", "file-pen-line", 0xD63B8F},
+        {"create", "Create a PDF", "file-plus-2", 0xE03E3E},
+        {"combine", "Combine files", "files", 0x3A6FE8},
+        {"organize", "Organize pages", "layout-grid", 0x2D9D5B},
+        {"comment", "Add comments", "message-square-text", 0xE88A1A},
+        {"scan", "Scan & OCR", "scan-text", 0x2D9D5B},
+        {"protect", "Protect a PDF", "shield-check", 0x3A6FE8},
+        {"redact", "Redact a PDF", "rectangle-horizontal", 0xE03E3E},
+        {"compress", "Compress a PDF", "file-down", 0xE03E3E},
+        {"form", "Prepare a form", "text-cursor-input", 0x8E4EE6},
+        {"stamp", "Add a stamp", "stamp", 0x8E4EE6},
+        {"certificate", "Use a certificate", "badge-check", 0x149CA8},
+        {"print_production", "Use print production", "printer", 0x8E4EE6},
+        {"measure", "Measure objects", "ruler", 0xD63B8F},
+        {"compare", "Compare files", "git-compare", 0xD63B8F},
+        {"actions", "Use guided actions", "list-checks", 0x8E4EE6},
+        {"accessibility", "Prepare for accessibility", "accessibility", 0x8E4EE6},
+        {"standards", "Apply PDF standards", "file-check", 0xE03E3E},
+        {"search_index", "Add search index", "file-search", 0x2D9D5B},
+        {"javascript", "Use JavaScript", "braces", 0x3A6FE8},
+        {"ai", "AI assistant", "sparkles", 0xD63B8F},
+    };
+    ASSERT_EQ(tool_groups().size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const ToolGroup& group = tool_groups()[i];
+        EXPECT_EQ(group.id, rows[i].id);
+        EXPECT_EQ(group.title, rows[i].title) << rows[i].id;
+        EXPECT_EQ(group.icon, rows[i].icon) << rows[i].id;
+        EXPECT_EQ(group.accent, rows[i].accent) << rows[i].id;
+    }
 }
 
 TEST(ToolCatalog, LookUpIsExact) {

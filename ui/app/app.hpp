@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "edit/text_format.hpp"
 #include "render/reading_mode.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/app/file_lists.hpp"
@@ -183,6 +184,7 @@ struct App {
     std::vector<PanelId> panel_reveal_queue;
     PageTool page_tool = PageTool::Select;
     bool form_preview = false;
+    edit::TextFormat new_text_format;  // of the next text box the add-text tool places
     std::uint8_t side_panel = kNoSidePanel;
     CompareState compare;
     AccessibilityReport accessibility_report;

@@ -75,8 +75,10 @@ TEST(DroppedFiles, OpenOrTellWhy) {
 TEST(DroppedFiles, PagesDroppedWhileOrganizingWaitForAPosition) {
     for (const bool remembered : {false, true}) {
         DropFrames d;
+        // Organizing as choosing the group leaves it: the page grid shows.
         d.app.tools_panel_open = true;
         d.app.tools_pane = "organize";
+        d.app.tabs[0].page_grid = true;
         d.frames.shell.set_time_step(0.25);
         const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
         d.drop({b, "relative-missing.pdf"});

@@ -33,6 +33,22 @@ struct PendingTextEdit {
     std::string text;
 };
 
+// A page command waiting for the next frame: its code (0 to 12) and its
+// argument.
+struct QueuedTabAction {
+    std::uint8_t code = 0;
+    std::uint64_t argument = 0;
+    friend bool operator==(const QueuedTabAction&, const QueuedTabAction&) = default;
+};
+
+// One of the items this program added to a page: the page and the item's
+// place among that page's added items.
+struct AddedItemRef {
+    std::uint64_t page = 0;
+    std::uint64_t item_index = 0;
+    friend bool operator==(const AddedItemRef&, const AddedItemRef&) = default;
+};
+
 struct DocumentTab {
     DocumentId document_id = 0;
     std::uint64_t open_job = 0;  // the open-worker job that made it; 0 for other tabs
@@ -93,6 +109,9 @@ struct DocumentTab {
     // The page tools: the edit made on the pages for the view to apply after
     // painting, and what the tools keep between frames.
     std::optional<engine::DocumentEdit> pending_edit;
+    std::optional<QueuedTabAction> queued_action;
+    // The added item the object selection holds (set by the page's editor).
+    std::optional<AddedItemRef> selected_added_item;
     PageToolState page_tools;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;

@@ -4,7 +4,6 @@
 
 #include "dock/validate.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/main_area.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/docking/app_docking.hpp"
 #include "ui/docking/dock_area.hpp"
@@ -12,7 +11,7 @@
 #include "ui/docking/operation_json.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/panels.hpp"
+#include "ui/panels/panel_body.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/memory.hpp"
 
@@ -25,23 +24,12 @@ using dock::DockOperation;
 
 class AppPanelViewer final : public DockPanelViewer {
   public:
-    explicit AppPanelViewer(App& app) : app_(app) {}
-    void panel_body(PanelId panel) override {
-        switch (panel) {
-            case PanelId::Canvas:
-                show_read_mode_content(app_);
-                break;
-            case PanelId::Tools:
-                show_tools_pane(app_);
-                break;
-            case PanelId::Inspector:
-                show_inspector_panel(app_);
-                break;
-        }
-    }
+    AppPanelViewer(App& app, Color32 canvas) : app_(app), canvas_(canvas) {}
+    void panel_body(PanelId panel) override { inspector_panel_body(app_, canvas_, panel); }
 
   private:
     App& app_;
+    Color32 canvas_;
 };
 
 void close_inspector(dock::Layout& layout) {
@@ -161,7 +149,7 @@ void show_dock_layout(App& app) {
     dock::Layout display = state.layout;
     const bool document = app.active_tab.has_value();
     if (!document) close_inspector(display);
-    AppPanelViewer viewer(app);
+    AppPanelViewer viewer(app, palette.subtle_bg);
     const PanelCallbacks callbacks{panel_title, panel_capabilities, panel_size_limits};
     std::vector<DockOperation> operations =
         show_dock_area(dock_id(), display, style, callbacks, viewer);

@@ -7,7 +7,7 @@
 
 #include "engine/tool_catalog.hpp"
 #include "ui/app/app.hpp"
-#include "ui/canvas/page_selection.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/home/home_text.hpp"
@@ -46,11 +46,6 @@ Color32 blend_fill(Color32 a, Color32 b, float t) {
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
 
-Color32 accent_color(std::uint32_t rgb) {
-    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-            static_cast<std::uint8_t>(rgb), 255};
-}
-
 // A tile's control, shadow, animated fill and outline; `resting` is the fill
 // before hover and press.
 Response tile_frame(const char* id, ImVec2 size, const ThemePalette& palette, Color32 resting) {
@@ -87,7 +82,7 @@ bool group_tile(const ToolTile& tile, const ThemePalette& palette) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 at = r.rect.Min;
     icon_image(ImRect(ImVec2(at.x + 14, at.y + 14), ImVec2(at.x + 36, at.y + 36)), tile.icon, 21.0f,
-               accent_color(tile.accent));
+               rgb_color(tile.accent));
     const float title_width = kGroupTile.x - 58.0f;
     const std::string title = elide_to_width(tile.title, kTileTitle, title_width);
     const ImVec2 title_size = text_size(kTileTitle, title);
@@ -152,19 +147,6 @@ std::vector<ToolTile> recommended_tool_tiles() {
     return tiles;
 }
 
-void open_tool_group(App& app, std::string_view group) {
-    app.tools_pane = std::string(group);
-    app.tools_panel_open = true;
-    app.panel_reveal_queue.push_back(PanelId::Tools);
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[*app.active_tab];
-    if (group == "organize") {
-        select_current_page(tab);
-    } else {
-        tab.page_grid = false;
-    }
-}
-
 void edition_summary(Color32 secondary_text) {
     file_type_badge(28.0f);
     ImGui::SameLine();
@@ -204,7 +186,7 @@ void tool_group_tiles(const ThemePalette& palette, App& app) {
     }
     next_tile_place(kOpenTile, row_left, first);
     const bool open_clicked = open_file_tile(palette);
-    if (clicked) open_tool_group(app, *clicked);
+    if (clicked) open_tools_pane(app, *clicked);
     if (open_clicked) show_open_dialog(app);
 }
 

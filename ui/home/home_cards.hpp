@@ -25,11 +25,6 @@ struct ToolTile {
 // catalog holds, in that order.
 std::vector<ToolTile> recommended_tool_tiles();
 
-// What a tile click does: the group becomes the tools pane, the tools panel
-// opens, and the active tab selects its current page ("organize") or
-// leaves the page grid (any other group).
-void open_tool_group(App& app, std::string_view group);
-
 void start_card(Color32 secondary_text, App& app);
 void edition_summary(Color32 secondary_text);
 void recommended_tools_card(const ThemePalette& palette, App& app);

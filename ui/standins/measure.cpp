@@ -4,4 +4,6 @@ namespace ts::ui {
 
 std::uint8_t detect_measurement_system() { return 2; }
 
+void show_measure_tool(App&) {}
+
 }  // namespace ts::ui

@@ -11,7 +11,6 @@ namespace ts::ui {
 void show_inspector_panel(App& app) {
     if (app.side_panel == kCommentsPanel) show_comments_tab(app);
 }
-void show_tools_pane(App&) {}
 void show_compare_view(App&, std::size_t, std::size_t) {
     ImGui::Dummy(ImGui::GetContentRegionAvail());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the side panels, the tool panels and tools pane, the Combine
-// files panel and the local assistant until they land: they draw nothing,
-// except the Comments tab of the side panel.
+// Stand-ins for the inspector panel, the tool panels, the Combine files
+// panel and the local assistant until they land: they draw nothing, except
+// the Comments tab of the inspector panel.
 #include <cstddef>
 #include <string>
 
@@ -11,8 +11,6 @@ struct App;
 struct ThemePalette;
 
 void show_inspector_panel(App& app);
-// The tools pane of the docked layout.
-void show_tools_pane(App& app);
 void show_compare_view(App& app, std::size_t older_tab, std::size_t newer_tab);
 void show_combine_panel(App& app);
 void show_local_ai_panel(App& app);

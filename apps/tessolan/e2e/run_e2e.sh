@@ -151,6 +151,10 @@
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
 #             turned, and the dead instance's lock file is gone
+#   tools_panel a PDF with the tools panel open in All tools mode: the
+#             panel's header and group rows beside the page; a click on
+#             "Redact a PDF" shows that pane with its marks footer, whose
+#             two buttons are drawn disabled
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1548,6 +1552,44 @@ check_dock_area() {
     fail "the dragged width was not stored: $(grep -o 'FixedFirst[^}]*' "$work/profile/tessolan-store.json")"
 }
 
+# The tools panel of a blue page: "All tools" and its rows, then the Redact
+# a PDF pane after a click on its row (the tenth).
+check_tools_panel() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --left open "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  top=$((Y + 86))
+  local inside=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inside=$(unique_colour $((X + 600)) $((Y + 400)) 200 200)
+    [[ $inside == "#0000FF" ]] && break
+    sleep 0.5
+  done
+  expect_eq "the page beside the tools panel" "$inside" "#0000FF"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tools-all.png"
+  # The header "All tools" and the rows under it have text in the panel.
+  header_holds_text "All tools" $((X + 15)) $((top + 40))
+  header_holds_text "group rows" $((X + 15)) $((top + 200))
+  # The foot of the panel is empty under the list of all tools.
+  local foot="240x44+$((X + 16))+$((Y + HEIGHT - 58))"
+  foot_colours() {
+    convert "$work/shot.png" -crop "$foot" +repage -unique-colors txt:- | tail -n +2 | wc -l
+  }
+  expect_eq "colours at the foot of the tools panel" "$(foot_colours)" 1
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # Rows are 34 points high with 6 between them; the first is centred 110
+  # below the panels' top.
+  xdotool mousemove $((X + 80)) $((top + 110 + 9 * 40)); sleep 0.4
+  xdotool click 1; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tools-redact.png"
+  # There the Redact pane keeps its marks footer: "Clear all", "Redact all".
+  (( $(foot_colours) > 2 )) || fail "no marks footer in the Redact a PDF pane"
+  quit_with_ctrl_q "$app"
+}
+
 check_panel_moves() {
   open_page_between_panels
   local step
@@ -2891,6 +2933,7 @@ case $check in
   comments_panel) check_comments_panel ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
+  tools_panel) check_tools_panel ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

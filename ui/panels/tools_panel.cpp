@@ -1,0 +1,244 @@
+#include "ui/panels/tools_panel.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "edit/added_items.hpp"
+#include "engine/session_queries.hpp"
+#include "engine/tool_catalog.hpp"
+#include "ui/app/app.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/panels/image_section.hpp"
+#include "ui/panels/organize_panel.hpp"
+#include "ui/panels/redaction_footer.hpp"
+#include "ui/panels/tool_catalog_list.hpp"
+#include "ui/panels/tool_group_list.hpp"
+#include "ui/standins/editing.hpp"
+#include "ui/standins/measure.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/stamp_list.hpp"
+#include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/text_fit.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kHeaderButton = 26.0f;
+const FontId kTitleFont = semibold_font(15.5f);
+constexpr float kRedactFooterRoom = 52.0f;
+constexpr float kRedactListMin = 80.0f;
+constexpr float kScrollMin = 64.0f;
+
+// The frame behind the milestone notice: content first on the upper
+// channel, then the fill below it once its size is known.
+void milestone_frame(const ThemePalette& palette, std::string_view milestone) {
+    constexpr float kMargin = 10.0f;
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->ChannelsSplit(2);
+    list->ChannelsSetCurrent(1);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorScreenPos(ImVec2(top.x + kMargin, top.y + kMargin));
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(1.0f, width - 2 * kMargin));
+    ImGui::BeginGroup();
+    milestone_notice(milestone, palette);
+    ImGui::EndGroup();
+    ImGui::PopTextWrapPos();
+    const float bottom = ImGui::GetItemRectMax().y + kMargin;
+    list->ChannelsSetCurrent(0);
+    list->AddRectFilled(top, ImVec2(top.x + width, bottom), styled(palette.accent_bg), 8.0f);
+    list->ChannelsMerge();
+    ImGui::SetCursorScreenPos(top);
+    ImGui::Dummy(ImVec2(width, bottom - top.y));
+}
+
+std::optional<std::string_view> group_body(App& app, const ThemePalette& palette,
+                                           const engine::ToolGroup& group, float max_height) {
+    std::optional<std::string_view> chosen;
+    const float height = std::max(kScrollMin, max_height);
+    if (ImGui::BeginChild("tool-group-body", ImVec2(0.0f, height), false)) {
+        show_tool_group_list(group, palette, chosen, app);
+    }
+    ImGui::EndChild();
+    return chosen;
+}
+
+// The picture the tab's selection holds, while the document still lists it.
+std::optional<edit::AddedImage> selected_image(App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    const engine::Session* session = active_session(app);
+    if (!tab || !tab->selected_added_item || !session || !session->document) return std::nullopt;
+    const AddedItemRef& item = *tab->selected_added_item;
+    const auto items = edit::page_added_items(*session->document, item.page);
+    if (item.item_index >= items.size()) return std::nullopt;
+    if (const auto* image = std::get_if<edit::AddedImage>(&items[item.item_index].content)) {
+        return *image;
+    }
+    return std::nullopt;
+}
+
+void edit_sections(App& app, const ThemePalette& palette) {
+    if (app.page_tool == PageTool::EditText) {
+        ImGui::TextWrapped(
+            "%s",
+            std::string(
+                tr("Shift-click to select several objects. Drag empty space to select an area."))
+                .c_str());
+        ImGui::Dummy(ImVec2(0.0f, 6.0f));
+    }
+    if (const auto image = selected_image(app)) {
+        show_added_image_section(app, *active_document_tab(app)->selected_added_item, *image);
+        return;
+    }
+    if (app.page_tool != PageTool::AddText) return;
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
+    ImGui::TextWrapped(
+        "%s", std::string(tr("Click on the page to add text; each click starts a new box, and ✓ "
+                             "finishes. Drag items to move them, drag a corner to resize, "
+                             "double-click text to edit it."))
+                  .c_str());
+    ImGui::PopStyleColor();
+    ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    if (auto format = format_text_panel(app.new_text_format, palette.text_muted)) {
+        app.new_text_format = std::move(*format);
+    }
+    ImGui::Dummy(ImVec2(0.0f, 6.0f));
+    ImGui::Separator();
+}
+
+std::uint64_t active_mark_count(App& app) {
+    const engine::Session* session = active_session(app);
+    return session ? engine::count_redaction_marks(*session) : 0;
+}
+
+}  // namespace
+
+std::optional<std::string_view> mode_default_group(WorkspaceMode mode) {
+    switch (mode) {
+        case WorkspaceMode::Edit:
+            return "edit";
+        case WorkspaceMode::Convert:
+            return "export";
+        case WorkspaceMode::Sign:
+            return "fill_sign";
+        case WorkspaceMode::All:
+        case WorkspaceMode::Read:
+            break;
+    }
+    return std::nullopt;
+}
+
+void show_mode_default_group(App& app) {
+    if (const auto group = mode_default_group(app.mode)) {
+        app.tools_pane = std::string(*group);
+    } else {
+        app.tools_pane.reset();
+    }
+}
+
+HeaderPresses pane_header_row(const ThemePalette& palette, std::string_view title, bool with_back) {
+    HeaderPresses presses;
+    if (with_back) {
+        presses.back =
+            icon_button("chevron-left", kHeaderButton, false, tr("Back to all tools")).clicked;
+        ImGui::SameLine();
+    }
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x - kHeaderButton - spacing);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(width, kHeaderButton));
+    const std::string_view translated = tr(title);
+    elided_label_at(ImVec2(at.x, at.y + kHeaderButton * 0.5f), translated, kTitleFont,
+                    palette.text_primary, width);
+    ImGui::LogText("%.*s\n", static_cast<int>(translated.size()), translated.data());
+    ImGui::SameLine();
+    presses.close = icon_button("x", kHeaderButton, false, tr("Close panel")).clicked;
+    return presses;
+}
+
+HeaderPresses tools_pane_header(const ThemePalette& palette, std::string_view title,
+                                bool with_back) {
+    const HeaderPresses presses = pane_header_row(palette, title, with_back);
+    ImGui::Dummy(ImVec2(0.0f, 2.0f));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    return presses;
+}
+
+void show_tools_pane(App& app, const ThemePalette& palette, const engine::ToolGroup& group) {
+    const HeaderPresses presses = tools_pane_header(palette, group.title, true);
+    if (presses.back) {
+        app.tools_pane.reset();
+        app.mode = WorkspaceMode::All;
+    }
+    if (presses.close) app.tools_panel_open = false;
+    if (group.status.kind == engine::ToolStatus::Kind::Planned) {
+        milestone_frame(palette, group.status.milestone);
+    }
+
+    std::optional<std::string_view> chosen;
+    const float avail = ImGui::GetContentRegionAvail().y;
+    if (group.id == "stamp") {
+        ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
+        ImGui::TextWrapped(
+            "%s", std::string(tr("Choose a stamp, then click on the page to place it.")).c_str());
+        ImGui::PopStyleColor();
+        if (ImGui::BeginChild("stamp-chooser", ImVec2(0.0f, 0.0f), false)) {
+            standard_stamp_list(app);
+        }
+        ImGui::EndChild();
+        return;
+    }
+    if (group.id == "measure") {
+        if (ImGui::BeginChild("measure-panel", ImVec2(0.0f, 0.0f), false)) show_measure_tool(app);
+        ImGui::EndChild();
+        return;
+    }
+    if (group.id == "redact") {
+        const std::uint64_t marks = active_mark_count(app);
+        chosen =
+            group_body(app, palette, group, std::max(kRedactListMin, avail - kRedactFooterRoom));
+        ImGui::Dummy(ImVec2(0.0f, 8.0f));
+        show_redaction_marks_footer(marks, palette, chosen);
+    } else {
+        if (group.id == "form") {
+            form_preview_toggle(app.page_tool, app.form_preview);
+            ImGui::Dummy(ImVec2(0.0f, 6.0f));
+        } else if (group.id == "edit") {
+            edit_sections(app, palette);
+        }
+        chosen = group_body(app, palette, group, ImGui::GetContentRegionAvail().y);
+    }
+    if (chosen) explain_command(app, *chosen);
+}
+
+void show_tools_panel(App& app, const ThemePalette& palette) {
+    if (const DocumentTab* tab = active_document_tab(app);
+        tab && (app.tools_pane == "organize" || tab->page_grid)) {
+        show_organize_panel(app, palette);
+        return;
+    }
+    if (app.tools_pane) {
+        if (const engine::ToolGroup* group = engine::tool_group(*app.tools_pane)) {
+            show_tools_pane(app, palette, *group);
+        } else {
+            app.tools_pane.reset();
+        }
+        return;
+    }
+    if (tools_pane_header(palette, "All tools", false).close) app.tools_panel_open = false;
+    if (ImGui::BeginChild("tool-catalog", ImVec2(0.0f, 0.0f), false)) {
+        show_tool_catalog(app, palette);
+    }
+    ImGui::EndChild();
+}
+
+}  // namespace ts::ui
