@@ -8,6 +8,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 

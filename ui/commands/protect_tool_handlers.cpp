@@ -11,9 +11,9 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/tool_handlers.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
