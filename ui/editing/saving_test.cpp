@@ -123,20 +123,30 @@ TEST(SaveRewrites, OnlyAnotherFileOfAnEditableUnsignedDocumentIsRewritten) {
 }
 
 TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
-    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+    // A file without write bits is refused even to root, who could write
+    // into a read-only folder.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_FALSE(save_tab_command(app, 0, false));
-    chmod(folder.path().c_str(), 0755);
+    chmod(path.c_str(), 0644);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + path + ": "))
         << *app.notice.notice;
     EXPECT_EQ(read_all(path), original);
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
 
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+        EXPECT_FALSE(save_tab_command(app, 0, false));
+        chmod(folder.path().c_str(), 0755);
+        EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + path + ": "));
+        EXPECT_EQ(read_all(path), original);
+    }
+
     const std::string missing = (folder.path() / "gone" / "doc.pdf").string();
     EXPECT_FALSE(save_tab(app, app.tabs[0].document_id, missing, true));
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + missing + ": "));
+    EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
 }
 

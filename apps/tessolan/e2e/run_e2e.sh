@@ -138,7 +138,7 @@
 #             opens that file
 #   history   a page with a wide red bar turned by "Rotate pages clockwise":
 #             Ctrl+Z stands it upright again, Ctrl+Shift+Z turns it back,
-#             Ctrl+S saves an update qpdf finds sound; turned once more,
+#             Ctrl+S saves an update qpdf finds sound; turned back,
 #             Ctrl+W shows the save prompt and Escape keeps the tab; Ctrl+W
 #             and Ctrl+D (Don't save) close it unsaved; started again on the
 #             file, the bar stands tall
@@ -2174,7 +2174,7 @@ check_history() {
   local saved
   saved=$(md5sum <"$file")
 
-  palette_command "rotate pages clockwise"
+  palette_command "rotate pages counterclockwise"
   wait_for_bar wide history-changed
   xdotool key --window "$window" ctrl+w
   sleep 1
