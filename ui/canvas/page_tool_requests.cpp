@@ -131,12 +131,13 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
         tab.view.current_page = *page;
         tab.page_tools.open_page_boxes_dialog = true;
     }
-    if (auto edit = std::exchange(tab.pending_edit, std::nullopt)) {
-        const bool applied = apply_edit(app, *edit);
+    // The stamp preview follows the edit that moved its stamp.
+    const std::optional<engine::DocumentEdit> seen =
+        tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
+    if (apply_pending_edit(app, tab_index) && seen && !app.tabs[tab_index].pending_edit) {
         DocumentTab& edited = app.tabs[tab_index];
-        const engine::Session* session = session_of(app, edited.document_id);
-        if (applied && session)
-            stamp_preview_after_edit(edited.stamp_preview, *edit, session->edit_count);
+        if (const engine::Session* session = session_of(app, edited.document_id))
+            stamp_preview_after_edit(edited.stamp_preview, *seen, session->edit_count);
     }
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.tabs[tab_index]);

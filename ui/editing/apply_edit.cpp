@@ -110,13 +110,33 @@ const forms::FormField* find_field_by_name(std::string_view name,
     return found == fields.end() ? nullptr : &*found;
 }
 
+bool apply_pending_edit(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size() || app.active_tab != tab_index) return true;
+    DocumentTab& tab = app.tabs[tab_index];
+    std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
+    std::optional<FieldDraft> staged = std::exchange(tab.last_committed_draft, std::nullopt);
+    if (!edit) return true;
+    const auto* fill = edit->as<engine::edits::FillField>();
+    const bool same_field = fill && staged && staged->field_name == fill->name;
+    const bool applied = apply_edit(app, *edit);
+    DocumentTab& after = app.tabs[tab_index];
+    if (applied && same_field && after.field_draft && after.field_draft->field_name == fill->name) {
+        // The editor still open on the field now compares with the stored value.
+        if (const engine::Session* session = session_of(app, after.document_id)) {
+            if (const forms::FormField* field =
+                    find_field_by_name(fill->name, *session->form_fields))
+                after.field_draft->values_at_open = field->value;
+        }
+    }
+    if (!applied && same_field) after.field_draft = std::move(staged);
+    return applied;
+}
+
 bool commit_pending_text_edit(App& app) {
+    if (!app.active_tab) return true;
+    if (!apply_pending_edit(app, *app.active_tab)) return false;
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return true;
-    if (auto edit = std::exchange(tab->pending_edit, std::nullopt)) {
-        if (!apply_edit(app, *edit)) return false;
-        tab = active_document_tab(app);
-    }
     if (tab->pending_text_edit) {
         const PendingTextEdit typed = *std::exchange(tab->pending_text_edit, std::nullopt);
         if (auto edit = apply_text_format(typed); edit && !apply_edit(app, *edit)) return false;

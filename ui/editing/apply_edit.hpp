@@ -27,6 +27,11 @@ std::string tr_step_label(const engine::HistoryLabel& label);
 // the interface's words, every other refusal shows the engine's text.
 std::string refused_edit_text(const engine::DocumentEdit& edit, const std::string& engine_text);
 
+// Applies the tab's waiting edit, if any (only while the tab is the active
+// one); true when there was none or it applied. A refused "Fill in" of the
+// draft just committed reopens that draft with its typed text.
+bool apply_pending_edit(App& app, std::size_t tab_index);
+
 // Applies the active tab's text typed on a page and not yet applied; true
 // when the caller may go on.
 bool commit_pending_text_edit(App& app);

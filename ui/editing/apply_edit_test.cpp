@@ -52,6 +52,20 @@ TEST_F(Editing, ARefusalNamesTheStepAndDropsOnlyShapesNotYetAdded) {
     EXPECT_TRUE(tab().comment_layer.recent_shapes.empty()) << "another edit makes them stale";
 }
 
+TEST_F(Editing, ARefusedFillOfTheCommittedDraftReopensItsText) {
+    open(1);
+    const FieldDraft typed{"missing", "typed", {}, 0, {}};
+    tab().last_committed_draft = typed;
+    tab().pending_edit =
+        engine::edits::FillField{"missing", forms::FieldValue{forms::FieldValue::Text{"typed"}}};
+    EXPECT_FALSE(apply_pending_edit(app, 0));
+    EXPECT_FALSE(tab().pending_edit);
+    ASSERT_TRUE(tab().field_draft) << "the typed text stays open for correction";
+    EXPECT_EQ(tab().field_draft->text, "typed");
+    EXPECT_TRUE(apply_pending_edit(app, 0)) << "nothing waits any more";
+    EXPECT_FALSE(tab().last_committed_draft);
+}
+
 TEST(RefusedEditText, OnlyGroupMovesAreExplainedInOwnWords) {
     const engine::DocumentEdit move = engine::edits::MoveObjects{};
     const engine::DocumentEdit other = engine::edits::RotatePages{{0}, 90};
