@@ -95,6 +95,14 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
     EXPECT_TRUE(qpdf_check_passes(copy));
 }
 
+TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
+    app.flatten_fill_sign = true;
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
+    EXPECT_EQ(tab_session(app, 0)->undo.size(), 1u) << "no flattening step without items";
+    EXPECT_TRUE(qpdf_check_passes(path));
+}
+
 TEST(SaveRewrites, OnlyAnotherFileOfAnEditableUnsignedDocumentIsRewritten) {
     struct Case {
         const char* what;
