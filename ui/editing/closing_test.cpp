@@ -13,6 +13,7 @@
 #include "ui/app/last_session.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -110,6 +111,20 @@ TEST_F(Closing, WindowCloseWithTwoChangedDocumentsRemembersBoth) {
     for (const std::string& path : {paths[0], paths[2]})
         EXPECT_NE(std::ranges::find(remembered, path_text(path)), remembered.end()) << path;
     for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(read_all(paths[i]), bytes[i]);
+}
+
+TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
+    open({});
+    const std::size_t unsaved = frames.add_document("Combined.pdf");
+    session_of(app, app.tabs[unsaved].document_id)->dirty = true;
+    request_close_all_tabs(app);
+    ASSERT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"}));
+    app.preset_file_answer = std::vector<std::string>{};
+    answer(kSave);
+    run_file_picks(app);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"})) << "it stays open";
+    EXPECT_FALSE(app.pending_close) << "and nothing more is asked";
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
 }
 
 TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {

@@ -135,10 +135,14 @@ void save_to_chosen_path(App& app, DocumentId document, bool may_rewrite, SaveCo
     start_file_dialog(app, std::move(request), false,
                       [document, may_rewrite, on_saved = std::move(on_saved)](
                           App& app, const std::vector<std::string>& paths) {
-                          if (paths.empty()) return;
-                          save_with_change_check(app, document, paths.front(), may_rewrite,
-                                                 on_saved);
+                          save_as_pick_continuation(app, paths, document, may_rewrite, on_saved);
                       });
+}
+
+void save_as_pick_continuation(App& app, const std::vector<std::string>& paths, DocumentId document,
+                               bool may_rewrite, const SaveCompletion& on_saved) {
+    if (paths.empty()) return;
+    save_with_change_check(app, document, paths.front(), may_rewrite, on_saved);
 }
 
 bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "ui/editing/pending_records.hpp"
@@ -29,6 +30,12 @@ bool save_with_change_check(App& app, engine::DocumentId document, const std::st
 // or failed picker, or no choice, drops `on_saved` uncalled.
 void save_to_chosen_path(App& app, engine::DocumentId document, bool may_rewrite,
                          SaveCompletion on_saved);
+// The save picker's answer: the first path is saved to through the change
+// check with the follow-up; no path (the picker was cancelled) saves nothing
+// and drops the follow-up.
+void save_as_pick_continuation(App& app, const std::vector<std::string>& paths,
+                               engine::DocumentId document, bool may_rewrite,
+                               const SaveCompletion& on_saved);
 // "Save" and "Save as…": true when the document was written now.
 bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved = {});
 
