@@ -2,7 +2,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/standins/editing.hpp"
+#include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui {
 
@@ -63,15 +63,6 @@ void open_tools_pane(App& app, std::string_view pane_id) {
     } else {
         active_document_tab(app)->page_grid = false;
     }
-}
-
-bool commit_pending_text_edit(App& app) {
-    DocumentTab* tab = active_document_tab(app);
-    if (!tab || !tab->pending_text_edit) return true;
-    const PendingTextEdit edit = std::move(*tab->pending_text_edit);
-    tab->pending_text_edit.reset();
-    if (auto document_edit = apply_text_format(edit)) apply_edit(app, *document_edit);
-    return true;
 }
 
 bool prepare_form_active(const App& app) {

@@ -24,8 +24,4 @@ void open_tools_pane(App& app, std::string_view pane_id);
 // Whether the form-authoring keys apply.
 bool prepare_form_active(const App& app);
 
-// Applies the active tab's text typed on a page and not yet applied; true
-// when the caller may go on.
-bool commit_pending_text_edit(App& app);
-
 }  // namespace ts::ui

@@ -15,10 +15,10 @@
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/commands/session_queries.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/comments.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
 namespace ts::ui {
@@ -86,19 +86,6 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     return inputs;
 }
 
-// The shapes just drawn stay until the page image shows their comment;
-// any other change of the document drops them.
-void note_applied_edit(DocumentTab& tab, const engine::DocumentEdit& edit, bool applied) {
-    std::vector<DrawnShape>& shapes = tab.comment_layer.recent_shapes;
-    if (!applied) {
-        std::erase_if(shapes, [](const DrawnShape& s) { return !s.applied; });
-    } else if (edit.as<engine::edits::AddComment>()) {
-        for (DrawnShape& s : shapes) s.applied = true;
-    } else {
-        shapes.clear();
-    }
-}
-
 ImTextureID stamp_page_texture(const DocumentTab& tab) {
     if (!tab.stamp_preview.key) return nullptr;
     const auto image = tab.caches.page_images.find(tab.stamp_preview.key->page);
@@ -137,13 +124,13 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
         tab.view.current_page = *page;
         tab.page_tools.open_page_boxes_dialog = true;
     }
-    if (auto edit = std::exchange(tab.pending_edit, std::nullopt)) {
-        const bool applied = apply_edit(app, *edit);
+    // The stamp preview follows the edit that moved its stamp.
+    const std::optional<engine::DocumentEdit> seen =
+        tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
+    if (apply_pending_edit(app, tab_index) && seen && !app.tabs[tab_index].pending_edit) {
         DocumentTab& edited = app.tabs[tab_index];
-        note_applied_edit(edited, *edit, applied);
-        const engine::Session* session = session_of(app, edited.document_id);
-        if (applied && session)
-            stamp_preview_after_edit(edited.stamp_preview, *edit, session->edit_count);
+        if (const engine::Session* session = session_of(app, edited.document_id))
+            stamp_preview_after_edit(edited.stamp_preview, *seen, session->edit_count);
     }
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.tabs[tab_index]);

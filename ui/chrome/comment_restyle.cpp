@@ -3,7 +3,7 @@
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/comment_records.hpp"
-#include "ui/standins/edit_commands.hpp"
+#include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui {
 

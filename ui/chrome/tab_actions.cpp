@@ -10,8 +10,8 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 

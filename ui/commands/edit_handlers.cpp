@@ -7,7 +7,8 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/view_operations.hpp"
-#include "ui/standins/edit_commands.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/undo_redo.hpp"
 
 namespace ts::ui {
 

@@ -4,11 +4,12 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/handlers.hpp"
+#include "ui/editing/closing.hpp"
+#include "ui/editing/saving.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/standins/command_services.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 

@@ -18,6 +18,7 @@
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"

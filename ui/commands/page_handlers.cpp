@@ -10,6 +10,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/edit_commands.hpp"
 

@@ -12,9 +12,9 @@
 #include "ui/commands/tool_handlers.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {

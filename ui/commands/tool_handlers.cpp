@@ -16,12 +16,12 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/comments/tool_commands.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {

@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/standins/editing.hpp"
 
 namespace ts::ui {

@@ -33,7 +33,6 @@
 #include "ui/dialogs/split_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"

@@ -16,6 +16,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/undo_redo.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/testing/documents.hpp"

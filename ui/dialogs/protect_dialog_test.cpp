@@ -11,6 +11,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/editing/saving.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"

@@ -11,10 +11,10 @@
 #include "ui/app/notice.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/editing.hpp"
 
 namespace ts::ui {

@@ -12,13 +12,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/standins/files.hpp"
 
 namespace ts::ui {

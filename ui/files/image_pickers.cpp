@@ -6,10 +6,10 @@
 #include "ui/app/app.hpp"
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 

@@ -73,7 +73,7 @@ TEST_F(FormFrames, TypingAndClickingElsewhereMakesOneFillInEditThatUndoes) {
     ASSERT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(session().undo.back().label.text, "Fill in name");
     EXPECT_EQ(value(), typed);
-    ASSERT_TRUE(tab().last_committed_draft);
+    EXPECT_FALSE(tab().last_committed_draft) << "the staged draft goes with its applied edit";
 
     // The saved file holds the typed value as the field's /V.
     const auto saved = engine::save_rewritten(app.engine, id);

@@ -10,7 +10,7 @@
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/standins/edit_commands.hpp"
+#include "ui/editing/closing.hpp"
 
 namespace ts::ui {
 

@@ -13,8 +13,9 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/saving.hpp"
 #include "ui/shell/fake_shell.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -147,6 +147,12 @@
 #             screenshot shows the welcome, the tiles, the folder and its
 #             three rows (their red file icons); a click on the newest row
 #             opens that file
+#   history   a page with a wide red bar turned by "Rotate pages clockwise":
+#             Ctrl+Z stands it upright again, Ctrl+Shift+Z turns it back,
+#             Ctrl+S saves an update qpdf finds sound; turned back,
+#             Ctrl+W shows the save prompt and Escape keeps the tab; Ctrl+W
+#             and Ctrl+D (Don't save) close it unsaved; started again on the
+#             file, the bar stands tall
 #   recovery  a page with a red bar turned, 61 s of waiting and a pointer
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
@@ -2399,6 +2405,69 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
   expect_eq "exit code after leaving without saving" "$code" 0
 }
 
+# The red bar of start_on_red_bar: waits until it stands tall (a quarter
+# turn) or lies wide: wait_for_bar <tall|wide> <shot name>
+wait_for_bar() {
+  local w=0 h=0 shape=""
+  for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r w h <<<"$(box_size "#FF0000")"
+    shape=none
+    (( ${h:-0} > 3 * ${w:-1} )) && shape=tall
+    (( ${w:-0} > 3 * ${h:-1} )) && shape=wide
+    [[ $shape == "$1" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+  [[ $shape == "$1" ]] || fail "$2: the bar is ${w}x${h}, not $1"
+}
+
+check_history() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/h.pdf
+  start_on_red_bar "$file"
+  local original
+  original=$(md5sum <"$file")
+  palette_command "rotate pages clockwise"
+  wait_for_bar tall history-turned
+  xdotool key --window "$window" ctrl+z
+  wait_for_bar wide history-undone
+  xdotool key --window "$window" ctrl+shift+z
+  wait_for_bar tall history-redone
+  save_and_wait "saved $file"
+  qpdf --check "$file" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  [[ $(md5sum <"$file") != "$original" ]] || fail "Ctrl+S left the file as it was"
+  local saved
+  saved=$(md5sum <"$file")
+
+  palette_command "rotate pages counterclockwise"
+  wait_for_bar wide history-changed
+  xdotool key --window "$window" ctrl+w
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-history-save-prompt.png"
+  # The prompt's card hides the page behind its dimmed backdrop.
+  [[ -z $(colour_box "#FF0000") ]] || fail "Ctrl+W on a changed tab showed no prompt over the page"
+  xdotool key --window "$window" Escape
+  wait_for_bar wide history-cancelled
+  [[ $(xdotool getwindowname "$window") == *h.pdf* ]] || fail "Cancel closed the tab"
+  xdotool key --window "$window" ctrl+w
+  sleep 1
+  xdotool key --window "$window" ctrl+d
+  for _ in $(seq 50); do
+    [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
+    sleep 0.1
+  done
+  expect_eq "title after Don't save" "$(xdotool getwindowname "$window")" "Tessolan Local"
+  expect_eq "the file after Don't save" "$(md5sum <"$file")" "$saved"
+  quit_with_ctrl_q "$app"
+
+  start_with "$file"
+  wait_for_title "$app" "h.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_for_bar tall history-reopened
+}
+
 check_organize() {
   mkdir -p "$work/docs"
   start_on_red_bar "$work/docs/o.pdf"
@@ -2934,6 +3003,7 @@ case $check in
   recovery) check_recovery ;;
   combine) check_combine ;;
   tools_panel) check_tools_panel ;;
+  history) check_history ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

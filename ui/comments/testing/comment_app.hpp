@@ -7,7 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/commands/dispatcher.hpp"
-#include "ui/standins/edit_commands.hpp"
+#include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui::testing {
 

@@ -1,0 +1,2 @@
+# Save and Save As of a large document beside qpdf's copy.
+ts_add_benchmark(save_tab ${CMAKE_CURRENT_SOURCE_DIR}/save_tab.cpp LIBS ts_ui PkgConfig::QPDF)

@@ -1,0 +1,46 @@
+#pragma once
+// The one way the interface changes a document: an edit for the active tab,
+// applied by the engine as one undoable step, and the commit path that turns
+// text still being typed into edits before a save, print, export or close.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/document_edit.hpp"
+#include "engine/engine.hpp"
+#include "engine/session_records.hpp"
+#include "forms/field_model.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// Applies one edit to the active document as an undoable step; false when
+// there is no active tab or the engine refused (one notice says why).
+bool apply_edit(App& app, const engine::DocumentEdit& edit);
+
+// An undo step's label in the interface language.
+std::string tr_step_label(const engine::HistoryLabel& label);
+
+// The {e} of a refused edit's notice: a refused group move is explained in
+// the interface's words, every other refusal shows the engine's text.
+std::string refused_edit_text(const engine::DocumentEdit& edit, const std::string& engine_text);
+
+// Applies the tab's waiting edit, if any (only while the tab is the active
+// one); true when there was none or it applied. A refused "Fill in" of the
+// draft just committed reopens that draft with its typed text.
+bool apply_pending_edit(App& app, std::size_t tab_index);
+
+// Applies the active tab's text typed on a page and not yet applied; true
+// when the caller may go on.
+bool commit_pending_text_edit(App& app);
+// The commit path for the tab showing the document; false stops the action
+// that asked (true when no tab shows it).
+bool commit_pending_edits(App& app, engine::DocumentId document);
+
+// The first field whose full name equals the name, byte for byte.
+const forms::FormField* find_field_by_name(std::string_view name,
+                                           std::span<const forms::FormField> fields);
+
+}  // namespace ts::ui

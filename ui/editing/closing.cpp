@@ -1,0 +1,154 @@
+#include "ui/editing/closing.hpp"
+
+#include <string>
+
+#include "engine/revert.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/file_lists.hpp"
+#include "ui/app/last_session.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/saving.hpp"
+#include "ui/forms/field_draft.hpp"
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+void close_window(App& app, ShellContext& context) {
+    app.closing = true;
+    app.quit_confirmed = true;
+    context.send(command::Close{});
+}
+
+void forget_closing_session(App& app) {
+    app.closing_session.reset();
+    app.closing = false;
+}
+
+// After one tab of a close went: ask about the next changed tab, or close
+// the window once none is left.
+void continue_pending_close(App& app, const PendingClose& close, ShellContext* context) {
+    if (app.pending_close || close.target == PendingClose::Target::Tab) return;
+    if (any_tab_unsaved(app)) {
+        app.pending_close = close;
+    } else if (close.target == PendingClose::Target::Window && context != nullptr) {
+        close_window(app, *context);
+    }
+}
+
+bool field_draft_changes(const DocumentTab& tab, const engine::Session& session) {
+    return tab.field_draft && field_fill_edit(*tab.field_draft, *session.form_fields);
+}
+
+}  // namespace
+
+bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
+    const engine::Session* session = tab_session(app, tab_index);
+    if (!session) return false;
+    const DocumentTab& tab = app.tabs[tab_index];
+    return session->dirty || tab.pending_edit || tab.pending_text_edit ||
+           field_draft_changes(tab, *session);
+}
+
+bool any_tab_unsaved(const App& app) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (tab_has_unsaved_changes(app, i)) return true;
+    }
+    return false;
+}
+
+void request_close_tab(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return;
+    if (!tab_has_unsaved_changes(app, tab_index)) {
+        close_tab(app, tab_index);
+        return;
+    }
+    app.pending_close = PendingClose{PendingClose::Target::Tab, app.tabs[tab_index].document_id};
+}
+
+void request_close_all_tabs(App& app) {
+    for (std::size_t i = app.tabs.size(); i-- > 0;) {
+        if (!tab_has_unsaved_changes(app, i)) close_tab(app, i);
+    }
+    if (any_tab_unsaved(app)) app.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
+}
+
+std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close) {
+    if (close.target == PendingClose::Target::Tab) return tab_of_document(app, close.document);
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (tab_has_unsaved_changes(app, i)) return i;
+    }
+    return std::nullopt;
+}
+
+void close_after_save(const PendingClose& close, App& app) {
+    if (const auto done = tab_of_document(app, close.document)) close_tab(app, *done);
+    continue_pending_close(app, close, app.gui_context.get());
+}
+
+void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) {
+    if (!app.pending_close) return;
+    const PendingClose close = *app.pending_close;
+    app.pending_close.reset();
+    const bool window = close.target == PendingClose::Target::Window;
+    const std::optional<std::size_t> tab = pending_close_tab(app, close);
+    if (!tab) {
+        if (window) close_window(app, context);
+        return;
+    }
+    if (answer == 2) {
+        if (window) forget_closing_session(app);
+        return;
+    }
+    // The tabs about to close one by one are still the session to reopen.
+    if (window && !app.closing_session) app.closing_session = collect_session(app);
+    if (answer == 1) {
+        app.active_tab = *tab;
+        // The close goes on only once the save happened, which may wait for
+        // an answer or a chosen path; otherwise everything stays open. A
+        // save made for a close never rewrites the whole file.
+        PendingClose subject = close;
+        subject.document = app.tabs[*tab].document_id;
+        SaveCompletion follow_up = [subject](App& app) { close_after_save(subject, app); };
+        bool saved = false;
+        if (commit_pending_edits(app, subject.document)) {
+            const engine::Session* session = session_of(app, subject.document);
+            // A copy: the save replaces the session's record of its file.
+            const std::optional<std::string> path = session ? session->file_path : std::nullopt;
+            if (path && !is_mail_attachment_temp_path(*path))
+                saved = save_with_change_check(app, subject.document, *path, false,
+                                               std::move(follow_up));
+            else
+                save_to_chosen_path(app, subject.document, false, std::move(follow_up));
+        }
+        const bool waiting = app.pending_save || app.file_lists->file_dialog_open.load();
+        if (window && !saved && !waiting) forget_closing_session(app);
+        return;
+    }
+    close_tab(app, *tab);
+    continue_pending_close(app, close, &context);
+}
+
+void revert_to_saved(App& app) {
+    DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    if (const auto reverted = engine::reload_saved_version(app.engine, tab->document_id);
+        !reverted) {
+        set_notice_text(app, reverted.error().message());
+        return;
+    }
+    if (const engine::Session* session = session_of(app, tab->document_id))
+        refresh_tab_after_edit(*tab, session_pages(*session));
+    tab->field_draft.reset();
+    tab->last_committed_draft.reset();
+    tab->pending_edit.reset();
+    tab->pending_text_edit.reset();
+    set_status_message(app, "Reverted to the last saved version", {});
+}
+
+}  // namespace ts::ui

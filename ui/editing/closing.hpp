@@ -1,0 +1,38 @@
+#pragma once
+// Closing a tab, all tabs or the window never drops changes silently: a
+// changed document records a pending close, and the save prompt's answer
+// advances it one document at a time. Revert goes back to the saved file.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "ui/editing/pending_records.hpp"
+
+namespace ts::ui {
+
+struct App;
+class ShellContext;
+
+// The document differs from its saved state, or text typed on its pages
+// would still change it.
+bool tab_has_unsaved_changes(const App& app, std::size_t tab_index);
+bool any_tab_unsaved(const App& app);
+
+void request_close_tab(App& app, std::size_t tab_index);
+void request_close_all_tabs(App& app);
+// The tab the close asks about: its document's tab, or for all tabs and
+// the window the first tab with unsaved changes.
+std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close);
+// The save prompt's answer for that one tab: 0 don't save (it closes), 1
+// save (it closes once saved), 2 cancel (the whole close is dropped). A
+// close of all tabs or of the window then asks about the next changed tab;
+// the window closes once none is left.
+void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer);
+// What a save made for a close runs once it succeeded: the saved tab
+// closes and the close goes on.
+void close_after_save(const PendingClose& close, App& app);
+
+// Goes back to the active document's saved file; its history is emptied.
+void revert_to_saved(App& app);
+
+}  // namespace ts::ui

@@ -1,0 +1,157 @@
+// Closes that meet changed documents, answered one document at a time,
+// over real files.
+#include "ui/editing/closing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/document_edit.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/last_session.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+constexpr std::uint8_t kDontSave = 0, kSave = 1, kCancel = 2;
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool close_sent(AppFrames& frames) {
+    for (const ViewportCommand& command : frames.shell.sent())
+        if (std::holds_alternative<command::Close>(command)) return true;
+    return false;
+}
+
+class Closing : public ::testing::Test {
+  protected:
+    // Opens a.pdf, b.pdf and c.pdf; the named ones get a changed title.
+    void open(std::initializer_list<std::size_t> changed) {
+        app.synchronous_work = true;
+        frames.start();
+        for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+            paths.push_back(testing::write_pdf(folder.path() / name));
+            bytes.push_back(read_all(paths.back()));
+            open_paths(app, paths.back());
+        }
+        ASSERT_EQ(app.tabs.size(), 3u);
+        for (std::size_t tab : changed) {
+            app.active_tab = tab;
+            ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "Changed"}));
+        }
+    }
+    void answer(std::uint8_t value) {
+        frames.shell.frame(
+            [&](ShellContext& context) { finish_pending_close(app, context, value); });
+    }
+    std::vector<std::string> open_names() const {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < app.tabs.size(); ++i)
+            names.push_back(tab_session(app, i)->file_name);
+        return names;
+    }
+
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+    std::vector<std::string> paths, bytes;
+};
+
+TEST_F(Closing, CloseAllAsksPerChangedTabAndCancelStopsIt) {
+    open({1, 2});
+    request_close_all_tabs(app);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"})) << "a closes at once";
+    ASSERT_TRUE(app.pending_close);
+    EXPECT_EQ(pending_close_tab(app, *app.pending_close), 0u);
+    answer(kCancel);
+    EXPECT_FALSE(app.pending_close);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"}));
+
+    request_close_all_tabs(app);
+    answer(kSave);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"c.pdf"})) << "b is saved, then closed";
+    EXPECT_NE(read_all(paths[1]).find("Changed"), std::string::npos);
+    EXPECT_EQ(read_all(paths[1]).compare(0, bytes[1].size(), bytes[1]), 0)
+        << "a save for a close is an update";
+    ASSERT_TRUE(app.pending_close) << "and c is asked about next";
+    answer(kDontSave);
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_EQ(read_all(paths[2]), bytes[2]) << "Don't save writes nothing";
+    EXPECT_FALSE(app.pending_close);
+    EXPECT_FALSE(close_sent(frames)) << "closing every tab is not closing the window";
+}
+
+TEST_F(Closing, WindowCloseWithTwoChangedDocumentsRemembersBoth) {
+    open({0, 2});
+    app.pending_close = PendingClose{PendingClose::Target::Window, 0};
+    answer(kDontSave);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"}));
+    ASSERT_TRUE(app.pending_close);
+    EXPECT_FALSE(close_sent(frames));
+    answer(kDontSave);
+    EXPECT_TRUE(close_sent(frames)) << "no changed tab is left";
+    EXPECT_TRUE(app.quit_confirmed);
+    ASSERT_TRUE(app.closing_session);
+    std::vector<std::string> remembered;
+    for (const SessionFile& file : app.closing_session->files) remembered.push_back(file.path);
+    EXPECT_EQ(remembered.size(), 3u) << "the record lists the tabs as they were";
+    for (const std::string& path : {paths[0], paths[2]})
+        EXPECT_NE(std::ranges::find(remembered, path_text(path)), remembered.end()) << path;
+    for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(read_all(paths[i]), bytes[i]);
+}
+
+TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
+    open({});
+    const std::size_t unsaved = frames.add_document("Combined.pdf");
+    session_of(app, app.tabs[unsaved].document_id)->dirty = true;
+    request_close_all_tabs(app);
+    ASSERT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"}));
+    app.preset_file_answer = std::vector<std::string>{};
+    answer(kSave);
+    run_file_picks(app);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"})) << "it stays open";
+    EXPECT_FALSE(app.pending_close) << "and nothing more is asked";
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+}
+
+TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
+    open({});
+    DocumentTab& tab = app.tabs[0];
+    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    tab.field_draft = FieldDraft{"missing", "typed", {}, 0, {}};
+    EXPECT_FALSE(tab_has_unsaved_changes(app, 0)) << "a draft for no field changes nothing";
+    tab.field_draft.reset();
+    tab.pending_edit = engine::edits::RotatePages{{0}, 90};
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    request_close_tab(app, 0);
+    ASSERT_TRUE(app.pending_close);
+    EXPECT_EQ(app.pending_close->target, PendingClose::Target::Tab);
+    request_close_tab(app, 1);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"a.pdf", "c.pdf"})) << "b had no changes";
+}
+
+TEST_F(Closing, RevertDropsEditsAndWaitingInput) {
+    open({0});
+    app.active_tab = 0;
+    app.tabs[0].pending_edit = engine::edits::RotatePages{{0}, 90};
+    revert_to_saved(app);
+    EXPECT_FALSE(app.tabs[0].pending_edit);
+    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,183 @@
+#include "ui/editing/saving.hpp"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "base/log.hpp"
+#include "base/utf8.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/commands/dialog_kind.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/file_watch/file_stamp.hpp"
+#include "ui/file_watch/file_watcher.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/files/save_bytes.hpp"
+#include "ui/recovery/recovery_app.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool has_signed_field(const engine::Session& session) {
+    return std::ranges::any_of(*session.signatures,
+                               [](const sign::SignatureInfo& s) { return s.is_signed; });
+}
+
+// Fill & Sign items become page content as one undoable step before saving.
+bool flatten_fill_sign_items(App& app, DocumentId document) {
+    const engine::Session* session = session_of(app, document);
+    if (!app.flatten_fill_sign || !session) return true;
+    const std::uint64_t before = session->edit_count;
+    if (const auto flattened =
+            engine::apply_to_document(app.engine, document, engine::edits::FlattenFillSign{});
+        !flattened) {
+        set_notice_text(app, flattened.error().message());
+        return false;
+    }
+    const engine::Session* after = session_of(app, document);
+    const auto tab = tab_of_document(app, document);
+    if (after && tab && after->edit_count != before)
+        refresh_tab_after_edit(app.tabs[*tab], session_pages(*after));
+    return true;
+}
+
+void saved_notice(App& app, const std::string& path) {
+    set_status_message(app, "Saved {name}", {{"name", path_to_string_lossy(path)}});
+}
+
+}  // namespace
+
+bool save_rewrites(const engine::Session& session, const std::string& path, bool may_rewrite) {
+    const bool other_file = !session.file_path || !same_file_path(*session.file_path, path);
+    const bool editable = session.document && !session.edit_error;
+    return may_rewrite && other_file && editable && !has_signed_field(session);
+}
+
+bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
+    if (!commit_pending_edits(app, document) || !flatten_fill_sign_items(app, document))
+        return false;
+    const engine::Session* session = session_of(app, document);
+    if (!session) {
+        set_status_message(app, "The document was closed before it could be saved.", {});
+        return false;
+    }
+    const std::string name = session->file_name;
+    auto bytes = save_rewrites(*session, path, may_rewrite)
+                     ? engine::save_rewritten(app.engine, document)
+                     : engine::save_incremental(app.engine, document);
+    if (bytes) {
+        if (auto verified = engine::verify_reopen(app.engine, document, *bytes); !verified)
+            bytes = std::unexpected(verified.error());
+    }
+    if (!bytes) {
+        set_status_message(app, "Couldn't save {name}: {e}",
+                           {{"name", name}, {"e", bytes.error().message()}});
+        return false;
+    }
+    if (const auto written = save_bytes_atomically(path, **bytes); !written) {
+        const std::string shown = base::utf8_lossy(path);
+        base::logf(base::LogLevel::info, "tessolan::files", "couldn't save {}: {}", shown,
+                   written.error().text);
+        set_status_message(app, "Couldn't save {name}: {e}",
+                           {{"name", shown}, {"e", written.error().text}});
+        return false;
+    }
+    base::logf(base::LogLevel::info, "tessolan::files", "saved {} ({} bytes)",
+               base::utf8_lossy(path), (*bytes)->size());
+    // The file on disk is now this version: the watcher must not take it for
+    // someone else's change, and the session's saved state is these bytes.
+    watch_document_file(app.file_watcher, document, read_path_stamp(path));
+    if (const auto reloaded = engine::reload_from_bytes(app.engine, document, *bytes, path);
+        !reloaded) {
+        set_status_message(app, "Saved, but reopening failed: {e}",
+                           {{"e", reloaded.error().message()}});
+        return false;
+    }
+    discard_recovery_snapshot(app, document);
+    if (const auto tab = tab_of_document(app, document)) {
+        if (const engine::Session* saved = session_of(app, document))
+            refresh_tab_after_edit(app.tabs[*tab], session_pages(*saved));
+        app.tabs[*tab].changed_on_disk = false;
+    }
+    saved_notice(app, path);
+    return true;
+}
+
+bool save_with_change_check(App& app, DocumentId document, const std::string& path,
+                            bool may_rewrite, SaveCompletion on_saved) {
+    const engine::Session* session = session_of(app, document);
+    if (session && session->file_path && same_file_path(*session->file_path, path) &&
+        file_changed_on_disk(app.file_watcher, document, path)) {
+        app.pending_save = PendingSave{path, std::move(on_saved), document, may_rewrite};
+        app.dialog = DialogKind{Dialog::OverwriteChanged, 0};
+        return false;
+    }
+    if (!save_tab(app, document, path, may_rewrite)) return false;
+    if (on_saved) on_saved(app);
+    return true;
+}
+
+void save_to_chosen_path(App& app, DocumentId document, bool may_rewrite, SaveCompletion on_saved) {
+    const engine::Session* session = session_of(app, document);
+    if (!session) return;
+    FileDialogRequest request{FileDialogKind::SaveFile, {}};
+    request.options.filters = {FileFilter{"PDF", {"pdf"}}};
+    request.options.suggested_name = suggested_pdf_name(session->file_name);
+    start_file_dialog(app, std::move(request), false,
+                      [document, may_rewrite, on_saved = std::move(on_saved)](
+                          App& app, const std::vector<std::string>& paths) {
+                          save_as_pick_continuation(app, paths, document, may_rewrite, on_saved);
+                      });
+}
+
+void save_as_pick_continuation(App& app, const std::vector<std::string>& paths, DocumentId document,
+                               bool may_rewrite, const SaveCompletion& on_saved) {
+    if (paths.empty()) return;
+    save_with_change_check(app, document, paths.front(), may_rewrite, on_saved);
+}
+
+bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved) {
+    if (tab_index >= app.tabs.size()) return false;
+    const DocumentId id = app.tabs[tab_index].document_id;
+    if (!commit_pending_edits(app, id)) return false;
+    const engine::Session* session = session_of(app, id);
+    if (!session) return false;
+    if (save_as || !session->file_path || is_mail_attachment_temp_path(*session->file_path)) {
+        save_to_chosen_path(app, id, save_as, std::move(on_saved));
+        return false;
+    }
+    const std::string path = *session->file_path;
+    return save_with_change_check(app, id, path, false, std::move(on_saved));
+}
+
+bool is_mail_attachment_temp_path(std::string_view path) {
+    std::string folded(path);
+    for (char& c : folded) {
+        if (c == '\\') c = '/';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    constexpr std::array<std::string_view, 4> kCaches = {
+        "/inetcache/content.outlook/",
+        "/temporary internet files/content.outlook/",
+        "/microsoft.outlookforwindows",
+        "/library/containers/com.apple.mail/data/library/mail downloads/",
+    };
+    return std::ranges::any_of(
+        kCaches, [&](std::string_view cache) { return folded.find(cache) != std::string::npos; });
+}
+
+std::string path_to_string_lossy(std::string_view path) {
+    const std::filesystem::path name = std::filesystem::path(path).filename();
+    return base::utf8_lossy(name.empty() ? path : std::string_view(name.native()));
+}
+
+}  // namespace ts::ui

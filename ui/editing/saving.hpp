@@ -1,0 +1,49 @@
+#pragma once
+// Save and Save As: the commit path, an incremental update or a full
+// rewrite, the bytes checked by reopening them, the atomic write, and the
+// session continuing from the written file. Paths are the file system's
+// bytes; only notices show them as text.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "ui/editing/pending_records.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// Writes the document to the path: a full rewrite when `may_rewrite` and
+// the target is another file of an editable document without a signed
+// signature, else an incremental update. False after one notice.
+bool save_tab(App& app, engine::DocumentId document, const std::string& path, bool may_rewrite);
+// Whether save_tab would rewrite the whole file.
+bool save_rewrites(const engine::Session& session, const std::string& path, bool may_rewrite);
+// As save_tab, but a save over the document's own file that changed on disk
+// since it was opened or last saved waits for "Save over the changed file?";
+// true when it saved now (and ran `on_saved`).
+bool save_with_change_check(App& app, engine::DocumentId document, const std::string& path,
+                            bool may_rewrite, SaveCompletion on_saved);
+// The save picker for a new path, then save_with_change_check there; a busy
+// or failed picker, or no choice, drops `on_saved` uncalled.
+void save_to_chosen_path(App& app, engine::DocumentId document, bool may_rewrite,
+                         SaveCompletion on_saved);
+// The save picker's answer: the first path is saved to through the change
+// check with the follow-up; no path (the picker was cancelled) saves nothing
+// and drops the follow-up.
+void save_as_pick_continuation(App& app, const std::vector<std::string>& paths,
+                               engine::DocumentId document, bool may_rewrite,
+                               const SaveCompletion& on_saved);
+// "Save" and "Save as…": true when the document was written now.
+bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved = {});
+
+// A file a mail program keeps for an open attachment: saving there would be
+// lost, so Save asks for a place.
+bool is_mail_attachment_temp_path(std::string_view path);
+// The path's file name (the whole path when it has none) as text for
+// notices: bytes that are not UTF-8 become U+FFFD.
+std::string path_to_string_lossy(std::string_view path);
+
+}  // namespace ts::ui
