@@ -13,6 +13,7 @@
 #include "engine/edit_executor.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/picture_sources.hpp"
+#include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 
@@ -231,6 +232,35 @@ TEST(CommentEdits, ReplaceTextGivesStrikeoutAndCaretEachAnIdentifier) {
     auto refused = execute_edit(document, replace, context);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), "select the text to replace first");
+}
+
+}  // namespace
+}  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+// Every comment edit saved as an update reads back with its change: the
+// reopen check compares each changed object with what the file holds.
+TEST(CommentEdits, EachEditSavedAsAnUpdateReopensWithItsChange) {
+    const std::vector<std::pair<std::string, DocumentEdit>> cases = {
+        {"reply", edits::Reply{"ok", "Ann", 0, 0}},
+        {"status", edits::SetStatus{"Ann", 0, 0, 1}},
+        {"checkmark", edits::SetCheckmark{"Ann", 0, 0, true}},
+    };
+    for (const auto& [name, edit] : cases) {
+        Engine engine;
+        const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+        ASSERT_TRUE(apply_to_document(engine, id, edits::AddComment{rectangle()})) << name;
+        const auto first = save_incremental(engine, id);
+        ASSERT_TRUE(first) << name;
+        ASSERT_TRUE(reload_from_bytes(engine, id, *first, std::nullopt)) << name;
+        ASSERT_TRUE(apply_to_document(engine, id, edit)) << name;
+        const auto saved = save_incremental(engine, id);
+        ASSERT_TRUE(saved) << name << ": " << saved.error().message();
+        const auto reopened = verify_reopen(engine, id, *saved);
+        EXPECT_TRUE(reopened) << name << ": " << reopened.error().message();
+    }
 }
 
 }  // namespace

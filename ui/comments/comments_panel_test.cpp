@@ -11,6 +11,7 @@
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/widgets/rtl_label.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"

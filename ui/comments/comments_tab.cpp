@@ -10,8 +10,8 @@
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comments_panel.hpp"
 #include "ui/comments/default_style.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/theme/icons.hpp"
 
 namespace ts::ui {

@@ -6,8 +6,8 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/comments/default_style.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/testing/modal_windows.hpp"
 
 namespace ts::ui {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/session_fixtures.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/testing/modal_windows.hpp"
 
 namespace ts::ui {

@@ -9,6 +9,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 
 namespace ts::ui {

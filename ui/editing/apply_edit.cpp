@@ -62,7 +62,7 @@ void select_after_page_edit(DocumentTab& tab, const engine::DocumentEdit& edit) 
             consecutive(std::min(*copy->insert_at, count - n), n);
         set_page_selection(tab, pages);
     } else if (edit.as<engine::edits::DeleteComment>()) {
-        tab.selected_comment.reset();
+        tab.comments_panel.selected.reset();
     }
 }
 

@@ -121,10 +121,10 @@ TEST_F(Editing, UndoTakesBackAVertexBeforeTheDocumentsLastStep) {
     EXPECT_TRUE(tab_session(app, 0)->dirty);
 
     tab().comment_layer.drag = CommentTrail{CommentKind::Drawing, 0, {{1, 1}, {2, 2}}};
-    tab().selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    tab().comments_panel.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     undo(app);
     EXPECT_FALSE(tab_session(app, 0)->dirty) << "a freehand stroke leaves undo to the document";
-    EXPECT_FALSE(tab().selected_comment);
+    EXPECT_FALSE(tab().comments_panel.selected);
     EXPECT_EQ(app.notice.notice, "Undid Rotate page");
     redo(app);
     EXPECT_EQ(app.notice.notice, "Redid Rotate page");

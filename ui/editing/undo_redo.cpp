@@ -47,7 +47,7 @@ void undo_redo_step(App& app, bool undo) {
     if (!step) return set_notice_text(app, step.error().message());
     if (const engine::Session* session = session_of(app, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));
-    tab->selected_comment.reset();
+    tab->comments_panel.selected.reset();
     set_status_message(app, undo ? "Undid {label}" : "Redid {label}",
                        {{"label", tr_step_label(*step)}});
 }

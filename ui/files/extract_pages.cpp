@@ -8,6 +8,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/generated_document.hpp"
@@ -15,7 +16,6 @@
 #include "ui/files/result_files.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 

@@ -6,13 +6,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/files/save_bytes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 

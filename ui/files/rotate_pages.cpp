@@ -6,7 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
-#include "ui/standins/edit_commands.hpp"
+#include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui {
 

@@ -13,6 +13,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/frame_logic.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"

@@ -12,6 +12,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/result_files.hpp"
 
 namespace ts::ui {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ui/app/app.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/widgets/labels.hpp"

@@ -2,8 +2,10 @@
 // The editing commands that have not landed yet: opening addresses from
 // documents, the page clipboard and bookmarks.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "engine/document_edit.hpp"
 #include "ui/dialogs/prompt_records.hpp"
 #include "ui/theme/palette.hpp"
 
