@@ -1044,21 +1044,7 @@ check_combine() {
   start_with
   open_palette "multiple files"
   hold_key Return
-  local dialog="" box=""
-  for _ in $(seq 100); do
-    dialog=$(pgrep -P "$app" -x zenity | head -n1)
-    [[ -n $dialog ]] && break
-    sleep 0.1
-  done
-  [[ -n $dialog ]] || fail "the command started no file dialog"
-  for _ in $(seq 100); do
-    box=$(xdotool search --pid "$dialog" --onlyvisible 2>/dev/null | head -n1)
-    [[ -n $box ]] && break
-    sleep 0.1
-  done
-  [[ -n $box ]] || fail "the file dialog shows no window"
-  sleep 1
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  zenity_window
   # The dialog's location field takes a typed path.
   xdotool key --window "$box" ctrl+l
   sleep 0.5
