@@ -8,7 +8,7 @@
 
 #include "engine/document_edit.hpp"
 #include "ui/commands/dialog_kind.hpp"
-#include "ui/dialogs/split_plan.hpp"
+#include "ui/dialogs/split_request.hpp"
 
 namespace ts::ui {
 
@@ -22,8 +22,8 @@ struct DialogOutcome {
     std::optional<std::string> command_id;
     std::optional<std::uint64_t> revision_to_open;
     std::optional<RecoveryChoice> recovery_choice;
-    std::optional<SplitPlan> split_candidate;
-    std::optional<SplitPlan> split_request;
+    std::optional<SplitRequest> split_candidate;
+    std::optional<SplitRequest> split_request;
     // The three edit slots: an edit left unapplied is dropped with the record.
     std::optional<engine::DocumentEdit> number_pages_edit;
     bool number_pages_confirmed = false;

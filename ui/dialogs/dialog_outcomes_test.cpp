@@ -340,7 +340,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {Dialog::Split, 0},
          [](App& app) { app.preset_file_answer = std::vector<std::string>{}; },
          [](DialogOutcome& o) {
-             o.split_request = SplitPlan{};
+             o.split_request = SplitRequest{};
              o.close_requested = true;
          },
          {},

@@ -72,12 +72,13 @@ SplitPreview split_preview(SplitDialogState& state, const SplitInputs& inputs) {
     std::uint64_t files = 0;
     switch (state.split_mode) {
         case 1:
-            preview.plan = split_plan::BeforePages{inputs.selection};
+            preview.plan = split_request::AtPages{inputs.selection};
             files = part_count(pages, {organize::SplitSpec::Starts{inputs.selection}});
             break;
         case 2: {
             const double bytes = state.split_max_megabytes * kBytesPerMegabyte;
-            preview.plan = split_plan::BySize{static_cast<std::uint64_t>(std::max(bytes, 0.0))};
+            preview.plan =
+                split_request::MaxFileSize{static_cast<std::uint64_t>(std::max(bytes, 0.0))};
             preview.summary =
                 fill_placeholders(tr("Each file holds as many of the {n} pages as fit."),
                                   {{"n", std::to_string(pages)}});
@@ -85,11 +86,11 @@ SplitPreview split_preview(SplitDialogState& state, const SplitInputs& inputs) {
             return preview;
         }
         case 3:
-            preview.plan = split_plan::TopLevelBookmarks{};
+            preview.plan = split_request::AtBookmarks{};
             files = part_count(pages, {organize::SplitSpec::Starts{inputs.bookmark_pages}});
             break;
         default:
-            preview.plan = split_plan::EveryPages{state.split_pages_per_file};
+            preview.plan = split_request::EveryNPages{state.split_pages_per_file};
             files = part_count(pages, {organize::SplitSpec::Every{state.split_pages_per_file}});
             break;
     }

@@ -8,7 +8,7 @@
 
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
-#include "ui/dialogs/split_plan.hpp"
+#include "ui/dialogs/split_request.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -23,9 +23,9 @@ struct SplitInputs {
 // The plan the current choice makes, the summary line, and the plan that
 // Split may run (none when it would not cut).
 struct SplitPreview {
-    SplitPlan plan;
+    SplitRequest plan;
     std::string summary;
-    std::optional<SplitPlan> candidate;
+    std::optional<SplitRequest> candidate;
 };
 
 // Mode 1 without a selection falls back to mode 0 (in `state`).

@@ -48,7 +48,7 @@ std::vector<std::uint8_t> bookmarked_pdf(int pages, const std::vector<int>& mark
 }
 
 TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
-    using namespace split_plan;
+    using namespace split_request;
     const struct Case {
         const char* name;
         std::uint64_t pages;
@@ -57,13 +57,22 @@ TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
         double megabytes;
         std::vector<std::uint64_t> selection, bookmarks;
         const char* summary;
-        std::optional<SplitPlan> candidate;
+        std::optional<SplitRequest> candidate;
         std::uint8_t mode_after;
     } cases[] = {
         {"one page", 1, 0, 1, 2.0, {}, {}, "Creates 1 file from 1 pages.", std::nullopt, 0},
-        {"ten by five", 10, 0, 5, 2.0, {}, {}, "Creates 2 files from 10 pages.", EveryPages{5}, 0},
+        {"ten by five", 10, 0, 5, 2.0, {}, {}, "Creates 2 files from 10 pages.", EveryNPages{5}, 0},
         {"ten by ten", 10, 0, 10, 2.0, {}, {}, "Creates 1 file from 10 pages.", std::nullopt, 0},
-        {"ten by three", 10, 0, 3, 2.0, {}, {}, "Creates 4 files from 10 pages.", EveryPages{3}, 0},
+        {"ten by three",
+         10,
+         0,
+         3,
+         2.0,
+         {},
+         {},
+         "Creates 4 files from 10 pages.",
+         EveryNPages{3},
+         0},
         {"by size",
          10,
          2,
@@ -72,7 +81,7 @@ TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
          {},
          {},
          "Each file holds as many of the 10 pages as fit.",
-         BySize{2097152},
+         MaxFileSize{2097152},
          2},
         {"by size, truncated",
          10,
@@ -82,7 +91,7 @@ TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
          {},
          {},
          "Each file holds as many of the 10 pages as fit.",
-         BySize{314572},
+         MaxFileSize{314572},
          2},
         {"selection gone",
          10,
@@ -92,7 +101,7 @@ TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
          {},
          {},
          "Creates 2 files from 10 pages.",
-         EveryPages{5},
+         EveryNPages{5},
          0},
         {"first page selected",
          10,
@@ -112,7 +121,7 @@ TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
          {0, 4, 8},
          {},
          "Creates 3 files from 10 pages.",
-         BeforePages{{0, 4, 8}},
+         AtPages{{0, 4, 8}},
          1},
         {"bookmarks",
          10,
@@ -122,7 +131,7 @@ TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
          {},
          {0, 3, 7},
          "Creates 3 files from 10 pages.",
-         TopLevelBookmarks{},
+         AtBookmarks{},
          3},
         {"one bookmark", 10, 3, 5, 2.0, {}, {0}, "Creates 1 file from 10 pages.", std::nullopt, 3},
     };
@@ -134,14 +143,14 @@ TEST(SplitDialog, EachChoiceCountsItsFilesAndOffersSplitOnlyWhenItCuts) {
         ASSERT_EQ(preview.candidate.has_value(), c.candidate.has_value());
         if (c.candidate) {
             ASSERT_EQ(preview.candidate->index(), c.candidate->index());
-            if (const auto* every = std::get_if<EveryPages>(&*c.candidate)) {
-                EXPECT_EQ(std::get<EveryPages>(*preview.candidate).pages, every->pages);
+            if (const auto* every = std::get_if<EveryNPages>(&*c.candidate)) {
+                EXPECT_EQ(std::get<EveryNPages>(*preview.candidate).pages, every->pages);
             }
-            if (const auto* size = std::get_if<BySize>(&*c.candidate)) {
-                EXPECT_EQ(std::get<BySize>(*preview.candidate).bytes, size->bytes);
+            if (const auto* size = std::get_if<MaxFileSize>(&*c.candidate)) {
+                EXPECT_EQ(std::get<MaxFileSize>(*preview.candidate).bytes, size->bytes);
             }
-            if (const auto* before = std::get_if<BeforePages>(&*c.candidate)) {
-                EXPECT_EQ(std::get<BeforePages>(*preview.candidate).indices, before->indices);
+            if (const auto* before = std::get_if<AtPages>(&*c.candidate)) {
+                EXPECT_EQ(std::get<AtPages>(*preview.candidate).indices, before->indices);
             }
         }
         EXPECT_EQ(state.split_mode, c.mode_after);

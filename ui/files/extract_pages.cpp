@@ -32,16 +32,15 @@ std::string extracted_notice(std::size_t pages) {
 
 void extract_as_one_document(App& app, std::size_t source_tab, const ExtractName& name,
                              const std::string& document_name,
-                             const std::vector<std::uint64_t>& pages, bool delete_pages) {
+                             const std::vector<std::uint64_t>& pages, bool delete_pages,
+                             OpenGenerated open) {
     const engine::DocumentId id = app.tabs[source_tab].document_id;
     auto bytes = engine::extract_pages_as_document(app.engine, id, pages);
     if (!bytes) return extract_failed(app, bytes.error());
     const std::string file = name.custom ? fitted_file_name(name.base, ".pdf")
                                          : fitted_file_name(document_name, " (extract).pdf");
     // The pages go only once their copy is safely open in its own tab.
-    if (!open_generated_document(app, file, *bytes, extracted_notice(pages.size())) ||
-        !delete_pages)
-        return;
+    if (!open(app, file, *bytes, extracted_notice(pages.size())) || !delete_pages) return;
     if (source_tab >= app.tabs.size() || app.tabs[source_tab].document_id != id) return;
     app.active_tab = source_tab;
     apply_edit(app, engine::edits::DeletePages{pages});
@@ -79,7 +78,7 @@ ExtractName extract_name(const std::string& typed, const std::string& document_n
     return {base, base != output_base_name(document_name)};
 }
 
-void run_extract_pages(App& app) {
+void run_extract_pages(App& app, OpenGenerated open) {
     if (!commit_pending_text_edit(app) || !app.active_tab) return;
     const std::size_t source_tab = *app.active_tab;
     const DocumentTab* tab = active_document_tab(app);
@@ -93,7 +92,8 @@ void run_extract_pages(App& app) {
     if (state.extract_separate)
         extract_as_separate_files(app, tab->document_id, name, pages, state.extract_delete);
     else
-        extract_as_one_document(app, source_tab, name, document_name, pages, state.extract_delete);
+        extract_as_one_document(app, source_tab, name, document_name, pages, state.extract_delete,
+                                open);
 }
 
 }  // namespace ts::ui

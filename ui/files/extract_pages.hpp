@@ -4,6 +4,8 @@
 // then, when asked, deleted from the source.
 #include <string>
 
+#include "ui/files/generated_document.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -16,6 +18,7 @@ struct ExtractName {
 };
 ExtractName extract_name(const std::string& typed, const std::string& document_name);
 
-void run_extract_pages(App& app);
+// The one-document route opens its copy through `open`.
+void run_extract_pages(App& app, OpenGenerated open = open_generated_document);
 
 }  // namespace ts::ui

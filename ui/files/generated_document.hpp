@@ -21,5 +21,8 @@ std::optional<std::string> open_new_document_tab(App& app, const std::string& na
 // that goes on to change the source knows the result is safe.
 bool open_generated_document(App& app, const std::string& name, cos::SharedBytes bytes,
                              const std::string& notice);
+// The open a tool hands its made document to, so a caller that acts only
+// after the open can be run against one that fails.
+using OpenGenerated = bool (*)(App&, const std::string&, cos::SharedBytes, const std::string&);
 
 }  // namespace ts::ui

@@ -85,7 +85,8 @@ bool names_are_plain(App& app, const std::vector<ResultFile>& files) {
 }
 
 void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& title) {
-    if (!names_are_plain(app, files)) return;
+    // Nothing to write asks for no folder.
+    if (files.empty() || !names_are_plain(app, files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = title;
     start_file_dialog(app, std::move(request), false, on_files_folder_chosen(std::move(files)));

@@ -38,7 +38,7 @@ inline constexpr std::size_t kMaxFileNameBytes = 255;
 std::string fitted_file_name(std::string_view base, std::string_view suffix);
 
 // Checks every name, then asks for the folder under `title` (shown as
-// given) and writes the files there.
+// given) and writes the files there; no files, nothing asked.
 void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& title);
 
 // The first name that is not a plain file name, with its notice shown.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "base/utf8.hpp"
 #include "cos/testing/save_oracle.hpp"
@@ -13,6 +14,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/frame_logic.hpp"
+#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picks.hpp"
@@ -135,7 +137,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     App app = default_app();
     open_tab(app, bookmarked(30, {0, 9, 19}, {"One", "Two: more", "Three"}), "Book.pdf");
     app.preset_file_answer = std::vector<std::string>{folder.path().string()};
-    run_split(app, split_plan::TopLevelBookmarks{});
+    run_split(app, split_request::AtBookmarks{});
     run_file_picks(app);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
@@ -153,7 +155,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     EXPECT_EQ(files[2].filename(), "Book - Two_ more.pdf");
     const auto first_size = fs::file_size(files[0]);
 
-    run_split(app, split_plan::TopLevelBookmarks{});
+    run_split(app, split_request::AtBookmarks{});
     run_file_picks(app);
     files = files_in(folder.path());
     ASSERT_EQ(files.size(), 6u);
@@ -169,7 +171,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     const std::string title(300, 'T');
     open_tab(app, bookmarked(3, {0, 1}, {title, title}), "t.pdf");
     app.preset_file_answer = std::vector<std::string>{folder.path().string()};
-    run_split(app, split_plan::TopLevelBookmarks{});
+    run_split(app, split_request::AtBookmarks{});
     run_file_picks(app);
     const std::vector<fs::path> files = files_in(folder.path());
     ASSERT_EQ(files.size(), 2u) << *app.notice.notice;
@@ -178,7 +180,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     EXPECT_TRUE(fs::exists(folder.path() / ("t - " + title.substr(0, 233) + " (2).pdf")));
 
     app.preset_file_answer = std::vector<std::string>{(folder.path() / "gone").string()};
-    run_split(app, split_plan::EveryPages{1});
+    run_split(app, split_request::EveryNPages{1});
     run_file_picks(app);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't write t (page 1).pdf: "))
@@ -194,6 +196,17 @@ TEST(SplitFiles, ABadNameStopsBeforeTheFolderIsAsked) {
     run_file_picks(app);
     EXPECT_TRUE(files_in(folder.path()).empty());
     EXPECT_EQ(*app.notice.notice, "Couldn't write a/b.pdf: the name is not a plain file name");
+}
+
+TEST(SplitFiles, NoPartsAskForNoFolderAndWriteNothing) {
+    TestFolder folder;
+    App app = default_app();
+    app.preset_file_answer = std::vector<std::string>{folder.path().string()};
+    save_files_to_folder(app, {}, "Choose a folder for the split files");
+    EXPECT_FALSE(app.file_lists->file_dialog_open);
+    run_file_picks(app);
+    EXPECT_TRUE(files_in(folder.path()).empty());
+    EXPECT_FALSE(app.notice.notice) << "not even \"Wrote 0 files\"";
 }
 
 struct ExtractCase {
@@ -222,6 +235,32 @@ TEST(ExtractFiles, TwoPagesAsFilesWithDeletionLeaveEightPagesInOneStep) {
     EXPECT_EQ(engine::find_session(c.app.engine, c.id)->undo.size(), 1u);
 }
 
+TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
+    const struct {
+        const char* typed;
+        std::set<std::uint64_t> selected;
+        std::vector<std::string> files;
+        const char* notice;
+    } cases[] = {
+        {"Summary", {4}, {"Summary.pdf"}, "Wrote 1 file to "},
+        {"Report", {4}, {"Report (page 5).pdf"}, "Wrote 1 file to "},
+        {"Summary", {1, 4}, {"Summary (page 2).pdf", "Summary (page 5).pdf"}, "Wrote 2 files to "},
+        {" . ", {}, {"Report (page 1).pdf"}, "Wrote 1 file to "},
+    };
+    for (const auto& t : cases) {
+        ExtractCase c;
+        c.app.tabs[0].selected_pages = t.selected;
+        c.app.dialog_states.extract = {t.typed, false, true};
+        run_extract_pages(c.app);
+        run_file_picks(c.app);
+        std::vector<std::string> names;
+        for (const fs::path& file : files_in(c.folder.path())) names.push_back(file.filename());
+        EXPECT_EQ(names, t.files) << t.typed;
+        EXPECT_EQ(*c.app.notice.notice, t.notice + c.folder.path().string()) << t.typed;
+        EXPECT_EQ(c.pages(), 10u) << "nothing deleted unless asked";
+    }
+}
+
 TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
     ExtractCase c;
     run_extract_pages(c.app);
@@ -246,6 +285,35 @@ TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
     EXPECT_EQ(*c.app.notice.notice,
               "The pages were extracted but not deleted, because the document changed while you "
               "were choosing a folder.");
+}
+
+TEST(ExtractFiles, OneDocumentWhoseCopyFailsToOpenDeletesNothing) {
+    ExtractCase c;
+    c.app.dialog_states.extract = {"Report", true, false};
+    run_extract_pages(c.app,
+                      [](App& app, const std::string&, cos::SharedBytes, const std::string&) {
+                          set_notice_text(app, "the open failed");
+                          return false;
+                      });
+    EXPECT_EQ(c.app.tabs.size(), 1u);
+    EXPECT_EQ(c.pages(), 10u);
+    EXPECT_TRUE(engine::find_session(c.app.engine, c.id)->undo.empty());
+    EXPECT_EQ(*c.app.notice.notice, "the open failed") << "the open's own notice stays";
+}
+
+TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
+    ExtractCase c;
+    // A selection left over from a longer document: the fourth page is gone.
+    c.id = open_tab(c.app, engine::testing::text_pages(3), "Short.pdf");
+    c.app.tabs.back().selected_pages = {0, 1, 2, 3, 4, 5};
+    run_extract_pages(c.app);
+    ASSERT_TRUE(c.app.notice.notice);
+    EXPECT_TRUE(c.app.notice.notice->starts_with("Couldn't extract pages: "))
+        << *c.app.notice.notice;
+    EXPECT_FALSE(c.app.file_lists->file_dialog_open) << "no folder asked";
+    run_file_picks(c.app);
+    EXPECT_TRUE(files_in(c.folder.path()).empty());
+    EXPECT_EQ(c.pages(), 3u);
 }
 
 TEST(ExtractFiles, OneDocumentWithDeletionOpensTheCopyThenDeletes) {

@@ -89,7 +89,7 @@ std::vector<std::string> split_part_names(
     return names;
 }
 
-void run_split(App& app, const SplitPlan& plan) {
+void run_split(App& app, const SplitRequest& request) {
     if (!commit_pending_text_edit(app)) return;
     const DocumentTab* tab = active_document_tab(app);
     if (!tab) return;
@@ -98,11 +98,11 @@ void run_split(App& app, const SplitPlan& plan) {
     const std::string base = session ? extract_base_name(session->file_name) : "document";
     std::vector<std::pair<std::uint64_t, std::string>> bookmarks;
     std::expected<std::vector<engine::SplitPart>, engine::EngineError> parts;
-    if (const auto* every = std::get_if<split_plan::EveryPages>(&plan)) {
+    if (const auto* every = std::get_if<split_request::EveryNPages>(&request)) {
         parts = engine::split_by_rule(app.engine, id, {engine::SplitSpec::Every{every->pages}});
-    } else if (const auto* before = std::get_if<split_plan::BeforePages>(&plan)) {
+    } else if (const auto* before = std::get_if<split_request::AtPages>(&request)) {
         parts = engine::split_by_rule(app.engine, id, {engine::SplitSpec::Starts{before->indices}});
-    } else if (const auto* size = std::get_if<split_plan::BySize>(&plan)) {
+    } else if (const auto* size = std::get_if<split_request::MaxFileSize>(&request)) {
         parts = engine::split_by_size(app.engine, id, size->bytes);
     } else {
         bookmarks = engine::outline_entries(app.engine, id);
@@ -112,13 +112,11 @@ void run_split(App& app, const SplitPlan& plan) {
         set_status_message(app, "Couldn't split: {e}", {{"e", parts.error().message()}});
         return;
     }
-    // No parts writes nothing (and asks for no folder).
-    if (parts->empty()) return;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     for (const engine::SplitPart& part : *parts)
         ranges.emplace_back(part.first_page, part.last_page);
     const std::vector<std::string> names = split_part_names(
-        base, ranges, bookmarks, std::holds_alternative<split_plan::TopLevelBookmarks>(plan));
+        base, ranges, bookmarks, std::holds_alternative<split_request::AtBookmarks>(request));
     std::vector<ResultFile> files;
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], (*parts)[i].bytes});
     save_files_to_folder(app, std::move(files), "Choose a folder for the split files");

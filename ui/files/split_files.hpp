@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/dialogs/split_plan.hpp"
+#include "ui/dialogs/split_request.hpp"
 
 namespace ts::ui {
 
@@ -24,6 +24,6 @@ std::vector<std::string> split_part_names(
     const std::string& base, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& parts,
     const std::vector<std::pair<std::uint64_t, std::string>>& bookmarks, bool at_bookmarks);
 
-void run_split(App& app, const SplitPlan& plan);
+void run_split(App& app, const SplitRequest& request);
 
 }  // namespace ts::ui

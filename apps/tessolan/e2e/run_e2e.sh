@@ -114,6 +114,14 @@
 #             page's picture
 #   extract   "Extract pages…" on page 2 of two, Extract: a new tab
 #             "b (extract).pdf" shows that page
+#   extract_selected --panel pages --select 1,3 over a red, green, blue
+#             PDF, "Extract pages…", Extract: a new tab "c (extract).pdf"
+#             of two pages shows page 1's red
+#   extract_files the same two pages, "Delete pages after extracting" and
+#             "Extract pages as separate files" ticked, Extract, a folder
+#             typed into the folder dialog: "c (page 1).pdf" and
+#             "c (page 3).pdf" of one page each, the document shows its green
+#             page alone and saves with 1 page; Ctrl+Z brings both back (3)
 #   protect   --dialog protect over a PDF: a password typed twice (Tab
 #             between the fields, Return applies), Ctrl+S writes an
 #             AES-256 file that qpdf opens only with it; started again on
@@ -812,6 +820,126 @@ check_extract() {
   (( green > 10000 )) || fail "the new tab shows no green page ($green pixels)"
 }
 
+# Red, green and blue pages, with pages 1 and 3 selected; "Extract pages…"
+# opened from the palette: start_extract_dialog
+start_extract_dialog() {
+  mkdir -p "$work/docs"
+  write_pdf "$work/docs/c.pdf" 600 800 "1 0 0 rg 100 300 400 400 re f" \
+    "0 1 0 rg 100 300 400 400 re f" "0 0 1 rg 100 300 400 400 re f"
+  start_with --panel pages --select 1,3 "$work/docs/c.pdf"
+  wait_for_title "$app" "c.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  sleep 1
+  open_palette "extract pages"
+  hold_key Return
+  sleep 1.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+}
+
+check_extract_selected() {
+  start_extract_dialog
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-selected-dialog.png"
+  click_card_primary
+  wait_for_title "$app" "c (extract).pdf - Tessolan Local"
+  local red=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(colour_count "#FF0000")
+    (( red > 10000 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-selected-tab.png"
+  (( red > 10000 )) || fail "the new tab shows no red page 1 ($red pixels)"
+  (( $(colour_count "#0000FF") < 100 )) || fail "the new tab shows page 3 first"
+  # Ctrl+S on the unsaved tab asks where; its name field takes a whole path.
+  local copy=$work/docs/copy.pdf
+  xdotool key --window "$window" ctrl+s
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$copy"
+  sleep 0.5
+  xdotool key --window "$box" Return
+  for _ in $(seq 100); do
+    grep -qa -- "saved $copy" "$work/profile/logs/tessolan.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  [[ -f $copy ]] || fail "the extracted document was not saved"
+  expect_eq "pages of the extracted document" "$(qpdf --show-npages "$copy")" 2
+}
+
+# The program's file dialog, shown and focused: sets box
+zenity_window() {
+  local dialog=""
+  box=""
+  for _ in $(seq 100); do
+    dialog=$(pgrep -P "$app" -x zenity | head -n1)
+    [[ -n $dialog ]] && break
+    sleep 0.1
+  done
+  [[ -n $dialog ]] || fail "no file dialog started"
+  for _ in $(seq 100); do
+    box=$(xdotool search --pid "$dialog" --onlyvisible 2>/dev/null | head -n1)
+    [[ -n $box ]] && break
+    sleep 0.1
+  done
+  [[ -n $box ]] || fail "the file dialog shows no window"
+  sleep 1
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+}
+
+# The folder typed into the folder dialog's location field from the home
+# folder's view (its first view, the recent files, takes no typed folder):
+# choose_folder <folder>
+choose_folder() {
+  zenity_window
+  xdotool key --window "$box" alt+Home
+  sleep 1
+  xdotool key --window "$box" ctrl+l
+  sleep 0.5
+  xdotool type --window "$box" --delay 40 "$1"
+  sleep 0.5
+  xdotool key --window "$box" Return
+  sleep 1.5
+  # The first Return may only have entered the folder; the second takes it.
+  if xdotool getwindowname "$box" >/dev/null 2>&1; then xdotool key --window "$box" Return; fi
+}
+
+check_extract_files() {
+  start_extract_dialog
+  # The two check boxes at the card's left margin, above its footer.
+  local left right bottom
+  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+  bottom=$(white_bottom $((right - 6)) $((Y + HEIGHT / 2)) $((HEIGHT / 2 - 4)))
+  [[ -n $bottom ]] || fail "no Extract pages card"
+  click_at $((left + 30)) $((bottom - 108))
+  click_at $((left + 30)) $((bottom - 79))
+  sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-files-dialog.png"
+  click_card_primary
+  mkdir -p "$work/out"
+  choose_folder "$work/out"
+  local green=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    green=$(colour_count "#00FF00")
+    (( green > 10000 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-files-left.png"
+  (( green > 10000 )) || fail "the document does not show its green page ($green pixels)"
+  local page
+  for page in 1 3; do
+    [[ -f "$work/out/c (page $page).pdf" ]] || fail "no c (page $page).pdf in the folder: $(ls "$work/out")"
+    expect_eq "pages of c (page $page).pdf" "$(qpdf --show-npages "$work/out/c (page $page).pdf")" 1
+  done
+  expect_eq "files in the folder" "$(ls "$work/out" | wc -l)" 2
+  expect_eq "pages after extracting with deletion" "$(save_and_count "$work/docs/c.pdf")" 1
+  xdotool key --window "$window" ctrl+z
+  sleep 1
+  expect_eq "pages after Ctrl+Z" "$(save_and_count "$work/docs/c.pdf")" 3
+}
+
 check_unlock() {
   make_pdf "$work/open.pdf" "0 0 1"
   qpdf --encrypt secret owner-secret 256 -- "$work/open.pdf" "$work/locked.pdf" ||
@@ -968,21 +1096,7 @@ check_combine() {
   start_with
   open_palette "multiple files"
   hold_key Return
-  local dialog="" box=""
-  for _ in $(seq 100); do
-    dialog=$(pgrep -P "$app" -x zenity | head -n1)
-    [[ -n $dialog ]] && break
-    sleep 0.1
-  done
-  [[ -n $dialog ]] || fail "the command started no file dialog"
-  for _ in $(seq 100); do
-    box=$(xdotool search --pid "$dialog" --onlyvisible 2>/dev/null | head -n1)
-    [[ -n $box ]] && break
-    sleep 0.1
-  done
-  [[ -n $box ]] || fail "the file dialog shows no window"
-  sleep 1
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  zenity_window
   # The dialog's location field takes a typed path.
   xdotool key --window "$box" ctrl+l
   sleep 0.5
@@ -2992,6 +3106,8 @@ case $check in
   protect) check_protect ;;
   page_boxes) check_page_boxes ;;
   extract) check_extract ;;
+  extract_selected) check_extract_selected ;;
+  extract_files) check_extract_files ;;
   watermark_dialog) check_watermark_dialog ;;
   form_clear) check_form_clear ;;
   form_fill) check_form_fill ;;
