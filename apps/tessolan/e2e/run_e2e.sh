@@ -136,6 +136,11 @@
 #             screenshot shows the welcome, the tiles, the folder and its
 #             three rows (their red file icons); a click on the newest row
 #             opens that file
+#   word_count --dialog word-count over a three-page file of eleven words:
+#             the card stands over the dimmed page once the count is done
+#             (its grid of totals in the screenshot)
+#   js_console --dialog js-console: Tab into the input, "1+1" typed and
+#             Ctrl+Return: the card shows the echo and the error line
 #   recovery  a page with a red bar turned, 61 s of waiting and a pointer
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
@@ -633,6 +638,51 @@ check_dialogs() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" Escape
   wait_for_page "#0000FF" shortcuts-closed
+  quit_with_ctrl_q "$app"
+}
+
+# Waits until a card stands in the middle row of the window over the
+# dimmed page, then keeps the screenshot as tessolan-<name>.png.
+wait_for_card() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local middle=$((Y + HEIGHT / 2)) run="" behind=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
+    run=$(white_run "$X" "$middle" "$WIDTH")
+    [[ -n $run && $behind != "#FFFFFF" ]] && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$1.png"
+  [[ -n $run ]] || fail "no card in the middle row"
+  [[ $behind != "#FFFFFF" ]] || fail "the page margin is not dimmed: $behind"
+}
+
+check_word_count() {
+  write_pdf "$work/words.pdf" 600 800 \
+    "BT /F1 24 Tf 100 700 Td (The quick brown fox) Tj 0 -30 Td (jumps over) Tj ET" \
+    "BT /F1 24 Tf 100 700 Td (Table below) Tj 0 -30 Td (cell one two) Tj ET" \
+    "0 0 1 rg 100 300 400 400 re f"
+  start_with --dialog word-count "$work/words.pdf"
+  wait_for_title "$app" "words.pdf - Tessolan Local"
+  sleep 2  # the count runs on its own thread
+  wait_for_card word-count
+  quit_with_ctrl_q "$app"
+}
+
+check_js_console() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --dialog js-console "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_card js-console-empty
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" Tab
+  sleep 0.3
+  xdotool type --window "$window" --delay 60 "1+1"
+  sleep 0.3
+  xdotool key --window "$window" ctrl+Return
+  sleep 1
+  wait_for_card js-console
   quit_with_ctrl_q "$app"
 }
 
@@ -2652,6 +2702,8 @@ case $check in
   signature) check_signature ;;
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
+  word_count) check_word_count ;;
+  js_console) check_js_console ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
   form_clear) check_form_clear ;;
