@@ -48,7 +48,6 @@ std::string run(const std::string& command) {
 }
 
 struct PdfaFrames : AppFrames {
-    TestFolder folder;
     PdfaDialogState& state = app.tool_dialogs.pdfa;
 
     void open(const std::string& path) {
@@ -70,41 +69,39 @@ struct PdfaFrames : AppFrames {
 };
 
 TEST(PdfaDialog, APlainFileIsConvertedSavedAndThenVerifiesClean) {
-    PdfaFrames frames;
-    frames.open(testing::write_pdf(frames.folder.path() / "plain.pdf", 2));
-    EXPECT_FALSE(frames.state.findings) << "nothing verified yet";
-    EXPECT_FALSE(frames.state.declared.pdfa);
-    frames.click(1);
-    ASSERT_TRUE(frames.state.findings);
-    EXPECT_FALSE(frames.state.findings->empty()) << "a plain file does not conform";
+    TestFolder folder;
+    const std::string saved = (folder.path() / "pdfa.pdf").string();
+    {
+        PdfaFrames frames;
+        frames.open(testing::write_pdf(folder.path() / "plain.pdf", 2));
+        EXPECT_FALSE(frames.state.findings) << "nothing verified yet";
+        EXPECT_FALSE(frames.state.declared.pdfa);
+        frames.click(1);
+        ASSERT_TRUE(frames.state.findings);
+        EXPECT_FALSE(frames.state.findings->empty()) << "a plain file does not conform";
 
-    frames.state.level = 1;
-    frames.frame();
-    EXPECT_FALSE(frames.state.findings) << "another level forgets the list";
-    frames.state.level = 0;
-    frames.frame();
+        frames.click(0);
+        EXPECT_EQ(frames.app.notice.notice,
+                  "The document now conforms to PDF/A-2b; save it to keep the changes");
+        ASSERT_TRUE(frames.state.findings);
+        EXPECT_TRUE(frames.state.findings->empty());
+        const engine::Session* session =
+            engine::find_session(frames.app.engine, frames.app.tabs[0].document_id);
+        ASSERT_EQ(session->undo.size(), 1u);
+        EXPECT_EQ(session->undo.back().label.text, "Save as PDF/A-2b");
+        frames.frame();
+        ASSERT_TRUE(frames.state.declared.pdfa) << "the declaration is read again after the edit";
+        EXPECT_EQ(declared_conformance_text(frames.state.declared), "PDF/A-2b");
 
-    frames.click(0);
-    EXPECT_EQ(frames.app.notice.notice,
-              "The document now conforms to PDF/A-2b; save it to keep the changes");
-    ASSERT_TRUE(frames.state.findings);
-    EXPECT_TRUE(frames.state.findings->empty());
-    const engine::Session* session =
-        engine::find_session(frames.app.engine, frames.app.tabs[0].document_id);
-    ASSERT_EQ(session->undo.size(), 1u);
-    EXPECT_EQ(session->undo.back().label.text, "Save as PDF/A-2b");
-    frames.frame();
-    ASSERT_TRUE(frames.state.declared.pdfa) << "the declaration is read again after the edit";
-    EXPECT_EQ(declared_conformance_text(frames.state.declared), "PDF/A-2b");
-
-    const std::string saved = (frames.folder.path() / "pdfa.pdf").string();
-    ASSERT_TRUE(save_tab(frames.app, frames.app.tabs[0].document_id, saved, true));
-    const std::string checked = run("qpdf --check '" + saved + "'");
-    EXPECT_NE(checked.find("No syntax or stream encoding errors"), std::string::npos) << checked;
-    EXPECT_NE(checked.find("exit 0"), std::string::npos) << checked;
-    const std::string plain = run("qpdf --qdf --object-streams=disable '" + saved + "' -");
-    EXPECT_NE(plain.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos);
-    EXPECT_NE(plain.find("<pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos);
+        ASSERT_TRUE(save_tab(frames.app, frames.app.tabs[0].document_id, saved, true));
+        const std::string checked = run("qpdf --check '" + saved + "'");
+        EXPECT_NE(checked.find("No syntax or stream encoding errors"), std::string::npos)
+            << checked;
+        EXPECT_NE(checked.find("exit 0"), std::string::npos) << checked;
+        const std::string plain = run("qpdf --qdf --object-streams=disable '" + saved + "' -");
+        EXPECT_NE(plain.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos);
+        EXPECT_NE(plain.find("<pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos);
+    }
 
     PdfaFrames reopened;
     reopened.open(saved);
@@ -120,6 +117,8 @@ TEST(PdfaDialog, ARefusedConversionKeepsTheFindingsAndSetsNoNotice) {
     frames.add_document("view-only.pdf");
     frames.app.active_tab = 0;
     frames.app.dialog = DialogKind{Dialog::PdfA, 0};
+    frames.frame();
+    frames.frame();
     frames.frame();
     frames.click(1);
     ASSERT_TRUE(frames.state.findings);

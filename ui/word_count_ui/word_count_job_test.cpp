@@ -69,6 +69,26 @@ TEST(WordCountJob, KnownWordsWithAndWithoutTheTaggedTable) {
     }
 }
 
+TEST(WordCountJob, ATableTypeTheRoleMapMapsIsExcludedAndUntaggedTextIsKept) {
+    JobParts mapped = job_over(
+        share(testing::known_words_pdf("MyTable", "/RoleMap << /MyTable /Table >>")), 3, {1});
+    mapped.job.exclude_tables = true;
+    const WordCountAnswer custom = count_words(mapped.job);
+    ASSERT_TRUE(custom.has_value()) << custom.error();
+    EXPECT_EQ(custom->words, testing::kPageTwoWithoutTable.words);
+
+    // Untagged text counts whatever the options.
+    const std::vector<std::uint8_t> plain = render::fixtures::make_pdf(
+        {{"/MediaBox [0 0 300 200]",
+          "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+          "BT /F1 12 Tf 20 150 Td (three plain words) Tj ET"}});
+    JobParts untagged = job_over(share(plain), 1, {0});
+    untagged.job.exclude_tables = untagged.job.exclude_code = untagged.job.exclude_images = true;
+    const WordCountAnswer all = count_words(untagged.job);
+    ASSERT_TRUE(all.has_value()) << all.error();
+    EXPECT_EQ(all->words, 3u);
+}
+
 TEST(WordCountJob, OnePageAndRepeatedIndicesCountOnce) {
     const cos::SharedBytes file = share(testing::known_words_pdf());
     JobParts current = job_over(file, 3, {1});

@@ -1,7 +1,8 @@
 #pragma once
 // A three-page file of known words for the word count: page 1 holds two
-// lines of plain text, page 2 a tagged paragraph and a tagged table, page 3
-// no text at all.
+// lines of plain text, page 2 a tagged paragraph and a table cell whose
+// marked content only the structure tree names, page 3 no text at all. The
+// table's structure type may be a custom one that the RoleMap maps.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ inline constexpr KnownCounts kPageOne{6, 30, 25};              // "The quick bro
 inline constexpr KnownCounts kPageTwo{5, 24, 20};              // "Table below\ncell one two"
 inline constexpr KnownCounts kPageTwoWithoutTable{2, 11, 10};  // "Table below"
 
-inline std::vector<std::uint8_t> known_words_pdf() {
+inline std::vector<std::uint8_t> known_words_pdf(const std::string& table_type = "Table",
+                                                 const std::string& role_map = "") {
     const std::string font =
         "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
     render::fixtures::PdfBuilder pdf;
@@ -40,8 +42,9 @@ inline std::vector<std::uint8_t> known_words_pdf() {
          "1>> BDC (cell one two) Tj EMC ET");
     page(third, "0 0 1 rg 20 20 100 50 re f");
     const std::string on_two = " /Pg " + std::to_string(second) + " 0 R";
-    pdf.set(root, "<< /Type /StructTreeRoot /K [<< /S /P" + on_two + " /K 0 >> << /S /Table" +
-                      on_two + " /K << /S /TR /K << /S /TD /K 1 >> >> >>] >>");
+    pdf.set(root, "<< /Type /StructTreeRoot /K [<< /S /P" + on_two + " /K 0 >> << /S /" +
+                      table_type + on_two + " /K << /S /TR /K << /S /TD /K 1 >> >> >>] " +
+                      role_map + " >>");
     pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(first) + " 0 R " +
                       std::to_string(second) + " 0 R " + std::to_string(third) +
                       " 0 R] /Count 3 >>");
