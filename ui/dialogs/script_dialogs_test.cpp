@@ -1,6 +1,8 @@
 // The JavaScript Console and Document JavaScripts dialogs in real frames:
 // what their buttons do to the log, the fields and the document's scripts.
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
 #include <vector>
@@ -76,6 +78,46 @@ TEST(JsConsole, RunEchoesTheTrimmedInputAndAnswersThatScriptsAreOff) {
     EXPECT_TRUE(app.dialog);
     frames.click_footer(kConsoleRow, 1);
     EXPECT_FALSE(app.dialog);
+}
+
+// The console's input box lies under its log frame.
+ImVec2 inside_console_input(ScriptFrames& frames) {
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string_view(window->Name).find("js-console-log") != std::string_view::npos)
+            return ImVec2(window->Pos.x + 40.0f, window->Pos.y + window->Size.y + 30.0f);
+    }
+    return ImVec2(-1.0f, -1.0f);
+}
+
+void press_ctrl_enter(ScriptFrames& frames) {
+    frames.shell.press_key(ImGuiKey_Enter);
+    frames.shell.press_shortcut(GLFW_KEY_ENTER, GLFW_MOD_CONTROL);
+}
+
+TEST(JsConsole, CtrlEnterInTheInputRunsItAndWithRunInTheSameFrameOnlyOnce) {
+    ScriptFrames frames;
+    frames.open_document();
+    App& app = frames.app;
+    frames.show(Dialog::JsConsole);
+    app.console_input = "y";
+    testing::click_at(frames, inside_console_input(frames));
+    press_ctrl_enter(frames);
+    frames.frame();
+    ASSERT_EQ(app.console_log.size(), 2u);
+    EXPECT_EQ(app.console_log[0], "> y");
+    EXPECT_EQ(app.console_input, "y") << "no line break went in";
+
+    app.console_log.clear();
+    testing::click_at(frames, inside_console_input(frames));
+    const std::string run(tr("Run")), close(tr("Close")), clear(tr("Clear"));
+    const RowButton row[] = {{run, true}, {close}, {clear}};
+    const ImVec2 run_button = testing::row_button_centre(frames, "dialog", row, 0);
+    frames.shell.click(run_button);
+    press_ctrl_enter(frames);
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(app.console_log.size(), 2u) << "one run";
 }
 
 TEST(DocumentScripts, SaveTrimsTheNameAndDeleteNeedsTheExactName) {
