@@ -46,6 +46,7 @@
 #include "ui/standins/redaction.hpp"
 #include "ui/updates/update_check.hpp"
 #include "ui/widgets/notices.hpp"
+#include "ui/word_count_ui/word_count_request.hpp"
 #include "ui/zoom_snap/image_clipboard.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -166,6 +167,9 @@ struct App {
     // The JavaScript console: its input and the lines it shows, in order.
     std::string console_input;
     std::vector<std::string> console_log;
+    // The Word count dialog's options and the count it shows.
+    WordCountOptions word_count_options;
+    WordCountRequest word_count_request;
 
     // Drawing.
     bool combine_tab_open = false;

@@ -197,13 +197,14 @@ bool tags(App& app, const TargetPages&) {
 }
 
 bool document_scripts(App& app, const TargetPages&) {
-    app.tool_dialogs.document_scripts.clear();
+    app.tool_dialogs.document_js.name.clear();
+    app.tool_dialogs.document_js.source.clear();
     app.dialog = DialogKind{Dialog::DocumentJs, 0};
     return true;
 }
 
 bool pdfa(App& app, const TargetPages&) {
-    app.tool_dialogs.pdfa_report.reset();
+    app.tool_dialogs.pdfa.findings.reset();
     app.dialog = DialogKind{Dialog::PdfA, 0};
     return true;
 }

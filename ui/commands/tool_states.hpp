@@ -13,6 +13,8 @@
 #include "engine/picture_source.hpp"
 #include "ui/comments/header_footer_state.hpp"
 #include "ui/dialogs/dialog_records.hpp"
+#include "ui/dialogs/document_js_dialog.hpp"
+#include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/widgets/page_range_row.hpp"
@@ -78,8 +80,9 @@ struct ToolDialogStates {
     std::vector<HiddenItem> hidden_items;
     PendingStamp pending_stamp;
     ImagesToPdfDialog images_to_pdf;
-    std::vector<std::string> document_scripts;
-    std::optional<std::string> pdfa_report;
+    DocumentJsState document_js;
+    PdfaDialogState pdfa;
+    std::uint8_t summary_sort = 0;          // 0 page, 1 author, 2 date, 3 type
     std::optional<std::string> action_run;  // the Action Wizard's run under way
     std::string action_preset;              // the preset chosen last
     bool checker_shows_options = true;      // "Show this dialog when the Checker starts"

@@ -14,16 +14,19 @@
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/export_dialog.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
+#include "ui/dialogs/js_console_dialog.hpp"
 #include "ui/dialogs/marks_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/number_pages_dialog.hpp"
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
+#include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
@@ -31,12 +34,14 @@
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/dialogs/split_dialog.hpp"
+#include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/widgets/prompt_window.hpp"
+#include "ui/word_count_ui/word_count_dialog.hpp"
 
 namespace ts::ui {
 
@@ -287,6 +292,21 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     ImGuiContext* imgui = context.imgui();
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
+        case Dialog::WordCount:
+            word_count_body(app, outcome, context);
+            return;
+        case Dialog::JsConsole:
+            js_console_body(app, outcome, theme_palette(imgui));
+            return;
+        case Dialog::DocumentJs:
+            document_js_body(app, outcome, theme_palette(imgui));
+            return;
+        case Dialog::PdfA:
+            pdfa_body(app, outcome, theme_palette(imgui));
+            return;
+        case Dialog::SummarizeComments:
+            summarize_body(app.tool_dialogs.summary_sort, outcome, theme_palette(imgui));
+            return;
         case Dialog::About:
             about_body(imgui, outcome, built_contributors(), built_models());
             vertical_gap(16.0f);
@@ -412,6 +432,8 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
 }
 
 void show_dialog_window(App& app, ShellContext& context, bool top_most) {
+    if (!app.dialog || app.dialog->kind != Dialog::WordCount)
+        forget_word_count(app.word_count_request);
     if (!app.dialog) {
         drop_properties_buffers(app);
         return;

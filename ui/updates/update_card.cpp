@@ -4,7 +4,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
@@ -14,9 +13,9 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
-#include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace ts::ui {
 
@@ -43,18 +42,6 @@ void title_row(Color32 accent, Color32 text) {
                accent);
     ImGui::SameLine();
     text_line(title, text, font);
-}
-
-void spinner() {
-    const float size = ImGui::GetTextLineHeight();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({size, size});
-    const ImVec2 centre{at.x + size / 2, at.y + size / 2};
-    const auto start = static_cast<float>(std::fmod(ImGui::GetTime() * 6.0, 2 * M_PI));
-    ImDrawList* list = ImGui::GetWindowDrawList();
-    list->PathArcTo(centre, size * 0.4f, start, start + 4.5f, 16);
-    list->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
-    keep_animating(ImGui::GetCurrentContext());
 }
 
 std::string filled(std::string_view english, std::initializer_list<PlaceholderValue> values) {

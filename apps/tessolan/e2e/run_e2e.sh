@@ -161,6 +161,11 @@
 #             Ctrl+W shows the save prompt and Escape keeps the tab; Ctrl+W
 #             and Ctrl+D (Don't save) close it unsaved; started again on the
 #             file, the bar stands tall
+#   word_count --dialog word-count over a three-page file of eleven words:
+#             the card stands over the dimmed page once the count is done
+#             (its grid of totals in the screenshot)
+#   js_console --dialog js-console: Tab into the input, "1+1" typed and
+#             a click on Run: the card shows the echo and the error line
 #   recovery  a page with a red bar turned, 61 s of waiting and a pointer
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
@@ -938,6 +943,54 @@ check_extract_files() {
   xdotool key --window "$window" ctrl+z
   sleep 1
   expect_eq "pages after Ctrl+Z" "$(save_and_count "$work/docs/c.pdf")" 3
+}
+
+# Waits until a card stands in the middle row of the window over the
+# dimmed page, then keeps the screenshot as tessolan-<name>.png.
+wait_for_card() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local middle=$((Y + HEIGHT / 2)) run="" behind=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    behind=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
+    run=$(white_run "$X" "$middle" "$WIDTH")
+    [[ -n $run && $behind != "#FFFFFF" ]] && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$1.png"
+  [[ -n $run ]] || fail "no card in the middle row"
+  [[ $behind != "#FFFFFF" ]] || fail "the page margin is not dimmed: $behind"
+}
+
+check_word_count() {
+  write_pdf "$work/words.pdf" 600 800 \
+    "BT /F1 24 Tf 100 700 Td (The quick brown fox) Tj 0 -30 Td (jumps over) Tj ET" \
+    "BT /F1 24 Tf 100 700 Td (Table below) Tj 0 -30 Td (cell one two) Tj ET" \
+    "0 0 1 rg 100 300 400 400 re f"
+  start_with --dialog word-count "$work/words.pdf"
+  wait_for_title "$app" "words.pdf - Tessolan Local"
+  sleep 2  # the count runs on its own thread
+  wait_for_card word-count
+  quit_with_ctrl_q "$app"
+}
+
+check_js_console() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --dialog js-console "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_card js-console-empty
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" Tab
+  sleep 0.3
+  xdotool type --window "$window" --delay 60 "1+1"
+  sleep 0.3
+  # Run: the primary button at the card's lower right (the card, 680 by
+  # 391 pixels before the run, stands centred).
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  xdotool mousemove $((X + WIDTH / 2 + 298)) $((Y + HEIGHT / 2 + 165)) click 1
+  sleep 1
+  wait_for_card js-console
+  quit_with_ctrl_q "$app"
 }
 
 check_unlock() {
@@ -3102,6 +3155,8 @@ case $check in
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
   properties) check_properties ;;
+  word_count) check_word_count ;;
+  js_console) check_js_console ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
   page_boxes) check_page_boxes ;;

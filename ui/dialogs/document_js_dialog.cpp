@@ -1,0 +1,105 @@
+#include "ui/dialogs/document_js_dialog.hpp"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <array>
+
+#include "base/white_space.hpp"
+#include "ui/app/app.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/widgets/footer_button_row.hpp"
+#include "ui/widgets/inset_frame.hpp"
+#include "ui/widgets/multiline_box.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+const FontId kText{13.0f};
+
+// The active document's scripts; none without an editable document.
+const std::vector<forms::DocumentScript>& listed_scripts(App& app, DocumentJsState& state) {
+    const DocumentTab* tab = active_document_tab(app);
+    const engine::Session* session =
+        tab ? engine::find_session(app.engine, tab->document_id) : nullptr;
+    if (session == nullptr || !session->document) {
+        state.scripts.clear();
+        state.listed_for.reset();
+        return state.scripts;
+    }
+    const std::pair listed{session->id, session->edit_count};
+    if (state.listed_for != listed) {
+        state.scripts = forms::document_javascripts(*session->document);
+        state.listed_for = listed;
+    }
+    return state.scripts;
+}
+
+bool lists_name(const std::vector<forms::DocumentScript>& scripts, std::string_view name) {
+    for (const forms::DocumentScript& script : scripts)
+        if (script.name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+void doc_js_name_row(std::string& name) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("Script Name:")).c_str());
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(240.0f);
+    ImGui::InputText("##doc-js-name", &name);
+}
+
+void doc_js_list(const std::vector<forms::DocumentScript>& scripts, const ThemePalette& palette,
+                 DocumentJsState& state) {
+    InsetFrame frame("doc-js-list", palette, 120.0f, 0.0f);
+    if (!frame.visible()) return;
+    if (scripts.empty()) {
+        card_label(tr("This document has no document-level scripts."), kText,
+                   palette.text_secondary);
+        return;
+    }
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        const forms::DocumentScript& script = scripts[i];
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(script.name.c_str(), script.name == state.name)) {
+            state.name = script.name;
+            state.source = script.script;
+        }
+        ImGui::PopID();
+    }
+}
+
+void document_js_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    DocumentJsState& state = app.tool_dialogs.document_js;
+    card_text(tr("Document JavaScripts"), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(6.0f);
+    // An edit below changes the document, not this list: the next frame
+    // lists the scripts again.
+    const std::vector<forms::DocumentScript>& scripts = listed_scripts(app, state);
+    doc_js_name_row(state.name);
+    vertical_gap(4.0f);
+    doc_js_list(scripts, palette, state);
+    vertical_gap(6.0f);
+    multiline_box("##doc-js-script", state.source, 8, {}, palette);
+    vertical_gap(8.0f);
+    const std::string name(base::trim_white_space(state.name));
+    constexpr std::array<std::string_view, 2> kFurther{"Close", "Delete"};
+    const std::optional<std::string_view> clicked = footer_button_row("Save", kFurther);
+    if (clicked == "Save" && !name.empty()) {
+        apply_edit(app, engine::edits::SetDocumentJavaScript{name, state.source});
+    } else if (clicked == "Delete" && lists_name(scripts, name)) {
+        if (apply_edit(app, engine::edits::SetDocumentJavaScript{name, std::nullopt})) {
+            state.name.clear();
+            state.source.clear();
+        }
+    } else if (clicked == "Close") {
+        outcome.close_requested = true;
+    }
+}
+
+}  // namespace ts::ui

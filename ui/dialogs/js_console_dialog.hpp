@@ -1,0 +1,21 @@
+#pragma once
+// The JavaScript Console dialog: the log of what was run, the input box and
+// Run, Close and Clear. Scripts are off in this edition, so every run
+// answers with the same error line.
+#include <string>
+#include <vector>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+void js_console_body(App& app, DialogOutcome& outcome, const ThemePalette& palette);
+
+// The log lines in the monospace face, or the placeholder, in an inset
+// frame at most 220 points high.
+void js_console_log_view(const std::vector<std::string>& lines, const ThemePalette& palette);
+
+}  // namespace ts::ui

@@ -1,0 +1,173 @@
+#include "ui/dialogs/pdfa_dialog.hpp"
+
+#include <imgui.h>
+
+#include <array>
+#include <cctype>
+
+#include "preflight/pdfa_check.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/widgets/footer_button_row.hpp"
+#include "ui/widgets/inset_frame.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+const FontId kText{13.0f};
+const FontId kSmall{11.5f};
+
+const engine::Session* active_session(App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    return tab ? engine::find_session(app.engine, tab->document_id) : nullptr;
+}
+
+const preflight::DeclaredConformance& declared_of(App& app, PdfaDialogState& state) {
+    const engine::Session* session = active_session(app);
+    if (session == nullptr || !session->document) {
+        state.declared = {};
+        state.declared_for.reset();
+        return state.declared;
+    }
+    const std::pair read{session->id, session->edit_count};
+    if (state.declared_for != read) {
+        state.declared = preflight::read_declared_conformance(*session->document);
+        state.declared_for = read;
+    }
+    return state.declared;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) text += ", ";
+        text += part;
+    }
+    return text;
+}
+
+void pdfa_level_row(std::uint8_t& level) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("Conformance level:")).c_str());
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(160.0f);
+    const std::string shown(pdfa_level_name(level));
+    if (ImGui::BeginCombo("##pdfa-level", shown.c_str())) {
+        for (std::uint8_t choice = 0; choice < 2; ++choice) {
+            const std::string name(pdfa_level_name(choice));
+            if (ImGui::Selectable(name.c_str(), choice == level)) level = choice;
+        }
+        ImGui::EndCombo();
+    }
+}
+
+void pdfa_findings_view(const PdfaDialogState& state, const ThemePalette& palette) {
+    InsetFrame frame("pdfa-findings", palette, 260.0f, 120.0f);
+    if (!frame.visible()) return;
+    const std::string level(pdfa_level_name(state.level));
+    if (!state.findings) {
+        card_text(tr("Verify to see what the document needs."), kText, palette.text_secondary);
+        return;
+    }
+    if (state.findings->empty()) {
+        card_text(fill_placeholders(tr("No problems found: the document conforms to {level}."),
+                                    {{"level", level}}),
+                  kText, palette.text_primary);
+        return;
+    }
+    const auto translate = [](std::string_view english) { return std::string(tr(english)); };
+    for (const preflight::PdfaFinding& finding : *state.findings) {
+        std::string text = preflight::preflight_finding_text(finding, translate);
+        if (finding.page) {
+            text +=
+                fill_placeholders(tr(" (page {p})"), {{"p", std::to_string(*finding.page + 1)}});
+        }
+        card_text(text, kText, palette.text_primary);
+        std::string clause = "ISO 19005 " + std::string(finding.clause);
+        if (!finding.fixable) clause += tr("  \xC2\xB7 not fixable here");
+        card_text(clause, kSmall, palette.text_secondary);
+    }
+}
+
+}  // namespace
+
+std::string_view pdfa_level_name(std::uint8_t level) {
+    return level == 1 ? "PDF/A-3b" : "PDF/A-2b";
+}
+
+std::string declared_conformance_text(const preflight::DeclaredConformance& declared) {
+    std::vector<std::string> shown;
+    if (declared.pdfa) {
+        std::string letters = declared.pdfa->second;
+        for (char& c : letters) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        shown.push_back("PDF/A-" + std::to_string(declared.pdfa->first) + letters);
+    }
+    if (declared.pdfua_part) shown.push_back("PDF/UA-" + std::to_string(*declared.pdfua_part));
+    return joined(shown);
+}
+
+void verify_pdfa(App& app) {
+    if (active_document_tab(app) == nullptr) return;
+    PdfaDialogState& state = app.tool_dialogs.pdfa;
+    const engine::Session* session = active_session(app);
+    state.findings.emplace();
+    if (session != nullptr && session->document) {
+        *state.findings =
+            preflight::check_pdfa(*session->document, state.level == 1 ? preflight::PdfaLevel::A3b
+                                                                       : preflight::PdfaLevel::A2b);
+    }
+    state.notes.clear();
+}
+
+void convert_to_pdfa(App& app) {
+    PdfaDialogState& state = app.tool_dialogs.pdfa;
+    if (!apply_edit(app, engine::edits::SaveAsPdfA{state.level == 1})) return;
+    verify_pdfa(app);
+    const std::size_t remaining = state.findings ? state.findings->size() : 0;
+    if (remaining == 0) {
+        set_notice_text(
+            app, fill_placeholders(tr("The document now conforms to {level}; save it to keep the "
+                                      "changes"),
+                                   {{"level", std::string(pdfa_level_name(state.level))}}));
+    } else if (remaining == 1) {
+        set_notice_text(app, std::string(tr("Fixed what could be fixed; 1 problem remains")));
+    } else {
+        set_notice_text(app, fill_placeholders(tr("Fixed what could be fixed; {n} problems remain"),
+                                               {{"n", std::to_string(remaining)}}));
+    }
+}
+
+void pdfa_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    PdfaDialogState& state = app.tool_dialogs.pdfa;
+    card_text("PDF/A", semibold_font(18.0f), palette.text_primary);
+    vertical_gap(6.0f);
+    const preflight::DeclaredConformance& declared = declared_of(app, state);
+    std::string shown = declared_conformance_text(declared);
+    if (shown.empty()) shown = tr("none");
+    card_text(fill_placeholders(tr("Declared conformance: {shown}"), {{"shown", shown}}), kText,
+              palette.text_primary);
+    if (!declared.output_conditions.empty()) {
+        card_text(fill_placeholders(tr("Output intent: {list}"),
+                                    {{"list", joined(declared.output_conditions)}}),
+                  kText, palette.text_secondary);
+    }
+    vertical_gap(6.0f);
+    const std::uint8_t level = state.level;
+    pdfa_level_row(state.level);
+    if (state.level != level) state.findings.reset();
+    vertical_gap(6.0f);
+    pdfa_findings_view(state, palette);
+    vertical_gap(10.0f);
+    constexpr std::array<std::string_view, 2> kFurther{"Verify", "Close"};
+    const std::optional<std::string_view> clicked = footer_button_row("Save as PDF/A", kFurther);
+    if (clicked == "Verify") verify_pdfa(app);
+    if (clicked == "Save as PDF/A") convert_to_pdfa(app);
+    if (clicked == "Close") outcome.close_requested = true;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,137 @@
+// The PDF/A dialog: the declared conformance as shown, and in real frames
+// verifying a plain file, converting it, saving, and what qpdf and a new
+// verification say of the saved file.
+#include "ui/dialogs/pdfa_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/session_queries.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/standins/edit_commands.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/modal_windows.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(PdfaDialog, TheDeclaredConformanceNamesPartAndLowerCaseLetters) {
+    using preflight::DeclaredConformance;
+    const struct {
+        DeclaredConformance declared;
+        const char* shown;
+    } cases[] = {
+        {{}, ""},
+        {{std::pair<std::uint8_t, std::string>{2, "B"}, std::nullopt, {}}, "PDF/A-2b"},
+        {{std::pair<std::uint8_t, std::string>{3, "U"}, 1, {}}, "PDF/A-3u, PDF/UA-1"},
+        {{std::nullopt, 2, {"sRGB"}}, "PDF/UA-2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(declared_conformance_text(c.declared), c.shown);
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    const int status = pclose(pipe);
+    return out + "\nexit " + std::to_string(WEXITSTATUS(status));
+}
+
+struct PdfaFrames : AppFrames {
+    PdfaDialogState& state = app.tool_dialogs.pdfa;
+
+    void open(const std::string& path) {
+        start();
+        app.synchronous_work = true;
+        open_paths(app, path);
+        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_TRUE(run_command(app, "standards.pdfa"));
+        frame();
+        frame();
+    }
+    // 0 "Save as PDF/A", 1 "Verify", 2 "Close".
+    void click(std::size_t index) {
+        const std::string labels[] = {std::string(tr("Save as PDF/A")), std::string(tr("Verify")),
+                                      std::string(tr("Close"))};
+        const RowButton row[] = {{labels[0], true}, {labels[1]}, {labels[2]}};
+        testing::click_at(*this, testing::row_button_centre(*this, "dialog", row, index));
+    }
+};
+
+TEST(PdfaDialog, APlainFileIsConvertedSavedAndThenVerifiesClean) {
+    TestFolder folder;
+    const std::string saved = (folder.path() / "pdfa.pdf").string();
+    {
+        PdfaFrames frames;
+        frames.open(testing::write_pdf(folder.path() / "plain.pdf", 2));
+        EXPECT_FALSE(frames.state.findings) << "nothing verified yet";
+        EXPECT_FALSE(frames.state.declared.pdfa);
+        frames.click(1);
+        ASSERT_TRUE(frames.state.findings);
+        EXPECT_FALSE(frames.state.findings->empty()) << "a plain file does not conform";
+
+        frames.click(0);
+        EXPECT_EQ(frames.app.notice.notice,
+                  "The document now conforms to PDF/A-2b; save it to keep the changes");
+        ASSERT_TRUE(frames.state.findings);
+        EXPECT_TRUE(frames.state.findings->empty());
+        const engine::Session* session =
+            engine::find_session(frames.app.engine, frames.app.tabs[0].document_id);
+        ASSERT_EQ(session->undo.size(), 1u);
+        EXPECT_EQ(session->undo.back().label.text, "Save as PDF/A-2b");
+        frames.frame();
+        ASSERT_TRUE(frames.state.declared.pdfa) << "the declaration is read again after the edit";
+        EXPECT_EQ(declared_conformance_text(frames.state.declared), "PDF/A-2b");
+
+        ASSERT_TRUE(save_tab(frames.app, frames.app.tabs[0].document_id, saved, true));
+        const std::string checked = run("qpdf --check '" + saved + "'");
+        EXPECT_NE(checked.find("No syntax or stream encoding errors"), std::string::npos)
+            << checked;
+        EXPECT_NE(checked.find("exit 0"), std::string::npos) << checked;
+        const std::string plain = run("qpdf --qdf --object-streams=disable '" + saved + "' -");
+        EXPECT_NE(plain.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos);
+        EXPECT_NE(plain.find("<pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos);
+    }
+
+    PdfaFrames reopened;
+    reopened.open(saved);
+    EXPECT_EQ(declared_conformance_text(reopened.state.declared), "PDF/A-2b");
+    reopened.click(1);
+    ASSERT_TRUE(reopened.state.findings);
+    EXPECT_TRUE(reopened.state.findings->empty());
+}
+
+TEST(PdfaDialog, ARefusedConversionKeepsTheFindingsAndSetsNoNotice) {
+    PdfaFrames frames;
+    frames.start();
+    frames.add_document("view-only.pdf");
+    frames.app.active_tab = 0;
+    frames.app.dialog = DialogKind{Dialog::PdfA, 0};
+    frames.frame();
+    frames.frame();
+    frames.frame();
+    frames.click(1);
+    ASSERT_TRUE(frames.state.findings);
+    EXPECT_TRUE(frames.state.findings->empty()) << "no editable record, nothing listed";
+    frames.state.findings->push_back({"6.1", "kept", std::nullopt, "kept", std::nullopt, false});
+    frames.app.notice.notice.reset();
+    frames.click(0);
+    ASSERT_TRUE(frames.state.findings);
+    EXPECT_EQ(frames.state.findings->size(), 1u);
+    EXPECT_NE(frames.app.notice.notice.value_or(""),
+              "The document now conforms to PDF/A-2b; "
+              "save it to keep the changes");
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,57 @@
+#include "ui/dialogs/summarize_dialog.hpp"
+
+#include <imgui.h>
+
+#include <array>
+#include <string>
+
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/footer_button_row.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kSorts{"Page", "Author", "Date", "Type"};
+
+}  // namespace
+
+std::string_view summary_sort_name(std::uint8_t sort) {
+    return kSorts[sort < kSorts.size() ? sort : 0];
+}
+
+void summary_sort_row(std::uint8_t& sort) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("Sort comments by:")).c_str());
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(180.0f);
+    const std::string shown(tr(summary_sort_name(sort)));
+    if (ImGui::BeginCombo("##summary-sort", shown.c_str())) {
+        for (std::uint8_t choice = 0; choice < kSorts.size(); ++choice) {
+            const std::string label(tr(kSorts[choice]));
+            if (ImGui::Selectable(label.c_str(), choice == sort)) sort = choice;
+        }
+        ImGui::EndCombo();
+    }
+}
+
+void summarize_body(std::uint8_t& sort, DialogOutcome& outcome, const ThemePalette& palette) {
+    card_text(tr("Summarize Options"), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+    card_text(tr("Choose a layout:"), {13.0f}, palette.text_primary);
+    // The only layout: always chosen, and a click changes nothing.
+    themed_radio_button(tr("Comments only"), true);
+    vertical_gap(6.0f);
+    summary_sort_row(sort);
+    vertical_gap(12.0f);
+    constexpr std::array<std::string_view, 1> kFurther{"Cancel"};
+    const std::optional<std::string_view> clicked =
+        footer_button_row("Create PDF Comment Summary", kFurther);
+    if (!clicked) return;
+    outcome.summarize_confirmed = *clicked == "Create PDF Comment Summary";
+    outcome.close_requested = true;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,43 @@
+// The Summarize Options dialog in real frames: the order it keeps for the
+// run, the one layout, and its two buttons.
+#include "ui/dialogs/summarize_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/app.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/modal_windows.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(SummarizeDialog, TheOrderStaysForTheRunAndTheButtonsConfirmOrCancel) {
+    EXPECT_EQ(summary_sort_name(0), "Page");
+    EXPECT_EQ(summary_sort_name(3), "Type");
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    app.dialog = DialogKind{Dialog::SummarizeComments, 0};
+    frames.frame();
+    frames.frame();
+    app.tool_dialogs.summary_sort = 2;
+    const std::string create(tr("Create PDF Comment Summary")), cancel(tr("Cancel"));
+    const RowButton row[] = {{create, true}, {cancel}};
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 1));
+    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.notice.notice) << "cancelled: no summary";
+
+    app.dialog = DialogKind{Dialog::SummarizeComments, 0};
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(app.tool_dialogs.summary_sort, 2) << "Date again on reopening";
+    testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 0));
+    EXPECT_FALSE(app.dialog);
+    // The outcome step hands the confirmation to the summary, which says
+    // for now that it is not built.
+    EXPECT_TRUE(app.notice.notice);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,25 @@
+#pragma once
+// The Word count dialog: its options, the count it keeps running for them
+// on a worker thread, and the totals it shows.
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/word_count_ui/word_count_job.hpp"
+#include "ui/word_count_ui/word_count_request.hpp"
+
+namespace ts::ui {
+
+struct App;
+class ShellContext;
+
+inline constexpr const char* kWordCountStopped = "Word counting stopped unexpectedly.";
+
+// The body, drawn every frame the dialog is open.
+void word_count_body(App& app, DialogOutcome& outcome, ShellContext& context);
+
+// While another dialog or none is open: the running count is cancelled
+// (and still waited for), and the key and answer are forgotten.
+void forget_word_count(WordCountRequest& request);
+
+// The rows of the grid "word-count-totals", which the caller opens.
+void word_count_totals_grid(const WordCountResult& result);
+
+}  // namespace ts::ui
