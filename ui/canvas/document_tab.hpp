@@ -20,6 +20,7 @@
 #include "ui/canvas/view_state.hpp"
 #include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_drag_state.hpp"
+#include "ui/comments/measure_tool_state.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/forms/field_draft.hpp"
 
@@ -101,6 +102,7 @@ struct DocumentTab {
     StampDragPreview stamp_preview;
     // A comment menu's request about a file attachment, for the view.
     std::optional<AttachmentRequest> attachment_request;
+    MeasureToolState measure;
 };
 
 // A tab on page 0 of the document with the given pages.

@@ -1,7 +1,0 @@
-#include "ui/standins/measure.hpp"
-
-namespace ts::ui {
-
-std::uint8_t detect_measurement_system() { return 2; }
-
-}  // namespace ts::ui
