@@ -65,7 +65,7 @@ TEST(MeasurementsExport, ADistanceAndAnAreaAreSavedAndExported) {
     const std::string command = "qpdf --json '" + pdf.string() + "' > '" + json.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string described = read_all(json);
-    EXPECT_EQ(count_of(described, "\"/Measure\""), 2u) << "one measure dictionary each";
+    EXPECT_EQ(count_of(described, "\"/Measure\": {"), 2u) << "one measure dictionary each";
 
     f.app.export_folder = folder.path().string();
     export_measurements(f.app);
