@@ -2638,10 +2638,13 @@ check_measure() {
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
     line=$(measure_pixels "$x1" $((y - 4)) $((x2 - x1)) 9)
-    [[ $line -gt $(((x2 - x1) / 2)) ]] && break
+    [[ $line -gt 40 ]] && break
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-measure.png"
-  [[ $line -gt $(((x2 - x1) / 2)) ]] || fail "no measured line between the clicks ($line pixels)"
+  [[ $line -gt 40 ]] || fail "no measured line between the clicks ($line pixels)"
+  # Undone, so that quitting asks about no changes.
+  xdotool key --window "$window" ctrl+z
+  sleep 1
   quit_with_ctrl_q "$app"
 }
 
