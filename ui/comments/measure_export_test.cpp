@@ -87,6 +87,30 @@ TEST(MeasurementsExport, ADocumentWithoutMeasurementsWritesTheHeaderOnly) {
     EXPECT_EQ(f.app.notice.notice, "Saved measurements.");
 }
 
+TEST(MeasurementsExport, UnsupportedMeasurementsAreCountedThenTheSaveIsReported) {
+    // Three distance annotations without any measure dictionary.
+    std::string annots;
+    for (int i = 0; i < 3; ++i)
+        annots +=
+            "<< /Type /Annot /Subtype /Line /IT /LineDimension /Rect [0 0 10 10] "
+            "/L [0 0 10 10] >> ";
+    const auto bytes = render::fixtures::make_pdf(
+        {{"/MediaBox [0 0 200 100] /Annots [" + annots + "]", "<< >>", ""}});
+    App app = default_app();
+    const auto id = engine::testing::open_in(app.engine, engine::testing::shared(bytes));
+    const engine::Session* session = engine::find_session(app.engine, id);
+    ASSERT_TRUE(session && session->document);
+    app.tabs.push_back(new_tab(id, session_pages(*session), app.default_view));
+    app.active_tab = 0;
+    TestFolder folder;
+    app.preset_file_answer = std::vector<std::string>{(folder.path() / "m.csv").string()};
+    export_measurements(app);
+    EXPECT_EQ(app.notice.notice, "3 measurements use an unsupported format and are left out.");
+    run_file_picks(app);
+    EXPECT_EQ(app.notice.notice, "Saved measurements.");
+    EXPECT_EQ(read_all(folder.path() / "m.csv"), kHeader) << "none is written, not even as nan";
+}
+
 TEST(MeasurementsExport, APickedReadOnlyFileKeepsItsBytes) {
     CommentApp f;
     TestFolder folder;
