@@ -79,6 +79,35 @@ TEST(MeasureStep, CalibrationByClicksSetsThePageDistance) {
     EXPECT_FALSE(m.pending());
 }
 
+void press(MeasureFrames& m, ImGuiKey named, int key, ViewPoint at) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[named] = key;
+    io.KeysDown[key] = true;
+    m.frames.frame(at, false);
+    io.KeysDown[key] = false;
+    m.frames.frame(at, false);
+}
+
+TEST(MeasureStep, KeysFinishUndoAVertexAndCancel) {
+    MeasureFrames m(MeasureKind::Perimeter);
+    m.state().snap_to_drawing = false;
+    m.frames.click({100, 10});
+    press(m, ImGuiKey_Enter, 13, {150, 10});
+    EXPECT_EQ(m.state().message, "This measurement needs at least 2 points.");
+    m.frames.click({150, 10});
+    m.frames.click({150, 60});
+    press(m, ImGuiKey_Backspace, 8, {150, 60});
+    EXPECT_EQ(m.state().vertices.size(), 2u) << "the last vertex is gone";
+    press(m, ImGuiKey_Enter, 13, {150, 60});
+    ASSERT_TRUE(m.pending());
+    EXPECT_EQ(m.pending()->as<engine::edits::AddMeasurement>()->points.size(), 2u);
+    m.pending().reset();
+    m.frames.click({100, 10});
+    press(m, ImGuiKey_Escape, 27, {120, 10});
+    EXPECT_TRUE(m.state().vertices.empty());
+    EXPECT_FALSE(m.state().live_result);
+}
+
 TEST(MeasureStep, ClicksSnapToTheCornersOfTheDrawing) {
     MeasureFrames m(MeasureKind::Perimeter);
     m.frames.click({22, 78});  // the page's red square has a corner at (20, 20)
