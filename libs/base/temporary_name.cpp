@@ -70,7 +70,8 @@ std::expected<TemporaryNameKey, IoError> next_temporary_name_key() {
 
 void set_temporary_name_key_for_testing(TemporaryNameKey key) { thread_key = {true, key}; }
 
-std::expected<std::uint64_t, IoError> siphash13(TemporaryNameKey key, std::uint64_t value) {
+std::expected<std::uint64_t, IoError> siphash13_bytes(TemporaryNameKey key,
+                                                      std::span<const std::uint8_t> bytes) {
     EVP_MAC* mac = siphash_mac();
     if (mac == nullptr) return std::unexpected(unavailable());
     const std::unique_ptr<EVP_MAC_CTX, MacDeleter> context(EVP_MAC_CTX_new(mac));
@@ -87,16 +88,20 @@ std::expected<std::uint64_t, IoError> siphash13(TemporaryNameKey key, std::uint6
         OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_D_ROUNDS, &d_rounds),
         OSSL_PARAM_construct_end(),
     };
-    std::array<std::uint8_t, 8> message{};
-    put_le64(message.data(), value);
     std::array<std::uint8_t, 8> digest{};
     std::size_t written = 0;
     if (EVP_MAC_init(context.get(), key_bytes.data(), key_bytes.size(), params) != 1 ||
-        EVP_MAC_update(context.get(), message.data(), message.size()) != 1 ||
+        EVP_MAC_update(context.get(), bytes.data(), bytes.size()) != 1 ||
         EVP_MAC_final(context.get(), digest.data(), &written, digest.size()) != 1 || written != 8) {
         return std::unexpected(unavailable());
     }
     return get_le64(digest.data());
+}
+
+std::expected<std::uint64_t, IoError> siphash13(TemporaryNameKey key, std::uint64_t value) {
+    std::array<std::uint8_t, 8> message{};
+    put_le64(message.data(), value);
+    return siphash13_bytes(key, message);
 }
 
 std::string temporary_name_part(const std::filesystem::path& target) {

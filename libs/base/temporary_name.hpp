@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ void set_temporary_name_key_for_testing(TemporaryNameKey key);
 // SipHash-1-3 of the 8 little-endian bytes of `value` (OpenSSL's SIPHASH
 // MAC; an error only when the library cannot provide it).
 std::expected<std::uint64_t, IoError> siphash13(TemporaryNameKey key, std::uint64_t value);
+std::expected<std::uint64_t, IoError> siphash13_bytes(TemporaryNameKey key,
+                                                      std::span<const std::uint8_t> bytes);
 
 // The target's final component when it is valid UTF-8, else "save"; cut to
 // whole characters within 128 bytes.

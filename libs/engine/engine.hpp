@@ -81,7 +81,9 @@ struct Session {
     std::shared_ptr<const XfaTemplate> script_session;
     bool scripts_off = false;
 
-    // Rendering.
+    // Rendering; the generation steps whenever hidden comments or reading
+    // colours change what the pages look like.
+    std::uint64_t render_generation = 0;
     cos::SharedBytes render_source = std::make_shared<const cos::Bytes>();
     render::RenderOptions render_options;
     std::optional<renderpool::RenderPool> render_pool;

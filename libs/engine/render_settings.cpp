@@ -87,6 +87,7 @@ bool set_comments_hidden(Engine& engine, DocumentId id, bool hidden) {
     Session* session = find_session(engine, id);
     if (!session || session->render_options.hide_comments == hidden) return false;
     session->render_options.hide_comments = hidden;
+    session->render_generation += 1;
     restart_render_pool(*session);
     session->edit_count += 1;
     return true;
@@ -97,6 +98,7 @@ bool set_reading_params(Engine& engine, DocumentId id,
     Session* session = find_session(engine, id);
     if (!session || session->render_options.reading_params == params) return false;
     session->render_options.reading_params = params;
+    session->render_generation += 1;
     restart_render_pool(*session);
     session->edit_count += 1;
     return true;

@@ -99,7 +99,6 @@ struct App {
     std::uint8_t scroll_speed = 1;       // 0 slow, 1 normal, 2 fast
     std::uint8_t animation_effects = 0;  // 0 system, 1 on, 2 reduced
     bool reopen_last_session = false;
-    std::uint8_t measurement_system = 0;
     float system_text_scale = 1.0f;  // the Auto interface size multiplies it in
     UiScale ui_scale;
     std::uint8_t units = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
@@ -241,6 +240,8 @@ struct App {
     std::map<DocumentId, std::string> recovery_keys;
     // Stands in for what a file dialog would answer (tests, automation).
     std::optional<std::vector<std::string>> preset_file_answer;
+    // A folder that exports write into without asking (automation).
+    std::optional<std::string> export_folder;
     // Launch options and tool commands: the "View more" state of the tool
     // lists, and what tool commands prime for their dialogs.
     bool tool_lists_expanded = false;

@@ -7,12 +7,12 @@
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
+#include "ui/comments/measure_units.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/settings/settings.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/measure.hpp"
 #include "ui/theme/icon_textures.hpp"
 
 namespace ts::ui {
@@ -34,7 +34,8 @@ void restore_stored_state(App& app, const KvStore& storage) {
 std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& request) {
     request.app_started->store(true);
     auto app = std::make_unique<App>(default_app());
-    app->measurement_system = detect_measurement_system();
+    // The regional unit is only the default: saved settings read over it.
+    app->units = static_cast<std::uint8_t>(regional_measure_units());
     if (context.storage) restore_stored_state(*app, *context.storage);
     app->motion.system_reader = system_motion_reader();
     app->list_store_ids = true;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/document_edit.hpp"
+#include "engine/engine.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/comments/comment_drag_state.hpp"
@@ -19,6 +20,7 @@
 namespace ts::ui {
 
 struct StampDragPreview;
+struct MeasureToolState;
 
 inline constexpr float kInkStep = 1.5f;           // screen points between ink points
 inline constexpr float kVertexCloseReach = 6.0f;  // screen points around the first vertex
@@ -42,6 +44,11 @@ struct CommentLayerInputs {
     const CommentToolState* tools = nullptr;  // author and styles of new comments
     std::span<const LinkArea> links;
     const StampDragPreview* stamp_preview = nullptr;  // none: stamps drag as frames
+    // The measure tool's state and what it asks: the session and the unit
+    // setting for pages without a drawing scale.
+    MeasureToolState* measure = nullptr;
+    const engine::Session* session = nullptr;
+    std::uint8_t units = 0;
 };
 
 // The layer of the step's page.

@@ -21,6 +21,7 @@
 #include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_drag_state.hpp"
 #include "ui/comments/comments_panel_state.hpp"
+#include "ui/comments/measure_tool_state.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/forms/field_draft.hpp"
 
@@ -121,6 +122,7 @@ struct DocumentTab {
     CommentsPanelState comments_panel;
     // A comment menu's request about a file attachment, for the view.
     std::optional<AttachmentRequest> attachment_request;
+    MeasureToolState measure;
 };
 
 // A tab on page 0 of the document with the given pages.

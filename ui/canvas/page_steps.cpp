@@ -5,6 +5,7 @@
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/link_tips.hpp"
+#include "ui/canvas/measure_step.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/text_selection_step.hpp"
 #include "ui/crop/camera_overlay.hpp"
@@ -17,6 +18,7 @@ namespace {
 // The tools that take the pointer come first, so that a click one of them
 // used leaves the text selection and the link under it alone.
 constexpr auto kSteps = std::to_array<PageStep>({
+    measure_step,
     placement_and_area_drags,
     crop_and_camera_corners,
     comment_tools_step,

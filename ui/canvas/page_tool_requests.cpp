@@ -78,7 +78,10 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.tools = &app.comment_tools;
     inputs.links = tab.view_session.link_areas;
     inputs.stamp_preview = &tab.stamp_preview;
+    inputs.measure = &tab.measure;
+    inputs.units = app.units;
     const engine::Session* session = session_of(app, tab.document_id);
+    inputs.session = session;
     refresh_comment_records(tab.comment_layer, session);
     if (!session) return inputs;
     inputs.editing_allowed = session->document && engine::can_add_comments(*session);

@@ -15,6 +15,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/view_operations.hpp"
+#include "ui/comments/measure_tool.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/image_pickers.hpp"

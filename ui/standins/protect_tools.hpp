@@ -23,7 +23,6 @@ std::optional<CornerPoints> detect_camera_corners(App& app, std::uint64_t page);
 // The local assistant's toggle button.
 void toggle_local_ai_window(App& app);
 // Tool operations of the side panels, tool panels and file actions.
-void run_measure_command(App& app, std::string_view id);
 void run_accessibility_check(App& app);
 void find_untagged_content(App& app);
 void open_accessibility_report(App& app);

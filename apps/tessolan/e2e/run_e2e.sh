@@ -144,6 +144,8 @@
 #             "Flatten comments" from the palette keeps both where they were,
 #             and the file saved with Ctrl+S is sound and its page has no
 #             /Annots
+#   measure   "Distance" from the palette opens the measure panel; two clicks
+#             on page 1 leave a measured line between them in the tool's blue
 #   comment_tools the highlight tool chosen at start: its properties under
 #             the tool bar show its yellow; the colour control opens the
 #             swatches, Red picked there turns the control red, and the
@@ -3110,6 +3112,44 @@ check_rectangle() {
   quit_with_ctrl_q "$app"
 }
 
+# Pixels near the measure tool's blue (0, 120, 214): measure_pixels <x> <y> <w> <h>
+measure_pixels() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 txt:- | tail -n +2 |
+    grep -o '([0-9]*,[0-9]*,[0-9]*' | tr -d '(' |
+    awk -F, '$1 < 60 && $2 > 90 && $2 < 160 && $3 > 170 { n++ } END { print n + 0 }'
+}
+
+check_measure() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --palette Distance "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  sleep 1
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  hold_key Return
+  sleep 1.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  local box
+  box=$(colour_box "#0000FF")
+  [[ -n $box ]] || fail "no blue rectangle on page 1"
+  read -r bx by bw bh <<<"$box"
+  local y=$((by + bh / 2)) x1=$((bx + bw / 5)) x2=$((bx + bw * 4 / 5)) line=0
+  click_at "$x1" "$y"
+  sleep 0.4
+  click_at "$x2" "$y"
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    line=$(measure_pixels "$x1" $((y - 4)) $((x2 - x1)) 9)
+    [[ $line -gt 40 ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-measure.png"
+  [[ $line -gt 40 ]] || fail "no measured line between the clicks ($line pixels)"
+  # Undone, so that quitting asks about no changes.
+  xdotool key --window "$window" ctrl+z
+  sleep 1
+  quit_with_ctrl_q "$app"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -3169,6 +3209,7 @@ case $check in
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
+  measure) check_measure ;;
   rectangle) check_rectangle ;;
   comments_panel) check_comments_panel ;;
   recovery) check_recovery ;;
