@@ -27,19 +27,29 @@ void write_integer(std::int64_t value, Bytes& out) {
 constexpr double kLargestReal = std::numeric_limits<float>::max();
 constexpr double kSmallestReal = std::numeric_limits<float>::min();
 
+}  // namespace
+
+Object real_as_written(double value) {
+    if (!std::isfinite(value) || std::fabs(value) < kSmallestReal) return Object::integer(0);
+    value = std::clamp(value, -kLargestReal, kLargestReal);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        return Object::integer(static_cast<std::int64_t>(value));
+    }
+    return Object::real(value);
+}
+
+namespace {
+
 // Shortest round-trip digits, laid out positionally: never an exponent.
 // Whole numbers below 10^15 are written as integers; larger ones keep a
 // decimal point, so that they are never read as an integer out of range.
 void write_real(double value, Bytes& out) {
-    if (!std::isfinite(value) || std::fabs(value) < kSmallestReal) {
-        out.push_back('0');
+    const Object written = real_as_written(value);
+    if (const std::int64_t* whole = written.as_int()) {
+        write_integer(*whole, out);
         return;
     }
-    value = std::clamp(value, -kLargestReal, kLargestReal);
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        write_integer(static_cast<std::int64_t>(value), out);
-        return;
-    }
+    value = *written.as_real();
     // Scientific form "[-]d[.ddd]e[+-]xx" gives the shortest digits and their scale.
     char scientific[40];
     auto [end, ec] = std::to_chars(scientific, scientific + sizeof scientific, value,

@@ -27,6 +27,11 @@ void write_name(std::string_view name, Bytes& out);
                                                     std::uint16_t generation,
                                                     const Object& object, Bytes& out);
 
+// The number a real reads back as once written: 0 for a non-finite or
+// tiny value, the nearest 32-bit float bound for a huge one, and an Integer
+// for a whole value below 10^15.
+Object real_as_written(double value);
+
 // True when a string with these bytes is written in "<...>" form even without
 // its hex flag (more than a quarter of the bytes would need escapes).
 bool prefers_hex_form(std::string_view bytes);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cos/page_tree.hpp"
+#include "cos/writer.hpp"
 #include "engine/page_as_drawn.hpp"
 #include "engine/session_refresh.hpp"
 #include "inspect/page_records.hpp"
@@ -37,6 +38,34 @@ std::optional<std::string> page_difference(const cos::Document& session,
     return std::nullopt;
 }
 
+// An object as the file holds it once written: reals read back as the
+// writer writes them (a whole one as an integer), everything else as it is.
+bool written_as(const cos::Object& changed, const cos::Object& saved);
+
+bool dictionaries_written_as(const cos::Dictionary& changed, const cos::Dictionary& saved) {
+    if (changed.entries.size() != saved.entries.size()) return false;
+    for (std::size_t i = 0; i < changed.entries.size(); ++i) {
+        if (changed.entries[i].key != saved.entries[i].key ||
+            !written_as(changed.entries[i].value, saved.entries[i].value))
+            return false;
+    }
+    return true;
+}
+
+bool written_as(const cos::Object& changed, const cos::Object& saved) {
+    if (const double* real = changed.as_real())
+        return cos::objects_equal(cos::real_as_written(*real), saved);
+    if (const cos::Array* left = changed.as_array()) {
+        const cos::Array* right = saved.as_array();
+        return right && std::ranges::equal(*left, *right, written_as);
+    }
+    if (const cos::Dictionary* left = changed.as_dict()) {
+        const cos::Dictionary* right = saved.as_dict();
+        return right && dictionaries_written_as(*left, *right);
+    }
+    return cos::objects_equal(changed, saved);
+}
+
 // Stream data is compared as written; the /Length the writer sets is not,
 // nor the /ModDate each save gives the information dictionary.
 bool reads_back_equal(const cos::Object& changed, const cos::Object& saved) {
@@ -47,16 +76,16 @@ bool reads_back_equal(const cos::Object& changed, const cos::Object& saved) {
         cos::Dictionary right = *right_dict;
         cos::dict_remove(left, "ModDate");
         cos::dict_remove(right, "ModDate");
-        return cos::objects_equal(cos::Object(std::move(left)), cos::Object(std::move(right)));
+        return dictionaries_written_as(left, right);
     }
     const cos::Stream* a = changed.as_stream();
     const cos::Stream* b = saved.as_stream();
-    if (!a || !b) return cos::objects_equal(changed, saved);
+    if (!a || !b) return written_as(changed, saved);
     cos::Dictionary left = a->dict;
     cos::Dictionary right = b->dict;
     cos::dict_remove(left, "Length");
     cos::dict_remove(right, "Length");
-    return cos::objects_equal(cos::Object(std::move(left)), cos::Object(std::move(right))) &&
+    return dictionaries_written_as(left, right) &&
            std::ranges::equal(a->raw_bytes(), b->raw_bytes());
 }
 

@@ -337,6 +337,36 @@ TEST(OnePageList, AnUpdateMissingAnEditedObjectIsRefused) {
               "the edited document could not be reopened: object 5 reads back without its change");
 }
 
+// The writer writes a whole real as an integer, a tiny one as 0 and a huge
+// one at the float bound: such an object reads back with its change.
+TEST(OnePageList, RealsReadBackAsTheWriterWritesThem) {
+    const struct {
+        const char* label;
+        double value;
+    } cases[] = {{"whole", 72.0}, {"fraction", 72.25}, {"tiny", 1e-300}, {"huge", 1e300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine engine;
+        const DocumentId id =
+            open_in(engine, tree_file({{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                       {3, page(2)},
+                                       {5, "<< /A 1 >>"}}));
+        Session* session = find_session(engine, id);
+        ASSERT_TRUE(session && session->document);
+        cos::Dictionary inner;
+        cos::dict_set(inner, "R", cos::Object::real(c.value));
+        cos::Dictionary changed;
+        cos::dict_set(changed, "Box", cos::Object(cos::Array{cos::Object::real(c.value)}));
+        cos::dict_set(changed, "Inner", cos::Object(std::move(inner)));
+        cos::dict_set(changed, "Length", cos::Object::real(c.value));
+        cos::set_object(*session->document, 5, 0, cos::Object(std::move(changed)));
+        auto saved = save_incremental(engine, id);
+        ASSERT_TRUE(saved.has_value());
+        auto verified = verify_reopen(engine, id, *saved);
+        EXPECT_TRUE(verified) << verified.error().message();
+    }
+}
+
 // A file that needed repair is saved as a rewrite, which every reader reads
 // alike; a sound file gets an update appended.
 TEST(OnePageList, AFileThatNeededRepairIsSavedInFull) {
