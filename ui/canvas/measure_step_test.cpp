@@ -15,8 +15,9 @@ namespace {
 struct MeasureFrames {
     testing::CommentApp f;
     testing::ToolFrames frames;
-    CommentLayerInputs layer{f.app.tabs[0].comment_layer, f.app.tabs[0].selected_comment,
-                             f.app.tabs[0].reveal_selected_comment, f.app.tabs[0].pending_edit};
+    CommentLayerInputs layer{f.app.tabs[0].comment_layer, f.app.tabs[0].comments_panel.selected,
+                             f.app.tabs[0].comments_panel.reveal_selected,
+                             f.app.tabs[0].pending_edit};
 
     explicit MeasureFrames(MeasureKind kind) {
         layer.tool = PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(kind), 0};
