@@ -149,7 +149,7 @@ void show_dock_layout(App& app) {
     dock::Layout display = state.layout;
     const bool document = app.active_tab.has_value();
     if (!document) close_inspector(display);
-    AppPanelViewer viewer(app, palette.subtle_bg);
+    AppPanelViewer viewer(app, palette.window_bg);
     const PanelCallbacks callbacks{panel_title, panel_capabilities, panel_size_limits};
     std::vector<DockOperation> operations =
         show_dock_area(dock_id(), display, style, callbacks, viewer);
