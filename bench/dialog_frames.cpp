@@ -46,6 +46,15 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
+// Frames with the dialog that `frames` holds open; a dialog that closes
+// spoils the figure.
+void time_open_dialog(benchmark::State& state, AppFrames& frames) {
+    for (auto _ : state) {
+        frames.frame();
+        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
+    }
+}
+
 // The App's frame with one dialog open over one document.
 void run_dialog_frames(benchmark::State& state, Dialog dialog) {
     AppFrames frames;
@@ -53,10 +62,7 @@ void run_dialog_frames(benchmark::State& state, Dialog dialog) {
     frames.app.active_tab = 0;
     frames.start();
     frames.app.dialog = DialogKind{dialog, 0};
-    for (auto _ : state) {
-        frames.frame();
-        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
-    }
+    time_open_dialog(state, frames);
 }
 
 void BM_ShortcutsFrame(benchmark::State& state) { run_dialog_frames(state, Dialog::Shortcuts); }
@@ -105,10 +111,7 @@ void BM_SplitEveryPageFrame(benchmark::State& state) {
     frames.start();
     frames.app.dialog_states.split = {0, 1, 2.0};
     frames.app.dialog = DialogKind{Dialog::Split, 0};
-    for (auto _ : state) {
-        frames.frame();
-        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
-    }
+    time_open_dialog(state, frames);
 }
 BENCHMARK(BM_SplitEveryPageFrame)->Unit(benchmark::kMicrosecond);
 
@@ -143,10 +146,7 @@ void BM_CommentPropertiesFrame(benchmark::State& state) {
     props.tab = 2;
     frames.app.comment_props = props;
     frames.app.dialog = DialogKind{Dialog::CommentProps, 0};
-    for (auto _ : state) {
-        frames.frame();
-        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
-    }
+    time_open_dialog(state, frames);
 }
 BENCHMARK(BM_CommentPropertiesFrame)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/labels.hpp"
 #include "ui/widgets/number_fields.hpp"
 
 namespace ts::ui {
@@ -23,14 +24,6 @@ constexpr std::array<Style, 6> kListed = {Style::Decimal,      Style::LowerRoman
 
 constexpr float kRangeFieldWidth = 70.0f;
 constexpr float kPrefixWidth = 160.0f;
-
-void row_label(std::string_view label) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(label)).c_str());
-    ImGui::TableNextColumn();
-}
 
 }  // namespace
 
@@ -78,18 +71,18 @@ void page_label_style_choices(Style& style) {
 void page_label_rows(std::uint64_t& first_page, std::uint64_t& last_page, Style& style,
                      std::string& prefix, std::uint32_t& start, std::uint64_t page_count,
                      Color32 secondary_text) {
-    row_label("Pages");
+    grid_row_label(tr("Pages"));
     page_range_row(first_page, last_page, page_count, secondary_text);
-    row_label("Style");
+    grid_row_label(tr("Style"));
     ImGui::SetNextItemWidth(kPrefixWidth);
     if (ImGui::BeginCombo("##label_style", page_label_style_text(style).c_str())) {
         page_label_style_choices(style);
         ImGui::EndCombo();
     }
-    row_label("Prefix");
+    grid_row_label(tr("Prefix"));
     ImGui::SetNextItemWidth(kPrefixWidth);
     ImGui::InputText("##prefix", &prefix);
-    row_label("Start");
+    grid_row_label(tr("Start"));
     std::uint64_t wide = start;
     unsigned_drag_field("start", wide, 1, kMaxLabelStart, kRangeFieldWidth);
     start = static_cast<std::uint32_t>(wide);

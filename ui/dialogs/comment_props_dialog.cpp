@@ -21,6 +21,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -46,14 +47,6 @@ bool has_arrow_ending(const annot::CommentStyle& style) {
 std::string label_text(std::string_view source) {
     std::string storage;
     return std::string(text_for_imgui(tr(source), storage));
-}
-
-void grid_label(std::string_view label) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(label_text(label).c_str());
-    ImGui::TableNextColumn();
 }
 
 bool begin_grid(const char* id) {
@@ -131,31 +124,31 @@ void appearance_grid(annot::CommentStyle& style, bool enabled) {
     ImGui::BeginDisabled(!enabled);
     if (begin_grid("comment-props")) {
         if (style.note_icon != annot::kNoNoteIcon) {
-            grid_label("Icon");
+            grid_row_label(label_text("Icon"));
             icon_row(style.note_icon);
         }
-        grid_label("Colour");
+        grid_row_label(label_text("Colour"));
         colour_row("comment-colour", style.colour);
         if (style.takes_fill) {
-            grid_label("Fill colour");
+            grid_row_label(label_text("Fill colour"));
             fill_row(style.fill);
         }
         if (style.font_size) {
-            grid_label("Font size");
+            grid_row_label(label_text("Font size"));
             float size = static_cast<float>(*style.font_size);
             ImGui::SetNextItemWidth(120.0f);
             if (ImGui::DragFloat("##font-size", &size, 0.5f, 1.0f, 400.0f, "%.1f pt",
                                  ImGuiSliderFlags_AlwaysClamp))
                 style.font_size = size;
         }
-        grid_label("Opacity");
+        grid_row_label(label_text("Opacity"));
         float percent = static_cast<float>(style.opacity * 100.0);
         ImGui::SetNextItemWidth(200.0f);
         // An untouched slider keeps the exact stored opacity.
         if (ImGui::SliderFloat("##opacity", &percent, 0.0f, 100.0f, "%.0f%%"))
             style.opacity = percent / 100.0;
         if (style.width) {
-            grid_label("Thickness");
+            grid_row_label(label_text("Thickness"));
             float width = static_cast<float>(*style.width);
             const float low = style.font_size ? 0.0f : 0.5f;
             ImGui::SetNextItemWidth(200.0f);
@@ -163,7 +156,7 @@ void appearance_grid(annot::CommentStyle& style, bool enabled) {
                 style.width = std::round(width * 2.0f) / 2.0;
         }
         if (style.line_endings) {
-            grid_label("Line ending");
+            grid_row_label(label_text("Line ending"));
             line_ending_row(*style.line_endings);
         }
         end_grid();
@@ -173,13 +166,13 @@ void appearance_grid(annot::CommentStyle& style, bool enabled) {
 
 void general_grid(annot::CommentStyle& style) {
     if (!begin_grid("comment-general")) return;
-    grid_label("Author");
+    grid_row_label(label_text("Author"));
     ImGui::SetNextItemWidth(280.0f);
     ImGui::InputText("##author", &style.author);
-    grid_label("Subject");
+    grid_row_label(label_text("Subject"));
     ImGui::SetNextItemWidth(280.0f);
     ImGui::InputText("##subject", &style.subject);
-    grid_label("Modified");
+    grid_row_label(label_text("Modified"));
     const std::string modified =
         style.modified ? inspect::format_pdf_date(*style.modified) : std::string("-");
     ImGui::TextUnformatted(modified.c_str());

@@ -11,6 +11,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
 
@@ -48,14 +49,6 @@ double rounded(double value) {
     return std::isfinite(r) ? r : 0.0;
 }
 
-void row_label(std::string_view label) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(label)).c_str());
-    ImGui::TableNextColumn();
-}
-
 const char* box_name(std::uint8_t kind) {
     for (const Listed& listed : kBoxes)
         if (listed.kind == kind) return listed.name;
@@ -63,7 +56,7 @@ const char* box_name(std::uint8_t kind) {
 }
 
 void margin_row(std::string_view label, double& points, std::uint8_t unit) {
-    row_label(label);
+    grid_row_label(tr(label));
     const double factor = unit_factor(unit);
     double shown = points * factor;
     const std::string format = "%.2f " + std::string(kUnits[std::min<std::uint8_t>(unit, 3)]);
@@ -78,7 +71,7 @@ void margin_row(std::string_view label, double& points, std::uint8_t unit) {
 
 void pages_rows(PageBoxesDialogState& state, std::uint64_t current_page, std::uint64_t page_count,
                 Color32 secondary) {
-    row_label("Pages");
+    grid_row_label(tr("Pages"));
     if (ImGui::RadioButton(std::string(tr("All")).c_str(), state.boxes_pages == 0))
         state.boxes_pages = 0;
     const std::string current =
@@ -95,7 +88,7 @@ void pages_rows(PageBoxesDialogState& state, std::uint64_t current_page, std::ui
 void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
                      std::uint64_t page_count, Color32 secondary) {
     if (!ImGui::BeginTable("boxes-grid", 2, ImGuiTableFlags_SizingFixedFit)) return;
-    row_label("Box");
+    grid_row_label(tr("Box"));
     ImGui::SetNextItemWidth(kFieldWidth);
     if (ImGui::BeginCombo("##boxes-which", box_name(state.boxes_kind))) {
         for (const Listed& listed : kBoxes)
@@ -103,7 +96,7 @@ void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
                 state.boxes_kind = listed.kind;
         ImGui::EndCombo();
     }
-    row_label("Units");
+    grid_row_label(tr("Units"));
     ImGui::SetNextItemWidth(kFieldWidth);
     const std::uint8_t unit = std::min<std::uint8_t>(state.boxes_unit, 3);
     if (ImGui::BeginCombo("##boxes-unit", std::string(tr(kUnits[unit])).c_str())) {
@@ -116,7 +109,7 @@ void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
     margin_row("Bottom", state.boxes_margins[1], state.boxes_unit);
     margin_row("Left", state.boxes_margins[0], state.boxes_unit);
     margin_row("Right", state.boxes_margins[2], state.boxes_unit);
-    row_label("");
+    grid_row_label("");
     if (ImGui::Button(std::string(tr("Set to zero")).c_str())) state.boxes_margins = {};
     pages_rows(state, current_page, page_count, secondary);
     ImGui::EndTable();

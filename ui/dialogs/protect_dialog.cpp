@@ -15,6 +15,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
 
@@ -64,14 +65,6 @@ void choice_combo(const char* id, std::uint8_t& value, std::size_t shown,
         if (selected) ImGui::SetItemDefaultFocus();
     }
     ImGui::EndCombo();
-}
-
-void grid_label(std::string_view text) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(text)).c_str());
-    ImGui::TableNextColumn();
 }
 
 // The header and its chevron, drawn as an icon since the interface fonts
@@ -170,11 +163,11 @@ void protect_advanced_options(ProtectDialogState& state) {
                            ImVec2(0.0f, 0.0f)))
         return;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 4.0f));
-    grid_label("Compatibility");
+    grid_row_label(tr("Compatibility"));
     choice_combo("##protect-algo", state.compatibility,
                  state.compatibility <= 3 ? state.compatibility : 0, kLevels,
                  std::array<std::uint8_t, 4>{3, 2, 1, 0});
-    grid_label("Encrypt");
+    grid_row_label(tr("Encrypt"));
     if (ImGui::RadioButton(imgui_label("All document contents", "enc1").c_str(),
                            state.encrypt_metadata))
         state.encrypt_metadata = true;
@@ -184,11 +177,11 @@ void protect_advanced_options(ProtectDialogState& state) {
         state.encrypt_metadata = false;
     ImGui::EndDisabled();
     if (!state.for_viewing) {
-        grid_label("Printing allowed");
+        grid_row_label(tr("Printing allowed"));
         choice_combo("##protect-print", state.printing,
                      state.printing == 0 ? 0 : (state.printing == 1 ? 1 : 2), kPrinting,
                      std::array<std::uint8_t, 3>{0, 1, 2});
-        grid_label("Changes allowed");
+        grid_row_label(tr("Changes allowed"));
         choice_combo("##protect-changes", state.changes, state.changes > 3 ? 4 : state.changes,
                      kChanges, std::array<std::uint8_t, 5>{0, 1, 2, 3, 4});
         ImGui::TableNextRow();

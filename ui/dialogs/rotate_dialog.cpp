@@ -11,6 +11,7 @@
 #include "ui/comments/page_label_rows.hpp"
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
 
@@ -27,14 +28,6 @@ constexpr std::array<std::string_view, 3> kParities = {"Even and Odd Pages", "Ev
 constexpr std::array<std::string_view, 3> kOrientations = {"Landscape and Portrait Pages",
                                                            "Landscape Pages", "Portrait Pages"};
 constexpr float kComboWidth = 260.0f;
-
-void row_label(std::string_view label) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::AlignTextToFramePadding();
-    if (!label.empty()) ImGui::TextUnformatted(std::string(tr(label)).c_str());
-    ImGui::TableNextColumn();
-}
 
 void byte_combo(const char* id, std::uint8_t& value, std::span<const std::string_view> labels) {
     ImGui::SetNextItemWidth(kComboWidth);
@@ -70,16 +63,16 @@ void rotate_range_row(RotatePagesState& state, std::uint64_t page_count, Color32
 void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count, Color32 secondary) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 4.0f));
     if (ImGui::BeginTable("rotate-pages", 2, ImGuiTableFlags_SizingFixedFit)) {
-        row_label("Direction:");
+        grid_row_label(tr("Direction:"));
         direction_combo(state.rotate_degrees);
-        row_label("Pages:");
+        grid_row_label(tr("Pages:"));
         radio("All", state.rotate_page_choice, 0);
         ImGui::SameLine();
         radio("Selection", state.rotate_page_choice, 1);
         rotate_range_row(state, page_count, secondary);
-        row_label("Rotate:");
+        grid_row_label(tr("Rotate:"));
         byte_combo("##rotate-parity", state.rotate_parity, kParities);
-        row_label("");
+        grid_row_label("");
         byte_combo("##rotate-orient", state.rotate_orientation, kOrientations);
         ImGui::EndTable();
     }

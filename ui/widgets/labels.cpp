@@ -33,6 +33,14 @@ void section_heading(std::string_view source) {
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
 }
 
+void grid_row_label(std::string_view text) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    if (!text.empty()) ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::TableNextColumn();
+}
+
 void file_type_badge(float size) {
     font_label("PDF", {size * 0.5f}, theme_palette(ImGui::GetCurrentContext()).text_primary);
 }

@@ -17,6 +17,10 @@ namespace ts::ui {
 // spacing 0.6 in `text_muted`, 2 points of space.
 void section_heading(std::string_view source);
 
+// Starts a row of a two-column grid: `text` (nothing when empty) in the
+// first column, aligned to the fields' frame, then moves to the second.
+void grid_row_label(std::string_view text);
+
 // "PDF" at half of `size` in the default font.
 void file_type_badge(float size);
 
