@@ -6,6 +6,7 @@
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui {
 namespace {
@@ -15,8 +16,9 @@ namespace {
 struct MeasureFrames {
     testing::CommentApp f;
     testing::ToolFrames frames;
-    CommentLayerInputs layer{f.app.tabs[0].comment_layer, f.app.tabs[0].selected_comment,
-                             f.app.tabs[0].reveal_selected_comment, f.app.tabs[0].pending_edit};
+    CommentLayerInputs layer{f.app.tabs[0].comment_layer, f.app.tabs[0].comments_panel.selected,
+                             f.app.tabs[0].comments_panel.reveal_selected,
+                             f.app.tabs[0].pending_edit};
 
     explicit MeasureFrames(MeasureKind kind) {
         layer.tool = PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(kind), 0};

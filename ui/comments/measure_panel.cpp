@@ -214,7 +214,7 @@ void saved_list(const MeasureToolState& state, PanelChoices& choices) {
 void choose_saved(App& app, DocumentTab& tab, const measure::Measurement& m) {
     tab.view.current_page = m.page;
     tab.show_page_request = m.page;
-    tab.selected_comment = std::pair{m.page, m.index};
+    tab.comments_panel.selected = std::pair{m.page, m.index};
     tab.measure.live_result = m.result;
     tab.measure.scale = m.scale;
     app.page_tool = PageTool::Select;

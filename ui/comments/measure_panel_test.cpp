@@ -10,6 +10,7 @@
 #include "measure/measure_page.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -183,7 +184,8 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     ASSERT_TRUE(child);
     const ImVec2 line{child->Pos.x + 20, child->Pos.y + 4};
     panel.click(line);
-    EXPECT_EQ(f.app.tabs[0].selected_comment, (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+    EXPECT_EQ(f.app.tabs[0].comments_panel.selected,
+              (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     EXPECT_EQ(f.app.page_tool, PageTool::Select);
     ASSERT_TRUE(f.app.tabs[0].measure.live_result);
     EXPECT_EQ(f.app.tabs[0].measure.live_result->text, "1.00 in");

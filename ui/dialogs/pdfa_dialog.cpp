@@ -9,9 +9,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
 
