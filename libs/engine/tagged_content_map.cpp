@@ -199,6 +199,7 @@ std::expected<TaggedContentMap, std::string> tagged_content_map(
         map.incomplete = types.tables || types.code;
         return map;
     }
+    map.structure_tree = true;
     cos::Dictionary role_map;
     if (const cos::Object* entry = cos::dict_get(*tree, "RoleMap")) {
         role_map = cos::resolve_dict(document, *entry).value_or(cos::Dictionary{});
