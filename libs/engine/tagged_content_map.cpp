@@ -191,6 +191,7 @@ std::expected<TaggedContentMap, std::string> tagged_content_map(
         if (const auto catalog =
                 cos::resolve_dict(document, *cos::get_object(document, root->number))) {
             if (const cos::Object* entry = cos::dict_get(*catalog, "StructTreeRoot")) {
+                map.structure_tree = true;
                 tree = cos::resolve_dict(document, *entry);
             }
         }
@@ -199,7 +200,6 @@ std::expected<TaggedContentMap, std::string> tagged_content_map(
         map.incomplete = types.tables || types.code;
         return map;
     }
-    map.structure_tree = true;
     cos::Dictionary role_map;
     if (const cos::Object* entry = cos::dict_get(*tree, "RoleMap")) {
         role_map = cos::resolve_dict(document, *entry).value_or(cos::Dictionary{});

@@ -16,7 +16,7 @@ struct TaggedContentMap {
     std::map<std::uint64_t, std::set<std::uint32_t>> excluded_by_page;
     // Some tagged content was not placed on a page: the sets may miss some.
     bool incomplete = false;
-    // The catalog holds a structure tree (a dictionary) that was walked.
+    // The catalog names a structure tree, readable or not.
     bool structure_tree = false;
 };
 
