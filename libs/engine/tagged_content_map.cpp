@@ -191,6 +191,7 @@ std::expected<TaggedContentMap, std::string> tagged_content_map(
         if (const auto catalog =
                 cos::resolve_dict(document, *cos::get_object(document, root->number))) {
             if (const cos::Object* entry = cos::dict_get(*catalog, "StructTreeRoot")) {
+                map.structure_tree = true;
                 tree = cos::resolve_dict(document, *entry);
             }
         }

@@ -16,6 +16,8 @@ struct TaggedContentMap {
     std::map<std::uint64_t, std::set<std::uint32_t>> excluded_by_page;
     // Some tagged content was not placed on a page: the sets may miss some.
     bool incomplete = false;
+    // The catalog names a structure tree, readable or not.
+    bool structure_tree = false;
 };
 
 struct TaggedTypes {

@@ -6,6 +6,7 @@
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui {
 namespace {

@@ -11,6 +11,7 @@
 #include "measure/measure_page.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -10,6 +10,7 @@
 #include "measure/measure_page.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 

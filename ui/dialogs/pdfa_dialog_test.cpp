@@ -111,6 +111,35 @@ TEST(PdfaDialog, APlainFileIsConvertedSavedAndThenVerifiesClean) {
     EXPECT_TRUE(reopened.state.findings->empty());
 }
 
+TEST(PdfaDialog, PickingAnotherLevelInTheComboForgetsTheFindings) {
+    TestFolder folder;
+    PdfaFrames frames;
+    frames.open(testing::write_pdf(folder.path() / "plain.pdf", 1));
+    frames.click(1);
+    ASSERT_TRUE(frames.state.findings);
+    ASSERT_FALSE(frames.state.findings->empty());
+
+    const float x = ImGui::CalcTextSize(std::string(tr("Conformance level:")).c_str()).x +
+                    ImGui::GetStyle().ItemSpacing.x + 20.0f;
+    const auto combo =
+        testing::find_item(frames, testing::modal_window(frames, "dialog"), "##pdfa-level", x);
+    ASSERT_TRUE(combo) << "no level combo in the body";
+    testing::click_at(frames, *combo);
+    frames.frame();  // the pop-up's first frame only measured it
+    ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+    ASSERT_TRUE(popup != nullptr && popup->Active) << "the level combo did not open";
+    ASSERT_TRUE(frames.state.findings) << "opening the combo keeps the findings";
+    const float row = ImGui::GetTextLineHeightWithSpacing();
+    testing::click_at(frames, ImVec2(popup->DC.CursorStartPos.x + 10.0f,
+                                     popup->DC.CursorStartPos.y + 1.5f * row));
+    EXPECT_EQ(frames.state.level, 1);
+    EXPECT_FALSE(frames.state.findings) << "back to \"Verify to see what the document needs.\"";
+
+    frames.click(1);
+    ASSERT_TRUE(frames.state.findings) << "a new verification at the new level";
+    EXPECT_FALSE(frames.state.findings->empty());
+}
+
 TEST(PdfaDialog, ARefusedConversionKeepsTheFindingsAndSetsNoNotice) {
     PdfaFrames frames;
     frames.start();

@@ -39,5 +39,34 @@ TEST(SummarizeDialog, TheOrderStaysForTheRunAndTheButtonsConfirmOrCancel) {
     EXPECT_TRUE(app.notice.notice);
 }
 
+TEST(SummarizeDialog, ClickingTheOnlyLayoutChangesNothing) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    app.tool_dialogs.summary_sort = 1;
+    app.dialog = DialogKind{Dialog::SummarizeComments, 0};
+    frames.frame();
+    frames.frame();
+    const std::string label(tr("Comments only"));
+    const auto radio =
+        testing::find_item(frames, testing::modal_window(frames, "dialog"), label.c_str(), 8.0f);
+    ASSERT_TRUE(radio) << "no layout choice in the body";
+    const ImGuiWindow* window = testing::modal_window(frames, "dialog");
+    const ImVec2 pos = window->Pos, size = window->Size;
+
+    testing::click_at(frames, *radio);
+    frames.frame();
+    ASSERT_TRUE(app.dialog) << "the click closed the window";
+    EXPECT_EQ(app.dialog->kind, Dialog::SummarizeComments);
+    EXPECT_EQ(app.tool_dialogs.summary_sort, 1);
+    EXPECT_FALSE(app.notice.notice) << "no summary started";
+    window = testing::modal_window(frames, "dialog");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Pos.x, pos.x);
+    EXPECT_EQ(window->Pos.y, pos.y);
+    EXPECT_EQ(window->Size.x, size.x);
+    EXPECT_EQ(window->Size.y, size.y);
+}
+
 }  // namespace
 }  // namespace ts::ui

@@ -59,24 +59,8 @@ struct PreferencesFrames : AppFrames {
     }
     bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }
 
-    // The middle of the item `label` names in the body, found by moving the
-    // pointer down the column at `x` (relative to the body's start) until
-    // the toolkit reports the item hovered.
     std::optional<ImVec2> find_item(const char* label, float x) {
-        ImGuiWindow* window = body();
-        if (window == nullptr) return std::nullopt;
-        const ImGuiID id = window->GetID(label);
-        const ImVec2 start = window->DC.CursorStartPos;
-        std::optional<float> top;
-        for (float y = start.y; y < window->Pos.y + window->Size.y; y += 2.0f) {
-            const ImVec2 at(start.x + x, y);
-            shell.move_pointer(at);
-            frame();
-            const bool over = ImGui::GetCurrentContext()->HoveredId == id;
-            if (over && !top) top = y;
-            if (!over && top) return ImVec2(at.x, (*top + y) / 2.0f);
-        }
-        return std::nullopt;
+        return testing::find_item(*this, body(), label, x);
     }
 
     ImGuiWindow* body() {

@@ -40,9 +40,10 @@ class InputQueue {
 
     // Moves this frame's share of the queue into the toolkit's input and
     // the frame's key events: events in order until one would be a second
-    // transition of a key or button already changed this frame, or text
-    // would mix with key or button changes. Returns the pointer position
-    // of the last button event fed, if any (window pixels).
+    // transition of a key or button already changed this frame, a modifier
+    // would change after another key did, or text would mix with key or
+    // button changes. Returns the pointer position of the last button event
+    // fed, if any (window pixels).
     std::optional<ImVec2> feed(ImGuiIO& io, FrameKeys& keys);
 
     // The buttons as the toolkit should see them this frame (the window

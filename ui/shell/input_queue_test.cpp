@@ -30,6 +30,7 @@ class InputQueueTest : public ::testing::Test {
         bool enter_down = false;
         bool clicked = false;
         bool released = false;
+        bool ctrl = false;
         std::string text;
         std::vector<int> presses;
         ImVec2 pointer;
@@ -48,6 +49,7 @@ class InputQueueTest : public ::testing::Test {
         seen.enter_down = ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Enter));
         seen.clicked = ImGui::IsMouseClicked(0);
         seen.released = ImGui::IsMouseReleased(0);
+        seen.ctrl = io.KeyCtrl;
         for (ImWchar c : io.InputQueueCharacters) seen.text += static_cast<char>(c);
         for (const KeyEvent& event : keys_.events()) seen.presses.push_back(event.key);
         seen.pointer = io.MousePos;
@@ -130,6 +132,22 @@ TEST_F(InputQueueTest, ModifiersFollowTheirKeysAndLosingFocusReleasesButtons) {
     frame();
     EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
     EXPECT_FALSE(ImGui::GetIO().MouseDown[2]);
+}
+
+TEST_F(InputQueueTest, AModifierLetGoBeforeItsKeyStillHoldsForThatKey) {
+    // xdotool's ctrl+Return, all between two frames: Ctrl is released
+    // before Return, so the frame of Return must still see Ctrl down.
+    queue_.push(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_PRESS, GLFW_MOD_CONTROL});
+    queue_.push(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE, GLFW_MOD_CONTROL});
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_RELEASE, 0});
+    const Seen first = frame();
+    EXPECT_TRUE(first.enter_pressed);
+    EXPECT_TRUE(first.ctrl) << "Return was seen without Ctrl";
+    const Seen second = frame();
+    EXPECT_FALSE(second.ctrl);
+    EXPECT_FALSE(second.enter_down);
+    EXPECT_TRUE(queue_.empty());
 }
 
 }  // namespace

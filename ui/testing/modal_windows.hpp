@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -50,6 +51,26 @@ inline void click_at(AppFrames& frames, ImVec2 at) {
     frames.shell.click(at);
     frames.frame();
     frames.frame();
+}
+
+// The middle of the item `label` names in `window`, found by moving the
+// pointer down the column at `x` (relative to the window's content start)
+// until the toolkit reports the item hovered.
+inline std::optional<ImVec2> find_item(AppFrames& frames, ImGuiWindow* window, const char* label,
+                                       float x) {
+    if (window == nullptr) return std::nullopt;
+    const ImGuiID id = window->GetID(label);
+    const ImVec2 start = window->DC.CursorStartPos;
+    std::optional<float> top;
+    for (float y = start.y; y < window->Pos.y + window->Size.y; y += 2.0f) {
+        const ImVec2 at(start.x + x, y);
+        frames.shell.move_pointer(at);
+        frames.frame();
+        const bool over = ImGui::GetCurrentContext()->HoveredId == id;
+        if (over && !top) top = y;
+        if (!over && top) return ImVec2(at.x, (*top + y) / 2.0f);
+    }
+    return std::nullopt;
 }
 
 inline void type_text(AppFrames& frames, const char* text) {

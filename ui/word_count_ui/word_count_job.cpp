@@ -61,7 +61,9 @@ WordCountAnswer count_words(const WordCountJob& job) {
             job.document, password, {job.exclude_tables, job.exclude_code, job.exclude_images});
         if (!map) return std::unexpected(std::move(map.error()));
         tagged = std::move(*map);
-        result.unclassified = tagged.incomplete;
+        // A file without a structure tree has nothing tagged to leave out:
+        // all of it counts, and nothing is kept for want of a class.
+        result.unclassified = tagged.structure_tree && tagged.incomplete;
     }
 
     render::PageRenderer renderer = render::new_page_renderer(job.document, job.options);

@@ -77,7 +77,8 @@ TEST(WordCountJob, ATableTypeTheRoleMapMapsIsExcludedAndUntaggedTextIsKept) {
     ASSERT_TRUE(custom.has_value()) << custom.error();
     EXPECT_EQ(custom->words, testing::kPageTwoWithoutTable.words);
 
-    // Untagged text counts whatever the options.
+    // Untagged text counts whatever the options, and a file without a
+    // structure tree has nothing unclassified.
     const std::vector<std::uint8_t> plain = render::fixtures::make_pdf(
         {{"/MediaBox [0 0 300 200]",
           "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
@@ -87,6 +88,7 @@ TEST(WordCountJob, ATableTypeTheRoleMapMapsIsExcludedAndUntaggedTextIsKept) {
     const WordCountAnswer all = count_words(untagged.job);
     ASSERT_TRUE(all.has_value()) << all.error();
     EXPECT_EQ(all->words, 3u);
+    EXPECT_FALSE(all->unclassified);
 }
 
 TEST(WordCountJob, OnePageAndRepeatedIndicesCountOnce) {

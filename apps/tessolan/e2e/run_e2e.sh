@@ -167,7 +167,7 @@
 #             the card stands over the dimmed page once the count is done
 #             (its grid of totals in the screenshot)
 #   js_console --dialog js-console: Tab into the input, "1+1" typed and
-#             a click on Run: the card shows the echo and the error line
+#             Ctrl+Return: the card shows the echo and the error line
 #   recovery  a page with a red bar turned, 61 s of waiting and a pointer
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
@@ -986,10 +986,7 @@ check_js_console() {
   sleep 0.3
   xdotool type --window "$window" --delay 60 "1+1"
   sleep 0.3
-  # Run: the primary button at the card's lower right (the card, 680 by
-  # 391 pixels before the run, stands centred).
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  xdotool mousemove $((X + WIDTH / 2 + 298)) $((Y + HEIGHT / 2 + 165)) click 1
+  xdotool key --window "$window" ctrl+Return
   sleep 1
   wait_for_card js-console
   quit_with_ctrl_q "$app"
