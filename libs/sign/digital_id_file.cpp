@@ -60,7 +60,9 @@ SignResult<ByteBuffer> file_der(ByteView file) {
     while (last > first && ascii_space(file[last - 1])) --last;
     const ByteView trimmed = file.subspan(first, last - first);
     if (trimmed.empty()) return decode_digital_id_text(trimmed);
-    if (trimmed[0] == 0x30) return ByteBuffer(trimmed.begin(), trimmed.end());
+    // DER is binary: it may end in bytes with the values of white space (a
+    // file without a MAC ends in its key's identifier, a hash).
+    if (trimmed[0] == 0x30) return ByteBuffer(trimmed.begin(), file.end());
     const std::string_view text(reinterpret_cast<const char*>(trimmed.data()), trimmed.size());
     if (trimmed.size() >= 10 && text.starts_with("-----BEGIN")) return pem_body(text);
     if (std::ranges::all_of(trimmed, base64_or_space)) return decode_digital_id_text(trimmed);

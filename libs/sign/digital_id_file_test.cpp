@@ -81,6 +81,32 @@ std::string base64_of(ByteView bytes) {
     return testing::run_command("openssl base64 -in " + dir.file("in")).output;
 }
 
+// A file without a MAC ends in its key's identifier, the SHA-1 of the
+// certificate; one certificate in about fifty makes it end in a byte with
+// the value of white space, which belongs to the DER all the same.
+TEST_F(DigitalIdFiles, ADerFileEndingInAByteLikeWhiteSpaceReadsWhole) {
+    const std::string cd = "cd " + dir_->file("") + " && ";
+    bool found = false;
+    for (int i = 0; i < 2000 && !found; ++i) {
+        testing::run_command(cd +
+                             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 "
+                             "-nodes -keyout ws.key -out ws.pem -subj /CN=W -days 3 2>/dev/null");
+        const std::string fingerprint =
+            testing::run_command(cd + "openssl x509 -in ws.pem -noout -fingerprint -sha1").output;
+        const std::size_t colon = fingerprint.rfind(':');
+        ASSERT_NE(colon, std::string::npos) << fingerprint;
+        const int last = std::stoi(fingerprint.substr(colon + 1, 2), nullptr, 16);
+        found = last == ' ' || last == '\t' || last == '\n' || last == '\f' || last == '\r';
+    }
+    ASSERT_TRUE(found) << "no certificate's hash ended in such a byte";
+    const ByteBuffer der = export_p12("-nomac", "ws.key", "ws.pem");
+    ASSERT_FALSE(der.empty());
+    auto id = read_digital_id_file(der, "pw");
+    ASSERT_TRUE(id.has_value()) << id.error().message();
+    testing::run_command(cd + "openssl x509 -in ws.pem -outform DER -out ws.der");
+    EXPECT_EQ(id->certificate.der, file("ws.der"));
+}
+
 TEST_F(DigitalIdFiles, OpensslExportsInEveryFormAndTextForm) {
     const std::string options[] = {
         "",
