@@ -22,43 +22,13 @@ class ChunkedSet {
         bool operator==(const Position&) const = default;
     };
 
-    bool empty() const { return chunks_.empty(); }
     Position begin() const { return {0, 0}; }
     Position end() const { return {chunks_.size(), 0}; }
     const Key& at(Position p) const { return chunks_[p.chunk][p.index]; }
-    const Key& back() const { return lasts_.back(); }
 
     Position next(Position p) const {
         return ++p.index < chunks_[p.chunk].size() ? p : Position{p.chunk + 1, 0};
     }
-    // `p` must not be begin().
-    Position prev(Position p) const {
-        if (p.index > 0) return {p.chunk, p.index - 1};
-        return {p.chunk - 1, chunks_[p.chunk - 1].size() - 1};
-    }
-
-    // The first key not below `key`.
-    Position lower_bound(const Key& key) const {
-        const std::size_t c = chunk_for(key);
-        if (c == chunks_.size()) return end();
-        const auto& chunk = chunks_[c];
-        return {c, static_cast<std::size_t>(std::lower_bound(chunk.begin(), chunk.end(), key) -
-                                            chunk.begin())};
-    }
-
-    // Replaces the contents with `keys`, sorted and unique: cheaper than
-    // inserting them one by one when they arrive in any order.
-    void assign_sorted(const Key* first, const Key* last) {
-        chunks_.clear();
-        lasts_.clear();
-        while (first != last) {
-            const auto take = std::min<std::size_t>(kHalf, static_cast<std::size_t>(last - first));
-            chunks_.emplace_back(first, first + take);
-            lasts_.push_back(chunks_.back().back());
-            first += take;
-        }
-    }
-
     // False when the key was there already.
     bool insert(const Key& key) {
         if (chunks_.empty()) {

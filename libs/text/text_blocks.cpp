@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "text/block_grid.hpp"
 #include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
 #include "text/key_sort.hpp"
@@ -86,97 +87,38 @@ class RemainingBlocks {
 
 // A fragment can only continue a block whose last fragment ends between
 // 1.76 heights above the fragment's top and 0.8 heights below it (heights
-// within 60 % of each other), and whose box overlaps it horizontally. Four
-// walks find the candidates: the blocks by their last fragment's bottom
-// within that band, the blocks starting left of the fragment's right end,
-// the blocks ending right of its left end (from the far side), and the
-// blocks starting at most the widest width any block had before the
-// fragment's left end and before its right end (on one long row of narrow
-// blocks the only short walk). The walks go side by side, and whichever
-// ends first holds every candidate. Blocks whose horizontal edges are not
-// finite are always looked at. Most bands hold a few blocks, so the band is
-// first walked alone, and the sets by horizontal edges are brought up to
-// date only when a band turns out long: a page whose fragments mostly open
-// blocks of their own then never pays for keeping them sorted.
+// within 60 % of each other), and whose box overlaps it horizontally: the
+// grid offers those blocks, a few cells' worth, and the first block of them
+// that the fragment continues takes it. Blocks whose horizontal edges are
+// not finite are always looked at.
 BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
         [](std::size_t) { return true; });
 
-    using Entry = std::pair<double, std::size_t>;
-    // Keeping the horizontal sets up to date costs more per fragment than
-    // walking a band of this many blocks, as on a page of scattered glyphs.
-    constexpr std::size_t kBandWalkedAlone = 128;
+    block_grid::BlockGrid grid(fragments);
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
-    ChunkedSet<Entry> by_last_bottom;              // only finite bottoms and heights
-    ChunkedSet<Entry> by_left;                     // finite left edges, as of the last sync
-    ChunkedSet<Entry> by_right;                    // finite right edges, as of the last sync
-    std::vector<std::optional<FrameBox>> entered;  // per block: its box in by_left and by_right
-    std::vector<std::size_t> unsynced;             // blocks whose box changed since
-    std::vector<bool> is_unsynced;
+    std::vector<bool> odd;  // per block: in odd_edges
     ChunkedSet<std::size_t> odd_edges;
-    // Blocks only grow, so this bounds every block's width.
-    double widest = 0;
-    // Enters block b in the walks (`add`), or takes it out before it changes.
-    const auto index = [&](std::size_t b, bool add) {
-        const Fragment& last = fragments[last_of[b]];
+    // Enters block b where it now stands.
+    const auto place = [&](std::size_t b) {
         const FrameBox& box = boxes[b];
-        const auto update = [add](auto& set, const auto& key) {
-            if (add)
-                set.insert(key);
+        const bool now_odd = !is_finite(box.x0) || !is_finite(box.x1);
+        if (odd[b] != now_odd) {
+            if (now_odd)
+                odd_edges.insert(b);
             else
-                set.erase(key);
-        };
-        if (is_finite(last.box.y1) && is_finite(last.height))
-            update(by_last_bottom, Entry{last.box.y1, b});
-        if (add && !is_unsynced[b]) {
-            is_unsynced[b] = true;
-            unsynced.push_back(b);
+                odd_edges.erase(b);
+            odd[b] = now_odd;
         }
-        if (!is_finite(box.x0) || !is_finite(box.x1)) {
-            update(odd_edges, b);
-            return;
-        }
-        if (add) widest = std::max(widest, static_cast<double>(box.x1) - box.x0);
-    };
-    // Brings by_left and by_right up to date: entry by entry, or sorted
-    // afresh when many changed.
-    std::vector<Entry> lefts, rights;
-    const auto sync = [&] {
-        if (unsynced.size() > boxes.size() / 8) {
-            lefts.clear();
-            rights.clear();
-            for (std::size_t b = 0; b < boxes.size(); ++b) {
-                entered[b].reset();
-                if (!is_finite(boxes[b].x0) || !is_finite(boxes[b].x1)) continue;
-                entered[b] = boxes[b];
-                lefts.emplace_back(boxes[b].x0, b);
-                rights.emplace_back(boxes[b].x1, b);
-            }
-            std::sort(lefts.begin(), lefts.end());
-            std::sort(rights.begin(), rights.end());
-            by_left.assign_sorted(lefts.data(), lefts.data() + lefts.size());
-            by_right.assign_sorted(rights.data(), rights.data() + rights.size());
-        } else {
-            for (std::size_t b : unsynced) {
-                if (entered[b]) {
-                    by_left.erase({entered[b]->x0, b});
-                    by_right.erase({entered[b]->x1, b});
-                    entered[b].reset();
-                }
-                if (!is_finite(boxes[b].x0) || !is_finite(boxes[b].x1)) continue;
-                entered[b] = boxes[b];
-                by_left.insert({boxes[b].x0, b});
-                by_right.insert({boxes[b].x1, b});
-            }
-        }
-        for (std::size_t b : unsynced) is_unsynced[b] = false;
-        unsynced.clear();
+        if (now_odd)
+            grid.leave(b);
+        else
+            grid.enter(b, box, fragments[last_of[b]]);
     };
 
-    std::vector<std::size_t> in_band, from_left, from_right, reaching;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
         std::optional<std::size_t> chosen;
@@ -185,72 +127,21 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
             if (continues_block(f, boxes[b], fragments[last_of[b]])) chosen = b;
         };
         if (is_finite(f.box.y0) && is_finite(f.height)) {
-            const double top = f.box.y0, h = f.height;
-            in_band.clear();
-            auto band = by_last_bottom.lower_bound({top - 1.8 * h, 0});
-            const std::vector<std::size_t>* complete = nullptr;
-            const auto band_step = [&] {
-                if (band == by_last_bottom.end() ||
-                    by_last_bottom.at(band).first > top + 0.85 * h) {
-                    complete = &in_band;
-                } else {
-                    in_band.push_back(by_last_bottom.at(band).second);
-                    band = by_last_bottom.next(band);
-                }
-            };
-            while (!complete && in_band.size() < kBandWalkedAlone) band_step();
-            if (!complete && is_finite(f.box.x0) && is_finite(f.box.x1)) {
-                sync();
-                from_left.clear();
-                from_right.clear();
-                reaching.clear();
-                auto left = by_left.begin();
-                auto right = by_right.end();  // walked backwards
-                auto reach = by_left.lower_bound({f.box.x0 - widest, 0});
-                while (!complete) {
-                    band_step();
-                    if (complete) continue;
-                    if (left == by_left.end() || !(by_left.at(left).first < f.box.x1)) {
-                        complete = &from_left;
-                    } else {
-                        from_left.push_back(by_left.at(left).second);
-                        left = by_left.next(left);
-                    }
-                    if (complete) continue;
-                    if (right == by_right.begin() ||
-                        !(by_right.at(by_right.prev(right)).first > f.box.x0)) {
-                        complete = &from_right;
-                    } else {
-                        right = by_right.prev(right);
-                        from_right.push_back(by_right.at(right).second);
-                    }
-                    if (complete) continue;
-                    if (reach == by_left.end() || !(by_left.at(reach).first < f.box.x1)) {
-                        complete = &reaching;
-                    } else {
-                        reaching.push_back(by_left.at(reach).second);
-                        reach = by_left.next(reach);
-                    }
-                }
-            }
-            while (!complete) band_step();
-            for (std::size_t b : *complete) consider(b);
+            grid.for_each_near(f, consider);
             for (auto at = odd_edges.begin(); at != odd_edges.end(); at = odd_edges.next(at))
                 consider(odd_edges.at(at));
         }
         if (chosen) {
-            index(*chosen, false);
             last_of[*chosen] = fi;
             boxes[*chosen] = unite(boxes[*chosen], f.box);
             block_of[fi] = *chosen;
-            index(*chosen, true);
+            place(*chosen);
         } else {
             block_of[fi] = boxes.size();
             boxes.push_back(f.box);
             last_of.push_back(fi);
-            entered.emplace_back();
-            is_unsynced.push_back(false);
-            index(boxes.size() - 1, true);
+            odd.push_back(false);
+            place(boxes.size() - 1);
         }
     }
 

@@ -1,0 +1,194 @@
+#pragma once
+// The grid behind block building: for a fragment it finds every block that
+// the fragment could continue, while blocks grow and move down. Used by
+// text_blocks.cpp alone.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "text/fragment_merge.hpp"
+
+namespace ts::text::block_grid {
+
+// Rows by the bottom of a block's last fragment, columns by the block's x
+// extent; cells about half a usual fragment's height tall and one usual
+// fragment wide, so that a fragment's band holds a few cells of a few
+// blocks each, however many
+// blocks the page has. A block wider than a few columns sits in its row's
+// list of wide blocks instead of in each cell. Blocks that move are entered
+// afresh and their old entries dropped when a scan meets them.
+class BlockGrid {
+  public:
+    explicit BlockGrid(const std::vector<Fragment>& fragments) {
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        float x_lo = kInf, x_hi = -kInf, y_lo = kInf, y_hi = -kInf;
+        // The usual size from a sample of at most kSample fragments.
+        std::array<float, kSample> heights, widths;
+        std::size_t height_count = 0, width_count = 0;
+        const std::size_t stride = fragments.size() / kSample + 1;
+        for (std::size_t i = 0; i < fragments.size(); ++i) {
+            const Fragment& f = fragments[i];
+            const bool sampled = i % stride == 0;
+            if (std::isfinite(f.box.x0) && std::isfinite(f.box.x1)) {
+                x_lo = std::min(x_lo, std::min(f.box.x0, f.box.x1));
+                x_hi = std::max(x_hi, std::max(f.box.x0, f.box.x1));
+                if (sampled && f.box.x1 > f.box.x0) widths[width_count++] = f.box.x1 - f.box.x0;
+            }
+            if (std::isfinite(f.box.y1)) {
+                y_lo = std::min(y_lo, f.box.y1);
+                y_hi = std::max(y_hi, f.box.y1);
+            }
+            if (sampled && std::isfinite(f.height) && f.height > 0)
+                heights[height_count++] = f.height;
+        }
+        const double h = median_or_one(heights.data(), height_count);
+        const double cells = 2.0 * static_cast<double>(fragments.size()) + 64;
+        double cols = extent_cells(x_lo, x_hi, median_or_one(widths.data(), width_count), cells);
+        double rows = extent_cells(y_lo, y_hi, h / 2, cells);
+        if (cols * rows > cells) {
+            const double shrink = std::sqrt(cells / (cols * rows));
+            cols = std::max(1.0, std::floor(cols * shrink));
+            rows = std::max(1.0, std::floor(rows * shrink));
+        }
+        cols_ = axis(x_lo, x_hi, cols);
+        rows_ = axis(y_lo, y_hi, rows);
+        heads_.assign(static_cast<std::size_t>(cols_.count) * rows_.count, kEnd);
+        wide_heads_.assign(rows_.count, kEnd);
+    }
+
+    // Enters block `b` as it now stands, with box `box` and last fragment
+    // `last`, in place of where it stood before. A block that no fragment
+    // can continue is left out: its last fragment's bottom or height is not
+    // finite, or its box is turned round along x.
+    void enter(std::size_t b, const FrameBox& box, const Fragment& last) {
+        leave(b);
+        if (!std::isfinite(last.box.y1) || !std::isfinite(last.height) || !(box.x0 <= box.x1))
+            return;
+        const Entry entry{b, versions_[b], kEnd};
+        const std::size_t row = rows_.at(last.box.y1);
+        const std::size_t first = cols_.at(box.x0), last_col = cols_.at(box.x1);
+        if (last_col - first >= kWideColumns) {
+            link(wide_heads_[row], entry);
+            return;
+        }
+        for (std::size_t c = first; c <= last_col; ++c) link(heads_[row * cols_.count + c], entry);
+    }
+
+    // Forgets where block `b` stood.
+    void leave(std::size_t b) {
+        if (b >= versions_.size()) {
+            versions_.resize(b + 1, 0);
+            seen_.resize(b + 1, 0);
+        }
+        ++versions_[b];
+    }
+
+    // Calls `visit(b)` once for every entered block that `f` may continue:
+    // the last fragment's bottom lies within 1.8 of f's height above f's
+    // top and 0.85 below it, and the block's box meets f's x extent (any
+    // column when an edge of f is not finite). f's top and height are finite.
+    template <typename Visit>
+    void for_each_near(const Fragment& f, Visit visit) {
+        ++query_;
+        const double top = f.box.y0, h = f.height;
+        const double lo = top - 1.8 * h, hi = top + 0.85 * h;
+        if (!(lo <= hi)) return;
+        std::size_t first = 0, last_col = cols_.count - 1;
+        if (std::isfinite(f.box.x0) && std::isfinite(f.box.x1)) {
+            // A box turned round along x meets no block.
+            if (!(f.box.x0 <= f.box.x1)) return;
+            first = cols_.at(f.box.x0);
+            last_col = cols_.at(f.box.x1);
+        }
+        for (std::size_t row = rows_.at(lo), end = rows_.at(hi); row <= end; ++row) {
+            scan(wide_heads_[row], visit);
+            for (std::size_t c = first; c <= last_col; ++c)
+                scan(heads_[row * cols_.count + c], visit);
+        }
+    }
+
+  private:
+    static constexpr std::size_t kEnd = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t kWideColumns = 8;
+    static constexpr std::size_t kSample = 64;
+
+    struct Axis {
+        double origin = 0;
+        double cell = 1;
+        std::size_t count = 1;
+        // The cell of a finite `v`; values beyond the ends fall into the end
+        // cells, so that the cells of an interval's ends enclose it.
+        std::size_t at(double v) const {
+            const double c = (v - origin) / cell;
+            if (!(c > 0)) return 0;
+            if (c >= static_cast<double>(count - 1)) return count - 1;
+            return static_cast<std::size_t>(c);
+        }
+    };
+    struct Entry {
+        std::size_t block;
+        std::uint64_t version;
+        std::size_t next;
+    };
+
+    static double median_or_one(float* values, std::size_t count) {
+        if (count == 0) return 1;
+        std::nth_element(values, values + count / 2, values + count);
+        return values[count / 2];
+    }
+
+    // How many cells of size `cell` span [lo, hi], at most `cap`.
+    static double extent_cells(float lo, float hi, double cell, double cap) {
+        if (!(lo <= hi) || !(cell > 0)) return 1;
+        const double n = std::floor((static_cast<double>(hi) - lo) / cell) + 1;
+        return std::clamp(n, 1.0, cap);
+    }
+    static Axis axis(float lo, float hi, double count) {
+        Axis a;
+        a.count = static_cast<std::size_t>(count);
+        if (lo <= hi) {
+            a.origin = lo;
+            const double span = static_cast<double>(hi) - lo;
+            if (span > 0) a.cell = span / count;
+        }
+        return a;
+    }
+
+    void link(std::size_t& head, Entry entry) {
+        entry.next = head;
+        head = entries_.size();
+        entries_.push_back(entry);
+    }
+
+    // Offers the current entries of one list and unlinks the others.
+    template <typename Visit>
+    void scan(std::size_t& head, Visit& visit) {
+        std::size_t* at = &head;
+        while (*at != kEnd) {
+            Entry& e = entries_[*at];
+            if (e.version != versions_[e.block]) {
+                *at = e.next;
+                continue;
+            }
+            if (seen_[e.block] != query_) {
+                seen_[e.block] = query_;
+                visit(e.block);
+            }
+            at = &e.next;
+        }
+    }
+
+    Axis cols_, rows_;
+    std::vector<std::size_t> heads_;       // per cell, row by row: its first entry
+    std::vector<std::size_t> wide_heads_;  // per row: its first wide block's entry
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> versions_;  // per block, counted up when it moves
+    std::vector<std::uint64_t> seen_;      // per block: the last query that offered it
+    std::uint64_t query_ = 0;
+};
+
+}  // namespace ts::text::block_grid
