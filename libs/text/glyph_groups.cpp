@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 
 #include "text/float_order.hpp"
 
@@ -89,7 +90,17 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     std::vector<GlyphMeasure>& own = groups.own_measures;
     own.reserve(glyphs.size());
     for (const TextGlyph& g : glyphs) own.push_back(measure_glyph(g, g.direction));
-    for (std::size_t start = 0; start < glyphs.size();) {
+    // A run turns only where a glyph joins it in another direction than the
+    // glyph before, or where a glyph's direction is not parallel to itself
+    // (zero or undefined). Tilted text mostly changes direction only from
+    // one line to the next, so its runs need not be found at all.
+    bool may_turn = false;
+    for (std::size_t g = 0; g < glyphs.size() && !may_turn; ++g) {
+        const Vec2 d = glyphs[g].direction;
+        may_turn = !is_parallel(d, d) || (g > 0 && !same_direction(d, glyphs[g - 1].direction) &&
+                                          continues_run(glyphs, g, own));
+    }
+    for (std::size_t start = 0; may_turn && start < glyphs.size();) {
         std::size_t end = start + 1;
         while (end < glyphs.size() && continues_run(glyphs, end, own)) ++end;
         bool tilted = false, turning = false;
@@ -107,20 +118,36 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
         }
         start = end;
     }
+    // A glyph joins the first group parallel to it. Groups are only added
+    // after the others, so glyphs of the direction of the last one placed
+    // join that one's group, as a tilted line's glyphs do one after another.
+    std::optional<std::size_t> last_group;
+    Vec2 last_direction;
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
         if (marked[g]) continue;
         if (!is_tilted(glyphs[g])) {
             add_to_bucket(groups.buckets, glyphs, g);
             continue;
         }
+        const Vec2 d = glyphs[g].direction;
+        if (last_group && same_direction(d, last_direction)) {
+            groups.direction_groups[*last_group].push_back(g);
+            continue;
+        }
         const auto group = std::find_if(
-            groups.direction_groups.begin(), groups.direction_groups.end(), [&](const auto& grp) {
-                return is_parallel(glyphs[grp.front()].direction, glyphs[g].direction);
-            });
-        if (group != groups.direction_groups.end())
+            groups.direction_groups.begin(), groups.direction_groups.end(),
+            [&](const auto& grp) { return is_parallel(glyphs[grp.front()].direction, d); });
+        const bool found = group != groups.direction_groups.end();
+        const auto at = static_cast<std::size_t>(group - groups.direction_groups.begin());
+        if (found)
             group->push_back(g);
         else
             groups.direction_groups.push_back({g});
+        // A new group is the first parallel to d only when d is parallel to
+        // itself (not zero nor undefined).
+        last_group.reset();
+        if (found || is_parallel(d, d)) last_group = at;
+        last_direction = d;
     }
     return groups;
 }
