@@ -48,11 +48,13 @@ GlyphMeasure measure_glyph(const TextGlyph& g, Vec2 d) {
     const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
     const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
     const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    GlyphMeasure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), across(g.quad[0]),
-                   across(g.quad[0])};
-    for (const TextPoint& p : g.quad) {
-        m.across_min = min_ignoring_nan(m.across_min, across(p));
-        m.across_max = max_ignoring_nan(m.across_max, across(p));
+    const double first = across(g.quad[0]);
+    GlyphMeasure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), first, first};
+    // The first corner against itself would change nothing, even undefined.
+    for (std::size_t k = 1; k < g.quad.size(); ++k) {
+        const double a = across(g.quad[k]);
+        m.across_min = min_ignoring_nan(m.across_min, a);
+        m.across_max = max_ignoring_nan(m.across_max, a);
     }
     return m;
 }
