@@ -105,7 +105,8 @@ class FragmentIndex {
     // height, a little wider here for rounding.
     static std::pair<double, double> span_of(const Fragment& f) {
         const double h = f.height;
-        return {min_ignoring_nan(f.box.x0, f.box.x1) - 1.25 * h, max_ignoring_nan(f.box.x0, f.box.x1) + 1.25 * h};
+        return {min_ignoring_nan(f.box.x0, f.box.x1) - 1.25 * h,
+                max_ignoring_nan(f.box.x0, f.box.x1) + 1.25 * h};
     }
 
     // Calls `visit(id)` once for every live fragment other than `q` that may
@@ -132,7 +133,8 @@ class FragmentIndex {
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
         auto offer = new_query(q, visit);
         const auto [left, right] = span_of(fragments_[q]);
-        const auto covered = reach_of(q, min_ignoring_nan(left, done_left), max_ignoring_nan(right, done_right));
+        const auto covered =
+            reach_of(q, min_ignoring_nan(left, done_left), max_ignoring_nan(right, done_right));
         if (left < done_left) scan_rows(q, {left, done_left}, false, covered, offer);
         if (right > done_right) scan_rows(q, {done_right, right}, false, covered, offer);
     }
@@ -194,11 +196,15 @@ class FragmentIndex {
         std::int64_t x;
         bool operator==(const Cell&) const = default;
     };
-    // Neighbouring cells of a row take neighbouring slots, so that a line
-    // growing cell by cell reads the table in order.
+    // The column is mixed in with the row: neighbouring cells in
+    // neighbouring slots would lay each row out as a run of slots, and the
+    // probes for another row's cell walk through every run it meets.
     struct CellHash {
         std::size_t operator()(const Cell& c) const {
-            return RowHash{}({c.level, c.y}) + static_cast<std::size_t>(c.x);
+            std::uint64_t h =
+                RowHash{}({c.level, c.y}) ^ static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+            return static_cast<std::size_t>(h);
         }
     };
     // Every cell a row ever held, each once (wide cell aside): its x and its
@@ -259,7 +265,8 @@ class FragmentIndex {
         Place p;
         const double h = f.height;
         const double mid = midline(f);
-        const double x0 = min_ignoring_nan(f.box.x0, f.box.x1), x1 = max_ignoring_nan(f.box.x0, f.box.x1);
+        const double x0 = min_ignoring_nan(f.box.x0, f.box.x1),
+                     x1 = max_ignoring_nan(f.box.x0, f.box.x1);
         if (!std::isfinite(h) || !(h > 0) || !std::isfinite(mid) || !std::isfinite(x0) ||
             !std::isfinite(x1))
             return p;
