@@ -212,12 +212,17 @@ class FragmentIndex {
     using RowCells = std::vector<std::pair<std::int64_t, std::size_t>>;
     static constexpr std::size_t kNoMore = std::numeric_limits<std::size_t>::max();
     // A cell's entries: those made while the index was first filled lie
-    // together in one array, later ones in a list of the cell's own.
+    // together in one array, later ones in a list through more_entries_,
+    // which holds every cell's later entries without an allocation per cell.
     struct CellEntries {
         std::size_t begin = 0;  // in first_entries_
         std::size_t count = 0;
-        std::size_t more = kNoMore;  // in more_entries_
+        std::size_t more = kNoMore;  // the first later entry in more_entries_
         bool listed = false;         // in its row's RowCells
+    };
+    struct LaterEntry {
+        Entry entry;
+        std::size_t next;  // in more_entries_, kNoMore at the end
     };
 
     // Offers the entries of the cells, on the levels and rows near `q`, that
@@ -318,11 +323,8 @@ class FragmentIndex {
             loaded_.emplace_back(cell_index, entry);
             return;
         }
-        if (cell.more == kNoMore) {
-            cell.more = more_entries_.size();
-            more_entries_.emplace_back();
-        }
-        more_entries_[cell.more].push_back(entry);
+        more_entries_.push_back({entry, cell.more});
+        cell.more = more_entries_.size() - 1;
     }
 
     // The x interval a fragment near `q` must reach into: everything when
@@ -359,9 +361,15 @@ class FragmentIndex {
             return kept;
         };
         cell.count = keep_current(first_entries_.data() + cell.begin, cell.count);
-        if (cell.more != kNoMore) {
-            std::vector<Entry>& more = more_entries_[cell.more];
-            more.resize(keep_current(more.data(), more.size()));
+        for (std::size_t* at = &cell.more; *at != kNoMore;) {
+            LaterEntry& later = more_entries_[*at];
+            const State& state = states_[later.entry.id];
+            if (!state.alive || state.version != later.entry.version) {
+                *at = later.next;
+                continue;
+            }
+            if (state.extent.second >= left && state.extent.first <= right) offer(later.entry);
+            at = &later.next;
         }
     }
 
@@ -380,7 +388,7 @@ class FragmentIndex {
     FlatMap<Row, RowCells, RowHash> rows_;
     FlatMap<Cell, CellEntries, CellHash> cells_;
     std::vector<Entry> first_entries_;
-    std::vector<std::vector<Entry>> more_entries_;
+    std::vector<LaterEntry> more_entries_;
     bool loading_ = false;
     std::vector<std::pair<std::size_t, Entry>> loaded_;  // cell number and entry, while filled
     std::vector<int> levels_;       // levels where a regular fragment was ever entered
