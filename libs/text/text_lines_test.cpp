@@ -492,6 +492,51 @@ TEST(TextBlocks, LongBandsGiveTheScanResult) {
     EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
 }
 
+// Pages large enough for the block grid to have many rows and columns:
+// glyphs scattered over the page among columns of wide lines (blocks wider
+// than the grid's narrow cells), and the same with edges and heights that
+// are undefined, infinite or turned round, which the grid either leaves
+// out or always offers.
+TEST(TextBlocks, ManyBlocksGiveTheScanResult) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(0, 1200), y(0, 1500), size(4, 12);
+    for (const bool hostile : {false, true}) {
+        std::vector<std::pair<FrameBox, float>> boxes;
+        for (int i = 0; i < 1500; ++i) {
+            const float x0 = x(rng), y0 = y(rng), h = size(rng);
+            FrameBox box{x0, y0, x0 + 0.6f * h, y0 + h};
+            float height = h;
+            if (hostile) {
+                if (i % 31 == 0) box.x0 = nan;
+                if (i % 37 == 0) box.x1 = inf;
+                if (i % 41 == 0) box.x0 = -inf;
+                if (i % 43 == 0) std::swap(box.x0, box.x1);
+                if (i % 47 == 0) height = nan;
+                if (i % 53 == 0) box.y1 = nan;
+            }
+            boxes.push_back({box, height});
+        }
+        for (int line = 0; line < 60; ++line)
+            for (const float left : {20.0f, 620.0f}) {
+                const float top = 100 + 12.0f * static_cast<float>(line);
+                boxes.push_back({{left, top, left + 500, top + 10}, 10});
+            }
+        std::shuffle(boxes.begin(), boxes.end(), rng);
+        const auto fragments = fragments_of(boxes);
+        const BlockLayout layout = build_blocks(fragments);
+        const auto expected = build_blocks_by_scan(fragments);
+        ASSERT_EQ(layout.blocks.size(), expected.size()) << hostile;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto own = layout.fragments_of(layout.blocks[i]);
+            ASSERT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments)
+                << hostile << " block " << i;
+            ASSERT_EQ(std::memcmp(&layout.blocks[i].box, &expected[i].box, sizeof(FrameBox)), 0)
+                << hostile << " block " << i;
+        }
+    }
+}
+
 // Glyphs of 100 lines drawn in a random order, so that every glyph starts a
 // fragment of its own and the lines come together only in the fragment
 // merge, next to glyphs scattered over the whole page.
