@@ -63,6 +63,26 @@ TEST(PageAssembly, TextTurnedAsAWholeIsOneDirectionGroup) {
     EXPECT_EQ(read(glyphs), "turned");
 }
 
+// Tilted lines change direction from one line to the next: a later line of
+// the first direction joins the first group, and a glyph whose direction is
+// undefined turns against itself, a curved run of its own.
+TEST(PageAssembly, TiltedLinesJoinTheGroupOfTheirDirection) {
+    std::vector<TextGlyph> glyphs;
+    const double a = 30 * std::numbers::pi / 180;
+    const Vec2 up{std::cos(a), -std::sin(a)}, down{-std::cos(a), std::sin(a)};
+    add_word(glyphs, "one", {100, 200}, up);
+    add_word(glyphs, "two", {300, 100}, down);
+    add_word(glyphs, "six", {100, 300}, up);
+    glyphs.push_back(placed_glyph("x", {50, 50}, {std::nan(""), 0.5}));
+    add_word(glyphs, "ten", {100, 350}, up);
+    const GlyphGroups groups = split_glyph_groups(glyphs);
+    ASSERT_EQ(groups.curved_runs.size(), 1u);
+    EXPECT_EQ(groups.curved_runs[0], std::vector<std::size_t>{9});
+    ASSERT_EQ(groups.direction_groups.size(), 2u);
+    EXPECT_EQ(groups.direction_groups[0], (std::vector<std::size_t>{0, 1, 2, 6, 7, 8, 10, 11, 12}));
+    EXPECT_EQ(groups.direction_groups[1], (std::vector<std::size_t>{3, 4, 5}));
+}
+
 TEST(PageAssembly, TiltedStampStandsWhereItLiesAmongTheLines) {
     std::vector<TextGlyph> glyphs;
     add_word(glyphs, "first", {20, 100});
@@ -82,8 +102,8 @@ TEST(PageAssembly, TiltedStampAndMarginNoteEachFindTheirPlace) {
         const double a = 30 * std::numbers::pi / 180;
         add_word(glyphs, "stamp", {100, 200}, {std::cos(a), -std::sin(a)});
         add_word(glyphs, "note", {30, note_bottom}, {0, -1});  // reading upward
-        EXPECT_EQ(read(glyphs), note_bottom < 200 ? "note\nfirst\nstamp\nlast"
-                                                  : "first\nstamp\nlast\nnote");
+        EXPECT_EQ(read(glyphs),
+                  note_bottom < 200 ? "note\nfirst\nstamp\nlast" : "first\nstamp\nlast\nnote");
     }
 }
 
