@@ -49,15 +49,15 @@ class FragmentIndex {
         : fragments_(fragments), places_(fragments.size()), states_(fragments.size()) {
         // Entered all at once: the entries are counted by cell, then laid out.
         std::size_t entries = 0;
-        for (const Fragment& f : fragments) {
-            const Place p = place_of(f);
+        for (std::size_t id = 0; id < fragments.size(); ++id) {
+            const Place& p = places_[id] = place_of(fragments[id]);
             if (p.regular)
                 entries += p.wide ? 1 : static_cast<std::size_t>(p.x_last - p.x_first) + 1;
         }
         cells_.reserve(entries);
         loaded_.reserve(entries);
         loading_ = true;
-        for (std::size_t id = 0; id < fragments.size(); ++id) enter(id);
+        for (std::size_t id = 0; id < fragments.size(); ++id) enter(id, places_[id]);
         loading_ = false;
         std::size_t start = 0;
         for (CellEntries& cell : cells_.values()) {
@@ -84,7 +84,7 @@ class FragmentIndex {
         if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
             old.wide != now.wide) {
             ++states_[id].version;
-            enter(id);
+            enter(id, now);
             return;
         }
         const Entry entry{id, states_[id].version};
@@ -289,8 +289,8 @@ class FragmentIndex {
         return p;
     }
 
-    void enter(std::size_t id) {
-        const Place p = place_of(fragments_[id]);
+    // Enters fragment `id` at its place `p`.
+    void enter(std::size_t id, const Place p) {
         places_[id] = p;
         states_[id].extent = extent_of(fragments_[id]);
         const Entry entry{id, states_[id].version};
