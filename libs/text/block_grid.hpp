@@ -17,10 +17,10 @@ namespace ts::text::block_grid {
 // Rows by the bottom of a block's last fragment, columns by the block's x
 // extent; cells about half a usual fragment's height tall and one usual
 // fragment wide, so that a fragment's band holds a few cells of a few
-// blocks each, however many
-// blocks the page has. A block wider than a few columns sits in its row's
-// list of wide blocks instead of in each cell. Blocks that move are entered
-// afresh and their old entries dropped when a scan meets them.
+// blocks each, however many blocks the page has. A block wider than a few
+// columns sits in its row's list of wide blocks instead of in each cell.
+// Blocks that move are entered afresh and their old entries dropped when a
+// scan meets them. At most two cells per fragment (and 64) are made.
 class BlockGrid {
   public:
     explicit BlockGrid(const std::vector<Fragment>& fragments) {
