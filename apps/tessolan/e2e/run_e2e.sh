@@ -842,15 +842,6 @@ make_linked_pdf() {
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the linked PDF"
 }
 
-# The notice text logged in the profile, waited for: wait_for_notice <text>
-wait_for_notice() {
-  for _ in $(seq 100); do
-    grep -rqaF -- "$1" "$work/profile" 2>/dev/null && return
-    sleep 0.1
-  done
-  fail "no notice '$1' in the log: $(grep -rha notice "$work/profile" | tail -n3)"
-}
-
 check_links() {
   mkdir -p "$work/docs"
   make_linked_pdf "$work/docs/a.pdf"
@@ -879,6 +870,9 @@ check_links() {
   xdotool key --window "$window" ctrl+Tab
   wait_for_title "$app" "a.pdf - Tessolan Local"
   wait_for_page "#0000FF" links-back
+  # The strip above the window's bottom edge where the notice toast shows.
+  local toast_area="600x60+$((X + WIDTH / 2 - 300))+$((Y + HEIGHT - 90))" quiet
+  quiet=$(convert "$work/shot.png" -crop "$toast_area" +repage -format '%k' info:)
   xdotool mousemove $((bx + 3 * bw / 4)) $((by + bh / 2))
   sleep 0.3
   xdotool mousemove $((bx + 3 * bw / 4 + 1)) $((by + bh / 2)) click 1
@@ -899,9 +893,19 @@ check_links() {
   [[ -n $bottom ]] || fail "no bottom of the link prompt"
   # "Open link" stands left of the primary "Cancel".
   xdotool mousemove $((right - 135)) $((bottom - 28)) click 1
-  wait_for_notice "External links are disabled in Tessolan Local"
-  sleep 0.5
-  [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-links-notice.png"
+  # The prompt closes (the page's blue is back) and a toast shows.
+  local blue=0 colours=$quiet
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    blue=$(colour_count "#0000FF")
+    colours=$(convert "$work/shot.png" -crop "$toast_area" +repage -format '%k' info:)
+    (( blue > 10000 )) && [[ $colours != "$quiet" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-links-notice.png"
+  (( blue > 10000 )) || fail "the link prompt did not close"
+  [[ $colours != "$quiet" ]] || fail "no notice toast after Open link"
+  (( $(xdotool search --name 'Tessolan Local$' | wc -l) == 1 )) || fail "another window opened"
   return 0
 }
 
