@@ -66,7 +66,7 @@ struct LinkCommands : ::testing::Test {
             cos::testing::run_command("mutool show " + file.path().string() + " trailer");
         EXPECT_EQ(shown.exit_code, 0) << shown.output;
         const auto json =
-            cos::testing::run_command("qpdf --json --json-key=objects " + file.path().string());
+            cos::testing::run_command("qpdf --json --json-key=qpdf " + file.path().string());
         EXPECT_EQ(json.exit_code, 0) << json.output;
         return without_spaces(json.output);
     }
@@ -90,8 +90,10 @@ TEST_F(LinkCommands, TheDialogsWebAndPageLinksAsSaved) {
     const std::string json = saved_json();
     EXPECT_EQ(count_of(json, R"("/Subtype":"/Link")"), 2u) << json;
     EXPECT_NE(json.find(R"("/URI":"u:https://example.org/page")"), std::string::npos) << json;
-    EXPECT_NE(json.find(R"("/Border":[0,0,0])"), std::string::npos) << "the invisible one";
-    EXPECT_NE(json.find(R"("/Border":[0,0,2])"), std::string::npos) << "the visible one";
+    // The border is written as a border style: width 0 for the invisible one.
+    EXPECT_EQ(count_of(json, R"("/BS":{)"), 2u) << json;
+    EXPECT_NE(json.find(R"("/W":0)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("/W":2)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("/Dest":[)"), std::string::npos) << json;
 }
 

@@ -869,7 +869,17 @@ check_links() {
 
   xdotool key --window "$window" ctrl+Tab
   wait_for_title "$app" "a.pdf - Tessolan Local"
-  wait_for_page "#0000FF" links-back
+  # The rectangle may stand elsewhere in the view now: found again.
+  bh=""
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r bx by bw bh <<<"$(colour_box "#0000FF")"
+    [[ -n $bh ]] && (( bh > 20 )) && break
+    bh=""
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-links-back.png"
+  [[ -n $bh ]] || fail "the first tab shows no blue rectangle"
   # The strip above the window's bottom edge where the notice toast shows.
   local toast_area="600x60+$((X + WIDTH / 2 - 300))+$((Y + HEIGHT - 90))" quiet
   quiet=$(convert "$work/shot.png" -crop "$toast_area" +repage -format '%k' info:)
