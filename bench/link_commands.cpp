@@ -9,6 +9,7 @@ extern "C" {
 
 #include <string>
 
+#include "engine/open_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
@@ -44,8 +45,14 @@ void BM_CreateLinksFromUrls(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ui::App app = ui::default_app();
-        const engine::DocumentId id =
-            engine::testing::open_in(app.engine, engine::testing::shared(text_file()));
+        const auto opened = engine::open_session_guarded(
+            app.engine, "report.pdf", std::nullopt,
+            cos::share_bytes(cos::Bytes(text_file().begin(), text_file().end())), std::nullopt);
+        if (!opened) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        const engine::DocumentId id = *opened;
         app.tabs.push_back(ui::new_tab(id, ui::session_pages(*engine::find_session(app.engine, id)),
                                        app.default_view));
         app.active_tab = 0;
