@@ -27,7 +27,7 @@ bool in_modal_state(const App& app) {
 
 bool modal_besides_password_prompt(const App& app) {
     return dialog_open(app) || app.pending_close || app.permissions_request ||
-           app.external_link_prompt || app.linked_pdf_prompt || app.full_screen_request ||
+           app.pending_external_link || app.pending_linked_pdf || app.full_screen_request ||
            app.show_updates || app.file_lists->file_dialog_open;
 }
 

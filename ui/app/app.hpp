@@ -157,8 +157,8 @@ struct App {
     std::optional<PendingSave> pending_save;  // while "Save over the changed file?" asks
     std::optional<PasswordRequest> password_request;
     std::optional<PermissionsRequest> permissions_request;
-    std::optional<LinkPrompt> external_link_prompt;
-    std::optional<LinkedPdfPrompt> linked_pdf_prompt;
+    std::optional<ExternalLinkRequest> pending_external_link;
+    std::optional<LinkedPdfRequest> pending_linked_pdf;
     bool show_updates = false;  // the update card's window
     // The update check: no checker is installed in this edition.
     std::shared_ptr<UpdateChecker> update_checker;

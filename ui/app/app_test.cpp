@@ -15,9 +15,9 @@ TEST(ModalState, EachConditionMakesTheAppModal) {
         [](App& app) { app.pending_close = PendingClose{}; },
         [](App& app) { app.password_request = PasswordRequest{}; },
         [](App& app) { app.permissions_request = PermissionsRequest{}; },
-        [](App& app) { app.external_link_prompt = LinkPrompt{"https://example.org"}; },
+        [](App& app) { app.pending_external_link = ExternalLinkRequest{"https://example.org"}; },
         [](App& app) {
-            app.linked_pdf_prompt = LinkedPdfPrompt{"/tmp/other.pdf", {}, 0};
+            app.pending_linked_pdf = LinkedPdfRequest{"/tmp/other.pdf", {}, 0};
         },
         [](App& app) { app.full_screen_request = DocumentId{1}; },
         [](App& app) { app.show_updates = true; },

@@ -128,7 +128,7 @@ void open_dropped(App& app, const std::string& path) {
 
 bool idle_opens_may_run(const App& app) {
     return app.pending_opens.empty() && !app.password_request && !dialog_open(app) &&
-           !app.pending_close && !app.external_link_prompt && !app.linked_pdf_prompt;
+           !app.pending_close && !app.pending_external_link && !app.pending_linked_pdf;
 }
 
 void open_queued(App& app, QueuedOpen& entry, bool take_focus) {

@@ -27,9 +27,9 @@ constexpr std::array<double, 3> kBlue{0.1, 0.1, 0.8};
 constexpr std::array<double, 3> kOrange{0.7, 0.3, 0.1};
 constexpr std::array<double, 3> kLightBlue{0.05, 0.35, 0.85};
 constexpr std::array<std::array<double, 3>, 21> kStampColours{
-    kGreen,  kGreen,  kBlue,      kOrange,    kGreen, kOrange,    kOrange,
-    kOrange, kBlue,   kBlue,      kOrange,    kBlue,  kGreen,     kLightBlue,
-    kBlue,   kLightBlue, kLightBlue, kGreen,  kBlue,  kGreen,     kGreen};
+    kGreen,  kGreen,     kBlue,      kOrange, kGreen, kOrange, kOrange,
+    kOrange, kBlue,      kBlue,      kOrange, kBlue,  kGreen,  kLightBlue,
+    kBlue,   kLightBlue, kLightBlue, kGreen,  kBlue,  kGreen,  kGreen};
 
 bool finite(ViewPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const ViewRect& r) {
@@ -47,8 +47,8 @@ ViewRect units_rect(const PageGeometry& geometry, const ViewRect& screen) {
 }
 
 void stroke_drag(const ViewRect& r) {
-    stroke_rect(ImGui::GetWindowDrawList(), {r.min_x, r.min_y}, {r.max_x, r.max_y}, kDragStroke,
-                0, 1.0f, StrokeKind::Middle);
+    stroke_rect(ImGui::GetWindowDrawList(), {r.min_x, r.min_y}, {r.max_x, r.max_y}, kDragStroke, 0,
+                1.0f, StrokeKind::Middle);
 }
 
 void crosshair_over(bool over_page) {
@@ -63,8 +63,7 @@ void place_stamp(PageStepContext& step, const PointerFacts& f, bool over_page) {
     const auto size = standard_stamp_size(tools.tool.sub);
     if (!finite(click) || !size) return;
     tools.pending_edit = stamp_edit(step.geometry, step.inputs.pages[step.page], step.page, click,
-                                    tools.tool.sub, *size, tools.author,
-                                    tools.stamp_name_line);
+                                    tools.tool.sub, *size, tools.author, tools.stamp_name_line);
     tools.click_consumed = true;
 }
 
@@ -73,8 +72,8 @@ void place_attachment(PageStepContext& step, const PointerFacts& f, bool over_pa
     AreaToolInputs& tools = *step.inputs.area_tools;
     crosshair_over(over_page);
     if (!f.primary_click || !over_page || step.page >= step.inputs.pages.size()) return;
-    const PdfPoint at = screen_point_to_page(step.geometry, step.inputs.pages, step.page,
-                                             f.position);
+    const PdfPoint at =
+        screen_to_page_point(step.geometry, step.inputs.pages, step.page, f.position);
     if (!finite(at)) return;
     const PendingAttachment attachment = std::move(*tools.state.pending_attachment);
     tools.state.pending_attachment.reset();
@@ -94,7 +93,8 @@ void drag_area(PageStepContext& step, const PointerFacts& f, bool over_page) {
         if (f.dragging && usable(f)) stroke_drag(r);
         if (f.drag_stopped) {
             state.area_drag.active = false;
-            if (usable(f) && finite(r)) state.area_result = AreaResult{r, step.page, units_rect(step.geometry, r)};
+            if (usable(f) && finite(r))
+                state.area_result = AreaResult{r, step.page, units_rect(step.geometry, r)};
         }
         return;
     }
@@ -125,6 +125,35 @@ void drag_sign_area(PageStepContext& step, const PointerFacts& f) {
     const PdfPoint a = page_units_to_pdf(step.geometry, info, {units.min_x, units.min_y});
     const PdfPoint b = page_units_to_pdf(step.geometry, info, {units.max_x, units.max_y});
     state.sign_area = SignArea{step.page, pdf_rect(a, b)};
+}
+
+// A drag of at least 4 by 4 points asks for a new link over it; a
+// double-click asks to change the link under the pointer.
+void drag_link_area(PageStepContext& step, const PointerFacts& f, bool over_page) {
+    PageToolState& state = step.inputs.area_tools->state;
+    const ViewRect& page_rect = step.geometry.rect;
+    const auto& pages = step.inputs.pages;
+    crosshair_over(over_page);
+    if (step.page >= pages.size()) return;
+    if (f.drag_started && page_rect.contains(f.press_origin))
+        state.area_drag = {true, step.page, f.press_origin};
+    if (state.area_drag.active && state.area_drag.page == step.page) {
+        const ViewRect r = clamped_drag_rect(state.area_drag.start, f.position, page_rect);
+        if (f.dragging && usable(f)) stroke_drag(r);
+        if (!f.drag_stopped) return;
+        state.area_drag.active = false;
+        if (!usable(f) || !finite(r) || r.width() < kMinLinkSide || r.height() < kMinLinkSide)
+            return;
+        const PdfPoint a =
+            screen_to_page_point(step.geometry, pages, step.page, {r.min_x, r.min_y});
+        const PdfPoint b =
+            screen_to_page_point(step.geometry, pages, step.page, {r.max_x, r.max_y});
+        state.link_request = LinkToolRequest{step.page, pdf_rect(a, b), false};
+        return;
+    }
+    if (!f.double_click || !over_page || !usable(f)) return;
+    const PdfPoint at = screen_to_page_point(step.geometry, pages, step.page, f.position);
+    if (finite(at)) state.link_request = LinkToolRequest{step.page, {at.x, at.y, at.x, at.y}, true};
 }
 
 }  // namespace
@@ -166,12 +195,14 @@ void placement_and_area_drags(PageStepContext& step) {
     AreaToolInputs& tools = *in.area_tools;
     const PointerFacts& f = pointer_facts(tools.state, in.view_rect);
     const bool over_page = f.over_area && step.geometry.rect.contains(f.position);
-    if (tools.tool.kind == PageToolKind::Stamp && tools.placement_enabled) place_stamp(step, f, over_page);
+    if (tools.tool.kind == PageToolKind::Stamp && tools.placement_enabled)
+        place_stamp(step, f, over_page);
     if (tools.state.pending_attachment && tools.placement_enabled)
         place_attachment(step, f, over_page);
     if (tools.tool == PageTool::MarqueeZoom || tools.tool == PageTool::Snapshot)
         drag_area(step, f, over_page);
     if (tools.tool.kind == PageToolKind::Sign) drag_sign_area(step, f);
+    if (tools.tool == PageTool::Link) drag_link_area(step, f, over_page);
 }
 
 }  // namespace ts::ui

@@ -11,6 +11,8 @@
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/canvas/view_session_areas.hpp"
+#include "ui/links/document_address.hpp"
+#include "ui/links/file_links.hpp"
 
 namespace ts::ui {
 
@@ -51,6 +53,10 @@ void take_page_overlay_outputs(App& app, DocumentTab& tab) {
     const LinkOutcome outcome = follow_link(tab.view, *link, tab.pages);
     if (const auto* notice = std::get_if<DisplayText>(&outcome)) {
         set_notice_text(app, shown_text(*notice));
+    } else if (const auto* uri = std::get_if<LinkAction::Uri>(&outcome)) {
+        check_document_address(app, uri->address, LinkSource::Link);
+    } else if (const auto* file = std::get_if<LinkAction::GoToFile>(&outcome)) {
+        follow_file_link(app, tab, *file);
     } else if (std::holds_alternative<LinkAction::SetLayers>(outcome)) {
         // Layer visibility is not switchable in the view yet.
         base::logf(base::LogLevel::debug, "page-view", "layer link followed; layers unchanged");

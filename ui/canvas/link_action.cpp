@@ -41,23 +41,19 @@ DisplayText link_tip(const LinkAction& action, std::span<const PageInfo> pages) 
 
 LinkOutcome follow_link(ViewState& view, const LinkAction& action,
                         std::span<const PageInfo> pages) {
-    return std::visit(
-        base::Overloaded{
-            [&](const LinkAction::GoToPage& a) -> LinkOutcome {
-                go_to_destination(view, a.page, a.destination, pages);
-                return LinkFollowed{};
-            },
-            [](const LinkAction::Uri&) -> LinkOutcome {
-                return translated("External links are disabled in Tessolan Local");
-            },
-            [](const LinkAction::SetLayers& a) -> LinkOutcome { return a; },
-            // Opening linked files waits for the linked-PDF prompt.
-            [](const LinkAction::GoToFile&) -> LinkOutcome { return unsupported_notice("GoToR"); },
-            [](const LinkAction::Unsupported& a) -> LinkOutcome {
-                return unsupported_notice(a.action_type);
-            },
-        },
-        action.kind);
+    return std::visit(base::Overloaded{
+                          [&](const LinkAction::GoToPage& a) -> LinkOutcome {
+                              go_to_destination(view, a.page, a.destination, pages);
+                              return LinkFollowed{};
+                          },
+                          [](const LinkAction::Uri& a) -> LinkOutcome { return a; },
+                          [](const LinkAction::SetLayers& a) -> LinkOutcome { return a; },
+                          [](const LinkAction::GoToFile& a) -> LinkOutcome { return a; },
+                          [](const LinkAction::Unsupported& a) -> LinkOutcome {
+                              return unsupported_notice(a.action_type);
+                          },
+                      },
+                      action.kind);
 }
 
 }  // namespace ts::ui

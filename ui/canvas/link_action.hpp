@@ -83,11 +83,12 @@ DisplayText link_tip(const LinkAction& action, std::span<const PageInfo> pages);
 struct LinkFollowed {  // the view went to the destination
     friend bool operator==(const LinkFollowed&, const LinkFollowed&) = default;
 };
-using LinkOutcome = std::variant<LinkFollowed, DisplayText, LinkAction::SetLayers>;
+using LinkOutcome = std::variant<LinkFollowed, DisplayText, LinkAction::SetLayers, LinkAction::Uri,
+                                 LinkAction::GoToFile>;
 
 // Performs what the view itself can: a page link goes to its destination
-// (recording the history); the layer changes are handed back to be applied
-// to the document; everything else becomes a notice.
+// (recording the history); the layer changes, addresses and linked files
+// are handed back for the application; everything else becomes a notice.
 LinkOutcome follow_link(ViewState& view, const LinkAction& action, std::span<const PageInfo> pages);
 
 }  // namespace ts::ui

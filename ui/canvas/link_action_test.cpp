@@ -62,11 +62,10 @@ TEST(FollowLink, OtherKindsLeaveTheViewAlone) {
         LinkAction action;
         LinkOutcome outcome;
     } cases[] = {
-        {{LinkAction::Uri{"https://example.org/"}},
-         translated("External links are disabled in Tessolan Local")},
+        {{LinkAction::Uri{"https://example.org/"}}, LinkAction::Uri{"https://example.org/"}},
         {{layers}, layers},
         {{LinkAction::GoToFile{"other.pdf", LinkAction::FileNamed{"chapter"}}},
-         translated("This PDF uses the unsupported {s} action.", {{"s", "GoToR"}})},
+         LinkAction::GoToFile{"other.pdf", LinkAction::FileNamed{"chapter"}}},
         {{LinkAction::Unsupported{"JavaScript"}},
          translated("This PDF uses the unsupported {s} action.", {{"s", "JavaScript"}})},
     };

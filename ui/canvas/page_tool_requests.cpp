@@ -18,6 +18,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/links/link_tool.hpp"
 #include "ui/standins/comments.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -137,6 +138,8 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     }
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.tabs[tab_index]);
+    if (auto link = std::exchange(app.tabs[tab_index].page_tools.link_request, std::nullopt))
+        take_link_tool_request(app, *link);
 }
 
 }  // namespace ts::ui

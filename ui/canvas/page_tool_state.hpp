@@ -38,6 +38,15 @@ struct SignArea {
     std::array<double, 4> rect{};  // min x, min y, max x, max y
 };
 
+// What the link tool asks of the document view: a new link over a dragged
+// area, or a change of the link under a double-click (the point as a
+// zero-size area), in PDF space of the page.
+struct LinkToolRequest {
+    std::uint64_t page = 0;
+    std::array<double, 4> area{};  // min x, min y, max x, max y
+    bool change = false;
+};
+
 struct CropDrag {
     std::uint64_t page = 0;
     ViewPoint origin;  // screen
@@ -64,9 +73,9 @@ struct PendingAttachment {
 
 // The pointer as the page tools see it in one frame.
 struct PointerFacts {
-    bool known = false;         // the pointer position is valid
+    bool known = false;  // the pointer position is valid
     ViewPoint position;
-    bool over_area = false;     // over the page area, nothing in between
+    bool over_area = false;  // over the page area, nothing in between
     ViewPoint press_origin;
     bool primary_click = false;  // released without a drag, pressed over the area
     bool double_click = false;
@@ -80,6 +89,7 @@ struct PageToolState {
     std::optional<AreaResult> area_result;
     AreaDrag sign_drag;
     std::optional<SignArea> sign_area;
+    std::optional<LinkToolRequest> link_request;
     std::optional<CropDrag> crop_drag;
     CameraCorners camera_corners;
     std::optional<PendingAttachment> pending_attachment;

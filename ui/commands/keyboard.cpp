@@ -56,7 +56,7 @@ std::vector<const CommandEntry*> shortcut_rows() {
 // Keys wait while a prompt or dialog is up.
 bool modal_for_keys(const App& app) {
     return app.dialog || app.password_request || app.permissions_request ||
-           app.external_link_prompt || app.linked_pdf_prompt || app.full_screen_request ||
+           app.pending_external_link || app.pending_linked_pdf || app.full_screen_request ||
            app.show_updates;
 }
 

@@ -23,6 +23,7 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
+#include "ui/links/link_commands.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {

@@ -63,9 +63,9 @@ void crop_step(PageStepContext& step, const PointerFacts& f) {
                 step.page < step.inputs.pages.size()) {
                 const auto pages = step.inputs.pages;
                 const PdfPoint a =
-                    screen_point_to_page(step.geometry, pages, step.page, {c.min_x, c.min_y});
+                    screen_to_page_point(step.geometry, pages, step.page, {c.min_x, c.min_y});
                 const PdfPoint b =
-                    screen_point_to_page(step.geometry, pages, step.page, {c.max_x, c.max_y});
+                    screen_to_page_point(step.geometry, pages, step.page, {c.max_x, c.max_y});
                 tools.pending_edit = crop_page_edit(step.page, pdf_rect(a, b));
             }
         }
@@ -92,7 +92,8 @@ void camera_step(PageStepContext& step, const PointerFacts& f) {
         if (corners.page != step.page || corners.phase == CameraCorners::Unplaced)
             corners = placed_corners(step.page, size);
         if (f.drag_started) {
-            const auto grabbed = corner_at(corner_screen_points(step.geometry, corners), f.press_origin);
+            const auto grabbed =
+                corner_at(corner_screen_points(step.geometry, corners), f.press_origin);
             corners.phase = grabbed ? CameraCorners::Dragging : CameraCorners::Idle;
             if (grabbed) corners.corner = *grabbed;
         }

@@ -45,14 +45,14 @@ TEST(ScreenPointToPage, TurnsAndFloors) {
         float w = page.width, h = page.height;
         if (c.view % 180 == 90) std::swap(w, h);
         const PageGeometry geometry{{0, 0, w, h}, {page.width, page.height}, c.view};
-        const PdfPoint p = screen_point_to_page(geometry, std::vector<PageInfo>{page}, 0, c.at);
+        const PdfPoint p = screen_to_page_point(geometry, std::vector<PageInfo>{page}, 0, c.at);
         EXPECT_NEAR(p.x, c.expected.x, 1e-3);
         EXPECT_NEAR(p.y, c.expected.y, 1e-3);
     }
     // A collapsed or NaN rectangle divides by 0.001 instead.
     const PageInfo page = testing::page_of(200, 100);
     const PageGeometry flat{{5, 5, 5, NAN}, {200, 100}, 0};
-    const PdfPoint p = screen_point_to_page(flat, std::vector<PageInfo>{page}, 0, {5.001f, 5});
+    const PdfPoint p = screen_to_page_point(flat, std::vector<PageInfo>{page}, 0, {5.001f, 5});
     EXPECT_NEAR(p.x, 200, 0.1);
     EXPECT_NEAR(p.y, 100, 1e-3);
 }

@@ -26,7 +26,7 @@ PdfPoint from_display_fraction(const PageGeometry& geometry, const PageInfo& pag
 
 }  // namespace
 
-PdfPoint screen_point_to_page(const PageGeometry& geometry, std::span<const PageInfo> pages,
+PdfPoint screen_to_page_point(const PageGeometry& geometry, std::span<const PageInfo> pages,
                               std::uint64_t page, ViewPoint point) {
     const ViewRect& r = geometry.rect;
     const ViewPoint f{(point.x - r.min_x) / divisor(r.max_x - r.min_x),

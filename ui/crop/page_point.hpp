@@ -18,7 +18,7 @@ struct PdfPoint {
 // The PDF point of the page under the screen point: its fraction of the
 // painted rectangle, the view rotation undone, the page's /Rotate undone,
 // then onto the page box (y upward). `page` must lie inside `pages`.
-PdfPoint screen_point_to_page(const PageGeometry& geometry, std::span<const PageInfo> pages,
+PdfPoint screen_to_page_point(const PageGeometry& geometry, std::span<const PageInfo> pages,
                               std::uint64_t page, ViewPoint point);
 
 // The same for a point in page units (from the top-left corner of the page

@@ -36,6 +36,7 @@
 #include "ui/dialogs/split_dialog.hpp"
 #include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/links/link_dialog.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
@@ -197,8 +198,8 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
     } else if (kind == Dialog::LinkProps && states.link_props) {
         const LinkDialogAnswer answer =
             link_properties_dialog(*states.link_props, active_page_count(app), palette);
-        if (answer.apply) outcome.link_edit = link_dialog_command(*states.link_props);
-        outcome.close_requested = answer.apply || answer.close;
+        if (answer.ok) outcome.link_edit = confirmed_link_edit(app, *states.link_props);
+        outcome.close_requested = answer.ok || answer.cancel;
     } else {
         outcome.close_requested = true;
     }
@@ -223,6 +224,8 @@ float dialog_width(Dialog kind) {
         case Dialog::Sanitize:
         case Dialog::RemoveHidden:
             return 440.0f;
+        case Dialog::LinkProps:
+            return kLinkDialogWidth;
         case Dialog::CertificateViewer:
             return 700.0f;
         case Dialog::Marks:

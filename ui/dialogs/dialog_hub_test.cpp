@@ -40,7 +40,7 @@ class DialogHub : public ::testing::Test {
         if (kind == Dialog::DuplicateField) states.duplicate_field.name = "field";
         if (kind == Dialog::FieldProps) states.field_props = FieldPropertiesState{};
         if (kind == Dialog::BulkFieldProps) states.bulk_field_props = SharedFieldPropertiesState{};
-        if (kind == Dialog::LinkProps) states.link_props = LinkPropertiesState{};
+        if (kind == Dialog::LinkProps) states.link_props = LinkDialogState{};
         // Without images the Create PDF from images dialog closes at once.
         if (kind == Dialog::CreateImages) app.tool_dialogs.images_to_pdf.image_files.emplace();
     }
@@ -54,7 +54,8 @@ TEST_F(DialogHub, EveryKindHasItsFixedWidthAndLeavesItsCard) {
         {Dialog::BulkFieldProps, 600},    {Dialog::Print, 820},        {Dialog::JsConsole, 640},
         {Dialog::DocumentJs, 640},        {Dialog::Sanitize, 440},     {Dialog::RemoveHidden, 440},
         {Dialog::CertificateViewer, 700}, {Dialog::Marks, 720},        {Dialog::RedactSearch, 420},
-        {Dialog::RedactApply, 420},       {Dialog::ActionWizard, 620}, {Dialog::RedactProps, 780}};
+        {Dialog::RedactApply, 420},       {Dialog::ActionWizard, 620}, {Dialog::RedactProps, 780},
+        {Dialog::LinkProps, 460}};
     for (std::size_t i = 0; i < kDialogKinds; ++i) {
         const Dialog kind = static_cast<Dialog>(i);
         float expected = 520.0f;

@@ -23,7 +23,7 @@ std::string_view address_script_warning(std::string_view address);
 
 void draw_link_prompt(std::string_view title, std::string_view confirm_label, bool email,
                       std::string_view address, LinkSource source, PromptChoice& answer);
-void draw_linked_pdf_prompt(const LinkedPdfPrompt& prompt, PromptChoice& answer);
+void draw_linked_pdf_prompt(const LinkedPdfRequest& prompt, PromptChoice& answer);
 
 // The answers: each takes its prompt out of the App first.
 void answer_external_link_prompt(App& app, PromptChoice answer);

@@ -40,9 +40,9 @@ bool pending(const App& app, Step step) {
         case Step::Save:
             return app.pending_close.has_value();
         case Step::Link:
-            return app.external_link_prompt.has_value();
+            return app.pending_external_link.has_value();
         case Step::LinkedPdf:
-            return app.linked_pdf_prompt.has_value();
+            return app.pending_linked_pdf.has_value();
         case Step::FullScreen:
             return app.full_screen_request.has_value();
         case Step::Updates:

@@ -12,13 +12,13 @@ namespace ts::ui {
 enum class LinkSource : std::uint8_t { Link = 0, Button = 1, Script = 2 };
 
 // A checked http, https or mailto address waiting for the user's yes.
-struct LinkPrompt {
+struct ExternalLinkRequest {
     std::string address;
-    LinkSource source = LinkSource::Link;
+    LinkSource who = LinkSource::Link;
 };
 
-// A local PDF that a followed link names.
-struct LinkedPdfPrompt {
+// A local PDF that a followed link names, waiting for the user's yes.
+struct LinkedPdfRequest {
     std::string path;
     LinkedDestination destination;
     engine::DocumentId source = 0;  // the document holding the link

@@ -7,7 +7,6 @@
 #include "ui/dialogs/prompt_pass.hpp"
 #include "ui/dialogs/save_prompt.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/edit_commands.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -133,7 +132,7 @@ TEST(SavePrompt, LongNamesAreCutByCharacters) {
     EXPECT_EQ(shortened_name(wide80), wide80);
 }
 
-TEST(LinkPrompt, EmailWordingOnlyForMailtoAndItsColon) {
+TEST(ExternalLinkRequest, EmailWordingOnlyForMailtoAndItsColon) {
     const std::pair<std::string_view, bool> cases[] = {
         {"MAILTO:someone@example.org", true}, {"MaIlTo:x", true}, {"mailto:", true},
         {"mailtox@example.org", false},       {"mailt", false},   {"https://example.org", false},
@@ -142,7 +141,7 @@ TEST(LinkPrompt, EmailWordingOnlyForMailtoAndItsColon) {
         EXPECT_EQ(is_email_address(address), email) << address;
 }
 
-TEST(LinkPrompt, LettersOfOtherAlphabetsAreWarnedAbout) {
+TEST(ExternalLinkRequest, LettersOfOtherAlphabetsAreWarnedAbout) {
     EXPECT_TRUE(address_script_warning("https://example.org/ру").empty()) << "only the host counts";
     EXPECT_NE(address_script_warning("https://exаmple.org").find("mixes"), std::string_view::npos)
         << "a Cyrillic a among Latin letters";
@@ -160,13 +159,14 @@ TEST_F(Prompts, BackdropAnswersEachPromptNegatively) {
         std::function<bool()> pending;
     };
     const Case cases[] = {
-        {"link_prompt", [&] { app.external_link_prompt = LinkPrompt{"https://example.org"}; },
-         [&] { return app.external_link_prompt.has_value(); }},
+        {"link_prompt",
+         [&] { app.pending_external_link = ExternalLinkRequest{"https://example.org"}; },
+         [&] { return app.pending_external_link.has_value(); }},
         {"remote_link_prompt",
          [&] {
-             app.linked_pdf_prompt = LinkedPdfPrompt{"/tmp/b.pdf", {}, id};
+             app.pending_linked_pdf = LinkedPdfRequest{"/tmp/b.pdf", {}, id};
          },
-         [&] { return app.linked_pdf_prompt.has_value(); }},
+         [&] { return app.pending_linked_pdf.has_value(); }},
         {"full_screen_prompt", [&] { app.full_screen_request = id; },
          [&] { return app.full_screen_request.has_value(); }},
     };
@@ -187,13 +187,13 @@ TEST_F(Prompts, AcceptedLinkOpensNothingAndFullScreenNeedsItsDocument) {
     frames.add_document("a.pdf");
     frames.add_document("b.pdf");
     app.active_tab = 1;
-    app.external_link_prompt = LinkPrompt{"https://example.org", LinkSource::Button};
+    app.pending_external_link = ExternalLinkRequest{"https://example.org", LinkSource::Button};
     frames.frame();
     frames.frame();
     const std::string cancel(tr("Cancel")), open(tr("Open link"));
     const RowButton link_row[] = {{cancel, true}, {open, false}};
     click_at(frames, testing::row_button_centre(frames, "link_prompt", link_row, 1));
-    EXPECT_FALSE(app.external_link_prompt);
+    EXPECT_FALSE(app.pending_external_link);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
 
     // The requesting tab closes while the prompt shows: accepting changes nothing.
@@ -216,22 +216,6 @@ TEST_F(Prompts, AcceptedLinkOpensNothingAndFullScreenNeedsItsDocument) {
     click_at(frames, testing::row_button_centre(frames, "full_screen_prompt", full_row, 1));
     EXPECT_FALSE(app.full_screen_request);
     EXPECT_TRUE(app.full_screen) << "accepted for an open document";
-}
-
-TEST_F(Prompts, LinkPromptsAreNeverBothPending) {
-    frames.add_document("a.pdf");
-    check_document_address(app, "https://example.org", LinkSource::Link);
-    ASSERT_TRUE(app.external_link_prompt);
-    check_document_address(app, "https://other.example", LinkSource::Script);
-    EXPECT_EQ(app.external_link_prompt->address, "https://example.org")
-        << "a second one is dropped";
-    app.external_link_prompt.reset();
-    app.linked_pdf_prompt = LinkedPdfPrompt{"/tmp/b.pdf", {}, app.tabs[0].document_id};
-    check_document_address(app, "mailto:x@example.org", LinkSource::Link);
-    EXPECT_FALSE(app.external_link_prompt) << "ignored while the linked-PDF prompt shows";
-    check_document_address(app, "file:///etc/passwd", LinkSource::Button);
-    EXPECT_NE(app.notice.notice.value_or("").find("A button in this document tried to open"),
-              std::string::npos);
 }
 
 TEST_F(Prompts, ACloseWithNothingLeftToAskAboutGoesOnUnasked) {

@@ -10,7 +10,7 @@
 
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
-#include "ui/standins/edit_commands.hpp"
+#include "ui/links/link_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 
 namespace ts::ui {
@@ -63,7 +63,7 @@ struct PropertyDialogStates {
     DuplicateFieldState duplicate_field;
     std::optional<FieldPropertiesState> field_props;
     std::optional<SharedFieldPropertiesState> bulk_field_props;
-    std::optional<LinkPropertiesState> link_props;
+    std::optional<LinkDialogState> link_props;
     AltTextState alt_text;
 };
 

@@ -14,8 +14,8 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/links/document_address.hpp"
 #include "ui/standins/command_services.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 

@@ -99,9 +99,9 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
          {},
          {{}, {}, {{ScriptRequest::OpenAddress{"https://example.org/"}}}, {}},
          [](ScriptApp& s) {
-             ASSERT_TRUE(s.app.external_link_prompt);
-             EXPECT_EQ(s.app.external_link_prompt->address, "https://example.org/");
-             EXPECT_EQ(s.app.external_link_prompt->source, LinkSource::Script);
+             ASSERT_TRUE(s.app.pending_external_link);
+             EXPECT_EQ(s.app.pending_external_link->address, "https://example.org/");
+             EXPECT_EQ(s.app.pending_external_link->who, LinkSource::Script);
          }},
         {"names, focus and beeps are passed over",
          {},

@@ -31,8 +31,6 @@ void tag_form_fields_command(App& app);
 void pick_data_to_import(App& app);
 void pick_data_files_to_merge(App& app);
 void export_comment_or_form_data(App& app, bool comments, bool form_data);
-void create_links_from_urls(App& app);
-void remove_links(App& app);
 void apply_trusted_certificates(App& app);
 void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
 // Opens revision `revision` (from 1) of the active document in a new tab.

@@ -172,6 +172,12 @@
 #             move for the autosave, then kill -9: the next start shows the
 #             Recovery box listing the file; "Recover" opens it unsaved and
 #             turned, and the dead instance's lock file is gone
+#   links     a page whose blue rectangle links, on its left half, to page 2
+#             of b.pdf beside it and, on its right half, to a web address: a
+#             click on the left half opens b.pdf in a second tab at its red
+#             page 2; back on the first tab, a click on the right half shows
+#             the web-link prompt, and "Open link" ends in the notice that
+#             external links are disabled
 #   tools_panel a PDF with the tools panel open in All tools mode: the
 #             panel's header and group rows beside the page; a click on
 #             "Redact a PDF" shows that pane with its marks footer, whose
@@ -825,6 +831,92 @@ check_extract() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-tab.png"
   (( green > 10000 )) || fail "the new tab shows no green page ($green pixels)"
+}
+
+# One 600 × 800 page with a blue 400 × 400 rectangle whose left half links to
+# page 2 of b.pdf (a relative file specification) and whose right half to
+# https://example.org/: make_linked_pdf <file>
+make_linked_pdf() {
+  local content="0 0 1 rg 100 300 400 400 re f"
+  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R 6 0 R] >> endobj\n4 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n5 0 obj << /Type /Annot /Subtype /Link /Rect [100 300 300 700] /Border [0 0 0] /A << /S /GoToR /F (b.pdf) /D [1 /Fit] >> >> endobj\n6 0 obj << /Type /Annot /Subtype /Link /Rect [300 300 500 700] /Border [0 0 0] /A << /S /URI /URI (https://example.org/) >> >> endobj\ntrailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the linked PDF"
+}
+
+check_links() {
+  mkdir -p "$work/docs"
+  make_linked_pdf "$work/docs/a.pdf"
+  write_pdf "$work/docs/b.pdf" 600 800 "0 1 0 rg 100 300 400 400 re f" \
+    "1 0 0 rg 100 300 400 400 re f" "0 1 0 rg 100 300 400 400 re f"
+  start_with "$work/docs/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" links-before
+  local bx by bw bh
+  read -r bx by bw bh <<<"$(colour_box "#0000FF")"
+  [[ -n $bh ]] || fail "no blue rectangle on the page"
+  xdotool mousemove $((bx + bw / 4)) $((by + bh / 2))
+  sleep 0.3
+  xdotool mousemove $((bx + bw / 4 + 1)) $((by + bh / 2)) click 1
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  local red=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(colour_count "#FF0000")
+    (( red > 10000 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-links-linked-tab.png"
+  (( red > 10000 )) || fail "the linked tab does not show the red page 2 ($red pixels)"
+
+  xdotool key --window "$window" ctrl+Tab
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  # The rectangle may stand elsewhere in the view now: found again.
+  bh=""
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    read -r bx by bw bh <<<"$(colour_box "#0000FF")"
+    [[ -n $bh ]] && (( bh > 20 )) && break
+    bh=""
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-links-back.png"
+  [[ -n $bh ]] || fail "the first tab shows no blue rectangle"
+  # The strip above the window's bottom edge where the notice toast shows.
+  local toast_area="600x60+$((X + WIDTH / 2 - 300))+$((Y + HEIGHT - 90))" quiet
+  quiet=$(convert "$work/shot.png" -crop "$toast_area" +repage -format '%k' info:)
+  xdotool mousemove $((bx + 3 * bw / 4)) $((by + bh / 2))
+  sleep 0.3
+  xdotool mousemove $((bx + 3 * bw / 4 + 1)) $((by + bh / 2)) click 1
+  # The prompt's backdrop dims the page: no pure blue is left, and the only
+  # white across the middle row is the card's.
+  local left="" right=""
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    (( $(colour_count "#0000FF") < 100 )) || continue
+    read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+    [[ -n $right ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-links-prompt.png"
+  [[ -n $right ]] || fail "no link prompt card over the page"
+  local bottom
+  bottom=$(white_bottom $((right - 6)) $((Y + HEIGHT / 2)) $((HEIGHT / 2 - 4)))
+  [[ -n $bottom ]] || fail "no bottom of the link prompt"
+  # "Open link" stands left of the primary "Cancel".
+  xdotool mousemove $((right - 135)) $((bottom - 28)) click 1
+  # The prompt closes (the page's blue is back) and a toast shows.
+  local blue=0 colours=$quiet
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    blue=$(colour_count "#0000FF")
+    colours=$(convert "$work/shot.png" -crop "$toast_area" +repage -format '%k' info:)
+    (( blue > 10000 )) && [[ $colours != "$quiet" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-links-notice.png"
+  (( blue > 10000 )) || fail "the link prompt did not close"
+  [[ $colours != "$quiet" ]] || fail "no notice toast after Open link"
+  (( $(xdotool search --name 'Tessolan Local$' | wc -l) == 1 )) || fail "another window opened"
+  return 0
 }
 
 # Red, green and blue pages, with pages 1 and 3 selected; "Extract pages…"
@@ -3164,6 +3256,7 @@ case $check in
   snapshot) check_snapshot ;;
   commands) check_commands ;;
   selection) check_selection ;;
+  links) check_links ;;
   launch) check_launch ;;
   palette) check_palette ;;
   menus) check_menus ;;

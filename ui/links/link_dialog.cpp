@@ -1,0 +1,147 @@
+#include "ui/links/link_dialog.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "base/white_space.hpp"
+#include "engine/web_links.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/links/link_rows.hpp"
+#include "ui/widgets/labels.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// The existing link's look, and its action as the dialog's choice.
+void fill_from_link(LinkDialogState& state, const annot::LinkInfo& link) {
+    state.link_index = link.index;
+    state.area = {link.rect[0], link.rect[1], link.rect[2], link.rect[3]};
+    state.appearance = link.appearance;
+    if (const auto* page = std::get_if<annot::LinkAction::GoToPage>(&link.action.value)) {
+        state.open_web_page = false;
+        state.target_page = page->index + 1;
+    } else if (const auto* web =
+                   std::get_if<annot::LinkAction::OpenWebAddress>(&link.action.value)) {
+        state.web_address = web->address;
+    } else {
+        state.open_web_page = false;
+        state.keep_action = true;
+    }
+}
+
+const annot::LinkInfo* find_link(engine::Session& session, std::uint64_t page,
+                                 std::uint64_t index) {
+    const std::vector<annot::LinkInfo>& links = engine::session_links(session);
+    const auto found = std::ranges::find_if(links, [&](const annot::LinkInfo& link) {
+        return link.page == page && link.index == index;
+    });
+    return found == links.end() ? nullptr : &*found;
+}
+
+void action_section(LinkDialogState& state, std::uint64_t page_count, const ThemePalette& palette) {
+    if (state.keep_action) {
+        card_text(tr("The existing action will be preserved."), {}, palette.text_primary);
+        return;
+    }
+    const std::string web(tr("Open a web page")), page(tr("Go to a page view"));
+    if (ImGui::RadioButton(web.c_str(), state.open_web_page)) state.open_web_page = true;
+    web_address_row(state.open_web_page, state.web_address);
+    if (ImGui::RadioButton(page.c_str(), !state.open_web_page)) state.open_web_page = false;
+    page_destination_row(!state.open_web_page, state.target_page, page_count);
+}
+
+}  // namespace
+
+void open_link_dialog(App& app, std::uint64_t page, std::optional<engine::Rect> area, bool edit,
+                      std::uint64_t annotation_index) {
+    const DocumentTab* tab = active_document_tab(app);
+    engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    if (!session) return;
+    LinkDialogState state;
+    state.page = page;
+    state.document = session->id;
+    state.edit_count = session->edit_count;
+    if (edit) {
+        const annot::LinkInfo* link = find_link(*session, page, annotation_index);
+        if (!link) {
+            set_status_message(app, kLinkGone, {});
+            return;
+        }
+        fill_from_link(state, *link);
+    } else {
+        state.area = area.value_or(engine::Rect{});
+    }
+    app.property_dialogs.link_props = std::move(state);
+    app.dialog = DialogKind{Dialog::LinkProps, 0};
+}
+
+bool link_ok_allowed(const LinkDialogState& state) {
+    if (state.keep_action || !state.open_web_page) return true;
+    const std::string_view address = base::trim_white_space(state.web_address);
+    return address.size() >= 4 && address != "https://";
+}
+
+LinkDialogAnswer link_properties_dialog(LinkDialogState& state, std::uint64_t page_count,
+                                        const ThemePalette& palette) {
+    card_text(tr(state.link_index ? "Link Properties" : "Create Link"), semibold_font(18.0f),
+              palette.text_primary);
+    vertical_gap(8.0f);
+    section_heading("Link Appearance");
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 5.0f));
+    if (ImGui::BeginTable("link-appearance", 2, ImGuiTableFlags_SizingFixedFit)) {
+        link_appearance_rows(state.appearance);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    vertical_gap(8.0f);
+    section_heading("Link Action");
+    action_section(state, page_count, palette);
+    const bool ok_allowed = link_ok_allowed(state);
+    if (!ok_allowed) card_text(tr("Type the web address."), {}, palette.text_muted);
+    vertical_gap(12.0f);
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true, 0.0f, ok_allowed}, {cancel, false}};
+    LinkDialogAnswer answer;
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        answer.ok = *clicked == 0 && ok_allowed;
+        answer.cancel = *clicked == 1;
+    }
+    return answer;
+}
+
+engine::DocumentEdit link_dialog_command(const LinkDialogState& state) {
+    std::optional<engine::LinkTarget> target;
+    if (state.open_web_page) {
+        target = engine::LinkTarget{
+            engine::LinkTarget::WebAddress{std::string(base::trim_white_space(state.web_address))}};
+    } else if (!state.keep_action) {
+        target = engine::LinkTarget{
+            engine::LinkTarget::Page{std::max<std::uint64_t>(state.target_page, 1) - 1}};
+    }
+    if (!state.link_index) {
+        return engine::edits::AddLink{target.value_or(engine::LinkTarget{}), state.appearance,
+                                      state.page, state.area};
+    }
+    return engine::edits::EditLink{std::nullopt, std::move(target), state.appearance, state.page,
+                                   *state.link_index};
+}
+
+std::optional<engine::DocumentEdit> confirmed_link_edit(App& app, const LinkDialogState& state) {
+    if (state.link_index) {
+        const DocumentTab* tab = active_document_tab(app);
+        const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+        if (!session || session->id != state.document || session->edit_count != state.edit_count) {
+            set_status_message(app, kLinkGone, {});
+            return std::nullopt;
+        }
+    }
+    return link_dialog_command(state);
+}
+
+}  // namespace ts::ui
