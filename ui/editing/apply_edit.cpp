@@ -87,8 +87,7 @@ std::optional<CommentKey> newest_top_comment(const engine::Session& session, std
 }
 
 // A comment just added becomes the selected one; a drawing made while the
-// drawing tool stays in use selects nothing, so the next stroke can follow,
-// and a highlight without text opens its note for typing.
+// drawing tool stays in use selects nothing, so the next stroke can follow.
 void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddComment& add,
                           const engine::Session& session) {
     CommentsPanelState& panel = tab.comments_panel;
@@ -101,12 +100,6 @@ void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddCo
     }
     panel.selected = newest_top_comment(session, add.comment.page);
     panel.reveal_selected = true;
-    const auto* markup = std::get_if<annot::kinds::TextMarkup>(&add.comment.kind);
-    const bool bare_highlight =
-        markup && markup->style == annot::MarkupStyle::Highlight && add.comment.contents.empty();
-    if (!panel.selected || !bare_highlight) return;
-    if (panel.edit_target && panel.edit_target->text && !panel.edit_target->text->empty()) return;
-    panel.edit_target = CommentEditTarget{panel.selected->first, panel.selected->second, ""};
 }
 
 // A move or resize of a comment ends with any edit but its own.

@@ -244,8 +244,8 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
                               "")));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 0u);
-    ASSERT_TRUE(tab().comments_panel.edit_target) << "a bare highlight opens its note";
-    EXPECT_EQ(tab().comments_panel.edit_target->text, "");
+    EXPECT_FALSE(tab().comments_panel.edit_target)
+        << "the panel's editor would take the keys that undo the highlight";
 
     app.page_tool =
         PageTool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Drawing)};

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/date_formats.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace ts::ui {

@@ -49,7 +49,10 @@ TEST(FieldEquality, EveryAttributeCountsAndNumbersCompareNumerically) {
          },
          false},
         {"a kept script", [](forms::FormField& f) { f.actions.validate_script = "1"; }, false},
-        {"a button action", [](forms::FormField& f) { f.button_action = forms::ButtonAction{{}}; },
+        {"a button action",
+         [](forms::FormField& f) {
+             f.button_action = forms::ButtonAction{forms::ButtonAction::Named{"x"}};
+         },
          false},
         {"a tooltip", [](forms::FormField& f) { f.tooltip = ""; }, false},
     };
