@@ -229,8 +229,6 @@ struct App {
     bool open_requested = false;
     std::optional<std::uint8_t> read_mode_side_panel;
     DialogStates dialog_states;
-    std::size_t combine_undo_steps = 0;  // the Combine files tool's own history
-    std::size_t combine_redo_steps = 0;
     // Documents entering tabs: a new document's wish for full screen, the
     // crash-recovery folder (none without a profile folder), the snapshots
     // on offer, newest first, and the key of each document snapshotted.

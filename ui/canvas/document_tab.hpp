@@ -29,9 +29,27 @@ namespace ts::ui {
 
 using DocumentId = engine::DocumentId;
 
-// A text box typed on a page that is not yet a document edit.
+// A text box typed on a page that is not yet a document edit; blocked once
+// a commit stopped at a character the text fonts can't draw.
 struct PendingTextEdit {
     std::string text;
+    std::uint64_t page = 0;
+    bool blocked = false;
+};
+
+// A Fill & Sign text being typed on a page: where it goes (page space) and
+// its font size.
+struct FillSignInput {
+    std::string text;
+    std::uint64_t page = 0;
+    std::array<double, 2> position{0, 0};
+    double font_size = 12;
+};
+
+// A paragraph of page text being edited in place.
+struct TextEditSession {
+    std::string original;
+    std::string current;
 };
 
 // A page command waiting for the next frame: its code (0 to 12) and its
@@ -64,6 +82,8 @@ struct DocumentTab {
     bool page_grid = false;
     bool changed_on_disk = false;
     std::optional<PendingTextEdit> pending_text_edit;
+    std::optional<FillSignInput> fill_sign_input;
+    std::optional<TextEditSession> text_edit_session;
     bool advanced_search = false;           // the find bar searches in the side panel
     std::optional<FieldDraft> field_draft;  // a form text field being typed into
     std::optional<FieldDraft> last_committed_draft;
@@ -110,6 +130,13 @@ struct DocumentTab {
     // The page tools: the edit made on the pages for the view to apply after
     // painting, and what the tools keep between frames.
     std::optional<engine::DocumentEdit> pending_edit;
+    // The page whose newest comment is selected once the pending edit applied.
+    std::optional<std::uint64_t> select_after_pending;
+    // The tool placed one comment and is left after it (unless kept).
+    bool one_shot_tool = false;
+    // Fields whose widgets the last edits changed, until their pages are
+    // drawn again.
+    std::set<std::string> changed_field_names;
     std::optional<QueuedTabAction> queued_action;
     // The added item the object selection holds (set by the page's editor).
     std::optional<AddedItemRef> selected_added_item;

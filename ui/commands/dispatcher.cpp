@@ -4,7 +4,6 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/commands/catalog_lookup.hpp"
@@ -12,6 +11,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/session_queries.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/command_services.hpp"
@@ -57,7 +57,8 @@ std::string refusal_with_tab(App& app, Requirement requirement) {
         case Requirement::FormFieldsPresent:
             return std::string(tr("This document has no form fields to flatten"));
         case Requirement::RedactionMarksPresent:
-            return std::string(tr("There are no redaction marks (mark text, areas or pages first)"));
+            return std::string(
+                tr("There are no redaction marks (mark text, areas or pages first)"));
         case Requirement::HeaderFooterPresent:
         case Requirement::WatermarkPresent:
         case Requirement::BackgroundPresent: {
@@ -71,8 +72,7 @@ std::string refusal_with_tab(App& app, Requirement requirement) {
         case Requirement::Encrypted: {
             const engine::Session* session = active_session(app);
             if (session && !session_has_full_permissions(*session)) {
-                return fill_placeholders(tr("{name} is read-only"),
-                                         {{"name", session->file_name}});
+                return fill_placeholders(tr("{name} is read-only"), {{"name", session->file_name}});
             }
             return std::string(tr("This document isn't password-protected"));
         }
@@ -122,8 +122,8 @@ engine::Session* active_session(App& app) {
 
 bool can_run_command(const App& app, const CommandEntry& entry) {
     if (combine_tool_selected(app)) {
-        if (entry.requirement == Requirement::CanUndo) return app.combine_undo_steps > 0;
-        if (entry.requirement == Requirement::CanRedo) return app.combine_redo_steps > 0;
+        if (entry.requirement == Requirement::CanUndo) return !app.combine.undo_stack.empty();
+        if (entry.requirement == Requirement::CanRedo) return !app.combine.redo_stack.empty();
     }
     if (!requirement_met(entry, app.engine, active_document_id(app))) return false;
     const DocumentTab* tab = active_document_tab(app);
@@ -175,9 +175,8 @@ void ask_permissions_password(App& app, std::optional<std::string> then_run) {
     const DocumentTab* tab = active_document_tab(app);
     const engine::Session* session = active_session(app);
     if (!tab || !session) return;
-    app.permissions_request =
-        PermissionsRequest{session->file_name, {}, std::nullopt, tab->document_id,
-                           std::move(then_run)};
+    app.permissions_request = PermissionsRequest{
+        session->file_name, {}, std::nullopt, tab->document_id, std::move(then_run)};
 }
 
 std::string copy_refused_text() {

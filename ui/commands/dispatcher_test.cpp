@@ -8,10 +8,10 @@
 #include <limits>
 
 #include "ui/app/app.hpp"
-#include "ui/files/file_picks.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -32,11 +32,12 @@ class Dispatching : public ::testing::Test {
 
     void open_plain() { open_paths(app, write_pdf(folder.path() / "plain.pdf", 3)); }
     void open_restricted() {
-        open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "", "owner", kRestricted));
+        open_paths(app,
+                   write_protected_pdf(folder.path() / "locked.pdf", "", "owner", kRestricted));
     }
     void open_with_owner_password() {
-        open_paths(app, write_protected_pdf(folder.path() / "owned.pdf", "user", "owner",
-                                            kRestricted));
+        open_paths(app,
+                   write_protected_pdf(folder.path() / "owned.pdf", "user", "owner", kRestricted));
         ASSERT_TRUE(app.password_request);
         submit_password_prompt(app, "owner");
     }
@@ -62,9 +63,10 @@ TEST_F(Dispatching, WithoutADocumentOnlyAlwaysRowsRun) {
         if (always) continue;
         app.notice.notice.reset();
         EXPECT_FALSE(run_command(app, entry.id));
-        const char* expected = entry.requirement == Requirement::CanUndo   ? "Nothing to undo"
-                               : entry.requirement == Requirement::CanRedo ? "Nothing to redo"
-                                                                           : "Open a document first";
+        const char* expected = entry.requirement == Requirement::CanUndo ? "Nothing to undo"
+                               : entry.requirement == Requirement::CanRedo
+                                   ? "Nothing to redo"
+                                   : "Open a document first";
         EXPECT_EQ(app.notice.notice, expected) << entry.id;
     }
 }
@@ -72,9 +74,9 @@ TEST_F(Dispatching, WithoutADocumentOnlyAlwaysRowsRun) {
 TEST_F(Dispatching, PlainDocumentClassesAndTheirNotices) {
     open_plain();
     ASSERT_EQ(app.tabs.size(), 1u);
-    for (std::string_view id : {"file.save", "page.rotate", "page.copy", "edit.text",
-                                "comment.note", "export.text", "protect.password",
-                                "view.read_mode", "view.next_tab"}) {
+    for (std::string_view id :
+         {"file.save", "page.rotate", "page.copy", "edit.text", "comment.note", "export.text",
+          "protect.password", "view.read_mode", "view.next_tab"}) {
         EXPECT_TRUE(available(id)) << id;
     }
     struct Refused {
@@ -144,11 +146,11 @@ TEST_F(Dispatching, CombineToolAnswersForUndoAndRedo) {
     app.combine_tab_open = true;
     app.combine_tab_selected = true;
     EXPECT_FALSE(available("edit.undo"));
-    app.combine_undo_steps = 1;
+    app.combine.undo_stack.emplace_back();
     EXPECT_TRUE(available("edit.undo"));
     EXPECT_FALSE(available("edit.redo"));
     EXPECT_TRUE(available("file.revert")) << "revert is an undo row";
-    app.combine_redo_steps = 2;
+    app.combine.redo_stack.emplace_back();
     EXPECT_TRUE(available("edit.redo"));
     app.combine_tab_selected = false;
     EXPECT_FALSE(available("edit.undo"));

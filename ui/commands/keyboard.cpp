@@ -168,14 +168,7 @@ int glfw_mods_of(const Shortcut& shortcut) {
 void handle_quit_and_close(App& app, ShellContext& context) {
     if (take_press(context.keys(), GLFW_KEY_Q, GLFW_MOD_CONTROL,
                    GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
-        if (!any_tab_unsaved(app)) {
-            clear_recovery_when_clean(app);
-            app.quit_confirmed = true;
-            context.send(command::Close{});
-        } else {
-            app.pending_close = PendingClose{PendingClose::Target::Window, 0};
-            context.request_repaint();
-        }
+        handle_close_request(app, context);
     }
     app.unsaved_flag->store(any_tab_unsaved(app));
     if (!context.viewport().close_requested) return;

@@ -45,11 +45,15 @@ std::optional<std::string> undrawable_text_message(const MarksDialogState& marks
                                                    std::uint8_t kind) {
     const std::optional<char32_t> c = first_undrawable(marks, kind);
     if (!c) return std::nullopt;
+    return undrawable_char_notice(*c);
+}
+
+std::string undrawable_char_notice(char32_t c) {
     std::string shown;
-    base::append_utf8(shown, *c);
+    base::append_utf8(shown, c);
     return fill_placeholders(
         tr("The PDF text fonts can't draw \u201c{c}\u201d ({code}). Choose supported text."),
-        {{"c", shown}, {"code", code_point_text(*c)}});
+        {{"c", shown}, {"code", code_point_text(c)}});
 }
 
 bool mark_ok_enabled(const MarksDialogState& marks, std::uint8_t kind, std::uint64_t page_count) {

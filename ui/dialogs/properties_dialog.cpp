@@ -20,6 +20,7 @@
 #include "ui/dialogs/initial_view_tab.hpp"
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/security_tab.hpp"
+#include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
@@ -271,15 +272,7 @@ std::vector<engine::DocumentEdit> pending_properties_edits(const App& app) {
 
 void property_row(Color32 colour, std::string_view label, std::string_view value) {
     label_cell(colour, label);
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kValueWidth);
-    if (value.empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(colour));
-        ImGui::TextUnformatted("-");
-        ImGui::PopStyleColor();
-    } else {
-        ImGui::TextUnformatted(value.data(), value.data() + value.size());
-    }
-    ImGui::PopTextWrapPos();
+    property_value_cell(CellAlign::Left, value, colour);
 }
 
 std::string_view yes_no_text(bool flag) { return tr(flag ? "Yes" : "No"); }

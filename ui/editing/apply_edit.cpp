@@ -5,12 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "annot/comment_list.hpp"
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/line_breaking.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/history_label.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/dialogs/mark_checks.hpp"
+#include "ui/editing/edit_copies.hpp"
+#include "ui/editing/edit_redraw.hpp"
 #include "ui/forms/field_draft.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
@@ -66,6 +74,104 @@ void select_after_page_edit(DocumentTab& tab, const engine::DocumentEdit& edit) 
     }
 }
 
+// The newest comment of the page that replies to no other (the one an add
+// appended to the page's list).
+std::optional<CommentKey> newest_top_comment(const engine::Session& session, std::uint64_t page) {
+    if (!session.document) return std::nullopt;
+    std::optional<CommentKey> newest;
+    for (const annot::CommentRecord& c : annot::read_comment_list(*session.document)) {
+        if (c.page != page || c.in_reply_to) continue;
+        if (!newest || c.index > newest->second) newest = CommentKey{c.page, c.index};
+    }
+    return newest;
+}
+
+// A comment just added becomes the selected one; a drawing made while the
+// drawing tool stays in use selects nothing, so the next stroke can follow.
+void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddComment& add,
+                          const engine::Session& session) {
+    CommentsPanelState& panel = tab.comments_panel;
+    const bool drawing = std::holds_alternative<annot::kinds::Drawing>(add.comment.kind);
+    const PageTool drawing_tool{PageToolKind::Comment,
+                                static_cast<std::uint8_t>(CommentKind::Drawing)};
+    if (drawing && app.page_tool == drawing_tool) {
+        panel.selected.reset();
+        return;
+    }
+    panel.selected = newest_top_comment(session, add.comment.page);
+    panel.reveal_selected = true;
+}
+
+// A move or resize of a comment ends with any edit but its own.
+void settle_comment_drag(DocumentTab& tab, const engine::DocumentEdit& edit) {
+    const auto same = [&](std::uint64_t page, std::uint64_t index) {
+        if (const auto* move = edit.as<engine::edits::MoveComment>())
+            return move->page == page && move->index == index;
+        if (const auto* resize = edit.as<engine::edits::ResizeComment>())
+            return resize->page == page && resize->index == index;
+        return false;
+    };
+    CommentDrag& drag = tab.comment_layer.drag;
+    if (const auto* move = std::get_if<CommentMove>(&drag); move && !same(move->page, move->index))
+        drag = std::monostate{};
+    if (const auto* resize = std::get_if<CommentResize>(&drag);
+        resize && !same(resize->page, resize->index))
+        drag = std::monostate{};
+}
+
+// Form-field edits redraw only the pages of the fields they changed, while
+// the page list and the XFA layout (which redraws every page) stay as they
+// were; every other edit that names no page redraws the whole tab.
+struct BeforeEdit {
+    std::shared_ptr<const std::vector<forms::FormField>> fields;
+    std::uint64_t page_count = 0;
+    bool xfa_layout = false;
+};
+
+void redraw_after_edit(DocumentTab& tab, const engine::DocumentEdit& edit, const BeforeEdit& before,
+                       const engine::Session& session) {
+    const std::uint64_t count = session_pages(session).size();
+    const bool same_pages = count == before.page_count && count == tab.view.page_count;
+    if (const std::optional<std::uint64_t> page = edited_page(edit);
+        page && same_pages && *page < count) {
+        invalidate_page(tab, *page);
+        return;
+    }
+    if (is_field_edit(edit) && before.fields && same_pages && !before.xfa_layout &&
+        !session.xfa_layout) {
+        FieldChanges changes = changed_fields(*before.fields, *session.form_fields);
+        for (const std::uint64_t page : changes.pages) {
+            if (page < count) invalidate_page(tab, page);
+        }
+        tab.changed_field_names.merge(changes.names);
+        return;
+    }
+    refresh_tab_after_edit(tab, session_pages(session));
+}
+
+// A character the fonts the edit wrote with can't draw shows as "?"; the
+// notice says so, in the field's words when a field's font lacks it.
+void show_glyph_warning(App& app, const engine::Session& session) {
+    if (session.undrawn_widgets.empty()) return;
+    const engine::UndrawnWidget& first = session.undrawn_widgets.front();
+    std::string shown;
+    base::append_utf8(shown, first.undrawn);
+    const std::string code = code_point_text(first.undrawn);
+    const std::vector<PlaceholderValue> values{{"c", shown}, {"code", code}};
+    if (first.field_name) {
+        set_status_message(app,
+                           "This field's font can't draw \u201c{c}\u201d ({code}), so Tessolan "
+                           "shows ? in its place. The value is saved, and other PDF viewers "
+                           "redraw the field from it.",
+                           values);
+    } else {
+        set_status_message(app,
+                           "The fonts Tessolan writes with can't draw \u201c{c}\u201d ({code}), "
+                           "so it shows as ? in every PDF viewer. The text is saved.",
+                           values);
+    }
+}
+
 }  // namespace
 
 std::string tr_step_label(const engine::HistoryLabel& label) {
@@ -88,7 +194,12 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     const std::size_t index = *app.active_tab;
     const DocumentId id = app.tabs[index].document_id;
     const engine::HistoryLabel label = engine::history_label(edit);
-    const auto applied = engine::apply_to_document(app.engine, id, edit);
+    BeforeEdit before;
+    if (const engine::Session* session = session_of(app, id)) {
+        before = {session->form_fields, session_pages(*session).size(),
+                  session->xfa_layout.has_value()};
+    }
+    const auto applied = engine::apply_to_document(app.engine, id, clone_document_edit(edit));
     DocumentTab& tab = app.tabs[index];
     settle_drawn_shapes(tab, edit, applied.has_value());
     if (!applied) {
@@ -99,8 +210,14 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     }
     const engine::Session* session = session_of(app, id);
     if (!session) return true;
-    refresh_tab_after_edit(tab, session_pages(*session));
+    settle_comment_drag(tab, edit);
+    redraw_after_edit(tab, edit, before, *session);
     select_after_page_edit(tab, edit);
+    if (const auto* add = edit.as<engine::edits::AddComment>())
+        select_added_comment(app, tab, *add, *session);
+    if (std::exchange(tab.one_shot_tool, false) && !app.comment_tools.keep_tool_selected)
+        app.page_tool = PageTool::Select;
+    show_glyph_warning(app, *session);
     return true;
 }
 
@@ -114,21 +231,30 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size() || app.active_tab != tab_index) return true;
     DocumentTab& tab = app.tabs[tab_index];
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
-    std::optional<FieldDraft> staged = std::exchange(tab.last_committed_draft, std::nullopt);
     if (!edit) return true;
+    const std::optional<std::uint64_t> select_page =
+        std::exchange(tab.select_after_pending, std::nullopt);
+    std::optional<FieldDraft> staged = std::exchange(tab.last_committed_draft, std::nullopt);
     const auto* fill = edit->as<engine::edits::FillField>();
     const bool same_field = fill && staged && staged->field_name == fill->name;
     const bool applied = apply_edit(app, *edit);
     DocumentTab& after = app.tabs[tab_index];
-    if (applied && same_field && after.field_draft && after.field_draft->field_name == fill->name) {
+    const engine::Session* session = session_of(app, after.document_id);
+    if (applied && same_field && after.field_draft && after.field_draft->keep_open &&
+        after.field_draft->field_name == fill->name && session) {
         // The editor still open on the field now compares with the stored value.
-        if (const engine::Session* session = session_of(app, after.document_id)) {
-            if (const forms::FormField* field =
-                    find_field_by_name(fill->name, *session->form_fields))
-                after.field_draft->values_at_open = field->value;
-        }
+        if (const forms::FormField* field = find_field_by_name(fill->name, *session->form_fields))
+            after.field_draft->values_at_open = field->value;
     }
-    if (!applied && same_field) after.field_draft = std::move(staged);
+    if (applied && select_page && session) {
+        after.comments_panel.selected = newest_top_comment(*session, *select_page);
+        after.comments_panel.reveal_selected = true;
+        app.page_tool = PageTool::Select;
+    }
+    if (!applied && same_field) {
+        after.field_draft = std::move(staged);
+        after.field_draft->keep_open = true;
+    }
     return applied;
 }
 
@@ -144,22 +270,77 @@ bool commit_pending_text_edit(App& app) {
     }
     const engine::Session* session = session_of(app, tab->document_id);
     if (!tab->field_draft || !session) return true;
-    auto edit = field_fill_edit(*tab->field_draft, *session->form_fields);
+    FieldDraft typed = clone_text_edit_draft(*tab->field_draft);
+    auto edit = field_fill_edit(typed, *session->form_fields);
     if (!edit) return true;
-    FieldDraft typed = *std::exchange(tab->field_draft, std::nullopt);
+    tab->field_draft.reset();
     if (apply_edit(app, *edit)) return true;
     // The typed text stays open for correction.
+    typed.keep_open = true;
     active_document_tab(app)->field_draft = std::move(typed);
     return false;
 }
 
+std::optional<char32_t> undrawable_text_box_char(const DocumentTab& tab) {
+    if (!tab.pending_text_edit) return std::nullopt;
+    return edit::first_undrawable_added_text_char(tab.pending_text_edit->text);
+}
+
+std::string trimmed_fill_sign_text(const FillSignInput& input) {
+    return std::string(base::trim_white_space(input.text));
+}
+
+namespace {
+
+// The typed Fill & Sign text as a typewriter item whose top left corner is
+// the input's position, in black; its box is sized from the text's length.
+engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const FillSignInput& input,
+                                         const std::string& text) {
+    const double size = input.font_size;
+    const double width = 0.6 * size * static_cast<double>(base::code_points(text).size()) + 4;
+    const double height = 1.25 * size + 4;
+    const auto [x, y] = input.position;
+    annot::NewComment comment;
+    comment.colour = {0, 0, 0};
+    comment.contents = text;
+    comment.author = tools.author;
+    comment.kind = annot::kinds::Typewriter{size, {x, y - height}, {x + width, y}};
+    comment.page = static_cast<std::size_t>(input.page);
+    return engine::edits::AddComment{std::move(comment)};
+}
+
+}  // namespace
+
 bool commit_pending_edits(App& app, DocumentId document) {
-    const std::optional<std::size_t> tab = tab_of_document(app, document);
-    if (!tab) return true;
-    const DocumentTab& shown = app.tabs[*tab];
-    if (!shown.pending_edit && !shown.pending_text_edit && !shown.field_draft) return true;
-    app.active_tab = *tab;
-    return commit_pending_text_edit(app);
+    const std::optional<std::size_t> index = tab_of_document(app, document);
+    if (!index) return true;
+    DocumentTab& tab = app.tabs[*index];
+    if (const std::optional<char32_t> c = undrawable_text_box_char(tab)) {
+        // The box stays open on its page until the character is replaced.
+        tab.pending_text_edit->blocked = true;
+        go_to_page(tab.view, tab.pending_text_edit->page);
+        app.active_tab = *index;
+        set_notice_text(app, undrawable_char_notice(*c));
+        return false;
+    }
+    const bool active = app.active_tab == *index;
+    if (!tab.pending_edit && !tab.pending_text_edit && !tab.field_draft) {
+        if (!tab.fill_sign_input) return true;
+        if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;
+    }
+    app.active_tab = *index;
+    if (!commit_pending_text_edit(app)) return false;
+    DocumentTab& shown = app.tabs[*index];
+    if (!shown.fill_sign_input) return true;
+    const FillSignInput input = *shown.fill_sign_input;
+    const std::string text = trimmed_fill_sign_text(input);
+    if (text.empty()) {
+        shown.fill_sign_input.reset();
+        return true;
+    }
+    if (!apply_edit(app, fill_sign_text_edit(app.comment_tools, input, text))) return false;
+    app.tabs[*index].fill_sign_input.reset();
+    return true;
 }
 
 }  // namespace ts::ui

@@ -15,6 +15,8 @@
 namespace ts::ui {
 
 struct App;
+struct DocumentTab;
+struct FillSignInput;
 
 // Applies one edit to the active document as an undoable step; false when
 // there is no active tab or the engine refused (one notice says why).
@@ -38,6 +40,11 @@ bool commit_pending_text_edit(App& app);
 // The commit path for the tab showing the document; false stops the action
 // that asked (true when no tab shows it).
 bool commit_pending_edits(App& app, engine::DocumentId document);
+
+// The first character of the tab's text box that the text fonts can't draw.
+std::optional<char32_t> undrawable_text_box_char(const DocumentTab& tab);
+// A Fill & Sign text as it would be placed: trimmed of white space.
+std::string trimmed_fill_sign_text(const FillSignInput& input);
 
 // The first field whose full name equals the name, byte for byte.
 const forms::FormField* find_field_by_name(std::string_view name,

@@ -8,9 +8,12 @@
 #include <variant>
 
 #include "engine/history_label.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "forms/testing/page_form.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/comments/tool_state.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/documents.hpp"
@@ -25,7 +28,38 @@ class Editing : public ::testing::Test {
         open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", pages));
         ASSERT_EQ(app.tabs.size(), 1u);
     }
+    // A one-page form whose text field "name" holds "old".
+    void open_form() {
+        forms::testing::PageForm form;
+        form.fields = "10 0 R";
+        form.annots = "10 0 R";
+        form.objects = {
+            {10, forms::testing::merged_widget("name", "20 150 180 170",
+                                               "/FT /Tx /V (old) /DA (/Helv 0 Tf 0 g)")}};
+        const DocumentId id =
+            engine::testing::open_in(app.engine, engine::testing::shared(form.pdf().finish()));
+        app.tabs.push_back(new_tab(id, session_pages(*session_of(app, id)), app.default_view));
+        app.active_tab = 0;
+    }
     DocumentTab& tab() { return app.tabs[0]; }
+    const engine::Session& session() { return *tab_session(app, 0); }
+    engine::DocumentEdit note(std::uint64_t page) {
+        return new_comment_edit(page, app.comment_tools, CommentKind::Note,
+                                annot::kinds::StickyNote{annot::NoteIcon::Comment, {50, 50}},
+                                "hello");
+    }
+    // Every page holds a fresh image; the tab's whole-refresh mark is off.
+    void hold_fresh_images() {
+        for (std::uint64_t p = 0; p < tab().view.page_count; ++p)
+            tab().caches.page_images[p] = PageImage{};
+        tab().document_changed = false;
+    }
+    std::set<std::uint64_t> stale_pages() {
+        std::set<std::uint64_t> pages;
+        for (const auto& [page, image] : tab().caches.page_images)
+            if (image.stale) pages.insert(page);
+        return pages;
+    }
 
     TestFolder folder;
     App app = default_app();
@@ -62,6 +96,7 @@ TEST_F(Editing, ARefusedFillOfTheCommittedDraftReopensItsText) {
     EXPECT_FALSE(tab().pending_edit);
     ASSERT_TRUE(tab().field_draft) << "the typed text stays open for correction";
     EXPECT_EQ(tab().field_draft->text, "typed");
+    EXPECT_TRUE(tab().field_draft->keep_open);
     EXPECT_TRUE(apply_pending_edit(app, 0)) << "nothing waits any more";
     EXPECT_FALSE(tab().last_committed_draft);
 }
@@ -131,6 +166,154 @@ TEST_F(Editing, UndoTakesBackAVertexBeforeTheDocumentsLastStep) {
     undo(app);
     undo(app);
     EXPECT_EQ(app.notice.notice, "nothing to undo");
+}
+
+TEST_F(Editing, AnEditRedrawsOnlyWhatItTouched) {
+    open(3);
+    const struct {
+        const char* what;
+        engine::DocumentEdit edit;
+        std::set<std::uint64_t> stale;
+        bool whole_tab;
+    } cases[] = {
+        {"a note on page 1", note(1), {1}, false},
+        {"a comment deleted on page 2", engine::edits::DeleteComment{2, 0}, {2}, false},
+        {"a page rotated", engine::edits::RotatePages{{0}, 90}, {0, 1, 2}, true},
+        {"the title", engine::edits::SetInfo{"Title", "x"}, {0, 1, 2}, true},
+    };
+    ASSERT_TRUE(apply_edit(app, note(2)));
+    for (const auto& c : cases) {
+        hold_fresh_images();
+        ASSERT_TRUE(apply_edit(app, c.edit)) << c.what << ": " << *app.notice.notice;
+        EXPECT_EQ(stale_pages(), c.stale) << c.what;
+        EXPECT_EQ(tab().document_changed, c.whole_tab) << c.what;
+    }
+}
+
+TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndNamesTheField) {
+    open_form();
+    hold_fresh_images();
+    ASSERT_TRUE(apply_edit(
+        app, engine::edits::FillField{"name", forms::FieldValue{forms::FieldValue::Text{"new"}}}));
+    EXPECT_EQ(stale_pages(), (std::set<std::uint64_t>{0}));
+    EXPECT_FALSE(tab().document_changed) << "not a whole-tab refresh";
+    EXPECT_EQ(tab().changed_field_names, (std::set<std::string>{"name"}));
+    revert_to_saved(app);
+    EXPECT_TRUE(tab().changed_field_names.empty());
+}
+
+TEST_F(Editing, AFieldFontWithoutTheCharacterIsExplained) {
+    open_form();
+    ASSERT_TRUE(apply_edit(app, engine::edits::FillField{
+                                    "name", forms::FieldValue{forms::FieldValue::Text{"\u4e2d"}}}));
+    ASSERT_FALSE(session().undrawn_widgets.empty());
+    EXPECT_EQ(app.notice.notice,
+              "This field's font can't draw \u201c\u4e2d\u201d (U+4E2D), so Tessolan shows ? in "
+              "its place. The value is saved, and other PDF viewers redraw the field from it.");
+}
+
+TEST_F(Editing, AFillOfTheOpenFieldUpdatesItsEditorOnlyWhenKeptOpen) {
+    open_form();
+    for (const bool keep_open : {false, true}) {
+        const std::string value = keep_open ? "second" : "first";
+        tab().field_draft = FieldDraft{"name", value, {"old"}, 0, {}, keep_open};
+        tab().last_committed_draft = tab().field_draft;
+        tab().pending_edit =
+            engine::edits::FillField{"name", forms::FieldValue{forms::FieldValue::Text{value}}};
+        ASSERT_TRUE(apply_pending_edit(app, 0)) << *app.notice.notice;
+        const std::vector<std::string> expected =
+            keep_open ? std::vector<std::string>{value} : std::vector<std::string>{"old"};
+        EXPECT_EQ(tab().field_draft->values_at_open, expected) << keep_open;
+    }
+}
+
+TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
+    open(2);
+    ASSERT_TRUE(apply_edit(app, note(1)));
+    ASSERT_TRUE(apply_edit(app, note(1)));
+    const std::optional<CommentKey> second = tab().comments_panel.selected;
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->first, 1u);
+    EXPECT_TRUE(tab().comments_panel.reveal_selected);
+    EXPECT_FALSE(tab().comments_panel.edit_target) << "a note has its text";
+
+    ASSERT_TRUE(apply_edit(
+        app, new_comment_edit(0, app.comment_tools, CommentKind::Highlight,
+                              annot::kinds::TextMarkup{annot::MarkupStyle::Highlight,
+                                                       {{20, 60, 120, 60, 20, 40, 120, 40}}},
+                              "")));
+    ASSERT_TRUE(tab().comments_panel.selected);
+    EXPECT_EQ(tab().comments_panel.selected->first, 0u);
+    EXPECT_FALSE(tab().comments_panel.edit_target)
+        << "the panel's editor would take the keys that undo the highlight";
+
+    app.page_tool =
+        PageTool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Drawing)};
+    ASSERT_TRUE(
+        apply_edit(app, new_comment_edit(0, app.comment_tools, CommentKind::Drawing,
+                                         annot::kinds::Drawing{{{{10, 10}, {50, 50}}}}, "")));
+    EXPECT_FALSE(tab().comments_panel.selected) << "the next stroke may follow";
+}
+
+TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
+    open(3);
+    const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
+    app.page_tool = note_tool;
+    tab().pending_edit = note(2);
+    tab().select_after_pending = 2;
+    ASSERT_TRUE(apply_pending_edit(app, 0));
+    ASSERT_TRUE(tab().comments_panel.selected);
+    EXPECT_EQ(tab().comments_panel.selected->first, 2u);
+    EXPECT_FALSE(tab().select_after_pending);
+    EXPECT_EQ(app.page_tool, PageTool::Select);
+
+    for (const bool keep : {false, true}) {
+        app.page_tool = note_tool;
+        app.comment_tools.keep_tool_selected = keep;
+        tab().one_shot_tool = true;
+        ASSERT_TRUE(apply_edit(app, note(0)));
+        EXPECT_FALSE(tab().one_shot_tool);
+        EXPECT_EQ(app.page_tool, keep ? note_tool : PageTool::Select) << keep;
+    }
+}
+
+TEST_F(Editing, ACommentDragEndsWithAnyEditButItsOwn) {
+    open(1);
+    ASSERT_TRUE(apply_edit(app, note(0)));
+    const CommentKey added = *tab().comments_panel.selected;
+    tab().comment_layer.drag = CommentMove{added.first, added.second, {}};
+    ASSERT_TRUE(apply_edit(app, engine::edits::MoveComment{added.first, added.second, 5, 5}));
+    EXPECT_TRUE(std::holds_alternative<CommentMove>(tab().comment_layer.drag));
+    ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "x"}));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(tab().comment_layer.drag));
+}
+
+TEST_F(Editing, UndoAndRedoOnTheCombineTabStepThroughItsFileList) {
+    EXPECT_FALSE(app.active_tab);
+    app.combine.files = {{"a.pdf"}, {"b.pdf"}};
+    app.combine.undo_stack.push_back({{{"a.pdf"}}, {0}, 1, 1});
+    undo(app);
+    EXPECT_EQ(app.combine.files.size(), 2u) << "the Combine tab is closed";
+    EXPECT_FALSE(app.notice.notice);
+
+    app.combine_tab_open = app.combine_tab_selected = true;
+    app.combine.dragging = true;
+    undo(app);
+    EXPECT_EQ(app.combine.files.size(), 2u) << "not while a row is dragged";
+    app.combine.dragging = false;
+    undo(app);
+    ASSERT_EQ(app.combine.files.size(), 1u);
+    EXPECT_EQ(app.combine.selected, (std::set<std::size_t>{0}));
+    EXPECT_EQ(app.combine.sort_column, 1);
+    EXPECT_EQ(app.combine.list_changes, 1u);
+    undo(app);
+    EXPECT_EQ(app.combine.files.size(), 1u) << "an empty history is silent";
+    redo(app);
+    ASSERT_EQ(app.combine.files.size(), 2u);
+    EXPECT_EQ(app.combine.files[1].path, "b.pdf");
+    EXPECT_TRUE(app.combine.selected.empty());
+    EXPECT_EQ(app.combine.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.notice.notice);
 }
 
 }  // namespace

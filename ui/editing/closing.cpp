@@ -13,6 +13,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/forms/field_draft.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -51,8 +52,11 @@ bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
     const engine::Session* session = tab_session(app, tab_index);
     if (!session) return false;
     const DocumentTab& tab = app.tabs[tab_index];
-    return session->dirty || tab.pending_edit || tab.pending_text_edit ||
-           field_draft_changes(tab, *session);
+    return session->dirty || tab.pending_edit || undrawable_text_box_char(tab) ||
+           field_draft_changes(tab, *session) ||
+           (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
+           (tab.text_edit_session &&
+            tab.text_edit_session->current != tab.text_edit_session->original);
 }
 
 bool any_tab_unsaved(const App& app) {
@@ -134,6 +138,18 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
     continue_pending_close(app, close, &context);
 }
 
+bool handle_close_request(App& app, ShellContext& context) {
+    if (any_tab_unsaved(app)) {
+        app.pending_close = PendingClose{PendingClose::Target::Window, 0};
+        context.request_repaint();
+        return false;
+    }
+    clear_recovery_when_clean(app);
+    app.quit_confirmed = true;
+    context.send(command::Close{});
+    return true;
+}
+
 void revert_to_saved(App& app) {
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return;
@@ -148,6 +164,7 @@ void revert_to_saved(App& app) {
     tab->last_committed_draft.reset();
     tab->pending_edit.reset();
     tab->pending_text_edit.reset();
+    tab->changed_field_names.clear();
     set_status_message(app, "Reverted to the last saved version", {});
 }
 

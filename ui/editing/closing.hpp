@@ -32,6 +32,11 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer);
 // closes and the close goes on.
 void close_after_save(const PendingClose& close, App& app);
 
+// A request to close the window: with a changed document it leaves a
+// pending window close for the save prompt and returns false; else it lets
+// the window close and returns true.
+bool handle_close_request(App& app, ShellContext& context);
+
 // Goes back to the active document's saved file; its history is emptied.
 void revert_to_saved(App& app);
 

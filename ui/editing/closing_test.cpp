@@ -143,6 +143,61 @@ TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
     EXPECT_EQ(open_names(), (std::vector<std::string>{"a.pdf", "c.pdf"})) << "b had no changes";
 }
 
+TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
+    open({});
+    const struct {
+        const char* what;
+        void (*input)(DocumentTab&);
+        bool unsaved;
+    } cases[] = {
+        {"a text box the fonts can draw",
+         [](DocumentTab& t) { t.pending_text_edit = PendingTextEdit{"Caf\u00e9 5\u20ac"}; }, false},
+        {"a text box with a character they can't",
+         [](DocumentTab& t) { t.pending_text_edit = PendingTextEdit{"\u4e2d"}; }, true},
+        {"a Fill & Sign text of spaces",
+         [](DocumentTab& t) { t.fill_sign_input = FillSignInput{"  \t "}; }, false},
+        {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
+         true},
+        {"a paragraph edited back to its text",
+         [](DocumentTab& t) {
+             t.text_edit_session = TextEditSession{"Total", "Total"};
+         },
+         false},
+        {"a paragraph edited",
+         [](DocumentTab& t) {
+             t.text_edit_session = TextEditSession{"Total", "Sum"};
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        app.tabs[0] = new_tab(app.tabs[0].document_id, app.tabs[0].pages, app.default_view);
+        c.input(app.tabs[0]);
+        EXPECT_EQ(tab_has_unsaved_changes(app, 0), c.unsaved) << c.what;
+    }
+    request_close_tab(app, 0);
+    EXPECT_TRUE(app.pending_close) << "the changed paragraph asks first";
+}
+
+TEST_F(Closing, ACloseRequestClosesAtOnceOnlyWithoutChanges) {
+    frames.start();
+    bool closed = false;
+    frames.shell.frame([&](ShellContext& context) { closed = handle_close_request(app, context); });
+    EXPECT_TRUE(closed) << "no tab is open";
+    EXPECT_TRUE(close_sent(frames));
+    EXPECT_TRUE(app.quit_confirmed);
+}
+
+TEST_F(Closing, ACloseRequestOverAChangedTabLeavesTheWindowCloseToThePrompt) {
+    open({1});
+    bool closed = true;
+    frames.shell.frame([&](ShellContext& context) { closed = handle_close_request(app, context); });
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(close_sent(frames));
+    ASSERT_TRUE(app.pending_close);
+    EXPECT_EQ(app.pending_close->target, PendingClose::Target::Window);
+    EXPECT_EQ(pending_close_tab(app, *app.pending_close), 1u);
+}
+
 TEST_F(Closing, RevertDropsEditsAndWaitingInput) {
     open({0});
     app.active_tab = 0;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
@@ -101,6 +102,48 @@ TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
     ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
     EXPECT_EQ(tab_session(app, 0)->undo.size(), 1u) << "no flattening step without items";
     EXPECT_TRUE(qpdf_check_passes(path));
+}
+
+TEST_F(Saving, FillAndSignTextTypedIsPlacedThenFlattenedAsOneStep) {
+    app.flatten_fill_sign = true;
+    app.tabs[0].fill_sign_input = FillSignInput{"  Jane Roe ", 1, {20, 80}, 14};
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
+    EXPECT_FALSE(app.tabs[0].fill_sign_input) << "the typed text became an item";
+    ASSERT_EQ(session()->undo.size(), 2u);
+    EXPECT_EQ(session()->undo[0].label.text, "Add text");
+    EXPECT_EQ(session()->undo[1].label.text, "Flatten Fill & Sign");
+    const std::string saved = read_all(path);
+    EXPECT_TRUE(starts_with_bytes(saved, original));
+    ASSERT_TRUE(session()->document);
+    EXPECT_TRUE(annot::read_comment_list(*session()->document).empty())
+        << "the reopened file has the text in its page, not as an item";
+    EXPECT_TRUE(qpdf_check_passes(path));
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
+}
+
+TEST_F(Saving, FillAndSignSpacesAreDroppedWithoutAnEdit) {
+    app.tabs[0].fill_sign_input = FillSignInput{" \t ", 0, {10, 10}, 12};
+    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(commit_pending_edits(app, app.tabs[0].document_id));
+    EXPECT_FALSE(app.tabs[0].fill_sign_input);
+    EXPECT_TRUE(session()->undo.empty());
+    EXPECT_FALSE(session()->dirty);
+}
+
+TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
+    app.tabs[0].pending_text_edit = PendingTextEdit{"Price: 5\u20ac \u4e2d", 1};
+    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_EQ(app.notice.notice,
+              "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
+    ASSERT_TRUE(app.tabs[0].pending_text_edit);
+    EXPECT_TRUE(app.tabs[0].pending_text_edit->blocked);
+    EXPECT_EQ(app.tabs[0].view.current_page, 1u) << "the box's page is shown";
+    EXPECT_EQ(read_all(path), original) << "nothing is written";
+
+    app.tabs[0].pending_text_edit->text = "Price: 5\u20ac";
+    EXPECT_FALSE(tab_has_unsaved_changes(app, 0)) << "drawable text alone does not ask";
 }
 
 TEST(SaveRewrites, OnlyAnotherFileOfAnEditableUnsignedDocumentIsRewritten) {

@@ -8,6 +8,7 @@
 #include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
@@ -29,15 +30,45 @@ bool remove_last_vertex(DocumentTab& tab) {
     return true;
 }
 
+bool combine_shown(const App& app) {
+    return !active_document_tab(app) && app.combine_tab_open && app.combine_tab_selected;
+}
+
+CombineSnapshot snapshot_of(const CombineState& combine) {
+    return {combine.files, combine.selected, combine.sort_column, combine.sort_direction};
+}
+
 }  // namespace
 
 void undo(App& app) {
     DocumentTab* tab = active_document_tab(app);
     if (tab && remove_last_vertex(*tab)) return;
+    if (combine_shown(app)) return combine_undo_redo(app, true);
     undo_redo_step(app, true);
 }
 
-void redo(App& app) { undo_redo_step(app, false); }
+void redo(App& app) {
+    if (combine_shown(app)) return combine_undo_redo(app, false);
+    undo_redo_step(app, false);
+}
+
+void combine_undo_redo(App& app, bool undo) {
+    CombineState& combine = app.combine;
+    if (combine.dragging) return;
+    std::vector<CombineSnapshot>& from = undo ? combine.undo_stack : combine.redo_stack;
+    std::vector<CombineSnapshot>& to = undo ? combine.redo_stack : combine.undo_stack;
+    if (from.empty()) return;
+    CombineSnapshot taken = std::move(from.back());
+    from.pop_back();
+    to.push_back(snapshot_of(combine));
+    if (to.size() > kCombineHistorySteps) to.erase(to.begin());
+    combine.files = std::move(taken.files);
+    combine.selected = std::move(taken.selected);
+    combine.sort_column = taken.sort_column;
+    combine.sort_direction = taken.sort_direction;
+    ++combine.list_changes;
+    if (app.gui_context) app.gui_context->request_repaint();
+}
 
 void undo_redo_step(App& app, bool undo) {
     DocumentTab* tab = active_document_tab(app);

@@ -32,6 +32,8 @@ struct FieldDraft {
     std::vector<std::string> values_at_open;
     std::uint64_t page = 0;
     DatePickerMemory date_picker;
+    // Reopened after a refused fill: the editor stays open on the field.
+    bool keep_open = false;
 };
 
 // A draft of the field as it stands, on `page`.

@@ -8,6 +8,7 @@
 #include "engine/date_formats.hpp"
 #include "ui/app/app.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
@@ -79,21 +80,6 @@ void western_warning(const App& app) {
               FontId{13.0f}, kDialogErrorColor);
 }
 
-void date_language_menu(engine::Engine& engine, std::string_view same_as_interface) {
-    if (combo_entry(same_as_interface, !engine.date_language) &&
-        engine::find_date_language(engine, std::nullopt)) {
-        ImGui::CloseCurrentPopup();
-    }
-    for (const engine::DateLanguage& language : engine::date_languages()) {
-        ImGui::PushID(language.code.data(), language.code.data() + language.code.size());
-        if (combo_entry(language.native_name, engine.date_language == language.code) &&
-            engine::find_date_language(engine, language.code)) {
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::PopID();
-    }
-}
-
 void date_language_row(App& app) {
     ControlRow row = row_label(tr("Language"));
     const std::string same = fill_placeholders(tr("Same as interface ({language})"),
@@ -102,7 +88,7 @@ void date_language_row(App& app) {
         app.engine.date_language ? engine::match_date_language(*app.engine.date_language) : nullptr;
     if (begin_combo(row, "##date-language", chosen ? chosen->native_name : std::string_view(same),
                     kDateComboWidth)) {
-        date_language_menu(app.engine, same);
+        date_language_choices(app.engine, same);
         ImGui::EndCombo();
     }
 }
@@ -144,8 +130,8 @@ void identity_section(App& app, const ThemePalette& palette) {
     section_heading(tr("Identity"), palette);
     ControlRow row = row_label_for_field(tr("Name on new comments"), kAuthorMinHeight);
     row.place(kAuthorWidth, kAuthorMinHeight);
-    limited_text_field("##author", app.comment_tools.author, kMaxAuthorFieldCharacters, kAuthorWidth,
-                       kAuthorMinHeight);
+    limited_text_field("##author", app.comment_tools.author, kMaxAuthorFieldCharacters,
+                       kAuthorWidth, kAuthorMinHeight);
     add_themed_checkbox(tr("Hide hover previews for highlights without comment text"),
                         app.comment_tools.hide_empty_highlight_hover);
 }

@@ -1,0 +1,88 @@
+// The pieces other windows draw inside themselves, in real frames.
+#include "ui/editing/dialog_pieces.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/date_formats.hpp"
+#include "ui/testing/app_frames.hpp"
+
+namespace ts::ui {
+namespace {
+
+struct Pieces : ::testing::Test {
+    AppFrames frames;
+    Pieces() { frames.start(); }
+    // Draws `body` in a window at the top left; the item rectangle after it
+    // is what the body drew last.
+    ImRect draw(const std::function<void()>& body) {
+        ImRect last;
+        frames.shell.frame([&](ShellContext&) {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(600, 800));
+            ImGui::Begin("pieces");
+            body();
+            last = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+            ImGui::End();
+        });
+        return last;
+    }
+    // Clicks the middle of what `body` draws; true when it reported the click.
+    bool click(const std::function<bool()>& body) {
+        bool clicked = false;
+        const auto run = [&] { clicked = body() || clicked; };
+        const ImRect rect = draw(run);
+        frames.shell.click(rect.GetCenter());
+        draw(run);
+        draw(run);
+        return clicked;
+    }
+};
+
+TEST_F(Pieces, AnIncompleteDialogsOkIsGreyAndNeverClicks) {
+    EXPECT_FALSE(click([] { return ok_footer_button(false).clicked; }));
+    EXPECT_TRUE(click([] { return ok_footer_button(true).clicked; }));
+}
+
+TEST_F(Pieces, TheFirstDateLanguageEntryStandsForNoLanguage) {
+    engine::Engine& engine = frames.app.engine;
+    ASSERT_TRUE(engine::find_date_language(engine, "de"));
+    ASSERT_TRUE(engine.date_language);
+    ImVec2 first;
+    const auto list = [&] {
+        first = ImGui::GetCursorScreenPos();
+        date_language_choices(engine, "Same as interface (English)");
+    };
+    draw(list);
+    frames.shell.click(ImVec2(first.x + 20, first.y + 6));
+    draw(list);
+    draw(list);
+    EXPECT_FALSE(engine.date_language) << "the dates follow the interface again";
+}
+
+TEST(PropertyValueColumn, StandsWhereTheRowAlignsItOn32ndsOfAPoint) {
+    const struct {
+        CellAlign align;
+        float left, right;
+        std::array<float, 2> column;
+    } cases[] = {
+        {CellAlign::Left, 10.01f, 900, {10.0f, 430.0f}},
+        {CellAlign::Centre, 0, 1000, {290.0f, 710.0f}},
+        {CellAlign::Right, 0, 500.02f, {80.03125f, 500.03125f}},
+    };
+    for (const auto& c : cases) {
+        const std::array<float, 2> got = property_value_column(c.left, c.right, c.align);
+        EXPECT_FLOAT_EQ(got[0], c.column[0]);
+        EXPECT_FLOAT_EQ(got[1], c.column[1]);
+    }
+}
+
+TEST(DifferenceCardLabel, NamesTheKindAndCountsPagesFromOne) {
+    EXPECT_EQ(difference_card_label(0, 0), "Inserted \u00b7 page 1");
+    EXPECT_EQ(difference_card_label(1, 9), "Deleted \u00b7 page 10");
+    EXPECT_EQ(difference_card_label(2, 2), "Replaced \u00b7 page 3");
+}
+
+}  // namespace
+}  // namespace ts::ui
