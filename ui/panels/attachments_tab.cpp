@@ -11,6 +11,7 @@
 #include "ui/panels/empty_state.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
 
@@ -60,14 +61,16 @@ bool opens_as_pdf(const inspect::AttachmentEntry& entry) {
 
 namespace {
 
+// Each line ends in "…" where it is wider than the column.
 void attachment_details_column(const inspect::AttachmentEntry& entry,
                                std::span<const PageInfo> pages, const ThemePalette& palette) {
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x - 70.0f);
+    constexpr FontId kName{13.0f, FontFamily::Medium};
+    constexpr FontId kDetails{13.0f};
     ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-    font_label({13.0f, FontFamily::Medium}, palette.text_primary, entry.name);
-    font_label({13.0f}, palette.text_muted, attachment_details(entry, pages));
-    ImGui::PopTextWrapPos();
+    font_label(kName, palette.text_primary, elide_to_width(entry.name, kName, width));
+    font_label(kDetails, palette.text_muted,
+               elide_to_width(attachment_details(entry, pages), kDetails, width));
     ImGui::EndGroup();
 }
 

@@ -34,28 +34,27 @@ FrameKeys& frame_keys(App& app) {
     return none;
 }
 
-// A label centred on the header row that starts at `top`.
-void header_label(float top, FontId font, Color32 colour, std::string_view text) {
-    ImGui::SameLine();
-    ImGui::SetCursorPosY(top + std::max(0.0f, (kHeaderHeight - text_size(font, text).y) / 2));
-    font_label(font, colour, text);
-}
-
+// The header row: title, count and selection note centred on its height,
+// then the buttons at its right-hand end.
 void header_row(PanelContext& context) {
     const float top = ImGui::GetCursorPosY();
-    ImGui::Dummy(ImVec2(0.0f, kHeaderHeight));
-    header_label(top, {15.5f, FontFamily::SemiBold}, context.palette.text_primary,
-                 tr(side_panel_title(context.panel)));
+    bool first = true;
+    const auto label = [&](FontId font, Color32 colour, std::string_view text) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        ImGui::SetCursorPosY(top + std::max(0.0f, (kHeaderHeight - text_size(font, text).y) / 2));
+        font_label(font, colour, text);
+    };
+    label({15.5f, FontFamily::SemiBold}, context.palette.text_primary,
+          tr(side_panel_title(context.panel)));
     const CompareState& compare = context.app.compare;
     if (const auto count =
             side_panel_count(context.panel, context.session, compare, context.document))
-        header_label(top, {13.0f, FontFamily::Medium}, context.palette.text_muted,
-                     std::to_string(*count));
+        label({13.0f, FontFamily::Medium}, context.palette.text_muted, std::to_string(*count));
     const std::size_t selected = context.tab.selected_pages.size();
     if (context.panel == SidePanel::Pages && selected > 1)
-        header_label(
-            top, {12.0f, FontFamily::Medium}, context.palette.accent_strong,
-            fill_placeholders(tr("{n} pages selected"), {{"n", std::to_string(selected)}}));
+        label({12.0f, FontFamily::Medium}, context.palette.accent_strong,
+              fill_placeholders(tr("{n} pages selected"), {{"n", std::to_string(selected)}}));
     ImGui::SameLine();
     ImGui::SetCursorPosY(top);
     panel_header_buttons(context);
