@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/chrome/menu_items.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/empty_state.hpp"
+#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -68,9 +68,9 @@ void attachment_details_column(const inspect::AttachmentEntry& entry,
     constexpr FontId kName{13.0f, FontFamily::Medium};
     constexpr FontId kDetails{13.0f};
     ImGui::BeginGroup();
-    font_label(kName, palette.text_primary, elide_to_width(entry.name, kName, width));
-    font_label(kDetails, palette.text_muted,
-               elide_to_width(attachment_details(entry, pages), kDetails, width));
+    panel_label(kName, palette.text_primary, elide_to_width(entry.name, kName, width));
+    panel_label(kDetails, palette.text_muted,
+                elide_to_width(attachment_details(entry, pages), kDetails, width));
     ImGui::EndGroup();
 }
 

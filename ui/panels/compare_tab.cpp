@@ -6,8 +6,8 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/chrome/menu_items.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/standins/inspector_tabs.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -26,7 +26,7 @@ void chip(Color32 colour, std::string_view label, const ThemePalette& palette) {
     ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x, top), ImVec2(at.x + 10.0f, top + 10.0f),
                                               to_imgui(colour), 2.0f);
     ImGui::SameLine();
-    font_label({12.5f}, palette.text_primary, label);
+    panel_label({12.5f}, palette.text_primary, label);
     ImGui::SameLine();
 }
 
@@ -89,14 +89,14 @@ void show_compare_tab(PanelContext& context) {
     const CompareState& state = context.app.compare;
     if (!state.has_result || state.newer != context.document) {
         ImGui::PushTextWrapPos(0.0f);
-        font_label({13.0f}, context.palette.text_secondary,
-                   tr("Compare this file with an older version: Compare files… in All tools."));
+        panel_label({13.0f}, context.palette.text_secondary,
+                    tr("Compare this file with an older version: Compare files… in All tools."));
         ImGui::PopTextWrapPos();
         return;
     }
     std::optional<CompareRequest> request;
     if (state.changes.empty())
-        font_label({13.0f}, context.palette.text_primary, tr("No differences in the text."));
+        panel_label({13.0f}, context.palette.text_primary, tr("No differences in the text."));
     compare_summary_row(state.changes, state, context.palette);
     vertical_gap(6.0f);
     compare_view_buttons(state, request);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "ui/chrome/menu_items.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
@@ -28,7 +28,7 @@ void empty_state_block(const ThemePalette& palette, std::string_view icon,
     vertical_gap(8.0f);
     const std::string_view text = tr(message);
     centred(text_size({13.0f}, text).x);
-    font_label({13.0f}, palette.text_secondary, text);
+    panel_label({13.0f}, palette.text_secondary, text);
 }
 
 }  // namespace ts::ui

@@ -7,13 +7,13 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/chrome/menu_items.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comments_panel.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/attachments_tab.hpp"
 #include "ui/panels/compare_tab.hpp"
 #include "ui/panels/layers_tab.hpp"
+#include "ui/panels/panel_label.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
 #include "ui/standins/bookmarks_tab.hpp"
@@ -43,7 +43,7 @@ void header_row(PanelContext& context) {
         if (!first) ImGui::SameLine();
         first = false;
         ImGui::SetCursorPosY(top + std::max(0.0f, (kHeaderHeight - text_size(font, text).y) / 2));
-        font_label(font, colour, text);
+        panel_label(font, colour, text);
     };
     label({15.5f, FontFamily::SemiBold}, context.palette.text_primary,
           tr(side_panel_title(context.panel)));

@@ -8,8 +8,8 @@
 #include "base/white_space.hpp"
 #include "text/text_queries.hpp"
 #include "ui/canvas/find.hpp"
-#include "ui/chrome/menu_items.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
@@ -139,14 +139,14 @@ void show_search_tab(PanelContext& context) {
     FindState& find = *tab.view.find;
     const ThemePalette& palette = context.palette;
     tab.search_in_panel = true;
-    font_label({13.0f}, palette.text_secondary,
-               tr("What word or phrase would you like to search for?"));
+    panel_label({13.0f}, palette.text_secondary,
+                tr("What word or phrase would you like to search for?"));
     query_field(find, palette);
     find_options_row(find);
     if (find.input != find.query) start_find(tab.view, tab.caches.page_texts);
     vertical_gap(6.0f);
-    font_label({12.5f, FontFamily::SemiBold}, palette.text_primary,
-               search_status_text(find, tab.view.page_count));
+    panel_label({12.5f, FontFamily::SemiBold}, palette.text_primary,
+                search_status_text(find, tab.view.page_count));
     vertical_gap(4.0f);
 
     // Rows of one height, so only those in view are laid out.

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/chrome/menu_items.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/standins/inspector_tabs.hpp"
 #include "ui/theme/icons.hpp"
@@ -47,7 +47,7 @@ void no_signatures(const ThemePalette& palette) {
     vertical_gap(6.0f);
     const std::string_view text = tr("This document has no signatures.");
     ImGui::SetCursorPosX(left + std::max(0.0f, (width - text_size({13.0f}, text).x) / 2));
-    font_label({13.0f}, palette.text_secondary, text);
+    panel_label({13.0f}, palette.text_secondary, text);
 }
 
 // The chevron, the verdict icon and the summary; true when the chevron
@@ -63,7 +63,7 @@ bool signature_row(bool open, const Verdict& verdict, std::string_view summary,
     icon_image(ImRect(ImVec2(at.x, at.y + 2.0f), ImVec2(at.x + 16.0f, at.y + 18.0f)), verdict.icon,
                16.0f, verdict.tint);
     ImGui::SameLine();
-    font_label({12.5f, FontFamily::SemiBold}, palette.text_primary, summary);
+    panel_label({12.5f, FontFamily::SemiBold}, palette.text_primary, summary);
     return clicked;
 }
 

@@ -2542,7 +2542,7 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-layers-open.png"
   ((blue > 2000)) || fail "the blue layer is not drawn: $blue blue pixels"
   # The second row of the Layers tab ("Blue").
-  click_at $((X + ${LAYER_ROW_X:-1150})) $((Y + ${LAYER_ROW_Y:-200}))
+  click_at $((X + 1150)) $((Y + 222))
   for _ in $(seq 60); do
     sleep 0.5
     import -window root "$work/shot.png" || fail "no screenshot"
