@@ -53,4 +53,13 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
     return tokens;
 }
 
+std::string normalize_whitespace(std::string_view text) {
+    std::string out;
+    for (const std::string_view piece : split_white_space(text)) {
+        if (!out.empty()) out += ' ';
+        out += piece;
+    }
+    return out;
+}
+
 }  // namespace ts::base

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "edit/text_format.hpp"
+#include "engine/adapters/compare.hpp"
 #include "render/reading_mode.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/app/file_lists.hpp"
@@ -44,6 +45,7 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
 #include "ui/standins/redaction.hpp"
+#include "ui/standins/tags_panel_state.hpp"
 #include "ui/updates/update_check.hpp"
 #include "ui/widgets/notices.hpp"
 #include "ui/word_count_ui/word_count_request.hpp"
@@ -58,11 +60,19 @@ struct Language;
 // The side panel of Read mode; none is 11.
 inline constexpr std::uint8_t kNoSidePanel = 11;
 
+// The last comparison: the older and the newer document, the text changes
+// found, the change selected in the Compare tab, the view option (1 side by
+// side, 0 the newer file only) and the number of visual differences.
 struct CompareState {
     bool has_result = false;
     bool show = false;
     DocumentId older = 0;
     DocumentId newer = 0;
+    std::vector<engine::TextChange> changes;
+    std::optional<std::size_t> selected_change;
+    std::uint8_t view = 1;
+    bool view_set = false;
+    std::uint64_t visual_count = 0;
 };
 
 struct AccessibilityReport {
@@ -190,7 +200,10 @@ struct App {
     edit::TextFormat new_text_format;  // of the next text box the add-text tool places
     std::uint8_t side_panel = kNoSidePanel;
     CompareState compare;
+    // Signature rows open in the Signatures tab, by field name, for the run.
+    std::vector<std::string> expanded_signatures;
     AccessibilityReport accessibility_report;
+    TagsPanelState tags_panel;
 
     // Opening documents; the worker goes first when the App is dropped.
     bool synchronous_work = false;

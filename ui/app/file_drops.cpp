@@ -17,7 +17,7 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/editing.hpp"
 #include "ui/standins/files.hpp"
-#include "ui/standins/panels.hpp"
+#include "ui/standins/workspace_panels.hpp"
 
 namespace ts::ui {
 

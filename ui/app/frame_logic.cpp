@@ -13,7 +13,7 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/panels.hpp"
+#include "ui/standins/workspace_panels.hpp"
 #include "ui/updates/update_check.hpp"
 
 namespace ts::ui {

@@ -24,7 +24,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/editing.hpp"
-#include "ui/standins/panels.hpp"
+#include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notices.hpp"

@@ -9,7 +9,8 @@
 #include "ui/chrome/side_rail.hpp"
 #include "ui/docking/dock_layout.hpp"
 #include "ui/home/home_page.hpp"
-#include "ui/standins/panels.hpp"
+#include "ui/panels/inspector_panel.hpp"
+#include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 

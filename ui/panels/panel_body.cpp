@@ -5,8 +5,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/main_area.hpp"
+#include "ui/panels/inspector_panel.hpp"
 #include "ui/panels/tools_panel.hpp"
-#include "ui/standins/panels.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/memory.hpp"

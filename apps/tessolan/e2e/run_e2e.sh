@@ -2605,6 +2605,50 @@ palette_command() {
   sleep 0.5
 }
 
+# Two layers, a red square ("Red") on the left and a blue one ("Blue") on
+# the right, and an attached text file; the Layers tab hides the blue one.
+check_layers() {
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [4 0 R 5 0 R] /D << >> >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Properties << /L1 4 0 R /L2 5 0 R >> >> /Contents 6 0 R >> endobj
+4 0 obj << /Type /OCG /Name (Red) >> endobj
+5 0 obj << /Type /OCG /Name (Blue) >> endobj
+6 0 obj << /Length 93 >> stream
+/OC /L1 BDC 1 0 0 rg 60 400 200 200 re f EMC /OC /L2 BDC 0 0 1 rg 340 400 200 200 re f EMC
+endstream endobj
+trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
+  printf 'Notes for the layered page.\n' >"$work/notes.txt"
+  qpdf --warning-exit-0 "$work/raw.pdf" --add-attachment "$work/notes.txt" -- "$work/layers.pdf" 2>/dev/null ||
+    fail "qpdf could not rewrite the test PDF"
+  start_with --panel layers "$work/layers.pdf"
+  wait_for_title "$app" "layers.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local blue red
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    blue=$(colour_count "#0000FF")
+    ((blue > 2000)) && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-layers-open.png"
+  ((blue > 2000)) || fail "the blue layer is not drawn: $blue blue pixels"
+  # The second row of the Layers tab ("Blue").
+  click_at $((X + 1150)) $((Y + 222))
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    blue=$(colour_count "#0000FF")
+    ((blue < 50)) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-layers-hidden.png"
+  red=$(colour_count "#FF0000")
+  ((blue < 50)) || fail "the blue layer is still drawn: $blue blue pixels"
+  ((red > 2000)) || fail "the red layer went too: $red red pixels"
+  # Hiding a layer changes the view only: the window closes without asking.
+  quit_with_ctrl_q "$app"
+}
+
 check_comments_panel() {
   printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
@@ -3302,6 +3346,7 @@ case $check in
   measure) check_measure ;;
   rectangle) check_rectangle ;;
   comments_panel) check_comments_panel ;;
+  layers) check_layers ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
   tools_panel) check_tools_panel ;;

@@ -1,16 +1,13 @@
 #pragma once
-// Stand-ins for the inspector panel, the tool panels, the Combine files
-// panel and the local assistant until they land: they draw nothing, except
-// the Comments tab of the inspector panel.
+// Stand-ins for the comparison view, the Combine files panel, the local
+// assistant and the polls of their jobs until they land: they draw nothing.
 #include <cstddef>
 #include <string>
 
 namespace ts::ui {
 
 struct App;
-struct ThemePalette;
 
-void show_inspector_panel(App& app);
 void show_compare_view(App& app, std::size_t older_tab, std::size_t newer_tab);
 void show_combine_panel(App& app);
 void show_local_ai_panel(App& app);

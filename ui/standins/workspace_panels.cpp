@@ -1,16 +1,9 @@
-#include "ui/standins/panels.hpp"
+#include "ui/standins/workspace_panels.hpp"
 
 #include <imgui.h>
 
-#include "ui/app/app.hpp"
-#include "ui/commands/view_operations.hpp"
-#include "ui/comments/comments_tab.hpp"
-
 namespace ts::ui {
 
-void show_inspector_panel(App& app) {
-    if (app.side_panel == kCommentsPanel) show_comments_tab(app);
-}
 void show_compare_view(App&, std::size_t, std::size_t) {
     ImGui::Dummy(ImGui::GetContentRegionAvail());
 }

@@ -1,0 +1,212 @@
+#include "ui/panels/navigation_panel.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/permission_queries.hpp"
+#include "ui/app/app.hpp"
+#include "ui/comments/comment_records.hpp"
+#include "ui/comments/comments_panel.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/panels/attachments_tab.hpp"
+#include "ui/panels/compare_tab.hpp"
+#include "ui/panels/layers_tab.hpp"
+#include "ui/panels/panel_label.hpp"
+#include "ui/panels/search_tab.hpp"
+#include "ui/panels/signatures_tab.hpp"
+#include "ui/standins/bookmarks_tab.hpp"
+#include "ui/standins/inspector_tabs.hpp"
+#include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/text.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kHeaderHeight = 26.0f;
+
+FrameKeys& frame_keys(App& app) {
+    static FrameKeys none;
+    if (app.gui_context) return app.gui_context->keys();
+    none = FrameKeys{};
+    return none;
+}
+
+// The header row: title, count and selection note centred on its height,
+// then the buttons at its right-hand end.
+void header_row(PanelContext& context) {
+    const float top = ImGui::GetCursorPosY();
+    bool first = true;
+    const auto label = [&](FontId font, Color32 colour, std::string_view text) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        ImGui::SetCursorPosY(top + std::max(0.0f, (kHeaderHeight - text_size(font, text).y) / 2));
+        panel_label(font, colour, text);
+    };
+    label({15.5f, FontFamily::SemiBold}, context.palette.text_primary,
+          tr(side_panel_title(context.panel)));
+    const CompareState& compare = context.app.compare;
+    if (const auto count =
+            side_panel_count(context.panel, context.session, compare, context.document))
+        label({13.0f, FontFamily::Medium}, context.palette.text_muted, std::to_string(*count));
+    const std::size_t selected = context.tab.selected_pages.size();
+    if (context.panel == SidePanel::Pages && selected > 1)
+        label({12.0f, FontFamily::Medium}, context.palette.accent_strong,
+              fill_placeholders(tr("{n} pages selected"), {{"n", std::to_string(selected)}}));
+    ImGui::SameLine();
+    ImGui::SetCursorPosY(top);
+    panel_header_buttons(context);
+}
+
+void comments_body(PanelContext& context) {
+    DocumentTab& tab = context.tab;
+    refresh_comment_records(tab.comment_layer, &context.session);
+    const CommentsDocument document{
+        tab.comment_layer.records, &tab.comment_layer.threads, tab.pages, tab.view.current_page,
+        std::span<const inspect::AttachmentEntry>(context.session.structure.inspected.attachments)};
+    std::optional<CommentViewRequest> view_request;
+    CommentsPanelInputs in{
+        context.palette,         document,     tab.comments_panel,     context.app.comment_tools,
+        frame_keys(context.app), view_request, tab.attachment_request, context.can_comment};
+    if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
+    if (view_request) context.requests.navigate = nav::Page{view_request->page};
+}
+
+// Tags may be edited in an editable document whose protection allows
+// changing its contents.
+bool tags_editable(const engine::Session& session) {
+    const engine::PermissionState state = engine::permission_state(session);
+    return state.editable && state.allows_any(0x8);
+}
+
+void tags_body(PanelContext& context) {
+    TagsPanelState& state = context.app.tags_panel;
+    const std::shared_ptr<const TagTree> tree = cached_tag_tree(state, context.session);
+    const SharedTaggedContent content =
+        tags_panel_content(state, context.session, context.document);
+    TagsPanelResult result = show_tags_panel(context.palette, context.document, *tree, *content,
+                                             state, tags_editable(context.session));
+    if (result.go_to_page) context.requests.navigate = nav::Page{*result.go_to_page};
+    if (result.edit) context.requests.document_edit = std::move(*result.edit);
+}
+
+}  // namespace
+
+std::string_view side_panel_title(SidePanel panel) {
+    return panel == SidePanel::Accessibility ? "Accessibility Checker" : side_panel_name(panel);
+}
+
+std::optional<std::uint64_t> side_panel_count(SidePanel panel, const engine::Session& session,
+                                              const CompareState& compare, DocumentId document) {
+    const inspect::StructureSummary& summary = session.structure.inspected;
+    switch (panel) {
+        case SidePanel::Comments:
+            return std::ranges::count_if(summary.comments,
+                                         [](const auto& comment) { return !comment.state; });
+        case SidePanel::Pages:
+            return summary.pages.size();
+        case SidePanel::Fields:
+            return session.form_fields->size();
+        case SidePanel::Layers:
+            return summary.layers.size();
+        case SidePanel::Attachments:
+            return summary.attachments.size();
+        case SidePanel::Signatures:
+            return std::ranges::count_if(*session.signatures,
+                                         [](const auto& signature) { return signature.is_signed; });
+        case SidePanel::Compare:
+            if (compare.has_result && compare.newer == document) return compare.changes.size();
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+SharedTaggedContent tags_panel_content(TagsPanelState& state, const engine::Session& session,
+                                       DocumentId document) {
+    if (!state.page) return std::make_shared<const std::vector<TaggedContent>>();
+    const TagsCacheKey key{document, session.edit_count, *state.page};
+    if (state.cache_key == key && state.cache) return state.cache;
+    std::vector<TaggedContent> content;
+    if (session.document) {
+        auto listed = tags_on_page(*session.document, state.page->number, state.page->generation);
+        if (listed) content = std::move(*listed);
+    }
+    state.cache_key = key;
+    state.cache = std::make_shared<const std::vector<TaggedContent>>(std::move(content));
+    return state.cache;
+}
+
+void side_panel_switcher(PanelContext& context) {
+    header_row(context);
+    ImGui::Dummy(ImVec2(0.0f, 6.0f));
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    const ImGuiID search_id =
+        memory_id(std::to_string(context.document), memory_id("bookmark_search"));
+    std::string search;
+    if (const std::string* stored = memory_get<std::string>(gui, search_id)) search = *stored;
+    if (context.panel == SidePanel::Bookmarks &&
+        !context.session.structure.inspected.outline.empty()) {
+        bookmark_search_box(search);
+        memory_insert(gui, search_id, search, MemoryLife::Context);
+        ImGui::Dummy(ImVec2(0.0f, 6.0f));
+    }
+    const std::string key = bookmark_search_key(search);
+    const BookmarkMatchSet matches =
+        context.panel == SidePanel::Bookmarks
+            ? bookmark_match_set(context.session.structure.inspected.outline, key)
+            : BookmarkMatchSet{};
+    if (ImGui::BeginChild("navigation-body", ImVec2(0.0f, 0.0f), false))
+        show_navigation_panel(context, matches, key);
+    ImGui::EndChild();
+}
+
+void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matches,
+                           std::string_view key) {
+    InspectorRequests& requests = context.requests;
+    switch (context.panel) {
+        case SidePanel::Comments:
+            comments_body(context);
+            return;
+        case SidePanel::Bookmarks:
+            show_bookmarks_tab(context, matches, key);
+            return;
+        case SidePanel::Pages:
+            show_pages_tab(context);
+            return;
+        case SidePanel::Fields:
+            if (auto field = form_fields_panel_ui(
+                    context.palette, context.session, *context.session.form_fields,
+                    context.form_editing, context.tab, requests.navigate, requests.document_edit))
+                requests.field_properties = std::move(*field);
+            return;
+        case SidePanel::Layers:
+            show_layers_tab(context.palette, context.session.structure.inspected.layers,
+                            requests.layer);
+            return;
+        case SidePanel::Attachments:
+            show_attachments_tab(context);
+            return;
+        case SidePanel::Signatures:
+            show_signatures_tab(context);
+            return;
+        case SidePanel::Accessibility:
+            if (auto request = show_accessibility_panel(
+                    context.palette, context.app.accessibility_report, context.document))
+                requests.accessibility = std::move(*request);
+            return;
+        case SidePanel::Tags:
+            tags_body(context);
+            return;
+        case SidePanel::Search:
+            show_search_tab(context);
+            return;
+        case SidePanel::Compare:
+            show_compare_tab(context);
+            return;
+    }
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,135 @@
+#include "ui/panels/signatures_tab.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "ui/app/app.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/panels/panel_label.hpp"
+#include "ui/panels/vertical_gap.hpp"
+#include "ui/standins/inspector_tabs.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/buttons.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+struct Verdict {
+    std::string_view icon;
+    Color32 tint;
+};
+
+Verdict verdict(const sign::SignatureInfo& signature) {
+    if (!signature.is_signed) return {"pen-line", rgb_color(0x808080)};
+    switch (signature.status) {
+        case sign::SignatureStatus::Valid:
+            return {"circle-check", {45, 157, 120, 255}};
+        case sign::SignatureStatus::Invalid:
+            return {"circle-x", {215, 55, 63, 255}};
+        case sign::SignatureStatus::Unknown:
+            break;
+    }
+    return {"triangle-alert", {230, 134, 25, 255}};
+}
+
+void no_signatures(const ThemePalette& palette) {
+    vertical_gap(24.0f);
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float left = ImGui::GetCursorPosX();
+    ImGui::SetCursorPosX(left + std::max(0.0f, (width - 32.0f) / 2));
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(32.0f, 32.0f));
+    icon_image(ImRect(at, ImVec2(at.x + 32.0f, at.y + 32.0f)), "signature", 32.0f,
+               palette.text_muted);
+    vertical_gap(6.0f);
+    const std::string_view text = tr("This document has no signatures.");
+    ImGui::SetCursorPosX(left + std::max(0.0f, (width - text_size({13.0f}, text).x) / 2));
+    panel_label({13.0f}, palette.text_secondary, text);
+}
+
+// The chevron, the verdict icon and the summary; true when the chevron
+// was clicked.
+bool signature_row(bool open, const Verdict& verdict, std::string_view summary,
+                   const ThemePalette& palette) {
+    const bool clicked = icon_button(open ? "chevron-down" : "chevron-right", 20.0f, false,
+                                     tr(open ? "Collapse" : "Expand"))
+                             .clicked;
+    ImGui::SameLine();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(16.0f, 20.0f));
+    icon_image(ImRect(ImVec2(at.x, at.y + 2.0f), ImVec2(at.x + 16.0f, at.y + 18.0f)), verdict.icon,
+               16.0f, verdict.tint);
+    ImGui::SameLine();
+    panel_label({12.5f, FontFamily::SemiBold}, palette.text_primary, summary);
+    return clicked;
+}
+
+void toggle(std::vector<std::string>& expanded, const std::string& name, bool open) {
+    if (open)
+        std::erase(expanded, name);
+    else
+        expanded.push_back(name);
+}
+
+}  // namespace
+
+std::vector<const sign::SignatureInfo*> signature_rows(
+    const std::vector<sign::SignatureInfo>& signatures) {
+    std::vector<const sign::SignatureInfo*> rows;
+    for (const sign::SignatureInfo& signature : signatures) rows.push_back(&signature);
+    std::ranges::stable_sort(rows, [](const auto* a, const auto* b) {
+        if (a->is_signed != b->is_signed) return a->is_signed;
+        return a->revision < b->revision;
+    });
+    return rows;
+}
+
+std::string signature_summary(const sign::SignatureInfo& signature) {
+    if (!signature.is_signed)
+        return fill_placeholders(tr("Unsigned signature field: {name}"),
+                                 {{"name", signature.field_name}});
+    const std::string revision = std::to_string(signature.revision);
+    if (signature.signed_by) {
+        return fill_placeholders(tr(signature.certification ? "Rev. {rev}: Certified by {name}"
+                                                            : "Rev. {rev}: Signed by {name}"),
+                                 {{"rev", revision}, {"name", *signature.signed_by}});
+    }
+    return fill_placeholders(
+        tr(signature.certification ? "Rev. {rev}: Certified by an unknown signer"
+                                   : "Rev. {rev}: Signed by an unknown signer"),
+        {{"rev", revision}});
+}
+
+void show_signatures_tab(PanelContext& context) {
+    std::optional<SignatureRequest> request;
+    if (dialog_button(tr("Validate all"), false).clicked) request = signing::ValidateAll{};
+    vertical_gap(6.0f);
+    const std::vector<sign::SignatureInfo>& signatures = *context.session.signatures;
+    if (signatures.empty()) {
+        no_signatures(context.palette);
+    } else {
+        std::vector<std::string>& expanded = context.app.expanded_signatures;
+        int row = 0;
+        for (const sign::SignatureInfo* signature : signature_rows(signatures)) {
+            ImGui::PushID(row++);
+            const bool open = std::ranges::find(expanded, signature->field_name) != expanded.end();
+            if (signature_row(open, verdict(*signature), signature_summary(*signature),
+                              context.palette))
+                toggle(expanded, signature->field_name, open);
+            if (open) {
+                ImGui::Indent(44.0f);
+                vertical_gap(2.0f);
+                signature_details(*signature, request, context.palette);
+                vertical_gap(8.0f);
+                ImGui::Unindent(44.0f);
+            }
+            ImGui::PopID();
+        }
+    }
+    context.requests.signature = std::move(request);
+}
+
+}  // namespace ts::ui

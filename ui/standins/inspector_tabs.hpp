@@ -1,0 +1,66 @@
+#pragma once
+// Stand-ins for the tab bodies of the side panel that other features own:
+// form fields, the accessibility checker, the tag tree and its editor, the
+// details of one signature and a comparison's change row. Each draws little
+// or nothing and asks for nothing.
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/adapters/compare.hpp"
+#include "engine/engine.hpp"
+#include "forms/field_model.hpp"
+#include "sign/signature_info.hpp"
+#include "ui/app/app.hpp"
+#include "ui/panels/inspector_requests.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+// The form fields panel; the field (full name, widget) whose properties
+// are asked for.
+std::optional<std::pair<std::string, std::uint32_t>> form_fields_panel_ui(
+    const ThemePalette& palette, const engine::Session& session,
+    const std::vector<forms::FormField>& fields, bool form_editing, DocumentTab& tab,
+    std::optional<NavRequest>& navigate, std::optional<engine::DocumentEdit>& document_edit);
+
+// The accessibility checker's results for the document.
+std::optional<AccessibilityRequest> show_accessibility_panel(const ThemePalette& palette,
+                                                             AccessibilityReport& report,
+                                                             DocumentId document);
+
+std::shared_ptr<const TagTree> cached_tag_tree(TagsPanelState& state,
+                                               const engine::Session& session);
+
+std::expected<std::vector<TaggedContent>, std::string> tags_on_page(const cos::Document& document,
+                                                                    std::uint32_t number,
+                                                                    std::uint16_t generation);
+
+struct TagsPanelResult {
+    std::optional<std::uint64_t> go_to_page;
+    std::optional<engine::DocumentEdit> edit;
+};
+TagsPanelResult show_tags_panel(const ThemePalette& palette, DocumentId document,
+                                const TagTree& tree, const std::vector<TaggedContent>& content,
+                                TagsPanelState& state, bool may_edit);
+
+// The open row of a signature field: where the field is.
+void signature_details(const sign::SignatureInfo& signature,
+                       std::optional<SignatureRequest>& request, const ThemePalette& palette);
+
+// One change of a comparison as a selectable row; true when clicked.
+bool compare_change_row(std::string_view text, const engine::TextChange& change,
+                        const ThemePalette& palette, bool selected);
+
+// Actions of the signing tools the Signatures tab asks for.
+void open_signed_version(App& app, std::string_view field);
+void export_certificate(App& app, const sign::Certificate& certificate);
+void view_certificates(App& app, std::vector<sign::Certificate> certificates);
+
+}  // namespace ts::ui
