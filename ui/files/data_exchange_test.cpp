@@ -21,6 +21,7 @@
 #include "ui/files/data_merge.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/office_export.hpp"
+#include "ui/files/pick_continuations.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -212,6 +213,12 @@ TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {
         save_spreadsheet(x.app, {{"a.pdf", cos::Bytes(junk.begin(), junk.end())}});
     });
     EXPECT_TRUE(x.notice().starts_with("a.pdf: ")) << x.notice();
+    EXPECT_FALSE(x.dialog_open());
+
+    // An unreadable second file stops the merge before any dialog.
+    x.app.preset_file_answer = std::vector<std::string>{x.path("first.csv").string()};
+    read_data_files_to_merge(x.app, {a, x.path("absent.xfdf").string(), b});
+    EXPECT_EQ(x.notice().rfind("Couldn't read absent.xfdf: ", 0), 0u) << x.notice();
     EXPECT_FALSE(x.dialog_open());
 
     write_spreadsheet(x.app, {"x\n", 1}, csv);
