@@ -7,6 +7,7 @@
 #include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/office_export.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/standins/command_services.hpp"

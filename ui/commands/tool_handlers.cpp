@@ -18,6 +18,8 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/data_exchange.hpp"
+#include "ui/files/data_merge.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/labels.hpp"

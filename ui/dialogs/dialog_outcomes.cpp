@@ -22,6 +22,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
+#include "ui/files/comment_summary.hpp"
 #include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"

@@ -165,7 +165,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          nothing,
          [](DialogOutcome& o) { o.summarize_confirmed = o.close_requested = true; },
          {},
-         stand_in("Summarizing comments"),
+         // The summary's text pages wait for PDFs made from text.
+         "Couldn't summarize comments: making PDFs from text is not available yet",
          true},
         {"9 optimizer",
          {Dialog::Optimize, 0},

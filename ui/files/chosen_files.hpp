@@ -16,8 +16,10 @@ namespace ts::ui {
 
 struct App;
 
-// Notices shared with the readers of the image and data picks.
+// Notices shared with the readers of the image and data picks and the
+// writers of result files and exports.
 inline constexpr std::string_view kCouldNotRead = "Couldn't read {name}: {e}";
+inline constexpr std::string_view kCouldNotWrite = "Couldn't write {name}: {e}";
 inline constexpr std::string_view kWordListTooLarge =
     "{name} is too large for a word list (at most 1 MB).";
 

@@ -8,6 +8,7 @@
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
+#include "ui/files/office_export.hpp"
 
 namespace ts::ui {
 
@@ -72,7 +73,7 @@ PickContinuation on_image_to_add_chosen() {
 
 PickContinuation on_merged_data_path_chosen(MergedData merged) {
     return first_path(std::move(merged), [](App& app, MergedData m, const std::string& path) {
-        write_spreadsheet(app, std::move(m), path);
+        write_spreadsheet(app, m, path);
     });
 }
 
@@ -104,7 +105,7 @@ PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths) {
 
 PickContinuation on_export_path_chosen(cos::SharedBytes bytes) {
     return first_path(std::move(bytes), [](App& app, cos::SharedBytes b, const std::string& path) {
-        write_exported_file(app, std::move(b), path);
+        if (b) write_exported_file(app, *b, path);
     });
 }
 

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "ui/app/file_lists.hpp"
+#include "ui/files/data_exchange.hpp"
+#include "ui/files/data_merge.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/result_files.hpp"
-#include "ui/standins/files.hpp"
 
 namespace ts::ui {
 

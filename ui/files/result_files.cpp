@@ -7,6 +7,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_continuations.hpp"
@@ -18,7 +19,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::string_view kCouldNotWrite = "Couldn't write {name}: {e}";
 // " (9999)" twice: one from the split's own numbering, one from the folder.
 constexpr std::size_t kCounterRoom = 14;
 constexpr int kMaxCounter = 9999;

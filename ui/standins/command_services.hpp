@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
-// land: creation, exporting and optimizing (Files and Home
-// page), printing, the update check and the tool commands. Each leaves the
-// App as it was or says so in the notice; none leaves the window modal.
+// land: creation and optimizing (Files and Home page), printing, the update
+// check and the tool commands. Each leaves the App as it was or says so in
+// the notice; none leaves the window modal.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +16,6 @@ struct App;
 void create_blank_pdf(App& app);
 void pick_images_for_new_pdf(App& app);
 void create_pdf_from_clipboard(App& app);
-void export_document_as(App& app, std::uint8_t format);
 void start_reduce_file_size(App& app);
 void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position);
 void pick_replacement_pages(App& app);

@@ -14,7 +14,6 @@ void start_export(App& app, const ExportRequest&, const std::string&) {
 }
 void start_text_recognition(App& app) { not_built(app, "Text recognition"); }
 void run_compare(App& app) { not_built(app, "Comparing files"); }
-void create_comment_summary(App& app) { not_built(app, "Summarizing comments"); }
 void mark_pages_for_redaction(App& app) { not_built(app, "Marking pages for redaction"); }
 std::uint64_t mark_search_results_for_redaction(App& app) {
     not_built(app, "Marking search results for redaction");

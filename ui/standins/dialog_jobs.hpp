@@ -22,7 +22,6 @@ void start_optimization(App& app);
 void start_export(App& app, const ExportRequest& request, const std::string& folder);
 void start_text_recognition(App& app);
 void run_compare(App& app);
-void create_comment_summary(App& app);
 void mark_pages_for_redaction(App& app);
 // The number of matches marked.
 std::uint64_t mark_search_results_for_redaction(App& app);

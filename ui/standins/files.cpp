@@ -37,14 +37,5 @@ void use_as_replacement_source(App&, ReadFile) { not_yet("replacing pages", 1); 
 void continue_text_edit_with_font(App&, std::uint64_t, const cos::Bytes&) {
     not_yet("editing text in a loaded font", 1);
 }
-void write_exported_file(App&, cos::SharedBytes, const std::string&) { not_yet("exporting", 1); }
-void export_data_to_path(App&, DataExport, const std::string&) { not_yet("exporting data", 1); }
-void import_data_from_path(App&, const std::string&) { not_yet("importing data", 1); }
-void write_spreadsheet(App&, MergedData merged, const std::string&) {
-    not_yet("writing the spreadsheet", merged.files);
-}
-void save_spreadsheet(App&, std::vector<ReadFile> files) {
-    not_yet("merging data files", files.size());
-}
 
 }  // namespace ts::ui

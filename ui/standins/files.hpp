@@ -2,7 +2,7 @@
 // Stand-ins for the file actions that later features finish: inserting and
 // replacing pages from files, the Combine files tool and text recognition
 // of files, the text-edit session's use of a loaded font, converting opened
-// files to new PDFs, and the writers of exported and merged results. Each takes what it is given
+// files to new PDFs. Each takes what it is given
 // and says in the log that nothing is made of it yet.
 #include <cstdint>
 #include <expected>
@@ -40,23 +40,5 @@ void insert_files_at_position(App& app, std::vector<ReadFile> files);
 void use_as_replacement_source(App& app, ReadFile file);
 // After "Load document font": the open text edit of that page takes the font.
 void continue_text_edit_with_font(App& app, std::uint64_t page, const cos::Bytes& font);
-
-// What a data export writes: comments or form data, and its format.
-struct DataExport {
-    bool comments = false;
-    bool form_data = false;
-    std::uint8_t format = 0;
-};
-// The merged form data of several files as one spreadsheet.
-struct MergedData {
-    std::string spreadsheet;
-    std::size_t files = 0;
-};
-
-void write_exported_file(App& app, cos::SharedBytes bytes, const std::string& path);
-void export_data_to_path(App& app, DataExport what, const std::string& path);
-void import_data_from_path(App& app, const std::string& path);
-void write_spreadsheet(App& app, MergedData merged, const std::string& path);
-void save_spreadsheet(App& app, std::vector<ReadFile> files);
 
 }  // namespace ts::ui

@@ -22,9 +22,6 @@ void find_untagged_content(App& app) { not_built(app, "Finding untagged content"
 void open_accessibility_report(App& app) { not_built(app, "The accessibility report"); }
 void add_alternate_text(App& app) { not_built(app, "Alternate text"); }
 void tag_form_fields_command(App& app) { not_built(app, "Tagging form fields"); }
-void pick_data_to_import(App& app) { not_built(app, "Importing data"); }
-void pick_data_files_to_merge(App& app) { not_built(app, "Merging data files"); }
-void export_comment_or_form_data(App& app, bool, bool) { not_built(app, "Exporting data"); }
 void apply_trusted_certificates(App&) {}
 void open_field_properties(App& app, std::string_view field, std::uint32_t widget) {
     app.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};

@@ -22,15 +22,12 @@ void refresh_digital_ids(App& app, std::uint64_t page, bool certify);
 std::optional<CornerPoints> detect_camera_corners(App& app, std::uint64_t page);
 // The local assistant's toggle button.
 void toggle_local_ai_window(App& app);
-// Tool operations of the side panels, tool panels and file actions.
+// Tool operations of the side panels and tool panels.
 void run_accessibility_check(App& app);
 void find_untagged_content(App& app);
 void open_accessibility_report(App& app);
 void add_alternate_text(App& app);
 void tag_form_fields_command(App& app);
-void pick_data_to_import(App& app);
-void pick_data_files_to_merge(App& app);
-void export_comment_or_form_data(App& app, bool comments, bool form_data);
 void apply_trusted_certificates(App& app);
 void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
 // Opens revision `revision` (from 1) of the active document in a new tab.

@@ -182,6 +182,10 @@
 #             panel's header and group rows beside the page; a click on
 #             "Redact a PDF" shows that pane with its marks footer, whose
 #             two buttons are drawn disabled
+#   form_export a form of two text fields: "Export form data" from the
+#             palette, a path ending in .xml typed into the save dialog: the
+#             file is well-formed XML holding both values, and the
+#             screenshot shows the notice "Exported to {path}"
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -2903,6 +2907,51 @@ make_form_pdf() {
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
 }
 
+# A form of two text fields, Name holding "Ada" and City "Oslo", over the
+# blue square of make_pdf: make_two_field_form_pdf <file>
+make_two_field_form_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R 6 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Ada) /DA (/Helv 20 Tf 0 g) /F 4 /P 3 0 R /Rect [100 720 300 770] >> endobj\n'
+    printf '6 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (City) /V (Oslo) /DA (/Helv 20 Tf 0 g) /F 4 /P 3 0 R /Rect [320 720 520 770] >> endobj\n'
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf 'trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
+}
+
+check_form_export() {
+  mkdir -p "$work/docs" "$work/out"
+  make_two_field_form_pdf "$work/docs/form.pdf"
+  start_with "$work/docs/form.pdf"
+  wait_for_title "$app" "form.pdf - Tessolan Local"
+  wait_for_page "#0000FF" form-export-before
+  open_palette "export form data"
+  hold_key Return
+  zenity_window
+  local target=$work/out/values.xml
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$target"
+  sleep 0.5
+  xdotool key --window "$box" Return
+  for _ in $(seq 100); do
+    [[ -s $target ]] && break
+    sleep 0.1
+  done
+  [[ -s $target ]] || fail "nothing was exported to $target: $(ls "$work/out")"
+  xmllint --noout "$target" || fail "the export is not well-formed XML: $(head -c 300 "$target")"
+  grep -q ">Ada<" "$target" || fail "the export lacks Ada: $(head -c 300 "$target")"
+  grep -q ">Oslo<" "$target" || fail "the export lacks Oslo: $(head -c 300 "$target")"
+  sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-form-export.png"
+  return 0
+}
+
 check_form_clear() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -3351,6 +3400,7 @@ case $check in
   combine) check_combine ;;
   tools_panel) check_tools_panel ;;
   history) check_history ;;
+  form_export) check_form_export ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

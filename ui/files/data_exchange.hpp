@@ -1,0 +1,34 @@
+#pragma once
+// Comments and form field values moved between the active document and
+// data files: the export asks where to save and writes what the engine
+// made in the chosen file's format; the import reads a chosen file into
+// the document as one undoable edit.
+#include <string>
+#include <string_view>
+
+#include "engine/engine.hpp"
+#include "ui/files/file_picker.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// What a data export carries through its save dialog.
+struct DataExport {
+    engine::DocumentId document = 0;
+    bool comments = false;
+    bool form_data = false;
+};
+
+// The save dialog of an export: comments, the form data of a plain form, or
+// the form data of an XFA form (XML and XDP first).
+FileDialogRequest data_export_dialog(std::string_view base, bool comments, bool xfa_form);
+// The open dialog of an import: one file of any data format.
+FileDialogRequest data_import_dialog();
+
+void export_comment_or_form_data(App& app, bool comments, bool form_data);
+void export_data_to_path(App& app, const DataExport& request, const std::string& path);
+void pick_data_to_import(App& app);
+void import_data_from_path(App& app, const std::string& path);
+
+}  // namespace ts::ui

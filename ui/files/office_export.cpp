@@ -1,0 +1,65 @@
+#include "ui/files/office_export.hpp"
+
+#include <array>
+
+#include "base/utf8.hpp"
+#include "engine/adapters/export.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/copying.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/files/chosen_files.hpp"
+#include "ui/files/export_names.hpp"
+#include "ui/files/pick_continuations.hpp"
+#include "ui/files/save_bytes.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kExtensions = {"docx", "pptx", "html", "rtf"};
+
+}  // namespace
+
+std::string_view office_extension(std::uint8_t format) {
+    return format < kExtensions.size() ? kExtensions[format] : std::string_view();
+}
+
+FileDialogRequest office_export_dialog(std::string_view base, std::uint8_t format) {
+    const std::string extension(office_extension(format));
+    FileDialogOptions options;
+    options.title = std::string(tr("Export"));
+    options.filters = {{extension, {extension}}};
+    options.suggested_name = std::string(base) + "." + extension;
+    return {FileDialogKind::SaveFile, std::move(options)};
+}
+
+void export_document_as(App& app, std::uint8_t format) {
+    if (format >= kExtensions.size() || !commit_pending_text_edit(app)) return;
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    const engine::DocumentId id = tab->document_id;
+    if (!check_copy_allowed(app, id)) return;
+    const engine::Session* session = session_of(app, id);
+    if (!session) return;
+    auto exported = engine::export_document(*session, format);
+    if (!exported) {
+        set_notice_display(app, exported.error());
+        return;
+    }
+    start_file_dialog(app, office_export_dialog(export_base_name(session->file_name), format),
+                      false, on_export_path_chosen(std::move(*exported)));
+}
+
+void write_exported_file(App& app, std::span<const std::uint8_t> bytes, const std::string& path) {
+    const std::string shown = base::utf8_lossy(path);
+    if (auto written = save_bytes_atomically(path, bytes); !written) {
+        set_status_message(app, kCouldNotWrite, {{"name", shown}, {"e", written.error().text}});
+        return;
+    }
+    set_status_message(app, "Exported to {path}", {{"path", shown}});
+}
+
+}  // namespace ts::ui

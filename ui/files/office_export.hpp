@@ -1,0 +1,30 @@
+#pragma once
+// Export to office formats: the engine writes the active document as a
+// Word, PowerPoint, HTML or RTF file before anything is asked, and the
+// bytes wait in the save dialog's continuation until a path comes back.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/files/file_picker.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// The extension of export format 0 docx, 1 pptx, 2 html, 3 rtf.
+std::string_view office_extension(std::uint8_t format);
+
+// The save dialog: titled "Export", one filter named by the extension, and
+// the base name with that extension.
+FileDialogRequest office_export_dialog(std::string_view base, std::uint8_t format);
+
+// Format 0 to 3; anything else is ignored.
+void export_document_as(App& app, std::uint8_t format);
+
+// Writes a made file to the chosen path and says where it went, or why it
+// did not; every export ends here.
+void write_exported_file(App& app, std::span<const std::uint8_t> bytes, const std::string& path);
+
+}  // namespace ts::ui
