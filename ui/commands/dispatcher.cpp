@@ -4,14 +4,15 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/commands/catalog_lookup.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/session_queries.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/command_services.hpp"
@@ -57,7 +58,8 @@ std::string refusal_with_tab(App& app, Requirement requirement) {
         case Requirement::FormFieldsPresent:
             return std::string(tr("This document has no form fields to flatten"));
         case Requirement::RedactionMarksPresent:
-            return std::string(tr("There are no redaction marks (mark text, areas or pages first)"));
+            return std::string(
+                tr("There are no redaction marks (mark text, areas or pages first)"));
         case Requirement::HeaderFooterPresent:
         case Requirement::WatermarkPresent:
         case Requirement::BackgroundPresent: {
@@ -71,8 +73,7 @@ std::string refusal_with_tab(App& app, Requirement requirement) {
         case Requirement::Encrypted: {
             const engine::Session* session = active_session(app);
             if (session && !session_has_full_permissions(*session)) {
-                return fill_placeholders(tr("{name} is read-only"),
-                                         {{"name", session->file_name}});
+                return fill_placeholders(tr("{name} is read-only"), {{"name", session->file_name}});
             }
             return std::string(tr("This document isn't password-protected"));
         }
@@ -136,9 +137,7 @@ bool can_run_command(const App& app, const CommandEntry& entry) {
 
 std::vector<std::uint64_t> target_pages(const App& app) {
     const DocumentTab* tab = active_document_tab(app);
-    if (!tab) return {};
-    if (tab->selected_pages.empty()) return {tab->view.current_page};
-    return {tab->selected_pages.begin(), tab->selected_pages.end()};
+    return tab ? selected_or_current_pages(*tab) : std::vector<std::uint64_t>{};
 }
 
 bool run_command(App& app, std::string_view id) {
@@ -175,9 +174,8 @@ void ask_permissions_password(App& app, std::optional<std::string> then_run) {
     const DocumentTab* tab = active_document_tab(app);
     const engine::Session* session = active_session(app);
     if (!tab || !session) return;
-    app.permissions_request =
-        PermissionsRequest{session->file_name, {}, std::nullopt, tab->document_id,
-                           std::move(then_run)};
+    app.permissions_request = PermissionsRequest{
+        session->file_name, {}, std::nullopt, tab->document_id, std::move(then_run)};
 }
 
 std::string copy_refused_text() {

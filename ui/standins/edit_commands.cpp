@@ -33,14 +33,6 @@ void check_document_address(App& app, std::string_view address, LinkSource sourc
     app.external_link_prompt = LinkPrompt{std::string(address), source};
 }
 
-void copy_or_cut_pages(App& app, bool cut) {
-    not_built(app, cut ? "Cutting pages" : "Copying pages");
-}
-
-void paste_pages(App& app) { not_built(app, "Pasting pages"); }
-
-void apply_bookmark_edit(App& app, BookmarkOperation) { not_built(app, "Bookmarks"); }
-
 LinkDialogAnswer link_properties_dialog(LinkPropertiesState&, std::uint64_t, const ThemePalette&) {
     return {false, not_built_body("Link properties")};
 }

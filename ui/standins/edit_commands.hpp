@@ -1,6 +1,6 @@
 #pragma once
 // The editing commands that have not landed yet: opening addresses from
-// documents, the page clipboard and bookmarks.
+// documents and the Link Properties dialog.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -17,11 +17,6 @@ struct App;
 // mailto addresses are taken, and only while no link prompt is pending;
 // the rest are refused with a notice.
 void check_document_address(App& app, std::string_view address, LinkSource source);
-
-void copy_or_cut_pages(App& app, bool cut);
-void paste_pages(App& app);
-enum class BookmarkOperation : std::uint8_t { Add, FromStructure };
-void apply_bookmark_edit(App& app, BookmarkOperation operation);
 
 // The Link Properties / Create Link state of the link tool: the link being
 // made (no index) or changed.
