@@ -208,7 +208,7 @@ TEST(OrganizeSubsetMenu, ItemsPickTheirPages) {
     }
 }
 
-TEST(OrganizeSubsetMenu, NoneLeavesTheCurrentPageAsTarget) {
+TEST(OrganizeRangeField, AnEmptyRangeLeavesTheCurrentPageAsTarget) {
     Panel panel(pages_of(5));
     panel.tab.selected_pages = {1, 3};
     panel.tab.view.current_page = 1;
