@@ -154,7 +154,8 @@ TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
     const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
     EXPECT_EQ(std::system(check.c_str()), 0);
     render::fixtures::MupdfReference source(a);
-    render::fixtures::MupdfReference saved(read_bytes(b_path));
+    const std::vector<std::uint8_t> saved_bytes = read_bytes(b_path);  // MuPDF reads it lazily
+    render::fixtures::MupdfReference saved(saved_bytes);
     for (int i = 0; i < 2; ++i) {
         const auto want = source.render(1 + i, 1.0f);
         const auto got = saved.render(1 + i, 1.0f);

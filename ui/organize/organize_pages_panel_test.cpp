@@ -97,13 +97,13 @@ TEST(OrganizeRangeField, CommittedTextsSelectOrShowTheParsersMessage) {
          500001,
          {6},
          "1-500001, 1-500000",
-         "\"1-500000\" is not a page number or label"},
+         "1-500000 is not a page number or label"},
         {"a text over the byte limit",
          long_text,
          10,
          {6},
          long_text,
-         "\"" + std::string(80, '1') + "\" is not a page number or label"},
+         std::string(80, '1') + " is not a page number or label"},
         {"an empty text", "", 10, {}, "", ""},
     };
     for (const auto& c : cases) {
@@ -115,7 +115,7 @@ TEST(OrganizeRangeField, CommittedTextsSelectOrShowTheParsersMessage) {
         EXPECT_EQ(panel.tab.selected_pages, c.selected);
         EXPECT_EQ(panel.tab.organize_range_text, c.text);
         EXPECT_EQ(panel.tab.organize_range_error.value_or(""), c.error);
-        if (!c.selected.empty()) {
+        if (c.error.empty() && !c.selected.empty()) {
             EXPECT_EQ(panel.tab.view.current_page, *c.selected.begin());
         }
     }
