@@ -2690,7 +2690,7 @@ check_organize() {
 # The Organize pages panel's range field: its left end, below the panel's
 # header and the "Pages selected" heading.
 range_field_at() {
-  echo $((X + 60)) $((Y + 86 + 78))
+  echo $((X + 60)) $((Y + 86 + 136))
 }
 
 check_page_clipboard() {
@@ -2702,7 +2702,12 @@ check_page_clipboard() {
   start_with --left open "$b" "$a"
   wait_for_title "$app" "a.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  wait_for_page "#FF0000" page-clipboard-a
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    (( $(colour_count "#FF0000") > 10000 )) && break
+    sleep 0.5
+  done
+  (( $(colour_count "#FF0000") > 10000 )) || fail "no red first page"
   palette_command "organize pages"
   read -r fx fy <<<"$(range_field_at)"
   click_at "$fx" "$fy"
