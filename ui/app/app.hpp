@@ -34,11 +34,13 @@
 #include "ui/dialogs/prompt_records.hpp"
 #include "ui/dialogs/property_states.hpp"
 #include "ui/docking/dock_state.hpp"
+#include "ui/editing/page_clipboard.hpp"
 #include "ui/editing/pending_records.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/home/folder_listing.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/open_worker/open_worker.hpp"
+#include "ui/panels/bookmark_op.hpp"
 #include "ui/recovery/recovery_meta.hpp"
 #include "ui/recovery/recovery_store.hpp"
 #include "ui/settings/records.hpp"
@@ -199,6 +201,8 @@ struct App {
     bool form_preview = false;
     edit::TextFormat new_text_format;  // of the next text box the add-text tool places
     std::uint8_t side_panel = kNoSidePanel;
+    std::optional<BookmarkRename> bookmark_rename;  // the open rename box
+    PageClipboard page_clipboard;
     CompareState compare;
     // Signature rows open in the Signatures tab, by field name, for the run.
     std::vector<std::string> expanded_signatures;

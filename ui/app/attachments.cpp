@@ -7,11 +7,11 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/editing/open_file.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/editing.hpp"
 
 namespace ts::ui {
 
@@ -57,7 +57,7 @@ void open_attachment(App& app, DocumentId document, std::size_t index, bool open
     }
     app.content_shown = true;
     // From memory: an unsaved document, nothing written to disk.
-    if (auto error = open_file_path(app, name, open_source::Bytes{std::move(bytes)}, true))
+    if (auto error = open_file_path(app, name, std::nullopt, std::nullopt, std::move(bytes), true))
         set_status_message(app, "Couldn't open {name}: {e}", {{"name", entry.name}, {"e", *error}});
 }
 

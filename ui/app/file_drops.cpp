@@ -11,11 +11,11 @@
 #include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/run_guarded.hpp"
+#include "ui/editing/open_file.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/editing.hpp"
 #include "ui/standins/files.hpp"
 #include "ui/standins/workspace_panels.hpp"
 
@@ -116,7 +116,7 @@ void open_dropped(App& app, const std::string& path) {
     std::optional<std::string> error;
     if (!app.gui_context || app.synchronous_work) {
         app.content_shown = true;
-        error = open_file_path(app, name, open_source::Bytes{*bytes}, true);
+        error = open_file_path(app, name, std::nullopt, std::nullopt, *bytes, true);
     } else {
         OpenRequest request;
         request.name = name;
@@ -131,8 +131,22 @@ bool idle_opens_may_run(const App& app) {
            !app.pending_close && !app.pending_external_link && !app.pending_linked_pdf;
 }
 
+// A local file is read here; other sources open through the open worker.
+std::optional<std::string> open_queued_source(App& app, const QueuedOpen& entry, bool take_focus) {
+    if (const auto* file = std::get_if<open_source::LocalFile>(&entry.source)) {
+        auto read = read_local_file(file->path);
+        if (!read) return read.error();
+        return open_file_path(app, entry.name, file->path, std::nullopt,
+                              std::make_shared<const cos::Bytes>(std::move(*read)), take_focus);
+    }
+    if (const auto* bytes = std::get_if<open_source::Bytes>(&entry.source))
+        return open_file_path(app, entry.name, std::nullopt, std::nullopt, bytes->bytes,
+                              take_focus);
+    return std::string("linked PDFs open through the document-open worker");
+}
+
 void open_queued(App& app, QueuedOpen& entry, bool take_focus) {
-    if (auto error = open_file_path(app, entry.name, entry.source, take_focus))
+    if (auto error = open_queued_source(app, entry, take_focus))
         notice(app, "Couldn't open {name}: {e}", entry.name, *error);
 }
 

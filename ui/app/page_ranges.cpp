@@ -26,9 +26,10 @@ std::expected<std::uint64_t, print::PrintError> parse_page_number(std::string_vi
     return print::resolve_page_ref(text, page_count, {});
 }
 
-std::expected<std::vector<std::uint64_t>, print::PrintError> parse_page_ranges(std::string_view text,
-                                                                               std::uint64_t page_count) {
-    if (text.size() > kMaxTextBytes) return std::unexpected(not_a_page(first_characters(text, kRefusedTextCharacters)));
+std::expected<std::vector<std::uint64_t>, print::PrintError> parse_page_ranges(
+    std::string_view text, std::uint64_t page_count) {
+    if (text.size() > kMaxTextBytes)
+        return std::unexpected(not_a_page(first_characters(text, kRefusedTextCharacters)));
     text = base::trim_white_space(text);
     if (text.empty()) return std::vector<std::uint64_t>{};
 
@@ -65,6 +66,19 @@ std::expected<std::vector<std::uint64_t>, print::PrintError> parse_page_ranges(s
         if (chosen[page]) pages.push_back(page);
     }
     return pages;
+}
+
+std::string format_page_set(const std::set<std::uint64_t>& pages) {
+    std::string text;
+    for (auto it = pages.begin(); it != pages.end();) {
+        const std::uint64_t first = *it;
+        std::uint64_t last = first;
+        while (++it != pages.end() && *it == last + 1) ++last;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(first + 1);
+        if (last != first) text += "-" + std::to_string(last + 1);
+    }
+    return text;
 }
 
 }  // namespace ts::ui

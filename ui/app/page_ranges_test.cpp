@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace ts::ui {
 namespace {
 
 using Pages = std::vector<std::uint64_t>;
 
-print::PrintError out_of_range(std::uint64_t n, std::uint64_t count) { return {print::PageOutOfRange{n, count}}; }
+print::PrintError out_of_range(std::uint64_t n, std::uint64_t count) {
+    return {print::PageOutOfRange{n, count}};
+}
 print::PrintError not_a_page(std::string text) { return {print::NotAPage{std::move(text)}}; }
 
 TEST(PageRanges, DistinctPagesInAscendingOrderOrTheWrongItem) {
@@ -48,6 +52,26 @@ TEST(PageRanges, LongTextRefusedBeforeSplitting) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), not_a_page("\u00E9" + std::string(79, ',')));
     EXPECT_TRUE(parse_page_ranges(std::string(16384, ' '), 10).has_value());
+}
+
+TEST(PageSetText, RunsOfOneBasedNumbers) {
+    const std::pair<std::set<std::uint64_t>, std::string> cases[] = {
+        {{}, ""},
+        {{7}, "8"},
+        {{3, 4}, "4-5"},
+        {{0, 2, 4}, "1, 3, 5"},
+        {{0, 1, 2, 5}, "1-3, 6"},
+        {{0, 1, 2, 4, 6, 7}, "1-3, 5, 7-8"},
+    };
+    for (const auto& [pages, text] : cases) {
+        EXPECT_EQ(format_page_set(pages), text);
+        if (!pages.empty()) {
+            const auto parsed = parse_page_ranges(text, 10);
+            ASSERT_TRUE(parsed.has_value()) << text;
+            EXPECT_EQ(std::set<std::uint64_t>(parsed->begin(), parsed->end()), pages)
+                << "the text reads back as the same pages";
+        }
+    }
 }
 
 }  // namespace

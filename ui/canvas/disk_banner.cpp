@@ -7,7 +7,6 @@
 #include "ui/app/app.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/editing.hpp"
 #include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {

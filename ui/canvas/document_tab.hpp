@@ -52,12 +52,30 @@ struct TextEditSession {
     std::string current;
 };
 
-// A page command waiting for the next frame: its code (0 to 12) and its
-// argument.
+// A page command waiting for the next frame: its code (0 to 12), its page
+// argument, its flag (cut, clockwise) and, for code 12, a command id.
 struct QueuedTabAction {
     std::uint8_t code = 0;
     std::uint64_t argument = 0;
+    bool flag = false;
+    std::string command;
     friend bool operator==(const QueuedTabAction&, const QueuedTabAction&) = default;
+};
+
+// The clean-up of a photographed page while it is on: the corners in page
+// space, the page, the extra quarter turns, how many undo steps its last
+// application made, the mode chosen (0 original, 1 colour, 2 greyscale,
+// 3 black and white; 4 the clean-up is off) and strength, and those of the
+// last application that succeeded.
+struct CameraCleanup {
+    std::array<std::array<double, 2>, 4> corners{};
+    std::uint64_t page = 0;
+    std::int64_t rotation = 0;
+    std::uint64_t steps = 0;
+    std::uint8_t mode = 4;
+    std::uint8_t strength = 50;
+    std::uint8_t applied_mode = 4;
+    std::uint8_t applied_strength = 50;
 };
 
 // One of the items this program added to a page: the page and the item's
@@ -98,6 +116,12 @@ struct DocumentTab {
 
     // Page selection, the information banner and what the view reports.
     std::set<std::uint64_t> selected_pages;
+    // The Organize Pages range field: its text, the message of a refused
+    // range, and the selection it last showed (a change made elsewhere
+    // rewrites the text).
+    std::string organize_range_text;
+    std::optional<std::string> organize_range_error;
+    std::set<std::uint64_t> organize_seen_selection;
     std::optional<std::uint64_t> selection_anchor;   // Shift-click ranges start here
     std::optional<std::uint64_t> page_grid_target;   // the grid scrolls to it once
     std::optional<std::uint64_t> show_page_request;  // brought into view on the next drawing
@@ -138,6 +162,7 @@ struct DocumentTab {
     // drawn again.
     std::set<std::string> changed_field_names;
     std::optional<QueuedTabAction> queued_action;
+    CameraCleanup camera_cleanup;
     // The added item the object selection holds (set by the page's editor).
     std::optional<AddedItemRef> selected_added_item;
     PageToolState page_tools;

@@ -26,6 +26,10 @@ void click_select_pages(DocumentTab& tab, std::uint64_t page, const Modifiers& m
 // history, no scroll).
 void set_page_selection(DocumentTab& tab, std::span<const std::uint64_t> pages);
 
+// The selected pages in ascending order, else the current page alone: the
+// pages a page command works on.
+std::vector<std::uint64_t> selected_or_current_pages(const DocumentTab& tab);
+
 // Switches the page grid on, keeping a selection that holds the current page,
 // and aims the grid at the current page.
 void select_current_page(DocumentTab& tab);

@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/commands/catalog_lookup.hpp"
 #include "ui/commands/command_table.hpp"
@@ -136,9 +137,7 @@ bool can_run_command(const App& app, const CommandEntry& entry) {
 
 std::vector<std::uint64_t> target_pages(const App& app) {
     const DocumentTab* tab = active_document_tab(app);
-    if (!tab) return {};
-    if (tab->selected_pages.empty()) return {tab->view.current_page};
-    return {tab->selected_pages.begin(), tab->selected_pages.end()};
+    return tab ? selected_or_current_pages(*tab) : std::vector<std::uint64_t>{};
 }
 
 bool run_command(App& app, std::string_view id) {

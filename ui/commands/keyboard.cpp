@@ -16,10 +16,10 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/editing/closing.hpp"
+#include "ui/editing/tab_actions.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/command_services.hpp"
-#include "ui/standins/editing.hpp"
 #include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {
@@ -207,8 +207,16 @@ void handle_keyboard(App& app, ShellContext& context) {
     select_all_and_tool_keys(app, *tab, keys);
     view_shortcuts(*tab, keys, app.scroll_speed);
     const bool typing = ImGui::GetIO().WantTextInput;
-    if (!typing && take_press(keys, GLFW_KEY_C, GLFW_MOD_CONTROL,
-                              GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
+    const auto ctrl_press = [&keys](int key) {
+        return take_press(keys, key, GLFW_MOD_CONTROL,
+                          GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT);
+    };
+    if (!typing && tab->page_grid) {
+        // In the page grid the clipboard keys copy, cut and paste pages.
+        if (ctrl_press(GLFW_KEY_C)) tab->queued_action = QueuedTabAction{6, 0, false, {}};
+        if (ctrl_press(GLFW_KEY_X)) tab->queued_action = QueuedTabAction{6, 0, true, {}};
+        if (ctrl_press(GLFW_KEY_V)) tab->queued_action = QueuedTabAction{7, 0, false, {}};
+    } else if (!typing && ctrl_press(GLFW_KEY_C)) {
         copy_selected_text(app, *app.active_tab);
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
@@ -11,8 +10,10 @@
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/bookmark_edit.hpp"
+#include "ui/editing/page_clipboard.hpp"
+#include "ui/organize/page_operations.hpp"
 #include "ui/standins/command_services.hpp"
-#include "ui/standins/edit_commands.hpp"
 
 namespace ts::ui {
 
@@ -31,9 +32,9 @@ bool organize(App& app, const TargetPages&) {
     return true;
 }
 
-template <BookmarkOperation Operation>
+template <BookmarkOp::Kind Kind>
 bool bookmark(App& app, const TargetPages&) {
-    apply_bookmark_edit(app, Operation);
+    apply_bookmark_edit(app, BookmarkOp{Kind, {}, {}});
     return true;
 }
 
@@ -66,20 +67,12 @@ bool reverse(App& app, const TargetPages& pages) {
     return true;
 }
 
-// A box side: its absolute length, at least 1 (not a number counts as 1).
-double side_length(double a, double b) {
-    const double length = std::fabs(a - b);
-    return std::isnan(length) ? 1.0 : std::max(length, 1.0);
-}
-
 bool insert_blank(App& app, const TargetPages& pages) {
     const DocumentTab* tab = active_document_tab(app);
     if (!tab || pages.empty()) return true;
     const std::uint64_t last = pages.back();
     if (last >= tab->view.page_count || last >= tab->pages.size()) return true;
-    const PageInfo& page = tab->pages[last];
-    apply_edit(app, edits::InsertBlankPage{last + 1, side_length(page.x1, page.x0),
-                                           side_length(page.y1, page.y0)});
+    apply_edit(app, blank_page_after(tab->pages, last));
     return true;
 }
 
@@ -129,8 +122,8 @@ bool copy_pages(App& app, const TargetPages&) {
 
 constexpr auto kHandlers = std::to_array<Handler>({
     {"page.organize", organize},
-    {"bookmark.add", bookmark<BookmarkOperation::Add>},
-    {"bookmark.from_structure", bookmark<BookmarkOperation::FromStructure>},
+    {"bookmark.add", bookmark<BookmarkOp::Kind::NewBookmark>},
+    {"bookmark.from_structure", bookmark<BookmarkOp::Kind::FromStructure>},
     {"page.rotate", rotate<90>},
     {"page.rotate_ccw", rotate<-90>},
     {"page.delete", delete_pages},

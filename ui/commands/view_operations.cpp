@@ -6,7 +6,6 @@
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/standins/editing.hpp"
 
 namespace ts::ui {
 

@@ -15,7 +15,6 @@
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/editing.hpp"
 
 namespace ts::ui {
 

@@ -16,6 +16,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/bookmark_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/standins/editing.hpp"

@@ -16,7 +16,7 @@
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/side_panel.hpp"
-#include "ui/standins/edit_commands.hpp"
+#include "ui/panels/bookmark_op.hpp"
 #include "ui/standins/tags_panel_state.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -132,7 +132,7 @@ struct InspectorRequests {
     std::optional<AccessibilityRequest> accessibility;
     std::optional<CompareRequest> comparison;
     std::optional<SignatureRequest> signature;
-    std::optional<BookmarkOperation> bookmark;
+    std::optional<BookmarkOp> bookmark;
     std::optional<AttachmentSlot> attachment;
     std::optional<LayerSlot> layer;
     std::optional<NavRequest> navigate;

@@ -5,7 +5,7 @@
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
-#include "ui/standins/editing.hpp"
+#include "ui/organize/organize_pages_panel.hpp"
 
 namespace ts::ui {
 
@@ -32,12 +32,11 @@ void show_organize_panel(App& app, const ThemePalette& palette) {
     const engine::Session* session = engine::find_session(app.engine, tab->document_id);
     if (!session) return;
     const bool can_organize = engine::can_organize_pages(*session);
-    const std::uint64_t page_count = session->structure.inspected.pages.size();
 
     const HeaderPresses presses = organize_panel_header(palette);
     OrganizeAction action;
     if (ImGui::BeginChild("organize-options", ImVec2(0.0f, 0.0f), false)) {
-        organize_page_options(*tab, page_count, session->structure, can_organize, action, palette);
+        organize_pages_panel(*tab, can_organize, action, palette);
     }
     ImGui::EndChild();
 

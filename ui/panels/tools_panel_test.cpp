@@ -427,10 +427,10 @@ TEST(OrganizePanel, ActionsReachTheTabOrTheCommands) {
     ASSERT_NE(tab.pending_edit->as<engine::edits::DeletePages>(), nullptr);
     EXPECT_EQ(tab.pending_edit->as<engine::edits::DeletePages>()->pages,
               std::vector<std::uint64_t>{1});
-    hand_on_organize_action(panel.app, tab, QueuedTabAction{3, 7});
-    EXPECT_EQ(tab.queued_action, (QueuedTabAction{3, 7}));
+    hand_on_organize_action(panel.app, tab, QueuedTabAction{3, 7, false, {}});
+    EXPECT_EQ(tab.queued_action, (QueuedTabAction{3, 7, false, {}}));
     hand_on_organize_action(panel.app, tab, std::monostate{});
-    EXPECT_EQ(tab.queued_action, (QueuedTabAction{3, 7}));
+    EXPECT_EQ(tab.queued_action, (QueuedTabAction{3, 7, false, {}}));
     EXPECT_EQ(panel.app.notice.notice, std::nullopt);
     hand_on_organize_action(panel.app, tab, std::string_view("no.such.command"));
     EXPECT_NE(panel.app.notice.notice, std::nullopt);

@@ -91,6 +91,11 @@
 #             the bar, and a page added by "Insert blank page"; saved, the
 #             file is sound to qpdf with two pages, the first turned and
 #             cropped
+#   page_clipboard a red, green, blue file and a magenta one: the Organize
+#             pages tool, "2-3" typed into its range field and Return,
+#             Ctrl+C, Ctrl+Tab to the other file, the tool again, Ctrl+V:
+#             the page after the first is a pasted one, and the file saves
+#             with four pages, sound to qpdf
 #   pages     a three-page file: "Duplicate pages" then "Delete pages" from the
 #             palette on the first page, each saved with Ctrl+S: qpdf finds 4,
 #             then 3 pages, the saved file sound; Ctrl+Z brings the deleted
@@ -2822,6 +2827,61 @@ check_organize() {
   grep -q '/CropBox' "$work/qdf.pdf" || fail "the saved file has no cropped page"
 }
 
+# The Organize pages panel's range field: its left end, below the panel's
+# header and the "Pages selected" heading.
+range_field_at() {
+  echo $((X + 60)) $((Y + 86 + 136))
+}
+
+check_page_clipboard() {
+  mkdir -p "$work/docs"
+  local a=$work/docs/a.pdf b=$work/docs/b.pdf fx fy
+  write_pdf "$a" 600 800 "1 0 0 rg 100 300 400 400 re f" "0 1 0 rg 100 300 400 400 re f" \
+    "0 0 1 rg 100 300 400 400 re f"
+  write_pdf "$b" 600 800 "1 0 1 rg 100 300 400 400 re f" "1 0 1 rg 100 300 400 400 re f"
+  start_with --left open "$b" "$a"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    (( $(colour_count "#FF0000") > 10000 )) && break
+    sleep 0.5
+  done
+  (( $(colour_count "#FF0000") > 10000 )) || fail "no red first page"
+  palette_command "organize pages"
+  read -r fx fy <<<"$(range_field_at)"
+  click_at "$fx" "$fy"
+  xdotool type --window "$window" --delay 80 "2-3"
+  hold_key Return
+  sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-clipboard-range.png"
+  xdotool key --window "$window" ctrl+c
+  sleep 0.5
+  xdotool key --window "$window" ctrl+Tab
+  wait_for_title "$app" "b.pdf - Tessolan Local"
+  palette_command "organize pages"
+  xdotool key --window "$window" ctrl+v
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-clipboard-pasted.png"
+  # The pasted pages follow the first page: the next page shows one of them.
+  hold_key Right
+  local seen=""
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    (( $(colour_count "#00FF00") > 10000 )) && seen=pasted && break
+    (( $(colour_count "#0000FF") > 10000 )) && seen=pasted && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-clipboard-next.png"
+  expect_eq "the page after the first" "$seen" pasted
+  save_and_wait "saved $b"
+  qpdf --check "$b" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  expect_eq "pages of the pasted-into file" "$(qpdf --show-npages "$b")" 4
+  quit_with_ctrl_q "$app"
+}
+
 # A page with a blue square and two redaction marks, each with an appearance
 # that fills its box green: make_redaction_pdf <file>
 make_redaction_pdf() {
@@ -3372,6 +3432,7 @@ case $check in
   markup) check_markup ;;
   stamp) check_stamp ;;
   organize) check_organize ;;
+  page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
   redaction) check_redaction ;;
   signature) check_signature ;;

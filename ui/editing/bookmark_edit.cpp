@@ -1,0 +1,108 @@
+#include "ui/editing/bookmark_edit.hpp"
+
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/initial_view.hpp"
+#include "ui/editing/apply_edit.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+namespace edits = engine::edits;
+using Kind = BookmarkOp::Kind;
+
+const std::vector<inspect::OutlineNode>& outline_of(const App& app, const DocumentTab& tab) {
+    static const std::vector<inspect::OutlineNode> kNone;
+    const engine::Session* session = session_of(app, tab.document_id);
+    return session ? session->structure.inspected.outline : kNone;
+}
+
+// The title of the bookmark the path leads to; empty when it leads nowhere.
+std::string title_at(const std::vector<inspect::OutlineNode>& outline,
+                     const engine::OutlinePath& path) {
+    const std::vector<inspect::OutlineNode>* level = &outline;
+    const inspect::OutlineNode* node = nullptr;
+    for (const std::uint64_t index : path) {
+        if (index >= level->size()) return {};
+        node = &(*level)[index];
+        level = &node->children;
+    }
+    return node ? node->title : std::string();
+}
+
+engine::OutlinePath parent_of(const engine::OutlinePath& path) {
+    return {path.begin(), path.end() - 1};
+}
+
+// The move a reordering operation asks for; none for a path too short for it.
+std::optional<edits::MoveBookmark> move_for(Kind kind, const engine::OutlinePath& path) {
+    if (path.empty()) return std::nullopt;
+    const std::uint64_t last = path.back();
+    const std::uint64_t before = last == 0 ? 0 : last - 1;
+    switch (kind) {
+        case Kind::MoveUp:
+            return edits::MoveBookmark{path, parent_of(path), before};
+        case Kind::MoveDown:
+            return edits::MoveBookmark{path, parent_of(path), last + 1};
+        case Kind::Indent: {
+            engine::OutlinePath into = parent_of(path);
+            into.push_back(before);
+            // The largest index is the end of the children.
+            return edits::MoveBookmark{path, into, std::numeric_limits<std::uint64_t>::max()};
+        }
+        case Kind::Outdent: {
+            if (path.size() < 2) return std::nullopt;
+            const engine::OutlinePath parent = parent_of(path);
+            return edits::MoveBookmark{path, parent_of(parent), parent.back() + 1};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void apply_bookmark_edit(App& app, const BookmarkOp& op) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    const std::uint64_t page = tab->view.current_page;
+    switch (op.kind) {
+        case Kind::NewBookmark: {
+            const std::uint64_t index = outline_of(app, *tab).size();
+            const bool added = apply_edit(app, edits::AddBookmark{{}, "Untitled", index, page});
+            app.side_panel = kBookmarksPanel;
+            // A refused bookmark has nothing to rename.
+            if (added) app.bookmark_rename = BookmarkRename{{index}, "Untitled"};
+            return;
+        }
+        case Kind::StartRename:
+            app.bookmark_rename = BookmarkRename{op.path, title_at(outline_of(app, *tab), op.path)};
+            return;
+        case Kind::Rename:
+            apply_edit(app, edits::RenameBookmark{op.path, op.title});
+            return;
+        case Kind::SetDestination:
+            apply_edit(app, edits::SetBookmarkDestination{op.path, page});
+            return;
+        case Kind::Delete:
+            apply_edit(app, edits::DeleteBookmark{op.path});
+            return;
+        case Kind::FromStructure:
+            app.side_panel = kBookmarksPanel;
+            apply_edit(app, edits::BookmarksFromStructure{});
+            return;
+        case Kind::MoveUp:
+        case Kind::MoveDown:
+        case Kind::Indent:
+        case Kind::Outdent:
+            if (const auto move = move_for(op.kind, op.path)) apply_edit(app, *move);
+            return;
+    }
+}
+
+}  // namespace ts::ui

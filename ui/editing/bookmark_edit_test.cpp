@@ -1,0 +1,147 @@
+// Bookmark operations on a real session: the outline edits they make, the
+// rename box, and the refusals the engine reports.
+#include "ui/editing/bookmark_edit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/edit_history.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/initial_view.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using Kind = BookmarkOp::Kind;
+namespace edits = engine::edits;
+
+// The outline as titles with their children in brackets: "a[b c] d".
+std::string shape(const std::vector<inspect::OutlineNode>& nodes) {
+    std::string text;
+    for (const inspect::OutlineNode& node : nodes) {
+        if (!text.empty()) text += " ";
+        text += node.title;
+        if (!node.children.empty()) text += "[" + shape(node.children) + "]";
+    }
+    return text;
+}
+
+class Bookmarks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", 3));
+        ASSERT_EQ(app.tabs.size(), 1u);
+    }
+    // a[a0 a1 a2] b[b0] c d[d0[d00]] at pages 0, 1, 2.
+    void add_tree() {
+        const std::vector<edits::AddBookmark> adds = {
+            {{}, "a", 0, 0},   {{0}, "a0", 0, 0},     {{0}, "a1", 1, 0}, {{0}, "a2", 2, 0},
+            {{}, "b", 1, 1},   {{1}, "b0", 0, 1},     {{}, "c", 2, 2},   {{}, "d", 3, 2},
+            {{3}, "d0", 0, 2}, {{3, 0}, "d00", 0, 2},
+        };
+        for (const auto& add : adds) ASSERT_TRUE(apply_edit(app, add)) << *app.notice.notice;
+    }
+    std::string outline() { return shape(tab_session(app, 0)->structure.inspected.outline); }
+    std::string notice() { return app.notice.notice.value_or(""); }
+
+    TestFolder folder;
+    App app = default_app();
+};
+
+TEST_F(Bookmarks, ANewBookmarkGoesLastAndOpensTheRenameBox) {
+    add_tree();
+    app.side_panel = kNoSidePanel;
+    app.tabs[0].view.current_page = 2;
+    apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
+    EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]] Untitled");
+    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{4}, "Untitled"}));
+    EXPECT_EQ(app.side_panel, kBookmarksPanel);
+}
+
+TEST_F(Bookmarks, ARefusedNewBookmarkOpensNoRenameBox) {
+    engine::Session view_only = testing::session_with(std::nullopt, 2);
+    const DocumentId id = engine::add_session(app.engine, std::move(view_only));
+    app.tabs.push_back(new_tab(id, {}, app.default_view));
+    app.active_tab = 1;
+    apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
+    EXPECT_TRUE(notice().starts_with("Add bookmark failed: ")) << notice();
+    EXPECT_FALSE(app.bookmark_rename);
+}
+
+TEST_F(Bookmarks, OperationsMakeTheirOutlineEdits) {
+    const struct {
+        const char* what;
+        BookmarkOp op;
+        std::string outline;
+    } cases[] = {
+        {"move up of a first child stays first",
+         {Kind::MoveUp, {1, 0}, {}},
+         "a[a0 a1 a2] b[b0] c d[d0[d00]]"},
+        {"move up", {Kind::MoveUp, {0, 2}, {}}, "a[a0 a2 a1] b[b0] c d[d0[d00]]"},
+        {"move down", {Kind::MoveDown, {0, 0}, {}}, "a[a1 a0 a2] b[b0] c d[d0[d00]]"},
+        {"indent goes to the end of the previous sibling",
+         {Kind::Indent, {2}, {}},
+         "a[a0 a1 a2] b[b0 c] d[d0[d00]]"},
+        {"indent of a child", {Kind::Indent, {0, 2}, {}}, "a[a0 a1[a2]] b[b0] c d[d0[d00]]"},
+        {"outdent lands after the former parent",
+         {Kind::Outdent, {3, 0, 0}, {}},
+         "a[a0 a1 a2] b[b0] c d[d0 d00]"},
+        {"rename", {Kind::Rename, {1, 0}, "B zero"}, "a[a0 a1 a2] b[B zero] c d[d0[d00]]"},
+        {"delete", {Kind::Delete, {0}, {}}, "b[b0] c d[d0[d00]]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app = default_app();
+        SetUp();
+        add_tree();
+        apply_bookmark_edit(app, c.op);
+        EXPECT_EQ(outline(), c.outline) << notice();
+    }
+}
+
+TEST_F(Bookmarks, IndentOfAFirstChildIsTheEnginesRefusal) {
+    add_tree();
+    apply_bookmark_edit(app, {Kind::Indent, {0, 0}, {}});
+    EXPECT_EQ(notice(), "Move bookmark failed: a bookmark cannot be moved inside itself");
+    EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]]");
+}
+
+TEST_F(Bookmarks, StartRenameTakesTheTitleOrNothingForAMissingPath) {
+    add_tree();
+    apply_bookmark_edit(app, {Kind::StartRename, {3, 0, 0}, {}});
+    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{3, 0, 0}, "d00"}));
+    apply_bookmark_edit(app, {Kind::StartRename, {7, 1}, {}});
+    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{7, 1}, ""}));
+    EXPECT_EQ(tab_session(app, 0)->undo.size(), 10u) << "no edit was made";
+}
+
+TEST_F(Bookmarks, SetDestinationTakesTheCurrentPageAndStructureShowsThePanel) {
+    add_tree();
+    app.tabs[0].view.current_page = 2;
+    apply_bookmark_edit(app, {Kind::SetDestination, {0}, {}});
+    const auto& first = tab_session(app, 0)->structure.inspected.outline.front();
+    ASSERT_TRUE(first.destination);
+    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Set bookmark destination");
+
+    app.side_panel = kNoSidePanel;
+    apply_bookmark_edit(app, {Kind::FromStructure, {}, {}});
+    EXPECT_EQ(app.side_panel, kBookmarksPanel);
+    EXPECT_TRUE(notice().starts_with("New bookmarks from structure failed: ")) << notice();
+}
+
+TEST(BookmarkEdit, WithoutATabNothingHappens) {
+    App app = default_app();
+    apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
+    EXPECT_FALSE(app.notice.notice);
+    EXPECT_FALSE(app.bookmark_rename);
+}
+
+}  // namespace
+}  // namespace ts::ui

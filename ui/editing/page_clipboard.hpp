@@ -1,0 +1,31 @@
+#pragma once
+// The program's own page clipboard: copied or cut pages keep their source
+// document's bytes, so they paste into any tab even after the source tab
+// changed or closed. A paste is one "Insert pages from {name}" step.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cos/object.hpp"
+#include "engine/engine.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+struct PageClipboard {
+    std::string source_name;
+    cos::SharedBytes source_bytes;     // shared with the source session, never copied
+    std::vector<std::uint64_t> pages;  // ascending; empty: nothing copied yet
+    engine::DocumentId source_document = 0;
+};
+
+// The selected pages (else the current one) onto the clipboard; a cut then
+// deletes them, refused when no page would be left.
+void copy_or_cut_pages(App& app, bool cut);
+
+// Inserts the clipboard's pages after the highest selected page (else after
+// the current one) and selects them; the clipboard stays filled.
+void paste_pages(App& app);
+
+}  // namespace ts::ui

@@ -1,0 +1,168 @@
+// The page clipboard on real sessions: what a copy and a cut take, where a
+// paste lands and what it selects, and that pasted pages are the source's.
+#include "ui/editing/page_clipboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "render/testing/mupdf_reference.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/editing/saving.hpp"
+#include "ui/editing/undo_redo.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using Pages = std::set<std::uint64_t>;
+
+// Pages of 200 × 100 points, each filled with its own colour.
+std::vector<std::uint8_t> coloured_pdf(const std::vector<std::string>& colours) {
+    std::vector<render::fixtures::TestPage> pages;
+    for (const std::string& rgb : colours)
+        pages.push_back({"/MediaBox [0 0 200 100]", "<< >>", rgb + " rg 0 0 200 100 re f"});
+    return render::fixtures::make_pdf(pages);
+}
+
+std::string write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    return testing::write_file(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::uint8_t> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class PageClipboardTest : public ::testing::Test {
+  protected:
+    std::size_t open(const std::string& name, std::size_t pages) {
+        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+        return *app.active_tab;
+    }
+    DocumentTab& tab() { return *active_document_tab(app); }
+    std::uint64_t page_count() {
+        return tab_session(app, *app.active_tab)->structure.inspected.pages.size();
+    }
+    std::string notice() { return app.notice.notice.value_or(""); }
+
+    TestFolder folder;
+    App app = default_app();
+};
+
+TEST_F(PageClipboardTest, WithNothingSelectedTheCurrentPageIsCopied) {
+    open("a.pdf", 3);
+    tab().view.current_page = 1;
+    copy_or_cut_pages(app, false);
+    EXPECT_EQ(notice(), "Copied 1 page");
+    EXPECT_EQ(app.page_clipboard.pages, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(app.page_clipboard.source_name, "a.pdf");
+    EXPECT_EQ(app.page_clipboard.source_document, tab().document_id);
+    EXPECT_EQ(app.page_clipboard.source_bytes, tab_session(app, 0)->file_bytes)
+        << "the session's bytes are shared, not copied";
+}
+
+TEST_F(PageClipboardTest, ACutThatWouldLeaveNoPageIsRefusedAndCopyingWorks) {
+    open("a.pdf", 3);
+    tab().selected_pages = {0, 1, 2};
+    copy_or_cut_pages(app, true);
+    EXPECT_EQ(notice(), "A document needs at least one page: copy instead");
+    EXPECT_TRUE(app.page_clipboard.pages.empty()) << "the clipboard is unchanged";
+    EXPECT_EQ(page_count(), 3u);
+    copy_or_cut_pages(app, false);
+    EXPECT_EQ(notice(), "Copied 3 pages");
+    EXPECT_EQ(app.page_clipboard.pages, (std::vector<std::uint64_t>{0, 1, 2}));
+}
+
+TEST_F(PageClipboardTest, ACutDeletesThePagesItTook) {
+    open("a.pdf", 3);
+    tab().selected_pages = {0, 2};
+    copy_or_cut_pages(app, true);
+    EXPECT_EQ(notice(), "Cut 2 pages");
+    EXPECT_EQ(page_count(), 1u);
+    EXPECT_EQ(app.page_clipboard.pages, (std::vector<std::uint64_t>{0, 2}));
+}
+
+TEST_F(PageClipboardTest, PastingWithoutACopyAsksForOne) {
+    open("a.pdf", 2);
+    paste_pages(app);
+    EXPECT_EQ(notice(), "Copy or cut pages first");
+    EXPECT_EQ(page_count(), 2u);
+}
+
+TEST_F(PageClipboardTest, PastesLandAfterTheHighestSelectedPageAndEachIsOneStep) {
+    open("a.pdf", 2);
+    tab().selected_pages = {0, 1};
+    copy_or_cut_pages(app, false);
+    open("b.pdf", 6);
+    tab().selected_pages = {1, 4};  // pages 2 and 5
+    tab().view.current_page = 0;
+    paste_pages(app);
+    EXPECT_EQ(page_count(), 8u) << notice();
+    EXPECT_EQ(tab().selected_pages, (Pages{5, 6})) << "inserted at position 5";
+    paste_pages(app);
+    EXPECT_EQ(page_count(), 10u);
+    EXPECT_EQ(tab().selected_pages, (Pages{7, 8}));
+    EXPECT_FALSE(app.page_clipboard.pages.empty()) << "the clipboard stays filled";
+    EXPECT_EQ(tab_session(app, *app.active_tab)->undo.size(), 2u);
+    undo(app);
+    EXPECT_EQ(page_count(), 8u);
+    undo(app);
+    EXPECT_EQ(page_count(), 6u);
+}
+
+TEST_F(PageClipboardTest, APasteWorksAfterTheSourceTabClosed) {
+    const std::size_t source = open("a.pdf", 3);
+    copy_or_cut_pages(app, false);
+    open("b.pdf", 1);
+    close_tab(app, source);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    paste_pages(app);
+    EXPECT_EQ(page_count(), 2u) << notice();
+}
+
+TEST_F(PageClipboardTest, SourceBytesThatNoLongerParseGiveTheEditsNotice) {
+    open("b.pdf", 2);
+    const std::string bytes = "%PDF-1.7 nothing more";
+    app.page_clipboard = PageClipboard{
+        "gone.pdf", std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()), {0}, 0};
+    tab().selected_pages = {0};
+    paste_pages(app);
+    EXPECT_TRUE(notice().starts_with("Insert pages from gone.pdf failed: ")) << notice();
+    EXPECT_EQ(page_count(), 2u);
+    EXPECT_EQ(tab().selected_pages, (Pages{0})) << "the selection stays";
+}
+
+TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
+    const std::vector<std::uint8_t> a = coloured_pdf({"1 0 0", "0 1 0", "0 0 1", "1 1 0"});
+    open_paths(app, write_bytes(folder.path() / "a.pdf", a));
+    tab().selected_pages = {1, 2};
+    copy_or_cut_pages(app, false);
+    const std::string b_path = write_bytes(folder.path() / "b.pdf", coloured_pdf({"0 0 0"}));
+    open_paths(app, b_path);
+    paste_pages(app);
+    ASSERT_EQ(page_count(), 3u) << notice();
+    ASSERT_TRUE(save_tab_command(app, *app.active_tab, false)) << notice();
+
+    const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    render::fixtures::MupdfReference source(a);
+    const std::vector<std::uint8_t> saved_bytes = read_bytes(b_path);  // MuPDF reads it lazily
+    render::fixtures::MupdfReference saved(saved_bytes);
+    for (int i = 0; i < 2; ++i) {
+        const auto want = source.render(1 + i, 1.0f);
+        const auto got = saved.render(1 + i, 1.0f);
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.rgb, want.rgb) << "pasted page " << i;
+    }
+}
+
+}  // namespace
+}  // namespace ts::ui

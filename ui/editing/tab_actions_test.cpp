@@ -1,0 +1,150 @@
+// Queued tab actions on real sessions: each runs once for the active tab,
+// a refused pending edit drops the frame's commands, and the camera
+// clean-up's refusals and history checks leave the document as it was.
+#include "ui/editing/tab_actions.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/edit_history.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+class TabActions : public ::testing::Test {
+  protected:
+    void open(const std::string& name, std::size_t pages) {
+        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+    }
+    DocumentTab& tab(std::size_t i) { return app.tabs[i]; }
+    std::uint64_t page_count(std::size_t i) {
+        return tab_session(app, i)->structure.inspected.pages.size();
+    }
+    std::string notice() { return app.notice.notice.value_or(""); }
+
+    TestFolder folder;
+    App app = default_app();
+};
+
+TEST_F(TabActions, AnActionRunsOnceAndOnlyForTheActiveTab) {
+    open("a.pdf", 2);
+    open("b.pdf", 3);
+    ASSERT_EQ(app.active_tab, 1u);
+    tab(0).queued_action = QueuedTabAction{6, 0, false, {}};
+    tab(1).queued_action = QueuedTabAction{6, 0, false, {}};
+    EXPECT_TRUE(run_pending_tab_action(app));
+    EXPECT_EQ(app.page_clipboard.source_document, tab(1).document_id);
+    EXPECT_FALSE(tab(1).queued_action);
+    EXPECT_TRUE(tab(0).queued_action) << "a tab behind waits";
+
+    tab(1).selected_pages = {2};
+    tab(1).queued_action = QueuedTabAction{7, 0, false, {}};
+    run_pending_tab_action(app);
+    run_pending_tab_action(app);
+    EXPECT_EQ(page_count(1), 4u) << "pasted once: " << notice();
+}
+
+TEST_F(TabActions, ACutTakesTheFlag) {
+    open("a.pdf", 3);
+    tab(0).selected_pages = {1};
+    tab(0).queued_action = QueuedTabAction{6, 0, true, {}};
+    run_pending_tab_action(app);
+    EXPECT_EQ(notice(), "Cut 1 page");
+    EXPECT_EQ(page_count(0), 2u);
+}
+
+TEST_F(TabActions, ARefusedPendingEditDropsTheFramesCommands) {
+    open("a.pdf", 1);
+    app.held_commands = {QueuedCommand{"page.rotate", true, tab(0).document_id}};
+    app.queued_commands = app.held_commands;
+    tab(0).pending_edit = engine::edits::DeletePages{{0}};
+    tab(0).queued_action = QueuedTabAction{5, 0, false, {}};
+    EXPECT_FALSE(run_pending_tab_action(app));
+    EXPECT_TRUE(app.held_commands.empty());
+    EXPECT_TRUE(app.queued_commands.empty());
+    EXPECT_TRUE(notice().starts_with("Delete page failed: ")) << notice();
+    EXPECT_EQ(app.dialog, (DialogKind{Dialog::Split, 0})) << "the queued action still runs";
+}
+
+TEST_F(TabActions, EndingTheCameraModeRunsTheCommandAfter) {
+    open("a.pdf", 2);
+    app.page_tool = PageTool::EnhanceCamera;
+    tab(0).page_tools.camera_corners.phase = CameraCorners::Idle;
+    tab(0).queued_action = QueuedTabAction{12, 0, false, "page.rotate"};
+    run_pending_tab_action(app);
+    EXPECT_EQ(app.page_tool, PageTool::Select);
+    EXPECT_EQ(tab(0).page_tools.camera_corners.phase, CameraCorners::Unplaced);
+    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Rotate page");
+}
+
+TEST_F(TabActions, AStartedCleanUpIsRefusedAndThePickStaysOpen) {
+    open("a.pdf", 1);
+    CameraCorners& pick = tab(0).page_tools.camera_corners;
+    pick.phase = CameraCorners::Idle;
+    tab(0).queued_action = QueuedTabAction{8, 0, false, {}};
+    run_pending_tab_action(app);
+    EXPECT_EQ(notice(), "Enhance camera image failed: Enhance camera image is not available yet");
+    EXPECT_EQ(pick.phase, CameraCorners::Idle);
+    EXPECT_EQ(tab(0).camera_cleanup.mode, 4) << "the clean-up stays off";
+    EXPECT_TRUE(tab_session(app, 0)->undo.empty());
+}
+
+TEST_F(TabActions, TurningAndReapplyingDoNothingWhileTheCleanUpIsOff) {
+    open("a.pdf", 1);
+    for (const std::uint8_t code : {10, 11}) {
+        tab(0).queued_action = QueuedTabAction{code, 0, true, {}};
+        run_pending_tab_action(app);
+    }
+    EXPECT_TRUE(tab_session(app, 0)->undo.empty());
+    EXPECT_FALSE(app.notice.notice);
+}
+
+TEST_F(TabActions, ReapplyingAfterSomeoneElsesStepChangesNothing) {
+    open("a.pdf", 1);
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "later"}));
+    CameraCleanup& cleanup = tab(0).camera_cleanup;
+    cleanup = CameraCleanup{{}, 0, 90, 2, 3, 70, 1, 50};
+    reapply_camera_cleanup(app, 0);
+    EXPECT_EQ(tab_session(app, 0)->undo.size(), 2u);
+    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Change Title");
+    EXPECT_EQ(cleanup.mode, 1) << "the bar shows the applied mode again";
+    EXPECT_EQ(cleanup.strength, 50);
+    EXPECT_FALSE(app.notice.notice);
+}
+
+TEST_F(TabActions, ABlockBrokenHalfWayIsRedone) {
+    open("a.pdf", 1);
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    CameraCleanup& cleanup = tab(0).camera_cleanup;
+    cleanup = CameraCleanup{{}, 0, 90, 2, 2, 60, 1, 50};
+    reapply_camera_cleanup(app, 0);
+    EXPECT_EQ(tab_session(app, 0)->undo.size(), 2u) << "the newest rotation was undone and redone";
+    EXPECT_TRUE(tab_session(app, 0)->redo.empty());
+    EXPECT_EQ(cleanup.mode, 1);
+}
+
+TEST_F(TabActions, ARefusedReapplicationKeepsTheLastCleanUp) {
+    open("a.pdf", 1);
+    // A rotation labelled as the clean-up's own enhancement heads its block.
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    engine::find_session(app.engine, tab(0).document_id)->undo.back().label.text =
+        "Enhance camera image";
+    CameraCleanup& cleanup = tab(0).camera_cleanup;
+    cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50};
+    reapply_camera_cleanup(app, 0);
+    EXPECT_EQ(notice(), "Enhance camera image failed: Enhance camera image is not available yet");
+    EXPECT_EQ(tab_session(app, 0)->undo.size(), 1u) << "the step was put back";
+    EXPECT_EQ(tab(0).pages[0].rotation, 90);
+    EXPECT_EQ(cleanup.mode, 1);
+    EXPECT_EQ(cleanup.strength, 50);
+}
+
+}  // namespace
+}  // namespace ts::ui

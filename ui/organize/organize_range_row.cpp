@@ -1,0 +1,81 @@
+#include "ui/organize/organize_range_row.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/page_display.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/settings/text_trim.hpp"
+#include "ui/theme/icons.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kDropDownSide = 26.0f;
+
+int cut_to_field_limit(ImGuiInputTextCallbackData* data) {
+    const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+    const std::size_t keep = first_characters(text, kRangeFieldLimit).size();
+    if (keep < text.size())
+        data->DeleteChars(static_cast<int>(keep), static_cast<int>(text.size() - keep));
+    return 0;
+}
+
+struct Subset {
+    std::string_view label;
+    std::uint8_t parity;  // as filter_pages reads it
+    std::uint8_t orientation;
+};
+constexpr Subset kSubsets[] = {
+    {"All pages", 0, 0},       {"Even pages", 1, 0},     {"Odd pages", 2, 0},
+    {"Landscape pages", 0, 1}, {"Portrait pages", 0, 2},
+};
+
+}  // namespace
+
+std::optional<std::vector<std::uint64_t>> organize_subset_menu(std::span<const PageInfo> pages) {
+    std::vector<engine::PageGeometry> geometry;
+    geometry.reserve(pages.size());
+    for (const PageInfo& p : pages)
+        geometry.push_back({p.x0, p.y0, p.x1, p.y1, p.width, p.height, p.rotation});
+    std::vector<std::uint64_t> every(pages.size());
+    for (std::uint64_t i = 0; i < every.size(); ++i) every[i] = i;
+    std::optional<std::vector<std::uint64_t>> chosen;
+    for (const Subset& subset : kSubsets) {
+        if (ImGui::Selectable(std::string(tr(subset.label)).c_str()))
+            chosen = engine::filter_pages(geometry, every, subset.parity, subset.orientation);
+    }
+    if (ImGui::Selectable(std::string(tr("None")).c_str())) chosen = std::vector<std::uint64_t>{};
+    return chosen;
+}
+
+RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
+                                  std::span<const PageInfo> pages, bool escape_handled) {
+    RangeRowResult result;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = std::max(40.0f, ImGui::GetContentRegionAvail().x - 32.0f);
+    const std::string placeholder = std::to_string(current_page + 1);
+    const bool enabled =
+        (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+    ImGui::SetNextItemWidth(width);
+    ImGui::InputTextWithHint(kRangeFieldLabel, placeholder.c_str(), &text,
+                             ImGuiInputTextFlags_CallbackEdit, cut_to_field_limit);
+    const bool left = ImGui::IsItemDeactivated();
+    result.commit = enabled && !escape_handled && left;
+    ImGui::SameLine(0.0f, style.ItemSpacing.x);
+    if (icon_button("chevron-down", kDropDownSide, false, tr("Select pages")).clicked)
+        ImGui::OpenPopup("organize-subsets");
+    if (ImGui::BeginPopup("organize-subsets")) {
+        result.subset = organize_subset_menu(pages);
+        if (result.subset) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    return result;
+}
+
+}  // namespace ts::ui
