@@ -11,6 +11,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/editing/text_box_commit.hpp"
 #include "ui/forms/field_draft.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
@@ -137,9 +138,8 @@ bool commit_pending_text_edit(App& app) {
     if (!apply_pending_edit(app, *app.active_tab)) return false;
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return true;
-    if (tab->pending_text_edit) {
-        const PendingTextEdit typed = *std::exchange(tab->pending_text_edit, std::nullopt);
-        if (auto edit = apply_text_format(typed); edit && !apply_edit(app, *edit)) return false;
+    if (tab->added_text.draft) {
+        if (!commit_text_box(app, *app.active_tab)) return false;
         tab = active_document_tab(app);
     }
     const engine::Session* session = session_of(app, tab->document_id);
@@ -157,7 +157,7 @@ bool commit_pending_edits(App& app, DocumentId document) {
     const std::optional<std::size_t> tab = tab_of_document(app, document);
     if (!tab) return true;
     const DocumentTab& shown = app.tabs[*tab];
-    if (!shown.pending_edit && !shown.pending_text_edit && !shown.field_draft) return true;
+    if (!shown.pending_edit && !shown.added_text.draft && !shown.field_draft) return true;
     app.active_tab = *tab;
     return commit_pending_text_edit(app);
 }

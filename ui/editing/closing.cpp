@@ -51,7 +51,7 @@ bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
     const engine::Session* session = tab_session(app, tab_index);
     if (!session) return false;
     const DocumentTab& tab = app.tabs[tab_index];
-    return session->dirty || tab.pending_edit || tab.pending_text_edit ||
+    return session->dirty || tab.pending_edit || tab.added_text.draft ||
            field_draft_changes(tab, *session);
 }
 
@@ -147,7 +147,7 @@ void revert_to_saved(App& app) {
     tab->field_draft.reset();
     tab->last_committed_draft.reset();
     tab->pending_edit.reset();
-    tab->pending_text_edit.reset();
+    tab->added_text.draft.reset();
     set_status_message(app, "Reverted to the last saved version", {});
 }
 

@@ -11,10 +11,6 @@ namespace ts::ui {
 
 bool run_pending_tab_action(App&) { return true; }
 
-std::optional<edit::TextFormat> format_text_panel(const edit::TextFormat&, Color32) {
-    return std::nullopt;
-}
-
 void organize_page_options(DocumentTab&, std::uint64_t, const engine::DocumentSummary&, bool,
                            OrganizeAction&, const ThemePalette&) {}
 

@@ -3,12 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "edit/text_format.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/panels/organize_action.hpp"
-#include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
 
@@ -21,11 +19,6 @@ bool run_pending_tab_action(App& app);
 // Opens a PDF from a local file or from bytes on this thread; the error text.
 std::optional<std::string> open_file_path(App& app, const std::string& name,
                                           const OpenSource& source, bool take_focus);
-
-// The Format text panel over `format`; the changed format, none while
-// nothing changed (the panel is not built yet: it draws nothing).
-std::optional<edit::TextFormat> format_text_panel(const edit::TextFormat& format,
-                                                  Color32 hint_colour);
 
 // The Organize Pages tool's page options for the tab's selection; a choice
 // goes into `action` (not built yet: nothing is drawn or chosen).
