@@ -20,6 +20,8 @@ namespace {
 
 constexpr float kNewBoxWidth = 200.0f;  // page units
 constexpr ImU32 kWarningRed = IM_COL32(215, 55, 63, 255);
+constexpr float kMinBoxWidth = 60.0f;
+constexpr float kWarningWidth = 240.0f;
 
 struct ShownPage {
     std::uint64_t page = 0;
@@ -111,30 +113,34 @@ void draw_editor(App& app, std::size_t tab_index) {
     const std::optional<char32_t> blocked =
         first_undrawable_char(draft, tab.added_text.undrawable_cache);
 
-    ImGui::SetNextWindowPos(ImVec2(rect.min_x, rect.min_y));
-    ImGui::SetNextWindowBgAlpha(0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration |
-                                   ImGuiWindowFlags_NoSavedSettings |
-                                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove;
+    // A child of the document view's window, drawn after the pages: it
+    // stays over them whichever window the user clicks.
+    const std::optional<std::string> warning =
+        blocked ? std::optional(undrawable_char_notice(*blocked)) : tab.added_text.warning;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float line = ImGui::GetTextLineHeight();
+    const float width = std::max({rect.width(), kMinBoxWidth, warning ? kWarningWidth : 0.0f});
+    const float height = line * 3 + style.FramePadding.y * 2 + 24.0f + style.ItemSpacing.y * 3 +
+                         (warning ? line * 3 : 0.0f);
+    const ImVec2 kept_cursor = ImGui::GetCursorPos();
+    ImGui::SetCursorScreenPos(ImVec2(rect.min_x, rect.min_y));
     AddedTextEditorValues values{draft.spec.text, draft.focus_request};
-    if (ImGui::Begin("##added-text-box", nullptr, flags)) {
+    if (ImGui::BeginChild("added-text-box", ImVec2(width, height), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground)) {
         values.box_width = rect.width();
         values.colour = {channel(draft.spec.color[0]), channel(draft.spec.color[1]),
                          channel(draft.spec.color[2])};
         added_text_editor(values);
-        const std::optional<std::string> warning =
-            blocked ? std::optional(undrawable_char_notice(*blocked)) : tab.added_text.warning;
         if (warning) {
             ImGui::PushStyleColor(ImGuiCol_Text, kWarningRed);
-            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(rect.width(), 220.0f));
+            ImGui::PushTextWrapPos(width);
             ImGui::TextUnformatted(warning->c_str());
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         }
     }
-    ImGui::End();
-    ImGui::PopStyleVar();
+    ImGui::EndChild();
+    ImGui::SetCursorPos(kept_cursor);
     if (values.cancel) {
         tab.added_text.draft.reset();
         tab.added_text.warning.reset();

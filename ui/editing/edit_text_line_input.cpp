@@ -211,7 +211,7 @@ void edit_text_line_input(LineInputValues& v) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, to_imgui(v.no_backing ? Color32{} : v.backing));
-    ImGui::InputTextMultiline("##edit-text-line-input", &session.text,
+    ImGui::InputTextMultiline(kLineInputId, &session.text,
                               ImVec2(std::max(v.box_width, 1.0f), lines * line + 2.0f),
                               ImGuiInputTextFlags_CallbackAlways, field_callback, &callback);
     ImGui::PopStyleColor(2);

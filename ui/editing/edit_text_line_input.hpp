@@ -69,7 +69,8 @@ struct LineInputValues {
     bool repaint = false;         // written: the text changed
 };
 
-inline constexpr const char* kLineInputId = "edit-text-line-input";
+// The field's toolkit id; the document view asks whether it has the keyboard.
+inline constexpr const char* kLineInputId = "##edit-text-line-input";
 
 void edit_text_line_input(LineInputValues& values);
 

@@ -73,14 +73,11 @@ void take_style(TextEditSession& s, const TextBoxSpec& before, const TextBoxSpec
         s.format.alignment = static_cast<edit::TextAlignment>(after.align);
 }
 
-const std::optional<std::vector<engine::FontFileEntry>>& discovered_fonts() {
-    static const std::shared_ptr<DocumentFontSlot> slot = start_font_discovery([] {});
-    static std::optional<std::vector<engine::FontFileEntry>> taken;
-    if (!taken) {
-        const std::lock_guard lock(slot->lock);
-        taken = slot->fonts;
-    }
-    return taken;
+// The discovery thread starts with the first look at the list.
+std::optional<std::vector<engine::FontFileEntry>> discovered_fonts() {
+    const std::shared_ptr<DocumentFontSlot> slot = start_font_discovery({});
+    const std::lock_guard lock(slot->lock);
+    return slot->fonts;
 }
 
 }  // namespace
