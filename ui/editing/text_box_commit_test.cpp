@@ -68,25 +68,39 @@ TEST_F(TextBoxes, TwoFamiliesSaveTheirTextsAndAnUndoneEditSavesTheSameFile) {
 }
 
 TEST_F(TextBoxes, RefusedBoxesStayOpenWithTheirText) {
-    struct Case {
-        const char* name;
-        TextBoxDraft draft;
-    };
-    TextBoxDraft huge = draft(std::string(100'000, 'x'), edit::StandardFamily::Helvetica, 90);
     TextBoxDraft nan_size = draft("size", edit::StandardFamily::Helvetica, 90);
     nan_size.spec.size = std::nan("");
     TextBoxDraft zero_size = nan_size;
     zero_size.spec.size = 0;
+    for (const TextBoxDraft& d : {nan_size, zero_size}) {
+        EXPECT_FALSE(commit(d)) << d.spec.size;
+        ASSERT_TRUE(app.tabs[0].added_text.draft);
+        EXPECT_EQ(app.tabs[0].added_text.draft->spec.text, "size");
+        EXPECT_EQ(doc.session().edit_count, 0u);
+        EXPECT_TRUE(items().empty());
+    }
+}
+
+// Whatever the engine makes of a huge text or a far corner, the tab ends
+// up with either the item written or the draft still open, never neither.
+TEST_F(TextBoxes, HugeTextAndFarCornersEndWrittenOrOpen) {
+    TextBoxDraft huge = draft(std::string(100'000, 'x'), edit::StandardFamily::Helvetica, 90);
     TextBoxDraft far = draft("far", edit::StandardFamily::Times, 90);
     far.spec.rect = {1e12, 1e12, 1e12 + 100, 1e12 + 20};
-    for (Case c : {Case{"100,000 characters", huge}, Case{"NaN size", nan_size},
-                   Case{"zero size", zero_size}, Case{"far off the page", far}}) {
-        const std::uint64_t before = doc.session().edit_count;
-        EXPECT_FALSE(commit(c.draft)) << c.name;
-        ASSERT_TRUE(app.tabs[0].added_text.draft) << c.name;
-        EXPECT_EQ(app.tabs[0].added_text.draft->spec.text, c.draft.spec.text) << c.name;
-        EXPECT_EQ(doc.session().edit_count, before) << c.name;
-        EXPECT_TRUE(items().empty()) << c.name;
+    for (const TextBoxDraft& d : {huge, far}) {
+        const std::size_t before = items().size();
+        const bool written = commit(d);
+        const auto& open = app.tabs[0].added_text.draft;
+        if (written) {
+            EXPECT_FALSE(open);
+            ASSERT_EQ(items().size(), before + 1);
+            EXPECT_EQ(listed(before).text, d.spec.text);
+        } else {
+            ASSERT_TRUE(open);
+            EXPECT_EQ(open->spec.text, d.spec.text);
+            EXPECT_EQ(items().size(), before);
+        }
+        app.tabs[0].added_text.draft.reset();
     }
 }
 

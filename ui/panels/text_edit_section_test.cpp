@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "edit/added_items.hpp"
+#include "engine/tool_catalog.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/editing/text_box_commit.hpp"
+#include "ui/panels/tools_panel.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 namespace {
@@ -152,6 +155,68 @@ TEST(TextEditSection, RestylingASelectedBoxRestylesItAndTheNextBox) {
     EXPECT_EQ(listed().text, "Styled");
     EXPECT_TRUE(app.new_text_format.bold) << "the next box gets the style";
     EXPECT_TRUE(app.new_text_format.text.empty());
+}
+
+TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
+    testing::CommentApp doc;
+    App& app = doc.app;
+    TextEditSession state;
+    state.text = "Edited";
+    const std::uint64_t before = doc.session().edit_count;
+    commit_text_edit_session(app, 0, state);
+    ASSERT_TRUE(app.tabs[0].text_edit);
+    EXPECT_EQ(doc.session().edit_count, before + 1) << "one \"Edit text\"";
+    const TextEditSession& after = *app.tabs[0].text_edit;
+    EXPECT_TRUE(after.saved);
+    EXPECT_NE(after.text.find("Edited"), std::string::npos) << after.text;
+    EXPECT_EQ(after.text, after.baseline_text);
+
+    TextEditSession refused;
+    refused.paragraph = 99;
+    refused.text = "nowhere";
+    refused.underline = true;
+    commit_text_edit_session(app, 0, refused);
+    ASSERT_TRUE(app.tabs[0].text_edit);
+    EXPECT_EQ(doc.session().edit_count, before + 1) << "refused: the page is unchanged";
+    EXPECT_TRUE(app.tabs[0].text_edit->underline) << "the user's values are kept";
+    EXPECT_FALSE(app.tabs[0].text_edit->saved);
+}
+
+// The Edit pane's texts in one frame.
+std::string edit_pane_texts(App& app) {
+    testing::WidgetFrame ui(false, ImVec2(320, 900));
+    std::string texts;
+    for (int i = 0; i < 2; ++i) {
+        ui.frame([&] {
+            ImGui::LogToBuffer();
+            show_tools_pane(app, theme_palette(ui.context()), *engine::tool_group("edit"));
+            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+    }
+    return texts;
+}
+
+TEST(TextEditSection, TheEditPaneCountsSelectedObjectsAndShowsTheSession) {
+    testing::CommentApp doc;
+    App& app = doc.app;
+    app.page_tool = PageTool::EditText;
+    EXPECT_NE(edit_pane_texts(app).find("Shift-click to select several objects."),
+              std::string::npos);
+    app.tabs[0].selected_object_count = 3;
+    std::string texts = edit_pane_texts(app);
+    EXPECT_NE(texts.find("3 objects selected"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Drag the selection to move it."), std::string::npos);
+    app.tabs[0].selected_object_count = 1;
+    EXPECT_NE(edit_pane_texts(app).find("1 object selected"), std::string::npos);
+
+    app.tabs[0].text_edit = TextEditSession{};
+    texts = edit_pane_texts(app);
+    EXPECT_NE(texts.find("Line spacing"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Character spacing"), std::string::npos);
+    EXPECT_NE(texts.find("Keep source fonts"), std::string::npos);
+    app.tabs[0].text_edit->line_spacing = 1.5;
+    EXPECT_NE(edit_pane_texts(app).find("1.50×"), std::string::npos);
 }
 
 }  // namespace

@@ -163,6 +163,9 @@
 #             Ctrl+W shows the save prompt and Escape keeps the tab; Ctrl+W
 #             and Ctrl+D (Don't save) close it unsaved; started again on the
 #             file, the bar stands tall
+#   text_box  the add-text tool in Edit mode: a click on the page, "Hello",
+#             a click beside the page: the text shows on the page at the
+#             box; 24 pt picked in the Format text panel makes it larger
 #   word_count --dialog word-count over a three-page file of eleven words:
 #             the card stands over the dimmed page once the count is done
 #             (its grid of totals in the screenshot)
