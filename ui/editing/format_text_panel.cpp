@@ -102,7 +102,8 @@ void font_family_size_row(edit::StandardFamily& family, double& size) {
     }
     ImGui::SameLine();
     ImGui::SetNextItemWidth(70.0f);
-    if (ImGui::BeginCombo("##font-size", font_size_label(size).c_str())) {
+    if (ImGui::BeginCombo("##font-size", font_size_label(size).c_str(),
+                          ImGuiComboFlags_HeightLargest)) {
         font_size_choices(size);
         ImGui::EndCombo();
     }

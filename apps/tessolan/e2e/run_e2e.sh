@@ -1780,7 +1780,7 @@ text_rows() {
 
 check_text_box() {
   make_pdf "$work/a.pdf" "1 1 0.8"
-  start_with --left open --mode edit --tool add-text "$work/a.pdf"
+  start_with --left open --mode edit --tool edit --quick add-text "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   local box=""
@@ -1813,10 +1813,32 @@ check_text_box() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-added.png"
   (( dark > 40 )) || fail "no text on the page where the box was typed ($dark dark pixels)"
-  local small
+  local small large=0
   small=$(text_rows $area)
+  # The new box is selected: the Format text panel's size list, then 24 pt.
+  xdotool mousemove $((X + 154)) $((Y + 284)); sleep 0.4
+  xdotool click 1; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-sizes.png"
+  xdotool mousemove $((X + 154)) $((Y + 472)); sleep 0.4
+  xdotool click 1
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    large=$(text_rows $area)
+    (( large > small * 3 / 2 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-24pt.png"
+  (( large > small * 3 / 2 )) || fail "the text did not grow at 24 pt ($small rows, then $large)"
+  # Closed without saving, then the program ends.
+  xdotool key --window "$window" ctrl+w
+  sleep 1
+  xdotool key --window "$window" ctrl+d
+  for _ in $(seq 50); do
+    [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
+    sleep 0.1
+  done
   quit_with_ctrl_q "$app"
-  echo "small text rows: $small"
 }
 
 check_panel_moves() {
