@@ -31,6 +31,7 @@ struct PanelFrames : ::testing::Test {
         EXPECT_TRUE(face);
         if (!face) return std::nullopt;
         finder.click(*face);
+        finder.frame();  // the list is sized in its second frame
         ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
         EXPECT_NE(list, nullptr);
         if (!list) return std::nullopt;
