@@ -20,8 +20,8 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
-#include "ui/toolkit/style.hpp"
 #include "ui/toolkit/sized_font.hpp"
+#include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
