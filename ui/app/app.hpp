@@ -199,7 +199,8 @@ struct App {
     std::vector<PanelId> panel_reveal_queue;
     PageTool page_tool = PageTool::Select;
     bool form_preview = false;
-    edit::TextFormat new_text_format;  // of the next text box the add-text tool places
+    // The style of the next text box the add-text tool places (no text, no rectangle).
+    TextBoxSpec new_text_format;
     std::uint8_t side_panel = kNoSidePanel;
     std::optional<BookmarkRename> bookmark_rename;  // the open rename box
     PageClipboard page_clipboard;

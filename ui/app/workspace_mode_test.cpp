@@ -48,11 +48,12 @@ TEST(WorkspaceMode, ModeTable) {
 TEST(WorkspaceMode, PendingTextBoxBecomesAnEditOnLeavingEdit) {
     App app = app_with_tab();
     enter_workspace_mode(app, WorkspaceMode::Edit);
-    app.tabs[0].pending_text_edit = PendingTextEdit{"hello"};
+    app.tabs[0].added_text.draft = TextBoxDraft{};
+    app.tabs[0].added_text.draft->spec.text = "hello";
     enter_workspace_mode(app, WorkspaceMode::Edit);
-    EXPECT_TRUE(app.tabs[0].pending_text_edit) << "Edit to Edit keeps the text box open";
+    EXPECT_TRUE(app.tabs[0].added_text.draft) << "Edit to Edit keeps the text box open";
     enter_workspace_mode(app, WorkspaceMode::Read);
-    EXPECT_FALSE(app.tabs[0].pending_text_edit);
+    EXPECT_FALSE(app.tabs[0].added_text.draft);
     EXPECT_EQ(app.page_tool, PageTool::Select);
 }
 

@@ -28,6 +28,4 @@ std::vector<PageInfo> session_pages(const engine::Session& session) {
     return pages;
 }
 
-std::optional<engine::DocumentEdit> apply_text_format(const PendingTextEdit&) { return std::nullopt; }
-
 }  // namespace ts::ui

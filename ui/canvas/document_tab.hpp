@@ -23,19 +23,13 @@
 #include "ui/comments/comments_panel_state.hpp"
 #include "ui/comments/measure_tool_state.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
+#include "ui/editing/added_text.hpp"
+#include "ui/editing/text_edit_session.hpp"
 #include "ui/forms/field_draft.hpp"
 
 namespace ts::ui {
 
 using DocumentId = engine::DocumentId;
-
-// A text box typed on a page that is not yet a document edit; blocked once
-// a commit stopped at a character the text fonts can't draw.
-struct PendingTextEdit {
-    std::string text;
-    std::uint64_t page = 0;
-    bool blocked = false;
-};
 
 // A Fill & Sign text being typed on a page: where it goes (page space) and
 // its font size.
@@ -44,12 +38,6 @@ struct FillSignInput {
     std::uint64_t page = 0;
     std::array<double, 2> position{0, 0};
     double font_size = 12;
-};
-
-// A paragraph of page text being edited in place.
-struct TextEditSession {
-    std::string original;
-    std::string current;
 };
 
 // A page command waiting for the next frame: its code (0 to 12), its page
@@ -99,9 +87,11 @@ struct DocumentTab {
     bool takes_input = true;
     bool page_grid = false;
     bool changed_on_disk = false;
-    std::optional<PendingTextEdit> pending_text_edit;
     std::optional<FillSignInput> fill_sign_input;
-    std::optional<TextEditSession> text_edit_session;
+    // The added text box open on a page, with what its editor keeps.
+    AddedTextState added_text;
+    // A paragraph of page text open in the in-place editor.
+    std::optional<TextEditSession> text_edit;
     bool advanced_search = false;           // the find bar searches in the side panel
     std::optional<FieldDraft> field_draft;  // a form text field being typed into
     std::optional<FieldDraft> last_committed_draft;
@@ -165,6 +155,8 @@ struct DocumentTab {
     CameraCleanup camera_cleanup;
     // The added item the object selection holds (set by the page's editor).
     std::optional<AddedItemRef> selected_added_item;
+    // How many page objects the object selection holds (set by the page's editor).
+    std::uint64_t selected_object_count = 0;
     PageToolState page_tools;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
@@ -182,8 +174,5 @@ DocumentTab new_tab(DocumentId id, std::vector<PageInfo> pages, const ViewDefaul
 
 // The pages of an engine session as the view knows them.
 std::vector<PageInfo> session_pages(const engine::Session& session);
-
-// No text-box edits are written into documents yet.
-std::optional<engine::DocumentEdit> apply_text_format(const PendingTextEdit& edit);
 
 }  // namespace ts::ui

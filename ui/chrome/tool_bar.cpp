@@ -16,7 +16,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/comments/tool_properties.hpp"
-#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/text_box_commit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
@@ -138,11 +138,7 @@ void edit_text_button(App& app) {
         return;
     }
     set_active_tool(app, ActiveTool::Select);
-    DocumentTab* tab = active_document_tab(app);
-    if (!tab || !tab->pending_text_edit) return;
-    const PendingTextEdit edit = std::move(*tab->pending_text_edit);
-    tab->pending_text_edit.reset();
-    if (const auto document_edit = apply_text_format(edit)) apply_edit(app, *document_edit);
+    if (app.active_tab) commit_text_box(app, *app.active_tab);
 }
 
 std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& palette,

@@ -136,13 +136,14 @@ TEST_F(ToolBar, FillAndSignIconFollowsTheTool) {
 TEST_F(ToolBar, EditTextOffFinishesThePendingEditAndOnLeavesTheTab) {
     app.mode = WorkspaceMode::Edit;
     frame();
-    app.tabs[0].pending_text_edit = PendingTextEdit{"typed"};
+    app.tabs[0].added_text.draft = TextBoxDraft{};
+    app.tabs[0].added_text.draft->spec.text = "typed";
     click(button(5));
     EXPECT_EQ(active_tool(app), ActiveTool::EditText);
-    EXPECT_TRUE(app.tabs[0].pending_text_edit.has_value());
+    EXPECT_TRUE(app.tabs[0].added_text.draft.has_value());
     click(button(5));
     EXPECT_EQ(active_tool(app), ActiveTool::Select);
-    EXPECT_FALSE(app.tabs[0].pending_text_edit.has_value());
+    EXPECT_FALSE(app.tabs[0].added_text.draft.has_value());
 }
 
 TEST(ToolTables, GroupsAndMenus) {

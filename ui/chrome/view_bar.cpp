@@ -20,6 +20,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
+#include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -42,31 +43,6 @@ constexpr Shortcut kZoomInKey{"+", true, false, false};
 constexpr Shortcut kRotateKey{"+", true, true, false};
 constexpr Shortcut kNextViewKey{"]", true, false, false};
 constexpr Shortcut kPreviousViewKey{"[", true, false, false};
-
-// A font drawn at its asked size while the scope lasts (the bake may be
-// larger); ImGui's default font when the interface fonts are not installed.
-class SizedFont {
-  public:
-    explicit SizedFont(FontId id) {
-        const FontRef ref = font_for(ImGui::GetCurrentContext(), id);
-        font_ = ref.font;
-        if (font_) {
-            scale_ = font_->Scale;
-            font_->Scale = ref.size / font_->FontSize;
-        }
-        ImGui::PushFont(font_);
-    }
-    ~SizedFont() {
-        if (font_) font_->Scale = scale_;
-        ImGui::PopFont();
-    }
-    SizedFont(const SizedFont&) = delete;
-    SizedFont& operator=(const SizedFont&) = delete;
-
-  private:
-    ImFont* font_ = nullptr;
-    float scale_ = 1.0f;
-};
 
 // The height of one line of a text field in the font.
 float field_line_height(FontId id) {

@@ -82,7 +82,7 @@ void queue_command(App& app, std::string_view id) {
 void run_shortcuts(App& app, ShellContext& context) {
     const bool typing = ImGui::GetIO().WantTextInput;
     const DocumentTab* tab = active_document_tab(app);
-    const bool text_edit_open = tab && tab->pending_text_edit.has_value();
+    const bool text_edit_open = tab && tab->added_text.draft.has_value();
     for (const CommandEntry* entry : shortcut_rows()) {
         if ((entry->id == "view.next_view" || entry->id == "view.previous_view") &&
             !can_run_command(app, *entry)) {
@@ -111,7 +111,7 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
     // until then Ctrl+A there selects nothing rather than the page's text.
     if (take_press(keys, GLFW_KEY_A, GLFW_MOD_CONTROL) && !prepare_form_active(app))
         select_all(tab);
-    if (tab.pending_text_edit) return;
+    if (tab.added_text.draft) return;
     if (take_press(keys, GLFW_KEY_V, 0)) {
         app.page_tool = PageTool::Select;
         app.remembered_tool.reset();

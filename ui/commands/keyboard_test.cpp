@@ -179,7 +179,8 @@ TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
 TEST_F(Keyboard, ShortcutsWhileATextEditIsOpenRunInTheNextFrameOnThatDocument) {
     open("a.pdf");
     open("b.pdf");
-    app.tabs[1].pending_text_edit = PendingTextEdit{"draft"};
+    app.tabs[1].added_text.draft = TextBoxDraft{};
+    app.tabs[1].added_text.draft->spec.text = "draft";
     frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);  // the palette
     frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
     EXPECT_FALSE(app.palette_open) << "held back for a frame";

@@ -6,6 +6,7 @@
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/text_box_commit.hpp"
 
 namespace ts::ui {
 
@@ -13,11 +14,7 @@ namespace {
 
 // The text box typed with the add-text or edit-text tool becomes an edit.
 void commit_typed_text(App& app) {
-    DocumentTab* tab = active_document_tab(app);
-    if (!tab || !tab->pending_text_edit) return;
-    const PendingTextEdit typed = std::move(*tab->pending_text_edit);
-    tab->pending_text_edit.reset();
-    if (auto edit = apply_text_format(typed)) apply_edit(app, *edit);
+    if (app.active_tab) commit_text_box(app, *app.active_tab);
 }
 
 }  // namespace

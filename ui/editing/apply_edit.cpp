@@ -19,6 +19,7 @@
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/edit_copies.hpp"
 #include "ui/editing/edit_redraw.hpp"
+#include "ui/editing/text_box_commit.hpp"
 #include "ui/forms/field_draft.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
@@ -263,9 +264,8 @@ bool commit_pending_text_edit(App& app) {
     if (!apply_pending_edit(app, *app.active_tab)) return false;
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return true;
-    if (tab->pending_text_edit) {
-        const PendingTextEdit typed = *std::exchange(tab->pending_text_edit, std::nullopt);
-        if (auto edit = apply_text_format(typed); edit && !apply_edit(app, *edit)) return false;
+    if (tab->added_text.draft) {
+        if (!commit_text_box(app, *app.active_tab)) return false;
         tab = active_document_tab(app);
     }
     const engine::Session* session = session_of(app, tab->document_id);
@@ -281,9 +281,13 @@ bool commit_pending_text_edit(App& app) {
     return false;
 }
 
-std::optional<char32_t> undrawable_text_box_char(const DocumentTab& tab) {
-    if (!tab.pending_text_edit) return std::nullopt;
-    return edit::first_undrawable_added_text_char(tab.pending_text_edit->text);
+bool text_box_draft_unsaved(const DocumentTab& tab) {
+    const std::optional<TextBoxDraft>& draft = tab.added_text.draft;
+    if (!draft) return false;
+    if (edit::first_undrawable_added_text_char(draft->spec.text)) return true;
+    // A box typed into but not yet finished would be lost by a silent close.
+    if (draft->existing) return !draft->opened_spec || !(draft->spec == *draft->opened_spec);
+    return !trimmed_box_text(draft->spec.text).empty();
 }
 
 std::string trimmed_fill_sign_text(const FillSignInput& input) {
@@ -314,17 +318,9 @@ engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const Fi
 bool commit_pending_edits(App& app, DocumentId document) {
     const std::optional<std::size_t> index = tab_of_document(app, document);
     if (!index) return true;
-    DocumentTab& tab = app.tabs[*index];
-    if (const std::optional<char32_t> c = undrawable_text_box_char(tab)) {
-        // The box stays open on its page until the character is replaced.
-        tab.pending_text_edit->blocked = true;
-        go_to_page(tab.view, tab.pending_text_edit->page);
-        app.active_tab = *index;
-        set_notice_text(app, undrawable_char_notice(*c));
-        return false;
-    }
+    const DocumentTab& tab = app.tabs[*index];
     const bool active = app.active_tab == *index;
-    if (!tab.pending_edit && !tab.pending_text_edit && !tab.field_draft) {
+    if (!tab.pending_edit && !tab.added_text.draft && !tab.field_draft) {
         if (!tab.fill_sign_input) return true;
         if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;
     }

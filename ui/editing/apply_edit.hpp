@@ -41,8 +41,10 @@ bool commit_pending_text_edit(App& app);
 // that asked (true when no tab shows it).
 bool commit_pending_edits(App& app, engine::DocumentId document);
 
-// The first character of the tab's text box that the text fonts can't draw.
-std::optional<char32_t> undrawable_text_box_char(const DocumentTab& tab);
+// True when the tab's open text box holds what a close would lose: a
+// character the text fonts can't draw (it blocks the commit), or text typed
+// and not yet finished.
+bool text_box_draft_unsaved(const DocumentTab& tab);
 // A Fill & Sign text as it would be placed: trimmed of white space.
 std::string trimmed_fill_sign_text(const FillSignInput& input);
 

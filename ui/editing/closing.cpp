@@ -52,11 +52,10 @@ bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
     const engine::Session* session = tab_session(app, tab_index);
     if (!session) return false;
     const DocumentTab& tab = app.tabs[tab_index];
-    return session->dirty || tab.pending_edit || undrawable_text_box_char(tab) ||
+    return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
-           (tab.text_edit_session &&
-            tab.text_edit_session->current != tab.text_edit_session->original);
+           (tab.text_edit && tab.text_edit->text != tab.text_edit->baseline_text);
 }
 
 bool any_tab_unsaved(const App& app) {
@@ -163,7 +162,7 @@ void revert_to_saved(App& app) {
     tab->field_draft.reset();
     tab->last_committed_draft.reset();
     tab->pending_edit.reset();
-    tab->pending_text_edit.reset();
+    tab->added_text.draft.reset();
     tab->changed_field_names.clear();
     set_status_message(app, "Reverted to the last saved version", {});
 }

@@ -143,6 +143,21 @@ TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
     EXPECT_EQ(open_names(), (std::vector<std::string>{"a.pdf", "c.pdf"})) << "b had no changes";
 }
 
+TextBoxDraft box(const char* text) {
+    TextBoxDraft draft;
+    draft.spec.text = text;
+    draft.spec.rect = {72, 600, 300, 700};
+    draft.spec.size = 12;
+    return draft;
+}
+
+TextEditSession paragraph(const char* baseline, const char* text) {
+    TextEditSession session;
+    session.baseline_text = baseline;
+    session.text = text;
+    return session;
+}
+
 TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
     open({});
     const struct {
@@ -150,22 +165,39 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
         void (*input)(DocumentTab&);
         bool unsaved;
     } cases[] = {
-        {"a text box the fonts can draw",
-         [](DocumentTab& t) { t.pending_text_edit = PendingTextEdit{"Caf\u00e9 5\u20ac"}; }, false},
+        {"a new text box left blank", [](DocumentTab& t) { t.added_text.draft = box(" \t"); },
+         false},
+        {"a new text box typed into", [](DocumentTab& t) { t.added_text.draft = box("Caf\u00e9"); },
+         true},
+        {"an added box opened and left as it was",
+         [](DocumentTab& t) {
+             t.added_text.draft = box("Total");
+             t.added_text.draft->existing = 0;
+             t.added_text.draft->opened_spec = t.added_text.draft->spec;
+         },
+         false},
+        {"an added box restyled",
+         [](DocumentTab& t) {
+             t.added_text.draft = box("Total");
+             t.added_text.draft->existing = 0;
+             t.added_text.draft->opened_spec = t.added_text.draft->spec;
+             t.added_text.draft->spec.bold = true;
+         },
+         true},
         {"a text box with a character they can't",
-         [](DocumentTab& t) { t.pending_text_edit = PendingTextEdit{"\u4e2d"}; }, true},
+         [](DocumentTab& t) { t.added_text.draft = box("\u4e2d"); }, true},
         {"a Fill & Sign text of spaces",
          [](DocumentTab& t) { t.fill_sign_input = FillSignInput{"  \t "}; }, false},
         {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
          true},
         {"a paragraph edited back to its text",
          [](DocumentTab& t) {
-             t.text_edit_session = TextEditSession{"Total", "Total"};
+             t.text_edit = paragraph("Total", "Total");
          },
          false},
         {"a paragraph edited",
          [](DocumentTab& t) {
-             t.text_edit_session = TextEditSession{"Total", "Sum"};
+             t.text_edit = paragraph("Total", "Sum");
          },
          true},
     };

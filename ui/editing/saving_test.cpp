@@ -132,18 +132,25 @@ TEST_F(Saving, FillAndSignSpacesAreDroppedWithoutAnEdit) {
 }
 
 TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
-    app.tabs[0].pending_text_edit = PendingTextEdit{"Price: 5\u20ac \u4e2d", 1};
+    TextBoxDraft draft;
+    draft.page = 1;
+    draft.spec.text = "Price: 5\u20ac \u4e2d";
+    draft.spec.rect = {72, 600, 300, 700};
+    draft.spec.size = 12;
+    app.tabs[0].added_text.draft = draft;
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
     EXPECT_FALSE(save_tab_command(app, 0, false));
     EXPECT_EQ(app.notice.notice,
               "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
-    ASSERT_TRUE(app.tabs[0].pending_text_edit);
-    EXPECT_TRUE(app.tabs[0].pending_text_edit->blocked);
-    EXPECT_EQ(app.tabs[0].view.current_page, 1u) << "the box's page is shown";
+    ASSERT_TRUE(app.tabs[0].added_text.draft) << "the box stays open";
+    EXPECT_EQ(app.tabs[0].show_page_request, std::optional<std::uint64_t>(1))
+        << "the box's page is shown";
     EXPECT_EQ(read_all(path), original) << "nothing is written";
 
-    app.tabs[0].pending_text_edit->text = "Price: 5\u20ac";
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0)) << "drawable text alone does not ask";
+    app.tabs[0].added_text.draft->spec.text = "Price: 5\u20ac";
+    EXPECT_TRUE(save_tab_command(app, 0, false)) << "drawable text is finished and saved";
+    EXPECT_FALSE(app.tabs[0].added_text.draft);
+    EXPECT_NE(read_all(path), original);
 }
 
 TEST(SaveRewrites, OnlyAnotherFileOfAnEditableUnsignedDocumentIsRewritten) {

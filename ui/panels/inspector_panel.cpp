@@ -19,7 +19,6 @@
 #include "ui/editing/bookmark_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/navigation_panel.hpp"
-#include "ui/standins/editing.hpp"
 #include "ui/standins/inspector_tabs.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/theme/styled_color.hpp"

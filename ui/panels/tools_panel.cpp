@@ -13,13 +13,14 @@
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/measure_panel.hpp"
+#include "ui/editing/format_text_panel.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/image_section.hpp"
 #include "ui/panels/organize_panel.hpp"
 #include "ui/panels/redaction_footer.hpp"
+#include "ui/panels/text_edit_section.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
 #include "ui/panels/tool_group_list.hpp"
-#include "ui/standins/editing.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/stamp_list.hpp"
@@ -71,41 +72,61 @@ std::optional<std::string_view> group_body(App& app, const ThemePalette& palette
     return chosen;
 }
 
-// The picture the tab's selection holds, while the document still lists it.
-std::optional<edit::AddedImage> selected_image(App& app) {
+// The added item the tab's selection holds, while the document still lists it.
+std::optional<edit::AddedContent> selected_item(App& app) {
     const DocumentTab* tab = active_document_tab(app);
     const engine::Session* session = active_session(app);
     if (!tab || !tab->selected_added_item || !session || !session->document) return std::nullopt;
     const AddedItemRef& item = *tab->selected_added_item;
-    const auto items = edit::page_added_items(*session->document, item.page);
+    auto items = edit::page_added_items(*session->document, item.page);
     if (item.item_index >= items.size()) return std::nullopt;
-    if (const auto* image = std::get_if<edit::AddedImage>(&items[item.item_index].content)) {
-        return *image;
-    }
-    return std::nullopt;
+    return std::move(items[item.item_index].content);
 }
 
-void edit_sections(App& app, const ThemePalette& palette) {
-    if (app.page_tool == PageTool::EditText) {
+void muted_wrapped(const ThemePalette& palette, std::string_view text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
+    ImGui::TextWrapped("%s", std::string(text).c_str());
+    ImGui::PopStyleColor();
+}
+
+void selection_labels(App& app) {
+    const DocumentTab* tab = active_document_tab(app);
+    const std::uint64_t count = tab ? tab->selected_object_count : 0;
+    if (count != 0) {
+        ImGui::TextWrapped("%s",
+                           plural(count, "{n} object selected", "{n} objects selected").c_str());
+        ImGui::TextWrapped(
+            "%s",
+            std::string(tr("Drag the selection to move it. Esc clears the selection.")).c_str());
+    } else {
         ImGui::TextWrapped(
             "%s",
             std::string(
                 tr("Shift-click to select several objects. Drag empty space to select an area."))
                 .c_str());
-        ImGui::Dummy(ImVec2(0.0f, 6.0f));
     }
-    if (const auto image = selected_image(app)) {
-        show_added_image_section(app, *active_document_tab(app)->selected_added_item, *image);
+    ImGui::Dummy(ImVec2(0.0f, 6.0f));
+}
+
+void edit_sections(App& app, const ThemePalette& palette) {
+    if (app.page_tool == PageTool::EditText) selection_labels(app);
+    if (const DocumentTab* tab = active_document_tab(app); tab && tab->text_edit) {
+        show_text_edit_section(app, *app.active_tab);
+        return;
+    }
+    if (const auto item = selected_item(app)) {
+        const AddedItemRef ref = *active_document_tab(app)->selected_added_item;
+        if (const auto* image = std::get_if<edit::AddedImage>(&*item)) {
+            show_added_image_section(app, ref, *image);
+        } else {
+            show_added_text_section(app, ref, std::get<edit::AddedText>(*item));
+        }
         return;
     }
     if (app.page_tool != PageTool::AddText) return;
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
-    ImGui::TextWrapped(
-        "%s", std::string(tr("Click on the page to add text; each click starts a new box, and ✓ "
-                             "finishes. Drag items to move them, drag a corner to resize, "
-                             "double-click text to edit it."))
-                  .c_str());
-    ImGui::PopStyleColor();
+    muted_wrapped(palette, tr("Click on the page to add text; each click starts a new box, and ✓ "
+                              "finishes. Drag items to move them, drag a corner to resize, "
+                              "double-click text to edit it."));
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
     if (auto format = format_text_panel(app.new_text_format, palette.text_muted)) {
         app.new_text_format = std::move(*format);

@@ -168,6 +168,9 @@
 #             Ctrl+W shows the save prompt and Escape keeps the tab; Ctrl+W
 #             and Ctrl+D (Don't save) close it unsaved; started again on the
 #             file, the bar stands tall
+#   text_box  the add-text tool in Edit mode: a click on the page, "Hello",
+#             a click beside the page: the text shows on the page at the
+#             box; 24 pt picked in the Format text panel makes it larger
 #   word_count --dialog word-count over a three-page file of eleven words:
 #             the card stands over the dimmed page once the count is done
 #             (its grid of totals in the screenshot)
@@ -1863,6 +1866,82 @@ check_tools_panel() {
   quit_with_ctrl_q "$app"
 }
 
+# The dark pixels of a rectangle of the last screenshot (text on a pale
+# page): dark_pixels <x> <y> <w> <h>
+dark_pixels() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% \
+    -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# The rows holding dark pixels in a rectangle: text_rows <x> <y> <w> <h>
+text_rows() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% \
+    -negate -trim -format '%h' info: 2>/dev/null || echo 0
+}
+
+check_text_box() {
+  make_pdf "$work/a.pdf" "1 1 0.8"
+  start_with --left open --mode edit --tool edit --quick add-text "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local box=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(convert "$work/shot.png" -fill black +opaque "#FFFFCC" -format '%@' info: | tr 'x+' '  ')
+    [[ ${box%% *} -gt 100 ]] 2>/dev/null && break
+    sleep 0.5
+  done
+  read -r bw bh bx by <<<"$box"
+  (( bw > 100 )) || fail "no pale rectangle on the page ($box)"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-before.png"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # A click in the rectangle's upper left opens a box there.
+  local cx=$((bx + 30)) cy=$((by + 40))
+  xdotool mousemove $cx $cy; sleep 0.4
+  xdotool click 1; sleep 0.8
+  xdotool type --delay 120 Hello; sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-typing.png"
+  # Finished by a click on the grey beside the page.
+  xdotool mousemove $((bx + bw + bw / 4 + 60)) $((by + bh / 2)); sleep 0.4
+  xdotool click 1; sleep 0.4
+  local area="$cx $((cy - 10)) 160 50" dark=0
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    dark=$(dark_pixels $area)
+    (( dark > 40 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-added.png"
+  (( dark > 40 )) || fail "no text on the page where the box was typed ($dark dark pixels)"
+  local small large=0
+  small=$(text_rows $area)
+  # The new box is selected: the Format text panel's size list, then 24 pt.
+  xdotool mousemove $((X + 154)) $((Y + 284)); sleep 0.4
+  xdotool click 1; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-sizes.png"
+  xdotool mousemove $((X + 154)) $((Y + 472)); sleep 0.4
+  xdotool click 1
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    large=$(text_rows $area)
+    (( large > small * 3 / 2 )) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-24pt.png"
+  (( large > small * 3 / 2 )) || fail "the text did not grow at 24 pt ($small rows, then $large)"
+  # Closed without saving, then the program ends.
+  xdotool key --window "$window" ctrl+w
+  sleep 1
+  xdotool key --window "$window" ctrl+d
+  for _ in $(seq 50); do
+    [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
+    sleep 0.1
+  done
+  quit_with_ctrl_q "$app"
+}
+
 check_panel_moves() {
   open_page_between_panels
   local step
@@ -3462,6 +3541,7 @@ case $check in
   tools_panel) check_tools_panel ;;
   history) check_history ;;
   form_export) check_form_export ;;
+  text_box) check_text_box ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,166 @@
+#include "ui/editing/added_text_overlay.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "edit/added_items.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/canvas/page_geometry.hpp"
+#include "ui/editing/format_text_panel.hpp"
+#include "ui/editing/text_box_commit.hpp"
+#include "ui/toolkit/color.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kNewBoxWidth = 200.0f;  // page units
+constexpr ImU32 kWarningRed = IM_COL32(215, 55, 63, 255);
+constexpr float kMinBoxWidth = 60.0f;
+constexpr float kWarningWidth = 240.0f;
+
+struct ShownPage {
+    std::uint64_t page = 0;
+    PageGeometry geometry;
+};
+
+PageGeometry geometry_of(const DocumentTab& tab, const PageScreenRect& shown) {
+    const PageInfo& info = tab.pages[shown.page];
+    return {
+        shown.rect, {usable_side(info.width), usable_side(info.height)}, tab.view.view_rotation};
+}
+
+std::optional<ShownPage> page_on_screen(const DocumentTab& tab, std::uint64_t page) {
+    for (const PageScreenRect& shown : tab.view.page_screen_rects)
+        if (shown.page == page && shown.page < tab.pages.size())
+            return ShownPage{shown.page, geometry_of(tab, shown)};
+    return std::nullopt;
+}
+
+std::optional<ShownPage> page_under(const DocumentTab& tab, ViewPoint point) {
+    for (const PageScreenRect& shown : tab.view.page_screen_rects)
+        if (shown.rect.contains(point) && shown.page < tab.pages.size())
+            return ShownPage{shown.page, geometry_of(tab, shown)};
+    return std::nullopt;
+}
+
+std::uint8_t channel(double c) {
+    return static_cast<std::uint8_t>(
+        std::lround(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0) * 255));
+}
+
+// The added text box under the point: its ordinal and what it shows.
+std::optional<std::pair<std::uint64_t, TextBoxSpec>> box_under(const engine::Session& session,
+                                                               const DocumentTab& tab,
+                                                               const ShownPage& shown,
+                                                               ViewPoint point) {
+    const auto items = edit::page_added_items(*session.document, shown.page);
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const auto* text = std::get_if<edit::AddedText>(&items[i].content);
+        if (text &&
+            run_screen_rect(shown.geometry, tab.pages[shown.page], text->rect).contains(point))
+            return std::pair{static_cast<std::uint64_t>(i), *text};
+    }
+    return std::nullopt;
+}
+
+// A click with the add-text tool opens the box under it, or starts a new
+// box with its top-left corner at the click.
+void start_box(App& app, DocumentTab& tab, const engine::Session& session) {
+    const PointerFacts& f = tab.page_tools.facts;
+    if (tab.page_tools.facts_frame != ImGui::GetFrameCount() || !f.primary_click || !f.over_area)
+        return;
+    const auto shown = page_under(tab, f.position);
+    if (!shown) return;
+    TextBoxDraft draft;
+    draft.page = shown->page;
+    draft.opened_at_edit = session.edit_count;
+    if (auto box = box_under(session, tab, *shown, f.position)) {
+        draft.existing = box->first;
+        draft.spec = box->second;
+        draft.opened_spec = std::move(box->second);
+    } else {
+        const ViewPoint at = screen_to_page_units(shown->geometry, f.position);
+        const double height = tab.pages[shown->page].height;
+        draft.spec = app.new_text_format;
+        draft.spec.text.clear();
+        const double top = height - at.y;
+        draft.spec.rect = {at.x, top - draft.spec.size * 1.25, at.x + kNewBoxWidth, top};
+    }
+    tab.added_text.draft = std::move(draft);
+    tab.added_text.warning.reset();
+}
+
+// The selected item follows a new box once the engine lists it.
+void select_new_item(DocumentTab& tab, const engine::Session& session) {
+    const auto wanted = tab.added_text.item_to_select;
+    if (!wanted) return;
+    if (edit::page_added_item_count(*session.document, wanted->first) <= wanted->second) return;
+    tab.selected_added_item = AddedItemRef{wanted->first, wanted->second};
+    tab.added_text.item_to_select.reset();
+}
+
+void draw_editor(App& app, std::size_t tab_index) {
+    DocumentTab& tab = app.tabs[tab_index];
+    TextBoxDraft& draft = *tab.added_text.draft;
+    const auto shown = page_on_screen(tab, draft.page);
+    if (!shown) return;
+    const ViewRect rect = run_screen_rect(shown->geometry, tab.pages[draft.page], draft.spec.rect);
+    const std::optional<char32_t> blocked =
+        first_undrawable_char(draft, tab.added_text.undrawable_cache);
+
+    // A child of the document view's window, drawn after the pages: it
+    // stays over them whichever window the user clicks.
+    const std::optional<std::string> warning =
+        blocked ? std::optional(undrawable_char_notice(*blocked)) : tab.added_text.warning;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float line = ImGui::GetTextLineHeight();
+    const float width = std::max({rect.width(), kMinBoxWidth, warning ? kWarningWidth : 0.0f});
+    const float height = line * 3 + style.FramePadding.y * 2 + 24.0f + style.ItemSpacing.y * 3 +
+                         (warning ? line * 3 : 0.0f);
+    const ImVec2 kept_cursor = ImGui::GetCursorPos();
+    ImGui::SetCursorScreenPos(ImVec2(rect.min_x, rect.min_y));
+    AddedTextEditorValues values{draft.spec.text, draft.focus_request};
+    if (ImGui::BeginChild("added-text-box", ImVec2(width, height), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground)) {
+        values.box_width = rect.width();
+        values.colour = {channel(draft.spec.color[0]), channel(draft.spec.color[1]),
+                         channel(draft.spec.color[2])};
+        added_text_editor(values);
+        if (warning) {
+            ImGui::PushStyleColor(ImGuiCol_Text, kWarningRed);
+            ImGui::PushTextWrapPos(width);
+            ImGui::TextUnformatted(warning->c_str());
+            ImGui::PopTextWrapPos();
+            ImGui::PopStyleColor();
+        }
+    }
+    ImGui::EndChild();
+    ImGui::SetCursorPos(kept_cursor);
+    if (values.cancel) {
+        tab.added_text.draft.reset();
+        tab.added_text.warning.reset();
+        return;
+    }
+    // While a character can't be drawn the box stays open with its warning.
+    if (values.commit && !blocked) commit_text_box(app, tab_index);
+}
+
+}  // namespace
+
+void added_text_overlay(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return;
+    DocumentTab& tab = app.tabs[tab_index];
+    const engine::Session* session = session_of(app, tab.document_id);
+    if (!session || !session->document) return;
+    select_new_item(tab, *session);
+    if (!tab.added_text.draft && app.page_tool == PageTool::AddText && tab.takes_input)
+        start_box(app, tab, *session);
+    if (tab.added_text.draft) draw_editor(app, tab_index);
+}
+
+}  // namespace ts::ui

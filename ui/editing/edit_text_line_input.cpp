@@ -1,0 +1,268 @@
+#include "ui/editing/edit_text_line_input.hpp"
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/utf8.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/toolkit/sized_font.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr const char* kMenuId = "edit-text-line-input-menu";
+
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+bool on_boundary(std::string_view text, std::size_t at) {
+    return at == 0 || at == text.size() ||
+           (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
+}
+
+// The selection, when both ends lie on character boundaries of the text.
+std::optional<std::pair<std::size_t, std::size_t>> whole_selection(const TextEditSession& s) {
+    if (!s.selection) return std::nullopt;
+    const auto [start, end] = *s.selection;
+    if (start >= end || end > s.text.size() || !on_boundary(s.text, start) ||
+        !on_boundary(s.text, end))
+        return std::nullopt;
+    return s.selection;
+}
+
+// What the field's callback reports and serves while it is being edited.
+struct FieldCallbackData {
+    std::optional<std::pair<std::size_t, std::size_t>> cursor_range;
+    bool paste = false;
+};
+
+int field_callback(ImGuiInputTextCallbackData* data) {
+    auto* d = static_cast<FieldCallbackData*>(data->UserData);
+    if (d->paste) {
+        d->paste = false;
+        const char* clip = ImGui::GetClipboardText();
+        if (data->HasSelection()) {
+            const int lo = std::min(data->SelectionStart, data->SelectionEnd);
+            data->DeleteChars(lo, std::abs(data->SelectionEnd - data->SelectionStart));
+            data->CursorPos = lo;
+        }
+        if (clip && *clip) data->InsertChars(data->CursorPos, clip);
+        data->SelectionStart = data->SelectionEnd = data->CursorPos;
+    }
+    // The callback's offsets are bytes of the UTF-8 text, on character boundaries.
+    const auto a = static_cast<std::size_t>(std::max(0, data->SelectionStart));
+    const auto b = static_cast<std::size_t>(std::max(0, data->SelectionEnd));
+    d->cursor_range = std::pair{std::min(a, b), std::max(a, b)};
+    return 0;
+}
+
+// The caret at the field's cursor, blinking as the field's own would.
+void paint_caret(ImDrawList& draw, const ImGuiInputTextState& state, std::string_view text,
+                 ImVec2 origin, float line_height, ImU32 colour) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool visible = !io.ConfigInputTextCursorBlink || state.CursorAnim <= 0.0f ||
+                         std::fmod(state.CursorAnim, 1.20f) <= 0.80f;
+    if (!visible) return;
+    const std::size_t at = std::min<std::size_t>(
+        text.size(),
+        ImTextCountUtf8BytesFromStr(state.TextW.Data, state.TextW.Data + state.Stb.cursor));
+    const std::string_view before = text.substr(0, at);
+    const std::size_t line_start =
+        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const auto lines = static_cast<float>(std::count(before.begin(), before.end(), '\n'));
+    const std::string prefix(before.substr(line_start));
+    const float x = ImGui::CalcTextSize(prefix.c_str()).x;
+    const ImVec2 top(origin.x + x, origin.y + lines * line_height);
+    draw.AddLine(ImVec2(top.x + 0.5f, top.y), ImVec2(top.x + 0.5f, top.y + line_height - 0.5f),
+                 colour);
+}
+
+void paint_runs(ImDrawList& draw, const LaidOutText& laid, std::string_view text, ImVec2 origin) {
+    for (const LaidOutRun& run : laid.runs) {
+        const ImVec2 at(origin.x + run.offset.x, origin.y + run.offset.y);
+        const char* begin = text.data() + run.start;
+        const char* end = text.data() + run.end;
+        draw.AddText(at, laid.colour, begin, end);
+        if (laid.underline && run.end > run.start) {
+            const float width = ImGui::CalcTextSize(begin, end).x;
+            const float y = at.y + laid.line_height * 0.92f;
+            draw.AddLine(ImVec2(at.x, y), ImVec2(at.x + width, y), laid.colour);
+        }
+    }
+}
+
+}  // namespace
+
+LayoutSnapshot layout_snapshot(const TextEditSession& session) {
+    LayoutSnapshot snapshot;
+    snapshot.size = session.format.font_size.value_or(session.region.size);
+    snapshot.colour = session.format.color.value_or(session.region.colour);
+    snapshot.bold = session.bold || session.region.bold;
+    snapshot.italic = session.italic || session.region.italic;
+    snapshot.underline = session.underline;
+    return snapshot;
+}
+
+FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale) {
+    const double size = std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
+    const float points =
+        std::clamp(static_cast<float>(size) * std::max(layout_scale, 0.01f), 4.0f, 200.0f);
+    return FontId{points, snapshot.bold ? FontFamily::SemiBold : FontFamily::Proportional};
+}
+
+LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
+                                std::string_view text, float /*wrap_width*/) {
+    LaidOutText laid;
+    laid.font = line_input_font(snapshot, layout_scale);
+    const auto channel = [](double c) {
+        return static_cast<int>(
+            std::lround(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0) * 255));
+    };
+    laid.colour = IM_COL32(channel(snapshot.colour[0]), channel(snapshot.colour[1]),
+                           channel(snapshot.colour[2]), 255);
+    laid.underline = snapshot.underline;
+    laid.line_height = ImGui::GetTextLineHeight();
+    std::size_t start = 0;
+    float y = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        laid.runs.push_back({start, end, ImVec2(0, y)});
+        if (end == text.size()) break;
+        start = end + 1;
+        y += laid.line_height;
+    }
+    return laid;
+}
+
+Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing) {
+    constexpr Color32 kBlack{0, 0, 0, 255};
+    constexpr Color32 kWhite{255, 255, 255, 255};
+    if (no_backing) {
+        const double luminance = 0.2126 * linear(text_colour.r / 255.0) +
+                                 0.7152 * linear(text_colour.g / 255.0) +
+                                 0.0722 * linear(text_colour.b / 255.0);
+        return luminance < 0.5 ? kBlack : kWhite;
+    }
+    const long brightness = 299L * backing.r + 587L * backing.g + 114L * backing.b;
+    return brightness >= 127'501 ? kBlack : kWhite;
+}
+
+LineInputMenuResult line_input_menu(TextEditSession& session, bool copy_allowed) {
+    LineInputMenuResult result;
+    const bool can_copy = copy_allowed && session.selection.has_value();
+    if (ImGui::MenuItem(std::string(tr("Copy")).c_str(), nullptr, false, can_copy)) {
+        if (const auto range = whole_selection(session)) {
+            const std::string part =
+                session.text.substr(range->first, range->second - range->first);
+            ImGui::SetClipboardText(part.c_str());
+        }
+        session.focus_request = true;
+        result.close = true;
+    }
+    if (ImGui::MenuItem(std::string(tr("Cut")).c_str(), nullptr, false, can_copy)) {
+        if (const auto range = whole_selection(session)) {
+            const std::string part =
+                session.text.substr(range->first, range->second - range->first);
+            ImGui::SetClipboardText(part.c_str());
+            session.text.erase(range->first, range->second - range->first);
+            session.selection.reset();
+            session.focus_request = true;
+        }
+        result.close = true;
+    }
+    if (ImGui::MenuItem(std::string(tr("Paste and match formatting")).c_str())) {
+        session.focus_request = true;
+        result.paste = true;
+        result.close = true;
+    }
+    if (ImGui::IsItemHovered()) hover_tooltip(tr("Use this text block's formatting."));
+    ImGui::Separator();
+    ImGui::MenuItem(std::string(tr("Bold")).c_str(), nullptr, &session.bold);
+    ImGui::MenuItem(std::string(tr("Italic")).c_str(), nullptr, &session.italic);
+    ImGui::MenuItem(std::string(tr("Underline")).c_str(), nullptr, &session.underline);
+    if (result.close) ImGui::CloseCurrentPopup();
+    return result;
+}
+
+void edit_text_line_input(LineInputValues& v) {
+    TextEditSession& session = v.session;
+    const Color32 caret = caret_colour(v.no_backing, v.text_colour, v.backing);
+    // Only what the layouter reads: copying the session would copy every
+    // text region of the page and its content operations in every frame.
+    const LayoutSnapshot snapshot = layout_snapshot(session);
+    SizedFont font(line_input_font(snapshot, v.layout_scale));
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID id = ImGui::GetID(kLineInputId);
+    const ImGuiID paste_key = ImGui::GetID("edit-text-paste");
+    FieldCallbackData callback;
+    callback.paste = storage->GetBool(paste_key, false);
+
+    const bool served_focus = std::exchange(session.focus_request, false);
+    if (served_focus) ImGui::SetKeyboardFocusHere();
+    const float line = ImGui::GetTextLineHeight();
+    const auto lines =
+        static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
+    const std::string before = session.text;
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, to_imgui(v.no_backing ? Color32{} : v.backing));
+    ImGui::InputTextMultiline(kLineInputId, &session.text,
+                              ImVec2(std::max(v.box_width, 1.0f), lines * line + 2.0f),
+                              ImGuiInputTextFlags_CallbackAlways, field_callback, &callback);
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar();
+    const bool lost_focus = ImGui::IsItemDeactivated();
+    const bool hovered = ImGui::IsItemHovered();
+    storage->SetBool(paste_key, callback.paste);
+
+    // The laid-out runs over the field's hidden text, in the field's own
+    // window so that they scroll and clip with it.
+    ImGuiWindow* parent = ImGui::GetCurrentWindow();
+    if (!parent->DC.ChildWindows.empty()) {
+        ImGuiWindow* field = parent->DC.ChildWindows.back();
+        const ImGuiInputTextState* state = ImGui::GetInputTextState(id);
+        ImVec2 origin = field->DC.CursorStartPos;
+        if (state) origin.x -= state->ScrollX;
+        const LaidOutText laid =
+            line_input_layouter(snapshot, v.layout_scale, session.text, v.box_width);
+        field->DrawList->PushClipRect(field->InnerClipRect.Min, field->InnerClipRect.Max, true);
+        paint_runs(*field->DrawList, laid, session.text, origin);
+        if (state && ImGui::GetActiveID() == id)
+            paint_caret(*field->DrawList, *state, session.text, origin, laid.line_height,
+                        to_imgui(caret));
+        field->DrawList->PopClipRect();
+    }
+
+    if (callback.cursor_range) {
+        const auto [start, end] = *callback.cursor_range;
+        session.selection = start < end ? callback.cursor_range : std::nullopt;
+    }
+
+    if ((ImGui::IsMouseReleased(ImGuiMouseButton_Right) && hovered)) ImGui::OpenPopup(kMenuId);
+    bool menu_open = false;
+    if (ImGui::BeginPopup(kMenuId)) {
+        menu_open = true;
+        const LineInputMenuResult chosen = line_input_menu(session, v.copy_allowed);
+        if (chosen.paste) storage->SetBool(paste_key, true);
+        ImGui::EndPopup();
+    }
+    if (v.move_cursor && !menu_open && hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
+    if (session.text != before) v.repaint = true;
+
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        v.answer = false;
+    } else if (ImGui::GetIO().KeyCtrl &&
+               (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))) {
+        v.answer = true;
+    } else if (lost_focus && !served_focus && !menu_open && !v.hold_outside && !v.hold_painting) {
+        v.answer = true;
+    }
+}
+
+}  // namespace ts::ui

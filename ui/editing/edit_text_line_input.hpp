@@ -1,0 +1,85 @@
+#pragma once
+// The field in which a paragraph of page text is typed in place: the text
+// laid out in its own size and colour over the field's hidden text, the
+// selection kept in byte offsets, the context menu, and the answer for the
+// document view (commit, cancel or nothing).
+#include <imgui.h>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ui/editing/text_edit_session.hpp"
+#include "ui/toolkit/color.hpp"
+#include "ui/toolkit/font_id.hpp"
+
+namespace ts::ui {
+
+// What the layouter reads of a session: a few numbers instead of a copy of
+// every text region of the page.
+struct LayoutSnapshot {
+    double size = 12;  // page units
+    std::array<double, 3> colour{0, 0, 0};
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+LayoutSnapshot layout_snapshot(const TextEditSession& session);
+
+// One laid-out line: its byte range in the text and its offset from the
+// field's text origin.
+struct LaidOutRun {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    ImVec2 offset;
+};
+struct LaidOutText {
+    FontId font;
+    ImU32 colour = 0;
+    bool underline = false;
+    float line_height = 0;
+    std::vector<LaidOutRun> runs;
+};
+
+// The font the text is laid out in at the layout scale.
+FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale);
+
+// Lines at line feeds, in the snapshot's size and colour; `wrap_width`
+// is kept for wrapping fields (this one grows with its lines instead).
+LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
+                                std::string_view text, float wrap_width);
+
+// Opaque black or white for a caret over the text or its backing.
+Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing);
+
+struct LineInputValues {
+    bool no_backing = false;
+    Color32 text_colour{0, 0, 0, 255};
+    Color32 backing{255, 255, 255, 255};
+    TextEditSession& session;
+    float layout_scale = 1;
+    float box_width = 1;
+    bool copy_allowed = true;
+    bool move_cursor = false;
+    std::optional<bool>& answer;  // true commit, false cancel
+    bool hold_outside = false;    // the pointer is over a tool bar or panel
+    bool hold_painting = false;   // the page painting holds the focus this frame
+    bool repaint = false;         // written: the text changed
+};
+
+// The field's toolkit id; the document view asks whether it has the keyboard.
+inline constexpr const char* kLineInputId = "##edit-text-line-input";
+
+void edit_text_line_input(LineInputValues& values);
+
+// The context menu's body; `paste` is set when "Paste and match
+// formatting" was chosen.
+struct LineInputMenuResult {
+    bool close = false;
+    bool paste = false;
+};
+LineInputMenuResult line_input_menu(TextEditSession& session, bool copy_allowed);
+
+}  // namespace ts::ui

@@ -1,0 +1,183 @@
+#include "ui/editing/edit_text_line_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/editing/testing/item_finder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using testing::item_id;
+using testing::ItemFinder;
+
+constexpr int kEscape = 300, kEnter = 301, kEnd = 302, kLeft = 303;
+
+TEST(LineInput, CaretIsBlackOrWhite) {
+    constexpr Color32 kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+    struct Case {
+        bool no_backing;
+        Color32 text, backing, caret;
+    };
+    const Case cases[] = {
+        {true, {128, 128, 128, 255}, {}, kBlack},  {true, {255, 255, 255, 255}, {}, kWhite},
+        {false, {}, {255, 255, 255, 255}, kBlack}, {false, {}, {38, 38, 38, 255}, kWhite},
+        {false, {}, {0, 204, 68, 255}, kWhite},   // exactly 127,500
+        {false, {}, {2, 189, 140, 255}, kBlack},  // 127,501
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(caret_colour(c.no_backing, c.text, c.backing), c.caret)
+            << int(c.text.r) << " " << int(c.backing.g);
+}
+
+TEST(LineInput, TheSnapshotHoldsOnlyWhatTheLayouterReads) {
+    TextEditSession session;
+    session.region.size = 11;
+    session.region.colour = {1, 0, 0};
+    session.format.font_size = 14;
+    session.underline = true;
+    session.operations.resize(1000);
+    const LayoutSnapshot snapshot = layout_snapshot(session);
+    EXPECT_EQ(snapshot.size, 14);
+    EXPECT_EQ(snapshot.colour, (std::array<double, 3>{1, 0, 0}));
+    EXPECT_TRUE(snapshot.underline);
+    EXPECT_EQ(line_input_font(snapshot, 2.0f).size, 28.0f);
+    LayoutSnapshot broken;
+    broken.size = std::nan("");
+    EXPECT_EQ(line_input_font(broken, 1.0f).size, 12.0f) << "a NaN size lays out at 12";
+}
+
+struct LineInputFrames : ::testing::Test {
+    testing::WidgetFrame ui{false, ImVec2(420, 300)};
+    TextEditSession session;
+    std::optional<bool> answer;
+    bool copy_allowed = true;
+    ItemFinder finder{ui, [this] {
+                          LineInputValues values{.session = session, .answer = answer};
+                          values.box_width = 200;
+                          values.copy_allowed = copy_allowed;
+                          edit_text_line_input(values);
+                      }};
+    void SetUp() override {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Escape] = kEscape;
+        io.KeyMap[ImGuiKey_Enter] = kEnter;
+        io.KeyMap[ImGuiKey_End] = kEnd;
+        io.KeyMap[ImGuiKey_LeftArrow] = kLeft;
+        session.text =
+            "\xC3\xA9"
+            "a";  // "éa": the first character takes two bytes
+        session.focus_request = true;
+        finder.frame();
+        finder.frame();
+    }
+    void press(int key, bool ctrl = false, bool shift = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyCtrl = ctrl;
+        io.KeyShift = shift;
+        io.KeysDown[key] = true;
+        finder.frame();
+        io.KeysDown[key] = false;
+        io.KeyCtrl = io.KeyShift = false;
+        finder.frame();
+    }
+};
+
+TEST_F(LineInputFrames, SelectionIsInBytesOnCharacterBoundaries) {
+    EXPECT_FALSE(session.focus_request) << "served";
+    press(kEnd);
+    EXPECT_FALSE(session.selection) << "a cursor alone selects nothing";
+    press(kLeft, false, true);
+    EXPECT_EQ(session.selection, (std::pair<std::size_t, std::size_t>{2, 3}));
+    EXPECT_FALSE(answer);
+}
+
+TEST_F(LineInputFrames, EnterBreaksTheLineAndCtrlEnterCommitsAndEscapeCancels) {
+    press(kEnd);
+    press(kEnter);
+    EXPECT_EQ(session.text,
+              "\xC3\xA9"
+              "a\n");
+    EXPECT_FALSE(answer);
+    press(kEnter, true);
+    EXPECT_EQ(answer, true);
+    answer.reset();
+    session.focus_request = true;
+    finder.frame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    io.KeysDown[kEscape] = io.KeysDown[kEnter] = true;
+    finder.frame();
+    io.KeysDown[kEscape] = io.KeysDown[kEnter] = false;
+    io.KeyCtrl = false;
+    EXPECT_EQ(answer, false) << "Escape wins over Ctrl+Enter";
+}
+
+TEST_F(LineInputFrames, AClickElsewhereCommitsUnlessHeld) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(300, 250);
+    io.MouseDown[0] = true;
+    finder.frame();
+    io.MouseDown[0] = false;
+    finder.frame();
+    EXPECT_EQ(answer, true);
+}
+
+struct MenuFrames : ::testing::Test {
+    testing::WidgetFrame ui{false, ImVec2(420, 300)};
+    TextEditSession session;
+    bool copy_allowed = true;
+    LineInputMenuResult last;
+    ItemFinder finder{ui, [this] { last = line_input_menu(session, copy_allowed); }};
+    ImGuiID item(const char* label) {
+        return item_id(ImGui::FindWindowByName("widgets"), {}, label);
+    }
+};
+
+TEST_F(MenuFrames, CutTakesAWholeCharacterSelectionOnly) {
+    session.text =
+        "\xC3\xA9"
+        "a";
+    session.selection = std::pair<std::size_t, std::size_t>{1, 3};  // inside "é"
+    finder.frame();
+    const auto cut = finder.find(item("Cut"));
+    ASSERT_TRUE(cut);
+    finder.click(*cut);
+    EXPECT_EQ(session.text,
+              "\xC3\xA9"
+              "a")
+        << "not on a boundary: nothing changes";
+    session.selection = std::pair<std::size_t, std::size_t>{2, 3};
+    finder.click(*cut);
+    EXPECT_EQ(session.text, "\xC3\xA9");
+    EXPECT_FALSE(session.selection);
+    EXPECT_TRUE(session.focus_request);
+    EXPECT_STREQ(ImGui::GetClipboardText(), "a");
+}
+
+TEST_F(MenuFrames, WithoutCopyPermissionCopyAndCutAreDisabledAndPasteWorks) {
+    session.text = "abc";
+    session.selection = std::pair<std::size_t, std::size_t>{0, 3};
+    copy_allowed = false;
+    finder.frame();
+    const auto cut = finder.find(item("Cut"));
+    ASSERT_TRUE(cut);
+    finder.click(*cut);
+    EXPECT_EQ(session.text, "abc");
+    EXPECT_FALSE(session.focus_request);
+    const auto paste = finder.find(item("Paste and match formatting"));
+    ASSERT_TRUE(paste);
+    bool pasted = false;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = *paste;
+    finder.frame();
+    io.MouseDown[0] = true;
+    finder.frame();
+    io.MouseDown[0] = false;
+    finder.frame();
+    pasted = last.paste;
+    EXPECT_TRUE(pasted);
+    EXPECT_TRUE(session.focus_request);
+}
+
+}  // namespace
+}  // namespace ts::ui

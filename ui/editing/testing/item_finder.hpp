@@ -1,0 +1,60 @@
+#pragma once
+// Test support: finds where a widget of a headless frame stands by moving
+// the pointer over the window until the toolkit reports the item hovered,
+// and clicks it.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "ui/widgets/testing/widget_frame.hpp"
+
+namespace ts::ui::testing {
+
+// The id of `label` under the pushed ids `path` in `window`.
+inline ImGuiID item_id(ImGuiWindow* window, std::initializer_list<std::string_view> path,
+                       std::string_view label) {
+    ImGuiID seed = window->ID;
+    for (const std::string_view part : path) seed = ImHashStr(part.data(), part.size(), seed);
+    return ImHashStr(label.data(), label.size(), seed);
+}
+
+class ItemFinder {
+  public:
+    ItemFinder(WidgetFrame& ui, std::function<void()> body) : ui_(ui), body_(std::move(body)) {}
+
+    void frame() { ui_.frame(body_); }
+
+    std::optional<ImVec2> find(ImGuiID id, ImVec2 from = {0, 0}, ImVec2 to = {400, 300}) {
+        ImGuiIO& io = ImGui::GetIO();
+        for (float y = from.y; y < to.y; y += 3.0f) {
+            for (float x = from.x; x < to.x; x += 6.0f) {
+                io.MousePos = ImVec2(x + 2, y + 1);
+                frame();
+                if (ImGui::GetCurrentContext()->HoveredId == id) return io.MousePos;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void click(ImVec2 at) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        frame();
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    }
+
+    WidgetFrame& ui() { return ui_; }
+
+  private:
+    WidgetFrame& ui_;
+    std::function<void()> body_;
+};
+
+}  // namespace ts::ui::testing

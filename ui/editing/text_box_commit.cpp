@@ -1,0 +1,54 @@
+#include "ui/editing/text_box_commit.hpp"
+
+#include <algorithm>
+
+#include "edit/added_items.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/editing/apply_edit.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// The box grows downward from its top edge to hold every line.
+void fit_height(TextBoxSpec& spec) {
+    const auto lines = 1 + std::count(spec.text.begin(), spec.text.end(), '\n');
+    const double top = std::max(spec.rect[1], spec.rect[3]);
+    spec.rect[3] = top;
+    spec.rect[1] = top - static_cast<double>(lines) * spec.size * 1.25 - 4.0;
+}
+
+}  // namespace
+
+bool commit_text_box(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return true;
+    AddedTextState& state = app.tabs[tab_index].added_text;
+    if (!state.draft) return true;
+    const engine::Session* session = session_of(app, app.tabs[tab_index].document_id);
+    if (!session || !session->document) {
+        state.draft.reset();
+        return true;
+    }
+    app.active_tab = tab_index;
+    if (const auto c = first_undrawable_char(*state.draft, state.undrawable_cache)) {
+        state.warning = undrawable_char_notice(*c);
+        app.tabs[tab_index].show_page_request = state.draft->page;
+        set_notice_text(app, *state.warning);
+        return false;
+    }
+    if (!state.draft->existing) fit_height(state.draft->spec);
+    const TextBoxDraft open = *state.draft;
+    const std::vector<edit::AddedItem> items = edit::added_items(*session->document);
+    const auto edit = take_text_run_edit(state, items, session->edit_count);
+    if (state.draft) return false;
+    if (!edit || apply_edit(app, *edit)) return true;
+    // The engine refused (its notice says why): the typed text stays.
+    AddedTextState& after = app.tabs[tab_index].added_text;
+    after.draft = open;
+    after.item_to_select.reset();
+    return false;
+}
+
+}  // namespace ts::ui
