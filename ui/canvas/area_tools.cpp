@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "annot/stamps.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/pointer_facts.hpp"
+#include "ui/comments/attach_file.hpp"
 #include "ui/crop/page_point.hpp"
-#include "ui/standins/placements.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 
@@ -27,9 +28,9 @@ constexpr std::array<double, 3> kBlue{0.1, 0.1, 0.8};
 constexpr std::array<double, 3> kOrange{0.7, 0.3, 0.1};
 constexpr std::array<double, 3> kLightBlue{0.05, 0.35, 0.85};
 constexpr std::array<std::array<double, 3>, 21> kStampColours{
-    kGreen,  kGreen,  kBlue,      kOrange,    kGreen, kOrange,    kOrange,
-    kOrange, kBlue,   kBlue,      kOrange,    kBlue,  kGreen,     kLightBlue,
-    kBlue,   kLightBlue, kLightBlue, kGreen,  kBlue,  kGreen,     kGreen};
+    kGreen,  kGreen,     kBlue,      kOrange, kGreen, kOrange, kOrange,
+    kOrange, kBlue,      kBlue,      kOrange, kBlue,  kGreen,  kLightBlue,
+    kBlue,   kLightBlue, kLightBlue, kGreen,  kBlue,  kGreen,  kGreen};
 
 bool finite(ViewPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const ViewRect& r) {
@@ -47,8 +48,8 @@ ViewRect units_rect(const PageGeometry& geometry, const ViewRect& screen) {
 }
 
 void stroke_drag(const ViewRect& r) {
-    stroke_rect(ImGui::GetWindowDrawList(), {r.min_x, r.min_y}, {r.max_x, r.max_y}, kDragStroke,
-                0, 1.0f, StrokeKind::Middle);
+    stroke_rect(ImGui::GetWindowDrawList(), {r.min_x, r.min_y}, {r.max_x, r.max_y}, kDragStroke, 0,
+                1.0f, StrokeKind::Middle);
 }
 
 void crosshair_over(bool over_page) {
@@ -60,11 +61,10 @@ void place_stamp(PageStepContext& step, const PointerFacts& f, bool over_page) {
     crosshair_over(over_page);
     if (!f.primary_click || !over_page || step.page >= step.inputs.pages.size()) return;
     const ViewPoint click = screen_to_page_units(step.geometry, f.position);
-    const auto size = standard_stamp_size(tools.tool.sub);
-    if (!finite(click) || !size) return;
-    tools.pending_edit = stamp_edit(step.geometry, step.inputs.pages[step.page], step.page, click,
-                                    tools.tool.sub, *size, tools.author,
-                                    tools.stamp_name_line);
+    if (!finite(click) || tools.tool.sub >= annot::kStandardStampCount) return;
+    tools.pending_edit =
+        stamp_edit(step.geometry, step.inputs.pages[step.page], step.page, click, tools.tool.sub,
+                   annot::standard_stamp_size(tools.tool.sub), tools.author, tools.stamp_name_line);
     tools.click_consumed = true;
 }
 
@@ -73,13 +73,12 @@ void place_attachment(PageStepContext& step, const PointerFacts& f, bool over_pa
     AreaToolInputs& tools = *step.inputs.area_tools;
     crosshair_over(over_page);
     if (!f.primary_click || !over_page || step.page >= step.inputs.pages.size()) return;
-    const PdfPoint at = screen_point_to_page(step.geometry, step.inputs.pages, step.page,
-                                             f.position);
+    const PdfPoint at =
+        screen_point_to_page(step.geometry, step.inputs.pages, step.page, f.position);
     if (!finite(at)) return;
     const PendingAttachment attachment = std::move(*tools.state.pending_attachment);
     tools.state.pending_attachment.reset();
-    if (auto edit = attach_file_edit(attachment, tools.author, step.page, at.x, at.y))
-        tools.pending_edit = std::move(*edit);
+    tools.pending_edit = attach_file_edit(attachment, tools.author, step.page, at.x, at.y);
     tools.click_consumed = true;
 }
 
@@ -94,7 +93,8 @@ void drag_area(PageStepContext& step, const PointerFacts& f, bool over_page) {
         if (f.dragging && usable(f)) stroke_drag(r);
         if (f.drag_stopped) {
             state.area_drag.active = false;
-            if (usable(f) && finite(r)) state.area_result = AreaResult{r, step.page, units_rect(step.geometry, r)};
+            if (usable(f) && finite(r))
+                state.area_result = AreaResult{r, step.page, units_rect(step.geometry, r)};
         }
         return;
     }
@@ -166,7 +166,8 @@ void placement_and_area_drags(PageStepContext& step) {
     AreaToolInputs& tools = *in.area_tools;
     const PointerFacts& f = pointer_facts(tools.state, in.view_rect);
     const bool over_page = f.over_area && step.geometry.rect.contains(f.position);
-    if (tools.tool.kind == PageToolKind::Stamp && tools.placement_enabled) place_stamp(step, f, over_page);
+    if (tools.tool.kind == PageToolKind::Stamp && tools.placement_enabled)
+        place_stamp(step, f, over_page);
     if (tools.state.pending_attachment && tools.placement_enabled)
         place_attachment(step, f, over_page);
     if (tools.tool == PageTool::MarqueeZoom || tools.tool == PageTool::Snapshot)
