@@ -8,6 +8,7 @@
 
 #include "ui/canvas/selection_tools_step.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
+#include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/canvas/text_selection.hpp"
@@ -217,6 +218,46 @@ TEST_F(MarkingFrames, TheRedactionToolTurnsASelectionIntoMarkedQuads) {
     f.click(word);
     f.click(word);
     EXPECT_FALSE(state.marked_area);
+}
+
+TEST(RedactPreviewColour, TransparentOpaqueOrPremultiplied) {
+    struct Case {
+        std::array<double, 4> rgba;
+        Color32 colour;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 0}, {0, 0, 0, 0}},
+        {{1, 0.5, 0, 1}, {255, 127, 0, 255}},
+        {{2, -1, 0.5, 1.5}, {255, 0, 127, 255}},  // clamped
+        {{1, 1, 1, 0.5}, {127, 127, 127, 127}},
+        {{0.2, 0.4, 0.6, 0.25}, {13, 25, 38, 63}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rgba[3]);
+        EXPECT_EQ(redact_preview_colour(c.rgba), c.colour);
+    }
+}
+
+TEST_F(MarkingFrames, AHoveredRedactAnnotationPreviewsItsOverlay) {
+    use(PageTool::Select);
+    annot::CommentRecord redact;
+    redact.subtype = "Redact";
+    redact.rect = {100, 100, 200, 150};  // content (100, 150)–(200, 200)
+    layer_state.records = {redact};
+    const Color32 red{255, 0, 0, 255};
+    layer.redact_preview = {1, 0, 0, 1};
+    f.frame(ViewPoint{150, 175}, false);
+    const auto shown = testing::filled_bounds(f.frame(ViewPoint{150, 175}, false), red);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(testing::near(*shown,
+                              {f.screen({100, 150}).x, f.screen({100, 150}).y,
+                               f.screen({200, 200}).x, f.screen({200, 200}).y},
+                              0.5f));
+    layer.redact_preview = {1, 0, 0, 0};
+    EXPECT_FALSE(testing::filled_bounds(f.frame(ViewPoint{150, 175}, false), red));
+    layer_state.records[0].subtype = "Square";
+    layer.redact_preview = {1, 0, 0, 1};
+    EXPECT_FALSE(testing::filled_bounds(f.frame(ViewPoint{150, 175}, false), red));
 }
 
 }  // namespace

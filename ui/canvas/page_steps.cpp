@@ -5,6 +5,7 @@
 #include "ui/canvas/area_marking.hpp"
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/comment_tools_step.hpp"
+#include "ui/canvas/image_pick_step.hpp"
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/measure_step.hpp"
 #include "ui/canvas/page_marks.hpp"
@@ -27,6 +28,7 @@ constexpr auto kSteps = std::to_array<PageStep>({
     comment_tools_step,
     stamp_preview_step,
     text_selection_step,
+    image_pick_step,
     selection_tools_step,
     comment_frames_step,
     link_and_comment_tips_step,

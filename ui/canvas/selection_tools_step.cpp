@@ -1,12 +1,16 @@
 #include "ui/canvas/selection_tools_step.hpp"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <utility>
 
 #include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/comments/comment_layer.hpp"
 #include "ui/comments/text_markups.hpp"
+#include "ui/toolkit/painter.hpp"
 
 namespace ts::ui {
 
@@ -47,11 +51,25 @@ void comment_from_selection(PageStepContext& step, CommentLayerInputs& layer, Co
     layer.pending_edit = text_markup_edit(step.page, std::move(*quads), kind, *layer.tools);
 }
 
-}  // namespace
+std::uint8_t channel_byte(double c) {
+    return static_cast<std::uint8_t>(std::clamp(c * 255.0, 0.0, 255.0));
+}
 
-void selection_tools_step(PageStepContext& step) {
+// The hovered Redact annotation's areas in its overlay colour.
+void preview_redaction(PageStepContext& step, const CommentLayerInputs& layer) {
+    const PagePointer& p = step.inputs.area.overlays.pointer;
+    if (!p.latest || !std::holds_alternative<std::monostate>(layer.state.drag)) return;
+    const CommentLayer comments = page_comment_layer(step, layer);
+    const annot::CommentRecord* hovered = comment_at_point(comments, *p.latest);
+    if (!hovered || hovered->subtype != "Redact") return;
+    const ImU32 colour = to_imgui(redact_preview_colour(layer.redact_preview));
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    for (const ViewRect& r : comment_screen_shape(comments, *hovered))
+        fill_rect(draw, {r.min_x, r.min_y}, {r.max_x, r.max_y}, colour, 0);
+}
+
+void convert_selection(PageStepContext& step) {
     PagePaintInputs& in = step.inputs;
-    if (in.view_locked) return;
     const PagePointer& p = in.area.overlays.pointer;
     const bool double_click = p.clicked && p.click_count == 2;
     // A drag that marked an area is no selection gesture.
@@ -70,6 +88,27 @@ void selection_tools_step(PageStepContext& step) {
         return;
     if (auto quads = take_selection(step))
         in.area_tools->state.marked_area = MarkedArea{step.page, std::move(*quads)};
+}
+
+}  // namespace
+
+Color32 redact_preview_colour(const std::array<double, 4>& rgba) {
+    const auto a = channel_byte(rgba[3]);
+    if (a == 0) return {0, 0, 0, 0};
+    Color32 c{channel_byte(rgba[0]), channel_byte(rgba[1]), channel_byte(rgba[2]), a};
+    if (a == 255) return c;
+    const auto premultiply = [a](std::uint8_t v) {
+        const unsigned t = unsigned(v) * a;
+        return static_cast<std::uint8_t>((t + 128 + ((t + 128) >> 8)) >> 8);
+    };
+    return {premultiply(c.r), premultiply(c.g), premultiply(c.b), a};
+}
+
+void selection_tools_step(PageStepContext& step) {
+    PagePaintInputs& in = step.inputs;
+    if (in.view_locked) return;
+    convert_selection(step);
+    if (in.comment_layer) preview_redaction(step, *in.comment_layer);
 }
 
 }  // namespace ts::ui
