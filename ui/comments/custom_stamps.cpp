@@ -81,15 +81,17 @@ void stamps_palette(App& app, const ThemePalette& palette) {
         for (std::size_t i = 0; i < app.custom_stamps.size(); ++i)
             if (app.custom_stamps[i].category == category && stamp_button(app, i)) to_delete = i;
     }
-    if (to_delete && *to_delete < app.custom_stamps.size()) {
-        app.custom_stamps.erase(app.custom_stamps.begin() +
-                                static_cast<std::ptrdiff_t>(*to_delete));
-        app.page_tool = PageTool::Select;
-    }
+    if (to_delete) delete_custom_stamp(app, *to_delete);
     ImGui::Dummy({0, 4});
     if (dialog_button(tr("Create custom stamp…"), false).clicked) pick_stamp_file(app);
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip("%s", std::string(tr("From a PDF page or an image")).c_str());
+}
+
+void delete_custom_stamp(App& app, std::size_t index) {
+    if (index >= app.custom_stamps.size()) return;
+    app.custom_stamps.erase(app.custom_stamps.begin() + static_cast<std::ptrdiff_t>(index));
+    app.page_tool = PageTool::Select;
 }
 
 void pick_stamp_file(App& app) {

@@ -31,6 +31,10 @@ std::string default_stamp_name(std::string_view file);
 // Draws the section; a stamp deleted ends the active tool, whatever it was.
 void stamps_palette(App& app, const ThemePalette& palette);
 
+// Removes the stamp (the later ones move up) and ends the active tool,
+// whatever it was; nothing for an index past the end.
+void delete_custom_stamp(App& app, std::size_t index);
+
 // Starts the file dialog for a new stamp (one dialog at a time).
 void pick_stamp_file(App& app);
 

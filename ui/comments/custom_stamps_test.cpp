@@ -160,6 +160,20 @@ TEST(ReadStampFile, FilesThatAreNoRegularFilesGiveTheNotice) {
     EXPECT_EQ(app.tool_dialogs.pending_stamp.file, "photo.final.png");
 }
 
+TEST(DeleteCustomStamp, RemovesTheStampAndEndsAnyTool) {
+    App app = default_app();
+    app.custom_stamps = {stamp_in("a", "first"), stamp_in("a", "second"), stamp_in("b", "third")};
+    app.page_tool = PageTool{PageToolKind::Stamp, 3, 0};  // a standard stamp
+    delete_custom_stamp(app, 1);
+    ASSERT_EQ(app.custom_stamps.size(), 2u);
+    EXPECT_EQ(app.custom_stamps[1].name, "third");
+    EXPECT_EQ(app.page_tool, PageTool::Select);
+    app.page_tool = PageTool::Hand;
+    delete_custom_stamp(app, 2);
+    EXPECT_EQ(app.custom_stamps.size(), 2u);
+    EXPECT_EQ(app.page_tool, PageTool::Hand) << "nothing deleted, nothing ended";
+}
+
 TEST(PickStampFile, AnotherDialogStillOpenGivesItsNotice) {
     App app = default_app();
     app.file_lists->file_dialog_open = true;
