@@ -115,18 +115,32 @@ TEST_F(MarkingFrames, ATurnedViewStillListsTheCornersInPdfOrder) {
     }
 }
 
-TEST_F(MarkingFrames, ADragFromTextMarksNoAreaAndTheRectangleShowsWhileDragged) {
+TEST_F(MarkingFrames, ADragFromTextSelectsAndOffTextShowsTheRectangle) {
     f.caches.page_texts[0] = text;
-    f.drag_via(on_word("beta"), {300, 200}, {320, 220});
-    EXPECT_FALSE(state.marked_area);
+    // Pressed on a word: no area, the text is selected, and the redaction
+    // tool marks the selected line when the drag ends.
+    f.press_and_move(on_word("beta"), {300, 200});
+    EXPECT_FALSE(state.mark_drag);
+    EXPECT_TRUE(f.view.text_selection);
+    f.frame(ViewPoint{320, 220}, false);
+    ASSERT_TRUE(state.marked_area);
+    EXPECT_FALSE(state.marked_area->quads.empty());
+    EXPECT_FALSE(f.view.text_selection);
 
-    // Off the text: the rectangle is painted, red inside its edge.
+    // Off the text: the rectangle is painted while dragged, red inside its edge.
+    pause();
+    state.marked_area.reset();
     f.press_and_move({100, 150}, {200, 250});
     ASSERT_TRUE(state.mark_drag);
     EXPECT_EQ(state.mark_drag->page, 0u);
-    f.frame(ViewPoint{200, 250}, true);
+    const auto stroke =
+        testing::colour_bounds(f.frame(ViewPoint{200, 250}, true), Color32{227, 34, 34, 255});
+    ASSERT_TRUE(stroke);
+    const ViewPoint a = f.screen({100, 150}), b = f.screen({200, 250});
+    EXPECT_TRUE(testing::near(*stroke, {a.x, a.y, b.x, b.y}, 1.5f));
     f.frame(ViewPoint{200, 250}, false);
-    EXPECT_TRUE(state.marked_area);
+    ASSERT_TRUE(state.marked_area);
+    EXPECT_EQ(state.marked_area->quads.size(), 1u);
 }
 
 TEST_F(MarkingFrames, TheHighlightToolMarksAreasOnlyWhileCommentsMayBeAdded) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "annot/new_comment.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/comments/comment_kind.hpp"
 #include "ui/comments/comment_threads.hpp"

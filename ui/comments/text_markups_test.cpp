@@ -20,6 +20,7 @@ namespace {
 struct MenuFrames {
     testing::HeadlessFrame gui;
     bool open = false;
+    bool open_wanted = false;
     ImVec2 first_button{};
 
     void frame(const std::function<void()>& body, std::optional<ImVec2> pointer, bool down) {
@@ -28,10 +29,11 @@ struct MenuFrames {
         io.MousePos = pointer.value_or(ImVec2{-FLT_MAX, -FLT_MAX});
         io.MouseDown[ImGuiMouseButton_Left] = down;
         gui.run([&](ImDrawList&) {
-            if (!ImGui::IsPopupOpen("menu")) {
+            if (open_wanted && !ImGui::IsPopupOpen("menu")) {
                 ImGui::SetNextWindowPos({100, 100});
                 ImGui::OpenPopup("menu");
             }
+            open_wanted = false;
             open = ImGui::BeginPopup("menu");
             if (!open) return;
             first_button = ImGui::GetCursorScreenPos();
@@ -45,9 +47,10 @@ struct MenuFrames {
         return {first_button.x + 8,
                 first_button.y + step * float(row) + ImGui::GetFrameHeight() / 2};
     }
-    // Opens the popup, then presses and releases on the row; true when the
-    // popup is gone afterwards.
+    // Opens the popup (unless it is open), then presses and releases on the
+    // row; true when the popup is gone afterwards.
     bool click_row(const std::function<void()>& body, int index) {
+        open_wanted = true;
         frame(body, std::nullopt, false);
         frame(body, std::nullopt, false);
         const ImVec2 at = row(index);
@@ -55,7 +58,7 @@ struct MenuFrames {
         frame(body, at, true);
         frame(body, at, false);
         frame(body, std::nullopt, false);
-        return !ImGui::IsPopupOpen("menu", ImGuiPopupFlags_AnyPopupId) && !open;
+        return !open;
     }
 };
 
