@@ -2458,7 +2458,6 @@ check_highlight() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-highlight-drag.png"
   awk "BEGIN { exit !($yellow > 0.2) }" || fail "no yellow over the dragged word (share $yellow)"
-  quit_with_ctrl_q "$app"
 }
 
 check_attach() {
@@ -2479,6 +2478,11 @@ check_attach() {
   xdotool type --window "$box" --delay 40 "$work/files/notes.txt"
   sleep 0.5
   xdotool key --window "$box" Return
+  for _ in $(seq 100); do
+    pgrep -P "$app" -x zenity >/dev/null || break
+    sleep 0.1
+  done
+  ! pgrep -P "$app" -x zenity >/dev/null || fail "the file dialog did not close"
   for _ in $(seq 40); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
