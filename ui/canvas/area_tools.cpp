@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "annot/stamps.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/pointer_facts.hpp"
+#include "ui/comments/attach_file.hpp"
 #include "ui/crop/page_point.hpp"
-#include "ui/standins/placements.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 
@@ -60,10 +61,10 @@ void place_stamp(PageStepContext& step, const PointerFacts& f, bool over_page) {
     crosshair_over(over_page);
     if (!f.primary_click || !over_page || step.page >= step.inputs.pages.size()) return;
     const ViewPoint click = screen_to_page_units(step.geometry, f.position);
-    const auto size = standard_stamp_size(tools.tool.sub);
-    if (!finite(click) || !size) return;
-    tools.pending_edit = stamp_edit(step.geometry, step.inputs.pages[step.page], step.page, click,
-                                    tools.tool.sub, *size, tools.author, tools.stamp_name_line);
+    if (!finite(click) || tools.tool.sub >= annot::kStandardStampCount) return;
+    tools.pending_edit =
+        stamp_edit(step.geometry, step.inputs.pages[step.page], step.page, click, tools.tool.sub,
+                   annot::standard_stamp_size(tools.tool.sub), tools.author, tools.stamp_name_line);
     tools.click_consumed = true;
 }
 
@@ -77,8 +78,7 @@ void place_attachment(PageStepContext& step, const PointerFacts& f, bool over_pa
     if (!finite(at)) return;
     const PendingAttachment attachment = std::move(*tools.state.pending_attachment);
     tools.state.pending_attachment.reset();
-    if (auto edit = attach_file_edit(attachment, tools.author, step.page, at.x, at.y))
-        tools.pending_edit = std::move(*edit);
+    tools.pending_edit = attach_file_edit(attachment, tools.author, step.page, at.x, at.y);
     tools.click_consumed = true;
 }
 

@@ -144,6 +144,15 @@ TEST_F(AreaTools, AttachmentIsPlacedOnceAndLeavesTheTab) {
     frames.click({100, 100});
     EXPECT_TRUE(frames.click_consumed);
     EXPECT_FALSE(state.pending_attachment.has_value());
+    // The file goes in at the clicked PDF point (y upward) with the author.
+    ASSERT_TRUE(frames.pending_edit.has_value());
+    const auto& add = std::get<engine::edits::AddComment>(frames.pending_edit->kind);
+    const auto& file = std::get<annot::kinds::FileAttachment>(add.comment.kind);
+    EXPECT_EQ(file.file_name, "a.txt");
+    EXPECT_NEAR(file.position.x, 100, 0.5);
+    EXPECT_NEAR(file.position.y, 200, 0.5);
+    EXPECT_EQ(add.comment.author, "Ann");
+    frames.pending_edit.reset();
     frames.click({120, 100});
     EXPECT_FALSE(frames.click_consumed);
 

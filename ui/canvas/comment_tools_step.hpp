@@ -4,6 +4,7 @@
 // carets, attachments; the eraser), and after the text selection the
 // feedback over the page (hover outline, selection frame and handles, the
 // shapes just drawn, the shape in progress).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -49,6 +50,9 @@ struct CommentLayerInputs {
     MeasureToolState* measure = nullptr;
     const engine::Session* session = nullptr;
     std::uint8_t units = 0;
+    // The overlay colour a hovered Redact annotation previews: r, g, b,
+    // alpha in 0..1 (alpha 0: nothing shows).
+    std::array<double, 4> redact_preview{};
 };
 
 // The layer of the step's page.

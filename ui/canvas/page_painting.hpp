@@ -7,6 +7,7 @@
 // page images and tiles the frame wants.
 #include <imgui.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,10 +36,14 @@ inline constexpr double kStillRenderingAfter = 6.0;  // seconds
 inline constexpr float kShadowBlur = 14.0f;
 inline constexpr float kShadowDrop = 3.0f;
 
-// An image picked on a page; a secondary click on the page area drops it.
+// An image picked on a page: its box in PDF space of the page, its number
+// among the page's pictures, and the document's edit count when it was
+// picked (any edit drops it). A secondary click on the page area drops it too.
 struct SelectedImage {
+    std::array<double, 4> box{};  // x0, y0, x1, y1
     std::uint64_t page = 0;
-    std::uint64_t object = 0;
+    std::uint64_t image = 0;
+    std::uint64_t edit_counter = 0;
 };
 
 // What the page area keeps in the tab beside the view state.

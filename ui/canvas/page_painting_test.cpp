@@ -346,7 +346,7 @@ TEST_F(PaintFixture, DraggedSelectionScrollsAtTheBottomEdge) {
 
 TEST_F(PaintFixture, SecondaryClickDropsTheSelectedImageAndOpensTheMenu) {
     lay_out(testing::pages_of(2, 400, 300));
-    area.selected_image = SelectedImage{0, 4};
+    area.selected_image = SelectedImage{{0, 0, 10, 10}, 0, 4, 0};
     ImGuiIO& io = ImGui::GetIO();
     paint();
     io.MousePos = {origin.x + 50, origin.y + 50};

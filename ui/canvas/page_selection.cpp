@@ -91,16 +91,22 @@ Quad view_rect_to_quad(const PageInfo& page, const std::array<float, 4>& rect) {
 }
 
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_quads(
-    const DocumentTab& tab, std::span<const PageInfo> pages) {
-    const auto text = selection_page_text(tab);
-    if (!text) return std::nullopt;
-    const std::uint64_t page = tab.view.text_selection->page;
-    if (page >= pages.size()) return std::nullopt;
+    const ViewState& view, const PageCaches& caches, std::span<const PageInfo> pages) {
+    if (!view.text_selection) return std::nullopt;
+    const std::uint64_t page = view.text_selection->page;
+    const auto text = caches.page_texts.find(page);
+    if (text == caches.page_texts.end() || !text->second || page >= pages.size())
+        return std::nullopt;
     std::vector<Quad> quads;
-    for (const text::TextRect& rect : selection_rects(*tab.view.text_selection, *text))
+    for (const text::TextRect& rect : selection_rects(*view.text_selection, *text->second))
         quads.push_back(view_rect_to_quad(pages[page], rect));
     if (quads.empty()) return std::nullopt;
     return std::pair{page, std::move(quads)};
+}
+
+std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_quads(
+    const DocumentTab& tab, std::span<const PageInfo> pages) {
+    return selection_quads(tab.view, tab.caches, pages);
 }
 
 void invalidate_page_images(DocumentTab& tab) {

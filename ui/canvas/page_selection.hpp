@@ -53,6 +53,8 @@ Quad view_rect_to_quad(const PageInfo& page, const std::array<float, 4>& rect);
 // The selection's page and its quadrilaterals; none without a selection, its
 // page text, its page, or any rectangle.
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_quads(
+    const ViewState& view, const PageCaches& caches, std::span<const PageInfo> pages);
+std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_quads(
     const DocumentTab& tab, std::span<const PageInfo> pages);
 
 // The look of the pages changed: images and thumbnails are asked for again

@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "ui/canvas/area_marking.hpp"
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/comment_tools_step.hpp"
+#include "ui/canvas/image_pick_step.hpp"
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/measure_step.hpp"
 #include "ui/canvas/page_marks.hpp"
+#include "ui/canvas/selection_tools_step.hpp"
 #include "ui/canvas/text_selection_step.hpp"
 #include "ui/crop/camera_overlay.hpp"
 #include "ui/crop/crop_tool.hpp"
@@ -21,9 +24,12 @@ constexpr auto kSteps = std::to_array<PageStep>({
     measure_step,
     placement_and_area_drags,
     crop_and_camera_corners,
+    area_marking_step,
     comment_tools_step,
     stamp_preview_step,
     text_selection_step,
+    image_pick_step,
+    selection_tools_step,
     comment_frames_step,
     link_and_comment_tips_step,
     page_marks_step,

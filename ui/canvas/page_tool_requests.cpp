@@ -14,12 +14,15 @@
 #include "ui/canvas/zoom.hpp"
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/commands/session_queries.hpp"
+#include "ui/comments/attach_file.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/comments/text_markups.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
 #include "ui/standins/comments.hpp"
+#include "ui/standins/redaction.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
 namespace ts::ui {
@@ -56,6 +59,19 @@ void take_marquee_area(App& app, DocumentTab& tab) {
     } else if (const auto zoom = next_zoom_preset(tab.view.zoom, true)) {
         set_zoom_at(tab.view, *zoom, area.centre());
     }
+}
+
+// A marked area becomes redaction marks, or a highlight for the highlight
+// tool; it replaces an edit not applied yet.
+void take_marked_area(App& app, DocumentTab& tab) {
+    std::optional<MarkedArea> area = std::exchange(tab.page_tools.marked_area, std::nullopt);
+    if (!area) return;
+    if (app.page_tool.kind == PageToolKind::Redact)
+        tab.pending_edit =
+            redaction_marks_edit(area->page, std::move(area->quads), app.comment_tools.author);
+    else if (app.page_tool == comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight)))
+        tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
+                                            CommentKind::Highlight, app.comment_tools);
 }
 
 }  // namespace
@@ -128,6 +144,9 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
         tab.view.current_page = *page;
         tab.page_tools.open_page_boxes_dialog = true;
     }
+    take_marked_area(app, tab);
+    if (auto at = std::exchange(tab.comment_layer.attach_at, std::nullopt))
+        attach_file_comment(app, at->first, at->second);
     // The stamp preview follows the edit that moved its stamp.
     const std::optional<engine::DocumentEdit> seen =
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;

@@ -63,6 +63,20 @@ struct CameraCorners {
     std::array<ViewPoint, 4> corners{};
 };
 
+// An area drag of the redaction or highlight tool: its page and where it
+// was pressed on the screen.
+struct MarkDrag {
+    std::uint64_t page = 0;
+    ViewPoint start;
+};
+
+// Areas of a page to mark, for the document view: redaction marks, or a
+// highlight for the highlight tool.
+struct MarkedArea {
+    std::uint64_t page = 0;
+    std::vector<annot::Quad> quads;
+};
+
 // A file chosen to be attached, waiting for the click that places it.
 struct PendingAttachment {
     std::string name;
@@ -93,6 +107,8 @@ struct PageToolState {
     std::optional<CropDrag> crop_drag;
     CameraCorners camera_corners;
     std::optional<PendingAttachment> pending_attachment;
+    std::optional<MarkDrag> mark_drag;
+    std::optional<MarkedArea> marked_area;            // taken by the document view
     std::optional<std::uint64_t> page_boxes_request;  // the page to open Set Page Boxes for
     bool open_page_boxes_dialog = false;
     // The frame the pointer facts were read in, and what they need of the last one.

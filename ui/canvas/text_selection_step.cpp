@@ -29,14 +29,6 @@ void fill(ImDrawList& draw, const ViewRect& r, Color32 colour, float radius) {
 
 text::TextPoint to_text_point(ViewPoint p) { return {p.x, p.y}; }
 
-bool inside_a_run(const render::PageText& text, ViewPoint p) {
-    for (const render::TextRun& run : text.runs()) {
-        const auto& b = run.bbox;
-        if (p.x >= b[0] && p.x <= b[2] && p.y >= b[1] && p.y <= b[3]) return true;
-    }
-    return false;
-}
-
 std::optional<std::size_t> nearest_run(const render::PageText& text, ViewPoint p) {
     return text::nearest_text_run(text, to_text_point(p));
 }
@@ -188,7 +180,7 @@ void handle_pointer(PageStepContext& step, const render::PageText& text) {
 
     Over over;
     over.page_point = screen_to_page_units(step.geometry, *p.latest);
-    over.text = inside_a_run(text, over.page_point);
+    over.text = over_text_run(text, over.page_point);
     over.link = in.tools.view_session &&
                 link_at(*in.tools.view_session, step.page, step.geometry, *p.latest) != nullptr;
     over.rectangle_mode = in.tools.tool == PageTool::ColumnSelect || p.alt;
@@ -219,6 +211,14 @@ void handle_pointer(PageStepContext& step, const render::PageText& text) {
 }
 
 }  // namespace
+
+bool over_text_run(const render::PageText& text, ViewPoint units) {
+    for (const render::TextRun& run : text.runs()) {
+        const auto& b = run.bbox;
+        if (units.x >= b[0] && units.x <= b[2] && units.y >= b[1] && units.y <= b[3]) return true;
+    }
+    return false;
+}
 
 ViewRect page_units_to_screen(const PageGeometry& geometry, const text::TextRect& rect) {
     const float w = geometry.size.width, h = geometry.size.height;

@@ -25,6 +25,9 @@ inline constexpr Color32 kOtherMatchColour{90, 76, 0, 90};
 inline constexpr Color32 kSelectionFill{16, 34, 66, 70};
 inline constexpr Color32 kSelectionOutline{58, 123, 240, 255};
 
+// Whether a point in page units lies on the box of a run (edges included).
+bool over_text_run(const render::PageText& text, ViewPoint units);
+
 // A rectangle in page units (from the unrotated page's top-left corner) on
 // the screen: both corners through the view rotation, then put in order.
 ViewRect page_units_to_screen(const PageGeometry& geometry, const text::TextRect& rect);

@@ -6,6 +6,4 @@ std::optional<std::string_view> fill_sign_rail_ui(App&, const ThemePalette&) {
     return std::nullopt;
 }
 
-void stamps_palette(App&) {}
-
 }  // namespace ts::ui

@@ -16,6 +16,7 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/protect_tools.hpp"
+#include "ui/standins/redaction.hpp"
 
 namespace ts::ui {
 
@@ -53,13 +54,8 @@ bool mark_redaction(App& app, const TargetPages&) {
     auto selection = selection_quads(*tab, tab->pages);
     if (!selection) return true;
     tab->view.text_selection.reset();
-    annot::kinds::RedactionMark area;
-    area.quads.assign(selection->second.begin(), selection->second.end());
-    annot::NewComment mark;
-    mark.author = app.comment_tools.author;
-    mark.page = selection->first;
-    mark.kind = std::move(area);
-    apply_edit(app, engine::edits::AddComment{std::move(mark)});
+    apply_edit(app, redaction_marks_edit(selection->first, std::move(selection->second),
+                                         app.comment_tools.author));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/comments/measure_tool.hpp"
+#include "ui/comments/text_markups.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/data_exchange.hpp"
@@ -32,9 +33,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::uint8_t kFirstMarkupTool = 2;  // highlight, underline, strikeout, squiggly
-constexpr std::uint8_t kLastMarkupTool = 5;
-
 // The selection's page and quadrilaterals, taken off the tab; none without one.
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& app) {
     DocumentTab* tab = active_document_tab(app);
@@ -50,14 +48,11 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
     if (app.side_panel == kNoSidePanel && !app.comments_panel_closed) {
         show_side_panel(app, kCommentsPanel);
     }
-    if (tool < kFirstMarkupTool || tool > kLastMarkupTool) return;
-    const auto selection = take_selection(app);
+    if (!is_text_markup_tool(static_cast<CommentKind>(tool))) return;
+    auto selection = take_selection(app);
     if (!selection) return;
-    annot::kinds::TextMarkup markup{
-        static_cast<annot::MarkupStyle>(tool - kFirstMarkupTool),
-        std::vector<annot::Quad>(selection->second.begin(), selection->second.end())};
-    apply_edit(app, new_comment_edit(selection->first, app.comment_tools,
-                                     static_cast<CommentKind>(tool), std::move(markup), {}));
+    apply_edit(app, text_markup_edit(selection->first, std::move(selection->second),
+                                     static_cast<CommentKind>(tool), app.comment_tools));
 }
 
 void choose_form_field_tool(App& app, std::uint8_t kind) {

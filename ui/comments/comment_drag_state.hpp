@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "annot/new_comment.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/comments/comment_kind.hpp"
 #include "ui/comments/comment_threads.hpp"
@@ -77,6 +78,8 @@ struct CommentLayerState {
     CommentDrag drag;
     std::vector<DrawnShape> recent_shapes;
     std::optional<CommentTextRequest> text_request;
+    // The text a Replacement request replaces, one quadrilateral per line.
+    std::vector<annot::Quad> replace_quads;
     std::optional<std::pair<std::uint64_t, PdfPoint>> menu_anchor;
     std::optional<std::pair<std::uint64_t, PdfPoint>> attach_at;  // where the attach tool clicked
     bool ignore_until_release = false;

@@ -17,6 +17,7 @@
 #include "ui/comments/default_style.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/bookmark_edit.hpp"
+#include "ui/editing/open_file.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/standins/inspector_tabs.hpp"
@@ -147,8 +148,8 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
             set_notice_display(app, report.error());
             return;
         }
-        if (auto error =
-                open_file_path(app, "Compare Report.pdf", open_source::Bytes{*report}, true))
+        if (auto error = open_file_path(app, "Compare Report.pdf", std::nullopt, std::nullopt,
+                                        *report, true))
             set_notice_text(app, std::move(*error));
     } else if (std::holds_alternative<comparing::EndComparison>(request)) {
         compare = CompareState{};

@@ -71,6 +71,8 @@ struct CustomStamp {
 
 // Stamp and signature pictures are refused above 4 MiB.
 inline constexpr std::size_t kMaxPictureBytes = 4u << 20;
+// Every custom stamp stays in memory and is written at each autosave.
+inline constexpr std::size_t kMaxCustomStamps = 1000;
 
 struct ActionStep {
     std::uint8_t kind = 0;  // index into kActionStepKinds

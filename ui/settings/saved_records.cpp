@@ -5,7 +5,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "base/log.hpp"
 #include "sign/certificate_file.hpp"
+#include "ui/comments/stamp_image.hpp"
 #include "ui/settings/action_steps.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/json_elements.hpp"
@@ -317,9 +319,14 @@ std::optional<CustomStamp> read_custom_stamp(const JsonValue& value) {
         return std::nullopt;
     }
     if ((*fields)[3] && !take_count((*fields)[3], stamp.page)) return std::nullopt;
-    auto data = read_picture((*fields)[4]);
-    if (!data) return std::nullopt;
-    stamp.data = std::move(*data);
+    if (!(*fields)[4]) return std::nullopt;
+    auto data = decode_stamp_image(*(*fields)[4]);
+    if (!data) {
+        base::logf(base::LogLevel::warn, "tessolan::settings", "custom stamp {:?} dropped: {}",
+                   stamp.name, data.error());
+        return std::nullopt;
+    }
+    stamp.data.assign((*data)->begin(), (*data)->end());
     return stamp;
 }
 
@@ -328,6 +335,11 @@ std::vector<CustomStamp> read_custom_stamps(const JsonValue* value) {
     const auto* items = value ? value->as_array() : nullptr;
     if (!items) return stamps;
     for (const JsonValue& item : *items) {
+        if (stamps.size() == kMaxCustomStamps) {
+            base::logf(base::LogLevel::warn, "tessolan::settings",
+                       "custom stamps past the first {} dropped", kMaxCustomStamps);
+            break;
+        }
         if (auto stamp = read_custom_stamp(item)) stamps.push_back(std::move(*stamp));
     }
     return stamps;

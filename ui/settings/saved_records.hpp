@@ -45,7 +45,8 @@ nlohmann::json digital_id_json(const DigitalIdEntry& id);
 
 // A stamp whose data is not Base64 or is more than 4 MiB is refused.
 std::optional<CustomStamp> read_custom_stamp(const JsonValue& value);
-// The valid stamps of an array, none of anything else.
+// The valid stamps of an array, none of anything else; a stamp refused is
+// dropped alone (and logged), and only the first kMaxCustomStamps are kept.
 std::vector<CustomStamp> read_custom_stamps(const JsonValue* value);
 nlohmann::json custom_stamp_json(const CustomStamp& stamp);
 

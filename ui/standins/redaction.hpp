@@ -1,10 +1,15 @@
 #pragma once
-// Stand-in for the redaction tool's mark preferences until the tool lands:
-// the stored object (settings member "redact_prefs") is kept as read and
-// written back unchanged.
+// Stand-in for the redaction tool until it lands: its mark preferences
+// (the stored object, settings member "redact_prefs", kept as read and
+// written back unchanged) and the marks made of marked page areas (plain
+// redaction marks, without the tool's look).
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "annot/new_comment.hpp"
+#include "engine/document_edit.hpp"
 #include "ui/settings/json_tree.hpp"
 
 namespace ts::ui {
@@ -17,5 +22,9 @@ struct RedactPrefs {
 std::optional<RedactPrefs> read_redact_prefs(const JsonValue& value);
 // The stored object, or {} for the defaults.
 nlohmann::json write_redact_prefs(const RedactPrefs& prefs);
+
+// The edit that adds one redaction mark over the quadrilaterals of the page.
+engine::DocumentEdit redaction_marks_edit(std::uint64_t page, std::vector<annot::Quad> quads,
+                                          std::string_view author);
 
 }  // namespace ts::ui

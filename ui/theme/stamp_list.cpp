@@ -4,8 +4,8 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/chrome/tool_bar_standins.hpp"
 #include "ui/chrome/tool_choice.hpp"
+#include "ui/comments/custom_stamps.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -150,7 +150,7 @@ void standard_stamp_list(App& app) {
         for (std::uint8_t kind = 0; kind < kStamps.size(); ++kind)
             if (kStamps[kind].group == group.group) stamp_row(app, kind);
     }
-    stamps_palette(app);
+    stamps_palette(app, theme_palette(ImGui::GetCurrentContext()));
 }
 
 }  // namespace ts::ui

@@ -100,6 +100,12 @@
 #             palette on the first page, each saved with Ctrl+S: qpdf finds 4,
 #             then 3 pages, the saved file sound; Ctrl+Z brings the deleted
 #             page back (4 again)
+#   highlight the Highlight tool (--quick highlight) dragged across the red
+#             word: the word shows yellow, with no palette command
+#   attach    the attachment tool (--quick attach) clicked on the page's
+#             margin: the file typed into its file dialog becomes a comment
+#             drawn there; Ctrl+S writes a file qpdf checks that holds the
+#             file under its name alone
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
@@ -2008,11 +2014,11 @@ colour_share() {
     -fill white -opaque "$5" -format "%[fx:mean]" info:
 }
 
-# Opens the text PDF and finds the red word's box on the screen, below the
-# window's bands; sets top, w, h, bx and by.
+# Opens the text PDF (with any options given) and finds the red word's box
+# on the screen, below the window's bands; sets top, w, h, bx and by.
 find_red_word() {
   make_text_pdf "$work/text.pdf"
-  start_with "$work/text.pdf"
+  start_with "$@" "$work/text.pdf"
   wait_for_title "$app" "text.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   top=$((Y + 90))
@@ -2609,6 +2615,71 @@ check_markup() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-highlight-undone.png"
   awk "BEGIN { exit !($yellow < 0.02) }" || fail "the highlight stayed after undo (share $yellow)"
+}
+
+check_highlight() {
+  find_red_word --quick highlight
+  local yellow=0 y=$((by + h / 2)) step
+  awk "BEGIN { exit !($(yellow_share "$bx" "$by" "$w" "$h") < 0.02) }" || fail "yellow before the drag"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # Pressed inside the first letter, so the drag selects text.
+  xdotool mousemove $((bx + 8)) "$y"; sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((bx + 8 + step * (w - 12) / 6)) "$y"; sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  for _ in $(seq 30); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    yellow=$(yellow_share "$bx" "$by" "$w" "$h")
+    awk "BEGIN { exit !($yellow > 0.2) }" && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-highlight-drag.png"
+  awk "BEGIN { exit !($yellow > 0.2) }" || fail "no yellow over the dragged word (share $yellow)"
+}
+
+check_attach() {
+  make_pdf "$work/a.pdf" "1 0 0"
+  mkdir -p "$work/files"
+  printf 'three' >"$work/files/notes.txt"
+  start_with --quick attach "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#FF0000" attach-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local mx=$((X + 170)) my=$((Y + 200)) area shown=""
+  area="$((X + 130)) $((Y + 150)) 90 90"
+  [[ $(unique_colour $area) == "#FFFFFF" ]] || fail "the margin is not blank before the click"
+  click_at "$mx" "$my"
+  zenity_window
+  xdotool key --window "$box" ctrl+l
+  sleep 0.5
+  xdotool type --window "$box" --delay 40 "$work/files/notes.txt"
+  sleep 0.5
+  xdotool key --window "$box" Return
+  for _ in $(seq 100); do
+    pgrep -P "$app" -x zenity >/dev/null || break
+    sleep 0.1
+  done
+  ! pgrep -P "$app" -x zenity >/dev/null || fail "the file dialog did not close"
+  for _ in $(seq 40); do
+    sleep 0.3
+    import -window root "$work/shot.png" || fail "no screenshot"
+    shown=$(unique_colour $area)
+    [[ $shown != "#FFFFFF" ]] && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-attach.png"
+  [[ $shown != "#FFFFFF" ]] || fail "no attachment drawn where the page was clicked"
+  xdotool key --window "$window" ctrl+s
+  for _ in $(seq 100); do
+    grep -qa "notes.txt" "$work/a.pdf" && break
+    sleep 0.1
+  done
+  qpdf --check "$work/a.pdf" >/dev/null 2>&1 || fail "qpdf finds the saved file damaged"
+  grep -qa "/F (notes.txt)\|notes.txt" "$work/a.pdf" || fail "the saved file holds no notes.txt"
+  ! grep -qa "$work/files" "$work/a.pdf" || fail "the saved file names the folder"
+  quit_with_ctrl_q "$app"
 }
 
 # The share of the stamp's green (about 0.13 0.55 0.13) in a box:
@@ -3489,6 +3560,8 @@ case $check in
   commands) check_commands ;;
   selection) check_selection ;;
   links) check_links ;;
+  highlight) check_highlight ;;
+  attach) check_attach ;;
   launch) check_launch ;;
   palette) check_palette ;;
   menus) check_menus ;;

@@ -50,18 +50,19 @@ struct ToolFrames {
     }
 
     // One frame with the pointer at `at` (none: unknown), the primary
-    // button down or up.
-    void frame(std::optional<ViewPoint> at, bool down) {
+    // button down or up; its draw list.
+    ImDrawList& frame(std::optional<ViewPoint> at, bool down) {
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 1.0f / 60;
-        io.MousePos = at ? ImVec2{origin.x + at->x, origin.y + at->y}
-                         : ImVec2{-FLT_MAX, -FLT_MAX};
+        io.MousePos = at ? ImVec2{origin.x + at->x, origin.y + at->y} : ImVec2{-FLT_MAX, -FLT_MAX};
         io.MouseDown[ImGuiMouseButton_Left] = down;
-        gui.run([&](ImDrawList&) {
+        return gui.run([&](ImDrawList&) {
             origin = ImGui::GetCursorScreenPos();
             PagePaintInputs in{view, caches, area, pages, order, rects, {1000, 1e6f}};
             in.view_rect = {origin.x, origin.y, origin.x + viewport.width(),
                             origin.y + viewport.height()};
+            in.tools.tool = tool;
+            in.tools.document_changes_allowed = allowed;
             AreaToolInputs tools{state, pending_edit};
             tools.tool = tool;
             tools.placement_enabled = tools.crop_allowed = tools.modify_allowed = allowed;

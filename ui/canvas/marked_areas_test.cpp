@@ -1,0 +1,53 @@
+// The document view's side of area marking: a marked area left by the page
+// tools becomes redaction marks for the redaction tool and a highlight for
+// the highlight tool, applied to the open document as one step.
+#include <gtest/gtest.h>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/canvas/page_tool_requests.hpp"
+#include "ui/comments/comment_records.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
+    struct Case {
+        PageTool tool;
+        const char* subtype;  // none: nothing is added
+    };
+    const Case cases[] = {
+        {PageTool::Redact, "Redact"},
+        {comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight)), "Highlight"},
+        {PageTool::Select, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subtype ? c.subtype : "select");
+        TestFolder folder;
+        App app = default_app();
+        open_paths(app, testing::write_pdf(folder.path() / "doc.pdf"));
+        ASSERT_EQ(app.tabs.size(), 1u);
+        app.page_tool = c.tool;
+        DocumentTab& tab = app.tabs[0];
+        tab.page_tools.marked_area = MarkedArea{0, {annot::Quad{10, 90, 60, 90, 10, 70, 60, 70}}};
+        carry_out_page_tool_requests(app, 0);
+        EXPECT_FALSE(app.tabs[0].page_tools.marked_area) << "taken";
+        const auto& records =
+            refresh_comment_records(app.tabs[0].comment_layer, session_of(app, tab.document_id));
+        if (!c.subtype) {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].subtype, c.subtype);
+        ASSERT_EQ(records[0].quads.size(), 1u);
+        EXPECT_NEAR(records[0].quads[0][0], 10, 0.01);
+        EXPECT_NEAR(records[0].quads[0][1], 90, 0.01);
+    }
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,76 @@
+#include "ui/comments/attach_file.hpp"
+
+#include <filesystem>
+#include <utility>
+
+#include "ui/app/app.hpp"
+#include "ui/app/local_file.hpp"
+#include "ui/app/notice.hpp"
+#include "ui/comments/tool_state.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+annot::kinds::FileAttachment attachment_kind(PdfPoint point, std::string name,
+                                             cos::SharedBytes contents) {
+    annot::kinds::FileAttachment file;
+    file.icon = annot::AttachmentIcon::Paperclip;
+    file.position = {point.x, point.y};
+    file.file_name = std::move(name);
+    if (contents) file.data = std::move(contents);
+    return file;
+}
+
+}  // namespace
+
+void attach_file_comment(App& app, std::uint64_t page, PdfPoint point) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::OpenFile;
+    request.options.title = std::string(tr(kAttachDialogTitle));
+    const AttachPickContext context{point, page};
+    start_file_dialog(app, std::move(request), true,
+                      [context](App& picked, const std::vector<std::string>& paths) {
+                          attach_picked_file(context, picked, paths);
+                      });
+}
+
+void attach_picked_file(const AttachPickContext& context, App& app,
+                        const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    const std::string& path = paths.front();
+    auto bytes = read_local_file(path);
+    if (!bytes) {
+        set_notice_text(
+            app, fill_placeholders(tr(kCouldNotRead), {{"name", path}, {"e", bytes.error()}}));
+        return;
+    }
+    std::string name = std::filesystem::path(path).filename().string();
+    add_file_attachment_comment(app, context.page, context.point, std::move(name),
+                                std::make_shared<const cos::Bytes>(std::move(*bytes)));
+}
+
+void add_file_attachment_comment(App& app, std::uint64_t page, PdfPoint point, std::string name,
+                                 cos::SharedBytes contents) {
+    const engine::DocumentEdit edit =
+        new_comment_edit(page, app.comment_tools, CommentKind::FileAttachment,
+                         attachment_kind(point, std::move(name), std::move(contents)), {});
+    if (apply_edit(app, edit) && !app.comment_tools.keep_tool_selected)
+        app.page_tool = PageTool::Select;
+}
+
+engine::DocumentEdit attach_file_edit(const PendingAttachment& attachment, std::string_view author,
+                                      std::uint64_t page, double x, double y) {
+    annot::NewComment comment;
+    comment.author = std::string(author);
+    comment.contents = attachment.description;
+    comment.page = page;
+    comment.kind = attachment_kind({x, y}, attachment.name, attachment.data);
+    return engine::edits::AddComment{std::move(comment)};
+}
+
+}  // namespace ts::ui

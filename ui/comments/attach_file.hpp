@@ -1,0 +1,47 @@
+#pragma once
+// The file attachment tool: a click on a page asks for a file, and the
+// chosen file becomes a file attachment comment at the clicked point, in the
+// tool's look and with the comment author; and the edit that places a file
+// chosen beforehand where the user then clicks.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cos/object.hpp"
+#include "engine/document_edit.hpp"
+#include "ui/canvas/page_tool_state.hpp"
+#include "ui/crop/page_point.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+inline constexpr std::string_view kAttachDialogTitle = "Attach a file";
+inline constexpr std::string_view kCouldNotRead = "Couldn't read {name}: {e}";
+
+// Where the attachment goes, kept with the dialog until its answer.
+struct AttachPickContext {
+    PdfPoint point;
+    std::uint64_t page = 0;
+};
+
+// Asks for the file (one dialog at a time; preset answers go straight to
+// the pick queue), bound to the active document as it is now.
+void attach_file_comment(App& app, std::uint64_t page, PdfPoint point);
+
+// The dialog's answer: the first path is read and attached; a failed read
+// becomes the notice; a cancelled dialog does nothing.
+void attach_picked_file(const AttachPickContext& context, App& app,
+                        const std::vector<std::string>& paths);
+
+// Adds the comment (the file name without its folder) and gives up the tool
+// unless the tool is to stay selected.
+void add_file_attachment_comment(App& app, std::uint64_t page, PdfPoint point, std::string name,
+                                 cos::SharedBytes contents);
+
+// The edit that places a file chosen beforehand at the PDF point of the page.
+engine::DocumentEdit attach_file_edit(const PendingAttachment& attachment, std::string_view author,
+                                      std::uint64_t page, double x, double y);
+
+}  // namespace ts::ui
