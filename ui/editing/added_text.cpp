@@ -121,14 +121,6 @@ std::optional<char32_t> first_undrawable_char(const TextBoxDraft& draft,
     return first_undrawable_char(draft, cache, engine_check);
 }
 
-std::string undrawable_char_notice(char32_t c) {
-    std::string shown;
-    base::append_utf8(shown, c);
-    return fill_placeholders(
-        tr("The PDF text fonts can't draw “{c}” ({code}). Choose supported text."),
-        {{"c", shown}, {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(c))}});
-}
-
 ViewRect run_screen_rect(const PageGeometry& geometry, const PageInfo& page,
                          const std::array<double, 4>& rect) {
     const double w = geometry.size.width;

@@ -16,6 +16,7 @@
 #include "edit/added_content.hpp"
 #include "edit/added_items.hpp"
 #include "engine/document_edit.hpp"
+#include "ui/dialogs/mark_checks.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/view_geometry.hpp"
@@ -104,8 +105,6 @@ std::optional<char32_t> first_undrawable_char(const TextBoxDraft& draft,
 std::optional<char32_t> first_undrawable_char(const TextBoxDraft& draft,
                                               UndrawableCheckCache& cache);
 
-// "The PDF text fonts can't draw “é” (U+00E9). Choose supported text."
-std::string undrawable_char_notice(char32_t c);
 
 // The on-screen rectangle of an item's rectangle on a painted page.
 ViewRect run_screen_rect(const PageGeometry& geometry, const PageInfo& page,
