@@ -63,6 +63,13 @@ bool written_as(const cos::Object& changed, const cos::Object& saved) {
         const cos::Dictionary* right = saved.as_dict();
         return right && dictionaries_written_as(*left, *right);
     }
+    if (changed.as_string() && saved.as_string()) {
+        // The writer may store a text string in another encoding (UTF-16 with
+        // its mark for text beyond PDFDocEncoding): compare the bytes written.
+        cos::Bytes left, right;
+        return cos::write_object(changed, left).has_value() &&
+               cos::write_object(saved, right).has_value() && left == right;
+    }
     return cos::objects_equal(changed, saved);
 }
 

@@ -367,6 +367,25 @@ TEST(OnePageList, RealsReadBackAsTheWriterWritesThem) {
     }
 }
 
+// A string of bytes outside printable ASCII (UTF-16 text with its mark) is
+// written in hexadecimal, so it reads back as a hex string: still its change.
+TEST(OnePageList, AStringWrittenInHexReadsBackWithItsChange) {
+    Engine engine;
+    const DocumentId id = open_in(
+        engine,
+        tree_file(
+            {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}, {5, "<< /A 1 >>"}}));
+    Session* session = find_session(engine, id);
+    ASSERT_TRUE(session && session->document);
+    cos::Dictionary changed;
+    cos::dict_set(changed, "T", cos::Object::string("\xFE\xFF\x00\x35\x20\xAC"));
+    cos::set_object(*session->document, 5, 0, cos::Object(std::move(changed)));
+    auto saved = save_incremental(engine, id);
+    ASSERT_TRUE(saved.has_value());
+    auto verified = verify_reopen(engine, id, *saved);
+    EXPECT_TRUE(verified) << verified.error().message();
+}
+
 // A file that needed repair is saved as a rewrite, which every reader reads
 // alike; a sound file gets an update appended.
 TEST(OnePageList, AFileThatNeededRepairIsSavedInFull) {

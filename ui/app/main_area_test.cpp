@@ -87,8 +87,10 @@ TEST(MainArea, ComparisonChoice) {
     frames.app.mode = WorkspaceMode::Read;
     const std::size_t older = frames.add_document("old.pdf");
     const std::size_t newer = frames.add_document("new.pdf");
-    frames.app.compare = {true, true, frames.app.tabs[older].document_id,
-                          frames.app.tabs[newer].document_id};
+    frames.app.compare.has_result = true;
+    frames.app.compare.show = true;
+    frames.app.compare.older = frames.app.tabs[older].document_id;
+    frames.app.compare.newer = frames.app.tabs[newer].document_id;
 
     frames.app.active_tab = newer;
     MainChoice choice = choose_main_content(frames.app);

@@ -18,6 +18,7 @@ TEST(SummarizeDialog, TheOrderStaysForTheRunAndTheButtonsConfirmOrCancel) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
+    app.active_tab = frames.add_document("doc.pdf");
     app.dialog = DialogKind{Dialog::SummarizeComments, 0};
     frames.frame();
     frames.frame();
@@ -34,8 +35,8 @@ TEST(SummarizeDialog, TheOrderStaysForTheRunAndTheButtonsConfirmOrCancel) {
     EXPECT_EQ(app.tool_dialogs.summary_sort, 2) << "Date again on reopening";
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 0));
     EXPECT_FALSE(app.dialog);
-    // The outcome step hands the confirmation to the summary, which says
-    // for now that it is not built.
+    // The outcome step hands the confirmation to the summary of the open
+    // document, which answers with a notice (made, or why not).
     EXPECT_TRUE(app.notice.notice);
 }
 

@@ -135,7 +135,7 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     TextBoxDraft draft;
     draft.page = 1;
     draft.spec.text = "Price: 5\u20ac \u4e2d";
-    draft.spec.rect = {72, 600, 300, 700};
+    draft.spec.rect = {20, 20, 180, 80};
     draft.spec.size = 12;
     app.tabs[0].added_text.draft = draft;
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
@@ -148,7 +148,8 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     EXPECT_EQ(read_all(path), original) << "nothing is written";
 
     app.tabs[0].added_text.draft->spec.text = "Price: 5\u20ac";
-    EXPECT_TRUE(save_tab_command(app, 0, false)) << "drawable text is finished and saved";
+    EXPECT_TRUE(save_tab_command(app, 0, false))
+        << "drawable text is finished and saved: " << app.notice.notice.value_or("");
     EXPECT_FALSE(app.tabs[0].added_text.draft);
     EXPECT_NE(read_all(path), original);
 }

@@ -160,7 +160,7 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
     }
 }
 
-void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest request) {
+void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) {
     std::visit(
         [&](auto& r) {
             using R = std::decay_t<decltype(r)>;
@@ -295,7 +295,7 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
             carry_out_comparison(app, *tab, *requests.comparison);
     if (requests.signature)
         if (DocumentTab* tab = tab_of(app, document))
-            carry_out_signature(app, *tab, std::move(*requests.signature));
+            carry_out_signature(app, *tab, *requests.signature);
     if (DocumentTab* tab = tab_of(app, document)) carry_out_view_requests(app, *tab);
     if (requests.bookmark) apply_bookmark_edit(app, *requests.bookmark);
     if (requests.attachment && session_of(app, document))
