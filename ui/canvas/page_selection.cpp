@@ -109,17 +109,20 @@ std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_quads(
     return selection_quads(tab.view, tab.caches, pages);
 }
 
+void forget_find_matches(DocumentTab& tab) {
+    if (!tab.view.find) return;
+    // The query and options stay for the next search.
+    FindState& find = *tab.view.find;
+    find.matches.clear();
+    find.current_match.reset();
+    find.searched.clear();
+    find.searching = false;
+}
+
 void invalidate_page_images(DocumentTab& tab) {
     mark_page_images_stale(tab.caches);
     tab.view.text_selection.reset();
-    if (tab.view.find) {
-        // The query and options stay for the next search.
-        FindState& find = *tab.view.find;
-        find.matches.clear();
-        find.current_match.reset();
-        find.searched.clear();
-        find.searching = false;
-    }
+    forget_find_matches(tab);
 }
 
 void refresh_tab_after_edit(DocumentTab& tab, std::vector<PageInfo> pages) {

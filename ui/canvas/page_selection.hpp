@@ -57,6 +57,9 @@ std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_quads(
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> selection_quads(
     const DocumentTab& tab, std::span<const PageInfo> pages);
 
+// Drops the matches found so far (the text they were found in changed); the
+// query and options stay.
+void forget_find_matches(DocumentTab& tab);
 // The look of the pages changed: images and thumbnails are asked for again
 // while still shown, tiles, texts, failures and the text selection go, and
 // an open find bar loses its matches (its query and options stay).

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/overloaded.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/editing/field_equality.hpp"
 
 namespace ts::ui {
@@ -36,14 +37,7 @@ void invalidate_page(DocumentTab& tab, std::uint64_t page) {
     caches.pending_since.erase(page);
     if (tab.view.text_selection && tab.view.text_selection->page == page)
         tab.view.text_selection.reset();
-    if (tab.view.find) {
-        // The query and options stay for the next search.
-        FindState& find = *tab.view.find;
-        find.matches.clear();
-        find.current_match.reset();
-        find.searched.clear();
-        find.searching = false;
-    }
+    forget_find_matches(tab);
 }
 
 std::optional<std::uint64_t> edited_page(const engine::DocumentEdit& edit) {
