@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/hex.hpp"
+#include "cos/parser.hpp"
 #include "cos/stream.hpp"
 #include "organize/dictionary_like.hpp"
 
@@ -325,37 +327,6 @@ OptimizeResult<std::uint64_t> remove_from_owner(cos::Document& document, const O
     return unused.size();
 }
 
-bool ends_name(std::uint8_t byte) {
-    switch (byte) {
-        case 0:
-        case '\t':
-        case '\n':
-        case '\f':
-        case '\r':
-        case ' ':
-        case '%':
-        case '(':
-        case ')':
-        case '/':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-            return true;
-        default:
-            return false;
-    }
-}
-
-int hex_digit(std::uint8_t byte) {
-    if (byte >= '0' && byte <= '9') return byte - '0';
-    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
-    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 void scan_names(std::span<const std::uint8_t> data,
@@ -371,10 +342,10 @@ void scan_names(std::span<const std::uint8_t> data,
         i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(slash) - begin) + 1;
         name.clear();
         bool too_long = false;
-        while (i < size && !ends_name(begin[i])) {
+        while (i < size && cos::is_pdf_regular(begin[i])) {
             std::uint8_t byte = begin[i];
-            const int high = byte == '#' && i + 2 < size ? hex_digit(begin[i + 1]) : -1;
-            const int low = high >= 0 ? hex_digit(begin[i + 2]) : -1;
+            const int high = byte == '#' && i + 2 < size ? base::hex_value(begin[i + 1]) : -1;
+            const int low = high >= 0 ? base::hex_value(begin[i + 2]) : -1;
             if (low >= 0) {
                 byte = static_cast<std::uint8_t>(high * 16 + low);
                 i += 3;
