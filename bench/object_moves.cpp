@@ -2,8 +2,10 @@
 // move_objects of 1,000 of them (check, copy, move, list again), beside
 // MuPDF's pdf_filter_page_contents of the same page, one full rewrite of its
 // content. Then one edit preview's work (copy, the text region taken out,
-// incremental save) beside the incremental save of the unchanged copy.
-// Opening the file is not timed.
+// incremental save) beside the incremental save of the unchanged copy, which
+// writes nothing, and beside the save the preview needs: the copy with the
+// page's content stream replaced by the preview's. Opening the file is not
+// timed.
 #include "edit/object_moves.hpp"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,8 @@
 
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
+#include "cos/page_tree.hpp"
+#include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "edit/page_objects.hpp"
 #include "edit/paragraph_preview.hpp"
@@ -110,5 +114,35 @@ void BM_SaveUpdateOfUnchangedCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveUpdateOfUnchangedCopy)->Unit(benchmark::kMillisecond);
+
+// The preview's content is made once, outside the timing; each copy gets
+// it as a new Flate stream in place of the page's one stream (object 4),
+// written as the preview writes it, and is saved.
+void BM_SaveUpdateOfPreviewContent(benchmark::State& state) {
+    const cos::Document document = open();
+    cos::Document previewed = cos::copy_document(document);
+    if (!edit::remove_paragraph_for_preview(previewed, 0, 0)) {
+        state.SkipWithError("no preview");
+        return;
+    }
+    const cos::Object* contents =
+        cos::dict_get(cos::collect_pages(previewed).front().dict, "Contents");
+    const cos::Reference* ref = contents ? contents->as_ref() : nullptr;
+    const cos::SharedObject stream = ref ? cos::get_object(previewed, ref->number) : nullptr;
+    auto decoded = stream && stream->as_stream()
+                       ? cos::decode_stream(*stream->as_stream(), cos::kMaxDecodeLimit)
+                       : std::unexpected(cos::PdfError::decode("no preview stream"));
+    if (!decoded) {
+        state.SkipWithError("the preview has no content stream");
+        return;
+    }
+    for (auto _ : state) {
+        cos::Document copy = cos::copy_document(document);
+        cos::set_object(copy, 4, 0, cos::Object(cos::new_flate_stream({}, *decoded)));
+        auto bytes = cos::save_update(copy, cos::SaveOptions{});
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_SaveUpdateOfPreviewContent)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,11 @@ bool is_white(std::uint8_t b) {
 // The operand list is kept for the next operation up to this many slots.
 constexpr std::size_t kWarmOperands = 64;
 
+// The operation list is first sized for one operation per this many bytes
+// of content, and for at most this many operations.
+constexpr std::size_t kBytesPerReservedOperation = 6;
+constexpr std::size_t kMostReservedOperations = std::size_t{1} << 18;
+
 // Operators up to this long are held inside their std::string.
 constexpr std::size_t kShortString = 15;
 
@@ -95,7 +100,8 @@ class ContentParser {
     // With `count_first`, content that is sure to outgrow the budget is
     // refused before the parse spends time and memory on it.
     ContentScan run(bool count_first) {
-        if (count_first && least_parsed_size(bytes_, budget_) > budget_) return over_budget();
+        if (count_first && may_outgrow_count() && least_parsed_size(bytes_, budget_) > budget_)
+            return over_budget();
         std::size_t pos = 0;
         while (!stopped_) {
             pos = after_blanks(pos);
@@ -108,6 +114,14 @@ class ContentParser {
     }
 
   private:
+    // The quick count gives at most one operand and one operation slot per
+    // byte (every operand takes a byte, two operators take a byte between
+    // them, and the slots are fewer than twice the operators), so content
+    // too short to pass the budget that way never needs it.
+    bool may_outgrow_count() const {
+        return bytes_.size() > budget_ / (sizeof(cos::Object) + sizeof(Operation));
+    }
+
     // Past white space and comments; plain white space is passed here, and
     // only a comment needs the lexer and the stream-boundary check.
     std::size_t after_blanks(std::size_t pos) {
@@ -249,12 +263,21 @@ class ContentParser {
     bool stopped_ = false;
 };
 
-// Lists the operations, each with an operand list of its own.
+// Lists the operations, each with an operand list of its own, while `check`
+// (when given) lets it.
 class OperationList final : public OperationSink {
   public:
+    OperationList(const OperationVisitor* check, std::size_t reserve)
+        : check_(check), reserve_(reserve) {}
+
     bool take(std::string_view op, std::vector<cos::Object>& operands,
               std::shared_ptr<const InlineImage> image, std::size_t start,
               std::size_t end) override {
+        if (check_ && !(*check_)(OperationView{op, operands, image.get(), start, end}))
+            return false;
+        // Reserved at the first operation: content the quick count refuses
+        // never gets here.
+        if (operations.capacity() == 0) operations.reserve(reserve_);
         Operation& operation = operations.emplace_back();
         operation.op = op;
         // Short lists are copied at their size, which keeps the parse's list
@@ -271,6 +294,10 @@ class OperationList final : public OperationSink {
     }
 
     std::vector<Operation> operations;
+
+  private:
+    const OperationVisitor* check_;
+    std::size_t reserve_;
 };
 
 class OperationVisits final : public OperationSink {
@@ -287,11 +314,15 @@ class OperationVisits final : public OperationSink {
     const OperationVisitor& visit_;
 };
 
-}  // namespace
-
-ParsedContent parse_content(std::span<const std::uint8_t> bytes,
-                            std::span<const std::size_t> stream_ends, std::size_t budget) {
-    OperationList list;
+ParsedContent list_operations(std::span<const std::uint8_t> bytes,
+                              std::span<const std::size_t> stream_ends, std::size_t budget,
+                              const OperationVisitor* check) {
+    // Room for dense content (an operator every few bytes), so that the
+    // list is rarely moved as it grows, within what the budget lets the
+    // list hold.
+    OperationList list(check, std::min({bytes.size() / kBytesPerReservedOperation,
+                                        kMostReservedOperations,
+                                        budget / (2 * sizeof(Operation))}));
     ContentScan scan = ContentParser(bytes, stream_ends, budget, list).run(true);
     ParsedContent out;
     if (!scan.error) out.operations = std::move(list.operations);
@@ -299,6 +330,19 @@ ParsedContent parse_content(std::span<const std::uint8_t> bytes,
     out.skipped = scan.skipped;
     out.error = std::move(scan.error);
     return out;
+}
+
+}  // namespace
+
+ParsedContent parse_content(std::span<const std::uint8_t> bytes,
+                            std::span<const std::size_t> stream_ends, std::size_t budget) {
+    return list_operations(bytes, stream_ends, budget, nullptr);
+}
+
+ParsedContent parse_content_checked(std::span<const std::uint8_t> bytes,
+                                    std::span<const std::size_t> stream_ends,
+                                    const OperationVisitor& check, std::size_t budget) {
+    return list_operations(bytes, stream_ends, budget, &check);
 }
 
 // Nothing is held, so the parse's quick count, which only refuses content

@@ -136,6 +136,36 @@ TEST(ContentScan, StopsWhenTheVisitorSaysSo) {
     EXPECT_EQ(seen, (std::vector<std::string>{"q", "cm"}));
 }
 
+TEST(ContentScan, ACheckedParseListsUntilTheCheckRefuses) {
+    const std::string_view text = "q 1 0 0 1 5 5 cm Q q";
+    const ParsedContent parsed = parse(text);
+    const ParsedContent all =
+        parse_content_checked(bytes_of(text), {}, [](const OperationView&) { return true; });
+    ASSERT_EQ(operators_of(all), operators_of(parsed));
+    for (std::size_t i = 0; i < all.operations.size(); ++i) {
+        EXPECT_EQ(all.operations[i].operands.size(), parsed.operations[i].operands.size());
+        EXPECT_EQ(all.operations[i].start, parsed.operations[i].start);
+        EXPECT_EQ(all.operations[i].end, parsed.operations[i].end);
+    }
+    std::vector<std::string> seen;
+    const ParsedContent some =
+        parse_content_checked(bytes_of(text), {}, [&](const OperationView& view) {
+            seen.emplace_back(view.op);
+            return seen.size() < 3;
+        });
+    EXPECT_FALSE(some.error);
+    EXPECT_EQ(seen, (std::vector<std::string>{"q", "cm", "Q"}));
+    EXPECT_EQ(operators_of(some), (std::vector<std::string>{"q", "cm"}));
+    // Past the budget it is refused as the parse is, with nothing listed.
+    std::string moves;
+    for (int i = 0; i < 5000; ++i) moves += "0 0 m ";
+    const ParsedContent refused = parse_content_checked(
+        bytes_of(moves), {}, [](const OperationView&) { return true; }, 64 * 1024);
+    EXPECT_EQ(refused.error, parse_content(bytes_of(moves), {}, 64 * 1024).error);
+    EXPECT_TRUE(refused.error);
+    EXPECT_TRUE(refused.operations.empty());
+}
+
 TEST(ContentParser, OperandsAndRanges) {
     const std::string_view text = "BT /F1 12 Tf (Hello) Tj ET";
     const ParsedContent parsed = parse(text);
@@ -351,6 +381,24 @@ TEST(ParseContent, TheQuickCountStaysBelowWhatTheParseHolds) {
     base::testing::HeapMeter meter;
     (void)parse(moves);
     EXPECT_GT(least_parsed_size(bytes_of(moves), SIZE_MAX), meter.peak() / 2);
+}
+
+// The parse leaves the quick count out for content too short to pass the
+// budget by one operand and one operation slot per byte: the densest
+// shapes stay within that.
+TEST(ParseContent, TheQuickCountIsAtMostAnOperandAndASlotPerByte) {
+    const std::string_view shapes[] = {
+        "q Q ", "q\nQ\n", "//", "/a/b/c", "1 2 3 ", "q(x)Q", "()()", "a%\nb ", "[]", "q",
+    };
+    for (std::string_view shape : shapes) {
+        for (const int times : {1, 2, 3, 1000, 4097}) {
+            std::string content;
+            for (int i = 0; i < times; ++i) content += shape;
+            EXPECT_LE(least_parsed_size(bytes_of(content), SIZE_MAX),
+                      content.size() * (sizeof(Object) + sizeof(Operation)))
+                << shape << " x " << times;
+        }
+    }
 }
 
 // Marked spans of a name, a property name and a one-byte string: three small

@@ -40,4 +40,12 @@ ContentScan scan_content(std::span<const std::uint8_t> bytes,
                          std::span<const std::size_t> stream_ends, const OperationVisitor& visit,
                          std::size_t budget = kParsedContentBudget);
 
+// parse_content that shows `check` each operation before listing it, and
+// stops where `check` answers false, keeping the operations listed before
+// (no error is set for that stop).
+ParsedContent parse_content_checked(std::span<const std::uint8_t> bytes,
+                                    std::span<const std::size_t> stream_ends,
+                                    const OperationVisitor& check,
+                                    std::size_t budget = kParsedContentBudget);
+
 }  // namespace ts::content

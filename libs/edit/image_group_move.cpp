@@ -63,24 +63,29 @@ EditResult<std::vector<cos::Bytes>> write_group_image_moves(
     const std::map<std::size_t, cos::Matrix>& wrapper_changes,
     const std::map<std::size_t, ImageMove>& moves) {
     std::map<std::size_t, std::vector<content::Operation>> replacements;
-    const auto mark = [&](std::size_t i, std::vector<content::Operation> ops) {
-        replacements.emplace(i, std::move(ops));
+    const auto here = [&](std::size_t i) {
+        content::Operation operation = operations[i];
+        operation.start = operation.end = 0;
+        return operation;
     };
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        content::Operation here = operations[i];
-        here.start = here.end = 0;
-        if (const auto group = group_changes.find(i); group != group_changes.end()) {
-            if (group->second.insert) {
-                mark(i, {cm_operation(group->second.matrix), std::move(here)});
-            } else {
-                mark(i, {cm_operation(group->second.matrix)});
-            }
-        } else if (const auto wrapper = wrapper_changes.find(i); wrapper != wrapper_changes.end()) {
-            mark(i, {cm_operation(wrapper->second)});
-        } else if (const auto move = moves.find(i); move != moves.end()) {
-            mark(i, {content::new_operation("q", {}), cm_operation(move->second.local_move),
-                     std::move(here), content::new_operation("Q", {})});
+    // A group change wins over a wrapper change at the same operation, and
+    // either over a move there.
+    for (const auto& [i, change] : group_changes) {
+        if (i >= operations.size()) continue;
+        if (change.insert) {
+            replacements.emplace(i, std::vector{cm_operation(change.matrix), here(i)});
+        } else {
+            replacements.emplace(i, std::vector{cm_operation(change.matrix)});
         }
+    }
+    for (const auto& [i, matrix] : wrapper_changes) {
+        if (i < operations.size()) replacements.emplace(i, std::vector{cm_operation(matrix)});
+    }
+    for (const auto& [i, move] : moves) {
+        if (i >= operations.size()) continue;
+        replacements.emplace(
+            i, std::vector{content::new_operation("q", {}), cm_operation(move.local_move), here(i),
+                           content::new_operation("Q", {})});
     }
     return replace_operations(content, operations, std::move(replacements));
 }
@@ -93,10 +98,18 @@ EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t pag
     auto placements =
         find_page_images(document, parsed->entry.dict, parsed->joined, parsed->operations);
     if (!placements) return std::unexpected(placements.error());
+    return move_parsed_images(document, page, *parsed, *placements, images, dx, dy);
+}
+
+EditResult<void> move_parsed_images(cos::Document& document, std::uint64_t page,
+                                    const ParsedPage& parsed,
+                                    std::span<const ImagePlacement> placements,
+                                    std::span<const std::uint64_t> images, double dx, double dy) {
+    if (images.empty()) return {};
     std::map<std::size_t, ImageMove> moves;
     for (const std::uint64_t index : images) {
-        if (index >= placements->size()) return edit_failure("a selected image no longer exists");
-        const ImagePlacement& placement = (*placements)[index];
+        if (index >= placements.size()) return edit_failure("a selected image no longer exists");
+        const ImagePlacement& placement = placements[index];
         const cos::Matrix& m = placement.ctm;
         if (!invertible(m)) return edit_failure("a selected image has no area");
         const double det = determinant(m);
@@ -109,7 +122,7 @@ EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t pag
         moves.insert_or_assign(placement.operation_index,
                                ImageMove{{1, 0, 0, 1, px, py}, m, {1, 0, 0, 1, dx, dy}});
     }
-    const std::vector<content::Operation>& ops = parsed->operations;
+    const std::vector<content::Operation>& ops = parsed.operations;
     bool in_text = false;
     for (std::size_t i = 0; i < ops.size(); ++i) {
         if (ops[i].op == "BT") in_text = true;
@@ -165,9 +178,9 @@ EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t pag
         }
     }
     auto buffers =
-        write_group_image_moves(parsed->joined, ops, group_changes, wrapper_changes, moves);
+        write_group_image_moves(parsed.joined, ops, group_changes, wrapper_changes, moves);
     if (!buffers) return std::unexpected(buffers.error());
-    cos::Object contents = write_page_contents(document, parsed->parts, *buffers);
+    cos::Object contents = write_page_contents(document, parsed.parts, *buffers);
     return store_page_contents(document, page, std::move(contents));
 }
 

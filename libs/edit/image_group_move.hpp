@@ -13,6 +13,7 @@
 #include "cos/geometry.hpp"
 #include "edit/edit_error.hpp"
 #include "edit/page_content_writing.hpp"
+#include "edit/page_images.hpp"
 
 namespace ts::edit {
 
@@ -31,6 +32,12 @@ struct GroupCmChange {
 // Every selected image passes every check before the page is written once.
 EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t page,
                                       std::span<const std::uint64_t> images, double dx, double dy);
+
+// The same on the page already parsed and its images found on that parse.
+EditResult<void> move_parsed_images(cos::Document& document, std::uint64_t page,
+                                    const ParsedPage& parsed,
+                                    std::span<const ImagePlacement> placements,
+                                    std::span<const std::uint64_t> images, double dx, double dy);
 
 EditResult<std::vector<cos::Bytes>> write_group_image_moves(
     const PageContent& content, std::span<const content::Operation> operations,

@@ -1,5 +1,6 @@
 #include "edit/object_moves.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -45,20 +46,18 @@ cos::Object reals(std::initializer_list<double> values) {
     return cos::Object(std::move(array));
 }
 
-EditResult<void> check_selection(const cos::Document& document, std::uint64_t page,
+EditResult<void> check_selection(std::span<const PageObject> listed,
                                  std::span<const ObjectKey> selection, double dx, double dy) {
-    auto listed = page_object_list(document, page);
-    if (!listed) return std::unexpected(listed.error());
-    std::map<ObjectKey, cos::Rect> rects;
-    for (const PageObject& object : *listed) rects.emplace(object.key(), object.rect);
+    // The listing is in key order (added items, text regions, images, each
+    // by index), so a key is looked up by halving.
     std::set<ObjectKey> seen;
     for (const ObjectKey& key : selection) {
         if (!seen.insert(key).second) return edit_failure("an object was selected more than once");
-        const auto found = rects.find(key);
-        if (found == rects.end()) {
+        const auto found = std::ranges::lower_bound(listed, key, {}, &PageObject::key);
+        if (found == listed.end() || found->key() != key) {
             return edit_failure("a selected object no longer exists; select the objects again");
         }
-        const cos::Rect& r = found->second;
+        const cos::Rect& r = found->rect;
         if (!sound_rect({r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy}, kCoordinateLimit)) {
             return edit_failure("the object move is too large");
         }
@@ -86,14 +85,29 @@ EditResult<void> move_objects(cos::Document& document, std::uint64_t page,
         (dx == 0 && dy == 0)) {
         return edit_failure("the move must be finite and non-zero");
     }
-    if (auto checked = check_selection(document, page, selection, dx, dy); !checked) {
+    auto reading = read_page_objects(document, page);
+    if (!reading) return std::unexpected(reading.error());
+    if (auto checked = check_selection(reading->objects, selection, dx, dy); !checked) {
         return checked;
     }
     cos::Document copy = clone_document_shared(document);
     const auto text = indices_of_source(selection, ObjectSource::TextRegion);
     if (auto moved = move_text_in_selection(copy, page, text, dx, dy); !moved) return moved;
     const auto images = indices_of_source(selection, ObjectSource::Image);
-    if (auto moved = move_images_in_group(copy, page, images, dx, dy); !moved) return moved;
+    // With no text moved the copy's content is what the check read, so the
+    // images move on that parse instead of a new one.
+    SelectionPage& read = reading->page;
+    if (text.empty() && read.parts_read_alike) {
+        const ParsedPage parsed{std::move(read.entry), std::move(read.parts),
+                                std::move(read.joined), std::move(read.parsed.operations),
+                                read.parsed.skipped};
+        if (auto moved = move_parsed_images(copy, page, parsed, reading->images, images, dx, dy);
+            !moved) {
+            return moved;
+        }
+    } else if (auto moved = move_images_in_group(copy, page, images, dx, dy); !moved) {
+        return moved;
+    }
     const auto items = indices_of_source(selection, ObjectSource::AddedItem);
     if (auto moved = move_added_items(copy, page, items, dx, dy); !moved) return moved;
     if (auto relisted = page_object_list(copy, page); !relisted) {

@@ -25,10 +25,19 @@ bool in_added_part(std::span<const ContentPart> parts, std::size_t part,
 
 EditResult<std::vector<PageObject>> page_object_list(const cos::Document& document,
                                                      std::uint64_t page) {
-    // The page's content parts, checked against the selection limits; the
-    // listing needs only which stream each part is.
-    const auto parts = load_selection_content(document, page);
-    if (!parts) return std::unexpected(parts.error());
+    auto reading = read_page_objects(document, page);
+    if (!reading) return std::unexpected(reading.error());
+    return std::move(reading->objects);
+}
+
+EditResult<PageObjectReading> read_page_objects(const cos::Document& document,
+                                                std::uint64_t page) {
+    // The page's content, checked against the selection limits and parsed
+    // once for both the text and the images; of its parts the listing needs
+    // only which stream each is.
+    auto reading = read_selection_page(document, page);
+    if (!reading) return std::unexpected(reading.error());
+    const std::vector<ContentPart>& parts = reading->parts;
     const std::vector<AddedItem> items = page_added_items(document, page);
     if (items.size() > kSelectionObjects) {
         return edit_failure("this page has too many objects to select together");
@@ -49,14 +58,14 @@ EditResult<std::vector<PageObject>> page_object_list(const cos::Document& docume
                                      .rect = layout->placements[i].bounds});
     }
 
-    auto entry = page_entry_at(document, page);
-    if (!entry) return std::unexpected(entry.error());
-    auto paragraphs = read_paragraphs(document, *entry);
-    if (!paragraphs) return std::unexpected(paragraphs.error());
-    const std::vector<TextRegion> regions = build_text_regions(*paragraphs, true);
+    const content::ParsedContent& parsed = reading->parsed;
+    if (parsed.error) return edit_failure(parsed.error->message());
+    const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
+        document, reading->entry.dict, reading->joined.stream_ends, parsed.operations);
+    const std::vector<TextRegion> regions = build_text_regions(paragraphs, true);
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const bool in_item = std::ranges::any_of(regions[i].paragraphs, [&](std::size_t p) {
-            return p < paragraphs->size() && in_added_part(*parts, (*paragraphs)[p].part, added);
+            return p < paragraphs.size() && in_added_part(parts, paragraphs[p].part, added);
         });
         if (in_item) continue;
         objects.push_back(PageObject{.label = regions[i].text,
@@ -66,11 +75,12 @@ EditResult<std::vector<PageObject>> page_object_list(const cos::Document& docume
                                      .rect = regions[i].bbox});
     }
 
-    auto images = find_page_images(document, page);
+    auto images =
+        find_page_images(document, reading->entry.dict, reading->joined, parsed.operations);
     if (!images) return std::unexpected(images.error());
     for (std::size_t i = 0; i < images->size(); ++i) {
         const ImagePlacement& image = (*images)[i];
-        if (in_added_part(*parts, image.stream_index, added) || !image.visible_box) continue;
+        if (in_added_part(parts, image.stream_index, added) || !image.visible_box) continue;
         objects.push_back(PageObject{.label = std::nullopt,
                                      .index = i,
                                      .source = ObjectSource::Image,
@@ -86,7 +96,7 @@ EditResult<std::vector<PageObject>> page_object_list(const cos::Document& docume
             return edit_failure("an object has invalid geometry");
         }
     }
-    return objects;
+    return PageObjectReading{std::move(objects), std::move(*reading), std::move(*images)};
 }
 
 }  // namespace ts::edit

@@ -11,6 +11,8 @@
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
 #include "edit/edit_error.hpp"
+#include "edit/page_images.hpp"
+#include "edit/selection_content.hpp"
 
 namespace ts::edit {
 
@@ -41,5 +43,15 @@ struct PageObject {
 // Added items first, then text regions, then images and forms. Reads only.
 EditResult<std::vector<PageObject>> page_object_list(const cos::Document& document,
                                                      std::uint64_t page);
+
+// The same listing with the reading it was made from, for an edit that goes
+// on from that reading instead of reading the page again.
+struct PageObjectReading {
+    std::vector<PageObject> objects;
+    SelectionPage page;
+    std::vector<ImagePlacement> images;  // every image the content draws
+};
+EditResult<PageObjectReading> read_page_objects(const cos::Document& document,
+                                                std::uint64_t page);
 
 }  // namespace ts::edit

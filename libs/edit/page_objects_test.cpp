@@ -150,10 +150,15 @@ TEST(SelectionContent, LimitsAreExactBoundaries) {
     for (const Case& c : cases) {
         const cos::Document document = contents_page(c.contents, c.extra);
         auto loaded = load_selection_content(document, 0);
+        // The listing, which checks one stream on its parse, meets the
+        // same limits.
+        auto listed = page_object_list(document, 0);
         if (c.error) {
             EXPECT_EQ(error_of(loaded), c.error) << c.what;
+            EXPECT_EQ(error_of(listed), c.error) << c.what;
         } else {
             EXPECT_TRUE(loaded.has_value()) << c.what << ": " << error_of(loaded);
+            EXPECT_TRUE(listed.has_value()) << c.what << ": " << error_of(listed);
         }
     }
     EXPECT_EQ(error_of(load_selection_content(contents_page("", {}), 1)), "page 2 does not exist");

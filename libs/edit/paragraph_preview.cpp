@@ -61,19 +61,20 @@ void join_area(std::optional<cos::Rect>& area, const cos::Rect& box) {
 
 EditResult<void> remove_paragraph_for_preview(cos::Document& document, std::size_t page,
                                               std::size_t region) {
-    auto paragraphs = read_paragraphs(document, page);
-    if (!paragraphs) return std::unexpected(paragraphs.error());
-    const std::vector<TextRegion> regions = build_text_regions(*paragraphs, true);
+    // One parse serves the paragraphs and the rewrite.
+    auto parsed = parse_page(document, page);
+    if (!parsed) return std::unexpected(parsed.error());
+    const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
+        document, parsed->entry.dict, parsed->joined.stream_ends, parsed->operations);
+    const std::vector<TextRegion> regions = build_text_regions(paragraphs, true);
     if (region >= regions.size()) return edit_failure("the paragraph no longer exists");
     std::vector<Paragraph> targets;
     for (const std::size_t p : regions[region].paragraphs) {
-        if (p < paragraphs->size()) targets.push_back((*paragraphs)[p]);
+        if (p < paragraphs.size()) targets.push_back(paragraphs[p]);
     }
-    std::unordered_set<std::size_t> hidden = duplicate_paragraph_ops(*paragraphs, targets);
+    std::unordered_set<std::size_t> hidden = duplicate_paragraph_ops(paragraphs, targets);
     for (const Paragraph& target : targets) hidden.insert(target.ops.begin(), target.ops.end());
 
-    auto parsed = parse_page(document, page);
-    if (!parsed) return std::unexpected(parsed.error());
     const cos::Dictionary resources =
         owned_dictionary(document, cos::dict_get(parsed->entry.dict, "Resources"));
     const cos::Dictionary fonts = owned_dictionary(document, cos::dict_get(resources, "Font"));

@@ -288,8 +288,23 @@ EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document
 
 EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document,
                                                    const cos::PageEntry& page) {
+    std::vector<ContentPart> parts = read_page_content(document, page.dict);
+    std::vector<cos::Bytes> pieces;
+    pieces.reserve(parts.size());
+    for (ContentPart& part : parts) pieces.push_back(std::move(part.data));
+    const content::JoinedContent joined = content::join_with_spaces(pieces);
+    pieces.clear();
+    const content::ParsedContent parsed = content::parse_content(joined.bytes, joined.stream_ends);
+    if (parsed.error) return edit_failure(parsed.error->message());
+    return paragraphs_of_operations(document, page.dict, joined.stream_ends, parsed.operations);
+}
+
+std::vector<Paragraph> paragraphs_of_operations(const cos::Document& document,
+                                                const cos::Dictionary& page,
+                                                std::span<const std::size_t> part_ends,
+                                                std::span<const content::Operation> operations) {
     cos::Dictionary fonts, properties;
-    if (const cos::Object* resources = cos::dict_get(page.dict, "Resources")) {
+    if (const cos::Object* resources = cos::dict_get(page, "Resources")) {
         if (auto dict = cos::resolve_dict(document, *resources)) {
             if (const cos::Object* value = cos::dict_get(*dict, "Font")) {
                 fonts = cos::resolve_dict(document, *value).value_or(cos::Dictionary{});
@@ -299,19 +314,11 @@ EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document
             }
         }
     }
-    std::vector<ContentPart> parts = read_page_content(document, page.dict);
-    std::vector<cos::Bytes> pieces;
-    pieces.reserve(parts.size());
-    for (ContentPart& part : parts) pieces.push_back(std::move(part.data));
-    const content::JoinedContent joined = content::join_with_spaces(pieces);
-    pieces.clear();
-    const content::ParsedContent parsed = content::parse_content(joined.bytes, joined.stream_ends);
-    if (parsed.error) return edit_failure(parsed.error->message());
     FontCache cache;
     TextInterpreterState state;
     std::vector<ContentTextRun> runs =
-        interpret_text_runs(document, parsed.operations, fonts, cache, state, nullptr, &properties);
-    return paragraphs_of_runs(std::move(runs), joined.stream_ends, parsed.operations);
+        interpret_text_runs(document, operations, fonts, cache, state, nullptr, &properties);
+    return paragraphs_of_runs(std::move(runs), part_ends, operations);
 }
 
 }  // namespace ts::edit

@@ -74,6 +74,13 @@ EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document
 EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document,
                                                    const cos::PageEntry& page);
 
+// The same for the page dictionary's content already joined (its part
+// ends) and parsed.
+std::vector<Paragraph> paragraphs_of_operations(const cos::Document& document,
+                                                const cos::Dictionary& page,
+                                                std::span<const std::size_t> part_ends,
+                                                std::span<const content::Operation> operations);
+
 // The paragraphs' runs found on the page content, as read_paragraphs groups
 // them (for callers that already hold the runs).
 std::vector<Paragraph> paragraphs_of_runs(std::vector<ContentTextRun> runs,

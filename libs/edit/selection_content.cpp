@@ -12,6 +12,7 @@
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "edit/added_items.hpp"
+#include "edit/page_content_list.hpp"
 
 namespace ts::edit {
 namespace {
@@ -49,22 +50,28 @@ struct ContentBudget {
     std::size_t depth = 0;
 };
 
+// One operation against the page's operation and nesting limits.
+EditResult<void> count_operation(std::string_view op, ContentBudget& budget) {
+    if (++budget.operations > kSelectionOperations) {
+        return edit_failure("this page has too many content operations for group selection");
+    }
+    if (op == "q") {
+        ++budget.depth;
+    } else if (op == "Q" && budget.depth > 0) {
+        --budget.depth;
+    }
+    if (budget.depth > kSelectionDepth) {
+        return edit_failure("the page graphics state is nested too deeply");
+    }
+    return {};
+}
+
 EditResult<void> check_stream(const cos::Bytes& data, ContentBudget& budget) {
     const std::size_t end = data.size();
     std::optional<EditError> failure;
     content::scan_content(data, std::span(&end, 1), [&](const content::OperationView& view) {
-        if (++budget.operations > kSelectionOperations) {
-            failure =
-                EditError::message("this page has too many content operations for group selection");
-            return false;
-        }
-        if (view.op == "q") {
-            ++budget.depth;
-        } else if (view.op == "Q" && budget.depth > 0) {
-            --budget.depth;
-        }
-        if (budget.depth > kSelectionDepth) {
-            failure = EditError::message("the page graphics state is nested too deeply");
+        if (auto counted = count_operation(view.op, budget); !counted) {
+            failure = counted.error();
             return false;
         }
         return true;
@@ -137,11 +144,14 @@ bool sound_rect(const cos::Rect& rect, double limit) {
            rect.y0 < rect.y1;
 }
 
-EditResult<std::vector<ContentPart>> load_selection_content(const cos::Document& document,
-                                                            std::uint64_t page) {
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    if (page >= pages.size()) return std::unexpected(EditError::page_not_found(page));
-    const cos::Object* contents = cos::dict_get(pages[page].dict, "Contents");
+namespace {
+
+// The limits are checked stream by stream as each is decoded; with
+// `check_operations` false the operation limits are left to the caller.
+EditResult<std::vector<ContentPart>> load_parts(const cos::Document& document,
+                                                const cos::Dictionary& page,
+                                                bool check_operations) {
+    const cos::Object* contents = cos::dict_get(page, "Contents");
     if (!contents) return std::vector<ContentPart>{};
     bool too_many = false;
     std::vector<cos::Object> entries = contents_entries(document, *contents, too_many);
@@ -161,12 +171,89 @@ EditResult<std::vector<ContentPart>> load_selection_content(const cos::Document&
             return edit_failure("the page content is too large for group selection");
         }
         budget.bytes -= data->size();
-        if (auto checked = check_stream(*data, budget); !checked) {
-            return std::unexpected(checked.error());
+        if (check_operations) {
+            if (auto checked = check_stream(*data, budget); !checked) {
+                return std::unexpected(checked.error());
+            }
         }
         parts.push_back(ContentPart{std::move(entry), std::move(*data)});
     }
     return parts;
+}
+
+// Whether the text and image readers, which take /Contents as
+// page_contents_elements lists it, see the same parts.
+bool same_entries(const cos::Document& document, const cos::Dictionary& page,
+                  std::span<const ContentPart> parts) {
+    const std::vector<cos::Object> elements = page_contents_elements(document, page);
+    if (elements.size() != parts.size()) return false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!cos::objects_equal(elements[i], parts[i].object)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EditResult<std::vector<ContentPart>> load_selection_content(const cos::Document& document,
+                                                            std::uint64_t page) {
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    if (page >= pages.size()) return std::unexpected(EditError::page_not_found(page));
+    return load_parts(document, pages[page].dict, true);
+}
+
+EditResult<SelectionPage> read_selection_page(const cos::Document& document, std::uint64_t page) {
+    std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    if (page >= pages.size()) return std::unexpected(EditError::page_not_found(page));
+    SelectionPage out{std::move(pages[page]), {}, {}, {}, false};
+    // One stream parsed whole lists the operations its own scan would, so
+    // its operation limits are checked as that parse goes; several streams
+    // are scanned one by one, as a comment or operands can run across the
+    // joins.
+    const bool one_part = [&] {
+        const cos::Object* contents = cos::dict_get(out.entry.dict, "Contents");
+        if (!contents) return false;
+        const cos::SharedObject resolved = cos::resolve_object(document, *contents);
+        const cos::Array* array = resolved ? resolved->as_array() : nullptr;
+        return !array || array->size() == 1;
+    }();
+    auto parts = load_parts(document, out.entry.dict, !one_part);
+    if (!parts) return std::unexpected(parts.error());
+    out.parts = std::move(*parts);
+    const bool shared = same_entries(document, out.entry.dict, out.parts);
+    out.parts_read_alike = shared;
+    out.joined = page_content_of(shared ? out.parts
+                                        : read_page_content(document, out.entry.dict));
+    if (!one_part || out.parts.empty() || !shared) {
+        if (one_part && !out.parts.empty()) {
+            ContentBudget budget;
+            if (auto checked = check_stream(out.parts.front().data, budget); !checked) {
+                return std::unexpected(checked.error());
+            }
+        }
+        out.parsed = content::parse_content(out.joined.bytes, out.joined.stream_ends);
+        return out;
+    }
+    ContentBudget budget;
+    std::optional<EditError> failure;
+    out.parsed = content::parse_content_checked(
+        out.joined.bytes, out.joined.stream_ends, [&](const content::OperationView& view) {
+            if (auto counted = count_operation(view.op, budget); !counted) {
+                failure = counted.error();
+                return false;
+            }
+            return true;
+        });
+    if (failure) return std::unexpected(*failure);
+    // Refused before any operation was shown: the scan alone finds whether
+    // a limit is passed first.
+    if (out.parsed.error) {
+        ContentBudget scanned;
+        if (auto checked = check_stream(out.parts.front().data, scanned); !checked) {
+            return std::unexpected(checked.error());
+        }
+    }
+    return out;
 }
 
 EditResult<AddedItemLayout> locate_added_items(const cos::Document& document, std::uint64_t page) {

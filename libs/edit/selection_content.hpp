@@ -8,7 +8,9 @@
 
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
+#include "content/operation.hpp"
 #include "edit/edit_error.hpp"
+#include "edit/page_content_writing.hpp"
 #include "edit/paragraphs.hpp"
 
 namespace ts::edit {
@@ -41,6 +43,21 @@ struct AddedItemLayout {
 // of the limits above.
 EditResult<std::vector<ContentPart>> load_selection_content(const cos::Document& document,
                                                             std::uint64_t page);
+
+// The page's content read once for its objects: the parts as
+// load_selection_content loads them (failing as it does), and the content
+// the text and image readers take, joined and parsed. `parsed.error` is
+// set, and nothing parsed, when that content is too large to parse.
+struct SelectionPage {
+    cos::PageEntry entry;
+    std::vector<ContentPart> parts;
+    PageContent joined;
+    content::ParsedContent parsed;
+    // The parts are those the text and image readers take (read_page_content
+    // gives the same objects and bytes), and `joined` is made of them.
+    bool parts_read_alike = false;
+};
+EditResult<SelectionPage> read_selection_page(const cos::Document& document, std::uint64_t page);
 
 // Empty, without reading the page, when it has no added items.
 EditResult<AddedItemLayout> locate_added_items(const cos::Document& document, std::uint64_t page);

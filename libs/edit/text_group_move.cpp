@@ -112,21 +112,21 @@ EditResult<std::vector<cos::Bytes>> replace_operations(
     const PageContent& content, std::span<const content::Operation> operations,
     std::map<std::size_t, std::vector<content::Operation>> replacements) {
     std::vector<content::ContentEdit> edits;
-    for (std::size_t i = 0; i < operations.size() && !replacements.empty(); ++i) {
-        const auto found = replacements.find(i);
-        if (found == replacements.end()) continue;
+    edits.reserve(replacements.size());
+    // In operation order; replacements past the last operation are dropped.
+    for (const auto& [i, written_ops] : replacements) {
+        if (i >= operations.size()) break;
         const content::Operation& operation = operations[i];
         cos::Bytes bytes;
-        if (!found->second.empty() && operation.start > 0 &&
+        if (!written_ops.empty() && operation.start > 0 &&
             !is_space(content.bytes[operation.start - 1])) {
             bytes.push_back('\n');
         }
-        for (const content::Operation& replacement : found->second) {
+        for (const content::Operation& replacement : written_ops) {
             if (auto written = content::write_operation(replacement, bytes); !written) {
                 return edit_failure(written.error().message());
             }
         }
-        replacements.erase(found);
         edits.push_back({operation.start, operation.end, std::move(bytes)});
     }
     return content::splice_content_streams(content, std::move(edits));
@@ -173,16 +173,16 @@ EditResult<void> move_text_in_selection(cos::Document& document, std::uint64_t p
     if (regions.empty()) return {};
     auto parsed = parse_page(document, page);
     if (!parsed) return std::unexpected(parsed.error());
-    auto paragraphs = read_paragraphs(document, parsed->entry);
-    if (!paragraphs) return std::unexpected(paragraphs.error());
-    const std::vector<TextRegion> built = build_text_regions(*paragraphs, true);
+    const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
+        document, parsed->entry.dict, parsed->joined.stream_ends, parsed->operations);
+    const std::vector<TextRegion> built = build_text_regions(paragraphs, true);
     std::set<std::size_t> moved;
     for (const std::uint64_t index : regions) {
         if (index >= built.size()) return edit_failure("a selected paragraph no longer exists");
         for (const std::size_t p : built[index].paragraphs) {
-            if (p >= paragraphs->size())
+            if (p >= paragraphs.size())
                 return edit_failure("a selected text line no longer exists");
-            moved.insert((*paragraphs)[p].ops.begin(), (*paragraphs)[p].ops.end());
+            moved.insert(paragraphs[p].ops.begin(), paragraphs[p].ops.end());
         }
     }
     const std::vector<content::Operation>& operations = parsed->operations;
