@@ -1,6 +1,7 @@
 #include "edit/image_group_move.hpp"
 
 #include <cmath>
+#include <string_view>
 
 #include "content/operands.hpp"
 #include "edit/image_group.hpp"
@@ -125,11 +126,12 @@ EditResult<void> move_parsed_images(cos::Document& document, std::uint64_t page,
     const std::vector<content::Operation>& ops = parsed.operations;
     bool in_text = false;
     for (std::size_t i = 0; i < ops.size(); ++i) {
-        if (ops[i].op == "BT") in_text = true;
+        const std::string_view op = ops[i].op;
+        if (op == "BT") in_text = true;
         if (in_text && moves.contains(i)) {
             return edit_failure("an image inside a text object cannot be moved in a group");
         }
-        if (ops[i].op == "ET") in_text = false;
+        if (op == "ET") in_text = false;
     }
 
     std::map<std::size_t, GroupCmChange> group_changes;
