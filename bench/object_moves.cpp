@@ -125,8 +125,9 @@ void BM_SaveUpdateOfPreviewContent(benchmark::State& state) {
         state.SkipWithError("no preview");
         return;
     }
-    const cos::Object* contents =
-        cos::dict_get(cos::collect_pages(previewed).front().dict, "Contents");
+    // The page list is kept: the contents entry points into it.
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(previewed);
+    const cos::Object* contents = cos::dict_get(pages.front().dict, "Contents");
     const cos::Reference* ref = contents ? contents->as_ref() : nullptr;
     const cos::SharedObject stream = ref ? cos::get_object(previewed, ref->number) : nullptr;
     auto decoded = stream && stream->as_stream()

@@ -4,7 +4,6 @@
 #include <map>
 #include <tuple>
 
-#include "edit/image_operations.hpp"
 #include "edit/live_paragraph_edit.hpp"
 #include "edit/page_images.hpp"
 #include "edit/paragraph_rewrite.hpp"
@@ -64,8 +63,11 @@ EditResult<void> remove_paragraph_for_preview(cos::Document& document, std::size
     // One parse serves the paragraphs and the rewrite.
     auto parsed = parse_page(document, page);
     if (!parsed) return std::unexpected(parsed.error());
+    // The rewrite follows every run as shown, none merged by an /ActualText
+    // span; the paragraphs' reading gives those too.
+    std::vector<ContentTextRun> runs;
     const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
-        document, parsed->entry.dict, parsed->joined.stream_ends, parsed->operations);
+        document, parsed->entry.dict, parsed->joined.stream_ends, parsed->operations, &runs);
     const std::vector<TextRegion> regions = build_text_regions(paragraphs, true);
     if (region >= regions.size()) return edit_failure("the paragraph no longer exists");
     std::vector<Paragraph> targets;
@@ -75,13 +77,6 @@ EditResult<void> remove_paragraph_for_preview(cos::Document& document, std::size
     std::unordered_set<std::size_t> hidden = duplicate_paragraph_ops(paragraphs, targets);
     for (const Paragraph& target : targets) hidden.insert(target.ops.begin(), target.ops.end());
 
-    const cos::Dictionary resources =
-        owned_dictionary(document, cos::dict_get(parsed->entry.dict, "Resources"));
-    const cos::Dictionary fonts = owned_dictionary(document, cos::dict_get(resources, "Font"));
-    FontCache cache;
-    TextInterpreterState state;
-    const std::vector<ContentTextRun> runs =
-        interpret_text_runs(document, parsed->operations, fonts, cache, state);
     std::map<std::size_t, std::vector<content::Operation>> replacements;
     for (const ContentTextRun& run : runs) {
         if (!hidden.contains(run.op_index) || run.op_index >= parsed->operations.size()) continue;

@@ -302,7 +302,8 @@ EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document
 std::vector<Paragraph> paragraphs_of_operations(const cos::Document& document,
                                                 const cos::Dictionary& page,
                                                 std::span<const std::size_t> part_ends,
-                                                std::span<const content::Operation> operations) {
+                                                std::span<const content::Operation> operations,
+                                                std::vector<ContentTextRun>* shown_runs) {
     cos::Dictionary fonts, properties;
     if (const cos::Object* resources = cos::dict_get(page, "Resources")) {
         if (auto dict = cos::resolve_dict(document, *resources)) {
@@ -317,7 +318,8 @@ std::vector<Paragraph> paragraphs_of_operations(const cos::Document& document,
     FontCache cache;
     TextInterpreterState state;
     std::vector<ContentTextRun> runs =
-        interpret_text_runs(document, operations, fonts, cache, state, nullptr, &properties);
+        interpret_text_runs(document, operations, fonts, cache, state, nullptr, &properties,
+                            shown_runs);
     return paragraphs_of_runs(std::move(runs), part_ends, operations);
 }
 

@@ -75,11 +75,14 @@ EditResult<std::vector<Paragraph>> read_paragraphs(const cos::Document& document
                                                    const cos::PageEntry& page);
 
 // The same for the page dictionary's content already joined (its part
-// ends) and parsed.
+// ends) and parsed. `shown_runs` (when given) gets the text runs of the
+// page's content as interpret_text_runs gives them with the page's fonts
+// and no property lists (no /ActualText span merged).
 std::vector<Paragraph> paragraphs_of_operations(const cos::Document& document,
                                                 const cos::Dictionary& page,
                                                 std::span<const std::size_t> part_ends,
-                                                std::span<const content::Operation> operations);
+                                                std::span<const content::Operation> operations,
+                                                std::vector<ContentTextRun>* shown_runs = nullptr);
 
 // The paragraphs' runs found on the page content, as read_paragraphs groups
 // them (for callers that already hold the runs).

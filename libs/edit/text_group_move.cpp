@@ -173,8 +173,11 @@ EditResult<void> move_text_in_selection(cos::Document& document, std::uint64_t p
     if (regions.empty()) return {};
     auto parsed = parse_page(document, page);
     if (!parsed) return std::unexpected(parsed.error());
+    // The move follows every run as shown, none merged by an /ActualText
+    // span; the paragraphs' reading gives those too.
+    std::vector<ContentTextRun> runs;
     const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
-        document, parsed->entry.dict, parsed->joined.stream_ends, parsed->operations);
+        document, parsed->entry.dict, parsed->joined.stream_ends, parsed->operations, &runs);
     const std::vector<TextRegion> built = build_text_regions(paragraphs, true);
     std::set<std::size_t> moved;
     for (const std::uint64_t index : regions) {
@@ -194,10 +197,6 @@ EditResult<void> move_text_in_selection(cos::Document& document, std::uint64_t p
     const cos::Dictionary resources =
         owned_dictionary(document, cos::dict_get(parsed->entry.dict, "Resources"));
     const cos::Dictionary fonts = owned_dictionary(document, cos::dict_get(resources, "Font"));
-    FontCache cache;
-    TextInterpreterState state;
-    const std::vector<ContentTextRun> runs =
-        interpret_text_runs(document, operations, fonts, cache, state);
 
     // One CMap chain per font resource, however many runs use it.
     std::map<std::string, bool, std::less<>> vertical_fonts;

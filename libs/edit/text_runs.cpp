@@ -102,18 +102,20 @@ class Interpreter {
   public:
     Interpreter(const cos::Document& document, const cos::Dictionary& fonts, FontCache& cache,
                 TextInterpreterState& state, std::vector<XObjectCall>* calls,
-                const cos::Dictionary* properties)
+                const cos::Dictionary* properties, std::vector<ContentTextRun>* shown)
         : document_(document),
           fonts_(fonts),
           cache_(cache),
           state_(state),
           calls_(calls),
           properties_(properties),
+          shown_(shown),
           object_state_(state.current) {}
 
     std::vector<ContentTextRun> run(std::span<const Operation> operations) {
         for (std::size_t i = 0; i < operations.size(); ++i) visit(operations[i], i);
-        mark_single_glyph_sequences();
+        mark_single_glyph_sequences(runs_);
+        if (shown_) mark_single_glyph_sequences(*shown_);
         return std::move(runs_);
     }
 
@@ -370,6 +372,7 @@ class Interpreter {
         run.bold = font.bold;
         run.italic = font.italic;
         run.visual_order_indic = font.legacy_indic;
+        if (shown_) shown_->push_back(run);
         runs_.push_back(std::move(run));
     }
 
@@ -508,17 +511,17 @@ class Interpreter {
 
     static bool blank(std::string_view text) { return base::trim_white_space(text).empty(); }
 
-    void mark_single_glyph_sequences() {
+    static void mark_single_glyph_sequences(std::vector<ContentTextRun>& runs) {
         std::size_t first = 0;
-        while (first < runs_.size()) {
+        while (first < runs.size()) {
             std::size_t last = first;
-            while (last + 1 < runs_.size() && continues_sequence(runs_[last], runs_[last + 1]))
+            while (last + 1 < runs.size() && continues_sequence(runs[last], runs[last + 1]))
                 ++last;
             if (last > first) {
                 std::vector<double> gaps;
                 for (std::size_t i = first; i < last; ++i) {
-                    const ContentTextRun& r = runs_[i];
-                    const ContentTextRun& s = runs_[i + 1];
+                    const ContentTextRun& r = runs[i];
+                    const ContentTextRun& s = runs[i + 1];
                     if (blank(r.text) || blank(s.text)) continue;
                     const TextPoint ur =
                         unit_direction(apply_linear(r.state.ctm, r.text_matrix.a, r.text_matrix.b));
@@ -527,10 +530,10 @@ class Interpreter {
                     gaps.push_back((s.start.x * us.x + s.start.y * us.y) -
                                    (r.end.x * ur.x + r.end.y * ur.y));
                 }
-                const ContentTextRun& head = runs_[first];
+                const ContentTextRun& head = runs[first];
                 const double v = typical_gap(
                     gaps, 0.5 * std::fabs(head.state.horizontal_scale) * head.font_size);
-                for (std::size_t i = first + 1; i <= last; ++i) runs_[i].preceding_gap = v;
+                for (std::size_t i = first + 1; i <= last; ++i) runs[i].preceding_gap = v;
             }
             first = last + 1;
         }
@@ -542,6 +545,7 @@ class Interpreter {
     TextInterpreterState& state_;
     std::vector<XObjectCall>* calls_;
     const cos::Dictionary* properties_;
+    std::vector<ContentTextRun>* shown_;
     TextGraphicsState object_state_;
     Matrix tm_, tlm_;
     std::size_t bt_index_ = 0;
@@ -560,8 +564,10 @@ std::vector<ContentTextRun> interpret_text_runs(const cos::Document& document,
                                                 const cos::Dictionary& fonts, FontCache& cache,
                                                 TextInterpreterState& state,
                                                 std::vector<XObjectCall>* xobject_calls,
-                                                const cos::Dictionary* properties) {
-    return Interpreter(document, fonts, cache, state, xobject_calls, properties).run(operations);
+                                                const cos::Dictionary* properties,
+                                                std::vector<ContentTextRun>* shown_runs) {
+    return Interpreter(document, fonts, cache, state, xobject_calls, properties, shown_runs)
+        .run(operations);
 }
 
 }  // namespace ts::edit

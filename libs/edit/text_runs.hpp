@@ -126,12 +126,16 @@ inline constexpr std::size_t kActualTextBudget = 16u << 20;
 
 // One run per text-showing operation that shows a non-empty string. Never
 // fails: unusable operands are ignored, unreadable fonts read as Helvetica.
+// With `properties`, the runs of an /ActualText span merge into one; then
+// `shown_runs` (when given) gets the runs as shown, unmerged: the runs the
+// same reading without `properties` gives, so one reading serves both.
 std::vector<ContentTextRun> interpret_text_runs(const cos::Document& document,
                                                 std::span<const content::Operation> operations,
                                                 const cos::Dictionary& fonts, FontCache& cache,
                                                 TextInterpreterState& state,
                                                 std::vector<XObjectCall>* xobject_calls = nullptr,
-                                                const cos::Dictionary* properties = nullptr);
+                                                const cos::Dictionary* properties = nullptr,
+                                                std::vector<ContentTextRun>* shown_runs = nullptr);
 
 EditResult<cos::PageEntry> page_entry_at(const cos::Document& document, std::size_t index);
 
