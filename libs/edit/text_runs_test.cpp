@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -263,6 +264,59 @@ TEST(InterpretTextRuns, ActualTextSpansMergeTheirRuns) {
     ASSERT_EQ(reading.runs.size(), 1u);
     EXPECT_EQ(reading.runs[0].text, "\xD7\x90\xD7\x91");
     EXPECT_TRUE(reading.runs[0].rtl_actual_text);
+}
+
+// The runs as shown, handed out beside the merged ones, are exactly the
+// runs of the same reading without property lists: nested, named and
+// inline spans, single-glyph sequences (their gaps), text before and after.
+TEST(InterpretTextRuns, ShownRunsAreTheRunsOfAReadingWithoutProperties) {
+    cos::Dictionary named;
+    cos::dict_set(named, "ActualText", cos::Object::string("named"));
+    cos::Dictionary properties;
+    cos::dict_set(properties, "MC0", cos::Object(named));
+    const std::string_view contents[] = {
+        "BT /F1 10 Tf /Span << /ActualText (fi) >> BDC (f) Tj (i) Tj EMC (after) Tj ET",
+        "BT /F1 10 Tf /Span /MC0 BDC (a) Tj /Span << /ActualText (in) >> BDC (b) Tj (c) Tj EMC "
+        "3 Tr (d) Tj EMC ET",
+        "BT /F1 10 Tf /P BDC (A) Tj 20 0 Td (B) Tj 20 0 Td (C) Tj EMC /Span /MC0 BDC (D) Tj EMC "
+        "ET",
+        "BT /F1 10 Tf /Span /Missing BDC (x) Tj EMC /Span << /ActualText (y) >> BDC EMC ET",
+    };
+    for (const std::string_view content : contents) {
+        Reading merged;
+        FontCache cache;
+        const cos::Dictionary fonts = page_fonts();
+        const content::ParsedContent ops = parsed(content);
+        std::vector<ContentTextRun> shown;
+        merged.runs = interpret_text_runs(fonts_document(), ops.operations, fonts, cache,
+                                          merged.state, nullptr, &properties, &shown);
+        const Reading plain = read_runs(content);
+        ASSERT_EQ(shown.size(), plain.runs.size()) << content;
+        // Every content but the last has a span that takes its text.
+        const bool takes_text = std::ranges::any_of(
+            merged.runs, [](const ContentTextRun& run) { return run.has_actual_text; });
+        EXPECT_EQ(takes_text, content != contents[3]) << content;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const ContentTextRun& a = shown[i];
+            const ContentTextRun& b = plain.runs[i];
+            EXPECT_EQ(a.op_index, b.op_index) << content;
+            EXPECT_EQ(a.text, b.text) << content;
+            EXPECT_EQ(a.merged_ops, b.merged_ops) << content;
+            EXPECT_EQ(a.glyph_count, b.glyph_count) << content;
+            EXPECT_EQ(a.advance, b.advance) << content;
+            EXPECT_EQ(a.preceding_gap, b.preceding_gap) << content;
+            EXPECT_EQ(a.block, b.block) << content;
+            EXPECT_EQ(a.bbox_min, b.bbox_min) << content;
+            EXPECT_EQ(a.bbox_max, b.bbox_max) << content;
+            EXPECT_EQ(a.start, b.start) << content;
+            EXPECT_EQ(a.end, b.end) << content;
+            EXPECT_EQ(a.state.render_mode, b.state.render_mode) << content;
+            EXPECT_EQ(a.state.font_size, b.state.font_size) << content;
+            EXPECT_EQ(a.state.horizontal_scale, b.state.horizontal_scale) << content;
+            EXPECT_EQ(a.has_actual_text, b.has_actual_text) << content;
+            EXPECT_FALSE(a.has_actual_text) << content;
+        }
+    }
 }
 
 TEST(InterpretTextRuns, ActualTextOfManySpansStaysWithinItsBudget) {
