@@ -75,26 +75,30 @@ struct CaptureState {
 
 thread_local CaptureState* current_capture = nullptr;
 
-void copy_message(ErrorText* error, const char* message) {
-    std::snprintf(error->text, kErrorCapacity, "%s", message ? message : "");
+void copy_message(char (&out)[kErrorCapacity], const char* message) {
+    std::snprintf(out, kErrorCapacity, "%s", message ? message : "");
 }
+
+void copy_message(ErrorText* error, const char* message) { copy_message(error->text, message); }
 
 // Runs `work`; a C++ exception becomes a MuPDF error once nothing with a
 // destructor is left on this frame, because MuPDF unwinds with longjmp.
 template <typename Work>
 void guarded(fz_context* ctx, Work work) {
-    ErrorText failure;
+    // Written only on failure: cleared on every call, it cost more than the
+    // marked-content bookkeeping it guards.
+    char failure[kErrorCapacity];
     bool failed = false;
     try {
         work();
     } catch (const std::exception& e) {
-        copy_message(&failure, e.what());
+        copy_message(failure, e.what());
         failed = true;
     } catch (...) {
-        copy_message(&failure, "unknown panic");
+        copy_message(failure, "unknown panic");
         failed = true;
     }
-    if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "%s", failure.text);
+    if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "%s", failure);
 }
 
 // The advances already asked of MuPDF for the glyph ids of one font. Text
@@ -353,24 +357,26 @@ std::optional<std::uint32_t> mcid_of(fz_context* ctx, pdf_obj* properties) {
 
 void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
     CaptureState* state = current_capture;
-    if (state->device->begin_changes_capture(tag ? tag : "", std::nullopt, false))
-        flush_glyphs(ctx, proc);
-    guarded(ctx, [&] { state->device->begin_marked_content(tag ? tag : "", std::nullopt); });
+    const std::string_view name = tag ? tag : "";
+    if (state->device->begin_changes_capture(name, std::nullopt, false)) flush_glyphs(ctx, proc);
+    guarded(ctx, [&] { state->device->begin_marked_content(name, std::nullopt); });
     if (state->run_bmc) state->run_bmc(ctx, proc, tag);
 }
 
 void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw,
               pdf_obj* cooked) {
     CaptureState* state = current_capture;
-    const std::optional<std::uint32_t> mcid = mcid_of(ctx, cooked);
+    const std::string_view name = tag ? tag : "";
+    // Looked up only where it can change the capture.
+    const std::optional<std::uint32_t> mcid =
+        state->device->reads_mcids() ? mcid_of(ctx, cooked) : std::nullopt;
     pdf_obj* actual = pdf_dict_get(ctx, cooked, PDF_NAME(ActualText));
     const bool has_actual = pdf_is_string(ctx, actual);
     const char* actual_bytes = has_actual ? pdf_to_str_buf(ctx, actual) : nullptr;
     const std::size_t actual_length = has_actual ? pdf_to_str_len(ctx, actual) : 0;
-    if (state->device->begin_changes_capture(tag ? tag : "", mcid, has_actual))
-        flush_glyphs(ctx, proc);
+    if (state->device->begin_changes_capture(name, mcid, has_actual)) flush_glyphs(ctx, proc);
     guarded(ctx, [&] {
-        state->device->begin_marked_content(tag ? tag : "", mcid);
+        state->device->begin_marked_content(name, mcid);
         if (has_actual) state->device->begin_replacement_text({actual_bytes, actual_length});
     });
     if (state->run_bdc) state->run_bdc(ctx, proc, tag, raw, cooked);

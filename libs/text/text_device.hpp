@@ -104,6 +104,9 @@ class TextDevice {
     bool begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
                                bool has_replacement) const;
     bool end_changes_capture() const;
+    // Whether a marked-content MCID can change the capture: only when some
+    // MCIDs are excluded. Otherwise an interpreter may pass none.
+    bool reads_mcids() const { return !exclusions_.excluded_mcids.empty(); }
 
     // Forgets everything captured so far, keeping the exclusions, for a page
     // that is run again.
