@@ -75,10 +75,16 @@ void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bo
 }
 
 // Whether a glyph's text holds a character other than a control
-// character; one printable ASCII character, nearly every glyph, is told inline.
+// character; one ASCII character, nearly every glyph, is told inline.
 bool shows_char(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
         return !is_control_char(static_cast<unsigned char>(text[0]));
+    // So is one character of two bytes (Latin to Arabic), decoded inline.
+    if (text.size() == 2) {
+        std::size_t end = 0;
+        const char32_t c = next_char(text, end);
+        if (end == 2) return !is_control_char(c);
+    }
     return has_non_control_char(text);
 }
 
