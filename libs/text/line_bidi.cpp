@@ -57,8 +57,10 @@ bool is_number_terminator(std::string_view text) {
 
 bool is_strong_or_number_r(BidiClass c) { return c == BidiClass::R || c == BidiClass::N; }
 
-// The line read right to left: a glyph follows a space where the glyph now
-// before it had one before it on the page.
+}  // namespace
+
+// A glyph follows a space where the glyph now before it had one before it
+// on the page.
 std::vector<OrderedGlyph> reversed_line(const std::vector<OrderedGlyph>& visual) {
     std::vector<OrderedGlyph> out;
     out.reserve(visual.size());
@@ -69,8 +71,6 @@ std::vector<OrderedGlyph> reversed_line(const std::vector<OrderedGlyph>& visual)
     }
     return out;
 }
-
-}  // namespace
 
 std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
                                             const std::vector<OrderedGlyph>& visual) {
