@@ -253,12 +253,17 @@ void TextDevice::capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame,
     // Built where it is kept: a glyph record is large, and moving one in
     // cost as much as working out its geometry.
     TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
-    // A fresh record's text is empty: one byte is appended in place, where
-    // an assignment calls out to copy it.
-    if (text.size() == 1)
+    // A fresh record's text is empty: one or two bytes (one character up
+    // to U+07FF) are appended in place, where an assignment calls out to
+    // copy them.
+    if (text.size() == 1) {
         captured.text.push_back(text[0]);
-    else
+    } else if (text.size() == 2) {
+        captured.text.push_back(text[0]);
+        captured.text.push_back(text[1]);
+    } else {
         captured.text = text;
+    }
     captured.orientation = frame.orientation;
     captured.direction = frame.direction;
     captured.direction32 = frame.direction32;
