@@ -1,6 +1,7 @@
 #include "text/text_lines.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -54,19 +55,26 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
         const float h = height_of(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
+        // Places first: they are at hand, where the texts lie in the glyph
+        // records, and they rule out nearly every neighbour. All places in
+        // reach are compared without a branch each, into bit back - 1.
+        const auto at_place = [&](std::size_t back) {
+            const FrameBox& o = items[i - back].box;
+            const bool near = std::fabs(o.x0 - b.x0) < along && std::fabs(o.y0 - b.y0) < across;
+            return static_cast<std::uint32_t>(near) << (back - 1);
+        };
+        std::uint32_t near = 0;
+        if (i >= kDuplicateLookBack) {
+            for (std::size_t back = 1; back <= kDuplicateLookBack; ++back) near |= at_place(back);
+        } else {
+            for (std::size_t back = 1; back <= i; ++back) near |= at_place(back);
+        }
+        // Texts then, nearest first, of the glyphs at the place that were
+        // kept (a dropped glyph stands for none).
         bool dropped = false;
-        for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
-            // Nearly always none was dropped lately: then no flag is read.
-            if (recent != 0 && ((recent >> (back - 1)) & 1)) continue;
-            const std::size_t j = i - back;
-            // Places first: they are at hand, where the texts lie in the
-            // glyph records, and they rule out nearly every neighbour.
-            if (std::fabs(items[j].box.x0 - b.x0) < along &&
-                std::fabs(items[j].box.y0 - b.y0) < across &&
-                same_text(items[j].text, items[i].text)) {
-                dropped = true;
-                break;
-            }
+        for (near &= ~recent; near != 0 && !dropped; near &= near - 1) {
+            const std::size_t back = static_cast<std::size_t>(std::countr_zero(near)) + 1;
+            dropped = same_text(items[i - back].text, items[i].text);
         }
         recent = ((recent << 1) | (dropped ? 1u : 0u)) & ((1u << kDuplicateLookBack) - 1);
         if (dropped && !any_dropped) {
