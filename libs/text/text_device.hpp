@@ -82,14 +82,17 @@ class TextDevice {
     explicit TextDevice(TextExclusions exclusions);
 
     // `glyph_transform` maps glyph space into text space and `transform` text
-    // space into page space.
-    void capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
-                       const Matrix& glyph_transform, DrawMode mode) {
+    // space into page space. `Glyph` is a ShownGlyph or any type with its
+    // members (the interpreter's own, read without virtual calls).
+    template <typename Glyph>
+    void capture_glyph(const Glyph& glyph, const Matrix& transform, const Matrix& glyph_transform,
+                       DrawMode mode) {
         capture_glyph(glyph, glyph_frame(transform, glyph_transform, glyph.vertical()), transform,
                       glyph_transform, mode);
     }
     // The same with the glyph's frame at hand, worked out once for a span.
-    void capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame, const Matrix& transform,
+    template <typename Glyph>
+    void capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
                        const Matrix& glyph_transform, DrawMode mode);
     void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid);
     // The raw bytes of the ActualText string of the operator just begun.
@@ -117,6 +120,11 @@ class TextDevice {
 
   private:
     bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const;
+    // The TESSOLAN_TEXT_DEBUG lines of a glyph without Unicode (`m` maps
+    // its glyph space) and of a captured one.
+    void debug_no_unicode(bool type3, const Matrix& m) const;
+    void debug_glyph(bool type3, std::string_view text, const Matrix& transform,
+                     const Matrix& glyph_transform) const;
 
     TextExclusions exclusions_;
     // TESSOLAN_TEXT_DEBUG, read once: a look-up of the environment for
@@ -132,3 +140,5 @@ class TextDevice {
 };
 
 }  // namespace ts::text
+
+#include "text/text_device_capture.hpp"

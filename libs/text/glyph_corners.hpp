@@ -1,0 +1,69 @@
+#pragma once
+// The geometry of a captured glyph: its corners worked out in doubles, the
+// tests they pass, and their box, as text capture stores them; and whether
+// its text shows a character. Shared by the capture of single glyphs and
+// the merging of replacement spans.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "text/text_chars.hpp"
+#include "text/text_glyph.hpp"
+
+namespace ts::text::glyph_corners {
+
+// Boxes of this size or more in page units are not glyphs anybody reads.
+inline constexpr double kMaxGlyphExtent = 10000;
+
+inline TextPoint to_point(Vec2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+struct Bounds {
+    double x0, y0, x1, y1;
+};
+
+// A finite value times 0 is a zero and an infinite or undefined one is NaN,
+// which the sum keeps: one comparison for all eight coordinates, where a
+// test of each cost more than the rest of a glyph's geometry.
+inline bool all_finite(const std::array<Vec2, 4>& corners) {
+    double zero = 0;
+    for (const Vec2& p : corners) zero += p.x * 0.0 + p.y * 0.0;
+    return zero == 0;
+}
+
+// The box of finite corners: plain comparisons, where no operand can be
+// undefined, give what the NaN-ignoring ones would at a fraction of the cost.
+inline Bounds bounds_of(const std::array<Vec2, 4>& corners) {
+    Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const Vec2& p = corners[i];
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+// Stores the corners and their box `b`, both computed in doubles.
+inline void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bounds& b) {
+    glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                  static_cast<float>(b.y1)};
+    for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
+}
+
+// Whether a glyph's text holds a character other than a control
+// character; one ASCII character, nearly every glyph, is told inline.
+inline bool shows_char(std::string_view text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return !is_control_char(static_cast<unsigned char>(text[0]));
+    // So is one character of two bytes (Latin to Arabic), decoded inline.
+    if (text.size() == 2) {
+        std::size_t end = 0;
+        const char32_t c = next_char(text, end);
+        if (end == 2) return !is_control_char(c);
+    }
+    return has_non_control_char(text);
+}
+
+}  // namespace ts::text::glyph_corners
