@@ -104,8 +104,12 @@ inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
 
 inline bool ts::text::is_one_rtl_letter(std::string_view text) {
     if (text.size() != 2) return false;
-    std::size_t end = 0;
-    return is_plain_rtl_letter(next_char(text, end)) && end == 2;
+    // U+0590 to U+07FF are the two-byte sequences led by D6 to DF; anything
+    // else, malformed sequences included, is no such letter.
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto next = static_cast<unsigned char>(text[1]);
+    if (lead < 0xD6 || lead > 0xDF || (next & 0xC0) != 0x80) return false;
+    return is_plain_rtl_letter((static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F));
 }
 
 template <typename Pred>
