@@ -359,7 +359,7 @@ void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
     CaptureState* state = current_capture;
     const std::string_view name = tag ? tag : "";
     if (state->device->begin_changes_capture(name, std::nullopt, false)) flush_glyphs(ctx, proc);
-    guarded(ctx, [&] { state->device->begin_marked_content(name, std::nullopt); });
+    state->device->begin_marked_content(name, std::nullopt);  // allocates nothing
     if (state->run_bmc) state->run_bmc(ctx, proc, tag);
 }
 
@@ -374,18 +374,23 @@ void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* ra
     const bool has_actual = pdf_is_string(ctx, actual);
     const char* actual_bytes = has_actual ? pdf_to_str_buf(ctx, actual) : nullptr;
     const std::size_t actual_length = has_actual ? pdf_to_str_len(ctx, actual) : 0;
-    if (state->device->begin_changes_capture(name, mcid, has_actual)) flush_glyphs(ctx, proc);
-    guarded(ctx, [&] {
-        state->device->begin_marked_content(name, mcid);
-        if (has_actual) state->device->begin_replacement_text({actual_bytes, actual_length});
-    });
+    TextDevice& device = *state->device;
+    if (device.begin_changes_capture(name, mcid, has_actual)) flush_glyphs(ctx, proc);
+    device.begin_marked_content(name, mcid);  // allocates nothing
+    if (has_actual)
+        guarded(ctx, [&] { device.begin_replacement_text({actual_bytes, actual_length}); });
     if (state->run_bdc) state->run_bdc(ctx, proc, tag, raw, cooked);
 }
 
 void text_emc(fz_context* ctx, pdf_processor* proc) {
     CaptureState* state = current_capture;
-    if (state->device->end_changes_capture()) flush_glyphs(ctx, proc);
-    guarded(ctx, [&] { state->device->end_marked_content(); });
+    TextDevice& device = *state->device;
+    if (device.end_changes_capture()) {
+        flush_glyphs(ctx, proc);
+        guarded(ctx, [&] { device.end_marked_content(); });
+    } else {
+        device.end_marked_content();  // no span ends: only the depth changes
+    }
     if (state->run_emc) state->run_emc(ctx, proc);
 }
 

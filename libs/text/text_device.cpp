@@ -125,7 +125,11 @@ void keep_glyph_storage(std::vector<TextGlyph> glyphs) {
 }
 
 TextDevice::TextDevice(TextExclusions exclusions)
-    : exclusions_(std::move(exclusions)), debug_(text_debug_enabled()) {
+    : exclusions_(std::move(exclusions)),
+      excludes_marked_content_(exclusions_.exclude_tables || exclusions_.exclude_code ||
+                               exclusions_.exclude_image_text ||
+                               !exclusions_.excluded_mcids.empty()),
+      debug_(text_debug_enabled()) {
     captured_.glyphs = take_glyph_storage();
 }
 
@@ -159,7 +163,7 @@ void TextDevice::debug_glyph(bool type3, std::string_view text, const Matrix& tr
                format_debug_matrix(glyph_transform));
 }
 
-bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const {
+bool TextDevice::excluded(std::string_view tag, std::optional<std::uint32_t> mcid) const {
     if (exclusions_.exclude_tables && is_table_tag(tag)) return true;
     if (exclusions_.exclude_code && tag == "Code") return true;
     if (exclusions_.exclude_image_text && tag == "Figure") return true;
@@ -167,34 +171,11 @@ bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint3
            exclusions_.excluded_mcids.contains(*mcid);
 }
 
-void TextDevice::begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid) {
-    if (depth_ < std::numeric_limits<std::uint64_t>::max()) ++depth_;
-    if (exclusion_depth_) return;
-    if (starts_exclusion(tag, mcid)) exclusion_depth_ = depth_;
-}
-
-bool TextDevice::begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
-                                       bool has_replacement) const {
-    if (exclusion_depth_) return false;
-    return starts_exclusion(tag, mcid) || (has_replacement && !replacement_text_);
-}
-
-bool TextDevice::end_changes_capture() const {
-    return (replacement_text_ && depth_ == replacement_depth_) ||
-           (exclusion_depth_ && depth_ == *exclusion_depth_);
-}
-
 void TextDevice::begin_replacement_text(std::string_view bytes) {
     if (replacement_text_ || exclusion_depth_) return;
     replacement_text_ = cos::decode_text_string(bytes);
     replacement_depth_ = depth_;
     span_glyphs_.clear();
-}
-
-void TextDevice::end_marked_content() {
-    if (replacement_text_ && depth_ == replacement_depth_) finish_replacement_span();
-    if (exclusion_depth_ && depth_ == *exclusion_depth_) exclusion_depth_.reset();
-    if (depth_ > 0) --depth_;
 }
 
 void TextDevice::finish_replacement_span() {

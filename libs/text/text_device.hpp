@@ -5,6 +5,7 @@
 // text (ActualText) span into one glyph that carries the replacement.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,10 +95,19 @@ class TextDevice {
     template <typename Glyph>
     void capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
                        const Matrix& glyph_transform, DrawMode mode);
-    void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid);
+    // Called for every marked-content operator of a tagged page, hence
+    // inline; the rare work (an exclusion test, a span's end) is not.
+    void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid) {
+        if (depth_ < std::numeric_limits<std::uint64_t>::max()) ++depth_;
+        if (!exclusion_depth_ && starts_exclusion(tag, mcid)) exclusion_depth_ = depth_;
+    }
     // The raw bytes of the ActualText string of the operator just begun.
     void begin_replacement_text(std::string_view bytes);
-    void end_marked_content();
+    void end_marked_content() {
+        if (replacement_text_ && depth_ == replacement_depth_) finish_replacement_span();
+        if (exclusion_depth_ && depth_ == *exclusion_depth_) exclusion_depth_.reset();
+        if (depth_ > 0) --depth_;
+    }
     void finish_replacement_span();
 
     // Whether the marked-content start or end would change how the glyphs
@@ -105,8 +115,14 @@ class TextDevice {
     // ends). Only then must the glyphs shown before it reach the device
     // first; an interpreter that buffers glyphs flushes them for these alone.
     bool begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
-                               bool has_replacement) const;
-    bool end_changes_capture() const;
+                               bool has_replacement) const {
+        if (exclusion_depth_) return false;
+        return starts_exclusion(tag, mcid) || (has_replacement && !replacement_text_);
+    }
+    bool end_changes_capture() const {
+        return (replacement_text_ && depth_ == replacement_depth_) ||
+               (exclusion_depth_ && depth_ == *exclusion_depth_);
+    }
     // Whether a marked-content MCID can change the capture: only when some
     // MCIDs are excluded. Otherwise an interpreter may pass none.
     bool reads_mcids() const { return !exclusions_.excluded_mcids.empty(); }
@@ -119,7 +135,10 @@ class TextDevice {
     CapturedText finish();
 
   private:
-    bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const;
+    bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const {
+        return excludes_marked_content_ && excluded(tag, mcid);
+    }
+    bool excluded(std::string_view tag, std::optional<std::uint32_t> mcid) const;
     // The TESSOLAN_TEXT_DEBUG lines of a glyph without Unicode (`m` maps
     // its glyph space) and of a captured one.
     void debug_no_unicode(bool type3, const Matrix& m) const;
@@ -127,6 +146,8 @@ class TextDevice {
                      const Matrix& glyph_transform) const;
 
     TextExclusions exclusions_;
+    // Whether any tag or MCID is excluded at all.
+    bool excludes_marked_content_;
     // TESSOLAN_TEXT_DEBUG, read once: a look-up of the environment for
     // every glyph costs as much as the rest of its capture.
     bool debug_;
