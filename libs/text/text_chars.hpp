@@ -35,9 +35,10 @@ bool is_word_char(char32_t c);
 // several times over.
 inline char32_t next_char(std::string_view text, std::size_t& pos);
 
-// Whether the text is one plain right-to-left letter, two bytes long, as
-// nearly every glyph of a Hebrew or Arabic page is.
-inline bool is_one_rtl_letter(std::string_view text);
+// The letter when the text is one plain right-to-left letter, two bytes
+// long, as nearly every glyph of a Hebrew or Arabic page is; else 0.
+inline char32_t one_rtl_letter(std::string_view text);
+inline bool is_one_rtl_letter(std::string_view text) { return one_rtl_letter(text) != 0; }
 
 // True when some character of the UTF-8 text satisfies the test.
 template <typename Pred>
@@ -102,14 +103,15 @@ inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
     return base::next_code_point(text, pos);
 }
 
-inline bool ts::text::is_one_rtl_letter(std::string_view text) {
-    if (text.size() != 2) return false;
+inline char32_t ts::text::one_rtl_letter(std::string_view text) {
+    if (text.size() != 2) return 0;
     // U+0590 to U+07FF are the two-byte sequences led by D6 to DF; anything
     // else, malformed sequences included, is no such letter.
     const auto lead = static_cast<unsigned char>(text[0]);
     const auto next = static_cast<unsigned char>(text[1]);
-    if (lead < 0xD6 || lead > 0xDF || (next & 0xC0) != 0x80) return false;
-    return is_plain_rtl_letter((static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F));
+    if (lead < 0xD6 || lead > 0xDF || (next & 0xC0) != 0x80) return 0;
+    const char32_t c = (static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F);
+    return is_plain_rtl_letter(c) ? c : 0;
 }
 
 template <typename Pred>
