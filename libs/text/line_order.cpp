@@ -391,9 +391,10 @@ std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyph
     // A line of right-to-left letters and spaces alone, nearly every line of
     // a Hebrew or Arabic page, turns round as it is: its glyphs were told
     // apart here already.
-    if (script.rtl)
-        buffers.glyphs = script.rtl_letters_and_spaces ? reversed_line(buffers.glyphs)
-                                                       : reorder_bidi_line(glyphs, buffers.glyphs);
+    if (script.rtl && script.rtl_letters_and_spaces)
+        turn_line_round(buffers.glyphs);  // keeps the buffer's storage for the next line
+    else if (script.rtl)
+        buffers.glyphs = reorder_bidi_line(glyphs, buffers.glyphs);
     return buffers.glyphs;
 }
 
