@@ -57,11 +57,13 @@ inline void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, c
 inline bool shows_char(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
         return !is_control_char(static_cast<unsigned char>(text[0]));
-    // So is one character of two bytes (Latin to Arabic), decoded inline.
+    // So is one character of two bytes (Latin to Arabic), from its bytes:
+    // the control characters among them, U+0080 to U+009F, are C2 80 to C2 9F.
     if (text.size() == 2) {
-        std::size_t end = 0;
-        const char32_t c = next_char(text, end);
-        if (end == 2) return !is_control_char(c);
+        const auto lead = static_cast<unsigned char>(text[0]);
+        const auto next = static_cast<unsigned char>(text[1]);
+        if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80)
+            return lead != 0xC2 || next >= 0xA0;
     }
     return has_non_control_char(text);
 }

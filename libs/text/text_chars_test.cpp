@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/glyph_corners.hpp"
+
 namespace ts::text {
 namespace {
 
@@ -23,6 +25,20 @@ TEST(TextChars, NextCharDecodesAsTheFullDecoder) {
                     << lead << " " << next;
                 ASSERT_EQ(ours, full) << lead << " " << next;
             }
+        }
+    }
+}
+
+// A glyph's text shows a character when it holds one that is no control
+// character: the capture tells one- and two-byte texts from their bytes, and
+// must answer as the decoding test does for every one of them.
+TEST(TextChars, ShownCharacterToldFromBytesAsDecoded) {
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int next = -1; next < 256; ++next) {
+            std::string text(1, static_cast<char>(lead));
+            if (next >= 0) text += static_cast<char>(next);
+            ASSERT_EQ(glyph_corners::shows_char(text), has_non_control_char(text))
+                << lead << " " << next;
         }
     }
 }
