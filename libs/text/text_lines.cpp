@@ -48,10 +48,16 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
     std::vector<std::size_t> kept;
     bool any_dropped = false;
     std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
-    float zero = 0;            // a finite edge times 0 is a zero, any other NaN
+    // A finite edge times 0 is a zero, any other NaN: one lane per edge, the
+    // four summed at once, stays zero while every edge is finite.
+    using EdgeLanes = float __attribute__((vector_size(16)));
+    static_assert(sizeof(FrameBox) == sizeof(EdgeLanes));
+    EdgeLanes zero{};
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FrameBox& b = items[i].box;
-        zero += b.x0 * 0.0f + b.y0 * 0.0f + b.x1 * 0.0f + b.y1 * 0.0f;
+        EdgeLanes edges;
+        std::memcpy(&edges, &b, sizeof edges);
+        zero += edges * 0.0f;
         const float h = height_of(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
@@ -85,7 +91,7 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
             kept.push_back(i);
         }
     }
-    return {std::move(kept), zero == 0};
+    return {std::move(kept), zero[0] == 0 && zero[1] == 0 && zero[2] == 0 && zero[3] == 0};
 }
 
 // Same text at nearly the same place, measured against `later`'s height.
