@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "text/text_chars.hpp"
@@ -22,27 +23,36 @@ struct Bounds {
     double x0, y0, x1, y1;
 };
 
+// A corner's x and y as the two lanes of one register.
+using CornerLanes = double __attribute__((vector_size(16)));
+static_assert(sizeof(Vec2) == sizeof(CornerLanes));
+
+inline CornerLanes lanes_of(const Vec2& p) {
+    CornerLanes v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+}
+
 // A finite value times 0 is a zero and an infinite or undefined one is NaN,
-// which the sum keeps: one comparison for all eight coordinates, where a
-// test of each cost more than the rest of a glyph's geometry.
+// which the sum keeps: x and y summed at once in two lanes, where a test of
+// each coordinate cost more than the rest of a glyph's geometry.
 inline bool all_finite(const std::array<Vec2, 4>& corners) {
-    double zero = 0;
-    for (const Vec2& p : corners) zero += p.x * 0.0 + p.y * 0.0;
-    return zero == 0;
+    CornerLanes zero{};
+    for (const Vec2& p : corners) zero += lanes_of(p) * 0.0;
+    return zero[0] == 0 && zero[1] == 0;
 }
 
 // The box of finite corners: plain comparisons, where no operand can be
 // undefined, give what the NaN-ignoring ones would at a fraction of the cost.
+// x and y go through at once, two lanes, each as std::min and std::max.
 inline Bounds bounds_of(const std::array<Vec2, 4>& corners) {
-    Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    CornerLanes low = lanes_of(corners[0]), high = low;
     for (std::size_t i = 1; i < corners.size(); ++i) {
-        const Vec2& p = corners[i];
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
+        const CornerLanes p = lanes_of(corners[i]);
+        low = p < low ? p : low;
+        high = high < p ? p : high;
     }
-    return b;
+    return {low[0], low[1], high[0], high[1]};
 }
 
 // Stores the corners and their box `b`, both computed in doubles.
