@@ -241,6 +241,8 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
         const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
         const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
         const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
+        // Only the origin changes from glyph to glyph.
+        Matrix glyph_transform{a, b, c, d, 0, 0};
         for (int i = 0; i < span->len;) {
             const float advance = advances[static_cast<std::size_t>(i)];
             const fz_text_item& item = span->items[i++];
@@ -261,7 +263,8 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
                 }
                 text = unicode;
             }
-            const Matrix glyph_transform{a, b, c, d, item.x, item.y};
+            glyph_transform.e = item.x;
+            glyph_transform.f = item.y;
             const MupdfGlyph glyph(ctx, span, kind, item.gid, advance,
                                    known ? std::optional<std::string_view>(text) : std::nullopt);
             // MuPDF draws a Type3 glyph that sets its own colours directly and
