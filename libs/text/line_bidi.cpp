@@ -57,20 +57,17 @@ bool is_number_terminator(std::string_view text) {
 
 bool is_strong_or_number_r(BidiClass c) { return c == BidiClass::R || c == BidiClass::N; }
 
-// The line read right to left: a glyph follows a space where the glyph now
-// before it had one before it on the page.
-std::vector<OrderedGlyph> reversed_line(const std::vector<OrderedGlyph>& visual) {
-    std::vector<OrderedGlyph> out;
-    out.reserve(visual.size());
-    bool after_space = false;
-    for (auto g = visual.rbegin(); g != visual.rend(); ++g) {
-        out.push_back({g->index, after_space});
-        after_space = g->space_before;
-    }
-    return out;
-}
-
 }  // namespace
+
+// A glyph follows a space where the glyph now before it had one before it
+// on the page.
+void turn_line_round(std::vector<OrderedGlyph>& line) {
+    std::ranges::reverse(line);
+    // A space flag stands for the gap before its glyph: turned round, that
+    // gap comes after it, before the next glyph.
+    for (std::size_t k = line.size(); k-- > 1;) line[k].space_before = line[k - 1].space_before;
+    if (!line.empty()) line.front().space_before = false;
+}
 
 std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
                                             const std::vector<OrderedGlyph>& visual) {
@@ -80,8 +77,11 @@ std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
     if (!visual.empty() && std::ranges::all_of(visual, [&](const OrderedGlyph& g) {
             const std::string_view text = glyphs[g.index].text;
             return is_one_rtl_letter(text) || text == " ";
-        }))
-        return reversed_line(visual);
+        })) {
+        std::vector<OrderedGlyph> line = visual;
+        turn_line_round(line);
+        return line;
+    }
     std::vector<Item> items;
     items.reserve(visual.size() * 2);
     for (const OrderedGlyph& g : visual) {

@@ -14,4 +14,9 @@ namespace ts::text {
 std::vector<OrderedGlyph> reorder_bidi_line(std::span<const LineGlyph> glyphs,
                                             const std::vector<OrderedGlyph>& visual);
 
+// Puts a line of right-to-left letters and spaces alone (each glyph one
+// letter that is_one_rtl_letter accepts, or " ") into the reading order
+// reorder_bidi_line gives it: the whole line turned round, in place.
+void turn_line_round(std::vector<OrderedGlyph>& line);
+
 }  // namespace ts::text

@@ -226,6 +226,7 @@ struct GlyphTraits {
     bool complex = false;
     bool rtl = false;
     bool blank = true;
+    bool rtl_letter_or_space = false;  // one letter is_one_rtl_letter accepts, or " "
 };
 
 // White_Space of each ASCII character, read from the full table once.
@@ -258,8 +259,9 @@ GlyphTraits decoded_traits_of(std::string_view text) {
 // Arabic letter.
 inline GlyphTraits traits_of(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return {.blank = ascii_white_space()[static_cast<unsigned char>(text[0])]};
-    if (is_one_rtl_letter(text)) return {.rtl = true, .blank = false};
+        return {.blank = ascii_white_space()[static_cast<unsigned char>(text[0])],
+                .rtl_letter_or_space = text[0] == ' '};
+    if (is_one_rtl_letter(text)) return {.rtl = true, .blank = false, .rtl_letter_or_space = true};
     return decoded_traits_of(text);
 }
 
@@ -267,11 +269,16 @@ inline GlyphTraits traits_of(std::string_view text) {
 // already in drawing order its glyphs counted up from the first, without a
 // list of them. Writes them with their spaces into `buffers.glyphs`, and
 // tells whether the line holds right-to-left script.
+struct LineScript {
+    bool rtl = false;
+    bool rtl_letters_and_spaces = false;  // each glyph: see GlyphTraits
+};
+
 template <typename Order>
-bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, float line_height,
+LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, float line_height,
                 LineOrderBuffers& buffers) {
     buffers.glyphs.resize(n);
-    if (n == 0) return false;
+    if (n == 0) return {};
     const auto gap_before = [&](std::size_t k) {
         return glyphs[order(k).index].box.x0 - glyphs[order(k - 1).index].box.x1;
     };
@@ -314,6 +321,7 @@ bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, f
     OrderedGlyph* const out = buffers.glyphs.data();
     GlyphTraits prev = traits_of(glyphs[order(0).index].text);
     bool has_rtl = prev.rtl;
+    bool letters_and_spaces = prev.rtl_letter_or_space;
     out[0] = {order(0).index, false};
     for (std::size_t k = 1; k < n; ++k) {
         const Placed placed = order(k);
@@ -330,9 +338,10 @@ bool set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, f
         }
         out[k] = {placed.index, space};
         has_rtl = has_rtl || cur.rtl;
+        letters_and_spaces = letters_and_spaces && cur.rtl_letter_or_space;
         prev = cur;
     }
-    return has_rtl;
+    return {has_rtl, letters_and_spaces};
 }
 
 // Whether the glyphs of `r` stand in order of x0 (total order) as drawn.
@@ -362,11 +371,11 @@ std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyph
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
     }
-    bool has_rtl = false;
+    LineScript script;
     if (solid.size() == 1 && zero_width.empty() && drawn_left_to_right(glyphs, solid.front())) {
         // The usual line: one piece drawn left to right, already in order.
         const std::size_t first = solid.front().first;
-        has_rtl = set_spaces(
+        script = set_spaces(
             glyphs, solid.front().last - first,
             [first](std::size_t k) {
                 return Placed{first + k, false};
@@ -375,11 +384,17 @@ std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyph
     } else {
         const std::vector<Placed> placed =
             merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height), zero_width);
-        has_rtl = set_spaces(
+        script = set_spaces(
             glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height,
             buffers);
     }
-    if (has_rtl) buffers.glyphs = reorder_bidi_line(glyphs, buffers.glyphs);
+    // A line of right-to-left letters and spaces alone, nearly every line of
+    // a Hebrew or Arabic page, turns round as it is: its glyphs were told
+    // apart here already.
+    if (script.rtl && script.rtl_letters_and_spaces)
+        turn_line_round(buffers.glyphs);  // keeps the buffer's storage for the next line
+    else if (script.rtl)
+        buffers.glyphs = reorder_bidi_line(glyphs, buffers.glyphs);
     return buffers.glyphs;
 }
 

@@ -1,7 +1,9 @@
 #include "text/text_capture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -73,39 +75,86 @@ struct CaptureState {
 
 thread_local CaptureState* current_capture = nullptr;
 
-void copy_message(ErrorText* error, const char* message) {
-    std::snprintf(error->text, kErrorCapacity, "%s", message ? message : "");
+void copy_message(char (&out)[kErrorCapacity], const char* message) {
+    std::snprintf(out, kErrorCapacity, "%s", message ? message : "");
 }
+
+void copy_message(ErrorText* error, const char* message) { copy_message(error->text, message); }
 
 // Runs `work`; a C++ exception becomes a MuPDF error once nothing with a
 // destructor is left on this frame, because MuPDF unwinds with longjmp.
 template <typename Work>
 void guarded(fz_context* ctx, Work work) {
-    ErrorText failure;
+    // Written only on failure: cleared on every call, it cost more than the
+    // marked-content bookkeeping it guards.
+    char failure[kErrorCapacity];
     bool failed = false;
     try {
         work();
     } catch (const std::exception& e) {
-        copy_message(&failure, e.what());
+        copy_message(failure, e.what());
         failed = true;
     } catch (...) {
-        copy_message(&failure, "unknown panic");
+        copy_message(failure, "unknown panic");
         failed = true;
     }
-    if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "%s", failure.text);
+    if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "%s", failure);
 }
+
+// The advances already asked of MuPDF for the glyph ids of one font. Text
+// repeats a few glyphs many times, and each call to fz_advance_glyph takes
+// MuPDF's lock. The memo holds a reference to its font, so that no other
+// font can take its address while the entries stand for it. All zeros (the
+// value-initialized memo) is the empty one.
+struct AdvanceMemo {
+    struct Entry {
+        std::uint32_t generation;  // the font's generation it was measured in
+        int gid;
+        float advance;
+    };
+    fz_font* font;
+    std::uint32_t generation;  // of the font held, never 0 while one is held
+    std::array<Entry, 256> entries;
+
+    // Makes `next` the font the entries stand for.
+    void hold(fz_context* ctx, fz_font* next) {
+        if (next == font) return;
+        fz_drop_font(ctx, font);
+        font = fz_keep_font(ctx, next);
+        if (++generation == 0) {
+            entries.fill({});
+            generation = 1;
+        }
+    }
+    void release(fz_context* ctx) {
+        fz_drop_font(ctx, font);
+        font = nullptr;
+    }
+};
 
 // MuPDF's advance of every glyph item of the span into `out` (one per item,
 // fillers left 0), under one fz_try for the whole span rather than one per
 // glyph: a glyph whose advance throws gets 0 and the rest are measured on.
-void span_advances_or_zero(fz_context* ctx, const fz_text_span* span, float* out) {
+void span_advances_or_zero(fz_context* ctx, const fz_text_span* span, AdvanceMemo& memo,
+                           float* out) {
+    memo.hold(ctx, span->font);
     int i = 0;
     fz_var(i);
     while (i < span->len) {
         fz_try(ctx) {
             for (; i < span->len; ++i) {
                 const int gid = span->items[i].gid;
-                out[i] = gid < 0 ? 0 : fz_advance_glyph(ctx, span->font, gid, 0);
+                if (gid < 0) {
+                    out[i] = 0;
+                    continue;
+                }
+                AdvanceMemo::Entry& known = memo.entries[static_cast<std::size_t>(gid) & 255];
+                if (known.generation == memo.generation && known.gid == gid) {
+                    out[i] = known.advance;
+                    continue;
+                }
+                out[i] = fz_advance_glyph(ctx, span->font, gid, 0);
+                known = {memo.generation, gid, out[i]};
             }
         }
         fz_catch(ctx) { out[i++] = 0; }
@@ -156,13 +205,27 @@ class MupdfGlyph final : public ShownGlyph {
     std::optional<std::string_view> text_;
 };
 
+struct SinkDevice {
+    fz_device super;
+    TextDevice* target;
+    // The text object last captured as filled, kept alive so that its
+    // address names it alone. Fill-then-stroke text (modes 2 and 6) reaches
+    // the device as a fill and then a stroke of this same object.
+    fz_text* filled;
+    fz_matrix filled_ctm;
+    AdvanceMemo advances;
+};
+
+SinkDevice& sink_of(fz_device* dev) { return *reinterpret_cast<SinkDevice*>(dev); }
+
 Matrix to_matrix(fz_matrix m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 
 // Every glyph of the text object, with the characters of a one-to-many
 // Unicode mapping (MuPDF's filler items without a glyph) folded into the
 // glyph before them.
-void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matrix ctm,
+void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix ctm,
                DrawMode mode) {
+    TextDevice& device = *sink.target;
     // Kept between calls: most text objects are short, and there are many.
     thread_local std::vector<float> advances;
     // Each glyph's text, written over for the next glyph once it is captured.
@@ -174,22 +237,23 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
         const GlyphKind kind =
             fz_font_t3_procs(ctx, span->font) ? GlyphKind::Type3 : GlyphKind::Outline;
         advances.assign(static_cast<std::size_t>(std::max(span->len, 0)), 0.0f);
-        if (kind == GlyphKind::Outline) span_advances_or_zero(ctx, span, advances.data());
+        if (kind == GlyphKind::Outline) span_advances_or_zero(ctx, span, sink.advances, advances.data());
         const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
         const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
         const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
+        // Only the origin changes from glyph to glyph.
+        Matrix glyph_transform{a, b, c, d, 0, 0};
         for (int i = 0; i < span->len;) {
             const float advance = advances[static_cast<std::size_t>(i)];
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
             const bool known = item.ucs >= 0 && item.ucs != kNoUnicode;
-            // Nearly always one ASCII character without fillers after it:
-            // read from a byte of its own, the string left alone.
-            char ascii = 0;
+            // Nearly always one character without fillers after it: encoded
+            // in bytes of its own, the string left alone.
+            char single[4];
             std::string_view text;
-            if (known && item.ucs < 0x80 && (i == span->len || span->items[i].gid >= 0)) {
-                ascii = static_cast<char>(item.ucs);
-                text = {&ascii, 1};
+            if (known && (i == span->len || span->items[i].gid >= 0)) {
+                text = {single, base::encode_utf8(static_cast<char32_t>(item.ucs), single)};
             } else {
                 unicode.clear();
                 if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
@@ -199,7 +263,8 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
                 }
                 text = unicode;
             }
-            const Matrix glyph_transform{a, b, c, d, item.x, item.y};
+            glyph_transform.e = item.x;
+            glyph_transform.f = item.y;
             const MupdfGlyph glyph(ctx, span, kind, item.gid, advance,
                                    known ? std::optional<std::string_view>(text) : std::nullopt);
             // MuPDF draws a Type3 glyph that sets its own colours directly and
@@ -213,25 +278,12 @@ void feed_text(fz_context* ctx, TextDevice& device, const fz_text* text, fz_matr
     }
 }
 
-struct SinkDevice {
-    fz_device super;
-    TextDevice* target;
-    // The text object last captured as filled, kept alive so that its
-    // address names it alone. Fill-then-stroke text (modes 2 and 6) reaches
-    // the device as a fill and then a stroke of this same object.
-    fz_text* filled;
-    fz_matrix filled_ctm;
-};
-
-SinkDevice& sink_of(fz_device* dev) { return *reinterpret_cast<SinkDevice*>(dev); }
-TextDevice& target_of(fz_device* dev) { return *sink_of(dev).target; }
-
 void capture_fill(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
     SinkDevice& sink = sink_of(dev);
     fz_drop_text(ctx, sink.filled);
     sink.filled = fz_keep_text(ctx, text);
     sink.filled_ctm = ctm;
-    guarded(ctx, [&] { feed_text(ctx, *sink.target, text, ctm, DrawMode::Fill); });
+    guarded(ctx, [&] { feed_text(ctx, sink, text, ctm, DrawMode::Fill); });
 }
 
 void capture_stroke(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
@@ -239,7 +291,7 @@ void capture_stroke(fz_context* ctx, fz_device* dev, const fz_text* text, fz_mat
     const bool second_pass =
         text == sink.filled && std::memcmp(&ctm, &sink.filled_ctm, sizeof ctm) == 0;
     if (second_pass) return;
-    guarded(ctx, [&] { feed_text(ctx, *sink.target, text, ctm, DrawMode::Stroke); });
+    guarded(ctx, [&] { feed_text(ctx, sink, text, ctm, DrawMode::Stroke); });
 }
 
 void sink_fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
@@ -253,7 +305,7 @@ void sink_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, cons
 }
 
 void sink_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
-    guarded(ctx, [&] { feed_text(ctx, target_of(dev), text, ctm, DrawMode::Invisible); });
+    guarded(ctx, [&] { feed_text(ctx, sink_of(dev), text, ctm, DrawMode::Invisible); });
 }
 
 // Text filled or stroked with a pattern or shading arrives as a clip; clip
@@ -269,12 +321,16 @@ void sink_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text,
     if (state && state->modes.strokes_through_clip()) capture_stroke(ctx, dev, text, ctm);
 }
 
-void sink_drop(fz_context* ctx, fz_device* dev) { fz_drop_text(ctx, sink_of(dev).filled); }
+void sink_drop(fz_context* ctx, fz_device* dev) {
+    fz_drop_text(ctx, sink_of(dev).filled);
+    sink_of(dev).advances.release(ctx);
+}
 
 fz_device* new_sink_device(fz_context* ctx, TextDevice* target) {
     auto* dev = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
     dev->target = target;
     dev->filled = nullptr;
+    dev->advances = {};
     dev->super.fill_text = sink_fill_text;
     dev->super.stroke_text = sink_stroke_text;
     dev->super.ignore_text = sink_ignore_text;
@@ -304,33 +360,40 @@ std::optional<std::uint32_t> mcid_of(fz_context* ctx, pdf_obj* properties) {
 
 void text_bmc(fz_context* ctx, pdf_processor* proc, const char* tag) {
     CaptureState* state = current_capture;
-    if (state->device->begin_changes_capture(tag ? tag : "", std::nullopt, false))
-        flush_glyphs(ctx, proc);
-    guarded(ctx, [&] { state->device->begin_marked_content(tag ? tag : "", std::nullopt); });
+    const std::string_view name = tag ? tag : "";
+    if (state->device->begin_changes_capture(name, std::nullopt, false)) flush_glyphs(ctx, proc);
+    state->device->begin_marked_content(name, std::nullopt);  // allocates nothing
     if (state->run_bmc) state->run_bmc(ctx, proc, tag);
 }
 
 void text_bdc(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw,
               pdf_obj* cooked) {
     CaptureState* state = current_capture;
-    const std::optional<std::uint32_t> mcid = mcid_of(ctx, cooked);
+    const std::string_view name = tag ? tag : "";
+    // Looked up only where it can change the capture.
+    const std::optional<std::uint32_t> mcid =
+        state->device->reads_mcids() ? mcid_of(ctx, cooked) : std::nullopt;
     pdf_obj* actual = pdf_dict_get(ctx, cooked, PDF_NAME(ActualText));
     const bool has_actual = pdf_is_string(ctx, actual);
     const char* actual_bytes = has_actual ? pdf_to_str_buf(ctx, actual) : nullptr;
     const std::size_t actual_length = has_actual ? pdf_to_str_len(ctx, actual) : 0;
-    if (state->device->begin_changes_capture(tag ? tag : "", mcid, has_actual))
-        flush_glyphs(ctx, proc);
-    guarded(ctx, [&] {
-        state->device->begin_marked_content(tag ? tag : "", mcid);
-        if (has_actual) state->device->begin_replacement_text({actual_bytes, actual_length});
-    });
+    TextDevice& device = *state->device;
+    if (device.begin_changes_capture(name, mcid, has_actual)) flush_glyphs(ctx, proc);
+    device.begin_marked_content(name, mcid);  // allocates nothing
+    if (has_actual)
+        guarded(ctx, [&] { device.begin_replacement_text({actual_bytes, actual_length}); });
     if (state->run_bdc) state->run_bdc(ctx, proc, tag, raw, cooked);
 }
 
 void text_emc(fz_context* ctx, pdf_processor* proc) {
     CaptureState* state = current_capture;
-    if (state->device->end_changes_capture()) flush_glyphs(ctx, proc);
-    guarded(ctx, [&] { state->device->end_marked_content(); });
+    TextDevice& device = *state->device;
+    if (device.end_changes_capture()) {
+        flush_glyphs(ctx, proc);
+        guarded(ctx, [&] { device.end_marked_content(); });
+    } else {
+        device.end_marked_content();  // no span ends: only the depth changes
+    }
     if (state->run_emc) state->run_emc(ctx, proc);
 }
 

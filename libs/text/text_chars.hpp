@@ -1,6 +1,7 @@
 #pragma once
 // Character classes that text capture, line assembly and the page text
 // queries decide by.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,10 @@ bool is_word_char(char32_t c);
 // several times over.
 inline char32_t next_char(std::string_view text, std::size_t& pos);
 
-// Whether the text is one plain right-to-left letter, two bytes long, as
-// nearly every glyph of a Hebrew or Arabic page is.
-inline bool is_one_rtl_letter(std::string_view text);
+// The letter when the text is one plain right-to-left letter, two bytes
+// long, as nearly every glyph of a Hebrew or Arabic page is; else 0.
+inline char32_t one_rtl_letter(std::string_view text);
+inline bool is_one_rtl_letter(std::string_view text) { return one_rtl_letter(text) != 0; }
 
 // True when some character of the UTF-8 text satisfies the test.
 template <typename Pred>
@@ -102,10 +104,27 @@ inline char32_t ts::text::next_char(std::string_view text, std::size_t& pos) {
     return base::next_code_point(text, pos);
 }
 
-inline bool ts::text::is_one_rtl_letter(std::string_view text) {
-    if (text.size() != 2) return false;
-    std::size_t end = 0;
-    return is_plain_rtl_letter(next_char(text, end)) && end == 2;
+inline char32_t ts::text::one_rtl_letter(std::string_view text) {
+    // U+0590 to U+07FF are the two-byte sequences led by D6 to DF; anything
+    // else, malformed sequences included, is no such letter. Of those, per
+    // lead byte, the low six bits of the second byte that give no plain
+    // letter: U+0580 to U+058F and the three runs of ten digits. One look-up
+    // where is_plain_rtl_letter takes four range tests; the test of
+    // one_rtl_letter compares the two on every two-byte text.
+    static constexpr std::uint64_t kNonLetters[10] = {
+        0xFFFF,                      // D6: U+0580 to U+058F
+        0, 0,                        // D7, D8
+        std::uint64_t{0x3FF} << 32,  // D9: U+0660 to U+0669
+        0,                           // DA
+        std::uint64_t{0x3FF} << 48,  // DB: U+06F0 to U+06F9
+        0, 0, 0,                     // DC to DE
+        0x3FF,                       // DF: U+07C0 to U+07C9
+    };
+    if (text.size() != 2) return 0;
+    const unsigned lead = static_cast<unsigned char>(text[0]) - 0xD6u;
+    const unsigned low = static_cast<unsigned char>(text[1]) ^ 0x80u;  // continuation bits
+    if (lead >= 10 || low > 0x3F || ((kNonLetters[lead] >> low) & 1) != 0) return 0;
+    return (static_cast<char32_t>(lead + 0x16) << 6) | low;
 }
 
 template <typename Pred>

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/glyph_corners.hpp"
+
 namespace ts::text {
 namespace {
 
@@ -23,6 +25,20 @@ TEST(TextChars, NextCharDecodesAsTheFullDecoder) {
                     << lead << " " << next;
                 ASSERT_EQ(ours, full) << lead << " " << next;
             }
+        }
+    }
+}
+
+// A glyph's text shows a character when it holds one that is no control
+// character: the capture tells one- and two-byte texts from their bytes, and
+// must answer as the decoding test does for every one of them.
+TEST(TextChars, ShownCharacterToldFromBytesAsDecoded) {
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int next = -1; next < 256; ++next) {
+            std::string text(1, static_cast<char>(lead));
+            if (next >= 0) text += static_cast<char>(next);
+            ASSERT_EQ(glyph_corners::shows_char(text), has_non_control_char(text))
+                << lead << " " << next;
         }
     }
 }
@@ -45,6 +61,19 @@ TEST(TextChars, InlineClassesAgreeWithTheTables) {
     EXPECT_TRUE(is_one_rtl_letter("\xD8\xA8"));
     for (const char* text : {"\xD9\xA3", "\xD8", "\xD8\xA8x", "\xD8\x28", "ab", "\xC3\xA9"})
         EXPECT_FALSE(is_one_rtl_letter(text)) << text;
+    // Every two-byte text: one plain right-to-left letter, given as that
+    // letter, exactly when it decodes as one character that is such a letter.
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int next = 0; next < 256; ++next) {
+            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(next)};
+            const std::string_view text(bytes, 2);
+            std::size_t end = 0;
+            const char32_t c = base::next_code_point(text, end);
+            const bool letter = end == 2 && is_plain_rtl_letter(c);
+            ASSERT_EQ(is_one_rtl_letter(text), letter) << lead << " " << next;
+            ASSERT_EQ(one_rtl_letter(text), letter ? c : U'\0') << lead << " " << next;
+        }
+    }
 }
 
 }  // namespace

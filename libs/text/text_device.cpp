@@ -10,6 +10,7 @@
 
 #include "cos/object.hpp"
 #include "text/float_order.hpp"
+#include "text/glyph_corners.hpp"
 #include "text/text_chars.hpp"
 #include "text/text_debug.hpp"
 
@@ -17,8 +18,11 @@ namespace ts::text {
 
 namespace {
 
-// Boxes of this size or more in page units are not glyphs anybody reads.
-constexpr double kMaxGlyphExtent = 10000;
+using glyph_corners::all_finite;
+using glyph_corners::bounds_of;
+using glyph_corners::set_geometry;
+using glyph_corners::to_point;
+
 // About 8.6 degrees: glyphs turned further apart than this do not share a line.
 constexpr double kParallelCross = static_cast<double>(0.15f);
 
@@ -36,50 +40,6 @@ Vec2 unit_or_default(Vec2 d) {
     const double len = on_axis ? std::fabs(d.x) + std::fabs(d.y) : std::hypot(d.x, d.y);
     if (!std::isfinite(len) || len <= 0) return {1, 0};
     return {d.x / len, d.y / len};
-}
-
-TextPoint to_point(Vec2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-
-struct Bounds {
-    double x0, y0, x1, y1;
-};
-
-// A finite value times 0 is a zero and an infinite or undefined one is NaN,
-// which the sum keeps: one comparison for all eight coordinates, where a
-// test of each cost more than the rest of a glyph's geometry.
-bool all_finite(const std::array<Vec2, 4>& corners) {
-    double zero = 0;
-    for (const Vec2& p : corners) zero += p.x * 0.0 + p.y * 0.0;
-    return zero == 0;
-}
-
-// The box of finite corners: plain comparisons, where no operand can be
-// undefined, give what the NaN-ignoring ones would at a fraction of the cost.
-Bounds bounds_of(const std::array<Vec2, 4>& corners) {
-    Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (std::size_t i = 1; i < corners.size(); ++i) {
-        const Vec2& p = corners[i];
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
-
-// Stores the corners and their box `b`, both computed in doubles.
-void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bounds& b) {
-    glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                  static_cast<float>(b.y1)};
-    for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
-}
-
-// Whether a glyph's text holds a character other than a control
-// character; one printable ASCII character, nearly every glyph, is told inline.
-bool shows_char(std::string_view text) {
-    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return !is_control_char(static_cast<unsigned char>(text[0]));
-    return has_non_control_char(text);
 }
 
 bool is_table_tag(std::string_view tag) {
@@ -165,7 +125,11 @@ void keep_glyph_storage(std::vector<TextGlyph> glyphs) {
 }
 
 TextDevice::TextDevice(TextExclusions exclusions)
-    : exclusions_(std::move(exclusions)), debug_(text_debug_enabled()) {
+    : exclusions_(std::move(exclusions)),
+      excludes_marked_content_(exclusions_.exclude_tables || exclusions_.exclude_code ||
+                               exclusions_.exclude_image_text ||
+                               !exclusions_.excluded_mcids.empty()),
+      debug_(text_debug_enabled()) {
     captured_.glyphs = take_glyph_storage();
 }
 
@@ -188,78 +152,18 @@ GlyphFrame glyph_frame(const Matrix& transform, const Matrix& glyph_transform, b
     return frame;
 }
 
-void TextDevice::capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame,
-                               const Matrix& transform, const Matrix& glyph_transform,
-                               DrawMode mode) {
-    const bool span_open = replacement_text_.has_value();
-    if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
-        if (span_open) span_saw_excluded_ = true;
-        return;
-    }
-    const bool debug = debug_;
-    const auto kind = [&] { return glyph.kind() == GlyphKind::Type3 ? "t3" : "ol"; };
-    // concat(glyph_transform, transform), its linear part from the frame.
-    const Matrix m{frame.linear.a,
-                   frame.linear.b,
-                   frame.linear.c,
-                   frame.linear.d,
-                   glyph_transform.e * transform.a + glyph_transform.f * transform.c + transform.e,
-                   glyph_transform.e * transform.b + glyph_transform.f * transform.d + transform.f};
-
-    // Read in place and copied once, into the glyph record.
-    const std::optional<std::string_view> unicode = glyph.unicode();
-    if (!unicode) {
-        if (!span_open) {
-            if (debug) fmt::print(stderr, "NOUNICODE {} {}\n", kind(), format_debug_matrix(m));
-            return;
-        }
-    } else if (!span_open && !shows_char(*unicode)) {
-        return;
-    }
-    const std::string_view text = unicode.value_or(std::string_view());
-    if (debug) {
-        fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", kind(),
-                   quote_debug_text(text), format_debug_matrix(transform),
-                   format_debug_matrix(glyph_transform));
-    }
-
-    const double a = glyph.advance();
-    // Each corner is m applied to (0 or a, -200 or 800), m.a x + m.c y + m.e
-    // across and alike down, with the products of the frame at hand and the
-    // sums in that order: the same corners as multiplying out in full.
-    const Vec2 across{m.a * a, m.b * a};
-    const auto at_start = [&](std::size_t k) {
-        return Vec2{frame.start[k].x + m.e, frame.start[k].y + m.f};
-    };
-    const auto at_end = [&](std::size_t k) {
-        return Vec2{across.x + frame.rise[k].x + m.e, across.y + frame.rise[k].y + m.f};
-    };
-    std::array<Vec2, 4> corners;
-    if (frame.vertical) {
-        corners = {at_start(1), at_start(0), at_end(0), at_end(1)};
-    } else {
-        corners = {at_start(0), at_end(0), at_end(1), at_start(1)};
-    }
-    if (!all_finite(corners)) return;
-    const Bounds b = bounds_of(corners);
-    if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
-
-    // Built where it is kept: a glyph record is large, and moving one in
-    // cost as much as working out its geometry.
-    TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
-    // A fresh record's text is empty: one byte is appended in place, where
-    // an assignment calls out to copy it.
-    if (text.size() == 1)
-        captured.text.push_back(text[0]);
-    else
-        captured.text = text;
-    captured.orientation = frame.orientation;
-    captured.direction = frame.direction;
-    captured.direction32 = frame.direction32;
-    set_geometry(captured, corners, b);
+void TextDevice::debug_no_unicode(bool type3, const Matrix& m) const {
+    fmt::print(stderr, "NOUNICODE {} {}\n", type3 ? "t3" : "ol", format_debug_matrix(m));
 }
 
-bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const {
+void TextDevice::debug_glyph(bool type3, std::string_view text, const Matrix& transform,
+                             const Matrix& glyph_transform) const {
+    fmt::print(stderr, "{} {} transform={} glyph_transform={}\n", type3 ? "t3" : "ol",
+               quote_debug_text(text), format_debug_matrix(transform),
+               format_debug_matrix(glyph_transform));
+}
+
+bool TextDevice::excluded(std::string_view tag, std::optional<std::uint32_t> mcid) const {
     if (exclusions_.exclude_tables && is_table_tag(tag)) return true;
     if (exclusions_.exclude_code && tag == "Code") return true;
     if (exclusions_.exclude_image_text && tag == "Figure") return true;
@@ -267,34 +171,11 @@ bool TextDevice::starts_exclusion(std::string_view tag, std::optional<std::uint3
            exclusions_.excluded_mcids.contains(*mcid);
 }
 
-void TextDevice::begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid) {
-    if (depth_ < std::numeric_limits<std::uint64_t>::max()) ++depth_;
-    if (exclusion_depth_) return;
-    if (starts_exclusion(tag, mcid)) exclusion_depth_ = depth_;
-}
-
-bool TextDevice::begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
-                                       bool has_replacement) const {
-    if (exclusion_depth_) return false;
-    return starts_exclusion(tag, mcid) || (has_replacement && !replacement_text_);
-}
-
-bool TextDevice::end_changes_capture() const {
-    return (replacement_text_ && depth_ == replacement_depth_) ||
-           (exclusion_depth_ && depth_ == *exclusion_depth_);
-}
-
 void TextDevice::begin_replacement_text(std::string_view bytes) {
     if (replacement_text_ || exclusion_depth_) return;
     replacement_text_ = cos::decode_text_string(bytes);
     replacement_depth_ = depth_;
     span_glyphs_.clear();
-}
-
-void TextDevice::end_marked_content() {
-    if (replacement_text_ && depth_ == replacement_depth_) finish_replacement_span();
-    if (exclusion_depth_ && depth_ == *exclusion_depth_) exclusion_depth_.reset();
-    if (depth_ > 0) --depth_;
 }
 
 void TextDevice::finish_replacement_span() {

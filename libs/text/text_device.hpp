@@ -5,6 +5,7 @@
 // text (ActualText) span into one glyph that carries the replacement.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,19 +83,31 @@ class TextDevice {
     explicit TextDevice(TextExclusions exclusions);
 
     // `glyph_transform` maps glyph space into text space and `transform` text
-    // space into page space.
-    void capture_glyph(const ShownGlyph& glyph, const Matrix& transform,
-                       const Matrix& glyph_transform, DrawMode mode) {
+    // space into page space. `Glyph` is a ShownGlyph or any type with its
+    // members (the interpreter's own, read without virtual calls).
+    template <typename Glyph>
+    void capture_glyph(const Glyph& glyph, const Matrix& transform, const Matrix& glyph_transform,
+                       DrawMode mode) {
         capture_glyph(glyph, glyph_frame(transform, glyph_transform, glyph.vertical()), transform,
                       glyph_transform, mode);
     }
     // The same with the glyph's frame at hand, worked out once for a span.
-    void capture_glyph(const ShownGlyph& glyph, const GlyphFrame& frame, const Matrix& transform,
+    template <typename Glyph>
+    void capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
                        const Matrix& glyph_transform, DrawMode mode);
-    void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid);
+    // Called for every marked-content operator of a tagged page, hence
+    // inline; the rare work (an exclusion test, a span's end) is not.
+    void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid) {
+        if (depth_ < std::numeric_limits<std::uint64_t>::max()) ++depth_;
+        if (!exclusion_depth_ && starts_exclusion(tag, mcid)) exclusion_depth_ = depth_;
+    }
     // The raw bytes of the ActualText string of the operator just begun.
     void begin_replacement_text(std::string_view bytes);
-    void end_marked_content();
+    void end_marked_content() {
+        if (replacement_text_ && depth_ == replacement_depth_) finish_replacement_span();
+        if (exclusion_depth_ && depth_ == *exclusion_depth_) exclusion_depth_.reset();
+        if (depth_ > 0) --depth_;
+    }
     void finish_replacement_span();
 
     // Whether the marked-content start or end would change how the glyphs
@@ -102,8 +115,17 @@ class TextDevice {
     // ends). Only then must the glyphs shown before it reach the device
     // first; an interpreter that buffers glyphs flushes them for these alone.
     bool begin_changes_capture(std::string_view tag, std::optional<std::uint32_t> mcid,
-                               bool has_replacement) const;
-    bool end_changes_capture() const;
+                               bool has_replacement) const {
+        if (exclusion_depth_) return false;
+        return starts_exclusion(tag, mcid) || (has_replacement && !replacement_text_);
+    }
+    bool end_changes_capture() const {
+        return (replacement_text_ && depth_ == replacement_depth_) ||
+               (exclusion_depth_ && depth_ == *exclusion_depth_);
+    }
+    // Whether a marked-content MCID can change the capture: only when some
+    // MCIDs are excluded. Otherwise an interpreter may pass none.
+    bool reads_mcids() const { return !exclusions_.excluded_mcids.empty(); }
 
     // Forgets everything captured so far, keeping the exclusions, for a page
     // that is run again.
@@ -113,9 +135,19 @@ class TextDevice {
     CapturedText finish();
 
   private:
-    bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const;
+    bool starts_exclusion(std::string_view tag, std::optional<std::uint32_t> mcid) const {
+        return excludes_marked_content_ && excluded(tag, mcid);
+    }
+    bool excluded(std::string_view tag, std::optional<std::uint32_t> mcid) const;
+    // The TESSOLAN_TEXT_DEBUG lines of a glyph without Unicode (`m` maps
+    // its glyph space) and of a captured one.
+    void debug_no_unicode(bool type3, const Matrix& m) const;
+    void debug_glyph(bool type3, std::string_view text, const Matrix& transform,
+                     const Matrix& glyph_transform) const;
 
     TextExclusions exclusions_;
+    // Whether any tag or MCID is excluded at all.
+    bool excludes_marked_content_;
     // TESSOLAN_TEXT_DEBUG, read once: a look-up of the environment for
     // every glyph costs as much as the rest of its capture.
     bool debug_;
@@ -129,3 +161,5 @@ class TextDevice {
 };
 
 }  // namespace ts::text
+
+#include "text/text_device_capture.hpp"

@@ -103,6 +103,27 @@ TEST(TextExtract, Type3GlyphsTakeTheirWidths) {
     EXPECT_NEAR(text->runs()[0].bbox[3] - text->runs()[0].bbox[1], 12, 1e-4);  // one em tall
 }
 
+// Capture remembers the advances it asked of a font; fonts taking turns on
+// one line must each keep their own widths.
+TEST(TextExtract, GlyphWidthsFollowTheirFontWhenFontsTakeTurns) {
+    const std::string content =
+        "BT /F1 10 Tf 10 50 Td (ii) Tj /F3 10 Tf (ii) Tj /F1 10 Tf (ii) Tj /F3 10 Tf (ii) Tj ET";
+    auto text = extract({"/MediaBox [0 0 200 100]", "<< " + kFonts + " >>", content});
+    ASSERT_TRUE(text.has_value()) << text.error();
+    ASSERT_EQ(joined(*text), "iiiiiiii");
+    const auto width = [&](std::size_t r) {
+        return text->runs()[r].bbox[2] - text->runs()[r].bbox[0];
+    };
+    for (std::size_t r = 0; r < 8; ++r) {
+        const bool courier = (r / 2) % 2 == 1;
+        if (courier)
+            EXPECT_NEAR(width(r), 6.0, 1e-3) << r;  // every Courier glyph is 600 units
+        else
+            EXPECT_LT(width(r), 3.0f) << r;  // Helvetica's i is narrow
+        EXPECT_NEAR(width(r), width(courier ? 2 : 0), 1e-4) << r;
+    }
+}
+
 TEST(TextExtract, Type3GlyphsDrawnInTheirOwnColoursAreNoImageText) {
     // A d0 glyph painting in the colour of the text is drawn directly by the
     // interpreter, which then reports it as invisible text.

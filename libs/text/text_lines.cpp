@@ -1,6 +1,7 @@
 #include "text/text_lines.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -47,26 +48,39 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
     std::vector<std::size_t> kept;
     bool any_dropped = false;
     std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
-    float zero = 0;            // a finite edge times 0 is a zero, any other NaN
+    // A finite edge times 0 is a zero, any other NaN: one lane per edge, the
+    // four summed at once, stays zero while every edge is finite.
+    using EdgeLanes = float __attribute__((vector_size(16)));
+    static_assert(sizeof(FrameBox) == sizeof(EdgeLanes));
+    EdgeLanes zero{};
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FrameBox& b = items[i].box;
-        zero += b.x0 * 0.0f + b.y0 * 0.0f + b.x1 * 0.0f + b.y1 * 0.0f;
+        EdgeLanes edges;
+        std::memcpy(&edges, &b, sizeof edges);
+        zero += edges * 0.0f;
         const float h = height_of(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
+        // Places first: they are at hand, where the texts lie in the glyph
+        // records, and they rule out nearly every neighbour. All places in
+        // reach are compared without a branch each, into bit back - 1.
+        const auto at_place = [&](std::size_t back) {
+            const FrameBox& o = items[i - back].box;
+            const bool near = std::fabs(o.x0 - b.x0) < along && std::fabs(o.y0 - b.y0) < across;
+            return static_cast<std::uint32_t>(near) << (back - 1);
+        };
+        std::uint32_t near = 0;
+        if (i >= kDuplicateLookBack) {
+            for (std::size_t back = 1; back <= kDuplicateLookBack; ++back) near |= at_place(back);
+        } else {
+            for (std::size_t back = 1; back <= i; ++back) near |= at_place(back);
+        }
+        // Texts then, nearest first, of the glyphs at the place that were
+        // kept (a dropped glyph stands for none).
         bool dropped = false;
-        for (std::size_t back = 1; back <= kDuplicateLookBack && back <= i; ++back) {
-            // Nearly always none was dropped lately: then no flag is read.
-            if (recent != 0 && ((recent >> (back - 1)) & 1)) continue;
-            const std::size_t j = i - back;
-            // Places first: they are at hand, where the texts lie in the
-            // glyph records, and they rule out nearly every neighbour.
-            if (std::fabs(items[j].box.x0 - b.x0) < along &&
-                std::fabs(items[j].box.y0 - b.y0) < across &&
-                same_text(items[j].text, items[i].text)) {
-                dropped = true;
-                break;
-            }
+        for (near &= ~recent; near != 0 && !dropped; near &= near - 1) {
+            const std::size_t back = static_cast<std::size_t>(std::countr_zero(near)) + 1;
+            dropped = same_text(items[i - back].text, items[i].text);
         }
         recent = ((recent << 1) | (dropped ? 1u : 0u)) & ((1u << kDuplicateLookBack) - 1);
         if (dropped && !any_dropped) {
@@ -77,7 +91,7 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
             kept.push_back(i);
         }
     }
-    return {std::move(kept), zero == 0};
+    return {std::move(kept), zero[0] == 0 && zero[1] == 0 && zero[2] == 0 && zero[3] == 0};
 }
 
 // Same text at nearly the same place, measured against `later`'s height.

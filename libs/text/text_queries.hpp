@@ -75,9 +75,8 @@ class SearchTextBuilder {
             return;
         }
         // So is one Hebrew or Arabic letter, which has no case.
-        if (is_one_rtl_letter(text)) {
-            std::size_t end = 0;
-            hay += next_char(text, end);
+        if (const char32_t letter = one_rtl_letter(text)) {
+            hay += letter;
             return;
         }
         add_chars(text);

@@ -1,0 +1,81 @@
+#pragma once
+// The geometry of a captured glyph: its corners worked out in doubles, the
+// tests they pass, and their box, as text capture stores them; and whether
+// its text shows a character. Shared by the capture of single glyphs and
+// the merging of replacement spans.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "text/text_chars.hpp"
+#include "text/text_glyph.hpp"
+
+namespace ts::text::glyph_corners {
+
+// Boxes of this size or more in page units are not glyphs anybody reads.
+inline constexpr double kMaxGlyphExtent = 10000;
+
+inline TextPoint to_point(Vec2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+struct Bounds {
+    double x0, y0, x1, y1;
+};
+
+// A corner's x and y as the two lanes of one register.
+using CornerLanes = double __attribute__((vector_size(16)));
+static_assert(sizeof(Vec2) == sizeof(CornerLanes));
+
+inline CornerLanes lanes_of(const Vec2& p) {
+    CornerLanes v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+}
+
+// A finite value times 0 is a zero and an infinite or undefined one is NaN,
+// which the sum keeps: x and y summed at once in two lanes, where a test of
+// each coordinate cost more than the rest of a glyph's geometry.
+inline bool all_finite(const std::array<Vec2, 4>& corners) {
+    CornerLanes zero{};
+    for (const Vec2& p : corners) zero += lanes_of(p) * 0.0;
+    return zero[0] == 0 && zero[1] == 0;
+}
+
+// The box of finite corners: plain comparisons, where no operand can be
+// undefined, give what the NaN-ignoring ones would at a fraction of the cost.
+// x and y go through at once, two lanes, each as std::min and std::max.
+inline Bounds bounds_of(const std::array<Vec2, 4>& corners) {
+    CornerLanes low = lanes_of(corners[0]), high = low;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const CornerLanes p = lanes_of(corners[i]);
+        low = p < low ? p : low;
+        high = high < p ? p : high;
+    }
+    return {low[0], low[1], high[0], high[1]};
+}
+
+// Stores the corners and their box `b`, both computed in doubles.
+inline void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bounds& b) {
+    glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                  static_cast<float>(b.y1)};
+    for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
+}
+
+// Whether a glyph's text holds a character other than a control
+// character; one ASCII character, nearly every glyph, is told inline.
+inline bool shows_char(std::string_view text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return !is_control_char(static_cast<unsigned char>(text[0]));
+    // So is one character of two bytes (Latin to Arabic), from its bytes:
+    // the control characters among them, U+0080 to U+009F, are C2 80 to C2 9F.
+    if (text.size() == 2) {
+        const auto lead = static_cast<unsigned char>(text[0]);
+        const auto next = static_cast<unsigned char>(text[1]);
+        if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80)
+            return lead != 0xC2 || next >= 0xA0;
+    }
+    return has_non_control_char(text);
+}
+
+}  // namespace ts::text::glyph_corners

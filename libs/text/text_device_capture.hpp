@@ -1,0 +1,87 @@
+#pragma once
+// The capture of one shown glyph by the text device, a template over the
+// glyph's type so that an interpreter's own glyph type is read without a
+// virtual call per glyph. Included by text_device.hpp.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "text/glyph_corners.hpp"
+
+namespace ts::text {
+
+template <typename Glyph>
+void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
+                               const Matrix& transform, const Matrix& glyph_transform,
+                               DrawMode mode) {
+    using namespace glyph_corners;
+    const bool span_open = replacement_text_.has_value();
+    if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
+        if (span_open) span_saw_excluded_ = true;
+        return;
+    }
+    const bool debug = debug_;
+    const auto type3 = [&] { return glyph.kind() == GlyphKind::Type3; };
+    // concat(glyph_transform, transform), its linear part from the frame.
+    const Matrix m{frame.linear.a,
+                   frame.linear.b,
+                   frame.linear.c,
+                   frame.linear.d,
+                   glyph_transform.e * transform.a + glyph_transform.f * transform.c + transform.e,
+                   glyph_transform.e * transform.b + glyph_transform.f * transform.d + transform.f};
+
+    // Read in place and copied once, into the glyph record.
+    const std::optional<std::string_view> unicode = glyph.unicode();
+    if (!unicode) {
+        if (!span_open) {
+            if (debug) debug_no_unicode(type3(), m);
+            return;
+        }
+    } else if (!span_open && !shows_char(*unicode)) {
+        return;
+    }
+    const std::string_view text = unicode.value_or(std::string_view());
+    if (debug) debug_glyph(type3(), text, transform, glyph_transform);
+
+    const double a = glyph.advance();
+    // Each corner is m applied to (0 or a, -200 or 800), m.a x + m.c y + m.e
+    // across and alike down, with the products of the frame at hand and the
+    // sums in that order: the same corners as multiplying out in full.
+    const Vec2 across{m.a * a, m.b * a};
+    const auto at_start = [&](std::size_t k) {
+        return Vec2{frame.start[k].x + m.e, frame.start[k].y + m.f};
+    };
+    const auto at_end = [&](std::size_t k) {
+        return Vec2{across.x + frame.rise[k].x + m.e, across.y + frame.rise[k].y + m.f};
+    };
+    std::array<Vec2, 4> corners;
+    if (frame.vertical) {
+        corners = {at_start(1), at_start(0), at_end(0), at_end(1)};
+    } else {
+        corners = {at_start(0), at_end(0), at_end(1), at_start(1)};
+    }
+    if (!all_finite(corners)) return;
+    const Bounds b = bounds_of(corners);
+    if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
+
+    // Built where it is kept: a glyph record is large, and moving one in
+    // cost as much as working out its geometry.
+    TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
+    // A fresh record's text is empty: one or two bytes (one character up
+    // to U+07FF) are appended in place, where an assignment calls out to
+    // copy them.
+    if (text.size() == 1) {
+        captured.text.push_back(text[0]);
+    } else if (text.size() == 2) {
+        captured.text.push_back(text[0]);
+        captured.text.push_back(text[1]);
+    } else {
+        captured.text = text;
+    }
+    captured.orientation = frame.orientation;
+    captured.direction = frame.direction;
+    captured.direction32 = frame.direction32;
+    set_geometry(captured, corners, b);
+}
+
+}  // namespace ts::text
