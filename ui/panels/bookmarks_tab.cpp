@@ -186,7 +186,7 @@ void bookmark_rename_field(std::size_t depth, const std::string& title,
     }
     if (!ImGui::IsItemDeactivated()) return;
     memory_erase(gui, focus_id);
-    const std::string text(trim_white_space(rename.text));
+    const std::string text(base::trim_white_space(rename.text));
     const engine::OutlinePath path = rename.path;
     context.rename.reset();
     if (!text.empty() && text != title)

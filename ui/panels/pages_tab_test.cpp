@@ -28,7 +28,7 @@ DocumentTab tab_of(std::uint64_t pages, std::uint64_t current = 0,
 
 const engine::edits::MovePages* move_of(const DocumentTab& tab) {
     if (!tab.pending_edit) return nullptr;
-    return std::get_if<engine::edits::MovePages>(&*tab.pending_edit);
+    return std::get_if<engine::edits::MovePages>(&tab.pending_edit->kind);
 }
 
 TEST(PagesTab, CellSizesStayPositiveInANarrowPanel) {
@@ -153,7 +153,7 @@ TEST(PagesTab, DeleteKeepsOnePageAndMovesTheCurrentPage) {
             continue;
         }
         ASSERT_TRUE(tab.pending_edit);
-        EXPECT_EQ(std::get<engine::edits::DeletePages>(*tab.pending_edit).pages, *c.deleted);
+        EXPECT_EQ(std::get<engine::edits::DeletePages>(tab.pending_edit->kind).pages, *c.deleted);
         EXPECT_EQ(tab.view.current_page, c.current_after);
         EXPECT_TRUE(tab.selected_pages.empty());
         EXPECT_FALSE(tab.selection_anchor);
@@ -172,7 +172,7 @@ TEST(PagesTab, KeysClearTheSelectionOrDeleteWhenAllowed) {
     EXPECT_FALSE(tab.pending_edit);
     EXPECT_TRUE(pages_tab_key(tab, false, true, true, 4));
     ASSERT_TRUE(tab.pending_edit);
-    EXPECT_EQ(std::get<engine::edits::DeletePages>(*tab.pending_edit).pages, Pages{2});
+    EXPECT_EQ(std::get<engine::edits::DeletePages>(tab.pending_edit->kind).pages, Pages{2});
 
     DocumentTab single = tab_of(1);
     pages_tab_key(single, false, true, true, 1);
@@ -223,7 +223,7 @@ TEST(PagesTabFrames, KeysActOnlyOverTheTabAndWithoutThePalette) {
         f.app.palette_open = false;
         f.press(key);
         ASSERT_TRUE(f.tab().pending_edit);
-        EXPECT_EQ(std::get<engine::edits::DeletePages>(*f.tab().pending_edit).pages, Pages{0});
+        EXPECT_EQ(std::get<engine::edits::DeletePages>(f.tab().pending_edit->kind).pages, Pages{0});
     }
 
     PagesFrames f(3);
