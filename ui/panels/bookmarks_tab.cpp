@@ -243,7 +243,8 @@ void bookmark_tree_rows(const inspect::OutlineNode& node, const engine::OutlineP
             context.navigate = nav::Destination{destination_of(node.destination->view),
                                                 node.destination->page_index};
         }
-        if (response.clicked && response.click_count == 2 && context.can_edit)
+        // The count is there on the frame of the second press.
+        if (response.click_count == 2 && context.can_edit)
             context.bookmark = BookmarkOp{BookmarkOp::Kind::StartRename, path, {}};
         if (response.secondary_clicked && context.can_edit) ImGui::OpenPopup("bookmark-menu");
         if (ImGui::BeginPopup("bookmark-menu")) {
