@@ -3288,9 +3288,9 @@ save_and_count() {
 }
 
 # The box of the pixels of one colour in an image, as "<w> <h> <x> <y>":
-# colour_box <image> <hex>
-colour_box() {
-  convert "$1" -fill black +opaque "$2" -format '%@' info: | tr 'x+' '  '
+# image_colour_box <image> <hex>
+image_colour_box() {
+  convert "$1" -fill black +opaque "$2" -format '%@' info: 2>/dev/null | tr 'x+' '  '
 }
 
 # The last screenshot's right-hand 400 pixels of the window, where the
@@ -3315,8 +3315,8 @@ check_pages_tab() {
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
     thumbnail_strip
-    read -r rw rh rxx ry <<<"$(colour_box "$work/strip.png" "#FF0000")"
-    read -r mw mh mx my <<<"$(colour_box "$work/strip.png" "#FF00FF")"
+    read -r rw rh rxx ry <<<"$(image_colour_box "$work/strip.png" "#FF0000")"
+    read -r mw mh mx my <<<"$(image_colour_box "$work/strip.png" "#FF00FF")"
     ((${rw:-0} > 20 && ${mw:-0} > 20)) && break
     sleep 0.5
   done
@@ -3341,8 +3341,8 @@ check_pages_tab() {
     sleep 0.5
     import -window root "$work/shot.png" || fail "no screenshot"
     thumbnail_strip
-    read -r rw rh rxx ry <<<"$(colour_box "$work/strip.png" "#FF0000")"
-    read -r mw mh mx my <<<"$(colour_box "$work/strip.png" "#FF00FF")"
+    read -r rw rh rxx ry <<<"$(image_colour_box "$work/strip.png" "#FF0000")"
+    read -r mw mh mx my <<<"$(image_colour_box "$work/strip.png" "#FF00FF")"
     ((${rw:-0} > 20 && ${mw:-0} > 20 && my < ry)) && top_colour=magenta && break
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-tab-after.png"
@@ -3353,7 +3353,7 @@ check_pages_tab() {
   expect_eq "pages after the move" "$(save_and_count "$file")" 5
   local reference=${binary%/*}/tessolan_e2e_reference
   "$reference" "$file" 0.5 "$work/first.ppm" || fail "MuPDF did not render $file"
-  read -r mw mh mx my <<<"$(colour_box "$work/first.ppm" "#FF00FF")"
+  read -r mw mh mx my <<<"$(image_colour_box "$work/first.ppm" "#FF00FF")"
   ((${mw:-0} > 100)) || fail "the saved file's first page is not the magenta one"
 }
 
