@@ -213,18 +213,20 @@ void bookmark_tree_rows(const inspect::OutlineNode& node, const engine::OutlineP
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const ImRect row(at, ImVec2(at.x + width, at.y + std::max(size.y + 12.0f, 28.0f)));
         ImGui::ItemSize(row.GetSize());
-        const Response response = interact_rect(ImGui::GetID("row"), row, true);
+        // The chevron first: the earlier item keeps the pointer where they
+        // overlap.
+        const ImRect square(ImVec2(row.Min.x + d, row.Min.y + 6.0f),
+                            ImVec2(row.Min.x + d + 16.0f, row.Min.y + 22.0f));
+        const bool has_children = !node.children.empty();
+        const bool chevron_clicked =
+            has_children && interact_rect(ImGui::GetID("chevron"), square).clicked;
+        const Response response = interact_rect(ImGui::GetID("row"), row);
         const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
         ImDrawList* list = ImGui::GetWindowDrawList();
         blend_theme_colors(list, palette, anim.hover, anim.down, row, 6, false);
-        bool chevron_clicked = false;
-        if (!node.children.empty()) {
-            const ImRect square(ImVec2(row.Min.x + d, row.Min.y + 6.0f),
-                                ImVec2(row.Min.x + d + 16.0f, row.Min.y + 22.0f));
-            chevron_clicked = interact_rect(ImGui::GetID("chevron"), square).clicked;
+        if (has_children)
             icon_image(square, open ? "chevron-down" : "chevron-right", 14.0f,
                        palette.text_secondary);
-        }
         draw_title(list, ImVec2(row.Min.x + 20.0f + d, row.Min.y + 6.0f), wrap,
                    palette.text_primary, node.title);
         if (label) {
