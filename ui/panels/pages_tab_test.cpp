@@ -50,8 +50,22 @@ TEST(PagesTab, DropIndexIsTheNearestCentrePlusOneAtOrBelowIt) {
     const struct {
         float y;
         std::uint64_t index;
-    } cases[] = {{-50, 0}, {57, 0},  {58, 1},  {117, 1}, {118, 1}, {119, 2},
-                 {178, 2}, {237, 2}, {238, 2}, {239, 3}, {298, 3}, {5000, 3}};
+    } cases[] = {
+        {-50, 0},
+        {57, 0},
+        {58, 1},
+        // 118 lies as far from 58 as from 178: the earlier cell, below its
+        // centre; 119 is nearer 178, above that centre.
+        {117, 1},
+        {118, 1},
+        {119, 1},
+        {178, 2},
+        {237, 2},
+        {238, 2},
+        {239, 2},
+        {298, 3},
+        {5000, 3},
+    };
     for (const auto& c : cases) EXPECT_EQ(page_drop_index(column, c.y), c.index) << c.y;
     EXPECT_EQ(page_drop_index(PageColumn{}, 10.0f), 0u) << "no cells";
 }
