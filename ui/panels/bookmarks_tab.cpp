@@ -254,14 +254,17 @@ void bookmark_tree_rows(const inspect::OutlineNode& node, const engine::OutlineP
             ImGui::EndPopup();
         }
     }
-    ImGui::PopID();
-    if (!children_open) return;
-    engine::OutlinePath child = path;
-    child.push_back(0);
-    for (std::size_t i = 0; i < node.children.size(); ++i) {
-        child.back() = i;
-        bookmark_tree_rows(node.children[i], child, node.children.size(), context);
+    // The children inside the node's id scope: [0, 1] and [1] must not share
+    // their widgets' ids.
+    if (children_open) {
+        engine::OutlinePath child = path;
+        child.push_back(0);
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            child.back() = i;
+            bookmark_tree_rows(node.children[i], child, node.children.size(), context);
+        }
     }
+    ImGui::PopID();
 }
 
 void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,

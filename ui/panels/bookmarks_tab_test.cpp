@@ -186,5 +186,33 @@ TEST(BookmarksTabFrames, ANewBookmarkOpensItsRenameBoxWhichStaysOpen) {
     EXPECT_TRUE(f.app.bookmark_rename) << "the new bookmark's box stays open";
 }
 
+TEST(BookmarksTabFrames, ASecondaryClickOnEachRowOpensOneMenu) {
+    BookmarkFrames f;
+    ImGuiIO& io = ImGui::GetIO();
+    // Down the panel: every row that takes a secondary click opens exactly
+    // one menu (a parent's and its children's rows have ids of their own).
+    int menus = 0;
+    for (float y = 40.0f; y < 400.0f; y += 8.0f) {
+        io.MousePos = ImVec2(200.0f, y);
+        f.frame();
+        io.MouseDown[1] = true;
+        f.frame();
+        io.MouseDown[1] = false;
+        f.frame();
+        f.frame();
+        const auto& popups = ImGui::GetCurrentContext()->OpenPopupStack;
+        EXPECT_LE(popups.Size, 1) << y;
+        menus += popups.Size;
+        io.MousePos = ImVec2(-50.0f, -50.0f);
+        io.MouseDown[0] = true;
+        f.frame();
+        io.MouseDown[0] = false;
+        f.frame();
+        EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 0)
+            << "a click elsewhere closes it";
+    }
+    EXPECT_GE(menus, 6) << "each of the six rows shown opens its menu";
+}
+
 }  // namespace
 }  // namespace ts::ui
