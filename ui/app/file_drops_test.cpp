@@ -95,8 +95,7 @@ TEST(DroppedFiles, PagesDroppedWhileOrganizingWaitForAPosition) {
         // (at the end without one) and is the one selected.
         EXPECT_FALSE(d.app.tabs[0].pending_insert_position);
         EXPECT_EQ(d.app.tabs[0].view.page_count, 3u);
-        EXPECT_EQ(d.app.tabs[0].selected_pages,
-                  (std::set<std::uint64_t>{remembered ? 1u : 2u}));
+        EXPECT_EQ(d.app.tabs[0].selected_pages, (std::set<std::uint64_t>{remembered ? 1u : 2u}));
     }
 }
 

@@ -112,7 +112,7 @@ struct DocumentTab {
     std::string organize_range_text;
     std::optional<std::string> organize_range_error;
     std::set<std::uint64_t> organize_seen_selection;
-    std::optional<std::uint64_t> selection_anchor;   // Shift-click ranges start here
+    std::optional<std::uint64_t> selection_anchor;  // Shift-click ranges start here
     // The pages the Pages tab is dragging, and the current page it saw last
     // (a change scrolls the tab to the new current page).
     std::optional<std::vector<std::uint64_t>> dragged_pages;

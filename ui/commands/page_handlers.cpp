@@ -12,8 +12,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/bookmark_edit.hpp"
 #include "ui/editing/page_clipboard.hpp"
-#include "ui/organize/page_operations.hpp"
 #include "ui/files/insert_pages.hpp"
+#include "ui/organize/page_operations.hpp"
 
 namespace ts::ui {
 

@@ -15,8 +15,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/page_clipboard.hpp"
 #include "ui/editing/saving.hpp"
-#include "ui/i18n/labels.hpp"
 #include "ui/files/insert_pages.hpp"
+#include "ui/i18n/labels.hpp"
 
 namespace ts::ui {
 
