@@ -14,6 +14,7 @@
 #include "ui/editing/open_file.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/insert_pages.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/files.hpp"

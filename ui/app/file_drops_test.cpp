@@ -91,7 +91,11 @@ TEST(DroppedFiles, PagesDroppedWhileOrganizingWaitForAPosition) {
         EXPECT_EQ(d.app.pending_page_insertion.has_value(), !remembered);
         for (int i = 0; i < 5 && d.app.pending_page_insertion; ++i) d.frames.frame();
         EXPECT_FALSE(d.app.pending_page_insertion);
-        EXPECT_EQ(d.app.tabs[0].pending_insert_position, remembered ? 1u : 2u);
+        // The insertion took the position: the dropped page went in there
+        // (at the end without one) and is the one selected.
+        EXPECT_FALSE(d.app.tabs[0].pending_insert_position);
+        EXPECT_EQ(d.app.tabs[0].view.page_count, 3u);
+        EXPECT_EQ(d.app.tabs[0].selected_pages, (std::set<std::uint64_t>{remembered ? 1u : 2u}));
     }
 }
 

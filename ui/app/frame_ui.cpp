@@ -57,6 +57,11 @@ void drop_web_links(ShellContext& context) {
 void reset_frame_records(App& app) {
     for (DocumentTab& tab : app.tabs) {
         tab.thumbnail_demand.clear();
+        tab.caches.wanted_pages.clear();
+        // Set again by the Pages tab while it shows, so a closed tab takes
+        // no drops.
+        tab.page_drop_zone.reset();
+        tab.drop_positions[1].reset();
         tab.frame_pages.clear();
         tab.document_changed = false;
         tab.frame_value = 0;

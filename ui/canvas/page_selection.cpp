@@ -50,6 +50,10 @@ std::vector<std::uint64_t> selected_or_current_pages(const DocumentTab& tab) {
     return {tab.selected_pages.begin(), tab.selected_pages.end()};
 }
 
+std::uint64_t position_after_selection(const DocumentTab& tab) {
+    return (tab.selected_pages.empty() ? tab.view.current_page : *tab.selected_pages.rbegin()) + 1;
+}
+
 void select_current_page(DocumentTab& tab) {
     const std::uint64_t current = tab.view.current_page;
     tab.page_grid = true;
@@ -137,6 +141,7 @@ void refresh_tab_after_edit(DocumentTab& tab, std::vector<PageInfo> pages) {
     const std::uint64_t count = view.page_count;
     std::erase_if(tab.selected_pages, [&](std::uint64_t p) { return p >= count; });
     if (tab.selection_anchor && *tab.selection_anchor >= count) tab.selection_anchor.reset();
+    tab.dragged_pages.reset();
     view.scroll_request.reset();
     view.pending_position.reset();
     view.zoom_anchor.reset();

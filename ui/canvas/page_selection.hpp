@@ -30,6 +30,10 @@ void set_page_selection(DocumentTab& tab, std::span<const std::uint64_t> pages);
 // pages a page command works on.
 std::vector<std::uint64_t> selected_or_current_pages(const DocumentTab& tab);
 
+// Where pages go in by default: after the highest selected page, else after
+// the current page.
+std::uint64_t position_after_selection(const DocumentTab& tab);
+
 // Switches the page grid on, keeping a selection that holds the current page,
 // and aims the grid at the current page.
 void select_current_page(DocumentTab& tab);

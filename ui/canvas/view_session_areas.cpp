@@ -6,24 +6,6 @@ namespace ts::ui {
 
 namespace {
 
-// An unrecognised view shows the page as it is.
-Destination destination_of(const inspect::DestinationView& view) {
-    using V = inspect::DestinationView;
-    return std::visit(base::Overloaded{
-                          [](const V::Xyz& v) -> Destination {
-                              return DestXyz{v.left, v.top, v.zoom};
-                          },
-                          [](const V::Fit&) -> Destination { return DestFit{}; },
-                          [](const V::FitH& v) -> Destination { return DestFitH{v.top}; },
-                          [](const V::FitV& v) -> Destination { return DestFitV{v.left}; },
-                          [](const V::FitR& v) -> Destination {
-                              return DestFitR{v.left, v.bottom, v.right, v.top};
-                          },
-                          [](const V::Other&) -> Destination { return DestPage{}; },
-                      },
-                      view.value);
-}
-
 LayerSwitch switch_of(inspect::OcgStateMode mode) {
     switch (mode) {
         case inspect::OcgStateMode::On:
@@ -73,6 +55,23 @@ LinkAction action_of(const inspect::LinkTarget& target) {
 }
 
 }  // namespace
+
+Destination destination_of(const inspect::DestinationView& view) {
+    using V = inspect::DestinationView;
+    return std::visit(base::Overloaded{
+                          [](const V::Xyz& v) -> Destination {
+                              return DestXyz{v.left, v.top, v.zoom};
+                          },
+                          [](const V::Fit&) -> Destination { return DestFit{}; },
+                          [](const V::FitH& v) -> Destination { return DestFitH{v.top}; },
+                          [](const V::FitV& v) -> Destination { return DestFitV{v.left}; },
+                          [](const V::FitR& v) -> Destination {
+                              return DestFitR{v.left, v.bottom, v.right, v.top};
+                          },
+                          [](const V::Other&) -> Destination { return DestPage{}; },
+                      },
+                      view.value);
+}
 
 std::vector<LinkArea> link_areas_of(const inspect::StructureSummary& summary) {
     std::vector<LinkArea> out;

@@ -8,6 +8,10 @@
 
 namespace ts::ui {
 
+// A destination's view as the document view takes it; an unrecognised view
+// shows the page as it is.
+Destination destination_of(const inspect::DestinationView& view);
+
 // The link annotations in the summary's order, each with what it does.
 std::vector<LinkArea> link_areas_of(const inspect::StructureSummary& summary);
 

@@ -12,8 +12,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/bookmark_edit.hpp"
 #include "ui/editing/page_clipboard.hpp"
+#include "ui/files/insert_pages.hpp"
 #include "ui/organize/page_operations.hpp"
-#include "ui/standins/command_services.hpp"
 
 namespace ts::ui {
 
@@ -90,7 +90,7 @@ bool page_boxes(App& app, const TargetPages&) {
 }
 
 bool insert_from_file(App& app, const TargetPages&) {
-    pick_files_to_insert_at(app, std::nullopt);
+    pick_files_to_insert(app);
     return true;
 }
 

@@ -22,6 +22,11 @@ const std::vector<inspect::OutlineNode>& outline_of(const App& app, const Docume
     return session ? session->structure.inspected.outline : kNone;
 }
 
+std::uint64_t edit_count(const App& app, const DocumentTab& tab) {
+    const engine::Session* session = session_of(app, tab.document_id);
+    return session ? session->edit_count : 0;
+}
+
 // The title of the bookmark the path leads to; empty when it leads nowhere.
 std::string title_at(const std::vector<inspect::OutlineNode>& outline,
                      const engine::OutlinePath& path) {
@@ -77,11 +82,13 @@ void apply_bookmark_edit(App& app, const BookmarkOp& op) {
             const bool added = apply_edit(app, edits::AddBookmark{{}, "Untitled", index, page});
             app.side_panel = kBookmarksPanel;
             // A refused bookmark has nothing to rename.
-            if (added) app.bookmark_rename = BookmarkRename{{index}, "Untitled"};
+            if (added)
+                app.bookmark_rename = BookmarkRename{{index}, "Untitled", edit_count(app, *tab)};
             return;
         }
         case Kind::StartRename:
-            app.bookmark_rename = BookmarkRename{op.path, title_at(outline_of(app, *tab), op.path)};
+            app.bookmark_rename = BookmarkRename{op.path, title_at(outline_of(app, *tab), op.path),
+                                                 edit_count(app, *tab)};
             return;
         case Kind::Rename:
             apply_edit(app, edits::RenameBookmark{op.path, op.title});

@@ -61,7 +61,9 @@ TEST_F(Bookmarks, ANewBookmarkGoesLastAndOpensTheRenameBox) {
     app.tabs[0].view.current_page = 2;
     apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
     EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]] Untitled");
-    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{4}, "Untitled"}));
+    EXPECT_EQ(app.bookmark_rename,
+              (BookmarkRename{{4}, "Untitled", tab_session(app, 0)->edit_count}))
+        << "the box remembers the document as the new bookmark left it";
     EXPECT_EQ(app.side_panel, kBookmarksPanel);
 }
 
@@ -116,9 +118,10 @@ TEST_F(Bookmarks, IndentOfAFirstChildIsTheEnginesRefusal) {
 TEST_F(Bookmarks, StartRenameTakesTheTitleOrNothingForAMissingPath) {
     add_tree();
     apply_bookmark_edit(app, {Kind::StartRename, {3, 0, 0}, {}});
-    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{3, 0, 0}, "d00"}));
+    const std::uint64_t edits = tab_session(app, 0)->edit_count;
+    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{3, 0, 0}, "d00", edits}));
     apply_bookmark_edit(app, {Kind::StartRename, {7, 1}, {}});
-    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{7, 1}, ""}));
+    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{7, 1}, "", edits}));
     EXPECT_EQ(tab_session(app, 0)->undo.size(), 10u) << "no edit was made";
 }
 

@@ -47,8 +47,7 @@ void paste_pages(App& app) {
     }
     const DocumentTab* tab = active_document_tab(app);
     if (!tab) return;
-    const std::uint64_t at =
-        (tab->selected_pages.empty() ? tab->view.current_page : *tab->selected_pages.rbegin()) + 1;
+    const std::uint64_t at = position_after_selection(*tab);
     const bool same_document = clipboard.source_document == tab->document_id;
     if (!apply_edit(app, engine::edits::InsertPagesFrom{clipboard.source_name, clipboard.pages,
                                                         clipboard.source_bytes, at, same_document}))

@@ -15,8 +15,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/page_clipboard.hpp"
 #include "ui/editing/saving.hpp"
+#include "ui/files/insert_pages.hpp"
 #include "ui/i18n/labels.hpp"
-#include "ui/standins/command_services.hpp"
 
 namespace ts::ui {
 
@@ -86,7 +86,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
     const bool cleanup_on = tab.camera_cleanup.mode != kCleanupOff;
     switch (action.code) {
         case 0:
-            pick_files_to_insert_at(app, std::nullopt);
+            pick_files_to_insert(app);
             break;
         case 1:
             pick_files_to_insert_at(app, action.argument);

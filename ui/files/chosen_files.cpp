@@ -16,6 +16,7 @@
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/insert_pages.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"

@@ -28,10 +28,13 @@ struct BookmarkOp {
     std::string title;         // Rename only
 };
 
-// The open rename box: the bookmark and the text being typed.
+// The open rename box: the bookmark, the text being typed, and the
+// document's edit counter when it opened (an edit made meanwhile may have
+// moved the bookmark, so the box then closes without renaming).
 struct BookmarkRename {
     engine::OutlinePath path;
     std::string text;
+    std::uint64_t edit_count = 0;
     friend bool operator==(const BookmarkRename&, const BookmarkRename&) = default;
 };
 

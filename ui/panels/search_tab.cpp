@@ -9,6 +9,7 @@
 #include "text/text_queries.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/field_outline.hpp"
 #include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
@@ -31,16 +32,6 @@ std::string count_text(std::size_t n) {
 
 // The field's outline: 1 point in `border`, in `text_secondary` under the
 // pointer, 1.5 points in `accent` with the keyboard.
-void field_outline(const ThemePalette& palette) {
-    const bool active = ImGui::IsItemActive();
-    const bool hovered = ImGui::IsItemHovered();
-    const Color32 colour = active    ? palette.accent
-                           : hovered ? palette.text_secondary
-                                     : palette.border;
-    ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
-                                        to_imgui(colour), 4.0f, 0, active ? 1.5f : 1.0f);
-}
-
 void query_field(FindState& find, const ThemePalette& palette) {
     const float font = ImGui::GetFontSize();
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);

@@ -11,10 +11,6 @@ void create_blank_pdf(App& app) { not_built(app, "New blank PDF"); }
 void pick_images_for_new_pdf(App& app) { not_built(app, "Creating PDFs from images"); }
 void create_pdf_from_clipboard(App& app) { not_built(app, "Creating PDFs from the clipboard"); }
 void start_reduce_file_size(App& app) { not_built(app, "Reducing the file size"); }
-void pick_files_to_insert_at(App& app, std::optional<std::uint64_t>) {
-    not_built(app, "Inserting pages");
-}
-void pick_replacement_pages(App& app) { not_built(app, "Replacing pages"); }
 void open_print_dialog(App& app) { not_built(app, "Printing"); }
 
 }  // namespace ts::ui

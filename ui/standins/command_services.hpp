@@ -17,8 +17,6 @@ void create_blank_pdf(App& app);
 void pick_images_for_new_pdf(App& app);
 void create_pdf_from_clipboard(App& app);
 void start_reduce_file_size(App& app);
-void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position);
-void pick_replacement_pages(App& app);
 void open_print_dialog(App& app);
 
 }  // namespace ts::ui

@@ -14,10 +14,6 @@ void not_yet(std::string_view what, std::size_t count) {
 
 }  // namespace
 
-void insert_pages_from_chosen_file(App&, std::vector<ChosenFile> files) {
-    not_yet("page insertion", files.size());
-}
-
 std::expected<bool, std::string> open_file_converting_to_pdf(App&, const std::string&,
                                                              const cos::SharedBytes&) {
     return std::unexpected(
@@ -30,10 +26,6 @@ void add_combine_files(App&, std::vector<CombineFileEntry> entries) {
 void start_ocr_files(App&, std::vector<ReadFile> files) {
     not_yet("recognizing text", files.size());
 }
-void insert_files_at_position(App&, std::vector<ReadFile> files) {
-    not_yet("inserting files", files.size());
-}
-void use_as_replacement_source(App&, ReadFile) { not_yet("replacing pages", 1); }
 void continue_text_edit_with_font(App&, std::uint64_t, const cos::Bytes&) {
     not_yet("editing text in a loaded font", 1);
 }

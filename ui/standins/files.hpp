@@ -1,9 +1,8 @@
 #pragma once
-// Stand-ins for the file actions that later features finish: inserting and
-// replacing pages from files, the Combine files tool and text recognition
-// of files, the text-edit session's use of a loaded font, converting opened
-// files to new PDFs. Each takes what it is given
-// and says in the log that nothing is made of it yet.
+// Stand-ins for the file actions that later features finish: the Combine
+// files tool and text recognition of files, the text-edit session's use of
+// a loaded font, converting opened files to new PDFs. Each takes what it is
+// given and says in the log that nothing is made of it yet.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -18,8 +17,6 @@
 namespace ts::ui {
 
 struct App;
-
-void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files);
 
 // An image or text file turned into a new unsaved PDF in a tab of its own:
 // true when opened, false when the bytes are neither, or the error text.
@@ -36,8 +33,6 @@ struct CombineFileEntry {
 };
 void add_combine_files(App& app, std::vector<CombineFileEntry> entries);
 void start_ocr_files(App& app, std::vector<ReadFile> files);
-void insert_files_at_position(App& app, std::vector<ReadFile> files);
-void use_as_replacement_source(App& app, ReadFile file);
 // After "Load document font": the open text edit of that page takes the font.
 void continue_text_edit_with_font(App& app, std::uint64_t page, const cos::Bytes& font);
 

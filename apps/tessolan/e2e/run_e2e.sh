@@ -96,6 +96,10 @@
 #             Ctrl+C, Ctrl+Tab to the other file, the tool again, Ctrl+V:
 #             the page after the first is a pasted one, and the file saves
 #             with four pages, sound to qpdf
+#   pages_tab five pages of five colours with --panel pages: page 4's
+#             thumbnail dragged above page 1's; the first thumbnail and the
+#             view's first page turn magenta, and the file saved with Ctrl+S
+#             is sound to qpdf with five pages, MuPDF drawing magenta first
 #   pages     a three-page file: "Duplicate pages" then "Delete pages" from the
 #             palette on the first page, each saved with Ctrl+S: qpdf finds 4,
 #             then 3 pages, the saved file sound; Ctrl+Z brings the deleted
@@ -3283,6 +3287,76 @@ save_and_count() {
   qpdf --show-npages "$1"
 }
 
+# The box of the pixels of one colour in an image, as "<w> <h> <x> <y>":
+# image_colour_box <image> <hex>
+image_colour_box() {
+  convert "$1" -fill black +opaque "$2" -format '%@' info: 2>/dev/null | tr 'x+' '  '
+}
+
+# The last screenshot's right-hand 400 pixels of the window, where the
+# inspector panel shows the thumbnails: sets rx (their left edge on screen).
+thumbnail_strip() {
+  rx=$((X + WIDTH - 400))
+  convert "$work/shot.png" -crop "400x$HEIGHT+$rx+$Y" +repage "$work/strip.png"
+}
+
+check_pages_tab() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/five.pdf colour contents=()
+  # Wide pages, so that all five thumbnails show at once.
+  for colour in "1 0 0" "0 1 0" "0 0 1" "1 0 1" "0 1 1"; do
+    contents+=("$colour rg 100 100 600 200 re f")
+  done
+  write_pdf "$file" 800 400 "${contents[@]}"
+  start_with --panel pages "$file"
+  wait_for_title "$app" "five.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local rw rh rxx ry mw mh mx my rx
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    thumbnail_strip
+    read -r rw rh rxx ry <<<"$(image_colour_box "$work/strip.png" "#FF0000")"
+    read -r mw mh mx my <<<"$(image_colour_box "$work/strip.png" "#FF00FF")"
+    ((${rw:-0} > 20 && ${mw:-0} > 20)) && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-tab-before.png"
+  ((${rw:-0} > 20 && ${mw:-0} > 20)) || fail "no red and magenta thumbnails in the panel"
+  ((my > ry)) || fail "page 4's thumbnail is not below page 1's"
+  # Press on page 4, move in steps (the drag starts past a few pixels) to the
+  # upper part of page 1, release.
+  local sx=$((rx + mx + mw / 2)) sy=$((Y + my + mh / 2)) ty=$((Y + ry + 2)) step
+  xdotool mousemove "$sx" "$sy"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  for step in $(seq 1 10); do
+    xdotool mousemove "$sx" $((sy + (ty - sy) * step / 10))
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  local top_colour=""
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot.png" || fail "no screenshot"
+    thumbnail_strip
+    read -r rw rh rxx ry <<<"$(image_colour_box "$work/strip.png" "#FF0000")"
+    read -r mw mh mx my <<<"$(image_colour_box "$work/strip.png" "#FF00FF")"
+    ((${rw:-0} > 20 && ${mw:-0} > 20 && my < ry)) && top_colour=magenta && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-tab-after.png"
+  expect_eq "the first thumbnail after the drag" "$top_colour" magenta
+  # The view's first page: magenta now covers more of the window than red.
+  (( $(colour_count "#FF00FF") > $(colour_count "#FF0000") )) ||
+    fail "the view does not show the moved page first"
+  expect_eq "pages after the move" "$(save_and_count "$file")" 5
+  local reference=${binary%/*}/tessolan_e2e_reference
+  "$reference" "$file" 0.5 "$work/first.ppm" || fail "MuPDF did not render $file"
+  read -r mw mh mx my <<<"$(image_colour_box "$work/first.ppm" "#FF00FF")"
+  ((${mw:-0} > 100)) || fail "the saved file's first page is not the magenta one"
+}
+
 check_pages() {
   mkdir -p "$work/docs"
   make_find_pdf "$work/docs/p.pdf"
@@ -3615,6 +3689,7 @@ case $check in
   history) check_history ;;
   form_export) check_form_export ;;
   text_box) check_text_box ;;
+  pages_tab) check_pages_tab ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,405 @@
+#include "ui/panels/bookmarks_tab.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/white_space.hpp"
+#include "ui/app/app.hpp"
+#include "ui/canvas/view_session_areas.hpp"
+#include "ui/comments/comment_filter_menu.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/panels/empty_state.hpp"
+#include "ui/panels/field_outline.hpp"
+#include "ui/panels/panel_label.hpp"
+#include "ui/theme/chrome_button.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/named_keys.hpp"
+#include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/response.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/labels.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kButton = 26.0f;
+constexpr float kIndent = 16.0f;
+constexpr float kLabelRoom = 72.0f;
+constexpr FontId kTitleFont{13.0f, FontFamily::Medium};
+constexpr FontId kPageLabelFont{11.0f};
+constexpr std::string_view kEllipsis = "\u2026";
+
+ImGuiID expand_id(DocumentId document) {
+    return memory_id(std::to_string(document), memory_id("bookmark_expand"));
+}
+
+const inspect::OutlineNode* node_at(std::span<const inspect::OutlineNode> outline,
+                                    const engine::OutlinePath& path) {
+    const inspect::OutlineNode* node = nullptr;
+    for (const std::uint64_t index : path) {
+        if (index >= outline.size()) return nullptr;
+        node = &outline[index];
+        outline = node->children;
+    }
+    return node;
+}
+
+ImGuiID open_id(const engine::OutlinePath& path, ImGuiID parent) {
+    ImGuiID id = parent;
+    for (const std::uint64_t index : path) id = memory_id(std::to_string(index), id);
+    return id;
+}
+
+bool node_open(const inspect::OutlineNode& node, const engine::OutlinePath& path,
+               BookmarkRowsContext& context) {
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    const ImGuiID id = open_id(path, context.open_ids);
+    const std::size_t depth = path.size() - 1;
+    if (context.expand_request)
+        memory_insert(gui, id, depth < *context.expand_request, MemoryLife::Context);
+    if (context.filtering) return true;
+    if (const bool* stored = memory_get<bool>(gui, id)) return *stored;
+    return depth == 0 || node.open;
+}
+
+// The label of the node's page; none without a page the document has.
+std::optional<std::string> page_label(const inspect::OutlineNode& node,
+                                      const BookmarkRowsContext& context) {
+    if (!node.destination || node.destination->page_index >= context.pages.size())
+        return std::nullopt;
+    return shortened_page_label(context.pages[node.destination->page_index].label);
+}
+
+void draw_title(ImDrawList* list, ImVec2 at, float wrap, Color32 colour, const std::string& text) {
+    const FontRef font = font_for(ImGui::GetCurrentContext(), kTitleFont);
+    if (!font.font) return;
+    const std::string drawn = prepare_for_drawing(text);
+    list->AddText(font.font, font.size, at, styled(colour), drawn.data(),
+                  drawn.data() + drawn.size(), wrap);
+    ImGui::LogRenderedText(&at, text.data(), text.data() + text.size());
+}
+
+ImVec2 title_size(const std::string& text, float wrap) {
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    add_glyphs(gui, text);
+    const FontRef font = font_for(gui, kTitleFont);
+    if (!font.font) return text_size(kTitleFont, text);
+    const std::string drawn = prepare_for_drawing(text);
+    return font.font->CalcTextSizeA(font.size, std::numeric_limits<float>::max(), wrap,
+                                    drawn.data(), drawn.data() + drawn.size());
+}
+
+}  // namespace
+
+bool page_label_fits(std::string_view label) {
+    return text_size(kPageLabelFont, label).x <= kLabelRoom;
+}
+
+std::string shortened_page_label(std::string_view label) {
+    if (page_label_fits(label)) return std::string(label);
+    // Where each character starts; the prefixes are cut there only.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < label.size(); ++i)
+        if ((static_cast<unsigned char>(label[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const auto shortened = [&](std::size_t characters) {
+        const std::size_t bytes = characters < starts.size() ? starts[characters] : label.size();
+        return std::string(label.substr(0, bytes)) + std::string(kEllipsis);
+    };
+    // The longest prefix that fits with the ellipsis; wider prefixes never
+    // fit when a narrower one does not.
+    std::size_t lo = 0;
+    std::size_t hi = starts.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo + 1) / 2;
+        if (page_label_fits(shortened(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return shortened(lo);
+}
+
+BookmarkMoves bookmark_moves(const engine::OutlinePath& path, std::size_t sibling_count) {
+    if (path.empty()) return {};
+    const bool first = path.back() == 0;
+    const bool last = path.back() + 1 >= sibling_count;
+    return {!first, !last, !first, path.size() > 1};
+}
+
+void bookmark_menu_item(std::string_view label, bool enabled, BookmarkOp op,
+                        BookmarkRowsContext& context) {
+    if (ImGui::MenuItem(std::string(label).c_str(), nullptr, false, enabled)) {
+        context.bookmark = std::move(op);
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+void bookmark_context_menu(const engine::OutlinePath& path, std::size_t sibling_count,
+                           BookmarkRowsContext& context) {
+    using Kind = BookmarkOp::Kind;
+    const BookmarkMoves moves = bookmark_moves(path, sibling_count);
+    const std::string set_page = fill_placeholders(
+        tr("Set to current page ({n})"), {{"n", std::to_string(context.current_page + 1)}});
+    bookmark_menu_item(tr("Rename"), true, {Kind::StartRename, path, {}}, context);
+    bookmark_menu_item(set_page, true, {Kind::SetDestination, path, {}}, context);
+    ImGui::Separator();
+    bookmark_menu_item(tr("Move up"), moves.up, {Kind::MoveUp, path, {}}, context);
+    bookmark_menu_item(tr("Move down"), moves.down, {Kind::MoveDown, path, {}}, context);
+    bookmark_menu_item(tr("Indent"), moves.indent, {Kind::Indent, path, {}}, context);
+    bookmark_menu_item(tr("Outdent"), moves.outdent, {Kind::Outdent, path, {}}, context);
+    ImGui::Separator();
+    bookmark_menu_item(tr("Delete"), true, {Kind::Delete, path, {}}, context);
+}
+
+void bookmark_rename_field(std::size_t depth, const std::string& title,
+                           BookmarkRowsContext& context) {
+    BookmarkRename& rename = *context.rename;
+    const float indent = std::round((20.0f + kIndent * static_cast<float>(depth)) * 32.0f) / 32.0f;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + indent);
+    ImGui::SetNextItemWidth(std::max(1.0f, ImGui::GetContentRegionAvail().x - 8.0f));
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    const ImGuiID focus_id = memory_id("bookmark_rename_focus");
+    if (!memory_get<bool>(gui, focus_id)) {
+        ImGui::SetKeyboardFocusHere();
+        memory_insert(gui, focus_id, true);
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
+    ImGui::InputText("##bookmark-rename", &rename.text);
+    ImGui::PopStyleVar();
+    field_outline(context.palette);
+    const bool cancelled =
+        named_key_pressed(ImGuiKey_Escape) && (ImGui::IsItemActive() || ImGui::IsItemDeactivated());
+    if (cancelled) {
+        memory_erase(gui, focus_id);
+        ImGui::ClearActiveID();
+        context.rename.reset();
+        return;
+    }
+    if (!ImGui::IsItemDeactivated()) return;
+    memory_erase(gui, focus_id);
+    const std::string text(base::trim_white_space(rename.text));
+    const engine::OutlinePath path = rename.path;
+    context.rename.reset();
+    if (!text.empty() && text != title)
+        context.bookmark = BookmarkOp{BookmarkOp::Kind::Rename, path, text};
+}
+
+void bookmark_tree_rows(const inspect::OutlineNode& node, const engine::OutlinePath& path,
+                        std::size_t sibling_count, BookmarkRowsContext& context) {
+    if (context.filtering && !context.matches.contains(path)) return;
+    const bool open = node_open(node, path, context);
+    const std::size_t depth = path.size() - 1;
+    bool children_open = open;
+    ImGui::PushID(static_cast<int>(path.back()));
+    if (context.rename && context.rename->path == path) {
+        bookmark_rename_field(depth, node.title, context);
+    } else {
+        const ThemePalette& palette = context.palette;
+        const float d = kIndent * static_cast<float>(depth);
+        const std::optional<std::string> label = page_label(node, context);
+        const float label_width = label ? text_size(kPageLabelFont, *label).x : 0.0f;
+        const float width = ImGui::GetContentRegionAvail().x;
+        const float wrap = std::max(width - d - 20.0f - label_width - 12.0f, 60.0f);
+        const ImVec2 size = title_size(node.title, wrap);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const ImRect row(at, ImVec2(at.x + width, at.y + std::max(size.y + 12.0f, 28.0f)));
+        ImGui::ItemSize(row.GetSize());
+        // The chevron first: the earlier item keeps the pointer where they
+        // overlap.
+        const ImRect square(ImVec2(row.Min.x + d, row.Min.y + 6.0f),
+                            ImVec2(row.Min.x + d + 16.0f, row.Min.y + 22.0f));
+        const bool has_children = !node.children.empty();
+        const bool chevron_clicked =
+            has_children && interact_rect(ImGui::GetID("chevron"), square).clicked;
+        const Response response = interact_rect(ImGui::GetID("row"), row);
+        const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        blend_theme_colors(list, palette, anim.hover, anim.down, row, 6, false);
+        if (has_children)
+            icon_image(square, open ? "chevron-down" : "chevron-right", 14.0f,
+                       palette.text_secondary);
+        draw_title(list, ImVec2(row.Min.x + 20.0f + d, row.Min.y + 6.0f), wrap,
+                   palette.text_primary, node.title);
+        if (label) {
+            const ImVec2 label_size = text_size(kPageLabelFont, *label);
+            draw_text(list, kPageLabelFont,
+                      ImVec2(row.Max.x - 6.0f - label_size.x, row.Min.y + 14.0f - label_size.y / 2),
+                      styled(palette.text_muted), *label);
+        }
+        if (response.hovered)
+            set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
+        if (chevron_clicked) {
+            children_open = !open;
+            memory_insert(ImGui::GetCurrentContext(), open_id(path, context.open_ids),
+                          children_open, MemoryLife::Context);
+        } else if (response.clicked && label) {
+            context.navigate = nav::Destination{destination_of(node.destination->view),
+                                                node.destination->page_index};
+        }
+        // The count is there on the frame of the second press.
+        if (response.click_count == 2 && context.can_edit)
+            context.bookmark = BookmarkOp{BookmarkOp::Kind::StartRename, path, {}};
+        if (response.secondary_clicked && context.can_edit) ImGui::OpenPopup("bookmark-menu");
+        if (ImGui::BeginPopup("bookmark-menu")) {
+            bookmark_context_menu(path, sibling_count, context);
+            ImGui::EndPopup();
+        }
+    }
+    // The children inside the node's id scope: [0, 1] and [1] must not share
+    // their widgets' ids.
+    if (children_open) {
+        engine::OutlinePath child = path;
+        child.push_back(0);
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            child.back() = i;
+            bookmark_tree_rows(node.children[i], child, node.children.size(), context);
+        }
+    }
+    ImGui::PopID();
+}
+
+void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
+                        std::string_view key) {
+    const inspect::StructureSummary& summary = context.session.structure.inspected;
+    std::optional<BookmarkRename>& rename = context.app.bookmark_rename;
+    // A box whose bookmark is gone, or that opened before the document
+    // changed, no longer names what the user meant to rename.
+    if (rename && (!node_at(summary.outline, rename->path) ||
+                   rename->edit_count != context.session.edit_count))
+        rename.reset();
+    if (summary.outline.empty()) {
+        empty_state_block(context.palette, "bookmark", "This document has no bookmarks.");
+        return;
+    }
+    const bool filtering = !key.empty();
+    if (filtering && matches.empty())
+        panel_label({13.0f}, context.palette.text_secondary, tr("No matches."));
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    std::optional<std::uint32_t> expand;
+    if (const auto* level = memory_get<std::uint32_t>(gui, expand_id(context.document))) {
+        expand = *level;
+        memory_erase(gui, expand_id(context.document));
+    }
+    BookmarkRowsContext rows{
+        expand,
+        context.requests.navigate,
+        context.requests.bookmark,
+        rename,
+        matches,
+        filtering,
+        context.tab.view.current_page,
+        context.can_edit,
+        summary.pages,
+        context.palette,
+        memory_id(std::to_string(context.document), memory_id("bookmark_open"))};
+    engine::OutlinePath path{0};
+    for (std::size_t i = 0; i < summary.outline.size(); ++i) {
+        path.back() = i;
+        bookmark_tree_rows(summary.outline[i], path, summary.outline.size(), rows);
+    }
+    if (summary.outline_truncated) {
+        ImGui::PushTextWrapPos(0.0f);
+        ImGui::TextUnformatted(std::string(tr("Some bookmarks are not shown here: the panel lists "
+                                              "a limited number, nested a limited depth."))
+                                   .c_str());
+        ImGui::PopTextWrapPos();
+    }
+}
+
+void bookmark_search_box(std::string& text) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    ImGui::SetNextItemWidth(std::max(1.0f, ImGui::GetContentRegionAvail().x - kButton - spacing));
+    const std::string hint(tr("Search"));
+    ImGui::InputTextWithHint("##bookmark-search", hint.c_str(), &text);
+    ImGui::SameLine();
+    if (icon_button("x", kButton, false, tr("Clear")).clicked) text.clear();
+}
+
+void bookmark_options_menu(PanelContext& context) {
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    const bool has_bookmarks = !context.session.structure.inspected.outline.empty();
+    const auto expand = [&](std::uint32_t level) {
+        memory_insert(gui, expand_id(context.document), level);
+        ImGui::CloseCurrentPopup();
+    };
+    ImGui::Dummy(ImVec2(200.0f, 0.0f));
+    if (context.can_edit &&
+        ImGui::MenuItem(std::string(tr("New bookmarks from structure")).c_str())) {
+        context.requests.bookmark = BookmarkOp{BookmarkOp::Kind::FromStructure, {}, {}};
+        ImGui::CloseCurrentPopup();
+    }
+    if (!has_bookmarks) return;
+    if (ImGui::MenuItem(std::string(tr("Expand all bookmarks")).c_str()))
+        expand(std::numeric_limits<std::uint32_t>::max());
+    if (ImGui::MenuItem(std::string(tr("Expand top-level bookmarks")).c_str())) expand(1);
+    if (ImGui::MenuItem(std::string(tr("Collapse all bookmarks")).c_str())) expand(0);
+}
+
+namespace {
+
+void comments_buttons(PanelContext& context) {
+    CommentsPanelState& state = context.tab.comments_panel;
+    if (icon_button("search", kButton, state.search.has_value(), tr("Search comments")).clicked) {
+        if (state.search) {
+            state.search.reset();
+        } else {
+            state.search = std::string();
+            state.focus_search = true;
+        }
+    }
+    ImGui::SameLine();
+    const bool hidden = context.session.render_options.hide_comments;
+    if (auto command = comments_panel_menu(context.tab.comment_layer.records, state, hidden))
+        context.requests.command = std::move(*command);
+    ImGui::SameLine();
+}
+
+void bookmarks_buttons(PanelContext& context, bool options, bool add) {
+    if (options) {
+        if (icon_button("ellipsis", kButton, false, tr("Bookmark options")).clicked)
+            ImGui::OpenPopup("bookmark-options");
+        if (ImGui::BeginPopup("bookmark-options")) {
+            bookmark_options_menu(context);
+            ImGui::EndPopup();
+        }
+        ImGui::SameLine();
+    }
+    if (add) {
+        const std::string tip = label_with_shortcut(ImGui::GetCurrentContext(),
+                                                    tr("New bookmark ({key})"), "bookmark.add");
+        if (icon_button("bookmark-plus", kButton, false, tip).clicked)
+            context.requests.bookmark = BookmarkOp{BookmarkOp::Kind::NewBookmark, {}, {}};
+        ImGui::SameLine();
+    }
+}
+
+}  // namespace
+
+void panel_header_buttons(PanelContext& context) {
+    const bool bookmarks = context.panel == SidePanel::Bookmarks;
+    const bool options =
+        bookmarks && (context.can_edit || !context.session.structure.inspected.outline.empty());
+    const bool add = bookmarks && context.can_edit;
+    int buttons = 1;
+    if (context.panel == SidePanel::Comments) buttons = 4;
+    buttons += (options ? 1 : 0) + (add ? 1 : 0);
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float width =
+        kButton * static_cast<float>(buttons) + spacing * static_cast<float>(buttons - 1);
+    ImGui::SetCursorPosX(
+        std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - width));
+    if (context.panel == SidePanel::Comments) comments_buttons(context);
+    if (bookmarks) bookmarks_buttons(context, options, add);
+    if (icon_button("x", kButton, false, tr("Close")).clicked) context.requests.close_panel = true;
+}
+
+}  // namespace ts::ui

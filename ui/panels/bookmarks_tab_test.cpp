@@ -1,0 +1,218 @@
+// The Bookmarks tab: page labels, the menu's moves, open states and the
+// options menu's levels, the search, and the rename box's guards.
+#include "ui/panels/bookmarks_tab.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/testing/session_fixtures.hpp"
+#include "render/testing/pdf_builder.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/panels/inspector_panel.hpp"
+#include "ui/toolkit/memory.hpp"
+#include "ui/widgets/testing/widget_frame.hpp"
+
+namespace ts::ui {
+namespace {
+
+TEST(BookmarksTab, LongPageLabelsEndInAnEllipsisAndFit) {
+    testing::WidgetFrame ui;
+    ui.frame([] {
+        EXPECT_EQ(shortened_page_label("12"), "12");
+        const std::string long_label(200, 'W');
+        const auto started = std::chrono::steady_clock::now();
+        const std::string shown = shortened_page_label(long_label);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_TRUE(shown.ends_with("\u2026")) << shown;
+        EXPECT_TRUE(page_label_fits(shown)) << shown;
+        EXPECT_TRUE(long_label.starts_with(shown.substr(0, shown.size() - 3)));
+        EXPECT_FALSE(page_label_fits(shown.substr(0, shown.size() - 3) + "W\u2026"))
+            << "the longest prefix that fits";
+
+        // Cut between characters, never inside one.
+        std::string accents;
+        for (int i = 0; i < 100; ++i) accents += "\u00e9";
+        const std::string cut = shortened_page_label(accents);
+        EXPECT_TRUE(cut.ends_with("\u2026"));
+        EXPECT_EQ((cut.size() - 3) % 2, 0u) << "whole two-byte characters";
+    });
+}
+
+TEST(BookmarksTab, MovesFollowThePlaceAmongSiblings) {
+    using Path = engine::OutlinePath;
+    const struct {
+        Path path;
+        std::size_t siblings;
+        BookmarkMoves moves;
+    } cases[] = {
+        {{0}, 3, {false, true, false, false}},   {{1}, 3, {true, true, true, false}},
+        {{2}, 3, {true, false, true, false}},    {{0}, 1, {false, false, false, false}},
+        {{1, 0}, 2, {false, true, false, true}}, {{3, 1, 1}, 2, {true, false, true, true}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bookmark_moves(c.path, c.siblings), c.moves) << c.path.size() << c.path.back();
+}
+
+// One page and the outline
+//   Alpha [Aone, Atwo (closed) [Deep]], Beta [Bone], Gamma
+std::string outlined_pdf() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int outlines = pdf.reserve();
+    const int alpha = pdf.reserve(), aone = pdf.reserve(), atwo = pdf.reserve(),
+              deep = pdf.reserve(), beta = pdf.reserve(), bone = pdf.reserve(),
+              gamma = pdf.reserve();
+    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                             " 0 R /MediaBox [0 0 200 100] >>");
+    const auto r = [](int n) { return std::to_string(n) + " 0 R"; };
+    const std::string dest = " /Dest [" + r(page) + " /Fit]";
+    pdf.set(tree, "<< /Type /Pages /Kids [" + r(page) + "] /Count 1 >>");
+    pdf.set(outlines,
+            "<< /Type /Outlines /First " + r(alpha) + " /Last " + r(gamma) + " /Count 3 >>");
+    pdf.set(alpha, "<< /Title (Alpha) /Parent " + r(outlines) + " /Next " + r(beta) + " /First " +
+                       r(aone) + " /Last " + r(atwo) + " /Count 2" + dest + " >>");
+    pdf.set(aone, "<< /Title (Aone) /Parent " + r(alpha) + " /Next " + r(atwo) + dest + " >>");
+    pdf.set(atwo, "<< /Title (Atwo) /Parent " + r(alpha) + " /Prev " + r(aone) + " /First " +
+                      r(deep) + " /Last " + r(deep) + " /Count -1" + dest + " >>");
+    pdf.set(deep, "<< /Title (Deep) /Parent " + r(atwo) + dest + " >>");
+    pdf.set(beta, "<< /Title (Beta) /Parent " + r(outlines) + " /Prev " + r(alpha) + " /Next " +
+                      r(gamma) + " /First " + r(bone) + " /Last " + r(bone) + " /Count 1 >>");
+    pdf.set(bone, "<< /Title (Bone) /Parent " + r(beta) + " >>");
+    pdf.set(gamma, "<< /Title (Gamma) /Parent " + r(outlines) + " /Prev " + r(beta) + dest + " >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + r(tree) + " /Outlines " + r(outlines) + " >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
+}
+
+struct BookmarkFrames {
+    testing::WidgetFrame ui{false, ImVec2(360.0f, 800.0f)};
+    App app = default_app();
+    std::string texts;
+    DocumentId id = 0;
+
+    BookmarkFrames() {
+        id = engine::testing::open_in(app.engine, engine::testing::shared(outlined_pdf()));
+        app.tabs.push_back(new_tab(id, session_pages(*session_of(app, id)), app.default_view));
+        app.active_tab = 0;
+        app.side_panel = static_cast<std::uint8_t>(SidePanel::Bookmarks);
+    }
+    engine::Session& session() { return *session_of(app, id); }
+    void frame() {
+        ui.frame([&] {
+            ImGui::LogToBuffer();
+            show_inspector_panel(app);
+            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+    }
+    std::string shown() const {
+        std::string out;
+        for (const char* title : {"Alpha", "Aone", "Atwo", "Deep", "Beta", "Bone", "Gamma"})
+            if (texts.find(title) != std::string::npos)
+                out += std::string(out.empty() ? "" : " ") + title;
+        return out;
+    }
+    void expand(std::uint32_t level) {
+        memory_insert(ui.context(), memory_id(std::to_string(id), memory_id("bookmark_expand")),
+                      level);
+        frame();
+    }
+    void search(const std::string& text) {
+        memory_insert(ui.context(), memory_id(std::to_string(id), memory_id("bookmark_search")),
+                      text, MemoryLife::Context);
+        frame();
+    }
+};
+
+TEST(BookmarksTabFrames, OpenStatesAndExpandLevels) {
+    BookmarkFrames f;
+    ASSERT_EQ(f.session().structure.inspected.outline.size(), 3u);
+    f.frame();
+    EXPECT_EQ(f.shown(), "Alpha Aone Atwo Beta Bone Gamma")
+        << "a closed item keeps its children hidden";
+    f.expand(std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(f.shown(), "Alpha Aone Atwo Deep Beta Bone Gamma");
+    f.expand(1);
+    EXPECT_EQ(f.shown(), "Alpha Aone Atwo Beta Bone Gamma");
+    f.expand(0);
+    EXPECT_EQ(f.shown(), "Alpha Beta Gamma");
+    f.frame();
+    EXPECT_EQ(f.shown(), "Alpha Beta Gamma") << "the states stay";
+}
+
+TEST(BookmarksTabFrames, SearchKeepsMatchesWithTheirAncestorsOrSaysNoMatches) {
+    BookmarkFrames f;
+    f.search("deep");
+    EXPECT_EQ(f.shown(), "Alpha Atwo Deep") << "ancestors open, their other children hidden";
+    f.search("nothing like it");
+    EXPECT_NE(f.texts.find("No matches."), std::string::npos) << f.texts;
+    EXPECT_EQ(f.shown(), "");
+}
+
+TEST(BookmarksTabFrames, ARenameBoxClosesWhenItsBookmarkOrTheDocumentChanged) {
+    const std::uint64_t edits = BookmarkFrames().session().edit_count;
+    const struct {
+        engine::OutlinePath path;
+        std::uint64_t edit_count;
+        bool stays;
+    } cases[] = {
+        {{0, 1}, edits, true},
+        {{0, 1, 5}, edits, false},
+        {{9}, edits, false},
+        {{0, 1}, edits + 1, false},
+    };
+    for (const auto& c : cases) {
+        BookmarkFrames f;
+        f.app.bookmark_rename = BookmarkRename{c.path, "Renamed", c.edit_count};
+        f.frame();
+        EXPECT_EQ(f.app.bookmark_rename.has_value(), c.stays) << c.path.size();
+        EXPECT_EQ(f.session().undo.size(), 0u) << "nothing is written";
+    }
+}
+
+TEST(BookmarksTabFrames, ANewBookmarkOpensItsRenameBoxWhichStaysOpen) {
+    BookmarkFrames f;
+    f.frame();
+    InspectorRequests requests;
+    // "New bookmark" goes through the request slot and the engine adds it.
+    requests.bookmark = BookmarkOp{BookmarkOp::Kind::NewBookmark, {}, {}};
+    carry_out_inspector_requests(f.app, f.id, std::move(requests));
+    EXPECT_EQ(f.session().structure.inspected.outline.size(), 4u);
+    ASSERT_TRUE(f.app.bookmark_rename);
+    f.frame();
+    EXPECT_TRUE(f.app.bookmark_rename) << "the new bookmark's box stays open";
+}
+
+TEST(BookmarksTabFrames, ASecondaryClickOnEachRowOpensOneMenu) {
+    BookmarkFrames f;
+    ImGuiIO& io = ImGui::GetIO();
+    // Down the panel: every row that takes a secondary click opens exactly
+    // one menu (a parent's and its children's rows have ids of their own).
+    int menus = 0;
+    for (float y = 40.0f; y < 400.0f; y += 8.0f) {
+        io.MousePos = ImVec2(200.0f, y);
+        f.frame();
+        io.MouseDown[1] = true;
+        f.frame();
+        io.MouseDown[1] = false;
+        f.frame();
+        f.frame();
+        const auto& popups = ImGui::GetCurrentContext()->OpenPopupStack;
+        EXPECT_LE(popups.Size, 1) << y;
+        menus += popups.Size;
+        io.MousePos = ImVec2(-50.0f, -50.0f);
+        io.MouseDown[0] = true;
+        f.frame();
+        io.MouseDown[0] = false;
+        f.frame();
+        EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 0)
+            << "a click elsewhere closes it";
+    }
+    EXPECT_GE(menus, 6) << "each of the six rows shown opens its menu";
+}
+
+}  // namespace
+}  // namespace ts::ui
