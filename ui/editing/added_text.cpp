@@ -151,6 +151,23 @@ ViewRect run_screen_rect(const PageGeometry& geometry, const PageInfo& page,
             std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
 }
 
+void settle_added_item_edit(std::optional<AddedItemEdit>& item_edit,
+                            const engine::DocumentEdit& edit, std::uint64_t edit_counter,
+                            TextureStore* textures) {
+    if (!item_edit) return;
+    const auto* changed = edit.as<engine::edits::EditAddedItem>();
+    if (changed && changed->page == item_edit->page && changed->item_index == item_edit->ordinal &&
+        item_edit->preview) {
+        item_edit->edit_counter = edit_counter;
+        item_edit->rect = std::visit([](const auto& content) { return content.rect; },
+                                     changed->content);
+        item_edit->rect_changed = true;
+        return;
+    }
+    if (item_edit->preview && textures) textures->release(*item_edit->preview);
+    item_edit.reset();
+}
+
 void release_item_preview(AddedItemPreview& preview, std::uint64_t page, TextureStore& textures) {
     if (!preview.active || preview.page != page || !preview.finished) return;
     if (preview.texture) textures.release(*preview.texture);

@@ -60,6 +60,26 @@ struct AddedItemPreview {
     std::optional<ImTextureID> texture;
 };
 
+// The added item being moved or resized on its page: which item, the
+// session's edit counter when its last change applied, where it stands now
+// and whether that moved, and the page rendered without it (a texture).
+struct AddedItemEdit {
+    std::uint64_t page = 0;
+    std::uint64_t ordinal = 0;
+    std::uint64_t edit_counter = 0;
+    std::array<double, 4> rect{};
+    bool rect_changed = false;
+    std::optional<ImTextureID> preview;
+};
+
+// After an applied edit: the item's own "Edit content" keeps its edit
+// (new counter, the edit's rectangle) while the page without it is held;
+// any other edit ends it and frees that page through `textures` (none
+// without a window).
+void settle_added_item_edit(std::optional<AddedItemEdit>& item_edit,
+                            const engine::DocumentEdit& edit, std::uint64_t edit_counter,
+                            TextureStore* textures);
+
 struct AddedTextState {
     std::optional<TextBoxDraft> draft;
     // Turned into the tab's selected item once the page lists that many items.
