@@ -98,11 +98,11 @@ void start_box(App& app, DocumentTab& tab, const engine::Session& session) {
 }
 
 constexpr float kItemSlack = 2.0f;   // around an item, screen points
-constexpr float kHandleReach = 6.0f;  // from a corner of the selected item
+constexpr float kItemHandleReach = 6.0f;  // from a corner of the selected item
 constexpr ImU32 kDragFrame = IM_COL32(0, 120, 212, 255);
 
 bool near(ViewPoint a, ViewPoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y) <= kHandleReach;
+    return std::hypot(a.x - b.x, a.y - b.y) <= kItemHandleReach;
 }
 
 // A drag that starts on an added item moves it; one that starts on a
