@@ -22,8 +22,17 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     ASSERT_EQ(app.tabs.size(), 1u);
     edit::AddedText box;
     box.text = "box";
-    box.rect = {100, 600, 300, 640};
+    box.rect = {20, 50, 120, 80};  // on a 200 x 100 point page
     ASSERT_TRUE(apply_edit(app, engine::edits::AddText{box, 0}));
+    const DocumentId document = app.tabs[0].document_id;
+    const auto listed = [&] {
+        const std::vector<edit::AddedItem> items =
+            edit::page_added_items(*session_of(app, document)->document, 0);
+        EXPECT_EQ(items.size(), 1u);
+        return items.empty() ? edit::AddedText{} : std::get<edit::AddedText>(items[0].content);
+    };
+    // The engine fits the box's height to its text.
+    const edit::AddedText placed = listed();
     app.page_tool = PageTool::AddText;
     frames.start();
     frames.frame();
@@ -32,7 +41,7 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     const PageScreenRect& shown = tab.view.page_screen_rects.front();
     const PageInfo& info = tab.pages[0];
     const PageGeometry geometry{shown.rect, {info.width, info.height}, tab.view.view_rotation};
-    const ViewRect on_screen = run_screen_rect(geometry, info, box.rect);
+    const ViewRect on_screen = run_screen_rect(geometry, info, placed.rect);
     const ImVec2 from(on_screen.min_x + 20, (on_screen.min_y + on_screen.max_y) / 2);
     const float scale = shown.rect.width() / info.width;  // screen points per page point
 
@@ -45,13 +54,10 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     frames.frame();
     frames.frame();
 
-    const engine::Session& session = *session_of(app, tab.document_id);
-    const std::vector<edit::AddedItem> items = edit::page_added_items(*session.document, 0);
-    ASSERT_EQ(items.size(), 1u);
-    const auto& moved = std::get<edit::AddedText>(items[0].content);
-    EXPECT_NEAR(moved.rect[0] - box.rect[0], 40 / scale, 0.5);
-    EXPECT_NEAR(moved.rect[3] - box.rect[3], -20 / scale, 0.5);
-    EXPECT_DOUBLE_EQ(moved.rect[3] - moved.rect[1], box.rect[3] - box.rect[1])
+    const edit::AddedText moved = listed();
+    EXPECT_NEAR(moved.rect[0] - placed.rect[0], 40 / scale, 0.5);
+    EXPECT_NEAR(moved.rect[3] - placed.rect[3], -20 / scale, 0.5);
+    EXPECT_DOUBLE_EQ(moved.rect[3] - moved.rect[1], placed.rect[3] - placed.rect[1])
         << "a moved box keeps its height";
     EXPECT_EQ(moved.text, "box");
     EXPECT_EQ(tab.selected_added_item, (AddedItemRef{0, 0}));
