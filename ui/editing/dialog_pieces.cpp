@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/date_formats.hpp"
@@ -110,6 +111,16 @@ Color32 change_kind_colour(engine::ChangeKind kind) {
 bool compare_change_row(std::string_view text, const engine::TextChange& change,
                         const ThemePalette& palette, bool selected) {
     constexpr float kChipWidth = 4.0f, kChipHeight = 34.0f;
+    constexpr float kCardButtonHeight = 48.0f;  // toggle_text_button's
+    // Long lists: a row out of sight only keeps its place.
+    const float height = std::max(kChipHeight, ImGui::GetTextLineHeight() +
+                                                   ImGui::GetStyle().ItemSpacing.y +
+                                                   kCardButtonHeight);
+    const ImVec2 size(ImGui::GetContentRegionAvail().x, height);
+    if (!ImGui::IsRectVisible(size)) {
+        ImGui::Dummy(size);
+        return false;
+    }
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(kChipWidth, kChipHeight));
     ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + kChipWidth, at.y + kChipHeight),
