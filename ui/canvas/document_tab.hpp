@@ -159,6 +159,8 @@ struct DocumentTab {
     CameraCleanup camera_cleanup;
     // The added item the object selection holds (set by the page's editor).
     std::optional<AddedItemRef> selected_added_item;
+    // The added text box or image being moved or resized.
+    std::optional<AddedItemEdit> added_item_edit;
     // How many page objects the object selection holds (set by the page's editor).
     std::uint64_t selected_object_count = 0;
     PageToolState page_tools;

@@ -37,6 +37,10 @@ void take_show_page_request(DocumentTab& tab) {
     tab.view.current_page = *page;
 }
 
+bool comment_waiting(const DocumentTab& tab) {
+    return tab.pending_edit && tab.pending_edit->as<engine::edits::AddComment>();
+}
+
 bool thumbnails_missing(const DocumentTab& tab) {
     for (const std::size_t page : tab.thumbnail_demand)
         if (page < tab.view.page_count &&
@@ -62,7 +66,12 @@ void document_view(App& app, std::size_t tab_index) {
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(app, tab);
     CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
+    const bool comment_was_waiting = comment_waiting(tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer);
+    // A comment tool is given up after the comment it placed, unless kept.
+    if (app.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
+        comment_waiting(tab))
+        tab.one_shot_tool = true;
     take_page_overlay_outputs(app, tab);
     if (session) edit_form_fields(app, tab, *session);
     tab.scroll_offset = tab.frame.scroll;

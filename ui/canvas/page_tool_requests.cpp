@@ -69,9 +69,12 @@ void take_marked_area(App& app, DocumentTab& tab) {
     if (app.page_tool.kind == PageToolKind::Redact)
         tab.pending_edit =
             redaction_marks_edit(area->page, std::move(area->quads), app.comment_tools.author);
-    else if (app.page_tool == comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight)))
+    else if (app.page_tool ==
+             comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
         tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
                                             CommentKind::Highlight, app.comment_tools);
+        tab.one_shot_tool = true;
+    }
 }
 
 }  // namespace

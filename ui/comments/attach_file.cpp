@@ -59,8 +59,9 @@ void add_file_attachment_comment(App& app, std::uint64_t page, PdfPoint point, s
     const engine::DocumentEdit edit =
         new_comment_edit(page, app.comment_tools, CommentKind::FileAttachment,
                          attachment_kind(point, std::move(name), std::move(contents)), {});
-    if (apply_edit(app, edit) && !app.comment_tools.keep_tool_selected)
-        app.page_tool = PageTool::Select;
+    // The attachment tool is given up once it placed its comment, unless kept.
+    if (DocumentTab* tab = active_document_tab(app)) tab->one_shot_tool = true;
+    apply_edit(app, edit);
 }
 
 engine::DocumentEdit attach_file_edit(const PendingAttachment& attachment, std::string_view author,

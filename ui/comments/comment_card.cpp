@@ -109,7 +109,8 @@ void comment_card_body(CardContext& card) {
         const ImGuiID box = ImGui::GetID(id.c_str());
         const bool submit = take_submit_key(card.keys, box, false);
         if (!submit) {
-            if (ImGui::GetActiveID() == 0) ImGui::SetKeyboardFocusHere();
+            if (card.state.edit_target->takes_keyboard && ImGui::GetActiveID() == 0)
+                ImGui::SetKeyboardFocusHere();
             const float line = ImGui::GetTextLineHeight();
             ImGui::InputTextMultiline(
                 id.c_str(), &*card.state.edit_target->text,

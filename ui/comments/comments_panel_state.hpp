@@ -16,11 +16,15 @@ using CommentKey = std::pair<std::uint64_t, std::uint64_t>;
 
 enum class CommentSortMode : std::uint8_t { Page = 0, Author, Date, Type, Colour };
 
-// The card in edit mode while `text` is present.
+// The card in edit mode while `text` is present. One opened by the user
+// takes the keyboard at once; one opened on a highlight just made waits for
+// a click, so that the keys that undo the highlight still reach the
+// document.
 struct CommentEditTarget {
     std::uint64_t page = 0;
     std::uint64_t index = 0;
     std::optional<std::string> text;
+    bool takes_keyboard = true;
 };
 
 struct CommentsPanelState {

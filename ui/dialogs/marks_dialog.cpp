@@ -14,6 +14,7 @@
 #include "ui/canvas/page_previews.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/editing/dialog_pieces.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -245,10 +246,7 @@ void marks_footer(MarksDialogState& marks, std::uint8_t kind, DocumentTab& tab,
         card_text(*message, FontId{}, kWarning);
     }
     vertical_gap(10.0f);
-    const std::string ok(tr("OK")), cancel(tr("Cancel"));
-    const RowButton buttons[] = {{ok, true, 0.0f, mark_ok_enabled(marks, kind, page_count)},
-                                 {cancel, false}};
-    const auto clicked = right_to_left_buttons(buttons);
+    const auto clicked = ok_cancel_footer(mark_ok_enabled(marks, kind, page_count));
     if (!clicked) return;
     outcome.close_requested = true;
     outcome.marks_confirmed = *clicked == 0;

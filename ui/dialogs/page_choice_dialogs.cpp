@@ -8,6 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/number_fields.hpp"
@@ -29,9 +30,7 @@ void count_label(std::string_view source, std::uint64_t n) {
 }
 
 bool ok_cancel(bool ok_enabled, DialogOutcome& outcome) {
-    const std::string ok(tr("OK")), cancel(tr("Cancel"));
-    const RowButton buttons[] = {{ok, true, 0.0f, ok_enabled}, {cancel, false}};
-    const auto clicked = right_to_left_buttons(buttons);
+    const auto clicked = ok_cancel_footer(ok_enabled);
     if (clicked) outcome.close_requested = true;
     return clicked == 0u;
 }

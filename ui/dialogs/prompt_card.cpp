@@ -62,22 +62,28 @@ void card_label(std::string_view text, FontId font, Color32 color) {
 
 void vertical_gap(float points) { ImGui::Dummy(ImVec2(0.0f, points)); }
 
+RightToLeftRow::RightToLeftRow()
+    : start_(ImGui::GetCursorScreenPos()), width_(ImGui::GetContentRegionAvail().x),
+      right_(start_.x + width_ + kButtonSpacing) {}
+
+RightToLeftRow::~RightToLeftRow() {
+    ImGui::SetCursorScreenPos(start_);
+    ImGui::Dummy(ImVec2(width_, kButtonHeight));
+}
+
+void RightToLeftRow::place(float button_width, float gap_before) {
+    right_ -= kButtonSpacing + gap_before + button_width;
+    ImGui::SetCursorScreenPos(ImVec2(right_, start_.y));
+}
+
 std::optional<std::size_t> right_to_left_buttons(std::span<const RowButton> buttons) {
-    const ImVec2 start = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    float right = start.x + width;
     std::optional<std::size_t> clicked;
+    RightToLeftRow row;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const RowButton& button = buttons[i];
-        right -= button.gap_before + dialog_button_width(button.label);
-        ImGui::SetCursorScreenPos(ImVec2(right, start.y));
-        if (!button.enabled) ImGui::BeginDisabled();
-        if (dialog_button(button.label, button.primary).clicked && button.enabled) clicked = i;
-        if (!button.enabled) ImGui::EndDisabled();
-        right -= kButtonSpacing;
+        row.place(dialog_button_width(button.label), button.gap_before);
+        if (footer_button(button.label, button.primary, button.enabled).clicked) clicked = i;
     }
-    ImGui::SetCursorScreenPos(start);
-    ImGui::Dummy(ImVec2(width, kButtonHeight));
     return clicked;
 }
 

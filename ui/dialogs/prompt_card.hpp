@@ -2,6 +2,8 @@
 // What every prompt card and the dialog card share: the widget style taken
 // from the palette, the title row with its icon, texts in a given face, and
 // the button row laid out from right to left.
+#include <imgui.h>
+
 #include <optional>
 #include <span>
 #include <string_view>
@@ -43,5 +45,22 @@ struct RowButton {
 // The buttons from the right-hand edge leftwards, the first at the edge;
 // the index of the one clicked.
 std::optional<std::size_t> right_to_left_buttons(std::span<const RowButton> buttons);
+
+// The places of such a row, for a footer that draws its own buttons: each
+// `place` puts the cursor where the next button (of that width) goes; the
+// row's height is taken when it ends.
+class RightToLeftRow {
+  public:
+    RightToLeftRow();
+    ~RightToLeftRow();
+    RightToLeftRow(const RightToLeftRow&) = delete;
+    RightToLeftRow& operator=(const RightToLeftRow&) = delete;
+    void place(float button_width, float gap_before = 0.0f);
+
+  private:
+    ImVec2 start_;
+    float width_ = 0.0f;
+    float right_ = 0.0f;
+};
 
 }  // namespace ts::ui

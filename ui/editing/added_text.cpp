@@ -9,6 +9,7 @@
 #include "base/white_space.hpp"
 #include "edit/line_breaking.hpp"
 #include "edit/text_box_layout.hpp"
+#include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -149,6 +150,71 @@ ViewRect run_screen_rect(const PageGeometry& geometry, const PageInfo& page,
     }
     return {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
             std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+}
+
+namespace {
+
+const std::array<double, 4>& rect_of(const edit::AddedContent& item) {
+    return std::visit([](const auto& content) -> const std::array<double, 4>& {
+        return content.rect;
+    }, item);
+}
+
+}  // namespace
+
+std::optional<std::array<double, 4>> dragged_item_rect(const PageGeometry& geometry,
+                                                       const PageInfo& page,
+                                                       const edit::AddedContent& item,
+                                                       const ItemDrag& drag, ViewPoint delta) {
+    if (!(std::hypot(delta.x, delta.y) >= 1.0)) return std::nullopt;
+    const std::array<double, 4>& old = rect_of(item);
+    ViewRect r = run_screen_rect(geometry, page, old);
+    if (!drag.resize) {
+        r = {r.min_x + delta.x, r.min_y + delta.y, r.max_x + delta.x, r.max_y + delta.y};
+    } else {
+        // Dragging a corner outwards grows the box.
+        double gx = drag.min_x ? -delta.x : delta.x;
+        double gy = drag.min_y ? -delta.y : delta.y;
+        const double w = r.width(), h = r.height();
+        if (std::holds_alternative<edit::AddedImage>(item) && w > 0 && h > 0) {
+            const double s = std::max({(w + gx) / w, (h + gy) / h, 0.05});
+            gx = s * w - w;
+            gy = s * h - h;
+        }
+        if (drag.min_x) r.min_x -= float(gx); else r.max_x += float(gx);
+        if (drag.min_y) r.min_y -= float(gy); else r.max_y += float(gy);
+        r = {std::min(r.min_x, r.max_x), std::min(r.min_y, r.max_y), std::max(r.min_x, r.max_x),
+             std::max(r.min_y, r.max_y)};
+    }
+    const ViewPoint a = screen_to_page_units(geometry, {r.min_x, r.min_y});
+    const ViewPoint b = screen_to_page_units(geometry, {r.max_x, r.max_y});
+    const double height = page.height;
+    std::array<double, 4> rect{std::min(a.x, b.x), height - std::max(a.y, b.y),
+                               std::max(a.x, b.x), height - std::min(a.y, b.y)};
+    if (!drag.resize && std::holds_alternative<edit::AddedText>(item))
+        rect[1] = rect[3] - (old[3] - old[1]);
+    return rect;
+}
+
+edit::AddedContent with_item_rect(edit::AddedContent item, const std::array<double, 4>& rect) {
+    std::visit([&](auto& content) { content.rect = rect; }, item);
+    return item;
+}
+
+void settle_added_item_edit(std::optional<AddedItemEdit>& item_edit,
+                            const engine::DocumentEdit& edit, std::uint64_t edit_counter,
+                            TextureStore* textures) {
+    if (!item_edit) return;
+    const auto* changed = edit.as<engine::edits::EditAddedItem>();
+    if (changed && changed->page == item_edit->page && changed->item_index == item_edit->ordinal &&
+        item_edit->preview) {
+        item_edit->edit_counter = edit_counter;
+        item_edit->rect = rect_of(changed->content);
+        item_edit->rect_changed = true;
+        return;
+    }
+    if (item_edit->preview && textures) textures->release(*item_edit->preview);
+    item_edit.reset();
 }
 
 void release_item_preview(AddedItemPreview& preview, std::uint64_t page, TextureStore& textures) {

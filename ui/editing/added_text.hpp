@@ -60,12 +60,56 @@ struct AddedItemPreview {
     std::optional<ImTextureID> texture;
 };
 
+// The added item being moved or resized on its page: which item, the
+// session's edit counter when its last change applied, where it stands now
+// and whether that moved, and the page rendered without it (a texture).
+struct AddedItemEdit {
+    std::uint64_t page = 0;
+    std::uint64_t ordinal = 0;
+    std::uint64_t edit_counter = 0;
+    std::array<double, 4> rect{};
+    bool rect_changed = false;
+    std::optional<ImTextureID> preview;
+};
+
+// After an applied edit: the item's own "Edit content" keeps its edit
+// (new counter, the edit's rectangle) while the page without it is held;
+// any other edit ends it and frees that page through `textures` (none
+// without a window).
+void settle_added_item_edit(std::optional<AddedItemEdit>& item_edit,
+                            const engine::DocumentEdit& edit, std::uint64_t edit_counter,
+                            TextureStore* textures);
+
+// The move of an added item, or its resize by one corner: the corner's
+// sides are the minimum (left, top on screen) ones where its flags are set.
+struct ItemDrag {
+    std::uint64_t page = 0;
+    std::uint64_t ordinal = 0;
+    bool resize = false;
+    bool min_x = false;
+    bool min_y = false;
+    ViewPoint start;  // screen
+};
+
+// The item's page rectangle after a drag by `delta` screen points, or none
+// for a drag shorter than a point. A move shifts it, a text box keeping its
+// height exactly; a resize moves the corner's sides outwards with the
+// pointer, a picture keeping its proportions and at least 5 % of its size.
+std::optional<std::array<double, 4>> dragged_item_rect(const PageGeometry& geometry,
+                                                       const PageInfo& page,
+                                                       const edit::AddedContent& item,
+                                                       const ItemDrag& drag, ViewPoint delta);
+
+// A copy of the item carrying the rectangle.
+edit::AddedContent with_item_rect(edit::AddedContent item, const std::array<double, 4>& rect);
+
 struct AddedTextState {
     std::optional<TextBoxDraft> draft;
     // Turned into the tab's selected item once the page lists that many items.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> item_to_select;
     UndrawableCheckCache undrawable_cache;
     AddedItemPreview preview;
+    std::optional<ItemDrag> item_drag;
     // Shown under the open box: the text can't be drawn, or the box
     // changed under the draft.
     std::optional<std::string> warning;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "edit/added_items.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
+#include "ui/commands/session_queries.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/toolkit/color.hpp"
@@ -95,6 +97,99 @@ void start_box(App& app, DocumentTab& tab, const engine::Session& session) {
     tab.added_text.warning.reset();
 }
 
+constexpr float kItemSlack = 2.0f;   // around an item, screen points
+constexpr float kItemHandleReach = 6.0f;  // from a corner of the selected item
+constexpr ImU32 kDragFrame = IM_COL32(0, 120, 212, 255);
+
+bool near(ViewPoint a, ViewPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y) <= kItemHandleReach;
+}
+
+// A drag that starts on an added item moves it; one that starts on a
+// corner of the selected item resizes it. The item is then the one being
+// edited until its change applies.
+void start_item_drag(DocumentTab& tab, const engine::Session& session) {
+    const PointerFacts& f = tab.page_tools.facts;
+    if (!f.drag_started) return;
+    const auto shown = page_under(tab, f.press_origin);
+    if (!shown) return;
+    const std::vector<edit::AddedItem> items =
+        edit::page_added_items(*session.document, shown->page);
+    const PageInfo& info = tab.pages[shown->page];
+    const auto rect_of = [&](std::size_t i) {
+        return run_screen_rect(shown->geometry, info,
+                               std::visit([](const auto& c) { return c.rect; }, items[i].content));
+    };
+    ItemDrag drag{shown->page, 0, false, false, false, f.press_origin};
+    bool found = false;
+    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
+    if (selected && selected->page == shown->page && selected->item_index < items.size()) {
+        const ViewRect r = rect_of(selected->item_index);
+        const std::array<std::pair<ViewPoint, std::pair<bool, bool>>, 4> corners{{
+            {{r.min_x, r.min_y}, {true, true}},
+            {{r.max_x, r.min_y}, {false, true}},
+            {{r.min_x, r.max_y}, {true, false}},
+            {{r.max_x, r.max_y}, {false, false}},
+        }};
+        for (const auto& [corner, bits] : corners) {
+            if (!near(corner, f.press_origin)) continue;
+            drag.ordinal = selected->item_index;
+            drag.resize = true;
+            std::tie(drag.min_x, drag.min_y) = bits;
+            found = true;
+            break;
+        }
+    }
+    for (std::size_t i = items.size(); !found && i-- > 0;) {
+        const ViewRect r = rect_of(i);
+        const ViewRect grown{r.min_x - kItemSlack, r.min_y - kItemSlack, r.max_x + kItemSlack,
+                             r.max_y + kItemSlack};
+        if (!grown.contains(f.press_origin)) continue;
+        drag.ordinal = i;
+        found = true;
+    }
+    if (!found) return;
+    tab.selected_added_item = AddedItemRef{drag.page, drag.ordinal};
+    tab.added_item_edit =
+        AddedItemEdit{drag.page, drag.ordinal, session.edit_count,
+                      std::visit([](const auto& c) { return c.rect; }, items[drag.ordinal].content),
+                      false, std::nullopt};
+    tab.added_text.item_drag = drag;
+}
+
+// While the drag goes on its frame follows the pointer; when it ends, the
+// item's change waits in the tab's pending edit.
+void follow_item_drag(DocumentTab& tab, const engine::Session& session) {
+    std::optional<ItemDrag>& drag = tab.added_text.item_drag;
+    const auto shown = page_on_screen(tab, drag->page);
+    std::vector<edit::AddedItem> items;
+    if (shown) items = edit::page_added_items(*session.document, drag->page);
+    if (!shown || drag->ordinal >= items.size()) {
+        drag.reset();
+        tab.added_item_edit.reset();
+        return;
+    }
+    const edit::AddedContent& item = items[drag->ordinal].content;
+    const PageInfo& info = tab.pages[drag->page];
+    const PointerFacts& f = tab.page_tools.facts;
+    const bool ended = f.drag_stopped || !ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    const ViewPoint at = f.known ? f.position : drag->start;
+    const ViewPoint delta{at.x - drag->start.x, at.y - drag->start.y};
+    const auto rect = dragged_item_rect(shown->geometry, info, item, *drag, delta);
+    if (!ended) {
+        if (rect) {
+            const ViewRect r = run_screen_rect(shown->geometry, info, *rect);
+            ImGui::GetWindowDrawList()->AddRect(ImVec2(r.min_x, r.min_y), ImVec2(r.max_x, r.max_y),
+                                                kDragFrame, 0.0f, 0, 1.5f);
+        }
+        return;
+    }
+    if (rect)
+        tab.pending_edit =
+            engine::edits::EditAddedItem{with_item_rect(item, *rect), drag->page, drag->ordinal};
+    drag.reset();
+}
+
 // The selected item follows a new box once the engine lists it.
 void select_new_item(DocumentTab& tab, const engine::Session& session) {
     const auto wanted = tab.added_text.item_to_select;
@@ -158,6 +253,15 @@ void added_text_overlay(App& app, std::size_t tab_index) {
     const engine::Session* session = session_of(app, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
+    const bool pointer_read = tab.page_tools.facts_frame == ImGui::GetFrameCount();
+    if (tab.added_text.item_drag) {
+        follow_item_drag(tab, *session);
+        return;
+    }
+    if (!tab.added_text.draft && app.page_tool == PageTool::AddText && tab.takes_input &&
+        pointer_read && session_has_full_permissions(*session))
+        start_item_drag(tab, *session);
+    if (tab.added_text.item_drag) return;
     if (!tab.added_text.draft && app.page_tool == PageTool::AddText && tab.takes_input)
         start_box(app, tab, *session);
     if (tab.added_text.draft) draw_editor(app, tab_index);

@@ -174,6 +174,46 @@ TEST(AddedText, ScreenRectangleFollowsTheViewRotation) {
     }
 }
 
+TEST(AddedText, ADraggedItemMovesOrGrowsByItsCorner) {
+    // A 200 x 100 point page drawn upright at twice its size from (0, 0).
+    const PageInfo page{0, 0, 200, 100, 200, 100, 0, ""};
+    const PageGeometry geometry{{0, 0, 400, 200}, {200, 100}, 0};
+    edit::AddedText text;
+    text.rect = {20, 40, 60, 60};
+    edit::AddedImage picture;
+    picture.rect = {20, 40, 60, 60};
+    const auto drag = [](bool resize, bool min_x, bool min_y) {
+        return ItemDrag{0, 0, resize, min_x, min_y, {}};
+    };
+    const struct {
+        const char* what;
+        edit::AddedContent item;
+        ItemDrag drag;
+        ViewPoint delta;
+        std::optional<std::array<double, 4>> rect;
+    } cases[] = {
+        {"shorter than a point", text, drag(false, false, false), {0.6f, 0.6f}, std::nullopt},
+        {"a move keeps the box's height", text, drag(false, false, false), {20, -10},
+         std::array<double, 4>{30, 45, 70, 65}},
+        {"the bottom right corner outwards", text, drag(true, false, false), {20, 10},
+         std::array<double, 4>{20, 35, 70, 60}},
+        {"the top left corner outwards", text, drag(true, true, true), {-20, -10},
+         std::array<double, 4>{10, 40, 60, 65}},
+        {"a picture keeps its proportions", picture, drag(true, true, true), {-10, -30},
+         std::array<double, 4>{-10, 40, 60, 75}},
+        {"a picture shrinks to 5 % at most", picture, drag(true, false, false), {-400, -400},
+         std::array<double, 4>{20, 59, 22, 60}},
+    };
+    for (const auto& c : cases) {
+        const auto got = dragged_item_rect(geometry, page, c.item, c.drag, c.delta);
+        ASSERT_EQ(got.has_value(), c.rect.has_value()) << c.what;
+        if (!got) continue;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR((*got)[i], (*c.rect)[i], 1e-4) << c.what << " " << i;
+    }
+    const edit::AddedContent moved = with_item_rect(picture, {1, 2, 3, 4});
+    EXPECT_EQ(std::get<edit::AddedImage>(moved).rect, (std::array<double, 4>{1, 2, 3, 4}));
+}
+
 struct CountingTextures final : TextureStore {
     int released = 0;
     ImTextureID upload(const render::RenderResult&) override { return nullptr; }

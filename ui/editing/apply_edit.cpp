@@ -14,6 +14,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/document_view.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/dialogs/mark_checks.hpp"
@@ -23,6 +24,7 @@
 #include "ui/forms/field_draft.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/js_ui/script_requests.hpp"
 
 namespace ts::ui {
 
@@ -101,6 +103,16 @@ void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddCo
     }
     panel.selected = newest_top_comment(session, add.comment.page);
     panel.reveal_selected = true;
+    // A highlight made without a note opens its card's note field, empty,
+    // unless a note is being typed there already.
+    const auto* markup = std::get_if<annot::kinds::TextMarkup>(&add.comment.kind);
+    const bool bare_highlight = markup && markup->style == annot::MarkupStyle::Highlight &&
+                                add.comment.contents.empty();
+    const bool typing = panel.edit_target && panel.edit_target->text &&
+                        !panel.edit_target->text->empty();
+    if (panel.selected && bare_highlight && !typing)
+        panel.edit_target =
+            CommentEditTarget{panel.selected->first, panel.selected->second, "", false};
 }
 
 // A move or resize of a comment ends with any edit but its own.
@@ -204,6 +216,9 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     DocumentTab& tab = app.tabs[index];
     settle_drawn_shapes(tab, edit, applied.has_value());
     if (!applied) {
+        // The tool's one use did not happen: it stays, and a later edit of
+        // another kind does not give it up.
+        tab.one_shot_tool = false;
         set_status_message(app, "{label} failed: {e}",
                            {{"label", tr_step_label(label)},
                             {"e", refused_edit_text(edit, applied.error().message())}});
@@ -212,6 +227,12 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     const engine::Session* session = session_of(app, id);
     if (!session) return true;
     settle_comment_drag(tab, edit);
+    if (app.gui_context) {
+        ShellTextures textures(*app.gui_context);
+        settle_added_item_edit(tab.added_item_edit, edit, session->edit_count, &textures);
+    } else {
+        settle_added_item_edit(tab.added_item_edit, edit, session->edit_count, nullptr);
+    }
     redraw_after_edit(tab, edit, before, *session);
     select_after_page_edit(tab, edit);
     if (const auto* add = edit.as<engine::edits::AddComment>())
@@ -219,6 +240,8 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     if (std::exchange(tab.one_shot_tool, false) && !app.comment_tools.keep_tool_selected)
         app.page_tool = PageTool::Select;
     show_glyph_warning(app, *session);
+    // What the document's scripts asked for while the edit ran.
+    handle_document_script_requests(app, id, engine::take_script_requests(app.engine, id));
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/page_tool_requests.hpp"
+#include "ui/comments/testing/fake_textures.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -244,8 +246,12 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
                               "")));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 0u);
-    EXPECT_FALSE(tab().comments_panel.edit_target)
-        << "the panel's editor would take the keys that undo the highlight";
+    ASSERT_TRUE(tab().comments_panel.edit_target) << "a bare highlight opens its note";
+    const CommentEditTarget& opened = *tab().comments_panel.edit_target;
+    EXPECT_EQ(CommentKey(opened.page, opened.index), *tab().comments_panel.selected);
+    EXPECT_EQ(opened.text, "");
+    EXPECT_FALSE(opened.takes_keyboard)
+        << "the keys that undo the highlight must still reach the document";
 
     app.page_tool =
         PageTool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Drawing)};
@@ -275,6 +281,134 @@ TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
         EXPECT_FALSE(tab().one_shot_tool);
         EXPECT_EQ(app.page_tool, keep ? note_tool : PageTool::Select) << keep;
     }
+}
+
+engine::DocumentEdit bare_highlight(App& app, double top) {
+    return new_comment_edit(0, app.comment_tools, CommentKind::Highlight,
+                            annot::kinds::TextMarkup{annot::MarkupStyle::Highlight,
+                                                     {{20, top, 120, top, 20, top - 20, 120,
+                                                       top - 20}}},
+                            "");
+}
+
+TEST_F(Editing, AHighlightsNoteWaitsWhileANoteIsTypedAndUndoClosesAnEmptyOne) {
+    open(1);
+    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 60)));
+    ASSERT_TRUE(tab().comments_panel.edit_target);
+    const std::uint64_t first = tab().comments_panel.edit_target->index;
+    tab().comments_panel.edit_target->text = "typed";
+    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 120)));
+    EXPECT_EQ(tab().comments_panel.edit_target->index, first) << "the typed note stays";
+    EXPECT_EQ(tab().comments_panel.edit_target->text, "typed");
+
+    tab().comments_panel.edit_target->text = "";
+    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 180)));
+    EXPECT_NE(tab().comments_panel.edit_target->index, first) << "an empty note moves on";
+    undo(app);
+    EXPECT_FALSE(tab().comments_panel.edit_target) << "its highlight is gone";
+    EXPECT_EQ(app.notice.notice, "Undid Add highlight");
+
+    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 180)));
+    tab().comments_panel.edit_target->text = "kept";
+    undo(app);
+    ASSERT_TRUE(tab().comments_panel.edit_target) << "typed text is never dropped";
+    EXPECT_EQ(tab().comments_panel.edit_target->text, "kept");
+
+    ASSERT_TRUE(apply_edit(app, note(0)));
+    EXPECT_EQ(tab().comments_panel.edit_target->text, "kept") << "a note has its own text";
+}
+
+TEST_F(Editing, TheAreaHighlightToolIsGivenUpAfterItsHighlightUnlessKept) {
+    open(1);
+    const PageTool highlight = comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight));
+    for (const bool keep : {false, true}) {
+        app.page_tool = highlight;
+        app.comment_tools.keep_tool_selected = keep;
+        tab().page_tools.marked_area = MarkedArea{0, {{20, 60, 120, 60, 20, 40, 120, 40}}};
+        carry_out_page_tool_requests(app, 0);
+        EXPECT_FALSE(tab().pending_edit) << keep;
+        EXPECT_TRUE(tab().comments_panel.selected) << "the highlight was added";
+        EXPECT_FALSE(tab().one_shot_tool);
+        EXPECT_EQ(app.page_tool, keep ? highlight : PageTool::Select) << keep;
+    }
+}
+
+TEST_F(Editing, ARefusedCommentKeepsItsToolForTheNextTry) {
+    open(1);
+    const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
+    app.page_tool = note_tool;
+    tab().one_shot_tool = true;
+    EXPECT_FALSE(apply_edit(app, note(7)));
+    EXPECT_FALSE(tab().one_shot_tool);
+    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    EXPECT_EQ(app.page_tool, note_tool) << "another edit does not give the tool up";
+}
+
+TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
+    open(2);
+    edit::AddedText box;
+    box.text = "box";
+    box.rect = {20, 40, 120, 60};
+    ASSERT_TRUE(apply_edit(app, engine::edits::AddText{box, 1})) << *app.notice.notice;
+    const auto item_edit = [&](std::uint64_t ordinal, bool with_preview) {
+        AddedItemEdit e{1, ordinal, session().edit_count, box.rect, false, std::nullopt};
+        if (with_preview) e.preview = testing::CountingTextures::nth(5);
+        return e;
+    };
+    edit::AddedText moved = box;
+    moved.rect = {30, 50, 130, 70};
+
+    tab().added_item_edit = item_edit(0, true);
+    ASSERT_TRUE(apply_edit(app, engine::edits::EditAddedItem{moved, 1, 0})) << *app.notice.notice;
+    ASSERT_TRUE(tab().added_item_edit);
+    EXPECT_EQ(tab().added_item_edit->edit_counter, session().edit_count);
+    EXPECT_EQ(tab().added_item_edit->rect, moved.rect);
+    EXPECT_TRUE(tab().added_item_edit->rect_changed);
+    EXPECT_TRUE(tab().added_item_edit->preview);
+
+    const struct {
+        const char* what;
+        AddedItemEdit held;
+        engine::DocumentEdit edit;
+    } ended[] = {
+        {"no page held without the item", item_edit(0, false),
+         engine::edits::EditAddedItem{box, 1, 0}},
+        {"another edit", item_edit(0, true), engine::edits::RotatePages{{0}, 90}},
+    };
+    for (const auto& c : ended) {
+        tab().added_item_edit = c.held;
+        ASSERT_TRUE(apply_edit(app, c.edit)) << c.what << ": " << *app.notice.notice;
+        EXPECT_FALSE(tab().added_item_edit) << c.what;
+    }
+}
+
+TEST(AddedItemEdit, EndingItFreesThePageRenderedWithoutTheItem) {
+    const ImTextureID preview = testing::CountingTextures::nth(9);
+    const engine::DocumentEdit own = engine::edits::EditAddedItem{edit::AddedText{}, 1, 2};
+    const struct {
+        const char* what;
+        engine::DocumentEdit edit;
+        bool kept;
+    } cases[] = {
+        {"its own change", own, true},
+        {"another item's change", engine::edits::EditAddedItem{edit::AddedText{}, 1, 3}, false},
+        {"the same ordinal on another page", engine::edits::EditAddedItem{edit::AddedText{}, 0, 2},
+         false},
+        {"a deletion of the item", engine::edits::DeleteAddedItem{1, 2}, false},
+    };
+    for (const auto& c : cases) {
+        testing::CountingTextures textures;
+        std::optional<AddedItemEdit> held = AddedItemEdit{1, 2, 4, {}, false, preview};
+        settle_added_item_edit(held, c.edit, 5, &textures);
+        EXPECT_EQ(held.has_value(), c.kept) << c.what;
+        EXPECT_EQ(textures.released.size(), c.kept ? 0u : 1u) << c.what;
+        if (!c.kept) {
+            EXPECT_EQ(textures.released[0], preview) << c.what;
+        }
+    }
+    std::optional<AddedItemEdit> held = AddedItemEdit{1, 2, 4, {}, false, preview};
+    settle_added_item_edit(held, own, 5, nullptr);
+    EXPECT_EQ(held->edit_counter, 5u) << "kept without a window too";
 }
 
 TEST_F(Editing, ACommentDragEndsWithAnyEditButItsOwn) {

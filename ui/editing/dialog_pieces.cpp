@@ -3,13 +3,16 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/date_formats.hpp"
+#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/color.hpp"
 #include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
@@ -23,11 +26,18 @@ float to_32nds(float x) { return std::round(x * 32.0f) / 32.0f; }
 }  // namespace
 
 Response ok_footer_button(bool input_complete) {
-    ImGui::BeginDisabled(!input_complete);
-    Response response = dialog_button(tr("OK"), true);
-    ImGui::EndDisabled();
-    if (!input_complete) response.clicked = false;
-    return response;
+    return footer_button(tr("OK"), true, input_complete);
+}
+
+std::optional<std::size_t> ok_cancel_footer(bool input_complete) {
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    std::optional<std::size_t> clicked;
+    RightToLeftRow row;
+    row.place(dialog_button_width(ok));
+    if (ok_footer_button(input_complete).clicked) clicked = 0;
+    row.place(dialog_button_width(cancel));
+    if (dialog_button(cancel, false).clicked) clicked = 1;
+    return clicked;
 }
 
 std::array<float, 2> property_value_column(float left, float right, CellAlign align) {
@@ -84,6 +94,44 @@ Response difference_card(std::uint8_t kind, std::uint64_t page_index, Color32 la
     ImGui::TextUnformatted(label.c_str());
     ImGui::PopStyleColor();
     return toggle_text_button(text, selected);
+}
+
+Color32 change_kind_colour(engine::ChangeKind kind) {
+    switch (kind) {
+        case engine::ChangeKind::Inserted:
+            return rgb_color(0x33bf4c);
+        case engine::ChangeKind::Deleted:
+            return rgb_color(0xe53f3f);
+        case engine::ChangeKind::Replaced:
+            break;
+    }
+    return rgb_color(0x3372f2);
+}
+
+bool compare_change_row(std::string_view text, const engine::TextChange& change,
+                        const ThemePalette& palette, bool selected) {
+    constexpr float kChipWidth = 4.0f, kChipHeight = 34.0f;
+    constexpr float kCardButtonHeight = 48.0f;  // toggle_text_button's
+    // Long lists: a row out of sight only keeps its place.
+    const float height = std::max(kChipHeight, ImGui::GetTextLineHeight() +
+                                                   ImGui::GetStyle().ItemSpacing.y +
+                                                   kCardButtonHeight);
+    const ImVec2 size(ImGui::GetContentRegionAvail().x, height);
+    if (!ImGui::IsRectVisible(size)) {
+        ImGui::Dummy(size);
+        return false;
+    }
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(kChipWidth, kChipHeight));
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + kChipWidth, at.y + kChipHeight),
+                                              to_imgui(change_kind_colour(change.kind)), 2.0f);
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    const Response card = difference_card(static_cast<std::uint8_t>(change.kind),
+                                          change.new_side.page, palette.text_secondary, text,
+                                          selected);
+    ImGui::EndGroup();
+    return card.clicked;
 }
 
 }  // namespace ts::ui

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/adapters/compare.hpp"
 #include "engine/engine.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/response.hpp"
@@ -16,6 +17,9 @@ namespace ts::ui {
 
 // "OK"; greyed and never clicked while the caller's input is incomplete.
 Response ok_footer_button(bool input_complete);
+// A footer of that OK and "Cancel", from the right-hand edge: 0 for OK, 1
+// for Cancel, none without a click.
+std::optional<std::size_t> ok_cancel_footer(bool input_complete);
 
 // How a value cell stands in its row.
 enum class CellAlign : std::uint8_t { Left, Centre, Right };
@@ -37,5 +41,13 @@ std::string difference_card_label(std::uint8_t kind, std::uint64_t page_index);
 // The label in its colour over a button with the change's text.
 Response difference_card(std::uint8_t kind, std::uint64_t page_index, Color32 label_colour,
                          std::string_view text, bool selected);
+
+// The colour of a change kind: its chip in the comparison's rows and counts.
+Color32 change_kind_colour(engine::ChangeKind kind);
+// One row of the comparison's changes: a chip in the kind's colour beside
+// the change's card, labelled with its page in the newer document; true
+// when clicked.
+bool compare_change_row(std::string_view text, const engine::TextChange& change,
+                        const ThemePalette& palette, bool selected);
 
 }  // namespace ts::ui

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "engine/date_formats.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
 namespace {
@@ -43,6 +45,43 @@ struct Pieces : ::testing::Test {
 TEST_F(Pieces, AnIncompleteDialogsOkIsGreyAndNeverClicks) {
     EXPECT_FALSE(click([] { return ok_footer_button(false).clicked; }));
     EXPECT_TRUE(click([] { return ok_footer_button(true).clicked; }));
+}
+
+TEST_F(Pieces, AFooterOfOkAndCancelGreysOnlyTheOk) {
+    for (const bool complete : {false, true}) {
+        for (const std::size_t target : {std::size_t{0}, std::size_t{1}}) {
+            std::optional<std::size_t> answer;
+            ImVec2 start;
+            float right = 0, ok_width = 0;
+            const auto footer = [&] {
+                start = ImGui::GetCursorScreenPos();
+                right = start.x + ImGui::GetContentRegionAvail().x;
+                ok_width = dialog_button_width(tr("OK"));
+                if (const auto clicked = ok_cancel_footer(complete)) answer = clicked;
+            };
+            draw(footer);
+            const float x = target == 0 ? right - ok_width / 2 : right - ok_width - 8 - 12;
+            frames.shell.click(ImVec2(x, start.y + 14));
+            draw(footer);
+            draw(footer);
+            const std::optional<std::size_t> expected =
+                target == 0 && !complete ? std::nullopt : std::optional(target);
+            EXPECT_EQ(answer, expected) << complete << " " << target;
+        }
+    }
+}
+
+TEST_F(Pieces, AComparisonRowReportsAClickOnItsCard) {
+    engine::TextChange change;
+    change.kind = engine::ChangeKind::Replaced;
+    change.old_side.page = 4;
+    change.new_side.page = 2;
+    const ThemePalette palette = light_palette();
+    const std::string text = "\"the old words of the page\" \u2192 \"the new words\"";
+    EXPECT_TRUE(click([&] { return compare_change_row(text, change, palette, false); }));
+    EXPECT_EQ(change_kind_colour(engine::ChangeKind::Inserted), rgb_color(0x33bf4c));
+    EXPECT_EQ(change_kind_colour(engine::ChangeKind::Deleted), rgb_color(0xe53f3f));
+    EXPECT_EQ(change_kind_colour(engine::ChangeKind::Replaced), rgb_color(0x3372f2));
 }
 
 TEST_F(Pieces, TheFirstDateLanguageEntryStandsForNoLanguage) {

@@ -79,6 +79,10 @@ void undo_redo_step(App& app, bool undo) {
     if (const engine::Session* session = session_of(app, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));
     tab->comments_panel.selected.reset();
+    // An empty note field may stand on a comment the step took away; it
+    // holds nothing to lose.
+    std::optional<CommentEditTarget>& note = tab->comments_panel.edit_target;
+    if (note && note->text && note->text->empty()) note.reset();
     set_status_message(app, undo ? "Undid {label}" : "Redid {label}",
                        {{"label", tr_step_label(*step)}});
 }

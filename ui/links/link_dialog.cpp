@@ -10,6 +10,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/dialogs/prompt_card.hpp"
+#include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
 #include "ui/widgets/labels.hpp"
@@ -105,11 +106,9 @@ LinkDialogAnswer link_properties_dialog(LinkDialogState& state, std::uint64_t pa
     const bool ok_allowed = link_ok_allowed(state);
     if (!ok_allowed) card_text(tr("Type the web address."), {}, palette.text_muted);
     vertical_gap(12.0f);
-    const std::string ok(tr("OK")), cancel(tr("Cancel"));
-    const RowButton buttons[] = {{ok, true, 0.0f, ok_allowed}, {cancel, false}};
     LinkDialogAnswer answer;
-    if (const auto clicked = right_to_left_buttons(buttons)) {
-        answer.ok = *clicked == 0 && ok_allowed;
+    if (const auto clicked = ok_cancel_footer(ok_allowed)) {
+        answer.ok = *clicked == 0;
         answer.cancel = *clicked == 1;
     }
     return answer;

@@ -6,10 +6,10 @@
 #include <array>
 
 #include "ui/app/app.hpp"
+#include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
-#include "ui/standins/inspector_tabs.hpp"
 #include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
@@ -39,16 +39,15 @@ void compare_summary_row(const std::vector<engine::TextChange>& changes, const C
     struct Kind {
         engine::ChangeKind kind;
         std::string_view name;
-        std::uint32_t colour;
     };
     static constexpr std::array<Kind, 3> kKinds = {{
-        {engine::ChangeKind::Replaced, "Replaced", 0x3372f2},
-        {engine::ChangeKind::Inserted, "Inserted", 0x33bf4c},
-        {engine::ChangeKind::Deleted, "Deleted", 0xe53f3f},
+        {engine::ChangeKind::Replaced, "Replaced"},
+        {engine::ChangeKind::Inserted, "Inserted"},
+        {engine::ChangeKind::Deleted, "Deleted"},
     }};
     for (const Kind& kind : kKinds) {
         const auto n = std::ranges::count(changes, kind.kind, &engine::TextChange::kind);
-        chip(rgb_color(kind.colour), count_label(static_cast<std::uint64_t>(n), kind.name),
+        chip(change_kind_colour(kind.kind), count_label(static_cast<std::uint64_t>(n), kind.name),
              palette);
     }
     chip(rgb_color(0xf08c1a), count_label(state.visual_count, "Visual"), palette);

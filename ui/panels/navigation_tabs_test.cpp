@@ -158,7 +158,7 @@ TEST(CompareTab, RowTextsByKind) {
 }
 
 TEST(CompareTab, ListsTheFirstTwoThousandChangesAndCountsAll) {
-    BodyFrames f(60'000.0f);  // every row on screen
+    BodyFrames f(200'000.0f);  // every row on screen
     App app = default_app();
     DocumentTab tab = new_tab(1, {}, app.default_view);
     engine::Session session;
@@ -174,7 +174,8 @@ TEST(CompareTab, ListsTheFirstTwoThousandChangesAndCountsAll) {
                          false,   false,
                          requests};
     f.frame([&] { show_compare_tab(context); });
-    EXPECT_EQ(f.count("+ \"w\""), 2'000u);
+    // Each row's card is labelled with its kind and page.
+    EXPECT_EQ(f.count("Inserted \u00b7 page 1"), 2'000u);
     EXPECT_NE(f.texts.find("2500 Inserted"), std::string::npos) << f.texts.substr(0, 200);
     EXPECT_NE(f.texts.find("0 Replaced"), std::string::npos);
     EXPECT_FALSE(requests.comparison);

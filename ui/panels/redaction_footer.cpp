@@ -11,17 +11,6 @@
 
 namespace ts::ui {
 
-namespace {
-
-bool footer_button(std::string_view label, bool primary, bool enabled) {
-    ImGui::BeginDisabled(!enabled);
-    const bool clicked = dialog_button(label, primary).clicked;
-    ImGui::EndDisabled();
-    return clicked && enabled;
-}
-
-}  // namespace
-
 std::optional<std::string> mark_count_text(std::uint64_t marks) {
     if (marks == 0) return std::nullopt;
     // One against any other count, whatever the language's plural rules.
@@ -30,9 +19,9 @@ std::optional<std::string> mark_count_text(std::uint64_t marks) {
     return fill_placeholders(tr("{n} marks"), {{"n", std::to_string(marks)}});
 }
 
-bool redact_all_button(bool enabled) { return footer_button(tr("Redact all"), true, enabled); }
+bool redact_all_button(bool enabled) { return footer_button(tr("Redact all"), true, enabled).clicked; }
 
-bool clear_all_button(bool enabled) { return footer_button(tr("Clear all"), false, enabled); }
+bool clear_all_button(bool enabled) { return footer_button(tr("Clear all"), false, enabled).clicked; }
 
 void redaction_footer_buttons(std::uint64_t marks, std::optional<std::string_view>& chosen) {
     const bool enabled = marks != 0;

@@ -42,11 +42,6 @@ void signature_details(const sign::SignatureInfo& signature, std::optional<Signa
                                  {{"field", signature.field_name}, {"p", page}}));
 }
 
-bool compare_change_row(std::string_view text, const engine::TextChange&, const ThemePalette&,
-                        bool selected) {
-    return ImGui::Selectable(std::string(text).c_str(), selected);
-}
-
 void open_signed_version(App& app, std::string_view) { not_built(app, "Opening a signed version"); }
 void export_certificate(App& app, const sign::Certificate&) {
     not_built(app, "Exporting certificates");

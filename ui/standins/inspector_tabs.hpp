@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the tab bodies of the side panel that other features own:
 // form fields, the accessibility checker, the tag tree and its editor, the
-// details of one signature and a comparison's change row. Each draws little
+// details of one signature. Each draws little
 // or nothing and asks for nothing.
 #include <cstdint>
 #include <expected>
@@ -53,10 +53,6 @@ TagsPanelResult show_tags_panel(const ThemePalette& palette, DocumentId document
 // The open row of a signature field: where the field is.
 void signature_details(const sign::SignatureInfo& signature,
                        std::optional<SignatureRequest>& request, const ThemePalette& palette);
-
-// One change of a comparison as a selectable row; true when clicked.
-bool compare_change_row(std::string_view text, const engine::TextChange& change,
-                        const ThemePalette& palette, bool selected);
 
 // Actions of the signing tools the Signatures tab asks for.
 void open_signed_version(App& app, std::string_view field);

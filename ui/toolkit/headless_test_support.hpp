@@ -22,6 +22,8 @@ class HeadlessImGui {
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
         io.DisplaySize = display;
+        // As the window's OpenGL renderer: a long draw list is split.
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         if (interface_fonts) {
             set_font_definitions(context_, install_fonts(0));
         }

@@ -92,6 +92,14 @@ Response dialog_button(std::string_view label, bool primary) {
 
 float dialog_button_width(std::string_view label) { return text_width(label, kDialogFont) + 26.0f; }
 
+Response footer_button(std::string_view label, bool primary, bool enabled) {
+    ImGui::BeginDisabled(!enabled);
+    Response response = dialog_button(label, primary);
+    ImGui::EndDisabled();
+    if (!enabled) response.clicked = false;
+    return response;
+}
+
 Response wide_icon_button(std::string_view icon, std::string_view label, bool primary) {
     const RoundButton b = round_button(label, primary, 46.0f, 30.0f, 15.0f);
     const ImRect& rect = b.response.rect;

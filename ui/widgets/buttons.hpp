@@ -25,6 +25,9 @@ Color32 pressed_accent(Color32 accent);
 // (label width + 26) x 28, radius 14, "medium" 12.5.
 Response dialog_button(std::string_view label, bool primary);
 float dialog_button_width(std::string_view label);
+// A dialog button greyed, ignoring input, while `enabled` is off: it never
+// reports a click then.
+Response footer_button(std::string_view label, bool primary, bool enabled);
 // (label width + 46) x 30, radius 15, a 15-point icon at (12, 7).
 Response wide_icon_button(std::string_view icon, std::string_view label, bool primary);
 // (label width + 38) x height, a 17-point icon, the label at 30.
