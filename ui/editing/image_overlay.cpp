@@ -71,7 +71,7 @@ std::array<ViewPoint, 8> crop_handles(const ViewRect& r) {
 }
 
 bool near(ViewPoint a, ViewPoint b) {
-    return std::abs(a.x - b.x) <= kHandleReach && std::abs(a.y - b.y) <= kHandleReach;
+    return std::abs(a.x - b.x) <= kImageHandleReach && std::abs(a.y - b.y) <= kImageHandleReach;
 }
 
 void draw_selection(ImDrawList& draw, const ViewRect& r) {
@@ -149,8 +149,8 @@ void follow_drag(ImageSelection& s, ViewPoint pointer) {
 ViewRect dragged_crop(const ImageSelection& s, ViewPoint pointer, const ViewRect& limit) {
     const float dx = pointer.x - s.handle_start.x, dy = pointer.y - s.handle_start.y;
     const ViewRect& a = s.crop_at_start;
-    const float min_w = std::min(kMinCropSide, limit.width());
-    const float min_h = std::min(kMinCropSide, limit.height());
+    const float min_w = std::min(kMinImageCropSide, limit.width());
+    const float min_h = std::min(kMinImageCropSide, limit.height());
     ViewRect r = a;
     if (s.handle == kCropMoveHandle) {
         const float mx = std::clamp(dx, limit.min_x - a.min_x, limit.max_x - a.max_x);

@@ -26,8 +26,8 @@ struct DocumentTab;
 
 inline constexpr ImU32 kSelectionRed = IM_COL32(198, 40, 40, 255);
 inline constexpr std::size_t kMaxOutlinedImages = 250;
-inline constexpr float kHandleReach = 8.0f;
-inline constexpr float kMinCropSide = 6.0f;
+inline constexpr float kImageHandleReach = 8.0f;
+inline constexpr float kMinImageCropSide = 6.0f;
 inline constexpr std::string_view kImageMenuId = "image-menu";
 inline constexpr std::string_view kPageChanged = "The page has changed; select the image again";
 
