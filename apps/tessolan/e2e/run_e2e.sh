@@ -200,6 +200,12 @@
 #             palette, a path ending in .xml typed into the save dialog: the
 #             file is well-formed XML holding both values, and the
 #             screenshot shows the notice "Exported to {path}"
+#   image_clipboard the program's X selection owner (tessolan_e2e_clipboard)
+#             with a copied file: xclip sees TARGETS, the file's URI as
+#             text/uri-list and x-special/gnome-copied-files, and the file
+#             it names holds the bytes; with a picture of several megabytes:
+#             image/png arrives whole (in chunks); another client taking the
+#             clipboard ends the offer
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1191,6 +1197,69 @@ check_snapshot() {
   size=$(identify -format '%w × %h' "$work/clip.png") || fail "the clipboard's PNG does not read"
   expect_eq "snapshot notice" "$notice" "The selected area has been copied ($size pixels)"
   [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-snapshot.png"
+  return 0
+}
+
+# Starts the clipboard owner with its arguments; it holds the selection until
+# descriptor 3 closes: start_clipboard_owner <args...>
+start_clipboard_owner() {
+  local owner=${binary%/*}/tessolan_e2e_clipboard
+  rm -f "$work/owner-in" "$work/owner.txt"
+  mkfifo "$work/owner-in"
+  "$owner" "$@" <"$work/owner-in" >"$work/owner.txt" 2>&1 &
+  owner_pid=$!
+  exec 3>"$work/owner-in"
+  for _ in $(seq 100); do
+    grep -q ready "$work/owner.txt" 2>/dev/null && return
+    kill -0 "$owner_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the clipboard owner did not start: $(cat "$work/owner.txt")"
+}
+
+stop_clipboard_owner() {
+  exec 3>&-
+  wait "$owner_pid" || fail "the clipboard owner ended with an error: $(cat "$work/owner.txt")"
+}
+
+check_image_clipboard() {
+  start_xvfb
+  local folder="$work/data/Tessolan/Clipboard" name="Q3 report.final p1 img2.jpg"
+  mkdir -p "$folder"
+  head -c 300000 /dev/urandom >"$folder/$name"
+  start_clipboard_owner file "$folder/$name"
+  local targets
+  targets=$(xclip -o -selection clipboard -t TARGETS) || fail "no TARGETS answer"
+  for target in TARGETS TIMESTAMP text/uri-list x-special/gnome-copied-files; do
+    grep -qx "$target" <<<"$targets" || fail "TARGETS lacks $target: $targets"
+  done
+  local uri_list gnome uri
+  uri_list=$(xclip -o -selection clipboard -t text/uri-list | od -An -c | tr -s ' \n' ' ')
+  uri="file://${folder// /%20}/Q3%20report.final%20p1%20img2.jpg"
+  expect_eq "text/uri-list" "$(xclip -o -selection clipboard -t text/uri-list | tr -d '\r')" "$uri"
+  [[ $uri_list == *'\r \n'* ]] || fail "text/uri-list does not end its line with CR LF: $uri_list"
+  gnome=$(xclip -o -selection clipboard -t x-special/gnome-copied-files)
+  expect_eq "x-special/gnome-copied-files" "$gnome" $'copy\n'"$uri"
+  local path=${uri#file://}
+  path=${path//%20/ }
+  expect_eq "the named file's SHA-256" "$(sha256sum <"$path" | cut -d' ' -f1)" \
+    "$(sha256sum <"$folder/$name" | cut -d' ' -f1)"
+  xclip -o -selection clipboard -t image/png >/dev/null 2>&1 && fail "a file copy answered image/png"
+  stop_clipboard_owner
+
+  # About 6 MB of noise: more than one request carries, so it goes in chunks.
+  start_clipboard_owner png 1500 1000 "$work/offered.png"
+  targets=$(xclip -o -selection clipboard -t TARGETS) || fail "no TARGETS answer"
+  grep -qx image/png <<<"$targets" || fail "TARGETS lacks image/png: $targets"
+  xclip -o -selection clipboard -t image/png >"$work/clip.png" || fail "no image/png answer"
+  expect_eq "PNG size" "$(identify -format '%w × %h' "$work/clip.png")" "1500 × 1000"
+  cmp -s "$work/clip.png" "$work/offered.png" || fail "the PNG read differs from the one offered"
+  # Another client takes the clipboard: the picture is no longer offered.
+  printf 'other text' | xclip -selection clipboard -i
+  sleep 0.5
+  expect_eq "clipboard after another copy" "$(xclip -o -selection clipboard)" "other text"
+  xclip -o -selection clipboard -t TARGETS | grep -qx image/png && fail "the picture is still offered"
+  stop_clipboard_owner
   return 0
 }
 
@@ -3615,6 +3684,7 @@ case $check in
   history) check_history ;;
   form_export) check_form_export ;;
   text_box) check_text_box ;;
+  image_clipboard) check_image_clipboard ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
