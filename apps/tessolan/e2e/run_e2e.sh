@@ -200,6 +200,11 @@
 #             palette, a path ending in .xml typed into the save dialog: the
 #             file is well-formed XML holding both values, and the
 #             screenshot shows the notice "Exported to {path}"
+#   image_menu a page whose red square is an image, with the edit tool: a
+#             secondary click opens the image menu beside the pointer; its
+#             last entry, "Delete", takes the image away and Ctrl+Z brings
+#             it back; a drag moves it by the drag; Ctrl+C on the selected
+#             image reaches the image export, which says why it can't copy
 #   image_clipboard the program's X selection owner (tessolan_e2e_clipboard)
 #             with a copied file: xclip sees TARGETS, the file's URI as
 #             text/uri-list and x-special/gnome-copied-files, and the file
@@ -1197,6 +1202,111 @@ check_snapshot() {
   size=$(identify -format '%w × %h' "$work/clip.png") || fail "the clipboard's PNG does not read"
   expect_eq "snapshot notice" "$notice" "The selected area has been copied ($size pixels)"
   [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-snapshot.png"
+  return 0
+}
+
+# One 600 × 800 point page drawing a 2 × 2 red image over the square of
+# make_pdf: make_image_pdf <file>
+make_image_pdf() {
+  local content="q 400 0 0 400 100 300 cm /Im1 Do Q" image="ff0000ff0000ff0000ff0000>"
+  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /XObject << /Im1 5 0 R >> >> /Contents 4 0 R >> endobj\n4 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n5 0 obj << /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /ASCIIHexDecode /Length ${#image} >> stream\n$image\nendstream endobj\ntrailer << /Size 6 /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+# The box of the pixels of exactly one colour, as "<w> <h> <x> <y>":
+# colour_box <image> <hex colour>
+colour_box() {
+  convert "$1" -fill black +opaque "$2" -format '%@' info: | tr 'x+' '  '
+}
+
+# Waits until the colour's box in the screenshot is the given one within 2
+# pixels on each figure, or with "none" until the colour is gone:
+# wait_for_colour_box <hex colour> <"w h x y" | none> <what>
+wait_for_colour_box() {
+  local box="" a b
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "$work/shot.png" "$1")
+    if [[ $2 == none ]]; then
+      [[ -z $box || $box == 0\ 0\ * ]] && return
+    else
+      read -r -a a <<<"$box"; read -r -a b <<<"$2"
+      if (( ${#a[@]} == 4 )); then
+        local i near=1
+        for i in 0 1 2 3; do
+          (( a[i] - b[i] <= 2 && b[i] - a[i] <= 2 )) || near=0
+        done
+        (( near )) && return
+      fi
+    fi
+    sleep 0.2
+  done
+  fail "$3: the box of $1 is '$box', want '$2'"
+}
+
+check_image_menu() {
+  make_image_pdf "$work/a.pdf"
+  start_with --quick edit-text "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#FF0000" image-menu-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local before w h x y
+  before=$(red_box "$work/shot.png")
+  read -r w h x y <<<"$before"
+  (( w > 100 && h > 100 )) || fail "no red image on the page: $before"
+  local cx=$((x + w / 2)) cy=$((y + h / 2))
+  xdotool mousemove "$cx" "$cy"; sleep 0.3
+  xdotool click 3; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-menu.png"
+  # The menu lies right of and below the pointer, over the red image.
+  local menu
+  menu=$(unique_colour $((cx + 10)) $((cy + 10)) 60 40 | wc -w)
+  (( menu > 1 )) || fail "no menu beside the pointer"
+  # Its last row, "Delete": the lowest non-red pixel row of the menu's column.
+  local column bottom=0 row colour
+  column=$(convert "$work/shot.png" -crop "1x$((y + h - cy - 12))+$((cx + 30))+$((cy + 2))" +repage txt:- | tail -n +2)
+  while read -r row colour; do
+    row=${row#*,}; row=${row%%:*}
+    [[ $colour == *"#FF0000"* ]] || bottom=$row
+  done < <(sed -E 's/^[^,]*,([0-9]+):.*(#[0-9A-F]{6}).*/x,\1: \2/' <<<"$column")
+  (( bottom > 100 )) || fail "the menu has no rows below the pointer"
+  xdotool mousemove $((cx + 30)) $((cy + 2 + bottom - 10)); sleep 0.3
+  xdotool click 1
+  wait_for_colour_box "#FF0000" none "after Delete"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-deleted.png"
+  xdotool key --window "$window" ctrl+z
+  wait_for_colour_box "#FF0000" "$before" "after Ctrl+Z"
+  # Select (the frame in the selection red), then drag by (-60, -40).
+  xdotool mousemove "$cx" "$cy"; sleep 0.3
+  xdotool click 1
+  local frame=""
+  for _ in $(seq 30); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    frame=$(colour_box "$work/shot.png" "#C62828")
+    read -r w h x y <<<"$frame"
+    (( w > 100 )) && break
+    sleep 0.2
+  done
+  (( w > 100 )) || fail "no selection frame after the click: '$frame'"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-selected.png"
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((cx - step * 10)) $((cy - step * 20 / 3)); sleep 0.1
+  done
+  xdotool mousemove $((cx - 60)) $((cy - 40)); sleep 0.3
+  xdotool mouseup 1
+  wait_for_colour_box "#C62828" "$w $h $((x - 60)) $((y - 40))" "the frame after the drag"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-moved.png"
+  # The selection stays on the moved image; Ctrl+C copies it as a file.
+  xdotool key --window "$window" ctrl+c
+  local notice=""
+  for _ in $(seq 50); do
+    notice=$(grep -rhao "Couldn't copy the image: [a-z ]*" "$work/profile" 2>/dev/null | tail -n1)
+    [[ -n $notice ]] && break
+    sleep 0.1
+  done
+  expect_eq "Ctrl+C notice" "$notice" "Couldn't copy the image: exporting images is not available yet"
   return 0
 }
 
@@ -3685,6 +3795,7 @@ case $check in
   form_export) check_form_export ;;
   text_box) check_text_box ;;
   image_clipboard) check_image_clipboard ;;
+  image_menu) check_image_menu ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
