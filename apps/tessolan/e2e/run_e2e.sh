@@ -1254,7 +1254,8 @@ check_image_menu() {
   before=$(red_box "$work/shot.png")
   read -r w h x y <<<"$before"
   (( w > 100 && h > 100 )) || fail "no red image on the page: $before"
-  local cx=$((x + w / 2)) cy=$((y + h / 2))
+  # Near the top-left corner, so the menu below the pointer ends over the image.
+  local cx=$((x + 15)) cy=$((y + 15))
   xdotool mousemove "$cx" "$cy"; sleep 0.3
   xdotool click 3; sleep 0.8
   import -window root "$work/shot.png" || fail "no screenshot"
@@ -1271,13 +1272,15 @@ check_image_menu() {
     [[ $colour == *"#FF0000"* ]] || bottom=$row
   done < <(sed -E 's/^[^,]*,([0-9]+):.*(#[0-9A-F]{6}).*/x,\1: \2/' <<<"$column")
   (( bottom > 100 )) || fail "the menu has no rows below the pointer"
-  xdotool mousemove $((cx + 30)) $((cy + 2 + bottom - 10)); sleep 0.3
+  (( bottom < y + h - cy - 14 )) || fail "the menu reaches past the image: $bottom"
+  xdotool mousemove $((cx + 30)) $((cy + 2 + bottom - 16)); sleep 0.3
   xdotool click 1
   wait_for_colour_box "#FF0000" none "after Delete"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-deleted.png"
   xdotool key --window "$window" ctrl+z
   wait_for_colour_box "#FF0000" "$before" "after Ctrl+Z"
   # Select (the frame in the selection red), then drag by (-60, -40).
+  cx=$((x + w / 2)) cy=$((y + h / 2))
   xdotool mousemove "$cx" "$cy"; sleep 0.3
   xdotool click 1
   local frame=""
