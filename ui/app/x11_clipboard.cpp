@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "base/log.hpp"
 #include "base/thread_name.hpp"
@@ -192,14 +193,14 @@ class X11Selection {
         {
             std::scoped_lock lock(mutex_);
             if (answered_id_ >= requested_) return;
-            offers = std::move(waiting_offers_);
+            offers = std::exchange(waiting_offers_, std::nullopt);
             request = requested_;
         }
         const Time time = server_time();
         XSetSelectionOwner(display_, clipboard_, window_, time);
         const bool owned = XGetSelectionOwner(display_, clipboard_) == window_;
         offered_.clear();
-        if (owned) {
+        if (owned && offers) {
             owner_time_ = time;
             for (SelectionOffer& offer : *offers)
                 offered_.push_back({XInternAtom(display_, offer.target.c_str(), False),

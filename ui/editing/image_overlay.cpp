@@ -446,6 +446,14 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
     return took;
 }
 
+bool image_is_cropped(const edit::ImagePlacement& image) {
+    if (!image.visible_box) return false;
+    const cos::Rect& v = *image.visible_box;
+    const cos::Rect& b = image.bounds;
+    return std::abs(v.x0 - b.x0) > 0.01 || std::abs(v.y0 - b.y0) > 0.01 ||
+           std::abs(v.x1 - b.x1) > 0.01 || std::abs(v.y1 - b.y1) > 0.01;
+}
+
 void image_menu_body(std::uint64_t page, std::uint64_t image,
                      std::span<const edit::ImagePlacement> images, ImageSelection& selection,
                      ImageOverlayOutput& out) {
@@ -466,13 +474,7 @@ void image_menu_body(std::uint64_t page, std::uint64_t image,
         selection.drag = ImageDragKind::None;
         set_crop(selection, crop_start(*placement));
     }
-    bool cropped = false;
-    if (placement && placement->visible_box) {
-        const cos::Rect& v = *placement->visible_box;
-        const cos::Rect& b = placement->bounds;
-        cropped = std::abs(v.x0 - b.x0) > 0.01 || std::abs(v.y0 - b.y0) > 0.01 ||
-                  std::abs(v.x1 - b.x1) > 0.01 || std::abs(v.y1 - b.y1) > 0.01;
-    }
+    const bool cropped = placement && image_is_cropped(*placement);
     if (ImGui::MenuItem(tr("Remove Crop").data(), nullptr, false, cropped))
         edit(ImageCrop{placement->bounds});
     if (ImGui::MenuItem(tr("Replace Image…").data(), nullptr, false, !form))

@@ -64,7 +64,13 @@ bool image_hit_test(const PageGeometry& geometry, std::span<const PageInfo> page
 bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection& selection,
                         bool may_react, ImageOverlayOutput& out);
 
-// The entries of the image menu for that image of the page.
+// Whether "Remove Crop" applies: the image shows a part that differs from
+// its whole rectangle by more than 0.01 in some coordinate.
+bool image_is_cropped(const edit::ImagePlacement& image);
+
+// The entries of the image menu for that image of the page; "Replace
+// Image…" and "Save Image As…" only for images that are not grouped Form
+// artwork.
 void image_menu_body(std::uint64_t page, std::uint64_t image,
                      std::span<const edit::ImagePlacement> images, ImageSelection& selection,
                      ImageOverlayOutput& out);

@@ -250,5 +250,24 @@ TEST(ImageOverlay, OutlinesEveryImageUpTo250) {
     }
 }
 
+TEST(ImageOverlay, RemoveCropOnlyForACroppedImage) {
+    const struct {
+        std::optional<cos::Rect> visible;
+        bool cropped;
+    } cases[] = {
+        {std::nullopt, false},
+        {cos::Rect{20, 120, 60, 180}, false},
+        {cos::Rect{20.005, 120, 60, 179.995}, false},  // within 0.01
+        {cos::Rect{20, 120, 59.98, 180}, true},
+        {cos::Rect{20, 150, 60, 180}, true},
+    };
+    for (const auto& c : cases) {
+        edit::ImagePlacement image;
+        image.bounds = {20, 120, 60, 180};
+        image.visible_box = c.visible;
+        EXPECT_EQ(image_is_cropped(image), c.cropped);
+    }
+}
+
 }  // namespace
 }  // namespace ts::ui
