@@ -287,8 +287,10 @@ bool crop_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection
     return true;
 }
 
+// `on_top`: the pointer's topmost image is the selected one, so a press
+// there moves it (and not an image drawn over it).
 bool selected_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection& s,
-                      const ViewRect& shown, bool may_react, ImageOverlayOutput& out) {
+                      const ViewRect& shown, bool on_top, bool may_react, ImageOverlayOutput& out) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ImGuiIO& io = ImGui::GetIO();
     const ViewPoint pointer{io.MousePos.x, io.MousePos.y};
@@ -308,8 +310,7 @@ bool selected_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelec
             if (corner) {
                 s.drag = ImageDragKind::Resize;
                 s.anchor = cs[3 - *corner];
-            } else if (shown.contains(pointer) &&
-                       image_hit_test(page.geometry, page.pages, page.page, image, pointer)) {
+            } else if (on_top) {
                 s.drag = ImageDragKind::Move;
             }
             if (s.drag != ImageDragKind::None) {
@@ -427,7 +428,8 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
     bool cropping_here = false;
     if (selected) {
         if (selection.mode == ImageMode::Selected) {
-            took |= selected_overlay(draw, page, selection, *shown[*selected], may_react, out);
+            took |= selected_overlay(draw, page, selection, *shown[*selected], hovered == selected,
+                                     may_react, out);
         } else {
             cropping_here = true;
             took |= crop_overlay(draw, page, selection, images[*selected], may_react, out);
