@@ -66,13 +66,25 @@ struct ImageCommands : ::testing::Test {
     }
 };
 
-// The page's content stream as mutool shows it (the page is object 3).
+// The first page's content as mutool shows it: the stream, or the streams
+// of its /Contents array one after the other.
 std::string shown_content(const std::vector<std::uint8_t>& file) {
     cos::testing::TempFile temp(cos::Bytes(file.begin(), file.end()));
-    const auto shown = cos::testing::run_command("mutool show -b " + temp.path().string() +
-                                                 " pages/1/Contents");
-    EXPECT_EQ(shown.exit_code, 0) << shown.output;
-    return shown.output;
+    const auto show = [&](const std::string& path) {
+        const auto shown =
+            cos::testing::run_command("mutool show -b " + temp.path().string() + " " + path);
+        EXPECT_EQ(shown.exit_code, 0) << shown.output;
+        return shown.output;
+    };
+    const std::string whole = show("pages/1/Contents");
+    if (!whole.starts_with("[")) return whole;
+    std::string content;
+    for (int i = 0; i < 16; ++i) {
+        const std::string part = show("pages/1/Contents/" + std::to_string(i));
+        if (part.starts_with("null")) break;
+        content += part + "\n";
+    }
+    return content;
 }
 
 // Whether MuPDF draws the page point (PDF space, 200 × 200 page at scale 1)
@@ -180,7 +192,9 @@ TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
     mark_image_for_redaction(app, 0, 0);
     EXPECT_EQ(notice(), "The image is marked for redaction. Apply it with Redact a PDF");
     EXPECT_EQ(engine::count_redaction_marks(session()), 1u);
-    const auto file = saved();
+    const auto saved_file = saved();
+    const cos::Bytes file = cos::testing::qpdf_transform(
+        cos::Bytes(saved_file.begin(), saved_file.end()), "--qdf --object-streams=disable");
     const std::string text(file.begin(), file.end());
     const std::size_t quads = text.find("/QuadPoints");
     ASSERT_NE(quads, std::string::npos);

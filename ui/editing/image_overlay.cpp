@@ -219,8 +219,15 @@ cos::Rect crop_start(const edit::ImagePlacement& image) {
     return image.visible_box.value_or(image.bounds);
 }
 
+// Rectangles that differ by at most 0.01 in every coordinate: a handle
+// dragged back to where it was is no change.
+bool same_rect(const cos::Rect& a, const cos::Rect& b) {
+    return std::abs(a.x0 - b.x0) <= 0.01 && std::abs(a.y0 - b.y0) <= 0.01 &&
+           std::abs(a.x1 - b.x1) <= 0.01 && std::abs(a.y1 - b.y1) <= 0.01;
+}
+
 void finish_crop(ImageSelection& s, const edit::ImagePlacement& image, ImageOverlayOutput& out) {
-    if (crop_rect(s) != crop_start(image))
+    if (!same_rect(crop_rect(s), crop_start(image)))
         out.edit = image_edit(engine::edits::ImageCrop{crop_rect(s)}, s);
     s.mode = ImageMode::Selected;
 }
@@ -401,8 +408,10 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
 
     const bool here = selection.mode != ImageMode::NothingSelected && selection.page == page.page &&
                       selection.image < images.size() && shown[selection.image];
+    // The selection's index, when it is an image shown on this page.
+    const std::size_t selected_index = here ? selection.image : images.size();
     const std::optional<std::size_t> selected =
-        here ? std::optional<std::size_t>(selection.image) : std::nullopt;
+        selected_index < images.size() ? std::make_optional(selected_index) : std::nullopt;
     const bool dragging = here && (selection.drag != ImageDragKind::None ||
                                    selection.mode == ImageMode::DraggingCropHandle);
 
@@ -420,7 +429,8 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
     const bool outline_all = images.size() <= kMaxOutlinedImages;
     for (std::size_t i = 0; i < images.size(); ++i) {
         if (!shown[i] || empty(*shown[i])) continue;
-        if (outline_all || i == hovered || i == selected) frame(draw, *shown[i], kOutline, kOutlineWidth);
+        if (outline_all || (hovered && *hovered == i) || i == selected_index)
+            frame(draw, *shown[i], kOutline, kOutlineWidth);
     }
     if (hovered && hovered != selected) frame(draw, *shown[*hovered], kHoverFrame, kFrameWidth);
 
@@ -449,11 +459,7 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
 }
 
 bool image_is_cropped(const edit::ImagePlacement& image) {
-    if (!image.visible_box) return false;
-    const cos::Rect& v = *image.visible_box;
-    const cos::Rect& b = image.bounds;
-    return std::abs(v.x0 - b.x0) > 0.01 || std::abs(v.y0 - b.y0) > 0.01 ||
-           std::abs(v.x1 - b.x1) > 0.01 || std::abs(v.y1 - b.y1) > 0.01;
+    return image.visible_box && !same_rect(*image.visible_box, image.bounds);
 }
 
 void image_menu_body(std::uint64_t page, std::uint64_t image,

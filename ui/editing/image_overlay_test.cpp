@@ -15,6 +15,11 @@
 namespace ts::ui {
 namespace {
 
+// The interface's colours are premultiplied: the selection red at alpha 179
+// (hover frame) and 89 (outlines) as the overlay hands them to ImGui.
+const Color32 kHover = scale(Color32{198, 40, 40, 255}, 179 / 255.0f);
+const Color32 kOutlined = scale(Color32{198, 40, 40, 255}, 89 / 255.0f);
+
 constexpr int kEnter = 1, kDelete = 2, kBackspace = 3, kEscape = 4;
 
 struct Overlay {
@@ -130,9 +135,9 @@ TEST(ImageOverlay, FramesTable) {
         EXPECT_EQ(f.selection.image, 1u) << "the image drawn later is on top";
         // Hovered, not selected: the hover frame at alpha 179.
         f.frame(c.only_first, false);
-        EXPECT_TRUE(testing::colour_bounds(*f.draw, Color32{198, 40, 40, 179}));
+        EXPECT_TRUE(testing::colour_bounds(*f.draw, kHover));
         f.frame(c.beside, false);
-        EXPECT_FALSE(testing::colour_bounds(*f.draw, Color32{198, 40, 40, 179}));
+        EXPECT_FALSE(testing::colour_bounds(*f.draw, kHover));
         EXPECT_FALSE(f.edit) << "clicks select without an edit";
     }
     f.rotation = 0;
@@ -243,10 +248,10 @@ TEST(ImageOverlay, OutlinesEveryImageUpTo250) {
         Overlay f(content);
         ASSERT_EQ(f.images.size(), count + 1);
         f.frame({500, 500}, false);
-        const auto outlines = testing::colour_bounds(*f.draw, Color32{198, 40, 40, 89});
+        const auto outlines = testing::colour_bounds(*f.draw, kOutlined);
         EXPECT_EQ(outlines.has_value(), count + 1 <= kMaxOutlinedImages) << count;
         f.frame({130, 170}, false);  // hovering the last one outlines it
-        EXPECT_TRUE(testing::colour_bounds(*f.draw, Color32{198, 40, 40, 89})) << count;
+        EXPECT_TRUE(testing::colour_bounds(*f.draw, kOutlined)) << count;
     }
 }
 
