@@ -1368,7 +1368,7 @@ check_image_clipboard() {
   expect_eq "PNG size" "$(identify -format '%w × %h' "$work/clip.png")" "1500 × 1000"
   cmp -s "$work/clip.png" "$work/offered.png" || fail "the PNG read differs from the one offered"
   # Another client takes the clipboard: the picture is no longer offered.
-  printf 'other text' | xclip -selection clipboard -i
+  printf 'other text' | xclip -selection clipboard -i 3>&-  # its daemon keeps no owner input
   sleep 0.5
   expect_eq "clipboard after another copy" "$(xclip -o -selection clipboard)" "other text"
   xclip -o -selection clipboard -t TARGETS | grep -qx image/png && fail "the picture is still offered"
