@@ -543,16 +543,23 @@ void image_overlay(App& app, std::size_t tab_index) {
             s.refresh_after.reset();
         }
     }
-    const ImGuiIO& io = ImGui::GetIO();
     const ViewRect& view = tab.view.visible_rect;
-    const bool over_view = ImGui::IsMousePosValid() && view.contains({io.MousePos.x, io.MousePos.y}) &&
-                           ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
-                                                  ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
-                           !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId);
+    // The page area read this frame's pointer from inside its own window:
+    // over the pages, with no window or pop-up in between.
+    const bool over_view =
+        tab.page_tools.facts_frame == ImGui::GetFrameCount() && tab.page_tools.facts.over_area;
     const bool may_react = tab.takes_input && !app.dialog && over_view;
 
+    // A child over the page view, drawn above the page area's own child
+    // window; it takes no input, so the pointer still reaches the pages.
+    const ImVec2 kept_cursor = ImGui::GetCursorPos();
+    ImGui::SetCursorScreenPos({view.min_x, view.min_y});
+    ImGui::BeginChild("image-overlay", {std::max(view.width(), 1.0f), std::max(view.height(), 1.0f)},
+                      false,
+                      ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground |
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_NoSavedSettings);
     ImDrawList& draw = *ImGui::GetWindowDrawList();
-    draw.PushClipRect({view.min_x, view.min_y}, {view.max_x, view.max_y}, true);
     ImageOverlayOutput out;
     for (const PageScreenRect& shown : tab.view.page_screen_rects) {
         if (shown.page >= tab.pages.size()) continue;
@@ -569,7 +576,8 @@ void image_overlay(App& app, std::size_t tab_index) {
             view};
         image_context_menu(draw, page, s, may_react, out);
     }
-    draw.PopClipRect();
+    ImGui::EndChild();
+    ImGui::SetCursorPos(kept_cursor);
 
     const std::string menu_id(kImageMenuId);
     if (out.open_menu) ImGui::OpenPopup(menu_id.c_str());
