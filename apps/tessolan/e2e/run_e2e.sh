@@ -1311,7 +1311,8 @@ check_image_menu() {
   sleep 4  # the undo's notice has gone
   xdotool key --window "$window" ctrl+c
   sleep 1
-  [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-image-copy.png"
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-copy.png"
   return 0
 }
 
