@@ -39,6 +39,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     if (context.storage) restore_stored_state(*app, *context.storage);
     app->motion.system_reader = system_motion_reader();
     app->list_store_ids = true;
+    if (context.clipboard) app->image_clipboard = context.clipboard;
 
     if (auto folder = recovery_folder_path())
         load_recovery_candidates(*app, RecoveryStore{*folder});

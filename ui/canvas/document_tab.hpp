@@ -24,6 +24,7 @@
 #include "ui/comments/measure_tool_state.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/added_text.hpp"
+#include "ui/editing/image_selection.hpp"
 #include "ui/editing/text_edit_session.hpp"
 #include "ui/forms/field_draft.hpp"
 
@@ -161,6 +162,9 @@ struct DocumentTab {
     std::optional<AddedItemRef> selected_added_item;
     // The added text box or image being moved or resized.
     std::optional<AddedItemEdit> added_item_edit;
+    // The image selected on a page with the edit tool, and the images listed.
+    ImageSelection image_selection;
+    PageImageLists image_lists;
     // How many page objects the object selection holds (set by the page's editor).
     std::uint64_t selected_object_count = 0;
     PageToolState page_tools;

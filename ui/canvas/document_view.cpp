@@ -15,6 +15,7 @@
 #include "ui/canvas/wheel_momentum.hpp"
 #include "ui/chrome/quick_bar.hpp"
 #include "ui/editing/added_text_overlay.hpp"
+#include "ui/editing/image_overlay.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/shell/shell_context.hpp"
 
@@ -77,6 +78,7 @@ void document_view(App& app, std::size_t tab_index) {
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);
+    image_overlay(app, tab_index);
     // Last: an applied edit may change the tab.
     added_text_overlay(app, tab_index);
     carry_out_page_tool_requests(app, tab_index);

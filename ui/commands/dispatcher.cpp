@@ -128,7 +128,10 @@ bool can_run_command(const App& app, const CommandEntry& entry) {
     }
     if (!requirement_met(entry, app.engine, active_document_id(app))) return false;
     const DocumentTab* tab = active_document_tab(app);
-    if (entry.id == "edit.copy") return tab && !tab->page_grid && tab_has_selected_text(*tab);
+    if (entry.id == "edit.copy")
+        return tab && !tab->page_grid &&
+               (tab_has_selected_text(*tab) || tab->image_selection.mode == ImageMode::Selected ||
+                tab->frame.area.selected_image);
     if (entry.requirement == Requirement::TwoPageView) return tab && tab->view.two_up;
     if (entry.id == "view.next_view") return tab && !tab->view.forward_history.empty();
     if (entry.id == "view.previous_view") return tab && !tab->view.back_history.empty();

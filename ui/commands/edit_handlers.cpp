@@ -1,5 +1,6 @@
 #include <array>
 
+#include "ui/editing/image_file_copy.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/notice.hpp"
@@ -43,7 +44,8 @@ bool advanced_search(App& app, const TargetPages&) {
 
 bool copy(App& app, const TargetPages&) {
     if (!app.gui_context || !active_document_tab(app)) return false;
-    return copy_selected_text(app, *app.active_tab);
+    // A selected image is copied as a file; else the selected text.
+    return copy_selected_image_file(app) || copy_selected_text(app, *app.active_tab);
 }
 
 template <PageTool Tool>

@@ -16,6 +16,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/editing/closing.hpp"
+#include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/tab_actions.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -217,7 +218,8 @@ void handle_keyboard(App& app, ShellContext& context) {
         if (ctrl_press(GLFW_KEY_X)) tab->queued_action = QueuedTabAction{6, 0, true, {}};
         if (ctrl_press(GLFW_KEY_V)) tab->queued_action = QueuedTabAction{7, 0, false, {}};
     } else if (!typing && ctrl_press(GLFW_KEY_C)) {
-        copy_selected_text(app, *app.active_tab);
+        // A selected image is copied as a file; else the selected text.
+        if (!copy_selected_image_file(app)) copy_selected_text(app, *app.active_tab);
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();

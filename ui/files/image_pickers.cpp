@@ -7,6 +7,7 @@
 #include "ui/app/local_file.hpp"
 #include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/image_commands.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
@@ -55,11 +56,8 @@ void pick_replacement_image_on_page(App& app, PageImageTarget target) {
 }
 
 void read_image_to_add(App& app, const std::string& path) {
-    cos::SharedBytes bytes = read_image(app, path);
-    const DocumentTab* tab = active_document_tab(app);
-    if (!bytes || !tab) return;
-    apply_edit(app, engine::edits::AddImage{std::nullopt, path_file_name(path, ""),
-                                            std::move(bytes), tab->view.current_page});
+    if (cos::SharedBytes bytes = read_image(app, path))
+        add_picked_image(app, path_file_name(path, ""), std::move(bytes));
 }
 
 void read_button_icon(App& app, const std::string& field_name, const std::string& path) {

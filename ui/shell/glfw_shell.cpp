@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/log.hpp"
+#include "ui/app/x11_clipboard.hpp"
 #include "ui/shell/close_signals.hpp"
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/shell/input_queue.hpp"
@@ -440,7 +441,8 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     context_->set_system_theme(read_system_theme());
     update_viewport(window_, *context_);
 
-    CreationContext creation{context_, store_ ? &*store_ : nullptr, false, "OpenGL"};
+    CreationContext creation{context_, store_ ? &*store_ : nullptr, false, "OpenGL",
+                             glfw_x11_clipboard()};
     app_ = create(creation);
     // From the moment the window maps it shows the interface's background,
     // and the first frame follows at once: the renderer's shaders are built

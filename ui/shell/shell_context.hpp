@@ -259,11 +259,16 @@ class ShellApp {
 };
 
 // What the creation callback receives.
+class ImageClipboard;
+
 struct CreationContext {
     std::shared_ptr<ShellContext> shell;
     KvStore* storage = nullptr;  // none without a profile folder
     bool gpu_renderer = false;
     std::string renderer_name;  // "OpenGL" or the adapter's name
+    // The window system's own clipboard for pictures and files; none: the
+    // desktop's clipboard programs serve.
+    std::shared_ptr<ImageClipboard> clipboard;
 };
 
 using CreateApp = std::function<std::unique_ptr<ShellApp>(CreationContext& context)>;

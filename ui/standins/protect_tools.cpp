@@ -17,6 +17,10 @@ void refresh_digital_ids(App& app, std::uint64_t, bool certify) {
 std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return std::nullopt; }
 
 void toggle_local_ai_window(App& app) { not_built(app, "The local assistant"); }
+// The dialog keeps no page choice until text recognition lands.
+void open_recognize_text_dialog(App& app, std::uint64_t, std::uint64_t) {
+    app.dialog = DialogKind{Dialog::RecognizeText};
+}
 void run_accessibility_check(App& app) { not_built(app, "The accessibility check"); }
 void find_untagged_content(App& app) { not_built(app, "Finding untagged content"); }
 void open_accessibility_report(App& app) { not_built(app, "The accessibility report"); }

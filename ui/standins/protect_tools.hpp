@@ -22,6 +22,8 @@ void refresh_digital_ids(App& app, std::uint64_t page, bool certify);
 std::optional<CornerPoints> detect_camera_corners(App& app, std::uint64_t page);
 // The local assistant's toggle button.
 void toggle_local_ai_window(App& app);
+// The Recognize Text dialog for the pages first to last (1-based).
+void open_recognize_text_dialog(App& app, std::uint64_t first_page, std::uint64_t last_page);
 // Tool operations of the side panels and tool panels.
 void run_accessibility_check(App& app);
 void find_untagged_content(App& app);

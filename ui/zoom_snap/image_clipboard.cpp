@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ui/chrome/reveal.hpp"
 #include "ui/process/child_program.hpp"
 #include "ui/zoom_snap/png_encode.hpp"
 
@@ -27,14 +28,25 @@ class ProgramClipboard final : public ImageClipboard {
   public:
     std::expected<void, ClipboardError> put_image(std::uint32_t width, std::uint32_t height,
                                                   std::span<const render::Rgba> pixels) override {
-        const std::vector<std::string> argv =
-            clipboard_program_arguments(current_clipboard_environment());
-        if (argv.empty()) return std::unexpected(ClipboardError{ClipboardFailure::NotSupported, {}});
         const auto png = encode_png(width, height, pixels);
         if (!png) return std::unexpected(ClipboardError{ClipboardFailure::ConversionFailed, {}});
+        return run("image/png", *png);
+    }
+
+    std::expected<void, ClipboardError> put_file(const std::string& path) override {
+        const std::string list = uri_list_text(path);
+        return run("text/uri-list", std::vector<std::uint8_t>(list.begin(), list.end()));
+    }
+
+  private:
+    static std::expected<void, ClipboardError> run(std::string_view type,
+                                                   const std::vector<std::uint8_t>& bytes) {
+        const std::vector<std::string> argv =
+            clipboard_program_arguments(current_clipboard_environment(), type);
+        if (argv.empty()) return std::unexpected(ClipboardError{ClipboardFailure::NotSupported, {}});
         ChildProgram program;
         program.argv = argv;
-        program.input = std::span<const std::uint8_t>(*png);
+        program.input = std::span<const std::uint8_t>(bytes);
         program.time_limit = kClipboardProgramLimit;
         const auto outcome = run_child_program(program);
         if (!outcome) {
@@ -80,11 +92,19 @@ ClipboardEnvironment current_clipboard_environment() {
     return {environment_value("WAYLAND_DISPLAY"), environment_value("DISPLAY")};
 }
 
-std::vector<std::string> clipboard_program_arguments(const ClipboardEnvironment& environment) {
-    if (!environment.wayland_display.empty()) return {"wl-copy", "--type", "image/png"};
+std::vector<std::string> clipboard_program_arguments(const ClipboardEnvironment& environment,
+                                                     std::string_view type) {
+    const std::string target(type);
+    if (!environment.wayland_display.empty()) return {"wl-copy", "--type", target};
     if (!environment.x_display.empty())
-        return {"xclip", "-selection", "clipboard", "-t", "image/png", "-i"};
+        return {"xclip", "-selection", "clipboard", "-t", target, "-i"};
     return {};
+}
+
+std::string uri_list_text(const std::string& path) { return file_uri(path) + "\r\n"; }
+
+std::string gnome_copied_files_text(const std::string& path) {
+    return "copy\n" + file_uri(path);
 }
 
 std::shared_ptr<ImageClipboard> system_image_clipboard() {

@@ -204,6 +204,16 @@
 #             palette, a path ending in .xml typed into the save dialog: the
 #             file is well-formed XML holding both values, and the
 #             screenshot shows the notice "Exported to {path}"
+#   image_menu a page whose red square is an image, with the edit tool: a
+#             secondary click opens the image menu beside the pointer; its
+#             last entry, "Delete", takes the image away and Ctrl+Z brings
+#             it back; a drag moves it by the drag
+#   image_clipboard the program's X selection owner (tessolan_e2e_clipboard)
+#             with a copied file: xclip sees TARGETS, the file's URI as
+#             text/uri-list and x-special/gnome-copied-files, and the file
+#             it names holds the bytes; with a picture of several megabytes:
+#             image/png arrives whole (in chunks); another client taking the
+#             clipboard ends the offer
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -1195,6 +1205,181 @@ check_snapshot() {
   size=$(identify -format '%w × %h' "$work/clip.png") || fail "the clipboard's PNG does not read"
   expect_eq "snapshot notice" "$notice" "The selected area has been copied ($size pixels)"
   [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-snapshot.png"
+  return 0
+}
+
+# One 600 × 800 point page drawing a 2 × 2 red image over the square of
+# make_pdf: make_image_pdf <file>
+make_image_pdf() {
+  local content="q 400 0 0 400 100 300 cm /Im1 Do Q" image="ff0000ff0000ff0000ff0000>"
+  printf "%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /XObject << /Im1 5 0 R >> >> /Contents 4 0 R >> endobj\n4 0 obj << /Length ${#content} >> stream\n$content\nendstream endobj\n5 0 obj << /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /ASCIIHexDecode /Length ${#image} >> stream\n$image\nendstream endobj\ntrailer << /Size 6 /Root 1 0 R >>\n%%%%EOF\n" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+# The box of the pixels of exactly one colour, as "<w> <h> <x> <y>":
+# pixel_box <image> <hex colour>
+pixel_box() {
+  convert "$1" -fill black +opaque "$2" -format '%@' info: | tr 'x+' '  '
+}
+
+# Waits until the colour's box in the screenshot is the given one within 2
+# pixels on each figure ("-" matches any), or with "none" until the colour
+# is gone:
+# wait_for_pixel_box <hex colour> <"w h x y" | none> <what>
+wait_for_pixel_box() {
+  local box="" a b
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(pixel_box "$work/shot.png" "$1")
+    if [[ $2 == none ]]; then
+      [[ -z $box || $box == 0\ 0\ * ]] && return
+    else
+      read -r -a a <<<"$box"; read -r -a b <<<"$2"
+      if (( ${#a[@]} == 4 )); then
+        local i near=1
+        for i in 0 1 2 3; do
+          [[ ${b[i]} == - ]] && continue
+          (( a[i] - b[i] <= 2 && b[i] - a[i] <= 2 )) || near=0
+        done
+        (( near )) && return
+      fi
+    fi
+    sleep 0.2
+  done
+  fail "$3: the box of $1 is '$box', want '$2'"
+}
+
+check_image_menu() {
+  make_image_pdf "$work/a.pdf"
+  start_with --quick edit-text "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#FF0000" image-menu-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local before w h x y
+  before=$(red_box "$work/shot.png")
+  read -r w h x y <<<"$before"
+  (( w > 100 && h > 100 )) || fail "no red image on the page: $before"
+  # Near the top-left corner, so the menu below the pointer ends over the image.
+  local cx=$((x + 15)) cy=$((y + 15))
+  xdotool mousemove "$cx" "$cy"; sleep 0.3
+  xdotool click 3; sleep 0.8
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-menu.png"
+  # The menu lies right of and below the pointer, over the red image.
+  local menu
+  menu=$(unique_colour $((cx + 10)) $((cy + 10)) 60 40 | wc -w)
+  (( menu > 1 )) || fail "no menu beside the pointer"
+  # Its last row, "Delete", above the lowest white pixel row of the menu's
+  # column (its shadow below is neither white nor red).
+  local column bottom=0 row colour
+  column=$(convert "$work/shot.png" -crop "1x$((y + h - cy - 12))+$((cx + 30))+$((cy + 2))" +repage txt:- | tail -n +2)
+  while read -r row colour; do
+    row=${row#*,}; row=${row%%:*}
+    [[ $colour == *"#FFFFFF"* ]] && bottom=$row
+  done < <(sed -E 's/^[^,]*,([0-9]+):.*(#[0-9A-F]{6}).*/x,\1: \2/' <<<"$column")
+  (( bottom > 100 )) || fail "the menu has no rows below the pointer"
+  (( bottom < y + h - cy - 14 )) || fail "the menu reaches past the image: $bottom"
+  xdotool mousemove $((cx + 30)) $((cy + 2 + bottom - 16)); sleep 0.3
+  xdotool click 1
+  wait_for_pixel_box "#FF0000" none "after Delete"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-deleted.png"
+  xdotool key --window "$window" ctrl+z
+  wait_for_pixel_box "#FF0000" "$before" "after Ctrl+Z"
+  # Select (the selection's faint red fill turns the image #FD0202), then
+  # drag by (-60, -40).
+  cx=$((x + w / 2)) cy=$((y + h / 2))
+  xdotool mousemove "$cx" "$cy"; sleep 0.3
+  xdotool click 1
+  local frame=""
+  for _ in $(seq 30); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    frame=$(pixel_box "$work/shot.png" "#FD0202")
+    read -r w h x y <<<"$frame"
+    (( w > 100 )) && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-click.png"
+  (( w > 100 )) || fail "no selection after the click: '$frame'"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-selected.png"
+  xdotool mousedown 1; sleep 0.3
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((cx - step * 10)) $((cy - step * 20 / 3)); sleep 0.1
+  done
+  xdotool mousemove $((cx - 60)) $((cy - 40)); sleep 0.3
+  xdotool mouseup 1
+  # The image reaches below the view: moved up, more of it shows.
+  wait_for_pixel_box "#FD0202" "$w - $((x - 60)) $((y - 40))" "the selected image after the drag"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-moved.png"
+  # The selection stays on the moved image; Ctrl+C copies it as a file,
+  # which the image export refuses for now (its notice shows in the shot).
+  sleep 4  # the undo's notice has gone
+  xdotool key --window "$window" ctrl+c
+  sleep 1
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-copy.png"
+  return 0
+}
+
+# Starts the clipboard owner with its arguments; it holds the selection until
+# descriptor 3 closes: start_clipboard_owner <args...>
+start_clipboard_owner() {
+  local owner=${binary%/*}/tessolan_e2e_clipboard
+  rm -f "$work/owner-in" "$work/owner.txt"
+  mkfifo "$work/owner-in"
+  "$owner" "$@" <"$work/owner-in" >"$work/owner.txt" 2>&1 &
+  owner_pid=$!
+  exec 3>"$work/owner-in"
+  for _ in $(seq 100); do
+    grep -q ready "$work/owner.txt" 2>/dev/null && return
+    kill -0 "$owner_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the clipboard owner did not start: $(cat "$work/owner.txt")"
+}
+
+stop_clipboard_owner() {
+  exec 3>&-
+  wait "$owner_pid" || fail "the clipboard owner ended with an error: $(cat "$work/owner.txt")"
+}
+
+check_image_clipboard() {
+  start_xvfb
+  local folder="$work/data/Tessolan/Clipboard" name="Q3 report.final p1 img2.jpg"
+  mkdir -p "$folder"
+  head -c 300000 /dev/urandom >"$folder/$name"
+  start_clipboard_owner file "$folder/$name"
+  local targets
+  targets=$(xclip -o -selection clipboard -t TARGETS) || fail "no TARGETS answer"
+  for target in TARGETS TIMESTAMP text/uri-list x-special/gnome-copied-files; do
+    grep -qx "$target" <<<"$targets" || fail "TARGETS lacks $target: $targets"
+  done
+  local uri_list gnome uri
+  uri_list=$(xclip -o -selection clipboard -t text/uri-list | od -An -c | tr -s ' \n' ' ')
+  uri="file://${folder// /%20}/Q3%20report.final%20p1%20img2.jpg"
+  expect_eq "text/uri-list" "$(xclip -o -selection clipboard -t text/uri-list | tr -d '\r')" "$uri"
+  [[ $uri_list == *'\r \n'* ]] || fail "text/uri-list does not end its line with CR LF: $uri_list"
+  gnome=$(xclip -o -selection clipboard -t x-special/gnome-copied-files)
+  expect_eq "x-special/gnome-copied-files" "$gnome" $'copy\n'"$uri"
+  local path=${uri#file://}
+  path=${path//%20/ }
+  expect_eq "the named file's SHA-256" "$(sha256sum <"$path" | cut -d' ' -f1)" \
+    "$(sha256sum <"$folder/$name" | cut -d' ' -f1)"
+  xclip -o -selection clipboard -t image/png >/dev/null 2>&1 && fail "a file copy answered image/png"
+  stop_clipboard_owner
+
+  # About 6 MB of noise: more than one request carries, so it goes in chunks.
+  start_clipboard_owner png 1500 1000 "$work/offered.png"
+  targets=$(xclip -o -selection clipboard -t TARGETS) || fail "no TARGETS answer"
+  grep -qx image/png <<<"$targets" || fail "TARGETS lacks image/png: $targets"
+  xclip -o -selection clipboard -t image/png >"$work/clip.png" || fail "no image/png answer"
+  expect_eq "PNG size" "$(identify -format '%w × %h' "$work/clip.png")" "1500 × 1000"
+  cmp -s "$work/clip.png" "$work/offered.png" || fail "the PNG read differs from the one offered"
+  # Another client takes the clipboard: the picture is no longer offered.
+  printf 'other text' | xclip -selection clipboard -i 3>&-  # its daemon keeps no owner input
+  sleep 0.5
+  expect_eq "clipboard after another copy" "$(xclip -o -selection clipboard)" "other text"
+  xclip -o -selection clipboard -t TARGETS | grep -qx image/png && fail "the picture is still offered"
+  stop_clipboard_owner
   return 0
 }
 
@@ -3690,6 +3875,8 @@ case $check in
   form_export) check_form_export ;;
   text_box) check_text_box ;;
   pages_tab) check_pages_tab ;;
+  image_clipboard) check_image_clipboard ;;
+  image_menu) check_image_menu ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,57 @@
+#pragma once
+// The commands of a page image's context menu: copying its pixels, cutting
+// it, saving it as a file, marking it for redaction, linking it, and adding
+// a picked image file to the page. Each addresses the image by its page and
+// its number among the page's images.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cos/document.hpp"
+#include "cos/geometry.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// What the image menu hands back for the document view to carry out.
+enum class ImageMenuActionKind : std::uint8_t {
+    Replace = 0,
+    SaveAs = 1,
+    Copy = 2,
+    CopyOriginal = 3,
+    Cut = 4,
+    Redact = 5,
+    CreateLink = 6,
+    RecognizeText = 7,  // reads the page only
+};
+
+struct ImageMenuAction {
+    ImageMenuActionKind kind = ImageMenuActionKind::Copy;
+    std::uint64_t page = 0;
+    std::uint64_t image = 0;
+    friend bool operator==(const ImageMenuAction&, const ImageMenuAction&) = default;
+};
+
+inline constexpr std::string_view kImageMarked =
+    "The image is marked for redaction. Apply it with Redact a PDF";
+
+// Puts the image's pixels on the clipboard; true when it did (the notice
+// says so, or why not).
+bool copy_image(App& app, std::uint64_t page, std::uint64_t image);
+// Copies the image, and only then deletes it.
+void cut_image(App& app, std::uint64_t page, std::uint64_t image);
+// Offers the image's file, "Image page {n} #{m}.{ext}", for a folder.
+void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image);
+void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image);
+void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image);
+// The image's visible rectangle, else its full one, on the active document.
+std::optional<cos::Rect> image_page_rect(const App& app, std::uint64_t page, std::uint64_t image);
+// Adds the picked image file to the current page and selects it once the
+// engine lists it.
+void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes);
+
+// Carries out the menu's action for the active tab.
+void carry_out_image_menu_action(App& app, const ImageMenuAction& action);
+
+}  // namespace ts::ui
