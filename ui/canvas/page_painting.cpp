@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "ui/canvas/page_geometry.hpp"
+#include "ui/canvas/page_menu.hpp"
 #include "ui/canvas/page_operations.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/page_tiles.hpp"
@@ -357,9 +358,12 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
 
     in.view.current_page = choose_current_page(facts, in.view.continuous);
 
-    if (secondary_click) ImGui::OpenPopup(kMenuId);
+    if (secondary_click) {
+        in.area.overlays.menu_selection = in.view.text_selection;
+        ImGui::OpenPopup(kMenuId);
+    }
     if (ImGui::BeginPopup(kMenuId)) {
-        page_area_context_menu();
+        page_context_menu(in);
         ImGui::EndPopup();
     }
 
