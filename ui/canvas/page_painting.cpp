@@ -31,6 +31,7 @@ constexpr ImU32 kFailureText = IM_COL32(106, 42, 42, 255);
 constexpr float kNoticeSize = 12.0f;
 constexpr float kFailureTextSize = 12.5f;
 constexpr char kMenuId[] = "page-area-menu";
+constexpr float kMenuPadding = 6.0f;
 
 bool meets(const ViewRect& a, const ViewRect& b) {
     return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
@@ -362,10 +363,14 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
         in.area.overlays.menu_selection = in.view.text_selection;
         ImGui::OpenPopup(kMenuId);
     }
+    // The page view draws without window padding; its menu and submenus
+    // have the theme's.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {kMenuPadding, kMenuPadding});
     if (ImGui::BeginPopup(kMenuId)) {
         page_context_menu(in);
         ImGui::EndPopup();
     }
+    ImGui::PopStyleVar();
 
     if (in.view_locked) {
         ImGui::PopStyleVar();
