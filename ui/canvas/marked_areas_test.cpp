@@ -72,7 +72,8 @@ TEST(RedactHoverColour, TheStoredHoverFillAtTheMarksOpacity) {
         {R"({"hover_fill": [0, 1.5, 0]})", fallback},
         {R"({"hover_fill": "red", "opacity": "half"})", fallback},
     };
-    for (const auto& c : cases) EXPECT_EQ(redact_hover_colour(stored_prefs(c.json)), c.colour) << c.json;
+    for (const auto& c : cases)
+        EXPECT_EQ(redact_hover_colour(stored_prefs(c.json)), c.colour) << c.json;
 }
 
 TEST(RedactHoverColour, TheDocumentViewHandsItToTheCommentLayer) {

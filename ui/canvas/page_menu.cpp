@@ -55,7 +55,8 @@ void prepare_form_entries(AreaToolInputs& tools, const engine::Session* session)
 void page_context_menu(PagePaintInputs& in) {
     selection_entries(in);
     if (in.area_tools && in.area_tools->tool.kind == PageToolKind::FormField)
-        prepare_form_entries(*in.area_tools, in.comment_layer ? in.comment_layer->session : nullptr);
+        prepare_form_entries(*in.area_tools,
+                             in.comment_layer ? in.comment_layer->session : nullptr);
 }
 
 }  // namespace ts::ui

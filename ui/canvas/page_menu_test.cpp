@@ -56,7 +56,9 @@ struct PageMenu : ::testing::Test {
         return {start.x + 6, start.y + step * float(row) + height / 2};
     }
     // Content coordinates, as the frames take them.
-    ViewPoint content(ImVec2 screen) const { return {screen.x - f.origin.x, screen.y - f.origin.y}; }
+    ViewPoint content(ImVec2 screen) const {
+        return {screen.x - f.origin.x, screen.y - f.origin.y};
+    }
     void hover(ImVec2 at) {
         f.frame(content(at), false);
         f.frame(content(at), false);

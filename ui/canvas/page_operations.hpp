@@ -5,8 +5,8 @@
 #include <imgui.h>
 
 #include <cstdint>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>

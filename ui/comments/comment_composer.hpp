@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "engine/document_edit.hpp"
+#include "ui/canvas/view_geometry.hpp"
 #include "ui/comments/comment_drag_state.hpp"
 #include "ui/comments/tool_state.hpp"
-#include "ui/canvas/view_geometry.hpp"
 
 namespace ts::ui {
 

@@ -24,7 +24,10 @@ struct Composer : ::testing::Test {
     void SetUp() override {
         tools.author = "Ann";
         tools.comment_styles = {{static_cast<std::uint8_t>(CommentKind::ReplaceText),
-                                 {0.0, 0.0, 1.0}, 0.5, 2.0, std::nullopt}};
+                                 {0.0, 0.0, 1.0},
+                                 0.5,
+                                 2.0,
+                                 std::nullopt}};
         ImGui::GetIO().KeyMap[ImGuiKey_Escape] = kEscapeKey;
         CommentTextRequest request;
         request.kind = CommentTextKind::Replacement;
@@ -40,7 +43,9 @@ struct Composer : ::testing::Test {
         io.DeltaTime = 1.0f / 60;
         io.MousePos = pointer.value_or(ImVec2{-FLT_MAX, -FLT_MAX});
         io.MouseDown[ImGuiMouseButton_Left] = down;
-        gui.run([&](ImDrawList&) { comment_composer({state, pending, tools, ViewPoint{100, 100}}); });
+        gui.run([&](ImDrawList&) {
+            comment_composer({state, pending, tools, ViewPoint{100, 100}});
+        });
     }
     static ImGuiWindow* window() {
         ImGuiWindow* w = ImGui::FindWindowByName(kComposerId);
@@ -50,8 +55,8 @@ struct Composer : ::testing::Test {
     static ImVec2 button(int index) {
         const ImGuiWindow* w = window();
         const ImGuiStyle& style = ImGui::GetStyle();
-        const float y = w->DC.CursorStartPos.y + 72.0f + style.ItemSpacing.y +
-                        ImGui::GetFrameHeight() / 2;
+        const float y =
+            w->DC.CursorStartPos.y + 72.0f + style.ItemSpacing.y + ImGui::GetFrameHeight() / 2;
         const float ok = ImGui::CalcTextSize("OK").x + style.FramePadding.x * 2;
         return {w->DC.CursorStartPos.x + (index == 0 ? 4 : ok + style.ItemSpacing.x + 4), y};
     }

@@ -3,8 +3,8 @@
 // (the stored object, settings member "redact_prefs", kept as read and
 // written back unchanged) and the marks made of marked page areas (plain
 // redaction marks, without the tool's look).
-#include <nlohmann/json_fwd.hpp>
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
