@@ -171,7 +171,7 @@ std::expected<void, EngineError> replace_text(cos::Document& document,
     annot::ReplaceTextRequest request{edit.page,
                                       edit.quads,
                                       edit.new_text,
-                                      std::string{},
+                                      edit.author,
                                       look(edit.strike_style),
                                       look(edit.caret_style)};
     const annot::EditContext strike = annot_context(new_instance_id(context));

@@ -224,10 +224,13 @@ TEST(CommentEdits, ReplaceTextGivesStrikeoutAndCaretEachAnIdentifier) {
     edits::ReplaceText replace;
     replace.quads = {{20, 92, 60, 92, 20, 80, 60, 80}};
     replace.new_text = "Leaf";
+    replace.author = "Ann";
     ASSERT_TRUE(execute_edit(document, replace, context));
     const auto comments = annot::read_comment_list(document);
     ASSERT_EQ(comments.size(), 2u);
     EXPECT_NE(comments[0].name, comments[1].name);
+    for (const annot::CommentRecord& comment : comments)
+        EXPECT_EQ(comment.author, "Ann") << "both comments carry the author";
     replace.quads.clear();
     auto refused = execute_edit(document, replace, context);
     ASSERT_FALSE(refused);

@@ -179,6 +179,7 @@ struct ReplaceText {
     std::vector<Quad> quads;
     std::string selected_text;
     std::string new_text;
+    std::string author;  // of both comments
     std::uint64_t page = 0;
 };
 struct SetCheckmark {

@@ -5,15 +5,18 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
+#include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/canvas/disk_banner.hpp"
 #include "ui/canvas/document_overlays.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/info_banner.hpp"
+#include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_tool_requests.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
 #include "ui/chrome/quick_bar.hpp"
+#include "ui/comments/comment_composer.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/forms/field_editor.hpp"
@@ -50,6 +53,21 @@ bool thumbnails_missing(const DocumentTab& tab) {
     return false;
 }
 
+// Where the requested comment's point lies on the screen, once its page
+// was painted this frame.
+std::optional<ViewPoint> composer_anchor(const DocumentTab& tab) {
+    const auto& request = tab.comment_layer.text_request;
+    if (!request || request->page >= tab.pages.size()) return std::nullopt;
+    for (const auto& [page, geometry] : tab.frame.area.page_geometries) {
+        if (page != request->page) continue;
+        const auto x = static_cast<float>(request->point.x);
+        const auto y = static_cast<float>(request->point.y);
+        const ViewRect at = to_page_fraction(geometry, tab.pages[page], {x, y, x, y});
+        return ViewPoint{at.min_x, at.min_y};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void document_view(App& app, std::size_t tab_index) {
@@ -74,6 +92,10 @@ void document_view(App& app, std::size_t tab_index) {
         comment_waiting(tab))
         tab.one_shot_tool = true;
     take_page_overlay_outputs(app, tab);
+    if (std::exchange(tab.frame.area.overlays.copy_requested, false))
+        copy_selected_text(app, tab_index);
+    comment_composer(
+        {tab.comment_layer, tab.pending_edit, app.comment_tools, composer_anchor(tab)});
     if (session) edit_form_fields(app, tab, *session);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;

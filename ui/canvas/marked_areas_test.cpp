@@ -8,6 +8,8 @@
 #include "ui/app/opening.hpp"
 #include "ui/canvas/page_tool_requests.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/settings/json_tree.hpp"
+#include "ui/standins/redaction.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -47,6 +49,43 @@ TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
         EXPECT_NEAR(records[0].quads[0][0], 10, 0.01);
         EXPECT_NEAR(records[0].quads[0][1], 90, 0.01);
     }
+}
+
+RedactPrefs stored_prefs(const char* json) {
+    auto value = parse_json_tree(json);
+    EXPECT_TRUE(value.has_value()) << json;
+    return RedactPrefs{value ? std::optional(*value) : std::nullopt};
+}
+
+TEST(RedactHoverColour, TheStoredHoverFillAtTheMarksOpacity) {
+    using Rgba = std::array<double, 4>;
+    const Rgba fallback{0.89, 0.13, 0.13, 1.0};
+    EXPECT_EQ(redact_hover_colour(RedactPrefs{}), fallback);
+    const struct {
+        const char* json;
+        Rgba colour;
+    } cases[] = {
+        {R"({"hover_fill": [0, 0, 1], "opacity": 0.5})", {0, 0, 1, 0.5}},
+        {R"({"hover_fill": [0, 1, 0]})", {0, 1, 0, 1}},
+        {R"({"opacity": 0})", {0.89, 0.13, 0.13, 0}},
+        {R"({"hover_fill": [0, 1], "opacity": 2})", fallback},
+        {R"({"hover_fill": [0, 1.5, 0]})", fallback},
+        {R"({"hover_fill": "red", "opacity": "half"})", fallback},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(redact_hover_colour(stored_prefs(c.json)), c.colour) << c.json;
+}
+
+TEST(RedactHoverColour, TheDocumentViewHandsItToTheCommentLayer) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, testing::write_pdf(folder.path() / "doc.pdf"));
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(comment_layer_inputs(app, app.tabs[0]).redact_preview,
+              (std::array<double, 4>{0.89, 0.13, 0.13, 1.0}));
+    app.redact_prefs = stored_prefs(R"({"hover_fill": [0, 0, 1], "opacity": 0.25})");
+    EXPECT_EQ(comment_layer_inputs(app, app.tabs[0]).redact_preview,
+              (std::array<double, 4>{0, 0, 1, 0.25}));
 }
 
 }  // namespace

@@ -10,8 +10,6 @@ bool primary_pressed_this_frame(const ImGuiContext& context) {
 
 bool field_value_equal(const FormFieldValue& a, const FormFieldValue& b) { return a == b; }
 
-void page_area_context_menu() {}
-
 bool find_page_overlay_entry(const PageTexts& page_texts,
                              const std::map<std::uint64_t, std::string>& text_errors,
                              std::uint64_t page) {

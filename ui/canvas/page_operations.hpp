@@ -1,12 +1,12 @@
 #pragma once
 // Small operations the page painter and the document view share: whether
-// the primary button went down this frame, comparing form-field values, the
-// page area's context menu, and whether a page's text is still to be asked for.
+// the primary button went down this frame, comparing form-field values, and
+// whether a page's text is still to be asked for.
 #include <imgui.h>
 
 #include <cstdint>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,11 +29,6 @@ bool primary_pressed_this_frame(const ImGuiContext& context);
 
 // Equal kinds with equal contents; different kinds are never equal.
 bool field_value_equal(const FormFieldValue& a, const FormFieldValue& b);
-
-// The body of the page area's context menu, drawn while it is open. The
-// document view's page entries come with the page tools; until then the
-// menu has none.
-void page_area_context_menu();
 
 // True when the page has no text yet and its extraction never failed.
 bool find_page_overlay_entry(const PageTexts& page_texts,

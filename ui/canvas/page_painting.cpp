@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "ui/canvas/page_geometry.hpp"
+#include "ui/canvas/page_menu.hpp"
 #include "ui/canvas/page_operations.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/page_tiles.hpp"
@@ -30,6 +31,7 @@ constexpr ImU32 kFailureText = IM_COL32(106, 42, 42, 255);
 constexpr float kNoticeSize = 12.0f;
 constexpr float kFailureTextSize = 12.5f;
 constexpr char kMenuId[] = "page-area-menu";
+constexpr float kMenuPadding = 6.0f;
 
 bool meets(const ViewRect& a, const ViewRect& b) {
     return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
@@ -357,11 +359,18 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
 
     in.view.current_page = choose_current_page(facts, in.view.continuous);
 
-    if (secondary_click) ImGui::OpenPopup(kMenuId);
+    if (secondary_click) {
+        in.area.overlays.menu_selection = in.view.text_selection;
+        ImGui::OpenPopup(kMenuId);
+    }
+    // The page view draws without window padding; its menu and submenus
+    // have the theme's.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {kMenuPadding, kMenuPadding});
     if (ImGui::BeginPopup(kMenuId)) {
-        page_area_context_menu();
+        page_context_menu(in);
         ImGui::EndPopup();
     }
+    ImGui::PopStyleVar();
 
     if (in.view_locked) {
         ImGui::PopStyleVar();

@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "ui/app/page_tool.hpp"
 #include "ui/canvas/view_geometry.hpp"
+#include "ui/standins/prepare_form.hpp"
 
 namespace ts::ui {
 
@@ -110,6 +111,7 @@ struct PageToolState {
     std::optional<MarkDrag> mark_drag;
     std::optional<MarkedArea> marked_area;            // taken by the document view
     std::optional<std::uint64_t> page_boxes_request;  // the page to open Set Page Boxes for
+    std::vector<SelectedWidget> field_selection;      // Prepare Form: the primary widget first
     bool open_page_boxes_dialog = false;
     // The frame the pointer facts were read in, and what they need of the last one.
     int facts_frame = -1;

@@ -26,6 +26,7 @@ namespace {
 
 constexpr float kStampButtonHeight = 28.0f;
 constexpr float kDropDownWidth = 24.0f;
+constexpr float kCategoryWidth = 200.0f;
 
 std::vector<FileFilter> stamp_file_filters() {
     return {{std::string(tr("PDF or image")),
@@ -134,9 +135,7 @@ void begin_custom_stamp(App& app, std::string file, cos::SharedBytes bytes) {
 bool stamp_category_field(std::string& category, const std::vector<std::string>& categories,
                           std::string_view label) {
     const std::string id = "##" + std::string(label);
-    const float field =
-        ImGui::GetContentRegionAvail().x - (categories.empty() ? 0 : kDropDownWidth + 4);
-    ImGui::SetNextItemWidth(std::max(field, 40.0f));
+    ImGui::SetNextItemWidth(kCategoryWidth);
     bool changed =
         ImGui::InputTextWithHint(id.c_str(), std::string(tr("e.g. My stamps")).c_str(), &category);
     if (categories.empty()) return changed;

@@ -34,6 +34,7 @@
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/dialogs/split_dialog.hpp"
+#include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
@@ -410,6 +411,9 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
+        case Dialog::CreateStamp:
+            create_stamp_body(app, outcome, palette);
+            return;
         default:
             break;
     }

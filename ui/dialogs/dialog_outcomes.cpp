@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
@@ -221,9 +222,7 @@ void page_boxes_outcome(App& app) {
 void custom_stamp_outcome(App& app) {
     PendingStamp pending = std::exchange(app.tool_dialogs.pending_stamp, PendingStamp{});
     const auto trimmed = [](const std::string& text) {
-        const auto first = text.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) return std::string();
-        return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+        return std::string(base::trim_white_space(text));
     };
     app.custom_stamps.push_back(
         CustomStamp{trimmed(pending.category), trimmed(pending.name), pending.file, 0,

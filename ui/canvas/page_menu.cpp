@@ -1,0 +1,62 @@
+#include "ui/canvas/page_menu.hpp"
+
+#include <imgui.h>
+
+#include <span>
+#include <string>
+
+#include "ui/canvas/arrange_entries.hpp"
+#include "ui/canvas/comment_tools_step.hpp"
+#include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/comments/text_markups.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+void selection_entries(PagePaintInputs& in) {
+    const auto selection = selection_quads(in.view, in.caches, in.pages);
+    const bool selected = selection && !selection->second.empty();
+    if (ImGui::MenuItem(std::string(tr("Copy")).c_str(), "Ctrl+C", false, selected))
+        in.area.overlays.copy_requested = true;
+    CommentLayerInputs* layer = in.comment_layer;
+    const bool markups = selected && layer && layer->editing_allowed && layer->tools;
+    if (!ImGui::BeginMenu(std::string(tr(kMarkupSubmenu)).c_str(), markups)) return;
+    text_markup_choice_menu(
+        {in.view, in.area.overlays, in.caches, in.pages, layer->pending_edit, *layer->tools});
+    ImGui::EndMenu();
+}
+
+void arrange_submenu(std::string_view label, std::span<const ArrangeEntry> entries,
+                     const ArrangeEntryContext& context) {
+    if (!ImGui::BeginMenu(std::string(tr(label)).c_str())) return;
+    for (const ArrangeEntry& entry : entries)
+        translated_check_menu_item(context, entry.operation, entry.label);
+    ImGui::EndMenu();
+}
+
+void prepare_form_entries(AreaToolInputs& tools, const engine::Session* session) {
+    const std::vector<SelectedWidget>& selection = tools.state.field_selection;
+    const bool changeable = tools.modify_allowed && session;
+    ArrangeEntryContext context{changeable && selection.size() >= 2, tools.pending_edit, session,
+                                selection};
+    ImGui::Separator();
+    arrange_submenu(kAlignSubmenu, kAlignEntries, context);
+    context.enabled = changeable && selection.size() >= 3;
+    arrange_submenu(kDistributeSubmenu, kDistributeEntries, context);
+    context.enabled = changeable && selection.size() >= 2;
+    arrange_submenu(kSameSizeSubmenu, kSameSizeEntries, context);
+}
+
+}  // namespace
+
+void page_context_menu(PagePaintInputs& in) {
+    selection_entries(in);
+    if (in.area_tools && in.area_tools->tool.kind == PageToolKind::FormField)
+        prepare_form_entries(*in.area_tools,
+                             in.comment_layer ? in.comment_layer->session : nullptr);
+}
+
+}  // namespace ts::ui

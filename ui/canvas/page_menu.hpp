@@ -1,0 +1,22 @@
+#pragma once
+// The page area's context menu: Copy and the markup submenu for the text
+// selection, and with the Prepare Form tool the submenus that align,
+// distribute and size the selected field widgets by the primary one.
+#include <string_view>
+
+namespace ts::ui {
+
+struct PagePaintInputs;
+
+inline constexpr std::string_view kMarkupSubmenu = "Mark as comment";
+inline constexpr std::string_view kAlignSubmenu = "Align";
+inline constexpr std::string_view kDistributeSubmenu = "Distribute";
+inline constexpr std::string_view kSameSizeSubmenu = "Same size";
+
+// Drawn while the menu is open. "Copy" asks the document view to copy (it
+// checks the document's permission); the markups need a selection and
+// comment editing; the arrangements need changes allowed and at least two
+// selected widgets (three to distribute).
+void page_context_menu(PagePaintInputs& in);
+
+}  // namespace ts::ui

@@ -1,0 +1,63 @@
+#include "ui/dialogs/stamp_dialog.hpp"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <string>
+
+#include "base/white_space.hpp"
+#include "ui/app/app.hpp"
+#include "ui/comments/custom_stamps.hpp"
+#include "ui/dialogs/prompt_card.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/labels.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kNameWidth = 200.0f;
+
+void category_name_rows(PendingStamp& pending, const std::vector<std::string>& categories) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5.0f, 4.0f));
+    if (ImGui::BeginTable("stamp-create", 2, ImGuiTableFlags_SizingFixedFit)) {
+        const std::string category(tr("Category:"));
+        grid_row_label(category);
+        stamp_category_field(pending.category, categories, category);
+        const std::string name(tr("Name:"));
+        grid_row_label(name);
+        ImGui::SetNextItemWidth(kNameWidth);
+        ImGui::InputText("##Name:", &pending.name);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+bool stamp_creation_possible(const PendingStamp& pending) {
+    return !base::trim_white_space(pending.category).empty() &&
+           !base::trim_white_space(pending.name).empty();
+}
+
+void create_stamp_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+    PendingStamp& pending = app.tool_dialogs.pending_stamp;
+    const std::vector<std::string> categories = stamp_categories(app.custom_stamps);
+    card_text(tr("Create Custom Stamp"), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+    card_text(fill_placeholders(tr("From {file}"), {{"file", pending.file}}), FontId{},
+              palette.text_secondary);
+    vertical_gap(8.0f);
+    category_name_rows(pending, categories);
+    vertical_gap(12.0f);
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true, 0.0f, stamp_creation_possible(pending)},
+                                 {cancel, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        outcome.stamp_confirmed = *clicked == 0;
+        outcome.close_requested = true;
+    }
+}
+
+}  // namespace ts::ui
