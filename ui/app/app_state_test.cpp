@@ -11,7 +11,7 @@ namespace ts::ui {
 namespace {
 
 std::unique_ptr<App> created(FakeShell& shell, KvStore* store) {
-    CreationContext context{shell.context().shared_from_this(), store, false, "fake"};
+    CreationContext context{shell.context().shared_from_this(), store, false, "fake", nullptr};
     return create_app(context, StartupRequest{});
 }
 
@@ -37,7 +37,7 @@ TEST(CreateApp, LegacySettingsKeyIsReadAndTheNextSaveWritesTheNewOne) {
 TEST(CreateApp, SetsTheStartedFlagFirst) {
     FakeShell shell;
     StartupRequest request;
-    CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake"};
+    CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake", nullptr};
     EXPECT_FALSE(request.app_started->load());
     create_app(context, request);
     EXPECT_TRUE(request.app_started->load());

@@ -37,7 +37,7 @@ TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
     StartupRequest request;
     request.files = {write_pdf(folder.path() / "a.pdf", 3)};
     request.launch_options = {{"page", "2"}};
-    CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake"};
+    CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake", nullptr};
     const auto app = create_app(context, request);
     EXPECT_TRUE(app->tabs.empty()) << "the window must not wait for the file";
     EXPECT_TRUE(app->pending_opens.empty());

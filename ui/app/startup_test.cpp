@@ -35,7 +35,7 @@ struct ScriptedShell {
                 return std::unexpected(ShellError{run.gpu_failure, "no GPU", run.expected});
             FakeShell shell;
             CreationContext context{std::shared_ptr<ShellContext>(&shell.context(), [](auto*) {}),
-                                    nullptr, false, "fake"};
+                                    nullptr, false, "fake", nullptr};
             auto app = create(context);
             if (run.fail_after_create) return std::unexpected(ShellError{run.gpu_failure, "lost"});
             return {};

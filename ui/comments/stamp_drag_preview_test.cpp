@@ -205,7 +205,9 @@ TEST_F(StampDrive, BackgroundIsAskedOnceAndHeldUntilReplaced) {
     EXPECT_EQ(preview.requested, std::optional<std::uint64_t>(2000));
     // The renderer may answer within the frame that asks; while it has not,
     // the old background stays.
-    if (awaited) EXPECT_EQ(preview.background, std::optional(CountingTextures::nth(2)));
+    if (awaited) {
+        EXPECT_EQ(preview.background, std::optional(CountingTextures::nth(2)));
+    }
     while (drive_stamp_preview(preview, in, answering(true), textures) &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
