@@ -41,11 +41,6 @@ ViewRect moved(const ViewRect& r, ViewPoint by) {
     return {r.min_x + by.x, r.min_y + by.y, r.max_x + by.x, r.max_y + by.y};
 }
 
-ViewRect clipped(const ViewRect& a, const ViewRect& b) {
-    return {std::max(a.min_x, b.min_x), std::max(a.min_y, b.min_y), std::min(a.max_x, b.max_x),
-            std::min(a.max_y, b.max_y)};
-}
-
 // A rectangle of `size` at `min`, its sides swapped for a quarter-turned view.
 ViewRect pixel_exact(ViewPoint min, float width, float height, std::uint16_t rotation) {
     if (quarter_turns(rotation) % 2 == 1) std::swap(width, height);
@@ -139,7 +134,7 @@ void paint_tiles(Frame& f, std::uint64_t page, const PageGeometry& geometry, flo
 
     const std::uint32_t W = pixels_at(w, in.render_scale), H = pixels_at(h, in.render_scale);
     const std::uint32_t T = tile_side(in.render_scale, W, H, in.max_texture_side);
-    const ViewRect shown = clipped(f.visible, geometry.rect);
+    const ViewRect shown = f.visible.clipped_to(geometry.rect);
     const ViewPoint a = screen_to_page_units(geometry, {shown.min_x, shown.min_y});
     const ViewPoint b = screen_to_page_units(geometry, {shown.max_x, shown.max_y});
     auto fraction = [](float units, float side) { return std::clamp(units / side, 0.0f, 1.0f); };
@@ -292,7 +287,7 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     const ViewRect clip{window_clip.Min.x, window_clip.Min.y, window_clip.Max.x, window_clip.Max.y};
     const ViewPoint pointer{io.MousePos.x, io.MousePos.y};
     bool search_pressed = in.track_pressed_page && primary_pressed_this_frame(context) &&
-                          ImGui::IsMousePosValid() && clipped(in.view_rect, clip).contains(pointer);
+                          ImGui::IsMousePosValid() && in.view_rect.clipped_to(clip).contains(pointer);
 
     const float ppp =
         std::isfinite(in.pixels_per_point) && in.pixels_per_point > 0 ? in.pixels_per_point : 1.0f;

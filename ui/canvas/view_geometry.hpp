@@ -1,6 +1,7 @@
 #pragma once
 // Points, sizes and rectangles of the document view, in view points (screen
 // or content coordinates, y downward).
+#include <algorithm>
 #include <cmath>
 
 namespace ts::ui {
@@ -27,6 +28,11 @@ struct ViewRect {
     float height() const { return max_y - min_y; }
     ViewPoint centre() const { return {(min_x + max_x) / 2, (min_y + max_y) / 2}; }
     ViewRect grown(float by) const { return {min_x - by, min_y - by, max_x + by, max_y + by}; }
+    // The part inside `limit`; empty (or inverted) when they do not meet.
+    ViewRect clipped_to(const ViewRect& limit) const {
+        return {std::max(min_x, limit.min_x), std::max(min_y, limit.min_y),
+                std::min(max_x, limit.max_x), std::min(max_y, limit.max_y)};
+    }
     // Edges count as inside.
     bool contains(ViewPoint p) const {
         return p.x >= min_x && p.x <= max_x && p.y >= min_y && p.y <= max_y;

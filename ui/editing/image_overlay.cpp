@@ -35,10 +35,6 @@ constexpr float kAbove = 28.0f;
 
 bool empty(const ViewRect& r) { return !(r.width() > 0) || !(r.height() > 0); }
 
-ViewRect clip_to(const ViewRect& r, const ViewRect& limit) {
-    return {std::max(r.min_x, limit.min_x), std::max(r.min_y, limit.min_y),
-            std::min(r.max_x, limit.max_x), std::min(r.max_y, limit.max_y)};
-}
 
 ViewRect shifted(const ViewRect& r, float dx, float dy) {
     return {r.min_x + dx, r.min_y + dy, r.max_x + dx, r.max_y + dy};
@@ -247,7 +243,7 @@ bool crop_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection
             s.mode = ImageMode::Cropping;
         }
     }
-    const ViewRect crop = clip_to(image_screen_rect(page.geometry, info, crop_rect(s)), limit);
+    const ViewRect crop = image_screen_rect(page.geometry, info, crop_rect(s)).clipped_to(limit);
     // Dim what the crop leaves out.
     fill_rect(&draw, {limit.min_x, limit.min_y}, {limit.max_x, crop.min_y}, kCropDim, 0);
     fill_rect(&draw, {limit.min_x, crop.max_y}, {limit.max_x, limit.max_y}, kCropDim, 0);
@@ -338,7 +334,7 @@ bool selected_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelec
     const bool down = ImGui::IsMouseDown(ImGuiMouseButton_Left);
     if (down) follow_drag(s, pointer);
     const ViewRect page_rect = page.geometry.rect;
-    const ViewRect clipped = clip_to(s.dragged, page_rect);
+    const ViewRect clipped = s.dragged.clipped_to(page_rect);
     if (s.dragged != s.start_rect && !empty(clipped)) {
         draw.PushClipRect({page_rect.min_x, page_rect.min_y}, {page_rect.max_x, page_rect.max_y},
                           true);

@@ -981,7 +981,10 @@ check_extract_selected() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-selected-tab.png"
   (( red > 10000 )) || fail "the new tab shows no red page 1 ($red pixels)"
-  (( $(colour_count "#0000FF") < 100 )) || fail "the new tab shows page 3 first"
+  # The view is the window's left half; the Pages tab beside it shows every page.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  (( $(colour_pixels "#0000FF" $((WIDTH / 2)) "$HEIGHT" "$X" "$Y") < 100 )) ||
+    fail "the new tab shows page 3 first"
   # Ctrl+S on the unsaved tab asks where; its name field takes a whole path.
   local copy=$work/docs/copy.pdf
   xdotool key --window "$window" ctrl+s
