@@ -56,10 +56,15 @@ void crosshair_over(bool over_page) {
     if (over_page) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Crosshair);
 }
 
+// Whether this frame's click places something on the page under the pointer.
+bool placing_click(const PageStepContext& step, const PointerFacts& f, bool over_page) {
+    crosshair_over(over_page);
+    return f.primary_click && over_page && step.page < step.inputs.pages.size();
+}
+
 void place_stamp(PageStepContext& step, const PointerFacts& f, bool over_page) {
     AreaToolInputs& tools = *step.inputs.area_tools;
-    crosshair_over(over_page);
-    if (!f.primary_click || !over_page || step.page >= step.inputs.pages.size()) return;
+    if (!placing_click(step, f, over_page)) return;
     const ViewPoint click = screen_to_page_units(step.geometry, f.position);
     if (!finite(click) || tools.tool.sub >= annot::kStandardStampCount) return;
     tools.pending_edit =
@@ -71,14 +76,25 @@ void place_stamp(PageStepContext& step, const PointerFacts& f, bool over_page) {
 // The attachment leaves the tab with its click, so it is placed once.
 void place_attachment(PageStepContext& step, const PointerFacts& f, bool over_page) {
     AreaToolInputs& tools = *step.inputs.area_tools;
-    crosshair_over(over_page);
-    if (!f.primary_click || !over_page || step.page >= step.inputs.pages.size()) return;
+    if (!placing_click(step, f, over_page)) return;
     const PdfPoint at =
         screen_to_page_point(step.geometry, step.inputs.pages, step.page, f.position);
     if (!finite(at)) return;
     const PendingAttachment attachment = std::move(*tools.state.pending_attachment);
     tools.state.pending_attachment.reset();
     tools.pending_edit = attach_file_edit(attachment, tools.author, step.page, at.x, at.y);
+    tools.click_consumed = true;
+}
+
+// The picture is centred on the click; the engine gives it its natural
+// size, turned with the page.
+void place_custom_stamp(PageStepContext& step, const PointerFacts& f, bool over_page) {
+    AreaToolInputs& tools = *step.inputs.area_tools;
+    if (!placing_click(step, f, over_page)) return;
+    const PdfPoint at =
+        screen_to_page_point(step.geometry, step.inputs.pages, step.page, f.position);
+    if (!finite(at)) return;
+    tools.pending_edit = custom_stamp_edit(*tools.custom_stamp, tools.author, step.page, at);
     tools.click_consumed = true;
 }
 
@@ -182,6 +198,18 @@ engine::DocumentEdit stamp_edit(const PageGeometry& geometry, const PageInfo& in
     return engine::DocumentEdit{engine::edits::AddComment{std::move(spec)}};
 }
 
+engine::DocumentEdit custom_stamp_edit(const CustomStamp& stamp, std::string_view author,
+                                       std::uint64_t page, PdfPoint at) {
+    engine::edits::AddStamp add;
+    add.contents = stamp.name;
+    add.picture = engine::PictureSource{stamp.file, std::make_shared<const cos::Bytes>(stamp.data),
+                                        stamp.page};
+    add.author = std::string(author);
+    add.page = page;
+    add.rectangle = {at.x, at.y, at.x, at.y};
+    return engine::DocumentEdit{std::move(add)};
+}
+
 ViewRect clamped_drag_rect(ViewPoint a, ViewPoint b, const ViewRect& page_rect) {
     auto x = [&](float v) { return std::clamp(v, page_rect.min_x, page_rect.max_x); };
     auto y = [&](float v) { return std::clamp(v, page_rect.min_y, page_rect.max_y); };
@@ -197,6 +225,9 @@ void placement_and_area_drags(PageStepContext& step) {
     const bool over_page = f.over_area && step.geometry.rect.contains(f.position);
     if (tools.tool.kind == PageToolKind::Stamp && tools.placement_enabled)
         place_stamp(step, f, over_page);
+    if (tools.tool.kind == PageToolKind::CustomStamp && tools.custom_stamp &&
+        tools.placement_enabled)
+        place_custom_stamp(step, f, over_page);
     if (tools.state.pending_attachment && tools.placement_enabled)
         place_attachment(step, f, over_page);
     if (tools.tool == PageTool::MarqueeZoom || tools.tool == PageTool::Snapshot)

@@ -1,5 +1,5 @@
 #pragma once
-// Placement clicks and area drags on a page: the stamp tool and a waiting
+// Placement clicks and area drags on a page: the stamp tools and a waiting
 // file attachment place where the user clicks; the marquee-zoom and
 // snapshot tools drag a rectangle for the document view; the sign-area tool
 // drags the rectangle of a new signature. Each leaves an edit or a request
@@ -12,6 +12,8 @@
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_steps.hpp"
+#include "ui/crop/page_point.hpp"
+#include "ui/settings/records.hpp"
 
 namespace ts::ui {
 
@@ -27,6 +29,11 @@ engine::DocumentEdit stamp_edit(const PageGeometry& geometry, const PageInfo& in
                                 std::uint64_t page, ViewPoint click, std::uint8_t index,
                                 std::array<double, 2> size, std::string_view author,
                                 std::string_view name_line);
+
+// The add-stamp edit of the custom stamp's picture centred on `at` (PDF
+// space) of the page, at the picture's natural size.
+engine::DocumentEdit custom_stamp_edit(const CustomStamp& stamp, std::string_view author,
+                                       std::uint64_t page, PdfPoint at);
 
 // The rectangle between two screen points, corners in order, kept inside `page_rect`.
 ViewRect clamped_drag_rect(ViewPoint a, ViewPoint b, const ViewRect& page_rect);

@@ -162,5 +162,46 @@ TEST_F(AreaTools, AttachmentIsPlacedOnceAndLeavesTheTab) {
     EXPECT_TRUE(state.pending_attachment.has_value());
 }
 
+TEST_F(AreaTools, CustomStampIsPlacedAtTheClickAsItsPicture) {
+    const CustomStamp stamp{"Office", "Seal", "seal.pdf", 2, {1, 2, 3}};
+    frames.tool = PageTool{PageToolKind::CustomStamp, 0, 0};
+    frames.lay_out(testing::pages_of(1, 400, 300));
+    frames.click({100, 100});
+    EXPECT_FALSE(frames.pending_edit.has_value()) << "no stamp behind the index";
+    EXPECT_FALSE(frames.click_consumed);
+
+    frames.custom_stamp = &stamp;
+    frames.click({100, 100});
+    EXPECT_TRUE(frames.click_consumed);
+    ASSERT_TRUE(frames.pending_edit.has_value());
+    const auto* add = std::get_if<engine::edits::AddStamp>(&frames.pending_edit->kind);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->contents, "Seal");
+    EXPECT_EQ(add->author, "Ann");
+    EXPECT_EQ(add->page, 0u);
+    EXPECT_EQ(add->picture.name, "seal.pdf");
+    EXPECT_EQ(add->picture.page, 2u);
+    EXPECT_EQ(*add->picture.bytes, stamp.data);
+    // An empty rectangle at the clicked PDF point (y upward) lets the
+    // picture take its own size there.
+    EXPECT_NEAR(add->rectangle.x0, 100, 0.5);
+    EXPECT_NEAR(add->rectangle.y0, 200, 0.5);
+    EXPECT_EQ(add->rectangle.x1, add->rectangle.x0);
+    EXPECT_EQ(add->rectangle.y1, add->rectangle.y0);
+
+    frames.pending_edit.reset();
+    frames.click({100, 305});  // between pages: nothing
+    EXPECT_FALSE(frames.pending_edit.has_value());
+    frames.allowed = false;
+    frames.click({100, 100});
+    EXPECT_FALSE(frames.pending_edit.has_value()) << "a document that may not change";
+    frames.allowed = true;
+    frames.tool = PageTool{PageToolKind::Stamp, 3, 0};
+    frames.click({100, 100});
+    ASSERT_TRUE(frames.pending_edit.has_value());
+    EXPECT_TRUE(std::holds_alternative<engine::edits::AddComment>(frames.pending_edit->kind))
+        << "the standard stamp tool places its own stamp";
+}
+
 }  // namespace
 }  // namespace ts::ui

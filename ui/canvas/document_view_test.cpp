@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
+#include "annot/comment_list.hpp"
+#include "cos/full_save.hpp"
+#include "cos/testing/save_oracle.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -103,6 +108,69 @@ TEST(DocumentView, ATabWithoutItsDocumentDrawsAndAsksForNothing) {
     frames.start();
     frames.frame();
     EXPECT_EQ(frames.shell.uploads(), 0u);
+}
+
+// A click on the middle of the first page with the custom stamp tool on;
+// the comments of the document afterwards.
+std::vector<annot::CommentRecord> click_with_custom_stamp(AppFrames& frames, std::uint32_t index) {
+    App& app = frames.app;
+    // An 80 × 40 PDF page as the stamp's picture.
+    const std::vector<std::uint8_t> picture =
+        render::fixtures::make_pdf(std::vector<render::fixtures::TestPage>{
+            {"/MediaBox [0 0 80 40]", "<< >>", "1 0 0 rg 0 0 80 40 re f"}});
+    app.custom_stamps = {CustomStamp{"Office", "Seal", "seal.pdf", 0, picture}};
+    app.page_tool = PageTool{PageToolKind::CustomStamp, 0, index};
+    frames.start();
+    frames.frame();
+    const DocumentTab& tab = app.tabs.at(0);
+    EXPECT_FALSE(tab.view.page_screen_rects.empty());
+    if (tab.view.page_screen_rects.empty()) return {};
+    const ViewRect shown = tab.view.page_screen_rects.front().rect;
+    frames.shell.click(ImVec2(shown.centre().x, shown.centre().y));
+    frames.frame();
+    for (int i = 0; i < 3; ++i) frames.frame();
+    EXPECT_FALSE(tab.pending_edit.has_value());
+    return annot::read_comment_list(*session_of(app, tab.document_id)->document);
+}
+
+TEST(DocumentView, TheCustomStampToolPlacesItsPictureWhereThePageIsClicked) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
+    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    const std::vector<annot::CommentRecord> comments = click_with_custom_stamp(frames, 0);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0].subtype, "Stamp");
+    // The 80 × 40 picture at its own size around the middle of the
+    // 200 × 100 page.
+    const std::array<float, 4> expected{60, 30, 140, 70};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(comments[0].rect[i], expected[i], 1.0) << i;
+    EXPECT_EQ(frames.app.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 0}))
+        << "the stamp tool stays, as the standard stamps do";
+
+    const engine::Session& session = *session_of(frames.app, frames.app.tabs[0].document_id);
+    const auto bytes = cos::save_document(*session.document, cos::SaveOptions{});
+    ASSERT_TRUE(bytes);
+    cos::testing::TempFile file(*bytes);
+    const auto json = cos::testing::run_command("qpdf --json " + file.path().string());
+    ASSERT_EQ(json.exit_code, 0) << json.output;
+    const nlohmann::json parsed = nlohmann::json::parse(json.output);
+    int stamps = 0;
+    for (const auto& [key, object] : parsed["qpdf"][1].items()) {
+        const nlohmann::json& value = object.contains("value") ? object["value"] : object;
+        if (!value.is_object() || value.value("/Subtype", "") != "/Stamp") continue;
+        ++stamps;
+        EXPECT_TRUE(value.contains("/AP")) << "the saved stamp shows its picture";
+    }
+    EXPECT_EQ(stamps, 1);
+}
+
+TEST(DocumentView, ACustomStampIndexPastTheEndPlacesNothing) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
+    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    EXPECT_TRUE(click_with_custom_stamp(frames, 1).empty());
 }
 
 }  // namespace

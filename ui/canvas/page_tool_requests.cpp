@@ -88,6 +88,10 @@ AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     inputs.crop_allowed = changeable;
     inputs.modify_allowed = changeable;
     inputs.author = app.comment_tools.author;
+    // A stamp index left behind by a deleted stamp places nothing.
+    if (app.page_tool.kind == PageToolKind::CustomStamp &&
+        app.page_tool.index < app.custom_stamps.size())
+        inputs.custom_stamp = &app.custom_stamps[app.page_tool.index];
     return inputs;
 }
 

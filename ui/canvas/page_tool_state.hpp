@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "ui/app/page_tool.hpp"
 #include "ui/canvas/view_geometry.hpp"
+#include "ui/settings/records.hpp"
 #include "ui/standins/prepare_form.hpp"
 
 namespace ts::ui {
@@ -141,8 +142,9 @@ struct AreaToolInputs {
     bool modify_allowed = false;
     std::uint8_t view_override = 4;  // 4: none
     std::string_view author;
-    std::string_view stamp_name_line;  // the name line of the dynamic stamps
-    bool click_consumed = false;       // a placement took this frame's click
+    std::string_view stamp_name_line;           // the name line of the dynamic stamps
+    const CustomStamp* custom_stamp = nullptr;  // the custom stamp the tool places
+    bool click_consumed = false;                // a placement took this frame's click
 };
 
 }  // namespace ts::ui

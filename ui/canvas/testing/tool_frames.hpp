@@ -28,6 +28,7 @@ struct ToolFrames {
     bool allowed = true;  // placement, crop and changes
     bool click_consumed = false;
     CommentLayerInputs* comments = nullptr;  // the comment layer, when on
+    const CustomStamp* custom_stamp = nullptr;
     ViewRect viewport{0, 0, 900, 700};
     ImVec2 origin{};
 
@@ -67,6 +68,7 @@ struct ToolFrames {
             tools.tool = tool;
             tools.placement_enabled = tools.crop_allowed = tools.modify_allowed = allowed;
             tools.author = "Ann";
+            tools.custom_stamp = custom_stamp;
             in.area_tools = &tools;
             in.comment_layer = comments;
             paint_document_pages(in, viewport);
