@@ -6,6 +6,9 @@ find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# libdeflate compresses whole buffers faster and smaller than zlib; zlib
+# still inflates (streaming, under a cap) and compresses small inputs.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

@@ -1,5 +1,6 @@
 #include "filters/flate.hpp"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -225,8 +226,48 @@ bool scan_flate(ByteSpan input, std::size_t limit, const std::function<bool(Byte
     return first == InflateEnd::Stopped;
 }
 
+namespace {
+
+// From this size on libdeflate compresses: it is about twice as fast as
+// zlib at the same level and its output is smaller. Below it, zlib with
+// tables sized to the input is faster, as libdeflate sets up full-size
+// tables for every stream.
+constexpr std::size_t kWholeBufferFrom = 1024;
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
+    }
+};
+
+// A compressor holds some hundreds of kilobytes, so one is kept per thread
+// and level.
+libdeflate_compressor* reused_compressor(int level) {
+    thread_local std::array<std::unique_ptr<libdeflate_compressor, CompressorFree>, kLevels>
+        compressors;
+    auto& compressor = compressors[static_cast<std::size_t>(level - 1)];
+    if (!compressor) compressor.reset(libdeflate_alloc_compressor(level));
+    return compressor.get();
+}
+
+std::optional<Bytes> whole_buffer_zlib_stream(ByteSpan input, int level) {
+    libdeflate_compressor* compressor = reused_compressor(level);
+    if (!compressor) return std::nullopt;
+    Bytes out(libdeflate_zlib_compress_bound(compressor, input.size()));
+    const std::size_t written =
+        libdeflate_zlib_compress(compressor, input.data(), input.size(), out.data(), out.size());
+    if (written == 0) return std::nullopt;
+    out.resize(written);
+    return out;
+}
+
+}  // namespace
+
 Bytes flate_encode(ByteSpan input, int level) {
     if (input.size() < kStoredBelow) return stored_zlib_stream(input);
+    if (input.size() >= kWholeBufferFrom && level >= 1 && level <= kLevels) {
+        if (auto out = whole_buffer_zlib_stream(input, level)) return std::move(*out);
+    }
     // A hash table no larger than the input needs: zlib clears it at the
     // start of every stream, and at its full size (memory level 8) that
     // clearing costs more than compressing a stream of a few hundred bytes.
