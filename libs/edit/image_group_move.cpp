@@ -40,7 +40,7 @@ content::Operation cm_operation(const cos::Matrix& m) {
     return content::new_operation("cm", std::move(operands));
 }
 
-EditResult<void> too_large() { return edit_failure("the image move is too large"); }
+auto too_large() { return edit_failure("the image move is too large"); }
 
 // "q", any "cm"s, "re", "W"/"W*", "n", "cm" before the image at k and "Q"
 // after it.
@@ -56,10 +56,10 @@ bool clipped_group_at(std::span<const content::Operation> ops, std::size_t k) {
     return ops[i].op == "q";
 }
 
-}  // namespace
-
-EditResult<std::vector<cos::Bytes>> write_group_image_moves(
-    const PageContent& content, std::span<const content::Operation> operations,
+// A group change wins over a wrapper change at the same operation, and
+// either over a move there.
+std::map<std::size_t, std::vector<content::Operation>> group_image_replacements(
+    std::span<const content::Operation> operations,
     const std::map<std::size_t, GroupCmChange>& group_changes,
     const std::map<std::size_t, cos::Matrix>& wrapper_changes,
     const std::map<std::size_t, ImageMove>& moves) {
@@ -69,8 +69,6 @@ EditResult<std::vector<cos::Bytes>> write_group_image_moves(
         operation.start = operation.end = 0;
         return operation;
     };
-    // A group change wins over a wrapper change at the same operation, and
-    // either over a move there.
     for (const auto& [i, change] : group_changes) {
         if (i >= operations.size()) continue;
         if (change.insert) {
@@ -88,7 +86,19 @@ EditResult<std::vector<cos::Bytes>> write_group_image_moves(
             i, std::vector{content::new_operation("q", {}), cm_operation(move.local_move), here(i),
                            content::new_operation("Q", {})});
     }
-    return replace_operations(content, operations, std::move(replacements));
+    return replacements;
+}
+
+}  // namespace
+
+EditResult<std::vector<cos::Bytes>> write_group_image_moves(
+    const PageContent& content, std::span<const content::Operation> operations,
+    const std::map<std::size_t, GroupCmChange>& group_changes,
+    const std::map<std::size_t, cos::Matrix>& wrapper_changes,
+    const std::map<std::size_t, ImageMove>& moves) {
+    return replace_operations(
+        content, operations,
+        group_image_replacements(operations, group_changes, wrapper_changes, moves));
 }
 
 EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t page,
@@ -99,14 +109,18 @@ EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t pag
     auto placements =
         find_page_images(document, parsed->entry.dict, parsed->joined, parsed->operations);
     if (!placements) return std::unexpected(placements.error());
-    return move_parsed_images(document, page, *parsed, *placements, images, dx, dy);
+    auto moved =
+        move_parsed_images(document, page, {parsed->parts, parsed->joined, parsed->operations},
+                           *placements, images, dx, dy);
+    if (!moved) return std::unexpected(moved.error());
+    return {};
 }
 
-EditResult<void> move_parsed_images(cos::Document& document, std::uint64_t page,
-                                    const ParsedPage& parsed,
-                                    std::span<const ImagePlacement> placements,
-                                    std::span<const std::uint64_t> images, double dx, double dy) {
-    if (images.empty()) return {};
+EditResult<std::vector<content::ContentEdit>> move_parsed_images(
+    cos::Document& document, std::uint64_t page, const ReadContent& read,
+    std::span<const ImagePlacement> placements, std::span<const std::uint64_t> images, double dx,
+    double dy) {
+    if (images.empty()) return std::vector<content::ContentEdit>{};
     std::map<std::size_t, ImageMove> moves;
     for (const std::uint64_t index : images) {
         if (index >= placements.size()) return edit_failure("a selected image no longer exists");
@@ -123,7 +137,7 @@ EditResult<void> move_parsed_images(cos::Document& document, std::uint64_t page,
         moves.insert_or_assign(placement.operation_index,
                                ImageMove{{1, 0, 0, 1, px, py}, m, {1, 0, 0, 1, dx, dy}});
     }
-    const std::vector<content::Operation>& ops = parsed.operations;
+    const std::span<const content::Operation> ops = read.operations;
     bool in_text = false;
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const std::string_view op = ops[i].op;
@@ -179,11 +193,15 @@ EditResult<void> move_parsed_images(cos::Document& document, std::uint64_t page,
             return edit_failure("a selected image operation is missing");
         }
     }
-    auto buffers =
-        write_group_image_moves(parsed.joined, ops, group_changes, wrapper_changes, moves);
-    if (!buffers) return std::unexpected(buffers.error());
-    cos::Object contents = write_page_contents(document, parsed.parts, *buffers);
-    return store_page_contents(document, page, std::move(contents));
+    auto edits = replacement_edits(
+        read.joined, ops, group_image_replacements(ops, group_changes, wrapper_changes, moves));
+    if (!edits) return std::unexpected(edits.error());
+    const std::vector<cos::Bytes> buffers = content::splice_content_streams(read.joined, *edits);
+    cos::Object contents = write_page_contents(document, read.parts, buffers);
+    if (auto stored = store_page_contents(document, page, std::move(contents)); !stored) {
+        return std::unexpected(stored.error());
+    }
+    return std::move(*edits);
 }
 
 }  // namespace ts::edit

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/operation.hpp"
+#include "content/splice.hpp"
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
 #include "edit/edit_error.hpp"
@@ -33,11 +34,19 @@ struct GroupCmChange {
 EditResult<void> move_images_in_group(cos::Document& document, std::uint64_t page,
                                       std::span<const std::uint64_t> images, double dx, double dy);
 
-// The same on the page already parsed and its images found on that parse.
-EditResult<void> move_parsed_images(cos::Document& document, std::uint64_t page,
-                                    const ParsedPage& parsed,
-                                    std::span<const ImagePlacement> placements,
-                                    std::span<const std::uint64_t> images, double dx, double dy);
+// A page's content parts, joined, and the operations parsed from them.
+struct ReadContent {
+    std::span<const ContentPart> parts;
+    const PageContent& joined;
+    std::span<const content::Operation> operations;
+};
+
+// The same on the page already parsed and its images found on that parse;
+// gives the edits made to the joined content.
+EditResult<std::vector<content::ContentEdit>> move_parsed_images(
+    cos::Document& document, std::uint64_t page, const ReadContent& read,
+    std::span<const ImagePlacement> placements, std::span<const std::uint64_t> images, double dx,
+    double dy);
 
 EditResult<std::vector<cos::Bytes>> write_group_image_moves(
     const PageContent& content, std::span<const content::Operation> operations,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "content/content_parser.hpp"
@@ -13,6 +14,7 @@
 #include "edit/document_copy.hpp"
 #include "edit/image_group_move.hpp"
 #include "edit/page_content_writing.hpp"
+#include "edit/page_objects.hpp"
 #include "edit/selection_content.hpp"
 #include "edit/text_group_move.hpp"
 
@@ -94,23 +96,30 @@ EditResult<void> move_objects(cos::Document& document, std::uint64_t page,
     const auto text = indices_of_source(selection, ObjectSource::TextRegion);
     if (auto moved = move_text_in_selection(copy, page, text, dx, dy); !moved) return moved;
     const auto images = indices_of_source(selection, ObjectSource::Image);
+    const auto items = indices_of_source(selection, ObjectSource::AddedItem);
     // With no text moved the copy's content is what the check read, so the
-    // images move on that parse instead of a new one.
+    // images move on that parse instead of a new one; with no added item
+    // moved either, the page is listed again from that parse too (the list
+    // itself is not kept: only whether the moved page still lists).
     SelectionPage& read = reading->page;
+    std::optional<std::vector<content::ContentEdit>> image_edits;
     if (text.empty() && read.parts_read_alike) {
-        const ParsedPage parsed{std::move(read.entry), std::move(read.parts),
-                                std::move(read.joined), std::move(read.parsed.operations),
-                                read.parsed.skipped};
-        if (auto moved = move_parsed_images(copy, page, parsed, reading->images, images, dx, dy);
-            !moved) {
-            return moved;
-        }
+        auto moved =
+            move_parsed_images(copy, page, {read.parts, read.joined, read.parsed.operations},
+                               reading->images, images, dx, dy);
+        if (!moved) return std::unexpected(moved.error());
+        image_edits = std::move(*moved);
     } else if (auto moved = move_images_in_group(copy, page, images, dx, dy); !moved) {
         return moved;
     }
-    const auto items = indices_of_source(selection, ObjectSource::AddedItem);
     if (auto moved = move_added_items(copy, page, items, dx, dy); !moved) return moved;
-    if (auto relisted = page_object_list(copy, page); !relisted) {
+    if (image_edits && items.empty()) {
+        auto reread = reread_selection_page(copy, page, std::move(read), *image_edits);
+        if (!reread) return std::unexpected(reread.error());
+        if (auto relisted = list_page_objects(copy, page, std::move(*reread)); !relisted) {
+            return std::unexpected(relisted.error());
+        }
+    } else if (auto relisted = read_page_objects(copy, page); !relisted) {
         return std::unexpected(relisted.error());
     }
     document = std::move(copy);

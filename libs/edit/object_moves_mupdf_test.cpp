@@ -78,8 +78,9 @@ bool inside(const std::vector<cos::Rect>& boxes, int x, int y, double margin) {
 
 std::vector<cos::Rect> boxes_of(const cos::Document& document) {
     std::vector<cos::Rect> out;
-    for (const PageObject& object : page_object_list(document, 0).value())
-        out.push_back(object.rect);
+    // The list is held: a loop over value() of the temporary would dangle.
+    const std::vector<PageObject> listed = page_object_list(document, 0).value();
+    for (const PageObject& object : listed) out.push_back(object.rect);
     return out;
 }
 
@@ -89,8 +90,8 @@ TEST(ObjectMovesMupdf, MovedBoxesShowTheSameDrawingShifted) {
     ASSERT_EQ(old_boxes.size(), 6u);  // box, three regions, picture, form
     const cos::Bytes before = testing::saved_bytes(document);
     std::vector<ObjectKey> all;
-    for (const PageObject& object : page_object_list(document, 0).value())
-        all.push_back(object.key());
+    const std::vector<PageObject> listed = page_object_list(document, 0).value();
+    for (const PageObject& object : listed) all.push_back(object.key());
     ASSERT_TRUE(move_objects(document, 0, all, kDx, kDy).has_value());
     const cos::Bytes after = testing::saved_bytes(document);
     const auto checked = cos::testing::qpdf_check(after);
@@ -138,8 +139,8 @@ TEST(ObjectMovesMupdf, AFailingImageHalfLeavesTheFileByteIdentical) {
     }));
     const cos::Bytes before = testing::saved_bytes(document);
     std::vector<ObjectKey> all;
-    for (const PageObject& object : page_object_list(document, 0).value())
-        all.push_back(object.key());
+    const std::vector<PageObject> listed = page_object_list(document, 0).value();
+    for (const PageObject& object : listed) all.push_back(object.key());
     ASSERT_EQ(all.size(), 2u);
     EXPECT_FALSE(move_objects(document, 0, all, kDx, kDy).has_value());
     EXPECT_EQ(testing::saved_bytes(document), before);

@@ -30,14 +30,18 @@ EditResult<std::vector<PageObject>> page_object_list(const cos::Document& docume
     return std::move(reading->objects);
 }
 
-EditResult<PageObjectReading> read_page_objects(const cos::Document& document,
-                                                std::uint64_t page) {
+EditResult<PageObjectReading> read_page_objects(const cos::Document& document, std::uint64_t page) {
     // The page's content, checked against the selection limits and parsed
-    // once for both the text and the images; of its parts the listing needs
-    // only which stream each is.
+    // once for both the text and the images.
     auto reading = read_selection_page(document, page);
     if (!reading) return std::unexpected(reading.error());
-    const std::vector<ContentPart>& parts = reading->parts;
+    return list_page_objects(document, page, std::move(*reading));
+}
+
+EditResult<PageObjectReading> list_page_objects(const cos::Document& document, std::uint64_t page,
+                                                SelectionPage read) {
+    // Of the page's parts the listing needs only which stream each is.
+    const std::vector<ContentPart>& parts = read.parts;
     const std::vector<AddedItem> items = page_added_items(document, page);
     if (items.size() > kSelectionObjects) {
         return edit_failure("this page has too many objects to select together");
@@ -58,10 +62,10 @@ EditResult<PageObjectReading> read_page_objects(const cos::Document& document,
                                      .rect = layout->placements[i].bounds});
     }
 
-    const content::ParsedContent& parsed = reading->parsed;
+    const content::ParsedContent& parsed = read.parsed;
     if (parsed.error) return edit_failure(parsed.error->message());
     const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
-        document, reading->entry.dict, reading->joined.stream_ends, parsed.operations);
+        document, read.entry.dict, read.joined.stream_ends, parsed.operations);
     const std::vector<TextRegion> regions = build_text_regions(paragraphs, true);
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const bool in_item = std::ranges::any_of(regions[i].paragraphs, [&](std::size_t p) {
@@ -75,8 +79,7 @@ EditResult<PageObjectReading> read_page_objects(const cos::Document& document,
                                      .rect = regions[i].bbox});
     }
 
-    auto images =
-        find_page_images(document, reading->entry.dict, reading->joined, parsed.operations);
+    auto images = find_page_images(document, read.entry.dict, read.joined, parsed.operations);
     if (!images) return std::unexpected(images.error());
     for (std::size_t i = 0; i < images->size(); ++i) {
         const ImagePlacement& image = (*images)[i];
@@ -96,7 +99,7 @@ EditResult<PageObjectReading> read_page_objects(const cos::Document& document,
             return edit_failure("an object has invalid geometry");
         }
     }
-    return PageObjectReading{std::move(objects), std::move(*reading), std::move(*images)};
+    return PageObjectReading{std::move(objects), std::move(read), std::move(*images)};
 }
 
 }  // namespace ts::edit

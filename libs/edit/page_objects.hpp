@@ -51,7 +51,10 @@ struct PageObjectReading {
     SelectionPage page;
     std::vector<ImagePlacement> images;  // every image the content draws
 };
-EditResult<PageObjectReading> read_page_objects(const cos::Document& document,
-                                                std::uint64_t page);
+EditResult<PageObjectReading> read_page_objects(const cos::Document& document, std::uint64_t page);
+// The listing of a page already read by read_selection_page (or read again
+// by reread_selection_page).
+EditResult<PageObjectReading> list_page_objects(const cos::Document& document, std::uint64_t page,
+                                                SelectionPage read);
 
 }  // namespace ts::edit

@@ -184,5 +184,91 @@ TEST(SelectionContent, APageWithoutAddedItemsIsNotReadForThem) {
     EXPECT_TRUE(layout->content.empty());
 }
 
+void expect_same_reading(const SelectionPage& got, const SelectionPage& want) {
+    EXPECT_EQ(got.joined.bytes, want.joined.bytes);
+    EXPECT_EQ(got.joined.stream_ends, want.joined.stream_ends);
+    EXPECT_EQ(got.parts_read_alike, want.parts_read_alike);
+    ASSERT_EQ(got.parts.size(), want.parts.size());
+    EXPECT_EQ(got.parsed.skipped, want.parsed.skipped);
+    EXPECT_EQ(got.parsed.stream_flags, want.parsed.stream_flags);
+    EXPECT_EQ(got.parsed.error.has_value(), want.parsed.error.has_value());
+    ASSERT_EQ(got.parsed.operations.size(), want.parsed.operations.size());
+    for (std::size_t i = 0; i < want.parsed.operations.size(); ++i) {
+        const content::Operation& a = got.parsed.operations[i];
+        const content::Operation& b = want.parsed.operations[i];
+        EXPECT_EQ(a.op, b.op) << i;
+        EXPECT_EQ(a.start, b.start) << i;
+        EXPECT_EQ(a.end, b.end) << i;
+        ASSERT_EQ(a.operands.size(), b.operands.size()) << i;
+        for (std::size_t j = 0; j < b.operands.size(); ++j) {
+            EXPECT_EQ(a.operands[j].kind(), b.operands[j].kind()) << i;
+            EXPECT_TRUE(cos::objects_equal(a.operands[j], b.operands[j])) << i;
+        }
+    }
+}
+
+// The page read again after edits, once from the old reading and once
+// afresh, whether or not the old parse can carry over: the stream that
+// is really there decides, not the edits the caller names.
+TEST(SelectionContent, AReadingAfterEditsIsTheReadingOfThePageAsItNowIs) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::vector<std::string> streams;  // objects 4, 5, ...
+        std::size_t operation;             // replaced in the joined content
+        std::string text;
+        std::vector<std::string> now;  // what the streams hold afterwards
+    };
+    const std::string images = "q 8 0 0 8 10 20 cm /Im1 Do Q\nq 8 0 0 8 30 40 cm /Im1 Do Q\n";
+    const Case cases[] = {
+        {"one stream, a number edit",
+         "/Contents 4 0 R",
+         {images},
+         5,
+         "8 0 0 8 35.5 -4 cm\n",
+         {"q 8 0 0 8 10 20 cm /Im1 Do Q\nq 8 0 0 8 35.5 -4 cm\n /Im1 Do Q\n"}},
+        {"one stream that does not hold the edit",
+         "/Contents 4 0 R",
+         {images},
+         5,
+         "8 0 0 8 35.5 -4 cm\n",
+         {"q 8 0 0 8 10 20 cm /Im1 Do Q\nq 8 0 0 8 99 -4 cm\n /Im1 Do Q\n"}},
+        {"one stream, another operator",
+         "/Contents 4 0 R",
+         {images},
+         5,
+         "8 0 0 8 35.5 -4 Tm\n",
+         {"q 8 0 0 8 10 20 cm /Im1 Do Q\nq 8 0 0 8 35.5 -4 Tm\n /Im1 Do Q\n"}},
+        {"two streams",
+         "/Contents [4 0 R 5 0 R]",
+         {"q 8 0 0 8 10 20 cm", "/Im1 Do Q"},
+         1,
+         "8 0 0 8 11 21 cm",
+         {"q 8 0 0 8 11 21 cm", "/Im1 Do Q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> bodies;
+        for (const std::string& stream : c.streams) bodies.push_back(stream_body("", stream));
+        const cos::Document document = contents_page(c.contents, bodies);
+        auto before = read_selection_page(document, 0);
+        ASSERT_TRUE(before.has_value()) << error_of(before);
+        const content::Operation& replaced = before->parsed.operations.at(c.operation);
+        const std::vector<content::ContentEdit> edits{
+            {replaced.start, replaced.end, cos::Bytes(c.text.begin(), c.text.end())}};
+        cos::Document edited = cos::copy_document(document);
+        for (std::size_t i = 0; i < c.now.size(); ++i) {
+            cos::set_object(
+                edited, static_cast<std::uint32_t>(4 + i), 0,
+                cos::Object(cos::new_stream({}, cos::Bytes(c.now[i].begin(), c.now[i].end()))));
+        }
+        auto fresh = read_selection_page(edited, 0);
+        auto reread = reread_selection_page(edited, 0, std::move(*before), edits);
+        ASSERT_TRUE(fresh.has_value()) << error_of(fresh);
+        ASSERT_TRUE(reread.has_value()) << error_of(reread);
+        expect_same_reading(*reread, *fresh);
+    }
+}
+
 }  // namespace
 }  // namespace ts::edit

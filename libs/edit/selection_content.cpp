@@ -8,6 +8,7 @@
 #include "content/content_parser.hpp"
 #include "content/content_scan.hpp"
 #include "content/joined_content.hpp"
+#include "content/number_edits.hpp"
 #include "content/operands.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
@@ -202,37 +203,50 @@ EditResult<std::vector<ContentPart>> load_selection_content(const cos::Document&
     return load_parts(document, pages[page].dict, true);
 }
 
-EditResult<SelectionPage> read_selection_page(const cos::Document& document, std::uint64_t page) {
+namespace {
+
+// The page's parts loaded as the selection loads them, before any parse.
+struct LoadedPage {
+    SelectionPage page;
+    bool one_part = false;  // /Contents is one stream (or an array of one)
+};
+
+EditResult<LoadedPage> load_page(const cos::Document& document, std::uint64_t page) {
     std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     if (page >= pages.size()) return std::unexpected(EditError::page_not_found(page));
-    SelectionPage out{std::move(pages[page]), {}, {}, {}, false};
-    // One stream parsed whole lists the operations its own scan would, so
-    // its operation limits are checked as that parse goes; several streams
-    // are scanned one by one, as a comment or operands can run across the
-    // joins.
-    const bool one_part = [&] {
-        const cos::Object* contents = cos::dict_get(out.entry.dict, "Contents");
+    LoadedPage out{SelectionPage{std::move(pages[page]), {}, {}, {}, false}, false};
+    SelectionPage& read = out.page;
+    out.one_part = [&] {
+        const cos::Object* contents = cos::dict_get(read.entry.dict, "Contents");
         if (!contents) return false;
         const cos::SharedObject resolved = cos::resolve_object(document, *contents);
         const cos::Array* array = resolved ? resolved->as_array() : nullptr;
         return !array || array->size() == 1;
     }();
-    auto parts = load_parts(document, out.entry.dict, !one_part);
+    // One stream parsed whole lists the operations its own scan would, so
+    // its operation limits are checked as that parse goes; several streams
+    // are scanned one by one, as a comment or operands can run across the
+    // joins.
+    auto parts = load_parts(document, read.entry.dict, !out.one_part);
     if (!parts) return std::unexpected(parts.error());
-    out.parts = std::move(*parts);
-    const bool shared = same_entries(document, out.entry.dict, out.parts);
-    out.parts_read_alike = shared;
-    out.joined = page_content_of(shared ? out.parts
-                                        : read_page_content(document, out.entry.dict));
-    if (!one_part || out.parts.empty() || !shared) {
-        if (one_part && !out.parts.empty()) {
+    read.parts = std::move(*parts);
+    const bool shared = same_entries(document, read.entry.dict, read.parts);
+    read.parts_read_alike = shared;
+    read.joined =
+        page_content_of(shared ? read.parts : read_page_content(document, read.entry.dict));
+    return out;
+}
+
+EditResult<void> parse_loaded(const LoadedPage& loaded, SelectionPage& out) {
+    if (!loaded.one_part || out.parts.empty() || !out.parts_read_alike) {
+        if (loaded.one_part && !out.parts.empty()) {
             ContentBudget budget;
             if (auto checked = check_stream(out.parts.front().data, budget); !checked) {
                 return std::unexpected(checked.error());
             }
         }
         out.parsed = content::parse_content(out.joined.bytes, out.joined.stream_ends);
-        return out;
+        return {};
     }
     ContentBudget budget;
     std::optional<EditError> failure;
@@ -253,7 +267,60 @@ EditResult<SelectionPage> read_selection_page(const cos::Document& document, std
             return std::unexpected(checked.error());
         }
     }
-    return out;
+    return {};
+}
+
+// Whether `now` is `before` with the edits made, in one stream alike.
+bool edited_from(const PageContent& now, const PageContent& before,
+                 std::span<const content::ContentEdit> edits) {
+    if (now.stream_ends.size() != 1 || before.stream_ends.size() != 1) return false;
+    std::size_t at = 0;   // in before
+    std::size_t pos = 0;  // in now
+    const auto same = [&](std::span<const std::uint8_t> piece) {
+        if (now.bytes.size() - pos < piece.size()) return false;
+        const bool equal = std::equal(piece.begin(), piece.end(), now.bytes.begin() + pos);
+        pos += piece.size();
+        return equal;
+    };
+    const std::span<const std::uint8_t> old = before.bytes;
+    for (const content::ContentEdit& edit : edits) {
+        if (edit.start < at || edit.end < edit.start || edit.end > old.size()) return false;
+        if (!same(old.subspan(at, edit.start - at)) || !same(edit.replacement)) return false;
+        at = edit.end;
+    }
+    return same(old.subspan(at)) && pos == now.bytes.size();
+}
+
+}  // namespace
+
+EditResult<SelectionPage> read_selection_page(const cos::Document& document, std::uint64_t page) {
+    auto loaded = load_page(document, page);
+    if (!loaded) return std::unexpected(loaded.error());
+    if (auto parsed = parse_loaded(*loaded, loaded->page); !parsed) {
+        return std::unexpected(parsed.error());
+    }
+    return std::move(loaded->page);
+}
+
+EditResult<SelectionPage> reread_selection_page(const cos::Document& document, std::uint64_t page,
+                                                SelectionPage before,
+                                                std::span<const content::ContentEdit> edits) {
+    auto loaded = load_page(document, page);
+    if (!loaded) return std::unexpected(loaded.error());
+    SelectionPage& now = loaded->page;
+    // Both read as one stream, parsed whole under the limits, and the
+    // content now read is exactly the old one with the edits: the old
+    // parse, which passed those limits, carries over where the edits only
+    // rewrote numbers, as the same operations pass them again.
+    const bool one_stream_each = before.parts_read_alike && before.parts.size() == 1 &&
+                                 loaded->one_part && now.parts_read_alike && now.parts.size() == 1;
+    if (one_stream_each && edited_from(now.joined, before.joined, edits) &&
+        content::reparse_number_edits(before.parsed, before.joined, edits)) {
+        now.parsed = std::move(before.parsed);
+        return std::move(now);
+    }
+    if (auto parsed = parse_loaded(*loaded, now); !parsed) return std::unexpected(parsed.error());
+    return std::move(now);
 }
 
 EditResult<AddedItemLayout> locate_added_items(const cos::Document& document, std::uint64_t page) {

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/operation.hpp"
+#include "content/splice.hpp"
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
-#include "content/operation.hpp"
 #include "edit/edit_error.hpp"
 #include "edit/page_content_writing.hpp"
 #include "edit/paragraphs.hpp"
@@ -58,6 +59,13 @@ struct SelectionPage {
     bool parts_read_alike = false;
 };
 EditResult<SelectionPage> read_selection_page(const cos::Document& document, std::uint64_t page);
+
+// The same reading of the page after `edits` to the content `before` read:
+// the result read_selection_page gives, with the old parse carried over
+// when the edits only rewrote numbers of its one stream.
+EditResult<SelectionPage> reread_selection_page(const cos::Document& document, std::uint64_t page,
+                                                SelectionPage before,
+                                                std::span<const content::ContentEdit> edits);
 
 // Empty, without reading the page, when it has no added items.
 EditResult<AddedItemLayout> locate_added_items(const cos::Document& document, std::uint64_t page);

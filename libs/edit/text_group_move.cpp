@@ -110,7 +110,15 @@ EditResult<bool> font_is_vertical(const cos::Document& document, const cos::Dict
 
 EditResult<std::vector<cos::Bytes>> replace_operations(
     const PageContent& content, std::span<const content::Operation> operations,
-    std::map<std::size_t, std::vector<content::Operation>> replacements) {
+    const std::map<std::size_t, std::vector<content::Operation>>& replacements) {
+    auto edits = replacement_edits(content, operations, replacements);
+    if (!edits) return std::unexpected(edits.error());
+    return content::splice_content_streams(content, std::move(*edits));
+}
+
+EditResult<std::vector<content::ContentEdit>> replacement_edits(
+    const PageContent& content, std::span<const content::Operation> operations,
+    const std::map<std::size_t, std::vector<content::Operation>>& replacements) {
     std::vector<content::ContentEdit> edits;
     edits.reserve(replacements.size());
     // In operation order; replacements past the last operation are dropped.
@@ -129,7 +137,7 @@ EditResult<std::vector<cos::Bytes>> replace_operations(
         }
         edits.push_back({operation.start, operation.end, std::move(bytes)});
     }
-    return content::splice_content_streams(content, std::move(edits));
+    return edits;
 }
 
 namespace {

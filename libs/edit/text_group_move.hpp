@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/operation.hpp"
+#include "content/splice.hpp"
 #include "cos/document.hpp"
 #include "edit/edit_error.hpp"
 #include "edit/page_content_writing.hpp"
@@ -24,7 +25,12 @@ EditResult<void> move_text_in_selection(cos::Document& document, std::uint64_t p
 // empty entry deletes it); one buffer per content stream.
 EditResult<std::vector<cos::Bytes>> replace_operations(
     const PageContent& content, std::span<const content::Operation> operations,
-    std::map<std::size_t, std::vector<content::Operation>> replacements);
+    const std::map<std::size_t, std::vector<content::Operation>>& replacements);
+// The same replacements as byte-range edits of the joined content, in
+// operation order.
+EditResult<std::vector<content::ContentEdit>> replacement_edits(
+    const PageContent& content, std::span<const content::Operation> operations,
+    const std::map<std::size_t, std::vector<content::Operation>>& replacements);
 
 // Whether a font draws vertically, following its /Encoding through CMap
 // streams; fails for cyclic, too deep or unreadable encodings.

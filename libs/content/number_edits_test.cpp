@@ -1,0 +1,176 @@
+#include "content/number_edits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/content_parser.hpp"
+
+namespace ts::content {
+namespace {
+
+cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
+
+// Streams joined as pages join them: each followed by one space.
+JoinedContent joined(std::initializer_list<std::string_view> streams) {
+    JoinedContent out;
+    for (std::string_view stream : streams) {
+        out.bytes.insert(out.bytes.end(), stream.begin(), stream.end());
+        out.bytes.push_back(' ');
+        out.stream_ends.push_back(out.bytes.size());
+    }
+    return out;
+}
+
+ParsedContent parse(const JoinedContent& content, std::size_t budget = kParsedContentBudget) {
+    return parse_content(content.bytes, content.stream_ends, budget);
+}
+
+// The edit replacing operation `index` of `content` by `text`.
+ContentEdit replacing(const JoinedContent& content, std::size_t index, std::string_view text) {
+    const Operation& op = parse(content).operations.at(index);
+    return {op.start, op.end, bytes(text)};
+}
+
+// The content with the edits applied, its stream ends shifted.
+JoinedContent edited(const JoinedContent& before, const std::vector<ContentEdit>& edits) {
+    JoinedContent out;
+    std::size_t at = 0;
+    for (const ContentEdit& edit : edits) {
+        out.bytes.insert(out.bytes.end(), before.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                         before.bytes.begin() + static_cast<std::ptrdiff_t>(edit.start));
+        out.bytes.insert(out.bytes.end(), edit.replacement.begin(), edit.replacement.end());
+        at = edit.end;
+    }
+    out.bytes.insert(out.bytes.end(), before.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     before.bytes.end());
+    for (const std::size_t end : before.stream_ends) {
+        std::ptrdiff_t shift = 0;
+        for (const ContentEdit& edit : edits) {
+            if (edit.end <= end) {
+                shift += static_cast<std::ptrdiff_t>(edit.replacement.size()) -
+                         static_cast<std::ptrdiff_t>(edit.end - edit.start);
+            }
+        }
+        out.stream_ends.push_back(
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + shift));
+    }
+    return out;
+}
+
+void expect_same_parse(const ParsedContent& got, const ParsedContent& want) {
+    ASSERT_EQ(got.operations.size(), want.operations.size());
+    for (std::size_t i = 0; i < want.operations.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Operation& a = got.operations[i];
+        const Operation& b = want.operations[i];
+        EXPECT_EQ(a.op, b.op);
+        EXPECT_EQ(a.start, b.start);
+        EXPECT_EQ(a.end, b.end);
+        EXPECT_EQ(a.inline_image != nullptr, b.inline_image != nullptr);
+        ASSERT_EQ(a.operands.size(), b.operands.size());
+        for (std::size_t j = 0; j < b.operands.size(); ++j) {
+            EXPECT_EQ(a.operands[j].kind(), b.operands[j].kind()) << j;
+            EXPECT_TRUE(cos::objects_equal(a.operands[j], b.operands[j])) << j;
+        }
+    }
+    EXPECT_EQ(got.skipped, want.skipped);
+    EXPECT_EQ(got.stream_flags, want.stream_flags);
+    EXPECT_EQ(got.error.has_value(), want.error.has_value());
+}
+
+struct Accepted {
+    std::string_view name;
+    JoinedContent content;
+    std::vector<std::pair<std::size_t, std::string_view>> edits;  // operation, new text
+};
+
+TEST(ReparseNumberEdits, GivesTheParseOfTheEditedContent) {
+    const Accepted cases[] = {
+        {"two image moves, longer and shorter",
+         joined({"q 8 0 0 8 10 20 cm /Im1 Do Q\nq 8 0 0 8 30 40 cm /Im1 Do Q\n"}),
+         {{1, "1 0 0 1 10.5 -2.25 cm\n"}, {5, "8 0 0 8 3 4 cm\n"}}},
+        {"the first operation, integers to reals",
+         joined({"2 0 0 2 0 0 cm q Q"}),
+         {{0, "2.5 0 0 2.5 -.125 3. cm\n"}}},
+        {"a line break in front where the byte before is not white space",
+         joined({"(a) Tj)1 0 0 1 2 3 cm /X Do"}),
+         {{1, "\n2 0 0 2 4 6 cm\n"}}},
+        {"damage, comments and a string left open around the edit",
+         joined({"] q 8 0 0 8 1 2 cm % note\n/Im1 Do Q (never closed 1 0 0 1 0 0 cm"}),
+         {{1, "8 0 0 8 11 -3 cm\n"}}},
+        {"several streams, a comment over a separator after the edit",
+         joined({"q 1 0 0 1 5 5 cm /A Do", "Q % runs over", "\n1 0 0 1 0 0 cm"}),
+         {{1, "1 0 0 1 15 0 cm\n"}, {4, "1 0 0 1 1 1 cm"}}},
+    };
+    for (const Accepted& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        std::vector<ContentEdit> edits;
+        for (const auto& [index, text] : c.edits)
+            edits.push_back(replacing(c.content, index, text));
+        ParsedContent parsed = parse(c.content);
+        ASSERT_TRUE(reparse_number_edits(parsed, c.content, edits));
+        expect_same_parse(parsed, parse(edited(c.content, edits)));
+    }
+}
+
+struct Refused {
+    std::string_view name;
+    std::string_view content;
+    std::size_t operation;
+    std::string_view text;
+};
+
+TEST(ReparseNumberEdits, LeavesOtherEditsToAFullParse) {
+    const Refused cases[] = {
+        {"another operator", "1 0 0 1 2 3 cm", 0, "1 0 0 1 2 3 Tm"},
+        {"fewer operands", "1 0 0 1 2 3 cm", 0, "1 0 0 1 2 cm"},
+        {"an old operand that is not a number", "/N 0 0 1 2 3 cm", 0, "1 0 0 1 2 3 cm"},
+        {"a new operand that is not a number", "1 0 0 1 2 3 cm", 0, "1 0 0 1 2 (x) cm"},
+        {"two operations for one", "1 0 0 1 2 3 cm", 0, "q 1 0 0 1 2 3 cm"},
+        {"damage inside the old operation", "8 0 ] 0 8 1 2 cm", 0, "8 0 0 8 1 2 cm"},
+        {"a comment in the new text", "1 0 0 1 2 3 cm /X Do", 0, "1 0 0 1 2 3 cm % x"},
+        {"a number run into the token before", ")1 0 0 1 2 3 cm", 0, "2 0 0 2 4 6 cm"},
+        {"an inline image", "BI /W 1 /H 1 ID x EI", 0, "BI /W 2 /H 1 ID x EI"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        const JoinedContent content = joined({c.content});
+        std::vector<ContentEdit> edits{replacing(content, c.operation, c.text)};
+        ParsedContent parsed = parse(content);
+        EXPECT_FALSE(reparse_number_edits(parsed, content, edits));
+        expect_same_parse(parsed, parse(content));
+    }
+}
+
+TEST(ReparseNumberEdits, LeavesEditsOffTheParsedOperationsToAFullParse) {
+    const JoinedContent content = joined({"1 0 0 1 ", "2 3 cm q 1 0 0 1 2 3 cm Q"});
+    const ParsedContent before = parse(content);
+    const Operation& across = before.operations[0];
+    const Operation& inside = before.operations[2];
+    const std::vector<std::vector<ContentEdit>> refused = {
+        {{across.start, across.end, bytes("1 0 0 1 5 5 cm")}},      // over a separator
+        {{inside.start, inside.end - 1, bytes("1 0 0 1 5 5 cm")}},  // not a whole operation
+        {{inside.start + 2, inside.end, bytes("1 0 0 1 5 5 cm")}},  // starts inside one
+        {{inside.start, inside.end, bytes("1 0 0 1 5 5 cm")},       // overlapping edits
+         {inside.start, inside.end, bytes("1 0 0 1 6 6 cm")}},
+    };
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE(i);
+        ParsedContent parsed = before;
+        EXPECT_FALSE(reparse_number_edits(parsed, content, refused[i]));
+        expect_same_parse(parsed, before);
+    }
+}
+
+TEST(ReparseNumberEdits, ARefusedParseIsNotDerived) {
+    const JoinedContent content = joined({"1 0 0 1 2 3 cm /X Do 1 0 0 1 4 5 cm"});
+    const std::vector<ContentEdit> edits{replacing(content, 0, "1 0 0 1 9 9 cm")};
+    ParsedContent parsed = parse(content, 64);
+    ASSERT_TRUE(parsed.error);
+    EXPECT_FALSE(reparse_number_edits(parsed, content, edits));
+    EXPECT_TRUE(parsed.error);
+}
+
+}  // namespace
+}  // namespace ts::content
