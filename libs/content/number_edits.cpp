@@ -27,6 +27,21 @@ struct Fragments {
     std::vector<std::size_t> offsets;
 };
 
+// Only white space and comments. What comes between two operations is read
+// up to the next one, so damage there (a number cut short, a bracket that
+// opens nothing) may have been read on into the operation an edit replaces,
+// and read otherwise with the new text.
+bool blank(std::span<const std::uint8_t> gap) {
+    for (std::size_t p = 0; p < gap.size(); ++p) {
+        if (gap[p] == '%') {
+            while (p < gap.size() && gap[p] != '\n' && gap[p] != '\r') ++p;
+        } else if (!cos::is_pdf_whitespace(gap[p])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 template <typename TextOf>
 Fragments fragments(std::span<const ContentEdit> edits, TextOf text_of) {
     Fragments out;
@@ -61,14 +76,14 @@ bool reparse_number_edits(ParsedContent& parsed, const JoinedContent& before,
         }
         if (content_stream_at(before, edit.start) != content_stream_at(before, edit.end - 1))
             return false;
-        // The token before must not run on into the new text.
-        const bool apart =
-            edit.start == 0 || cos::is_pdf_whitespace(before.bytes[edit.start - 1]) ||
-            (!edit.replacement.empty() && cos::is_pdf_whitespace(edit.replacement[0]));
+        const std::size_t index = static_cast<std::size_t>(found - operations.begin());
+        const std::size_t gap_start = index == 0 ? 0 : operations[index - 1].end;
         // A comment in the new text could run on over the content after it.
-        if (!apart || std::ranges::find(edit.replacement, '%') != edit.replacement.end())
+        if (!blank(std::span(before.bytes).subspan(gap_start, edit.start - gap_start)) ||
+            std::ranges::find(edit.replacement, '%') != edit.replacement.end()) {
             return false;
-        replaced.push_back(static_cast<std::size_t>(found - operations.begin()));
+        }
+        replaced.push_back(index);
     }
 
     // The old texts must hold nothing but their operation, else the edited

@@ -12,8 +12,9 @@ namespace ts::content {
 
 // `parsed` is parse_content of `before`. Each edit (ascending, apart) must
 // replace exactly one parsed operation whose operands are all numbers, in
-// one stream, by the text of one operation with the same operator and as
-// many operands, all numbers. Then the parse of the edited content lists the
+// one stream and after nothing but white space and comments since the
+// operation before, by the text of one operation with the same operator and
+// as many operands, all numbers. Then the parse of the edited content lists the
 // same operations with the new operands and with offsets (and stream ends)
 // shifted by the edits before them, and the same damage and stream flags;
 // its budget is charged alike, as numbers own nothing, so it refuses what

@@ -93,9 +93,9 @@ TEST(ReparseNumberEdits, GivesTheParseOfTheEditedContent) {
         {"the first operation, integers to reals",
          joined({"2 0 0 2 0 0 cm q Q"}),
          {{0, "2.5 0 0 2.5 -.125 3. cm\n"}}},
-        {"a line break in front where the byte before is not white space",
-         joined({"(a) Tj)1 0 0 1 2 3 cm /X Do"}),
-         {{1, "\n2 0 0 2 4 6 cm\n"}}},
+        {"operations without operands, and a line break in front",
+         joined({"q\nQ f"}),
+         {{0, "\nq\n"}, {2, "f"}}},
         {"damage, comments and a string left open around the edit",
          joined({"] q 8 0 0 8 1 2 cm % note\n/Im1 Do Q (never closed 1 0 0 1 0 0 cm"}),
          {{1, "8 0 0 8 11 -3 cm\n"}}},
@@ -130,7 +130,13 @@ TEST(ReparseNumberEdits, LeavesOtherEditsToAFullParse) {
         {"two operations for one", "1 0 0 1 2 3 cm", 0, "q 1 0 0 1 2 3 cm"},
         {"damage inside the old operation", "8 0 ] 0 8 1 2 cm", 0, "8 0 0 8 1 2 cm"},
         {"a comment in the new text", "1 0 0 1 2 3 cm /X Do", 0, "1 0 0 1 2 3 cm % x"},
-        {"a number run into the token before", ")1 0 0 1 2 3 cm", 0, "2 0 0 2 4 6 cm"},
+        {"damage just before", "(a) Tj)1 0 0 1 2 3 cm /X Do", 1, "\n2 0 0 2 4 6 cm\n"},
+        // "1" is cut short by "!" and passed over; before a line break it
+        // would be read as a number.
+        {"a number cut short by the operation", "Q 1!0 Q", 1, "\n!0"},
+        // "<" reads on to the "." and fails; without it the hex string
+        // would take in the operation.
+        {"a hex string that failed on the operation", "Q < 1.5 2 d0 >", 1, "1 2 d0"},
         {"an inline image", "BI /W 1 /H 1 ID x EI", 0, "BI /W 2 /H 1 ID x EI"},
     };
     for (const Refused& c : cases) {
