@@ -36,6 +36,7 @@ cos::Matrix inverse(const cos::Matrix& m) {
 
 content::Operation cm_operation(const cos::Matrix& m) {
     std::vector<cos::Object> operands;
+    operands.reserve(6);
     for (double v : {m.a, m.b, m.c, m.d, m.e, m.f}) operands.push_back(cos::Object::real(v));
     return content::new_operation("cm", std::move(operands));
 }
