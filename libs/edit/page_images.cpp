@@ -34,8 +34,10 @@ bool finite(const cos::Rect& r) {
 }
 
 // What a name of /XObject draws: its outline and own matrix; none to pass
-// it over. Each name is read once per scan.
+// it over, which includes an outline that is not finite or has no area.
+// Each name is read once per scan.
 struct Drawable {
+    std::string name;  // the placements' name
     cos::Rect outline;
     cos::Matrix own;  // the identity for an image
     std::optional<cos::Reference> object;
@@ -43,11 +45,13 @@ struct Drawable {
     std::uint32_t height = 0;
     bool is_form = false;
 };
-std::optional<Drawable> drawable(const cos::Document& document, const cos::Object& value) {
+std::optional<Drawable> drawable(const cos::Document& document, std::string_view name,
+                                 const cos::Object& value) {
     const cos::SharedObject object = cos::resolve_object(document, value);
     const cos::Stream* stream = object->as_stream();
     if (!stream) return std::nullopt;
     Drawable out;
+    out.name = base::utf8_lossy(name);
     if (const cos::Reference* ref = value.as_ref()) out.object = *ref;
     const auto subtype = cos::dict_get_name(stream->dict, "Subtype");
     if (subtype == "Image") {
@@ -59,14 +63,12 @@ std::optional<Drawable> drawable(const cos::Document& document, const cos::Objec
     if (subtype != "Form") return std::nullopt;
     const std::optional<cos::Rect> bbox =
         written_four_numbers(document, cos::dict_get(stream->dict, "BBox"));
-    if (!bbox) return std::nullopt;
+    if (!bbox || !finite(*bbox) || !(bbox->x0 < bbox->x1) || !(bbox->y0 < bbox->y1))
+        return std::nullopt;
     out.outline = *bbox;
     out.is_form = true;
     if (const cos::Object* matrix = cos::dict_get(stream->dict, "Matrix")) {
-        const cos::SharedObject resolved = cos::resolve_object(document, *matrix);
-        const cos::Array* array = resolved->as_array();
-        if (!array) return std::nullopt;
-        const auto m = content::operands_matrix(*array);
+        const std::optional<cos::Matrix> m = content::read_matrix_object(document, *matrix);
         if (!m) return std::nullopt;
         out.own = *m;
     }
@@ -143,28 +145,31 @@ class ImageFinder {
             return;
         }
         if (op != "Do" || operands.empty() || xobjects_.empty()) return;
-        const cos::Name* name = operands.front().as_name();
-        if (!name) return;
-        auto known = drawables_.find(name->bytes);
-        if (known == drawables_.end()) {
-            const cos::Object* value = cos::dict_get(xobjects_, name->bytes);
-            known =
-                drawables_.emplace(name->bytes, value ? drawable(document_, *value) : std::nullopt)
-                    .first;
-        }
-        if (!known->second) return;
-        const Drawable& drawn = *known->second;
-        const cos::Rect& o = drawn.outline;
+        if (const cos::Name* name = operands.front().as_name()) place(name->bytes, start, i);
+    }
+
+    EditResult<std::vector<ImagePlacement>> finish() {
+        if (failed_) return std::unexpected(*failed_);
+        return std::move(out_);
+    }
+
+  private:
+    // Out of visit, which most operations leave at once: the work of a
+    // placement does not weigh on their way through.
+    [[gnu::noinline]] void place(std::string_view name, std::size_t start, std::size_t i) {
+        const std::optional<Drawable>& known = drawable_named(name);
+        if (!known) return;
+        const Drawable& drawn = *known;
         const cos::Matrix matrix =
             drawn.is_form ? content::multiply_matrix(drawn.own, state_.ctm) : state_.ctm;
-        const cos::Rect bounds = content::transform_rect(matrix, o);
-        if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) || !(o.y0 < o.y1) ||
-            !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
+        const cos::Rect bounds = content::transform_rect(matrix, drawn.outline);
+        if (!finite(matrix) || !finite(bounds) || !(bounds.x1 > bounds.x0) ||
+            !(bounds.y1 > bounds.y0))
             return;
         ImagePlacement& placement = out_.emplace_back();
         placement.visible_box = intersect_boxes(bounds, state_.clip_box);
         placement.clip_box = state_.clip_box;
-        placement.name = base::utf8_lossy(name->bytes);
+        placement.name = drawn.name;
         placement.clip_paths = state_.clip_paths;
         placement.bounds = bounds;
         placement.matrix = matrix;
@@ -177,12 +182,18 @@ class ImageFinder {
         placement.is_form = drawn.is_form;
     }
 
-    EditResult<std::vector<ImagePlacement>> finish() {
-        if (failed_) return std::unexpected(*failed_);
-        return std::move(out_);
+    // The resources cannot change during a walk, so each name is read once.
+    const std::optional<Drawable>& drawable_named(std::string_view name) {
+        auto known = drawables_.find(name);
+        if (known == drawables_.end()) {
+            const cos::Object* value = cos::dict_get(xobjects_, name);
+            known =
+                drawables_.emplace(name, value ? drawable(document_, name, *value) : std::nullopt)
+                    .first;
+        }
+        return known->second;
     }
 
-  private:
     const cos::Document& document_;
     const PageContent& joined_;
     cos::Dictionary xobjects_;
