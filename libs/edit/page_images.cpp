@@ -182,16 +182,18 @@ class ImageFinder {
         placement.is_form = drawn.is_form;
     }
 
-    // The resources cannot change during a walk, so each name is read once.
+    // The resources cannot change during a walk, so each name is read once;
+    // a page mostly draws the name it drew last, which is looked at first.
     const std::optional<Drawable>& drawable_named(std::string_view name) {
-        auto known = drawables_.find(name);
-        if (known == drawables_.end()) {
+        if (last_ != drawables_.end() && last_->first == name) return last_->second;
+        last_ = drawables_.find(name);
+        if (last_ == drawables_.end()) {
             const cos::Object* value = cos::dict_get(xobjects_, name);
-            known =
+            last_ =
                 drawables_.emplace(name, value ? drawable(document_, name, *value) : std::nullopt)
                     .first;
         }
-        return known->second;
+        return last_->second;
     }
 
     const cos::Document& document_;
@@ -199,7 +201,9 @@ class ImageFinder {
     cos::Dictionary xobjects_;
     ImageGraphicsState state_;
     std::vector<ImagePlacement> out_;
-    std::map<std::string, std::optional<Drawable>, std::less<>> drawables_;
+    using Drawables = std::map<std::string, std::optional<Drawable>, std::less<>>;
+    Drawables drawables_;
+    Drawables::const_iterator last_ = drawables_.end();
     std::optional<EditError> failed_;
     std::size_t index_ = 0;
 };
