@@ -76,14 +76,20 @@ std::optional<Drawable> drawable(const cos::Document& document, std::string_view
 }
 
 // At most this many placements: one per "Do" in the bytes (some may stand
-// in strings or inline image data), so the list is made once.
-std::size_t most_drawn(std::span<const std::uint8_t> bytes) {
+// in strings or inline image data).
+std::size_t do_count(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::size_t count = 0;
     for (std::size_t at = text.find("Do"); at != std::string_view::npos;
          at = text.find("Do", at + 2))
         ++count;
     return count;
+}
+std::size_t do_count(std::span<const content::Operation> operations) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(operations, [](const content::Operation& operation) {
+            return std::string_view(operation.op) == "Do";
+        }));
 }
 
 }  // namespace
@@ -125,8 +131,9 @@ namespace {
 // same joined content.
 class ImageFinder {
   public:
+    // `most_drawn` bounds the placements, so that their list is made once.
     ImageFinder(const cos::Document& document, const cos::Dictionary& page,
-                const PageContent& joined)
+                const PageContent& joined, std::size_t most_drawn)
         : document_(document),
           joined_(joined),
           state_(image_state_in(cos::page_crop_box(page, document))) {
@@ -134,7 +141,7 @@ class ImageFinder {
             if (auto found = resolved_entry_dict(document, *resources, "XObject"))
                 xobjects_ = std::move(*found);
         }
-        out_.reserve(most_drawn(joined.bytes));
+        out_.reserve(most_drawn);
     }
 
     void visit(std::string_view op, std::span<const cos::Object> operands, std::size_t start) {
@@ -173,13 +180,26 @@ class ImageFinder {
         placement.clip_paths = state_.clip_paths;
         placement.bounds = bounds;
         placement.matrix = matrix;
-        placement.stream_index = content::content_stream_at(joined_, start);
+        placement.stream_index = stream_at(start);
         placement.operation_index = i;
         placement.ctm = state_.ctm;
         placement.object = drawn.object;
         placement.width = drawn.width;
         placement.height = drawn.height;
         placement.is_form = drawn.is_form;
+    }
+
+    // content_stream_at of the joined content; the operations come in order,
+    // so the stream found last is looked at first.
+    std::size_t stream_at(std::size_t start) {
+        if (start >= stream_begin_ && start < stream_end_) return stream_;
+        const std::vector<std::size_t>& ends = joined_.stream_ends;
+        stream_ = content::content_stream_at(joined_, start);
+        // The last stream also holds whatever lies past its end.
+        stream_begin_ = stream_ == 0 ? 0 : ends[stream_ - 1];
+        stream_end_ =
+            stream_ + 1 < ends.size() ? ends[stream_] : std::numeric_limits<std::size_t>::max();
+        return stream_;
     }
 
     // The resources cannot change during a walk, so each name is read once;
@@ -206,6 +226,9 @@ class ImageFinder {
     Drawables::const_iterator last_ = drawables_.end();
     std::optional<EditError> failed_;
     std::size_t index_ = 0;
+    std::size_t stream_ = 0;  // the stream of the offsets from stream_begin_ up to stream_end_
+    std::size_t stream_begin_ = 0;
+    std::size_t stream_end_ = 0;
 };
 
 }  // namespace
@@ -215,7 +238,7 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
     EditResult<cos::PageEntry> entry = page_entry_at(document, page);
     if (!entry) return std::unexpected(entry.error());
     const PageContent joined = page_content_of(read_page_content(document, entry->dict));
-    ImageFinder finder(document, entry->dict, joined);
+    ImageFinder finder(document, entry->dict, joined, do_count(joined.bytes));
     // The operations are looked at once each, so none is kept. After a
     // failure the scan still runs on: content past the parse budget is
     // refused as such, whatever else is wrong with it.
@@ -231,7 +254,7 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
 EditResult<std::vector<ImagePlacement>> find_page_images(
     const cos::Document& document, const cos::Dictionary& page, const PageContent& joined,
     std::span<const content::Operation> operations) {
-    ImageFinder finder(document, page, joined);
+    ImageFinder finder(document, page, joined, do_count(operations));
     for (const content::Operation& operation : operations)
         finder.visit(operation.op, operation.operands, operation.start);
     return finder.finish();
