@@ -76,7 +76,7 @@ std::optional<Drawable> drawable(const cos::Document& document, std::string_view
 }
 
 // At most this many placements: one per "Do" in the bytes (some may stand
-// in strings or inline image data).
+// in strings or inline image data), or one per "Do" operation.
 std::size_t do_count(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::size_t count = 0;
@@ -161,9 +161,7 @@ class ImageFinder {
     }
 
   private:
-    // Out of visit, which most operations leave at once: the work of a
-    // placement does not weigh on their way through.
-    [[gnu::noinline]] void place(std::string_view name, std::size_t start, std::size_t i) {
+    void place(std::string_view name, std::size_t start, std::size_t i) {
         const std::optional<Drawable>& known = drawable_named(name);
         if (!known) return;
         const Drawable& drawn = *known;
@@ -173,20 +171,10 @@ class ImageFinder {
         if (!finite(matrix) || !finite(bounds) || !(bounds.x1 > bounds.x0) ||
             !(bounds.y1 > bounds.y0))
             return;
-        ImagePlacement& placement = out_.emplace_back();
-        placement.visible_box = intersect_boxes(bounds, state_.clip_box);
-        placement.clip_box = state_.clip_box;
-        placement.name = drawn.name;
-        placement.clip_paths = state_.clip_paths;
-        placement.bounds = bounds;
-        placement.matrix = matrix;
-        placement.stream_index = stream_at(start);
-        placement.operation_index = i;
-        placement.ctm = state_.ctm;
-        placement.object = drawn.object;
-        placement.width = drawn.width;
-        placement.height = drawn.height;
-        placement.is_form = drawn.is_form;
+        // Made in place, in the order of ImagePlacement's members.
+        out_.emplace_back(intersect_boxes(bounds, state_.clip_box), state_.clip_box, drawn.name,
+                          state_.clip_paths, bounds, matrix, stream_at(start), i, state_.ctm,
+                          drawn.object, drawn.width, drawn.height, drawn.is_form);
     }
 
     // content_stream_at of the joined content; the operations come in order,
