@@ -1,11 +1,11 @@
 // Group selection on a page of 5,000 placed images: page_object_list, the
-// image walk it runs, and move_objects of 1,000 of them (check, copy, move, list again), beside
-// MuPDF's pdf_filter_page_contents of the same page, one full rewrite of its
-// content. Then one edit preview's work (copy, the text region taken out,
-// incremental save) beside the incremental save of the unchanged copy, which
-// writes nothing, and beside the save the preview needs: the copy with the
-// page's content stream replaced by the preview's. Opening the file is not
-// timed.
+// image walk it runs, and move_objects of 1,000 of them (check, copy, move,
+// list again), beside MuPDF's pdf_filter_page_contents of the same page, one
+// full rewrite of its content. Then one edit preview's work (copy, the text
+// region taken out, incremental save) beside the incremental save of the
+// unchanged copy, which writes nothing, and beside the save the preview
+// needs: the copy with the page's content stream replaced by the preview's.
+// Opening the file is not timed.
 #include "edit/object_moves.hpp"
 
 #include <benchmark/benchmark.h>
