@@ -244,7 +244,7 @@ EditResult<void> apply_image_graphics_op(ImageGraphicsState& state, std::string_
         state.clip_paths.size() > kMaxImageClips) {
         return edit_failure("the image clip or graphics state exceeds its complexity budget");
     }
-    if (tracked != TrackedOp::None) follow(state, tracked, numbers);
+    follow(state, tracked, numbers);
     return {};
 }
 
