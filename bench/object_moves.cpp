@@ -1,11 +1,11 @@
-// Group selection on a page of 5,000 placed images: page_object_list, and
-// move_objects of 1,000 of them (check, copy, move, list again), beside
-// MuPDF's pdf_filter_page_contents of the same page, one full rewrite of its
-// content. Then one edit preview's work (copy, the text region taken out,
-// incremental save) beside the incremental save of the unchanged copy, which
-// writes nothing, and beside the save the preview needs: the copy with the
-// page's content stream replaced by the preview's. Opening the file is not
-// timed.
+// Group selection on a page of 5,000 placed images: page_object_list, the
+// image walk it runs, and move_objects of 1,000 of them (check, copy, move,
+// list again), beside MuPDF's pdf_filter_page_contents of the same page, one
+// full rewrite of its content. Then one edit preview's work (copy, the text
+// region taken out, incremental save) beside the incremental save of the
+// unchanged copy, which writes nothing, and beside the save the preview
+// needs: the copy with the page's content stream replaced by the preview's.
+// Opening the file is not timed.
 #include "edit/object_moves.hpp"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "edit/page_images.hpp"
 #include "edit/page_objects.hpp"
 #include "edit/paragraph_preview.hpp"
 #include "mupdf_filter_page.hpp"
@@ -73,6 +74,24 @@ void BM_PageObjectListOf5000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageObjectListOf5000)->Unit(benchmark::kMillisecond);
+
+// The image walk alone, over the page's content parsed once outside the
+// timing, as the listing runs it.
+void BM_FindPageImagesOf5000(benchmark::State& state) {
+    const cos::Document document = open();
+    const auto parsed = edit::parse_page(document, 0);
+    if (!parsed) {
+        state.SkipWithError("the page did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        auto images = edit::find_page_images(document, parsed->entry.dict, parsed->joined,
+                                             parsed->operations);
+        if (!images || images->size() != kImages) state.SkipWithError("walk failed");
+        benchmark::DoNotOptimize(images);
+    }
+}
+BENCHMARK(BM_FindPageImagesOf5000)->Unit(benchmark::kMicrosecond);
 
 void BM_MoveObjects1000Of5000(benchmark::State& state) {
     std::vector<edit::ObjectKey> selection;

@@ -71,6 +71,12 @@ TEST(Operands, TransformRectBoundsTheCorners) {
     // An undefined coordinate is passed over; with none left an axis keeps its start values.
     EXPECT_EQ(transform_rect(Matrix{}, Rect{nan, 0, 5, 1}), (Rect{5, 0, 5, 1}));
     EXPECT_EQ(transform_rect(Matrix{}, Rect{nan, 0, nan, 1}), (Rect{max, max, -max, -max}));
+    // Of equal coordinates the first corner's is kept: here a negative zero
+    // on both sides, though the last two corners are at positive zero.
+    const Rect zeros = transform_rect(Matrix{1, 0, -0.0, 1, -0.0, 0}, Rect{-0.0, 0, 0, 1});
+    EXPECT_EQ(zeros, (Rect{0, 0, 0, 1}));
+    EXPECT_TRUE(std::signbit(zeros.x0));
+    EXPECT_TRUE(std::signbit(zeros.x1));
 }
 
 }  // namespace

@@ -1,29 +1,115 @@
 #include "edit/image_graphics_state.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "content/operands.hpp"
-#include "edit/operand_geometry.hpp"
 
 namespace ts::edit {
 namespace {
 
-bool is_coordinate_operator(std::string_view op) {
-    return op == "c" || op == "l" || op == "m" || op == "v" || op == "y" || op == "re" ||
-           op == "cm";
+// The operators the state follows; all others leave it as it is.
+enum class TrackedOp : std::uint8_t {
+    None,
+    Save,
+    Restore,
+    Concat,
+    MoveTo,
+    LineTo,
+    CurveTo,
+    CurveFromCurrent,  // "v"
+    CurveToEnd,        // "y"
+    Rectangle,
+    ClosePath,
+    Clip,
+    ClipEvenOdd,
+    PathEnd,
+};
+
+// The one-byte operators by their byte: one look instead of a string
+// compare per operator, as every operation of a page passes here.
+constexpr std::array<TrackedOp, 256> kOneByteOps = [] {
+    std::array<TrackedOp, 256> ops{};
+    const auto set = [&](char byte, TrackedOp op) { ops[static_cast<unsigned char>(byte)] = op; };
+    set('q', TrackedOp::Save);
+    set('Q', TrackedOp::Restore);
+    set('m', TrackedOp::MoveTo);
+    set('l', TrackedOp::LineTo);
+    set('c', TrackedOp::CurveTo);
+    set('v', TrackedOp::CurveFromCurrent);
+    set('y', TrackedOp::CurveToEnd);
+    set('h', TrackedOp::ClosePath);
+    set('W', TrackedOp::Clip);
+    for (const char byte : std::string_view("BFSbfns")) set(byte, TrackedOp::PathEnd);
+    return ops;
+}();
+
+TrackedOp tracked_op(std::string_view op) {
+    if (op.size() == 1) return kOneByteOps[static_cast<unsigned char>(op[0])];
+    if (op.size() != 2) return TrackedOp::None;
+    if (op == "cm") return TrackedOp::Concat;
+    if (op == "re") return TrackedOp::Rectangle;
+    if (op == "W*") return TrackedOp::ClipEvenOdd;
+    if (op == "B*" || op == "b*" || op == "f*") return TrackedOp::PathEnd;
+    return TrackedOp::None;
 }
 
-bool is_path_end(std::string_view op) {
-    return op == "B" || op == "F" || op == "S" || op == "b" || op == "f" || op == "n" ||
-           op == "s" || op == "B*" || op == "b*" || op == "f*";
-}
-
-bool coordinates_valid(std::span<const cos::Object> operands) {
-    for (const cos::Object& operand : operands) {
-        const std::optional<double> v = content::operand_number(operand);
-        if (v && (!std::isfinite(*v) || std::fabs(*v) > kMaxImageCoordinate)) return false;
+bool takes_coordinates(TrackedOp op) {
+    switch (op) {
+        case TrackedOp::Concat:
+        case TrackedOp::MoveTo:
+        case TrackedOp::LineTo:
+        case TrackedOp::CurveTo:
+        case TrackedOp::CurveFromCurrent:
+        case TrackedOp::CurveToEnd:
+        case TrackedOp::Rectangle:
+            return true;
+        default:
+            return false;
     }
+}
+
+// The numbers an operator's coordinates come from: the trailing run of
+// numeric operands, its last six at most, in order. The operands are read
+// once, for the check and for the values.
+struct TrailingNumbers {
+    std::array<double, 6> values;  // only the first `count` are set
+    std::size_t count = 0;
+
+    bool has(std::size_t n) const { return count >= n; }
+    // The n-th of the last `from_end` numbers.
+    double at(std::size_t from_end, std::size_t n) const { return values[count - from_end + n]; }
+};
+
+bool valid_coordinate(double v) {
+    // Also false for a NaN or an infinity.
+    return std::fabs(v) <= kMaxImageCoordinate;
+}
+
+// False when a numeric operand is not a valid coordinate.
+bool read_coordinates(std::span<const cos::Object> operands, TrailingNumbers& out) {
+    constexpr std::size_t kKept = std::tuple_size_v<decltype(TrailingNumbers::values)>;
+    const std::size_t first_kept = operands.size() > kKept ? operands.size() - kKept : 0;
+    for (const cos::Object& operand : operands.first(first_kept)) {
+        const std::optional<double> v = content::operand_number(operand);
+        if (v && !valid_coordinate(*v)) return false;
+    }
+    std::size_t count = 0;
+    for (const cos::Object& operand : operands.subspan(first_kept)) {
+        const std::optional<double> v = content::operand_number(operand);
+        if (!v) {
+            count = 0;
+            continue;
+        }
+        if (!valid_coordinate(*v)) return false;
+        out.values[count++] = *v;
+    }
+    out.count = count;
     return true;
 }
 
@@ -31,19 +117,14 @@ PathPoint map(const cos::Matrix& m, double x, double y) {
     return {m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f};
 }
 
-// The last 2n operands as n points, when they are all numbers.
+// The last 2n numbers as n points, when there are that many.
 template <std::size_t N>
-std::optional<std::array<PathPoint, N>> trailing_points(std::span<const cos::Object> operands,
+std::optional<std::array<PathPoint, N>> trailing_points(const TrailingNumbers& numbers,
                                                         const cos::Matrix& ctm) {
-    if (operands.size() < 2 * N) return std::nullopt;
-    const std::size_t first = operands.size() - 2 * N;
+    if (!numbers.has(2 * N)) return std::nullopt;
     std::array<PathPoint, N> out{};
-    for (std::size_t i = 0; i < N; ++i) {
-        const auto x = content::operand_number(operands[first + 2 * i]);
-        const auto y = content::operand_number(operands[first + 2 * i + 1]);
-        if (!x || !y) return std::nullopt;
-        out[i] = map(ctm, *x, *y);
-    }
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = map(ctm, numbers.at(2 * N, 2 * i), numbers.at(2 * N, 2 * i + 1));
     return out;
 }
 
@@ -71,6 +152,79 @@ void end_path(ImageGraphicsState& state) {
     state.path.clear();
 }
 
+// What a tracked operator does to the state, its coordinates already read.
+void follow(ImageGraphicsState& state, TrackedOp tracked, const TrailingNumbers& numbers) {
+    switch (tracked) {
+        case TrackedOp::None:
+            break;
+        case TrackedOp::Save:
+            state.saved.push_back({state.clip_paths, state.ctm, state.clip_box});
+            break;
+        case TrackedOp::Restore:
+            if (!state.saved.empty()) {
+                SavedImageState& top = state.saved.back();
+                state.clip_paths = std::move(top.clip_paths);
+                state.ctm = top.ctm;
+                state.clip_box = top.clip_box;
+                state.saved.pop_back();
+            }
+            break;
+        case TrackedOp::Concat:
+            if (numbers.has(6)) {
+                const auto& v = numbers.values;
+                state.ctm =
+                    content::multiply_matrix({v[0], v[1], v[2], v[3], v[4], v[5]}, state.ctm);
+            }
+            break;
+        case TrackedOp::MoveTo:
+            if (auto p = trailing_points<1>(numbers, state.ctm))
+                state.path.push_back(MoveTo{(*p)[0]});
+            break;
+        case TrackedOp::LineTo:
+            if (auto p = trailing_points<1>(numbers, state.ctm))
+                state.path.push_back(LineTo{(*p)[0]});
+            break;
+        case TrackedOp::CurveTo:
+            if (auto p = trailing_points<3>(numbers, state.ctm))
+                state.path.push_back(CubicTo{(*p)[0], (*p)[1], (*p)[2]});
+            break;
+        case TrackedOp::CurveFromCurrent: {
+            auto p = trailing_points<2>(numbers, state.ctm);
+            const std::optional<PathPoint> current = current_point(state.path);
+            if (p && current) state.path.push_back(CubicTo{*current, (*p)[0], (*p)[1]});
+            break;
+        }
+        case TrackedOp::CurveToEnd:
+            if (auto p = trailing_points<2>(numbers, state.ctm))
+                state.path.push_back(CubicTo{(*p)[0], (*p)[1], (*p)[1]});
+            break;
+        case TrackedOp::Rectangle:
+            if (numbers.has(4)) {
+                const double x = numbers.at(4, 0), y = numbers.at(4, 1);
+                const double width = numbers.at(4, 2), height = numbers.at(4, 3);
+                const cos::Matrix& m = state.ctm;
+                state.path.push_back(MoveTo{map(m, x, y)});
+                state.path.push_back(LineTo{map(m, x + width, y)});
+                state.path.push_back(LineTo{map(m, x + width, y + height)});
+                state.path.push_back(LineTo{map(m, x, y + height)});
+                state.path.push_back(ClosePath{});
+            }
+            break;
+        case TrackedOp::ClosePath:
+            state.path.push_back(ClosePath{});
+            break;
+        case TrackedOp::Clip:
+            state.pending_clip = PendingClip::Nonzero;
+            break;
+        case TrackedOp::ClipEvenOdd:
+            state.pending_clip = PendingClip::EvenOdd;
+            break;
+        case TrackedOp::PathEnd:
+            end_path(state);
+            break;
+    }
+}
+
 }  // namespace
 
 ImageGraphicsState image_state_in(const cos::Rect& visible_box) {
@@ -81,66 +235,16 @@ ImageGraphicsState image_state_in(const cos::Rect& visible_box) {
 
 EditResult<void> apply_image_graphics_op(ImageGraphicsState& state, std::string_view op,
                                          std::span<const cos::Object> operands) {
-    if (is_coordinate_operator(op) && !coordinates_valid(operands)) {
+    const TrackedOp tracked = tracked_op(op);
+    TrailingNumbers numbers;
+    if (takes_coordinates(tracked) && !read_coordinates(operands, numbers)) {
         return edit_failure("the image path contains invalid coordinates");
     }
     if (state.path.size() > kMaxImagePathSegments || state.saved.size() > kMaxImageSavedStates ||
         state.clip_paths.size() > kMaxImageClips) {
         return edit_failure("the image clip or graphics state exceeds its complexity budget");
     }
-    // Most operators change nothing here: one look at the first byte passes
-    // them by.
-    static constexpr std::string_view kTracked = "qQcmlvyrehWBFSbfns";
-    if (op.empty() || op.size() > 2 || kTracked.find(op.front()) == std::string_view::npos)
-        return {};
-    if (op == "q") {
-        state.saved.push_back({state.clip_paths, state.ctm, state.clip_box});
-    } else if (op == "Q") {
-        if (!state.saved.empty()) {
-            SavedImageState& top = state.saved.back();
-            state.clip_paths = std::move(top.clip_paths);
-            state.ctm = top.ctm;
-            state.clip_box = top.clip_box;
-            state.saved.pop_back();
-        }
-    } else if (op == "cm") {
-        if (auto m = content::trailing_operands_matrix(operands))
-            state.ctm = content::multiply_matrix(*m, state.ctm);
-    } else if (op == "m" || op == "l") {
-        if (auto p = trailing_points<1>(operands, state.ctm)) {
-            if (op == "m")
-                state.path.push_back(MoveTo{(*p)[0]});
-            else
-                state.path.push_back(LineTo{(*p)[0]});
-        }
-    } else if (op == "c") {
-        if (auto p = trailing_points<3>(operands, state.ctm))
-            state.path.push_back(CubicTo{(*p)[0], (*p)[1], (*p)[2]});
-    } else if (op == "v") {
-        auto p = trailing_points<2>(operands, state.ctm);
-        const std::optional<PathPoint> current = current_point(state.path);
-        if (p && current) state.path.push_back(CubicTo{*current, (*p)[0], (*p)[1]});
-    } else if (op == "y") {
-        if (auto p = trailing_points<2>(operands, state.ctm))
-            state.path.push_back(CubicTo{(*p)[0], (*p)[1], (*p)[1]});
-    } else if (op == "re") {
-        if (auto r = re_operands_rect(operands)) {
-            const cos::Matrix& m = state.ctm;
-            state.path.push_back(MoveTo{map(m, r->x, r->y)});
-            state.path.push_back(LineTo{map(m, r->x + r->width, r->y)});
-            state.path.push_back(LineTo{map(m, r->x + r->width, r->y + r->height)});
-            state.path.push_back(LineTo{map(m, r->x, r->y + r->height)});
-            state.path.push_back(ClosePath{});
-        }
-    } else if (op == "h") {
-        state.path.push_back(ClosePath{});
-    } else if (op == "W") {
-        state.pending_clip = PendingClip::Nonzero;
-    } else if (op == "W*") {
-        state.pending_clip = PendingClip::EvenOdd;
-    } else if (is_path_end(op)) {
-        end_path(state);
-    }
+    follow(state, tracked, numbers);
     return {};
 }
 

@@ -34,8 +34,10 @@ bool finite(const cos::Rect& r) {
 }
 
 // What a name of /XObject draws: its outline and own matrix; none to pass
-// it over. Each name is read once per scan.
+// it over, which includes an outline that is not finite or has no area.
+// Each name is read once per scan.
 struct Drawable {
+    std::string name;  // the placements' name
     cos::Rect outline;
     cos::Matrix own;  // the identity for an image
     std::optional<cos::Reference> object;
@@ -43,11 +45,13 @@ struct Drawable {
     std::uint32_t height = 0;
     bool is_form = false;
 };
-std::optional<Drawable> drawable(const cos::Document& document, const cos::Object& value) {
+std::optional<Drawable> drawable(const cos::Document& document, std::string_view name,
+                                 const cos::Object& value) {
     const cos::SharedObject object = cos::resolve_object(document, value);
     const cos::Stream* stream = object->as_stream();
     if (!stream) return std::nullopt;
     Drawable out;
+    out.name = base::utf8_lossy(name);
     if (const cos::Reference* ref = value.as_ref()) out.object = *ref;
     const auto subtype = cos::dict_get_name(stream->dict, "Subtype");
     if (subtype == "Image") {
@@ -59,14 +63,12 @@ std::optional<Drawable> drawable(const cos::Document& document, const cos::Objec
     if (subtype != "Form") return std::nullopt;
     const std::optional<cos::Rect> bbox =
         written_four_numbers(document, cos::dict_get(stream->dict, "BBox"));
-    if (!bbox) return std::nullopt;
+    if (!bbox || !finite(*bbox) || !(bbox->x0 < bbox->x1) || !(bbox->y0 < bbox->y1))
+        return std::nullopt;
     out.outline = *bbox;
     out.is_form = true;
     if (const cos::Object* matrix = cos::dict_get(stream->dict, "Matrix")) {
-        const cos::SharedObject resolved = cos::resolve_object(document, *matrix);
-        const cos::Array* array = resolved->as_array();
-        if (!array) return std::nullopt;
-        const auto m = content::operands_matrix(*array);
+        const std::optional<cos::Matrix> m = content::read_matrix_object(document, *matrix);
         if (!m) return std::nullopt;
         out.own = *m;
     }
@@ -74,14 +76,20 @@ std::optional<Drawable> drawable(const cos::Document& document, const cos::Objec
 }
 
 // At most this many placements: one per "Do" in the bytes (some may stand
-// in strings or inline image data), so the list is made once.
-std::size_t most_drawn(std::span<const std::uint8_t> bytes) {
+// in strings or inline image data), or one per "Do" operation.
+std::size_t do_count(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::size_t count = 0;
     for (std::size_t at = text.find("Do"); at != std::string_view::npos;
          at = text.find("Do", at + 2))
         ++count;
     return count;
+}
+std::size_t do_count(std::span<const content::Operation> operations) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(operations, [](const content::Operation& operation) {
+            return std::string_view(operation.op) == "Do";
+        }));
 }
 
 }  // namespace
@@ -123,8 +131,9 @@ namespace {
 // same joined content.
 class ImageFinder {
   public:
+    // `most_drawn` bounds the placements, so that their list is made once.
     ImageFinder(const cos::Document& document, const cos::Dictionary& page,
-                const PageContent& joined)
+                const PageContent& joined, std::size_t most_drawn)
         : document_(document),
           joined_(joined),
           state_(image_state_in(cos::page_crop_box(page, document))) {
@@ -132,7 +141,7 @@ class ImageFinder {
             if (auto found = resolved_entry_dict(document, *resources, "XObject"))
                 xobjects_ = std::move(*found);
         }
-        out_.reserve(most_drawn(joined.bytes));
+        out_.reserve(most_drawn);
     }
 
     void visit(std::string_view op, std::span<const cos::Object> operands, std::size_t start) {
@@ -143,38 +152,7 @@ class ImageFinder {
             return;
         }
         if (op != "Do" || operands.empty() || xobjects_.empty()) return;
-        const cos::Name* name = operands.front().as_name();
-        if (!name) return;
-        auto known = drawables_.find(name->bytes);
-        if (known == drawables_.end()) {
-            const cos::Object* value = cos::dict_get(xobjects_, name->bytes);
-            known =
-                drawables_.emplace(name->bytes, value ? drawable(document_, *value) : std::nullopt)
-                    .first;
-        }
-        if (!known->second) return;
-        const Drawable& drawn = *known->second;
-        const cos::Rect& o = drawn.outline;
-        const cos::Matrix matrix =
-            drawn.is_form ? content::multiply_matrix(drawn.own, state_.ctm) : state_.ctm;
-        const cos::Rect bounds = content::transform_rect(matrix, o);
-        if (!finite(o) || !finite(matrix) || !finite(bounds) || !(o.x0 < o.x1) || !(o.y0 < o.y1) ||
-            !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0))
-            return;
-        ImagePlacement& placement = out_.emplace_back();
-        placement.visible_box = intersect_boxes(bounds, state_.clip_box);
-        placement.clip_box = state_.clip_box;
-        placement.name = base::utf8_lossy(name->bytes);
-        placement.clip_paths = state_.clip_paths;
-        placement.bounds = bounds;
-        placement.matrix = matrix;
-        placement.stream_index = content::content_stream_at(joined_, start);
-        placement.operation_index = i;
-        placement.ctm = state_.ctm;
-        placement.object = drawn.object;
-        placement.width = drawn.width;
-        placement.height = drawn.height;
-        placement.is_form = drawn.is_form;
+        if (const cos::Name* name = operands.front().as_name()) place(name->bytes, start, i);
     }
 
     EditResult<std::vector<ImagePlacement>> finish() {
@@ -183,14 +161,62 @@ class ImageFinder {
     }
 
   private:
+    void place(std::string_view name, std::size_t start, std::size_t i) {
+        const std::optional<Drawable>& known = drawable_named(name);
+        if (!known) return;
+        const Drawable& drawn = *known;
+        const cos::Matrix matrix =
+            drawn.is_form ? content::multiply_matrix(drawn.own, state_.ctm) : state_.ctm;
+        const cos::Rect bounds = content::transform_rect(matrix, drawn.outline);
+        if (!finite(matrix) || !finite(bounds) || !(bounds.x1 > bounds.x0) ||
+            !(bounds.y1 > bounds.y0))
+            return;
+        // Made in place, in the order of ImagePlacement's members.
+        out_.emplace_back(intersect_boxes(bounds, state_.clip_box), state_.clip_box, drawn.name,
+                          state_.clip_paths, bounds, matrix, stream_at(start), i, state_.ctm,
+                          drawn.object, drawn.width, drawn.height, drawn.is_form);
+    }
+
+    // content_stream_at of the joined content; the operations come in order,
+    // so the stream found last is looked at first.
+    std::size_t stream_at(std::size_t start) {
+        if (start >= stream_begin_ && start < stream_end_) return stream_;
+        const std::vector<std::size_t>& ends = joined_.stream_ends;
+        stream_ = content::content_stream_at(joined_, start);
+        // The last stream also holds whatever lies past its end.
+        stream_begin_ = stream_ == 0 ? 0 : ends[stream_ - 1];
+        stream_end_ =
+            stream_ + 1 < ends.size() ? ends[stream_] : std::numeric_limits<std::size_t>::max();
+        return stream_;
+    }
+
+    // The resources cannot change during a walk, so each name is read once;
+    // a page mostly draws the name it drew last, which is looked at first.
+    const std::optional<Drawable>& drawable_named(std::string_view name) {
+        if (last_ != drawables_.end() && last_->first == name) return last_->second;
+        last_ = drawables_.find(name);
+        if (last_ == drawables_.end()) {
+            const cos::Object* value = cos::dict_get(xobjects_, name);
+            last_ =
+                drawables_.emplace(name, value ? drawable(document_, name, *value) : std::nullopt)
+                    .first;
+        }
+        return last_->second;
+    }
+
     const cos::Document& document_;
     const PageContent& joined_;
     cos::Dictionary xobjects_;
     ImageGraphicsState state_;
     std::vector<ImagePlacement> out_;
-    std::map<std::string, std::optional<Drawable>, std::less<>> drawables_;
+    using Drawables = std::map<std::string, std::optional<Drawable>, std::less<>>;
+    Drawables drawables_;
+    Drawables::const_iterator last_ = drawables_.end();
     std::optional<EditError> failed_;
     std::size_t index_ = 0;
+    std::size_t stream_ = 0;  // the stream of the offsets from stream_begin_ up to stream_end_
+    std::size_t stream_begin_ = 0;
+    std::size_t stream_end_ = 0;
 };
 
 }  // namespace
@@ -200,7 +226,7 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
     EditResult<cos::PageEntry> entry = page_entry_at(document, page);
     if (!entry) return std::unexpected(entry.error());
     const PageContent joined = page_content_of(read_page_content(document, entry->dict));
-    ImageFinder finder(document, entry->dict, joined);
+    ImageFinder finder(document, entry->dict, joined, do_count(joined.bytes));
     // The operations are looked at once each, so none is kept. After a
     // failure the scan still runs on: content past the parse budget is
     // refused as such, whatever else is wrong with it.
@@ -216,7 +242,7 @@ EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& do
 EditResult<std::vector<ImagePlacement>> find_page_images(
     const cos::Document& document, const cos::Dictionary& page, const PageContent& joined,
     std::span<const content::Operation> operations) {
-    ImageFinder finder(document, page, joined);
+    ImageFinder finder(document, page, joined, do_count(operations));
     for (const content::Operation& operation : operations)
         finder.visit(operation.op, operation.operands, operation.start);
     return finder.finish();

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "edit/image_graphics_state.hpp"
 #include "edit/testing/image_pages.hpp"
@@ -183,6 +186,69 @@ TEST(FindPageImages, NamesSizesAndDirectStreams) {
     EXPECT_TRUE(direct.empty());
 }
 
+// Each name's XObject is read once per walk: every drawing of it still takes
+// the matrix, clip, stream and operation of its own "Do", whichever names
+// come between, and both ways into the walk list the same.
+TEST(FindPageImages, EachDrawingOfANameIsPlacedOnItsOwn) {
+    const std::string pdf = image_page_pdf(
+        {"q 10 0 0 10 0 0 cm /Im1 Do Q /Missing Do",
+         "q 0 0 50 50 re W n 20 0 0 20 5 5 cm /Im1 Do Q /P Do q 2 0 0 2 0 0 cm /Fm1 Do Q",
+         "q 30 0 0 30 100 100 cm /Im1 Do /Im2 Do /Im1 Do Q"},
+        "/Im1 7 0 R /Im2 8 0 R /P 9 0 R /Fm1 10 0 R /Missing 11 0 R",
+        {red_image(),
+         testing::stream_body(
+             "/Subtype /Image /Width 3 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+             "abc"),
+         testing::stream_body("/Type /XObject /Subtype /PS", ""),
+         form_body("/BBox [0 0 20 10] /Matrix [1 0 0 1 5 0]", "")});
+    struct Expected {
+        std::string name;
+        std::uint32_t object;
+        cos::Rect bounds;
+        cos::Rect clip_box;
+        std::size_t stream, operation, clips;
+        std::uint32_t width, height;
+        bool is_form;
+    };
+    const cos::Rect page{0, 0, 200, 200};
+    const std::vector<Expected> expected = {
+        {"Im1", 7, {0, 0, 10, 10}, page, 0, 2, 0, 2, 2, false},
+        {"Im1", 7, {5, 5, 25, 25}, {0, 0, 50, 50}, 1, 10, 1, 2, 2, false},
+        {"Fm1", 10, {10, 0, 50, 20}, page, 1, 15, 0, 0, 0, true},
+        {"Im1", 7, {100, 100, 130, 130}, page, 2, 19, 0, 2, 2, false},
+        {"Im2", 8, {100, 100, 130, 130}, page, 2, 20, 0, 3, 1, false},
+        {"Im1", 7, {100, 100, 130, 130}, page, 2, 21, 0, 2, 2, false},
+    };
+    const cos::Document document = open_pdf(pdf);
+    auto scanned = find_page_images(document, 0);
+    ASSERT_TRUE(scanned) << scanned.error().message();
+    auto parsed = parse_page(document, 0);
+    ASSERT_TRUE(parsed) << parsed.error().message();
+    auto listed =
+        find_page_images(document, parsed->entry.dict, parsed->joined, parsed->operations);
+    ASSERT_TRUE(listed) << listed.error().message();
+    for (const std::vector<ImagePlacement>* images : {&*scanned, &*listed}) {
+        ASSERT_EQ(images->size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const ImagePlacement& got = (*images)[i];
+            const Expected& want = expected[i];
+            EXPECT_EQ(got.name, want.name) << i;
+            EXPECT_EQ(got.object, (cos::Reference{want.object, 0})) << i;
+            EXPECT_EQ(got.bounds, want.bounds) << i;
+            EXPECT_EQ(got.visible_box, want.bounds) << i;
+            EXPECT_EQ(got.clip_box, want.clip_box) << i;
+            EXPECT_EQ(got.clip_paths.size(), want.clips) << i;
+            EXPECT_EQ(got.stream_index, want.stream) << i;
+            EXPECT_EQ(got.operation_index, want.operation) << i;
+            EXPECT_EQ(got.width, want.width) << i;
+            EXPECT_EQ(got.height, want.height) << i;
+            EXPECT_EQ(got.is_form, want.is_form) << i;
+        }
+    }
+    EXPECT_EQ((*scanned)[2].matrix, (cos::Matrix{2, 0, 0, 2, 10, 0}));
+    EXPECT_EQ((*scanned)[4].matrix, (cos::Matrix{30, 0, 0, 30, 100, 100}));
+}
+
 TEST(FindPageImages, PageOutOfRange) {
     const cos::Document document = open_pdf(one_image_pdf("/Im1 Do"));
     EXPECT_EQ(find_page_images(document, 1).error().message(), "page 2 does not exist");
@@ -261,6 +327,66 @@ TEST(ImageGraphicsState, VAndCloseAndClipBox) {
     EXPECT_LT(state.clip_box.y1, 30);  // the curve's top, not its control point
     apply("Q", {});                    // nothing saved: nothing happens
     EXPECT_EQ(state.clip_paths.size(), 1u);
+}
+
+// A path operator takes its numbers from the end of its operands, whatever
+// stands before them, and refuses any invalid number among all of them.
+TEST(ImageGraphicsState, OperandsBeforeTheCoordinates) {
+    using Operand = std::variant<double, std::string_view>;  // a number or a name
+    const auto operands_of = [](std::vector<Operand> written) {
+        std::vector<cos::Object> operands;
+        for (const Operand& o : written) {
+            operands.push_back(std::holds_alternative<double>(o)
+                                   ? cos::Object::real(std::get<double>(o))
+                                   : cos::Object::name(std::get<std::string_view>(o)));
+        }
+        return operands;
+    };
+    struct Case {
+        const char* what;
+        std::string_view op;
+        std::vector<Operand> operands;
+        cos::Matrix ctm;  // after the operation
+        std::size_t segments;
+    };
+    const cos::Matrix scaled{2, 0, 0, 2, 5, 5};
+    const std::vector<Case> cases = {
+        {"six numbers", "cm", {2.0, 0.0, 0.0, 2.0, 5.0, 5.0}, scaled, 0},
+        {"a name first", "cm", {"N", 2.0, 0.0, 0.0, 2.0, 5.0, 5.0}, scaled, 0},
+        {"more numbers first", "cm", {7.0, 8.0, 2.0, 0.0, 0.0, 2.0, 5.0, 5.0}, scaled, 0},
+        {"a name last", "cm", {2.0, 0.0, 0.0, 2.0, 5.0, "N"}, {}, 0},
+        {"a name among the six", "cm", {2.0, 0.0, "N", 2.0, 5.0, 5.0}, {}, 0},
+        {"five numbers", "cm", {0.0, 0.0, 2.0, 5.0, 5.0}, {}, 0},
+        {"a rectangle after a name", "re", {"N", 1.0, 2.0, 3.0, 4.0}, {}, 5},
+        {"a rectangle cut by a name", "re", {1.0, 2.0, "N", 4.0}, {}, 0},
+        {"a line after more numbers", "l", {9.0, 1.0, 2.0}, {}, 1},
+        {"a curve cut by a name", "c", {1.0, 2.0, 3.0, "N", 5.0, 6.0}, {}, 0},
+        {"a curve after a name", "c", {"N", 1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        ImageGraphicsState state = image_state_in({0, 0, 100, 100});
+        ASSERT_TRUE(apply_image_graphics_op(state, c.op, operands_of(c.operands))) << c.what;
+        EXPECT_EQ(state.ctm, c.ctm) << c.what;
+        EXPECT_EQ(state.path.size(), c.segments) << c.what;
+    }
+    ImageGraphicsState state = image_state_in({0, 0, 100, 100});
+    ASSERT_TRUE(apply_image_graphics_op(state, "re", operands_of({"N", 1.0, 2.0, 3.0, 4.0})));
+    EXPECT_EQ(std::get<LineTo>(state.path[2]).to, (PathPoint{4, 6}));
+    ASSERT_TRUE(
+        apply_image_graphics_op(state, "c", operands_of({0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0})));
+    EXPECT_EQ(std::get<CubicTo>(state.path[5]), (CubicTo{{1, 2}, {3, 4}, {5, 6}}));
+
+    const std::vector<std::vector<Operand>> refused = {
+        {1e13, 2.0, 0.0, 0.0, 2.0, 5.0, 5.0},  // before the six that make the matrix
+        {1e13, "N"},
+        {2.0, 0.0, 0.0, 2.0, 5.0, -1e13},
+    };
+    for (const auto& operands : refused) {
+        ImageGraphicsState fresh = image_state_in({0, 0, 100, 100});
+        auto applied = apply_image_graphics_op(fresh, "cm", operands_of(operands));
+        ASSERT_FALSE(applied);
+        EXPECT_EQ(applied.error().message(), "the image path contains invalid coordinates");
+    }
 }
 
 TEST(IntersectBoxes, Cases) {

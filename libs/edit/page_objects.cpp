@@ -51,9 +51,21 @@ EditResult<PageObjectReading> list_page_objects(const cos::Document& document, s
     std::set<cos::Reference> added;
     for (const AddedItem& item : items) added.insert(item.stream);
 
+    if (items.size() > layout->placements.size()) {
+        return edit_failure("an added item has no placement");
+    }
+    const content::ParsedContent& parsed = read.parsed;
+    if (parsed.error) return edit_failure(parsed.error->message());
+    const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
+        document, read.entry.dict, read.joined.stream_ends, parsed.operations);
+    const std::vector<TextRegion> regions = build_text_regions(paragraphs, true);
+    auto images = find_page_images(document, read.entry.dict, read.joined, parsed.operations);
+    if (!images) return std::unexpected(images.error());
+
+    // Every source is read before the list is made, so that it is made once.
     std::vector<PageObject> objects;
+    objects.reserve(items.size() + regions.size() + images->size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i >= layout->placements.size()) return edit_failure("an added item has no placement");
         const AddedText* text = std::get_if<AddedText>(&items[i].content);
         objects.push_back(PageObject{.label = text ? std::optional(text->text) : std::nullopt,
                                      .index = i,
@@ -61,12 +73,6 @@ EditResult<PageObjectReading> list_page_objects(const cos::Document& document, s
                                      .kind = text ? "text" : "image",
                                      .rect = layout->placements[i].bounds});
     }
-
-    const content::ParsedContent& parsed = read.parsed;
-    if (parsed.error) return edit_failure(parsed.error->message());
-    const std::vector<Paragraph> paragraphs = paragraphs_of_operations(
-        document, read.entry.dict, read.joined.stream_ends, parsed.operations);
-    const std::vector<TextRegion> regions = build_text_regions(paragraphs, true);
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const bool in_item = std::ranges::any_of(regions[i].paragraphs, [&](std::size_t p) {
             return p < paragraphs.size() && in_added_part(parts, paragraphs[p].part, added);
@@ -79,8 +85,6 @@ EditResult<PageObjectReading> list_page_objects(const cos::Document& document, s
                                      .rect = regions[i].bbox});
     }
 
-    auto images = find_page_images(document, read.entry.dict, read.joined, parsed.operations);
-    if (!images) return std::unexpected(images.error());
     for (std::size_t i = 0; i < images->size(); ++i) {
         const ImagePlacement& image = (*images)[i];
         if (in_added_part(parts, image.stream_index, added) || !image.visible_box) continue;
