@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <string>
 
 #include "content/content_scan.hpp"
 #include "content/least_parsed_size.hpp"
@@ -28,9 +29,6 @@ constexpr std::size_t kWarmOperands = 64;
 // of content, and for at most this many operations.
 constexpr std::size_t kBytesPerReservedOperation = 6;
 constexpr std::size_t kMostReservedOperations = std::size_t{1} << 18;
-
-// Operators up to this long are held inside their std::string.
-constexpr std::size_t kShortString = 15;
 
 bool is_stray_delimiter(std::uint8_t b) {
     return b == ')' || b == '>' || b == ']' || b == '{' || b == '}';
@@ -111,9 +109,8 @@ class PendingOperands {
         return objects_;
     }
 
-    // The operands moved into a list of their own, sized to them.
-    std::vector<cos::Object> take() {
-        std::vector<cos::Object> out;
+    // The operands moved into `out`, an empty list of their own, sized to them.
+    void take(std::vector<cos::Object>& out) {
         if (!as_objects_) {
             out.reserve(count_);
             for (std::size_t i = 0; i < count_; ++i) append_plain_object(out, plain_[i], bytes_);
@@ -124,7 +121,6 @@ class PendingOperands {
             out.assign(std::make_move_iterator(objects_.begin()),
                        std::make_move_iterator(objects_.end()));
         }
-        return out;
     }
 
     // A list grown long is let go rather than kept for the operations after.
@@ -149,8 +145,9 @@ class PendingOperands {
 // list as lists grown one item at a time hold them (their slots doubling).
 // The charge is the same whether the sink keeps the operations or not.
 //
-// The sink takes each operation with take(op, operands, image, start, end),
-// which may take the operands away and answers false to stop the parse.
+// The sink takes each operation with take(op, operands, start, end) or, for
+// an inline image, take_image(operands, image, start, end); either may take
+// the operands away, and answers false to stop the parse.
 template <class Sink>
 class ContentParser {
   public:
@@ -158,6 +155,7 @@ class ContentParser {
                   std::size_t budget, Sink& sink)
         : bytes_(bytes),
           reader_(bytes),
+          plain_reader_(bytes),
           boundaries_(ends, result_.stream_flags),
           budget_(budget),
           sink_(sink),
@@ -228,7 +226,7 @@ class ContentParser {
             pending_slots_ = 0;
             if (token.size() > kShortString) operand_bytes_ += token.size();
             count_operation();
-            stopped_ = !sink_.take(token, operands_, nullptr, start, end);
+            stopped_ = !sink_.take(token, operands_, start, end);
             operands_.clear();
         }
         return end;
@@ -248,10 +246,9 @@ class ContentParser {
             operands_.drop_last_object();
             pending_slots_ = slots;
         } else {
-            PlainOperand spare;
             PlainOperand* const slot = operands_.plain_slot();
-            PlainOperand& plain = slot ? *slot : spare;
-            if (const std::size_t end = read_plain_operand(bytes_, pos, plain)) {
+            PlainOperand& plain = slot ? *slot : spare_;
+            if (const std::size_t end = plain_reader_.read(pos, plain)) {
                 add_plain(pos, plain, slot != nullptr);
                 return end;
             }
@@ -346,19 +343,21 @@ class ContentParser {
         operand_bytes_ += sizeof(InlineImage) + image.image.data.size() +
                           image.image.dictionary.entries.size() * sizeof(cos::DictEntry);
         count_operation();
-        stopped_ = !sink_.take("BI", operands_,
-                               std::make_shared<const InlineImage>(std::move(image.image)), start,
-                               image.end);
+        stopped_ = !sink_.take_image(
+            operands_, std::make_shared<const InlineImage>(std::move(image.image)), start,
+            image.end);
         return image.end;
     }
 
     std::span<const std::uint8_t> bytes_;
     OperandReader reader_;
+    PlainOperandReader plain_reader_;
     ContentScan result_;
     CommentBoundaries boundaries_;
     std::size_t budget_;
     Sink& sink_;
     PendingOperands operands_;
+    PlainOperand spare_;  // where a plain operand is read that cannot be held as read
     std::size_t pending_start_ = 0;
     std::size_t pending_slots_ = 0;  // what a list grown for the pending operands would hold
     std::size_t operations_ = 0;
@@ -374,26 +373,48 @@ class OperationList {
     OperationList(const OperationVisitor* check, std::size_t reserve)
         : check_(check), reserve_(reserve) {}
 
-    bool take(std::string_view op, PendingOperands& pending,
-              std::shared_ptr<const InlineImage> image, std::size_t start, std::size_t end) {
-        std::vector<cos::Object> operands = pending.take();
-        if (check_ && !(*check_)(OperationView{op, operands, image.get(), start, end}))
-            return false;
-        // Reserved at the first operation: content the quick count refuses
-        // never gets here.
-        if (operations.capacity() == 0) operations.reserve(reserve_);
-        Operation& operation = operations.emplace_back();
-        operation.op = op;
-        operation.operands = std::move(operands);
+    bool take(std::string_view op, PendingOperands& pending, std::size_t start, std::size_t end) {
+        if (check_) return take_checked(op, pending, nullptr, start, end);
+        Operation& operation = add(op, start, end);
+        pending.take(operation.operands);
+        return true;
+    }
+
+    bool take_image(PendingOperands& pending, std::shared_ptr<const InlineImage>&& image,
+                    std::size_t start, std::size_t end) {
+        if (check_) return take_checked("BI", pending, std::move(image), start, end);
+        Operation& operation = add("BI", start, end);
+        pending.take(operation.operands);
         operation.inline_image = std::move(image);
-        operation.start = start;
-        operation.end = end;
         return true;
     }
 
     std::vector<Operation> operations;
 
   private:
+    Operation& add(std::string_view op, std::size_t start, std::size_t end) {
+        // Reserved at the first operation: content the quick count refuses
+        // never gets here.
+        if (operations.capacity() == 0) operations.reserve(reserve_);
+        Operation& operation = operations.emplace_back();
+        assign_bytes(operation.op, op);
+        operation.start = start;
+        operation.end = end;
+        return operation;
+    }
+
+    bool take_checked(std::string_view op, PendingOperands& pending,
+                      std::shared_ptr<const InlineImage>&& image, std::size_t start,
+                      std::size_t end) {
+        std::vector<cos::Object> operands;
+        pending.take(operands);
+        if (!(*check_)(OperationView{op, operands, image.get(), start, end})) return false;
+        Operation& operation = add(op, start, end);
+        operation.operands = std::move(operands);
+        operation.inline_image = std::move(image);
+        return true;
+    }
+
     const OperationVisitor* check_;
     std::size_t reserve_;
 };
@@ -402,9 +423,13 @@ class OperationVisits {
   public:
     explicit OperationVisits(const OperationVisitor& visit) : visit_(visit) {}
 
-    bool take(std::string_view op, PendingOperands& pending,
-              std::shared_ptr<const InlineImage> image, std::size_t start, std::size_t end) {
-        return visit_(OperationView{op, pending.objects(), image.get(), start, end});
+    bool take(std::string_view op, PendingOperands& pending, std::size_t start, std::size_t end) {
+        return visit_(OperationView{op, pending.objects(), nullptr, start, end});
+    }
+
+    bool take_image(PendingOperands& pending, std::shared_ptr<const InlineImage>&& image,
+                    std::size_t start, std::size_t end) {
+        return visit_(OperationView{"BI", pending.objects(), image.get(), start, end});
     }
 
   private:
