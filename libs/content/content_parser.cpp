@@ -221,10 +221,11 @@ class ContentParser {
             return inline_image(pos, end);
         } else {
             const std::size_t start = operands_.empty() ? pos : pending_start_;
-            // Slots the operand list grew but does not use count as well.
-            operand_bytes_ += (pending_slots_ - operands_.size()) * sizeof(cos::Object);
+            // The slots the operand list grew stay charged, but for those the
+            // operands fill: they are charged with the operands themselves.
+            held_ -= operands_.size() * sizeof(cos::Object);
             pending_slots_ = 0;
-            if (token.size() > kShortString) operand_bytes_ += token.size();
+            if (token.size() > kShortString) held_ += token.size();
             count_operation();
             stopped_ = !sink_.take(token, operands_, start, end);
             operands_.clear();
@@ -244,7 +245,7 @@ class ContentParser {
                 return end;
             }
             operands_.drop_last_object();
-            pending_slots_ = slots;
+            unslot(slots);
         } else {
             PlainOperand* const slot = operands_.plain_slot();
             PlainOperand& plain = slot ? *slot : spare_;
@@ -261,7 +262,7 @@ class ContentParser {
                 return lexer.pos;
             }
             operands_.drop_last_object();
-            pending_slots_ = slots;
+            unslot(slots);
             if (b == '(') {
                 // A string that never ends takes the rest of the content with it.
                 result_.skipped += bytes_.size() - pos;
@@ -275,8 +276,17 @@ class ContentParser {
     // Counts an operand about to be added at `start`.
     void count_operand(std::size_t start) {
         if (operands_.empty()) pending_start_ = start;
-        if (operands_.size() == pending_slots_)
-            pending_slots_ = std::max<std::size_t>(1, 2 * pending_slots_);
+        if (operands_.size() == pending_slots_) {
+            const std::size_t grown = std::max<std::size_t>(1, 2 * pending_slots_);
+            held_ += (grown - pending_slots_) * sizeof(cos::Object);
+            pending_slots_ = grown;
+        }
+    }
+
+    // Back to the slots before an operand that failed.
+    void unslot(std::size_t slots) {
+        held_ -= (pending_slots_ - slots) * sizeof(cos::Object);
+        pending_slots_ = slots;
     }
 
     // Adds the plain operand read at `start`: already in its slot when
@@ -284,8 +294,8 @@ class ContentParser {
     void add_plain(std::size_t start, const PlainOperand& operand, bool in_slot) {
         count_operand(start);
         // Null, booleans and numbers own nothing.
-        operand_bytes_ += sizeof(cos::Object);
-        if (operand.kind == PlainOperand::Kind::Name) operand_bytes_ += operand.name_size;
+        held_ += sizeof(cos::Object);
+        if (operand.kind == PlainOperand::Kind::Name) held_ += operand.name_size;
         if (in_slot) {
             operands_.add_plain();
         } else {
@@ -301,25 +311,25 @@ class ContentParser {
     }
 
     void charge(const cos::Object& operand) {
-        operand_bytes_ += sizeof(cos::Object);
+        held_ += sizeof(cos::Object);
         // Null, booleans, numbers and references own nothing.
         const cos::ObjectKind kind = operand.kind();
         if (kind != cos::ObjectKind::Null && kind != cos::ObjectKind::Boolean &&
             kind != cos::ObjectKind::Integer && kind != cos::ObjectKind::Real &&
             kind != cos::ObjectKind::Reference)
-            operand_bytes_ += cos::estimated_size(operand, nullptr);
+            held_ += cos::estimated_size(operand, nullptr);
     }
 
     // What the parsed form holds so far: the operation slots (grown ones
     // included) and every operand with what it owns.
-    std::size_t held_bytes() const {
-        return slot_bytes_ + pending_slots_ * sizeof(cos::Object) + operand_bytes_;
-    }
+    std::size_t held_bytes() const { return held_; }
 
     // The operation list's slots double as it grows.
     void count_operation() {
         ++operations_;
-        slot_bytes_ = std::bit_ceil(operations_) * sizeof(Operation);
+        const std::size_t slot_bytes = std::bit_ceil(operations_) * sizeof(Operation);
+        held_ += slot_bytes - slot_bytes_;
+        slot_bytes_ = slot_bytes;
     }
 
     ContentScan over_budget() {
@@ -340,7 +350,7 @@ class ContentParser {
             return failure->resume;
         }
         auto& image = std::get<InlineImageRead>(read);
-        operand_bytes_ += sizeof(InlineImage) + image.image.data.size() +
+        held_ += sizeof(InlineImage) + image.image.data.size() +
                           image.image.dictionary.entries.size() * sizeof(cos::DictEntry);
         count_operation();
         stopped_ = !sink_.take_image(
@@ -362,7 +372,9 @@ class ContentParser {
     std::size_t pending_slots_ = 0;  // what a list grown for the pending operands would hold
     std::size_t operations_ = 0;
     std::size_t slot_bytes_ = 0;  // what the operation list's slots hold
-    std::size_t operand_bytes_ = 0;
+    // held_bytes(): the slots above, the pending slots, and every operand
+    // with what it owns.
+    std::size_t held_ = 0;
     bool stopped_ = false;
 };
 

@@ -88,7 +88,7 @@ class PlainOperandReader {
         using namespace plain_operand_detail;
         const std::uint8_t* const d = bytes_.data();
         const std::size_t n = bytes_.size();
-        if (pos == known_at_) return integer(known_end_, known_digits_, false, out);
+        if (pos == known_at_) return integer(known_end_, known_digits_, false, out, known_next_);
         std::size_t p = pos;
         if (d[p] == '/') {
             const std::size_t start = ++p;
@@ -124,15 +124,17 @@ class PlainOperandReader {
         if (whole_digits == 0 || whole_digits > kMostIntegerDigits ||
             (p < n && is_regular_byte(d[p])))
             return 0;
-        return integer(p, digits, negative, out);
+        return integer(p, digits, negative, out, p);
     }
 
   private:
-    // The integer token that ends at `end`.
-    std::size_t integer(std::size_t end, std::uint64_t digits, bool negative, PlainOperand& out) {
+    // The integer token that ends at `end`, with nothing but white space
+    // from there to `next`.
+    std::size_t integer(std::size_t end, std::uint64_t digits, bool negative, PlainOperand& out,
+                        std::size_t next) {
         // "-0" is 0, which may be an object number.
         if ((!negative || digits == 0) && digits <= plain_operand_detail::kMaxObjectNumber &&
-            may_start_reference(end))
+            may_start_reference(next))
             return 0;
         const auto magnitude = static_cast<std::int64_t>(digits);
         out.kind = PlainOperand::Kind::Integer;
@@ -162,6 +164,7 @@ class PlainOperandReader {
         if (end - start <= kMostIntegerDigits) {
             known_at_ = start;
             known_end_ = end;
+            known_next_ = p;
             known_digits_ = digits;
         }
         return false;
@@ -169,9 +172,11 @@ class PlainOperandReader {
 
     std::span<const std::uint8_t> bytes_;
     // An integer token [known_at_, known_end_) of up to 18 digits, followed
-    // by no regular byte, whose digits make known_digits_.
+    // by no regular byte and then white space up to known_next_, whose
+    // digits make known_digits_.
     std::size_t known_at_ = std::size_t(-1);
     std::size_t known_end_ = 0;
+    std::size_t known_next_ = 0;
     std::uint64_t known_digits_ = 0;
 };
 
