@@ -22,7 +22,8 @@ bool starts_object(std::uint8_t b) {
            (b >= '0' && b <= '9');
 }
 
-// The operand list is kept for the next operation up to this many slots.
+// Up to this many operands are held as read; a list of them as objects is
+// kept for the next operation up to twice as many slots.
 constexpr std::size_t kWarmOperands = 64;
 
 // The operation list is first sized for one operation per this many bytes
