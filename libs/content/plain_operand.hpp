@@ -181,10 +181,13 @@ class PlainOperandReader {
 };
 
 // Appends the object the object parser makes of `operand` (read from `bytes`).
-[[gnu::always_inline]] inline void append_plain_object(std::vector<cos::Object>& objects, const PlainOperand& operand,
-                                std::span<const std::uint8_t> bytes) {
+[[gnu::always_inline]] inline void append_plain_object(std::vector<cos::Object>& objects,
+                                                       const PlainOperand& operand,
+                                                       std::span<const std::uint8_t> bytes) {
     switch (operand.kind) {
-        case PlainOperand::Kind::Null: objects.emplace_back(); break;
+        case PlainOperand::Kind::Null:
+            objects.emplace_back();
+            break;
         case PlainOperand::Kind::Boolean:
             objects.emplace_back(std::in_place_type<bool>, operand.boolean);
             break;

@@ -20,7 +20,7 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 TEST(PlainOperand, ByteClassesAreTheObjectLayers) {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
-        const ByteClass expected = cos::is_pdf_whitespace(byte)   ? ByteClass::White
+        const ByteClass expected = cos::is_pdf_whitespace(byte)  ? ByteClass::White
                                    : cos::is_pdf_delimiter(byte) ? ByteClass::Delimiter
                                                                  : ByteClass::Regular;
         EXPECT_EQ(kByteClasses[byte], expected) << b;
@@ -60,10 +60,17 @@ bool expect_agrees(PlainOperandReader& reader, std::span<const std::uint8_t> byt
 std::string random_number(std::mt19937_64& rng) {
     std::string out;
     switch (rng() % 6) {
-        case 0: out += '-'; break;
-        case 1: out += '+'; break;
-        case 2: out += (rng() % 2) ? "--" : "-+"; break;
-        default: break;
+        case 0:
+            out += '-';
+            break;
+        case 1:
+            out += '+';
+            break;
+        case 2:
+            out += (rng() % 2) ? "--" : "-+";
+            break;
+        default:
+            break;
     }
     const std::size_t whole = rng() % 21;
     for (std::size_t i = 0; i < whole; ++i) out += static_cast<char>('0' + rng() % 10);
@@ -87,10 +94,37 @@ std::string random_name(std::mt19937_64& rng) {
 
 // What may follow an operand, including the pieces of "g R".
 constexpr std::string_view kFollowers[] = {
-    "",        " ",          "\n",     "]",     ")",       "/A",     "(x)",  "<41>",
-    " 0 R",    " 0 R ",      " 12 R]", " 0 %c\n R", " 0R",  " 0 Rx", " 00 R", " 1 2 R",
-    " 65536 R", " 4294967296 R", std::string_view("\t\r\n\f\0" "7\n\rR", 9), " 0 % c", "R", " x", "%c",
-    " 5",      " -5 R",      " 5.0 R", " 5",     "e5",      ".5",
+    "",
+    " ",
+    "\n",
+    "]",
+    ")",
+    "/A",
+    "(x)",
+    "<41>",
+    " 0 R",
+    " 0 R ",
+    " 12 R]",
+    " 0 %c\n R",
+    " 0R",
+    " 0 Rx",
+    " 00 R",
+    " 1 2 R",
+    " 65536 R",
+    " 4294967296 R",
+    std::string_view("\t\r\n\f\0"
+                     "7\n\rR",
+                     9),
+    " 0 % c",
+    "R",
+    " x",
+    "%c",
+    " 5",
+    " -5 R",
+    " 5.0 R",
+    " 5",
+    "e5",
+    ".5",
 };
 
 // Numbers in every odd form, and names with and without escapes, read
@@ -124,15 +158,22 @@ TEST(PlainOperand, TakesThePlainForms) {
         std::size_t end;
     };
     const Case cases[] = {
-        {"12 ", "integer", 12, 2},         {"-3 ", "integer", -3, 2},
-        {"-0]", "integer", 0, 2},          {"007(", "integer", 7, 3},
+        {"12 ", "integer", 12, 2},
+        {"-3 ", "integer", -3, 2},
+        {"-0]", "integer", 0, 2},
+        {"007(", "integer", 7, 3},
         {"123456789012345678 x", "integer", 123456789012345678.0, 18},
         {"4294967296 0 R", "integer", 4294967296.0, 10},
-        {"-3.25 ", "real", -3.25, 5},      {".5/", "real", 0.5, 2},
-        {"5.", "real", 5, 2},              {"-.125 ", "real", -0.125, 5},
-        {"0.1 ", "real", 0.1, 3},          {"123456789012.345 ", "real", 123456789012.345, 16},
-        {"/Im1 Do", "name", 0, 4},         {"/ x", "name", 0, 1},
-        {"1 2 x", "integer", 1, 1},        {"8 0 0 8", "integer", 8, 1},
+        {"-3.25 ", "real", -3.25, 5},
+        {".5/", "real", 0.5, 2},
+        {"5.", "real", 5, 2},
+        {"-.125 ", "real", -0.125, 5},
+        {"0.1 ", "real", 0.1, 3},
+        {"123456789012.345 ", "real", 123456789012.345, 16},
+        {"/Im1 Do", "name", 0, 4},
+        {"/ x", "name", 0, 1},
+        {"1 2 x", "integer", 1, 1},
+        {"8 0 0 8", "integer", 8, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -175,7 +216,7 @@ TEST(PlainOperand, AgreesWhenReadInSequence) {
         const int count = 1 + static_cast<int>(rng() % 12);
         for (int k = 0; k < count; ++k) {
             const unsigned pick = rng() % 8;
-            text += pick < 5   ? std::to_string(rng() % (pick == 0 ? 5000000000ull : 20))
+            text += pick < 5    ? std::to_string(rng() % (pick == 0 ? 5000000000ull : 20))
                     : pick == 5 ? std::string("R")
                     : pick == 6 ? random_number(rng)
                                 : random_name(rng);
