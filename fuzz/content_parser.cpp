@@ -1,8 +1,10 @@
 // Content streams: parsing never fails or crashes, what it finds writes out
 // and reads back the same, a scan hands over what the parse lists, and the
-// operand reader agrees with the object parser wherever it is asked.
+// operand reader and the plain operand reader agree with the object parser
+// wherever they are asked.
 #include "content/content_parser.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "content/content_scan.hpp"
 #include "content/content_writer.hpp"
 #include "content/operand_reader.hpp"
+#include "content/plain_operand.hpp"
 #include "content/splice.hpp"
 #include "cos/parser.hpp"
 
@@ -79,6 +82,29 @@ void check_reader_agrees(std::span<const std::uint8_t> bytes) {
     }
 }
 
+// Where the plain reader takes an operand, the object parser reads the same
+// object (reals to the bit) and stops at the same place.
+void check_plain_reader_agrees(std::span<const std::uint8_t> bytes) {
+    PlainOperandReader reader(bytes);
+    for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+        PlainOperand plain;
+        const std::size_t end = reader.read(pos, plain);
+        if (end == 0) continue;
+        ts::cos::Lexer lexer{bytes, pos};
+        const auto expected = ts::cos::parse_object(lexer, 0);
+        check(expected.has_value() && lexer.pos == end);
+        std::vector<ts::cos::Object> objects;
+        append_plain_object(objects, plain, bytes);
+        check(objects[0].kind() == expected->kind());
+        if (const double* real = expected->as_real()) {
+            check(std::bit_cast<std::uint64_t>(*objects[0].as_real()) ==
+                  std::bit_cast<std::uint64_t>(*real));
+        } else {
+            check(ts::cos::objects_equal(objects[0], *expected));
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,5 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(splice_content_streams(joined, std::move(edits)).size() == ends.size());
 
     if (bytes.size() <= 512) check_reader_agrees(bytes);
+    if (bytes.size() <= 4096) check_plain_reader_agrees(bytes);
     return 0;
 }

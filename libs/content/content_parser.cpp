@@ -1,12 +1,15 @@
 #include "content/content_parser.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <memory>
+#include <string>
 
 #include "content/content_scan.hpp"
 #include "content/least_parsed_size.hpp"
 #include "content/operand_reader.hpp"
+#include "content/plain_operand.hpp"
 #include "cos/object_cache.hpp"
 #include "cos/parser.hpp"
 
@@ -19,20 +22,14 @@ bool starts_object(std::uint8_t b) {
            (b >= '0' && b <= '9');
 }
 
-bool is_white(std::uint8_t b) {
-    return b == ' ' || b == '\n' || b == '\r' || b == '\t' || b == '\f' || b == '\0';
-}
-
-// The operand list is kept for the next operation up to this many slots.
+// Up to this many operands are held as read; a list of them as objects is
+// kept for the next operation up to twice as many slots.
 constexpr std::size_t kWarmOperands = 64;
 
 // The operation list is first sized for one operation per this many bytes
 // of content, and for at most this many operations.
 constexpr std::size_t kBytesPerReservedOperation = 6;
 constexpr std::size_t kMostReservedOperations = std::size_t{1} << 18;
-
-// Operators up to this long are held inside their std::string.
-constexpr std::size_t kShortString = 15;
 
 bool is_stray_delimiter(std::uint8_t b) {
     return b == ')' || b == '>' || b == ']' || b == '{' || b == '}';
@@ -71,29 +68,99 @@ class CommentBoundaries {
     std::size_t cursor_ = 0;
 };
 
-// Where the parse hands each operation; it may move the operands away.
-class OperationSink {
+// The operands read since the last operator. While they are few and all
+// plain (numbers, names without escapes, keywords) they are held as read,
+// and each becomes an object only in the list it ends up in; any other
+// operand, or a long run, turns them into objects held here.
+class PendingOperands {
   public:
-    virtual ~OperationSink() = default;
-    // False stops the parse.
-    virtual bool take(std::string_view op, std::vector<cos::Object>& operands,
-                      std::shared_ptr<const InlineImage> image, std::size_t start,
-                      std::size_t end) = 0;
+    explicit PendingOperands(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // Where the next plain operand is read to, or nothing when it has to be
+    // an object; add_plain() keeps what was read there.
+    PlainOperand* plain_slot() { return as_objects_ || count_ == plain_.size() ? nullptr : &plain_[count_]; }
+    void add_plain() { ++count_; }
+
+    // The slot for an operand read as an object.
+    cos::Object& add_object() {
+        cos::Object& slot = objects().emplace_back();
+        ++count_;
+        return slot;
+    }
+    cos::Object& last_object() { return objects_.back(); }
+    void drop_last_object() {
+        --count_;
+        objects_.pop_back();
+    }
+    void add_object(const PlainOperand& operand) {
+        append_plain_object(objects(), operand, bytes_);
+        ++count_;
+    }
+
+    // The operands as objects, held here.
+    std::vector<cos::Object>& objects() {
+        if (!as_objects_) {
+            objects_.reserve(count_ + 1);
+            for (std::size_t i = 0; i < count_; ++i) append_plain_object(objects_, plain_[i], bytes_);
+            as_objects_ = true;
+        }
+        return objects_;
+    }
+
+    // The operands moved into `out`, an empty list of their own, sized to them.
+    void take(std::vector<cos::Object>& out) {
+        if (!as_objects_) {
+            out.reserve(count_);
+            for (std::size_t i = 0; i < count_; ++i) append_plain_object(out, plain_[i], bytes_);
+        } else if (objects_.size() > kWarmOperands) {
+            // A long list moves over whole rather than be held twice.
+            out = std::move(objects_);
+        } else {
+            out.assign(std::make_move_iterator(objects_.begin()),
+                       std::make_move_iterator(objects_.end()));
+        }
+    }
+
+    // A list grown long is let go rather than kept for the operations after.
+    void clear() {
+        count_ = 0;
+        if (!as_objects_) return;
+        as_objects_ = false;
+        objects_.clear();
+        if (objects_.capacity() > 2 * kWarmOperands) objects_ = {};
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t count_ = 0;
+    bool as_objects_ = false;  // then every pending operand is in `objects_`
+    std::array<PlainOperand, kWarmOperands> plain_;
+    std::vector<cos::Object> objects_;
 };
 
 // The budget is charged for the parsed form as parse_content lists it:
 // every operand with what it owns, and the operation list and each operand
 // list as lists grown one item at a time hold them (their slots doubling).
 // The charge is the same whether the sink keeps the operations or not.
+//
+// The sink takes each operation with take(op, operands, start, end) or, for
+// an inline image, take_image(operands, image, start, end); either may take
+// the operands away, and answers false to stop the parse.
+template <class Sink>
 class ContentParser {
   public:
     ContentParser(std::span<const std::uint8_t> bytes, std::span<const std::size_t> ends,
-                  std::size_t budget, OperationSink& sink)
+                  std::size_t budget, Sink& sink)
         : bytes_(bytes),
           reader_(bytes),
+          plain_reader_(bytes),
           boundaries_(ends, result_.stream_flags),
           budget_(budget),
-          sink_(sink) {
+          sink_(sink),
+          operands_(bytes) {
         result_.stream_flags.resize(ends.size());
     }
 
@@ -126,7 +193,7 @@ class ContentParser {
     // only a comment needs the lexer and the stream-boundary check.
     std::size_t after_blanks(std::size_t pos) {
         std::size_t p = pos;
-        while (p < bytes_.size() && is_white(bytes_[p])) ++p;
+        while (p < bytes_.size() && is_white_byte(bytes_[p])) ++p;
         if (p >= bytes_.size() || bytes_[p] != '%') return p;
         cos::Lexer lexer{bytes_, p};
         cos::skip_whitespace(lexer);
@@ -141,46 +208,62 @@ class ContentParser {
             ++result_.skipped;
             return pos + 1;
         }
-        cos::Lexer lexer{bytes_, pos};
-        const std::string_view token = cos::read_token(lexer);
+        // Every delimiter is taken above: this is a keyword or an operator.
+        std::size_t end = pos;
+        while (end < bytes_.size() && is_regular_byte(bytes_[end])) ++end;
+        const std::string_view token(reinterpret_cast<const char*>(bytes_.data()) + pos,
+                                     end - pos);
         if (token == "null") {
-            charge(add_operand(pos));
+            add_keyword(pos, PlainOperand{});
         } else if (token == "true" || token == "false") {
-            charge(add_operand(pos) = cos::Object::boolean(token == "true"));
+            add_keyword(pos, PlainOperand{.kind = PlainOperand::Kind::Boolean,
+                                          .boolean = token == "true"});
         } else if (token == "BI") {
-            return inline_image(pos, lexer.pos);
+            return inline_image(pos, end);
         } else {
             const std::size_t start = operands_.empty() ? pos : pending_start_;
-            // Slots the operand list grew but does not use count as well.
-            operand_bytes_ += (pending_slots_ - operands_.size()) * sizeof(cos::Object);
+            // The slots the operand list grew stay charged, but for those the
+            // operands fill: they are charged with the operands themselves.
+            held_ -= operands_.size() * sizeof(cos::Object);
             pending_slots_ = 0;
-            if (token.size() > kShortString) operand_bytes_ += token.size();
-            ++operations_;
-            stopped_ = !sink_.take(token, operands_, nullptr, start, lexer.pos);
-            clear_operands();
+            if (token.size() > kShortString) held_ += token.size();
+            count_operation();
+            stopped_ = !sink_.take(token, operands_, start, end);
+            operands_.clear();
         }
-        return lexer.pos;
+        return end;
     }
 
     std::size_t operand(std::size_t pos, std::uint8_t b) {
         if (b == '[' || b == '<') {
             // Containers (and hex strings beside them) go through the reader,
             // which keeps damaged ones cheap to read again.
-            OperandRead read = reader_.read(pos);
-            if (read.object) {
-                charge(add_operand(pos) = std::move(*read.object));
-                return read.end;
+            const std::size_t slots = pending_slots_;
+            count_operand(pos);
+            std::size_t end = 0;
+            if (reader_.read_into(pos, operands_.add_object(), end)) {
+                charge(operands_.last_object());
+                return end;
             }
+            operands_.drop_last_object();
+            unslot(slots);
         } else {
+            PlainOperand* const slot = operands_.plain_slot();
+            PlainOperand& plain = slot ? *slot : spare_;
+            if (const std::size_t end = plain_reader_.read(pos, plain)) {
+                add_plain(pos, plain, slot != nullptr);
+                return end;
+            }
             // Any other object is read in place; the reader would give the same.
             cos::Lexer lexer{bytes_, pos};
             const std::size_t slots = pending_slots_;
-            if (cos::parse_object_into(lexer, 0, add_operand(pos))) {
-                charge(operands_.back());
+            count_operand(pos);
+            if (cos::parse_object_into(lexer, 0, operands_.add_object())) {
+                charge(operands_.last_object());
                 return lexer.pos;
             }
-            operands_.pop_back();
-            pending_slots_ = slots;
+            operands_.drop_last_object();
+            unslot(slots);
             if (b == '(') {
                 // A string that never ends takes the rest of the content with it.
                 result_.skipped += bytes_.size() - pos;
@@ -191,34 +274,63 @@ class ContentParser {
         return pos + 1;
     }
 
-    // A list grown long is let go rather than kept for the operations after.
-    void clear_operands() {
-        operands_.clear();
-        if (operands_.capacity() > 2 * kWarmOperands) operands_ = {};
+    // Counts an operand about to be added at `start`.
+    void count_operand(std::size_t start) {
+        if (operands_.empty()) pending_start_ = start;
+        if (operands_.size() == pending_slots_) {
+            const std::size_t grown = std::max<std::size_t>(1, 2 * pending_slots_);
+            held_ += (grown - pending_slots_) * sizeof(cos::Object);
+            pending_slots_ = grown;
+        }
     }
 
-    cos::Object& add_operand(std::size_t start) {
-        if (operands_.empty()) pending_start_ = start;
-        if (operands_.size() == pending_slots_)
-            pending_slots_ = std::max<std::size_t>(1, 2 * pending_slots_);
-        return operands_.emplace_back();
+    // Back to the slots before an operand that failed.
+    void unslot(std::size_t slots) {
+        held_ -= (pending_slots_ - slots) * sizeof(cos::Object);
+        pending_slots_ = slots;
+    }
+
+    // Adds the plain operand read at `start`: already in its slot when
+    // `in_slot`, else made an object.
+    void add_plain(std::size_t start, const PlainOperand& operand, bool in_slot) {
+        count_operand(start);
+        // Null, booleans and numbers own nothing.
+        held_ += sizeof(cos::Object);
+        if (operand.kind == PlainOperand::Kind::Name) held_ += operand.name_size;
+        if (in_slot) {
+            operands_.add_plain();
+        } else {
+            operands_.add_object(operand);
+        }
+    }
+
+    // Adds a keyword operand read at `start`.
+    void add_keyword(std::size_t start, const PlainOperand& operand) {
+        PlainOperand* const slot = operands_.plain_slot();
+        if (slot) *slot = operand;
+        add_plain(start, operand, slot != nullptr);
     }
 
     void charge(const cos::Object& operand) {
-        operand_bytes_ += sizeof(cos::Object);
+        held_ += sizeof(cos::Object);
         // Null, booleans, numbers and references own nothing.
         const cos::ObjectKind kind = operand.kind();
         if (kind != cos::ObjectKind::Null && kind != cos::ObjectKind::Boolean &&
             kind != cos::ObjectKind::Integer && kind != cos::ObjectKind::Real &&
             kind != cos::ObjectKind::Reference)
-            operand_bytes_ += cos::estimated_size(operand, nullptr);
+            held_ += cos::estimated_size(operand, nullptr);
     }
 
     // What the parsed form holds so far: the operation slots (grown ones
     // included) and every operand with what it owns.
-    std::size_t held_bytes() const {
-        const std::size_t slots = operations_ == 0 ? 0 : std::bit_ceil(operations_);
-        return slots * sizeof(Operation) + pending_slots_ * sizeof(cos::Object) + operand_bytes_;
+    std::size_t held_bytes() const { return held_; }
+
+    // The operation list's slots double as it grows.
+    void count_operation() {
+        ++operations_;
+        const std::size_t slot_bytes = std::bit_ceil(operations_) * sizeof(Operation);
+        held_ += slot_bytes - slot_bytes_;
+        slot_bytes_ = slot_bytes;
     }
 
     ContentScan over_budget() {
@@ -232,82 +344,105 @@ class ContentParser {
     std::size_t inline_image(std::size_t bi, std::size_t after_bi) {
         const std::size_t start = operands_.empty() ? bi : pending_start_;
         // Operands written before "BI" belong to no operation and are dropped.
-        clear_operands();
+        operands_.clear();
         auto read = parse_inline_image(reader_, bytes_, after_bi);
         if (auto* failure = std::get_if<InlineImageFailure>(&read)) {
             result_.skipped += failure->resume > bi ? failure->resume - bi : 0;
             return failure->resume;
         }
         auto& image = std::get<InlineImageRead>(read);
-        operand_bytes_ += sizeof(InlineImage) + image.image.data.size() +
+        held_ += sizeof(InlineImage) + image.image.data.size() +
                           image.image.dictionary.entries.size() * sizeof(cos::DictEntry);
-        ++operations_;
-        stopped_ = !sink_.take("BI", operands_,
-                               std::make_shared<const InlineImage>(std::move(image.image)), start,
-                               image.end);
+        count_operation();
+        stopped_ = !sink_.take_image(
+            operands_, std::make_shared<const InlineImage>(std::move(image.image)), start,
+            image.end);
         return image.end;
     }
 
     std::span<const std::uint8_t> bytes_;
     OperandReader reader_;
+    PlainOperandReader plain_reader_;
     ContentScan result_;
     CommentBoundaries boundaries_;
     std::size_t budget_;
-    OperationSink& sink_;
-    // The operands read since the last operator; kept warm between operations.
-    std::vector<cos::Object> operands_;
+    Sink& sink_;
+    PendingOperands operands_;
+    PlainOperand spare_;  // where a plain operand is read that cannot be held as read
     std::size_t pending_start_ = 0;
     std::size_t pending_slots_ = 0;  // what a list grown for the pending operands would hold
     std::size_t operations_ = 0;
-    std::size_t operand_bytes_ = 0;
+    std::size_t slot_bytes_ = 0;  // what the operation list's slots hold
+    // held_bytes(): the slots above, the pending slots, and every operand
+    // with what it owns.
+    std::size_t held_ = 0;
     bool stopped_ = false;
 };
 
 // Lists the operations, each with an operand list of its own, while `check`
 // (when given) lets it.
-class OperationList final : public OperationSink {
+class OperationList {
   public:
     OperationList(const OperationVisitor* check, std::size_t reserve)
         : check_(check), reserve_(reserve) {}
 
-    bool take(std::string_view op, std::vector<cos::Object>& operands,
-              std::shared_ptr<const InlineImage> image, std::size_t start,
-              std::size_t end) override {
-        if (check_ && !(*check_)(OperationView{op, operands, image.get(), start, end}))
-            return false;
-        // Reserved at the first operation: content the quick count refuses
-        // never gets here.
-        if (operations.capacity() == 0) operations.reserve(reserve_);
-        Operation& operation = operations.emplace_back();
-        operation.op = op;
-        // Short lists are copied at their size, which keeps the parse's list
-        // warm; a long one moves over whole rather than be held twice.
-        if (operands.size() > kWarmOperands)
-            operation.operands = std::move(operands);
-        else
-            operation.operands.assign(std::make_move_iterator(operands.begin()),
-                                      std::make_move_iterator(operands.end()));
+    bool take(std::string_view op, PendingOperands& pending, std::size_t start, std::size_t end) {
+        if (check_) return take_checked(op, pending, nullptr, start, end);
+        Operation& operation = add(op, start, end);
+        pending.take(operation.operands);
+        return true;
+    }
+
+    bool take_image(PendingOperands& pending, std::shared_ptr<const InlineImage>&& image,
+                    std::size_t start, std::size_t end) {
+        if (check_) return take_checked("BI", pending, std::move(image), start, end);
+        Operation& operation = add("BI", start, end);
+        pending.take(operation.operands);
         operation.inline_image = std::move(image);
-        operation.start = start;
-        operation.end = end;
         return true;
     }
 
     std::vector<Operation> operations;
 
   private:
+    Operation& add(std::string_view op, std::size_t start, std::size_t end) {
+        // Reserved at the first operation: content the quick count refuses
+        // never gets here.
+        if (operations.capacity() == 0) operations.reserve(reserve_);
+        Operation& operation = operations.emplace_back();
+        assign_bytes(operation.op, op);
+        operation.start = start;
+        operation.end = end;
+        return operation;
+    }
+
+    bool take_checked(std::string_view op, PendingOperands& pending,
+                      std::shared_ptr<const InlineImage>&& image, std::size_t start,
+                      std::size_t end) {
+        std::vector<cos::Object> operands;
+        pending.take(operands);
+        if (!(*check_)(OperationView{op, operands, image.get(), start, end})) return false;
+        Operation& operation = add(op, start, end);
+        operation.operands = std::move(operands);
+        operation.inline_image = std::move(image);
+        return true;
+    }
+
     const OperationVisitor* check_;
     std::size_t reserve_;
 };
 
-class OperationVisits final : public OperationSink {
+class OperationVisits {
   public:
     explicit OperationVisits(const OperationVisitor& visit) : visit_(visit) {}
 
-    bool take(std::string_view op, std::vector<cos::Object>& operands,
-              std::shared_ptr<const InlineImage> image, std::size_t start,
-              std::size_t end) override {
-        return visit_(OperationView{op, operands, image.get(), start, end});
+    bool take(std::string_view op, PendingOperands& pending, std::size_t start, std::size_t end) {
+        return visit_(OperationView{op, pending.objects(), nullptr, start, end});
+    }
+
+    bool take_image(PendingOperands& pending, std::shared_ptr<const InlineImage>&& image,
+                    std::size_t start, std::size_t end) {
+        return visit_(OperationView{"BI", pending.objects(), image.get(), start, end});
     }
 
   private:

@@ -1,34 +1,16 @@
 #include "content/least_parsed_size.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <string_view>
 #include <vector>
 
 #include "content/operation.hpp"
-#include "cos/parser.hpp"
+#include "content/plain_operand.hpp"
 
 namespace ts::content {
 
 namespace {
-
-enum class ByteClass : std::uint8_t { Regular, White, Delimiter };
-
-// The object layer's byte classes, in a table for the one pass.
-const std::array<ByteClass, 256>& byte_classes() {
-    static const std::array<ByteClass, 256> table = [] {
-        std::array<ByteClass, 256> classes{};
-        for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<std::uint8_t>(b);
-            classes[byte] = cos::is_pdf_whitespace(byte)  ? ByteClass::White
-                            : cos::is_pdf_delimiter(byte) ? ByteClass::Delimiter
-                                                          : ByteClass::Regular;
-        }
-        return classes;
-    }();
-    return table;
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -76,7 +58,7 @@ class Counter {
     explicit Counter(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t run(std::size_t limit) {
-        const auto& classes = byte_classes();
+        const auto& classes = kByteClasses;
         const std::size_t n = bytes_.size();
         std::size_t p = 0;
         while (p < n && least() <= limit) {
@@ -163,7 +145,7 @@ class Counter {
             case '/':  // a name: its characters are no operator
                 count_operand();
                 ++p;
-                while (p < n && byte_classes()[bytes_[p]] == ByteClass::Regular) ++p;
+                while (p < n && kByteClasses[bytes_[p]] == ByteClass::Regular) ++p;
                 return p;
             case '<':
                 if (p + 1 < n && bytes_[p + 1] == '<') {

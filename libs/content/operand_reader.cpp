@@ -455,24 +455,28 @@ OperandReader::OperandReader(std::span<const std::uint8_t> bytes) : bytes_(bytes
 OperandReader::~OperandReader() = default;
 
 OperandRead OperandReader::read(std::size_t pos) {
+    OperandRead read;
+    cos::Object object;
+    if (read_into(pos, object, read.end)) read.object = std::move(object);
+    return read;
+}
+
+bool OperandReader::read_into(std::size_t pos, cos::Object& out, std::size_t& end) {
     const std::size_t start = skip_space(bytes_, pos);
     const bool container = is_container_at(bytes_, start);
     const bool seen_before = container && memo_ && start < horizon_;
-    if (seen_before) {
-        std::size_t end = 0;
-        if (!memo_->top_level_reads(start, end)) return {std::nullopt, end};
-    }
+    if (seen_before && !memo_->top_level_reads(start, end)) return false;
     cos::Lexer lexer{bytes_, pos};
-    auto object = cos::parse_object(lexer, 0);
-    if (object) return {std::move(*object), lexer.pos};
-    if (container && !seen_before) {
+    const bool read = cos::parse_object_into(lexer, 0, out);
+    end = lexer.pos;
+    if (!read && container && !seen_before) {
         // Record what this attempt passed through for the attempts that follow.
         if (!memo_) memo_ = std::make_unique<Memo>(bytes_);
-        std::size_t end = 0;
-        memo_->top_level_reads(start, end);
+        std::size_t passed = 0;
+        memo_->top_level_reads(start, passed);
         horizon_ = std::max(horizon_, lexer.pos);
     }
-    return {std::nullopt, lexer.pos};
+    return read;
 }
 
 }  // namespace ts::content

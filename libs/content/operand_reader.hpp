@@ -34,6 +34,9 @@ class OperandReader {
 
     // What cos::parse_object gives at depth 0 from `pos`.
     OperandRead read(std::size_t pos);
+    // The same read into `out` (false where no object could be read: then
+    // `out` holds nothing of use), with `end` where reading stopped.
+    bool read_into(std::size_t pos, cos::Object& out, std::size_t& end);
 
   private:
     class Memo;

@@ -145,6 +145,11 @@ public:
     Object(Dictionary d);
     Object(Stream s);
     Object(Reference r);
+    // An object of the kind that holds a T, made in place:
+    // Object(std::in_place_type<double>, 0.5).
+    template <class T, class... Args>
+    explicit Object(std::in_place_type_t<T> kind, Args&&... args)
+        : value_(kind, std::forward<Args>(args)...) {}
 
     static Object null();
     static Object boolean(bool b);
@@ -226,11 +231,9 @@ inline Object::Object(Array a) : value_(std::in_place_type<Held<Array>>, std::mo
 inline Object::Object(Dictionary d) : value_(std::in_place_type<Held<Dictionary>>, std::move(d)) {}
 inline Object::Object(Stream s) : value_(std::in_place_type<BoxedStream>, std::move(s)) {}
 inline Object::Object(Reference r) : value_(r) {}
-inline Object Object::boolean(bool b) { return Object(Value(std::in_place_type<bool>, b)); }
-inline Object Object::integer(std::int64_t i) {
-    return Object(Value(std::in_place_type<std::int64_t>, i));
-}
-inline Object Object::real(double d) { return Object(Value(std::in_place_type<double>, d)); }
+inline Object Object::boolean(bool b) { return Object(std::in_place_type<bool>, b); }
+inline Object Object::integer(std::int64_t i) { return Object(std::in_place_type<std::int64_t>, i); }
+inline Object Object::real(double d) { return Object(std::in_place_type<double>, d); }
 inline Object Object::name(std::string_view bytes) { return Object(Name{std::string(bytes)}); }
 inline Object Object::string(std::string_view bytes, bool hex) {
     return Object(PdfString{std::string(bytes), hex});

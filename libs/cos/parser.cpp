@@ -267,7 +267,7 @@ Failure read_literal_string(Lexer& lexer, Object& out) {
         } else if (b == ')') {
             if (--nesting == 0) {
                 lexer.pos = p;
-                out = Object(PdfString{std::move(text), false});
+                out.value().emplace<Held<PdfString>>(PdfString{std::move(text), false});
                 return {};
             }
             text.push_back(')');
@@ -320,7 +320,7 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
         if (b == '>') {
             if (high >= 0) text.push_back(static_cast<char>(high << 4));
             lexer.pos = p;
-            out = Object(PdfString{std::move(text), true});
+            out.value().emplace<Held<PdfString>>(PdfString{std::move(text), true});
             return {};
         }
         const int value = hex_value(b);
@@ -406,7 +406,7 @@ Failure read_array(Lexer& lexer, std::size_t depth, Object& out) {
         if (lexer.at_end()) return fail("unterminated array", lexer.bytes.size());
         if (lexer.peek() == ']') {
             ++lexer.pos;
-            out = Object(items.take());
+            out.value().emplace<Held<Array>>(items.take());
             return {};
         }
         const std::size_t before = lexer.pos;
@@ -505,7 +505,7 @@ Failure read_keyword(Lexer& lexer, Object& out) {
         return {};
     }
     if (token == "null") {
-        out = Object();
+        out.value().emplace<std::monostate>();
         return {};
     }
     return fail("unexpected keyword " + base::utf8_lossy(token), start);
@@ -521,14 +521,14 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
             return read_literal_string(lexer, out);
         case '/':
             ++lexer.pos;
-            out = Object(Name{parse_name(lexer)});
+            out.value().emplace<Held<Name>>(Name{parse_name(lexer)});
             return {};
         case '<':
             ++lexer.pos;
             if (!lexer.at_end() && lexer.peek() == '<') {
                 ++lexer.pos;
-                out = Object(Dictionary{});
-                return read_dictionary(lexer, depth, *out.as_dict());
+                return read_dictionary(lexer, depth,
+                                       out.value().emplace<Held<Dictionary>>().get_mut());
             }
             return read_hex_string(lexer, out);
         case '[':
