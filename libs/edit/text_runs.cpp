@@ -20,8 +20,8 @@ using content::Operation;
 using cos::Matrix;
 
 // An operator of at most three bytes as one number (an operator never holds
-// a zero byte, so each has its own): the operator chain of the interpreter
-// then compares numbers, where comparing strings called out for each test.
+// a zero byte, so each has its own): the interpreter switches on it, where
+// a chain of string compares called out for each test.
 constexpr std::uint32_t op_code(std::string_view op) {
     std::uint32_t code = 0;
     for (const char c : op) code = code << 8 | static_cast<unsigned char>(c);
@@ -128,90 +128,143 @@ class Interpreter {
         const std::uint32_t code = op_code(op);
         const auto& operands = operation.operands;
         const cos::Object* first = operands.empty() ? nullptr : &operands.front();
-        if (code == op_code("BT")) {
-            ++text_objects_;
-            bt_index_ = index;
-            object_state_ = gs();
-            tm_ = tlm_ = Matrix{};
-        } else if (code == op_code("Tc")) {
-            gs().char_spacing = number_or(first, 0);
-        } else if (code == op_code("Tw")) {
-            gs().word_spacing = number_or(first, 0);
-        } else if (code == op_code("TL")) {
-            gs().leading = number_or(first, 0);
-        } else if (code == op_code("Ts")) {
-            gs().rise = number_or(first, 0);
-        } else if (code == op_code("Tz")) {
-            gs().horizontal_scale = first && first->as_number() ? *first->as_number() / 100 : 1;
-        } else if (code == op_code("Tr")) {
-            const std::optional<std::int64_t> mode =
-                first ? cos::object_to_int(*first) : std::nullopt;
-            gs().render_mode = mode.value_or(-1);
-        } else if (code == op_code("Tf")) {
-            if (operands.size() >= 2 && operands[1].as_number())
-                gs().font_size = *operands[1].as_number();
-            if (first && first->as_name()) select_font(first->as_name()->bytes);
-        } else if (code == op_code("Td") || code == op_code("TD")) {
-            if (operands.size() < 2) return;
-            const auto tx = operands[operands.size() - 2].as_number();
-            const auto ty = operands.back().as_number();
-            if (!tx || !ty) return;
-            if (code == op_code("TD")) gs().leading = -*ty;
-            move_line(*tx, *ty);
-        } else if (code == op_code("Tm")) {
-            if (auto m = content::trailing_operands_matrix(operands)) tm_ = tlm_ = *m;
-        } else if (code == op_code("T*")) {
-            next_line();
-        } else if (code == op_code("'")) {
-            next_line();
-            show(operation, index, false);
-        } else if (code == op_code("\"")) {
-            if (first && first->as_number()) gs().word_spacing = *first->as_number();
-            if (operands.size() >= 2 && operands[1].as_number())
-                gs().char_spacing = *operands[1].as_number();
-            next_line();
-            show(operation, index, false);
-        } else if (code == op_code("Tj")) {
-            show(operation, index, false);
-        } else if (code == op_code("TJ")) {
-            show(operation, index, true);
-        } else if (code == op_code("cm")) {
-            if (auto m = content::trailing_operands_matrix(operands)) {
-                gs().ctm = content::multiply_matrix(*m, gs().ctm);
+        switch (code) {
+            case op_code("BT"): {
+                ++text_objects_;
+                bt_index_ = index;
+                object_state_ = gs();
+                tm_ = tlm_ = Matrix{};
+                break;
             }
-        } else if (code == op_code("q")) {
-            if (state_.saved.size() >= kMaxSavedStates) {
-                ++state_.ignored_saves;
-            } else {
-                state_.saved.push_back(gs());
+            case op_code("Tc"): {
+                gs().char_spacing = number_or(first, 0);
+                break;
             }
-        } else if (code == op_code("Q")) {
-            if (state_.ignored_saves > 0) {
-                --state_.ignored_saves;
-            } else if (!state_.saved.empty()) {
-                gs() = std::move(state_.saved.back());
-                state_.saved.pop_back();
+            case op_code("Tw"): {
+                gs().word_spacing = number_or(first, 0);
+                break;
             }
-        } else if (code == op_code("g") || code == op_code("k") || code == op_code("rg") ||
-                   code == op_code("cs")) {
-            gs().fill_colour_ops = std::make_shared<const std::vector<Operation>>(1, operation);
-        } else if (code == op_code("sc") || code == op_code("scn")) {
-            std::vector<Operation> ops;
-            if (gs().fill_colour_ops) {
-                for (const Operation& kept : *gs().fill_colour_ops) {
-                    if (kept.op == "cs") ops.push_back(kept);
+            case op_code("TL"): {
+                gs().leading = number_or(first, 0);
+                break;
+            }
+            case op_code("Ts"): {
+                gs().rise = number_or(first, 0);
+                break;
+            }
+            case op_code("Tz"): {
+                gs().horizontal_scale = first && first->as_number() ? *first->as_number() / 100 : 1;
+                break;
+            }
+            case op_code("Tr"): {
+                const std::optional<std::int64_t> mode =
+                    first ? cos::object_to_int(*first) : std::nullopt;
+                gs().render_mode = mode.value_or(-1);
+                break;
+            }
+            case op_code("Tf"): {
+                if (operands.size() >= 2 && operands[1].as_number())
+                    gs().font_size = *operands[1].as_number();
+                if (first && first->as_name()) select_font(first->as_name()->bytes);
+                break;
+            }
+            case op_code("Td"):
+            case op_code("TD"): {
+                if (operands.size() < 2) return;
+                const auto tx = operands[operands.size() - 2].as_number();
+                const auto ty = operands.back().as_number();
+                if (!tx || !ty) return;
+                if (code == op_code("TD")) gs().leading = -*ty;
+                move_line(*tx, *ty);
+                break;
+            }
+            case op_code("Tm"): {
+                if (auto m = content::trailing_operands_matrix(operands)) tm_ = tlm_ = *m;
+                break;
+            }
+            case op_code("T*"): {
+                next_line();
+                break;
+            }
+            case op_code("'"): {
+                next_line();
+                show(operation, index, false);
+                break;
+            }
+            case op_code("\""): {
+                if (first && first->as_number()) gs().word_spacing = *first->as_number();
+                if (operands.size() >= 2 && operands[1].as_number())
+                    gs().char_spacing = *operands[1].as_number();
+                next_line();
+                show(operation, index, false);
+                break;
+            }
+            case op_code("Tj"): {
+                show(operation, index, false);
+                break;
+            }
+            case op_code("TJ"): {
+                show(operation, index, true);
+                break;
+            }
+            case op_code("cm"): {
+                if (auto m = content::trailing_operands_matrix(operands)) {
+                    gs().ctm = content::multiply_matrix(*m, gs().ctm);
                 }
+                break;
             }
-            ops.push_back(operation);
-            gs().fill_colour_ops = std::make_shared<const std::vector<Operation>>(std::move(ops));
-        } else if (code == op_code("Do")) {
-            if (calls_ && first && first->as_name()) {
-                calls_->push_back({first->as_name()->bytes, index, gs()});
+            case op_code("q"): {
+                if (state_.saved.size() >= kMaxSavedStates) {
+                    ++state_.ignored_saves;
+                } else {
+                    state_.saved.push_back(gs());
+                }
+                break;
             }
-        } else if (code == op_code("BMC") || code == op_code("BDC")) {
-            begin_marked(operands, index);
-        } else if (code == op_code("EMC")) {
-            end_marked(index);
+            case op_code("Q"): {
+                if (state_.ignored_saves > 0) {
+                    --state_.ignored_saves;
+                } else if (!state_.saved.empty()) {
+                    gs() = std::move(state_.saved.back());
+                    state_.saved.pop_back();
+                }
+                break;
+            }
+            case op_code("g"):
+            case op_code("k"):
+            case op_code("rg"):
+            case op_code("cs"): {
+                gs().fill_colour_ops = std::make_shared<const std::vector<Operation>>(1, operation);
+                break;
+            }
+            case op_code("sc"):
+            case op_code("scn"): {
+                std::vector<Operation> ops;
+                if (gs().fill_colour_ops) {
+                    for (const Operation& kept : *gs().fill_colour_ops) {
+                        if (kept.op == "cs") ops.push_back(kept);
+                    }
+                }
+                ops.push_back(operation);
+                gs().fill_colour_ops =
+                    std::make_shared<const std::vector<Operation>>(std::move(ops));
+                break;
+            }
+            case op_code("Do"): {
+                if (calls_ && first && first->as_name()) {
+                    calls_->push_back({first->as_name()->bytes, index, gs()});
+                }
+                break;
+            }
+            case op_code("BMC"):
+            case op_code("BDC"): {
+                begin_marked(operands, index);
+                break;
+            }
+            case op_code("EMC"): {
+                end_marked(index);
+                break;
+            }
         }
     }
 
@@ -515,8 +568,7 @@ class Interpreter {
         std::size_t first = 0;
         while (first < runs.size()) {
             std::size_t last = first;
-            while (last + 1 < runs.size() && continues_sequence(runs[last], runs[last + 1]))
-                ++last;
+            while (last + 1 < runs.size() && continues_sequence(runs[last], runs[last + 1])) ++last;
             if (last > first) {
                 std::vector<double> gaps;
                 for (std::size_t i = first; i < last; ++i) {
