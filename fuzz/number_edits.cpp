@@ -8,6 +8,8 @@
 
 #include "content/content_parser.hpp"
 #include "content/content_writer.hpp"
+#include "content/joined_content.hpp"
+#include "content/splice.hpp"
 
 namespace {
 
@@ -44,36 +46,20 @@ ts::cos::Bytes new_text(const Operation& op, std::uint8_t choice,
     return out;
 }
 
-JoinedContent edited(const JoinedContent& before, const std::vector<ContentEdit>& edits) {
-    JoinedContent out;
-    std::size_t at = 0;
-    for (const ContentEdit& edit : edits) {
-        out.bytes.insert(out.bytes.end(), before.bytes.begin() + at, before.bytes.begin() + edit.start);
-        out.bytes.insert(out.bytes.end(), edit.replacement.begin(), edit.replacement.end());
-        at = edit.end;
-    }
-    out.bytes.insert(out.bytes.end(), before.bytes.begin() + at, before.bytes.end());
-    for (const std::size_t end : before.stream_ends) {
-        std::ptrdiff_t shift = 0;
-        for (const ContentEdit& edit : edits) {
-            if (edit.end <= end) {
-                shift += static_cast<std::ptrdiff_t>(edit.replacement.size()) -
-                         static_cast<std::ptrdiff_t>(edit.end - edit.start);
-            }
-        }
-        out.stream_ends.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + shift));
-    }
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const std::span<const std::uint8_t> bytes(data + 2, size - 2);
-    JoinedContent before{ts::cos::Bytes(bytes.begin(), bytes.end()), {}};
+    // The first byte cuts the rest into one to four streams, joined as a
+    // page's are.
+    std::vector<ts::cos::Bytes> streams;
     const std::size_t parts = data[0] % 4 + 1;
-    for (std::size_t i = 1; i <= parts; ++i) before.stream_ends.push_back(bytes.size() * i / parts);
+    for (std::size_t i = 0; i < parts; ++i) {
+        streams.emplace_back(bytes.begin() + bytes.size() * i / parts,
+                             bytes.begin() + bytes.size() * (i + 1) / parts);
+    }
+    const JoinedContent before = join_with_spaces(streams);
     const ParsedContent parsed = parse_content(before.bytes, before.stream_ends);
 
     std::vector<ContentEdit> edits;
@@ -81,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Operation& op = parsed.operations[i];
         const auto choice = static_cast<std::uint8_t>(data[1] + i * 13);
         if (choice % 3 != 0 || !numbers_only(op)) continue;
-        edits.push_back({op.start, op.end, new_text(op, choice, bytes)});
+        edits.push_back({op.start, op.end, new_text(op, choice, before.bytes)});
     }
     ParsedContent derived = parsed;
     if (!reparse_number_edits(derived, before, edits)) return 0;
-    const JoinedContent after = edited(before, edits);
+    const JoinedContent after = join_with_spaces(splice_content_streams(before, edits));
     const ParsedContent want = parse_content(after.bytes, after.stream_ends);
     check(derived.operations.size() == want.operations.size());
     for (std::size_t i = 0; i < want.operations.size(); ++i) {

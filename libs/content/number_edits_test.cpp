@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/content_parser.hpp"
+#include "content/joined_content.hpp"
 
 namespace ts::content {
 namespace {
@@ -13,13 +14,8 @@ cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.e
 
 // Streams joined as pages join them: each followed by one space.
 JoinedContent joined(std::initializer_list<std::string_view> streams) {
-    JoinedContent out;
-    for (std::string_view stream : streams) {
-        out.bytes.insert(out.bytes.end(), stream.begin(), stream.end());
-        out.bytes.push_back(' ');
-        out.stream_ends.push_back(out.bytes.size());
-    }
-    return out;
+    const std::vector<std::string_view> pieces(streams);
+    return join_strs_with_spaces(pieces);
 }
 
 ParsedContent parse(const JoinedContent& content, std::size_t budget = kParsedContentBudget) {
@@ -32,30 +28,9 @@ ContentEdit replacing(const JoinedContent& content, std::size_t index, std::stri
     return {op.start, op.end, bytes(text)};
 }
 
-// The content with the edits applied, its stream ends shifted.
+// The content with the edits made, its streams joined again.
 JoinedContent edited(const JoinedContent& before, const std::vector<ContentEdit>& edits) {
-    JoinedContent out;
-    std::size_t at = 0;
-    for (const ContentEdit& edit : edits) {
-        out.bytes.insert(out.bytes.end(), before.bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                         before.bytes.begin() + static_cast<std::ptrdiff_t>(edit.start));
-        out.bytes.insert(out.bytes.end(), edit.replacement.begin(), edit.replacement.end());
-        at = edit.end;
-    }
-    out.bytes.insert(out.bytes.end(), before.bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                     before.bytes.end());
-    for (const std::size_t end : before.stream_ends) {
-        std::ptrdiff_t shift = 0;
-        for (const ContentEdit& edit : edits) {
-            if (edit.end <= end) {
-                shift += static_cast<std::ptrdiff_t>(edit.replacement.size()) -
-                         static_cast<std::ptrdiff_t>(edit.end - edit.start);
-            }
-        }
-        out.stream_ends.push_back(
-            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + shift));
-    }
-    return out;
+    return join_with_spaces(splice_content_streams(before, edits));
 }
 
 void expect_same_parse(const ParsedContent& got, const ParsedContent& want) {
