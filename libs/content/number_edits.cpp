@@ -18,15 +18,6 @@ bool all_numbers(std::span<const cos::Object> operands) {
     });
 }
 
-// The edits' old and new texts, each followed by a space, parsed in one go:
-// a text read alone is read as it is in place, because every operation
-// starts with no operands pending and its operator ends where the content
-// goes on with white space or a delimiter.
-struct Fragments {
-    cos::Bytes bytes;
-    std::vector<std::size_t> offsets;
-};
-
 // Only white space and comments. What comes between two operations is read
 // up to the next one, so damage there (a number cut short, a bracket that
 // opens nothing) may have been read on into the operation an edit replaces,
@@ -41,6 +32,15 @@ bool blank(std::span<const std::uint8_t> gap) {
     }
     return true;
 }
+
+// The edits' old and new texts, each followed by a space, parsed in one go:
+// a text read alone is read as it is in place, because every operation
+// starts with no operands pending and its operator ends where the content
+// goes on with white space or a delimiter.
+struct Fragments {
+    cos::Bytes bytes;
+    std::vector<std::size_t> offsets;
+};
 
 template <typename TextOf>
 Fragments fragments(std::span<const ContentEdit> edits, TextOf text_of) {
