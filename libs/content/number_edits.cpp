@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "content/content_parser.hpp"
-#include "content/content_scan.hpp"
-#include "cos/parser.hpp"
+#include "content/plain_operand.hpp"
 
 namespace ts::content {
 
@@ -26,32 +27,56 @@ bool blank(std::span<const std::uint8_t> gap) {
     for (std::size_t p = 0; p < gap.size(); ++p) {
         if (gap[p] == '%') {
             while (p < gap.size() && gap[p] != '\n' && gap[p] != '\r') ++p;
-        } else if (!cos::is_pdf_whitespace(gap[p])) {
+        } else if (!is_white_byte(gap[p])) {
             return false;
         }
     }
     return true;
 }
 
-// The edits' old and new texts, each followed by a space, parsed in one go:
-// a text read alone is read as it is in place, because every operation
-// starts with no operands pending and its operator ends where the content
-// goes on with white space or a delimiter.
-struct Fragments {
-    cos::Bytes bytes;
-    std::vector<std::size_t> offsets;
+struct PlainOperation {
+    std::size_t start = 0;  // of its first operand, or of the operator
+    std::size_t end = 0;    // of the operator
+    std::size_t operands = 0;
 };
 
-template <typename TextOf>
-Fragments fragments(std::span<const ContentEdit> edits, TextOf text_of) {
-    Fragments out;
-    for (const ContentEdit& edit : edits) {
-        out.offsets.push_back(out.bytes.size());
-        const std::span<const std::uint8_t> text = text_of(edit);
-        out.bytes.insert(out.bytes.end(), text.begin(), text.end());
-        out.bytes.push_back(' ');
+// `text` as one operation `op` of plain numbers only (white space around
+// them, no comment, nothing else), read as the parser reads such numbers;
+// their objects are appended to `operands` when given. None for any other
+// text, which then goes to a full parse.
+std::optional<PlainOperation> plain_operation(std::span<const std::uint8_t> text,
+                                              std::string_view op,
+                                              std::vector<cos::Object>* operands) {
+    const auto after_white = [&](std::size_t p) {
+        while (p < text.size() && is_white_byte(text[p])) ++p;
+        return p;
+    };
+    PlainOperandReader reader(text);
+    PlainOperation out;
+    std::size_t p = after_white(0);
+    out.start = p;
+    while (p < text.size()) {
+        const std::uint8_t b = text[p];
+        if (plain_operand_detail::is_digit(b) || b == '-' || b == '.') {
+            PlainOperand number;
+            const std::size_t end = reader.read(p, number);
+            if (end == 0 || (number.kind != PlainOperand::Kind::Integer &&
+                             number.kind != PlainOperand::Kind::Real)) {
+                return std::nullopt;
+            }
+            if (operands) append_plain_object(*operands, number, text);
+            ++out.operands;
+            p = after_white(end);
+            continue;
+        }
+        std::size_t end = p;
+        while (end < text.size() && is_regular_byte(text[end])) ++end;
+        const std::string_view token(reinterpret_cast<const char*>(text.data()) + p, end - p);
+        if (token.empty() || token != op || after_white(end) != text.size()) return std::nullopt;
+        out.end = end;
+        return out;
     }
-    return out;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -78,45 +103,30 @@ bool reparse_number_edits(ParsedContent& parsed, const JoinedContent& before,
             return false;
         const std::size_t index = static_cast<std::size_t>(found - operations.begin());
         const std::size_t gap_start = index == 0 ? 0 : operations[index - 1].end;
-        // A comment in the new text could run on over the content after it.
-        if (!blank(std::span(before.bytes).subspan(gap_start, edit.start - gap_start)) ||
-            std::ranges::find(edit.replacement, '%') != edit.replacement.end()) {
+        if (!blank(std::span(before.bytes).subspan(gap_start, edit.start - gap_start)))
             return false;
-        }
         replaced.push_back(index);
     }
 
     // The old texts must hold nothing but their operation, else the edited
-    // content would lose damage the old parse counted.
-    const Fragments old_fragments = fragments(edits, [&](const ContentEdit& edit) {
-        return std::span(before.bytes).subspan(edit.start, edit.end - edit.start);
-    });
-    std::size_t seen = 0;
-    bool whole = true;
-    const std::size_t old_end = old_fragments.bytes.size();
-    const ContentScan old_scan =
-        scan_content(old_fragments.bytes, std::span(&old_end, 1), [&](const OperationView& op) {
-            const std::size_t k = seen++;
-            whole = k < edits.size() && op.start == old_fragments.offsets[k] &&
-                    op.end == old_fragments.offsets[k] + (edits[k].end - edits[k].start);
-            return whole;
-        });
-    if (!whole || old_scan.error || old_scan.skipped != 0 || seen != edits.size()) return false;
-    const Fragments new_fragments =
-        fragments(edits, [](const ContentEdit& edit) { return std::span(edit.replacement); });
-    const std::size_t new_end = new_fragments.bytes.size();
-    ParsedContent new_parse = parse_content(new_fragments.bytes, std::span(&new_end, 1));
-    if (new_parse.error || new_parse.skipped != 0 || new_parse.operations.size() != edits.size())
-        return false;
+    // content would lose damage the old parse counted; the new ones give
+    // the new operands.
+    std::vector<PlainOperation> placed;
+    std::vector<std::vector<cos::Object>> new_operands(edits.size());
+    placed.reserve(edits.size());
     for (std::size_t k = 0; k < edits.size(); ++k) {
-        const Operation& now = new_parse.operations[k];
         const Operation& was = operations[replaced[k]];
-        if (now.start < new_fragments.offsets[k] ||
-            now.end > new_fragments.offsets[k] + edits[k].replacement.size() || now.op != was.op ||
-            now.operands.size() != was.operands.size() || now.inline_image ||
-            !all_numbers(now.operands)) {
+        const auto old_text =
+            std::span(before.bytes).subspan(edits[k].start, edits[k].end - edits[k].start);
+        const auto old_read = plain_operation(old_text, was.op, nullptr);
+        if (!old_read || old_read->start != 0 || old_read->end != old_text.size() ||
+            old_read->operands != was.operands.size()) {
             return false;
         }
+        new_operands[k].reserve(was.operands.size());
+        const auto new_read = plain_operation(edits[k].replacement, was.op, &new_operands[k]);
+        if (!new_read || new_read->operands != was.operands.size()) return false;
+        placed.push_back(*new_read);
     }
 
     // Every check passed: the operations take their new operands and places.
@@ -125,11 +135,10 @@ bool reparse_number_edits(ParsedContent& parsed, const JoinedContent& before,
     for (std::size_t i = 0; i < operations.size(); ++i) {
         Operation& op = operations[i];
         if (k < edits.size() && i == replaced[k]) {
-            const Operation& now = new_parse.operations[k];
             const std::size_t at = edits[k].start + static_cast<std::size_t>(shift);
-            op.start = at + (now.start - new_fragments.offsets[k]);
-            op.end = at + (now.end - new_fragments.offsets[k]);
-            op.operands = std::move(new_parse.operations[k].operands);
+            op.start = at + placed[k].start;
+            op.end = at + placed[k].end;
+            op.operands = std::move(new_operands[k]);
             shift += static_cast<std::ptrdiff_t>(edits[k].replacement.size()) -
                      static_cast<std::ptrdiff_t>(edits[k].end - edits[k].start);
             ++k;
