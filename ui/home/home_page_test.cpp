@@ -12,6 +12,7 @@
 #include "ui/home/home_text.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
@@ -29,10 +30,7 @@ struct HomeFrames {
 
     void frame() {
         ui.frame([&] {
-            ImGui::LogToBuffer();
-            show_home_page(theme_palette(ui.context()), app);
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
+            texts = logged_text([&] { show_home_page(theme_palette(ui.context()), app); });
         });
     }
     std::size_t count(std::string_view text) const {

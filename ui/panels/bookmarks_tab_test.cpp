@@ -11,6 +11,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/panels/inspector_panel.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
@@ -101,12 +102,7 @@ struct BookmarkFrames {
     }
     engine::Session& session() { return *session_of(app, id); }
     void frame() {
-        ui.frame([&] {
-            ImGui::LogToBuffer();
-            show_inspector_panel(app);
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
-        });
+        ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }
     std::string shown() const {
         std::string out;

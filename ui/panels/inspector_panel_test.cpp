@@ -14,6 +14,7 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
@@ -38,12 +39,7 @@ struct InspectorFrames {
     DocumentTab& tab() { return app.tabs.at(*app.active_tab); }
     engine::Session& session() { return *session_of(app, tab().document_id); }
     void frame() {
-        ui.frame([&] {
-            ImGui::LogToBuffer();
-            show_inspector_panel(app);
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
-        });
+        ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }
     bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }
     void show(SidePanel panel) { app.side_panel = static_cast<std::uint8_t>(panel); }

@@ -10,6 +10,7 @@
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -23,11 +24,10 @@ struct BodyFrames {
     ImVec2 origin;
     void frame(const std::function<void()>& body) {
         ui.frame([&] {
-            ImGui::LogToBuffer();
-            origin = ImGui::GetCursorScreenPos();
-            body();
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
+            texts = logged_text([&] {
+                origin = ImGui::GetCursorScreenPos();
+                body();
+            });
         });
     }
     std::size_t count(std::string_view text) const {

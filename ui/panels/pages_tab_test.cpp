@@ -9,6 +9,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/panels/inspector_panel.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -208,12 +209,7 @@ struct PagesFrames {
     }
     DocumentTab& tab() { return app.tabs[0]; }
     void frame() {
-        ui.frame([&] {
-            ImGui::LogToBuffer();
-            show_inspector_panel(app);
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
-        });
+        ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }
     void press(ImGuiKey key) {
         ImGuiIO& io = ImGui::GetIO();

@@ -8,6 +8,7 @@
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/panels/tools_panel.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -188,10 +189,9 @@ std::string edit_pane_texts(App& app) {
     std::string texts;
     for (int i = 0; i < 2; ++i) {
         ui.frame([&] {
-            ImGui::LogToBuffer();
-            show_tools_pane(app, theme_palette(ui.context()), *engine::tool_group("edit"));
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
+            texts = logged_text([&] {
+                show_tools_pane(app, theme_palette(ui.context()), *engine::tool_group("edit"));
+            });
         });
     }
     return texts;

@@ -13,6 +13,7 @@
 #include "ui/panels/tool_catalog_list.hpp"
 #include "ui/panels/tool_group_list.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
@@ -34,12 +35,11 @@ struct PanelFrames {
 
     void frame() {
         ui.frame([&] {
-            ImGui::LogToBuffer();
-            origin = ImGui::GetCursorScreenPos();
-            width = ImGui::GetContentRegionAvail().x;
-            body();
-            texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
+            texts = logged_text([&] {
+                origin = ImGui::GetCursorScreenPos();
+                width = ImGui::GetContentRegionAvail().x;
+                body();
+            });
         });
     }
     bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }

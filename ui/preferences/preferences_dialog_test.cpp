@@ -16,6 +16,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/interface_rows.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -42,10 +43,7 @@ struct PreferencesFrames : AppFrames {
             DialogOutcome outcome = fresh_outcome(*open);
             PromptWindow window = prompt_window(context.imgui(), "dialog");
             if (window.begin(dialog_width(open->kind))) {
-                ImGui::LogToBuffer();
-                dialog_content_style(app, outcome, context);
-                texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-                ImGui::LogFinish();
+                texts = logged_text([&] { dialog_content_style(app, outcome, context); });
             }
             window.end();
             apply_dialog_outcome(app, outcome, false);

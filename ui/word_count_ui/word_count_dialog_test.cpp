@@ -18,6 +18,7 @@
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/prompt_window.hpp"
 #include "ui/word_count_ui/testing/word_count_pdf.hpp"
@@ -108,10 +109,7 @@ struct WordCountFrames : AppFrames {
             DialogOutcome outcome = fresh_outcome(*shown);
             PromptWindow window = prompt_window(context.imgui(), "dialog");
             if (window.begin(dialog_width(shown->kind))) {
-                ImGui::LogToBuffer();
-                dialog_content_style(app, outcome, context);
-                texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-                ImGui::LogFinish();
+                texts = logged_text([&] { dialog_content_style(app, outcome, context); });
             }
             window.end();
         });
