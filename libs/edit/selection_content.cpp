@@ -10,6 +10,7 @@
 #include "content/joined_content.hpp"
 #include "content/number_edits.hpp"
 #include "content/operands.hpp"
+#include "content/splice.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "edit/added_items.hpp"
@@ -237,7 +238,8 @@ EditResult<LoadedPage> load_page(const cos::Document& document, std::uint64_t pa
     return out;
 }
 
-EditResult<void> parse_loaded(const LoadedPage& loaded, SelectionPage& out) {
+EditResult<void> parse_loaded(LoadedPage& loaded) {
+    SelectionPage& out = loaded.page;
     if (!loaded.one_part || out.parts.empty() || !out.parts_read_alike) {
         if (loaded.one_part && !out.parts.empty()) {
             ContentBudget budget;
@@ -270,25 +272,12 @@ EditResult<void> parse_loaded(const LoadedPage& loaded, SelectionPage& out) {
     return {};
 }
 
-// Whether `now` is `before` with the edits made, in one stream alike.
+// Whether `now` is `before` with the edits made.
 bool edited_from(const PageContent& now, const PageContent& before,
                  std::span<const content::ContentEdit> edits) {
-    if (now.stream_ends.size() != 1 || before.stream_ends.size() != 1) return false;
-    std::size_t at = 0;   // in before
-    std::size_t pos = 0;  // in now
-    const auto same = [&](std::span<const std::uint8_t> piece) {
-        if (now.bytes.size() - pos < piece.size()) return false;
-        const bool equal = std::equal(piece.begin(), piece.end(), now.bytes.begin() + pos);
-        pos += piece.size();
-        return equal;
-    };
-    const std::span<const std::uint8_t> old = before.bytes;
-    for (const content::ContentEdit& edit : edits) {
-        if (edit.start < at || edit.end < edit.start || edit.end > old.size()) return false;
-        if (!same(old.subspan(at, edit.start - at)) || !same(edit.replacement)) return false;
-        at = edit.end;
-    }
-    return same(old.subspan(at)) && pos == now.bytes.size();
+    const PageContent edited = content::join_with_spaces(
+        content::splice_content_streams(before, {edits.begin(), edits.end()}));
+    return now.bytes == edited.bytes && now.stream_ends == edited.stream_ends;
 }
 
 }  // namespace
@@ -296,7 +285,7 @@ bool edited_from(const PageContent& now, const PageContent& before,
 EditResult<SelectionPage> read_selection_page(const cos::Document& document, std::uint64_t page) {
     auto loaded = load_page(document, page);
     if (!loaded) return std::unexpected(loaded.error());
-    if (auto parsed = parse_loaded(*loaded, loaded->page); !parsed) {
+    if (auto parsed = parse_loaded(*loaded); !parsed) {
         return std::unexpected(parsed.error());
     }
     return std::move(loaded->page);
@@ -319,7 +308,7 @@ EditResult<SelectionPage> reread_selection_page(const cos::Document& document, s
         now.parsed = std::move(before.parsed);
         return std::move(now);
     }
-    if (auto parsed = parse_loaded(*loaded, now); !parsed) return std::unexpected(parsed.error());
+    if (auto parsed = parse_loaded(*loaded); !parsed) return std::unexpected(parsed.error());
     return std::move(now);
 }
 
