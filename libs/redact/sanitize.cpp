@@ -14,6 +14,7 @@
 #include "redact/catalog_readers.hpp"
 #include "redact/hidden_content.hpp"
 #include "redact/hidden_inventory.hpp"
+#include "redact/remove_marks.hpp"
 #include "redact/resource_dictionaries.hpp"
 
 namespace ts::redact {
@@ -174,6 +175,11 @@ RedactResult<std::vector<HiddenInfoCount>> sanitize_document(
 }
 
 RedactResult<std::vector<HiddenInfoCount>> sanitize_all_kinds(cos::Document& document) {
+    // A mark never applied still shows where the hidden text is, and may
+    // carry it in its overlay: it goes with the comments.
+    if (auto marks = remove_redaction_marks(document, std::nullopt);
+        !marks && !std::holds_alternative<RedactError::NoMarks>(marks.error().value()))
+        return std::unexpected(marks.error());
     auto removed = sanitize_document(document, kAllHiddenInfoKinds);
     if (!removed && std::holds_alternative<RedactError::NoMarks>(removed.error().value())) {
         document.rewrite_required = true;

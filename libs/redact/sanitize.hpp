@@ -16,7 +16,8 @@ namespace ts::redact {
 RedactResult<std::vector<HiddenInfoCount>> sanitize_document(cos::Document& document,
                                                              std::span<const HiddenInfoKind> kinds);
 
-// Every kind; a document that holds none is a success with nothing listed.
+// Every kind, and the redaction marks that were never applied; a document
+// that holds none is a success with nothing listed.
 RedactResult<std::vector<HiddenInfoCount>> sanitize_all_kinds(cos::Document& document);
 
 }  // namespace ts::redact

@@ -143,6 +143,32 @@ TEST(SanitizeAllKinds, ADocumentWithoutCatalogIsAnEmptySuccess) {
     EXPECT_TRUE(document.rewrite_required);
 }
 
+TEST(SanitizeAllKinds, RedactionMarksGoWithTheOtherComments) {
+    cos::Document document = testing::open_annotated(
+        {"[20 0 R 21 0 R 22 0 R]"},
+        {{20,
+          "<< /Type /Annot /Subtype /Redact /Rect [10 10 90 30] /OverlayText (secret) "
+          "/Popup 21 0 R >>"},
+         {21, "<< /Type /Annot /Subtype /Popup /Rect [100 10 200 60] /Parent 20 0 R >>"},
+         {22, "<< /Type /Annot /Subtype /Square /Rect [10 100 90 130] >>"}});
+    const auto result = sanitize_all_kinds(document);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (Counts{{Kind::CommentsAndMarkups, 1}}));
+    const cos::Dictionary& page = *dictionary_of(*cos::get_object(document, 3));
+    const cos::Object* annots = cos::dict_get(page, "Annots");
+    const cos::Array* left = annots ? annots->as_array() : nullptr;
+    EXPECT_TRUE(!left || left->empty()) << "no mark, pop-up or square stays on the page";
+    EXPECT_TRUE(document.rewrite_required);
+
+    // Marks alone are enough to sanitize.
+    cos::Document marks_only = testing::open_annotated(
+        {"[20 0 R]"}, {{20, "<< /Type /Annot /Subtype /Redact /Rect [10 10 90 30] >>"}});
+    ASSERT_TRUE(sanitize_all_kinds(marks_only).has_value());
+    const cos::Object* kept =
+        cos::dict_get(*dictionary_of(*cos::get_object(marks_only, 3)), "Annots");
+    EXPECT_TRUE(!kept || !kept->as_array() || kept->as_array()->empty());
+}
+
 TEST(HiddenInfoKind, LabelsFollowTheKindNumbers) {
     const std::vector<std::string_view> labels = {"Metadata",
                                                   "File attachments",

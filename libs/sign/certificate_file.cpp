@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/base64.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 
@@ -11,25 +12,6 @@ namespace {
 constexpr std::string_view kBeginLine = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kEndLine = "-----END CERTIFICATE-----";
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(ByteView bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        for (int shift : {18, 12, 6, 0}) out += kAlphabet[v >> shift & 63];
-    }
-    const std::size_t left = bytes.size() - i;
-    if (left > 0) {
-        const std::uint32_t v = bytes[i] << 16 | (left == 2 ? bytes[i + 1] << 8 : 0);
-        out += kAlphabet[v >> 18 & 63];
-        out += kAlphabet[v >> 12 & 63];
-        out += left == 2 ? kAlphabet[v >> 6 & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
 
 constexpr std::array<int, 256> kDecode = [] {
     std::array<int, 256> table{};
@@ -68,7 +50,7 @@ SignResult<ByteBuffer> decode_block(std::string_view text) {
 }  // namespace
 
 std::string certificate_pem(const Certificate& certificate) {
-    const std::string encoded = base64(certificate.der);
+    const std::string encoded = base::base64_encode(certificate.der);
     std::string text;
     text.reserve(encoded.size() + encoded.size() / 64 + kBeginLine.size() + kEndLine.size() + 4);
     text.append(kBeginLine).append("\n");

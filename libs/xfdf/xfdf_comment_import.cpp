@@ -7,6 +7,7 @@
 #include "xfdf/form_data_reader.hpp"
 #include "xfdf/import_routes.hpp"
 #include "xfdf/xfdf_annotation.hpp"
+#include "xfdf/xfdf_appearance.hpp"
 #include "xfdf/xml_reader.hpp"
 
 namespace ts::xfdf::detail {
@@ -71,6 +72,19 @@ FormDataResult<void> add_popup(cos::Document& document, CommentPlacement& placem
     return {};
 }
 
+// A stamp's appearance, when the element carries one that reads back.
+void take_stamp_appearance(cos::Document& document, const pugi::xml_node& element,
+                           cos::Dictionary& dict) {
+    const pugi::xml_node appearance = first_child_named(element, "appearance");
+    if (!appearance) return;
+    const auto normal = read_appearance_element(document, element_text(appearance));
+    if (!normal) return;
+    cos::Dictionary appearances;
+    cos::dict_set(appearances, "N", cos::Object(*normal));
+    cos::dict_set(dict, "AP", cos::Object(std::move(appearances)));
+    restore_custom_stamp_picture(document, dict, *normal);
+}
+
 }  // namespace
 
 FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::xml_node& root) {
@@ -87,6 +101,7 @@ FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::x
         if (!page || *page >= pages.size()) continue;
         auto dict = xfdf_annotation_dictionary(element, *subtype, pages[*page]);
         if (!dict) continue;
+        if (*subtype == "Stamp") take_stamp_appearance(document, element, *dict);
         auto stored = placement.store(pages[*page], std::move(*dict));
         if (!stored) return std::unexpected(stored.error());
         reply_names.erase(*stored);

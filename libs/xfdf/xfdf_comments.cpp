@@ -14,6 +14,7 @@
 #include "forms/names.hpp"
 #include "xfdf/comment_subtypes.hpp"
 #include "xfdf/form_data.hpp"
+#include "xfdf/xfdf_appearance.hpp"
 #include "xfdf/xfdf_writer.hpp"
 
 namespace ts::xfdf {
@@ -258,6 +259,16 @@ void write_comment(const cos::Document& document, const cos::Dictionary& dict,
     }
     if (auto vertices = numbers(dict, "Vertices"); vertices && vertices->size() >= 2) {
         element(out, "vertices", pairs(*vertices));
+    }
+    // A stamp drawn from entries of this program's own that XFDF does not
+    // carry (a custom stamp's picture, a typed signature's outline) travels
+    // with its appearance.
+    const auto icon = cos::dict_get_name(dict, "Name");
+    if (element_name == "stamp" &&
+        (cos::dict_contains(dict, "TSPicture") || cos::dict_contains(dict, "TSOutline") ||
+         (icon && icon->starts_with("TSCustom")))) {
+        if (auto appearance = appearance_element_text(document, dict))
+            element(out, "appearance", *appearance);
     }
     if (const cos::Object* popup_entry = cos::dict_get(dict, "Popup")) {
         const cos::SharedObject popup = cos::resolve_object(document, *popup_entry);

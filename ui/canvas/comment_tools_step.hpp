@@ -12,8 +12,10 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
+#include "inspect/summary.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/view_session.hpp"
+#include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_drag_state.hpp"
 #include "ui/comments/comment_layer.hpp"
 #include "ui/comments/tool_state.hpp"
@@ -50,6 +52,12 @@ struct CommentLayerInputs {
     MeasureToolState* measure = nullptr;
     const engine::Session* session = nullptr;
     std::uint8_t units = 0;
+    // What the page menu offers for the selected comment: its attachment's
+    // entries (a choice lands in the attachment request) and "Properties…"
+    // (in the properties request); both taken by the document view.
+    std::span<const inspect::AttachmentEntry> attachments;
+    std::optional<AttachmentRequest>* attachment_request = nullptr;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>>* properties_request = nullptr;
     // The overlay colour a hovered Redact annotation previews: r, g, b,
     // alpha in 0..1 (alpha 0: nothing shows).
     std::array<double, 4> redact_preview{};

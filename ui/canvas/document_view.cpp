@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/canvas/comment_requests.hpp"
 #include "ui/canvas/disk_banner.hpp"
 #include "ui/canvas/document_overlays.hpp"
 #include "ui/canvas/find.hpp"
@@ -68,6 +69,11 @@ std::optional<ViewPoint> composer_anchor(const DocumentTab& tab) {
     return std::nullopt;
 }
 
+std::uint16_t composer_rotation(const DocumentTab& tab) {
+    const auto& request = tab.comment_layer.text_request;
+    return request && request->page < tab.pages.size() ? tab.pages[request->page].rotation : 0;
+}
+
 }  // namespace
 
 void document_view(App& app, std::size_t tab_index) {
@@ -87,23 +93,25 @@ void document_view(App& app, std::size_t tab_index) {
     CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
     const bool comment_was_waiting = comment_waiting(tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer);
-    // A comment tool is given up after the comment it placed, unless kept.
-    if (app.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
-        comment_waiting(tab))
+    comment_composer({tab.comment_layer, tab.pending_edit, app.comment_tools, composer_anchor(tab),
+                      composer_rotation(tab)});
+    // A comment tool is given up after the comment it placed (from a drag or
+    // from the composer), unless kept.
+    if (app.page_tool.kind == PageToolKind::Comment && !comment_was_waiting && comment_waiting(tab))
         tab.one_shot_tool = true;
     take_page_overlay_outputs(app, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(app, tab_index);
-    comment_composer(
-        {tab.comment_layer, tab.pending_edit, app.comment_tools, composer_anchor(tab)});
     if (session) edit_form_fields(app, tab, *session);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);
     image_overlay(app, tab_index);
     // Last: an applied edit may change the tab.
+    const DocumentId document = tab.document_id;
     added_text_overlay(app, tab_index);
     carry_out_page_tool_requests(app, tab_index);
+    carry_out_comment_requests(app, document);
 }
 
 ImTextureID ShellTextures::upload(const render::RenderResult& raster) {
@@ -148,10 +156,11 @@ void drive_page_rendering(App& app, ShellContext& context) {
         const ImTextureID previewed_image = stamp_page_texture(tab);
         for (const auto& [page, wanted] : tab.caches.wanted_pages)
             if (wanted) tab.thumbnail_demand.push_back(page);
-        drive_page_rendering(tab.view, tab.caches, tab.pages,
-                             {painted.image_wants, visible_span(painted.visible_pages),
-                              !painted.visible_pages.empty(), tab.thumbnail_demand},
-                             queue, textures);
+        drive_page_rendering(
+            tab.view, tab.caches, tab.pages,
+            {painted.image_wants, visible_span(painted.visible_pages),
+             !painted.visible_pages.empty(), tab.thumbnail_demand, session->file_name},
+            queue, textures);
         if (drive_tab_stamp_preview(app, tab, textures, previewed_image))
             context.request_repaint_after(kStampBackgroundRepaint);
         const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);

@@ -9,6 +9,8 @@
 #include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/comments/comment_menu.hpp"
+#include "ui/comments/comment_records.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -27,6 +29,29 @@ void selection_entries(PagePaintInputs& in) {
     text_markup_choice_menu(
         {in.view, in.area.overlays, in.caches, in.pages, layer->pending_edit, *layer->tools});
     ImGui::EndMenu();
+}
+
+// The selected comment of the page the menu was opened on: its attachment
+// entries, "Set status", "Colour", "Properties…" and "Delete".
+void comment_entries(CommentLayerInputs& layer) {
+    const auto& anchor = layer.state.menu_anchor;
+    if (!layer.selected || !anchor || layer.selected->first != anchor->first) return;
+    const auto [page, index] = *layer.selected;
+    const annot::CommentRecord* record = find_top_level_comment(layer.state.records, page, index);
+    if (!record) return;
+    if (layer.attachment_request)
+        attachment_menu(*layer.attachment_request, layer.attachments, page, index);
+    if (layer.editing_allowed && layer.tools)
+        comment_menu(layer.pending_edit, page, index, layer.tools->author, *record);
+    if (layer.properties_request && ImGui::MenuItem(std::string(tr("Properties…")).c_str(), nullptr,
+                                                    false, layer.editing_allowed))
+        *layer.properties_request = std::pair{page, index};
+    if (ImGui::MenuItem(std::string(tr("Delete")).c_str(), nullptr, false,
+                        layer.editing_allowed && !record->locked)) {
+        layer.pending_edit = engine::edits::DeleteComment{page, index};
+        layer.selected.reset();
+    }
+    ImGui::Separator();
 }
 
 void arrange_submenu(std::string_view label, std::span<const ArrangeEntry> entries,
@@ -53,6 +78,7 @@ void prepare_form_entries(AreaToolInputs& tools, const engine::Session* session)
 }  // namespace
 
 void page_context_menu(PagePaintInputs& in) {
+    if (in.comment_layer) comment_entries(*in.comment_layer);
     selection_entries(in);
     if (in.area_tools && in.area_tools->tool.kind == PageToolKind::FormField)
         prepare_form_entries(*in.area_tools,

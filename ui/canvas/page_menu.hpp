@@ -1,5 +1,6 @@
 #pragma once
-// The page area's context menu: Copy and the markup submenu for the text
+// The page area's context menu: the entries of the comment selected on the
+// page it was opened on, Copy and the markup submenu for the text
 // selection, and with the Prepare Form tool the submenus that align,
 // distribute and size the selected field widgets by the primary one.
 #include <string_view>

@@ -1,5 +1,6 @@
 // The page area's context menu over real frames of the page painter: a
-// secondary click opens it, its Copy and markup entries act on the text
+// secondary click opens it, a click on a comment selects it and its entries
+// change, delete or open it, its Copy and markup entries act on the text
 // selection, and with the Prepare Form tool its arrangement submenus act on
 // the selected field widgets.
 #include "ui/canvas/page_menu.hpp"
@@ -92,6 +93,80 @@ TEST_F(PageMenu, OpeningRemembersTheSelectionAndAMarkupEntryMarksIt) {
     EXPECT_EQ(add->comment.author, "Ann");
     EXPECT_FALSE(f.view.text_selection);
     EXPECT_FALSE(f.area.overlays.menu_selection);
+}
+
+// A square over the whole page, whose menu entries come first.
+struct CommentOnPage : PageMenu {
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> properties;
+    std::optional<AttachmentRequest> attachment;
+    std::vector<inspect::AttachmentEntry> attachments;
+
+    void SetUp() override {
+        PageMenu::SetUp();
+        annot::CommentRecord& square = layer_state.records.emplace_back();
+        square.subtype = "Square";
+        square.page = 0;
+        square.index = 4;
+        square.rect = {0, 0, 400, 300};
+        layer.properties_request = &properties;
+        layer.attachment_request = &attachment;
+    }
+};
+
+TEST_F(CommentOnPage, ARightClickSelectsTheCommentAndItsMenuChangesIt) {
+    right_click({300, 200});
+    ASSERT_EQ(menus_open(), 1);
+    EXPECT_EQ(selected, (std::pair<std::uint64_t, std::uint64_t>{0, 4}));
+    hover(row(0, 0));  // "Set status"
+    ASSERT_EQ(menus_open(), 2);
+    click(row(1, 4));  // "Rejected"
+    EXPECT_EQ(menus_open(), 0);
+    ASSERT_TRUE(f.pending_edit);
+    const auto* status = std::get_if<engine::edits::SetStatus>(&f.pending_edit->kind);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->status, 2);
+    EXPECT_EQ(status->index, 4u);
+    EXPECT_EQ(status->author, "Ann");
+
+    f.pending_edit.reset();
+    right_click({300, 200});
+    click(row(0, 2));  // "Properties…"
+    EXPECT_EQ(properties, (std::pair<std::uint64_t, std::uint64_t>{0, 4}));
+    EXPECT_FALSE(f.pending_edit);
+
+    right_click({300, 200});
+    click(row(0, 3));  // "Delete"
+    ASSERT_TRUE(f.pending_edit);
+    const auto* deleted = std::get_if<engine::edits::DeleteComment>(&f.pending_edit->kind);
+    ASSERT_NE(deleted, nullptr);
+    EXPECT_EQ(deleted->index, 4u);
+    EXPECT_FALSE(selected);
+}
+
+TEST_F(CommentOnPage, AnAttachedPdfOffersItsEntriesFirstAndALockedCommentStays) {
+    attachments = {
+        {std::nullopt, "a.pdf", std::nullopt, {inspect::AttachmentLocator::Annotation{0, 4}}}};
+    layer.attachments = attachments;
+    layer_state.records.front().locked = true;
+    right_click({300, 200});
+    click(row(0, 1));  // "Open in a new tab"
+    EXPECT_EQ(attachment, (AttachmentRequest{0, 4, AttachmentAction::OpenInNewTab}));
+
+    attachments.clear();
+    layer.attachments = attachments;
+    right_click({300, 200});
+    click(row(0, 3));  // "Delete", disabled
+    EXPECT_FALSE(f.pending_edit);
+    EXPECT_EQ(menus_open(), 1) << "a disabled entry leaves the menu open";
+}
+
+TEST_F(CommentOnPage, ARightClickBesideTheCommentShowsNoCommentEntries) {
+    layer_state.records.front().rect = {0, 0, 10, 10};
+    right_click({300, 200});
+    EXPECT_FALSE(selected);
+    click(row(0, 0));
+    EXPECT_FALSE(f.area.overlays.copy_requested) << "the first row is Copy, disabled";
+    EXPECT_FALSE(f.pending_edit);
 }
 
 TEST_F(PageMenu, CopyAsksTheDocumentViewOnlyWithASelection) {

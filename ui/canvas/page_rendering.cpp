@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.hpp"
 #include "renderpool/poll_render_pool.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_worker.hpp"
@@ -71,14 +72,18 @@ void store_image(PageCaches& caches, TextureStore& textures, const render::Rende
 }
 
 void take_result(const ViewState& view, PageCaches& caches, TextureStore& textures,
-                 render::RenderResult result) {
+                 render::RenderResult result, std::string_view document_name) {
     const std::uint64_t page = result.request.page;
     if (page >= view.page_count) return;  // from before the document lost pages
     if (result.error) {
-        if (result.request.want_text)
-            caches.text_errors[page] = *result.error;
-        else if (!(result.request.tag & kThumbnailTag))
-            caches.failed_pages[page] = *result.error;
+        const bool text = result.request.want_text;
+        if (!text && (result.request.tag & kThumbnailTag)) return;
+        // Once per failure: a failed page is not asked for again.
+        auto& failures = text ? caches.text_errors : caches.failed_pages;
+        const auto [failure, added] = failures.insert_or_assign(page, *result.error);
+        if (added)
+            base::logf(base::LogLevel::warn, "tessolan::render", "page {} of {} can't be {}: {}",
+                       page + 1, document_name, text ? "read" : "rendered", failure->second);
     } else if (result.page_text) {
         caches.page_texts[page] = result.page_text;
     } else if (!result.request.want_text) {
@@ -152,7 +157,8 @@ void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
         requests.push_back(request);
     caches.pending_requests = requests.size();
     queue.queue(std::move(requests));
-    while (auto result = queue.poll()) take_result(view, caches, textures, std::move(*result));
+    while (auto result = queue.poll())
+        take_result(view, caches, textures, std::move(*result), frame.document_name);
     search_extracted_pages(view, caches);
     released += trim_page_texts(caches, view, around);
     released += trim_thumbnails(caches, frame.thumbnail_demand, around);

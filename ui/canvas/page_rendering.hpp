@@ -53,6 +53,7 @@ struct RenderFrame {
     VisibleSpan visible;                   // pages on screen
     bool any_visible = false;
     std::span<const std::size_t> thumbnail_demand;  // pages whose thumbnail is wanted
+    std::string_view document_name;                 // for the log of failed pages
 };
 
 // Thumbnails are rendered with their longer side this many pixels.

@@ -111,6 +111,9 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     if (!session) return inputs;
     inputs.editing_allowed = session->document && engine::can_add_comments(*session);
     inputs.suspended = session->render_options.hide_comments;
+    inputs.attachments = session->structure.inspected.attachments;
+    inputs.attachment_request = &tab.attachment_request;
+    inputs.properties_request = &tab.comments_panel.properties_request;
     return inputs;
 }
 

@@ -21,8 +21,8 @@ Response shortcut_menu_item(std::string_view label, std::string_view hint, bool 
     const std::string shown_hint(text_for_imgui(hint, hint_storage));
     ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
     Response r;
-    r.clicked = ImGui::MenuItem(shown_label.c_str(), shown_hint.empty() ? nullptr : shown_hint.c_str(),
-                                false, enabled);
+    r.clicked = ImGui::MenuItem(shown_label.c_str(),
+                                shown_hint.empty() ? nullptr : shown_hint.c_str(), false, enabled);
     ImGui::PopItemFlag();
     r.id = ImGui::GetItemID();
     r.rect = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
@@ -35,6 +35,8 @@ void font_label(FontId font, Color32 colour, std::string_view text) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(size);
     draw_text(ImGui::GetWindowDrawList(), font, at, ImGui::GetColorU32(to_imgui(colour)), text);
+    // Read back by whoever logs the window (tests read panels this way).
+    ImGui::LogText("%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 void reserve_content_width(float width) {
@@ -45,8 +47,8 @@ void reserve_content_width(float width) {
 
 float menu_list_max_height(const App& app) {
     const bool known = app.gui_context && app.gui_context->viewport().inner_rect;
-    const float content = known ? app.gui_context->viewport().inner_rect->height()
-                                : ImGui::GetIO().DisplaySize.y;
+    const float content =
+        known ? app.gui_context->viewport().inner_rect->height() : ImGui::GetIO().DisplaySize.y;
     return recent_files_height(content);
 }
 

@@ -83,13 +83,14 @@ std::optional<StatusChipStyle> status_chip_style(std::string_view status) {
     return std::nullopt;
 }
 
-void reply_header(const ThemePalette& palette, const annot::CommentRecord& reply) {
+void reply_header(const ThemePalette& palette, const annot::CommentRecord& reply,
+                  const CommentDateStyle& dates) {
     const std::string author =
         reply.author ? bidi_display_text(*reply.author) : std::string(tr("Reply"));
     font_label(semibold_font(12.0f), palette.text_primary, author);
     if (reply.modified) {
         ImGui::SameLine();
-        font_label({11.0f}, palette.text_muted, *reply.modified);
+        font_label({11.0f}, palette.text_muted, comment_date_text(*reply.modified, dates));
     }
 }
 

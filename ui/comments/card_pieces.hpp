@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "annot/comment_list.hpp"
+#include "ui/comments/comment_dates.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 
@@ -33,7 +34,8 @@ std::optional<StatusChipStyle> status_chip_style(std::string_view status);
 
 // The reply's author in display order (or "Reply") in semibold 12, then its
 // date at 11 in the muted colour.
-void reply_header(const ThemePalette& palette, const annot::CommentRecord& reply);
+void reply_header(const ThemePalette& palette, const annot::CommentRecord& reply,
+                  const CommentDateStyle& dates);
 
 // "Post" with corner radius 12; true when clicked.
 bool post_button(bool enabled);

@@ -68,7 +68,8 @@ ImRect comment_card_header(CardContext& card) {
     if (card.record.modified) {
         ImGui::SameLine(0.0f, 6.0f);
         ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, text_top + 1.5f));
-        font_label({11.0f}, card.palette.text_muted, *card.record.modified);
+        font_label({11.0f}, card.palette.text_muted,
+                   comment_date_text(*card.record.modified, card.dates));
     }
     card.actions_left = comment_card_actions(card, right, start.y + 2.0f);
     const ImRect row(start, ImVec2(right, start.y + 26.0f));

@@ -15,6 +15,7 @@
 #include "engine/document_edit.hpp"
 #include "inspect/summary.hpp"
 #include "ui/comments/attachment_request.hpp"
+#include "ui/comments/comment_dates.hpp"
 #include "ui/comments/comments_panel_state.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
@@ -32,6 +33,7 @@ struct CardContext {
     FrameKeys& keys;
     std::string_view author_name;
     Color32 accent;
+    CommentDateStyle dates{};
     std::optional<std::string_view> status{};            // none when no reply sets one
     std::vector<const annot::CommentRecord*> replies{};  // those without a state
     bool selected = false;

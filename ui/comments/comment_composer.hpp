@@ -1,8 +1,11 @@
 #pragma once
 // The comment composer: the small window in which the text of a requested
-// comment is typed. A Replacement request (Replace text on a selection)
-// becomes the replace-text edit over the quadrilaterals kept with it: the
-// selected text struck out and a caret carrying the new text.
+// comment is typed. A note, text box, callout or inserted text becomes the
+// new comment with that text in the tool's look; a Replacement request
+// (Replace text on a selection) becomes the replace-text edit over the
+// quadrilaterals kept with it; an edit request changes the text of the
+// comment it names.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -24,16 +27,27 @@ engine::DocumentEdit replacement_edit(const CommentTextRequest& request,
                                       std::vector<annot::Quad> quads,
                                       const CommentToolState& tools);
 
+// The edit a confirmed request makes, for the kinds other than Replacement:
+// the new note, text box (sized to its text), callout (its box at the
+// release point, its line from the press point) or inserted text with the
+// request's text; for EditText the new text of the comment. `rotation` is
+// that of the request's page (0, 90, 180, 270).
+std::optional<engine::DocumentEdit> composed_edit(const CommentTextRequest& request,
+                                                  const CommentToolState& tools,
+                                                  std::uint16_t rotation);
+
 struct ComposerInputs {
     CommentLayerState& state;
     std::optional<engine::DocumentEdit>& pending_edit;
     const CommentToolState& tools;
     std::optional<ViewPoint> anchor;  // the request's point on the screen, when painted
+    std::uint16_t rotation = 0;       // of the request's page
 };
 
-// Shown while a Replacement request is open: OK (once text is typed) queues
-// the edit, Cancel, Escape or the window's close button drop the request;
-// either way the request and its quadrilaterals are gone.
+// Shown while a request's editor is open: OK or Ctrl+Enter queues the edit
+// (a new comment and a replacement once text is typed), Cancel, Escape or the
+// window's close button drop the request; either way the request and its
+// quadrilaterals are gone.
 void comment_composer(ComposerInputs in);
 
 }  // namespace ts::ui

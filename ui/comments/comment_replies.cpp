@@ -30,17 +30,19 @@ std::string_view trimmed_text(std::string_view text) {
     return text.substr(words.front().first, words.back().second - words.front().first);
 }
 
-void reply_row(const ThemePalette& palette, const annot::CommentRecord& reply) {
+void reply_row(const ThemePalette& palette, const annot::CommentRecord& reply,
+               const CommentDateStyle& dates) {
     const std::string initials = author_initials(reply.author);
     kind_badge(palette, std::nullopt, initials, palette.accent);
     ImGui::SameLine(0.0f, 8.0f);
-    reply_row_body(palette, reply);
+    reply_row_body(palette, reply, dates);
 }
 
-void reply_row_body(const ThemePalette& palette, const annot::CommentRecord& reply) {
+void reply_row_body(const ThemePalette& palette, const annot::CommentRecord& reply,
+                    const CommentDateStyle& dates) {
     ImGui::BeginGroup();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2.0f));
-    reply_header(palette, reply);
+    reply_header(palette, reply, dates);
     wrapped_rtl_label(reply.contents.value_or(""), {12.5f}, palette.text_primary, false);
     ImGui::PopStyleVar();
     ImGui::EndGroup();

@@ -7,14 +7,17 @@
 
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
+#include "ui/comments/comment_dates.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/key_events.hpp"
 
 namespace ts::ui {
 
 // The initials badge, then the author line and the text.
-void reply_row(const ThemePalette& palette, const annot::CommentRecord& reply);
-void reply_row_body(const ThemePalette& palette, const annot::CommentRecord& reply);
+void reply_row(const ThemePalette& palette, const annot::CommentRecord& reply,
+               const CommentDateStyle& dates);
+void reply_row_body(const ThemePalette& palette, const annot::CommentRecord& reply,
+                    const CommentDateStyle& dates);
 
 // The reply box under the selected card: plain Enter or "Post" sends the
 // trimmed text (Shift+Enter adds a line); blank text sends nothing.

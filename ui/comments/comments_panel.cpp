@@ -132,6 +132,7 @@ void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
                      in.keys,
                      in.tools.author,
                      card_accent(record, in.palette)};
+    card.dates = in.dates;
     card.status = comment_review_status(in.document, record);
     for (const std::size_t at : comment_replies(in.document, record)) {
         if (!in.document.records[at].state) card.replies.push_back(&in.document.records[at]);
@@ -290,7 +291,7 @@ ImRect comment_card_content(CardContext& card) {
                                             ImVec2(row.x + 12.0f, row.y - 2.0f),
                                             styled(card.palette.border), 1.5f);
         ImGui::PushID(static_cast<int>(reply->index));
-        reply_row(card.palette, *reply);
+        reply_row(card.palette, *reply, card.dates);
         ImGui::PopID();
     }
     if (card.selected && card.can_comment) {

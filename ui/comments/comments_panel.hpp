@@ -35,6 +35,7 @@ struct CommentsPanelInputs {
     std::optional<CommentViewRequest>& view_request;
     std::optional<AttachmentRequest>& attachment_request;
     bool can_comment = false;
+    CommentDateStyle dates{};
 };
 
 std::optional<engine::DocumentEdit> comments_panel(CommentsPanelInputs& in);

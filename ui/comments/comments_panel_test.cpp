@@ -13,6 +13,7 @@
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/glfw_key_map.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/widgets/rtl_label.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
@@ -30,6 +31,7 @@ struct PanelFrames {
     std::optional<CommentViewRequest> view;
     std::optional<AttachmentRequest> attachment;
     bool can_comment = true;
+    CommentDateStyle dates;
 
     PanelFrames() { set_glfw_key_map(ImGui::GetIO()); }
 
@@ -50,8 +52,8 @@ struct PanelFrames {
         ui.frame([&] {
             before();
             const CommentsDocument document{records, &threads, pages, 0, {}};
-            CommentsPanelInputs in{ui_palette(), document, state,      tools,
-                                   keys,         view,     attachment, can_comment};
+            CommentsPanelInputs in{ui_palette(), document,   state,       tools, keys,
+                                   view,         attachment, can_comment, dates};
             result = comments_panel(in);
         });
         return result;
@@ -247,6 +249,56 @@ TEST(CommentsPanel, PageGroupsCountEveryTopLevelCommentOfThePage) {
     f.frame();
     EXPECT_TRUE(f.state.collapsed_pages.empty()) << "revealing opens the group";
     EXPECT_FALSE(f.state.reveal_selected) << "cleared once the card is drawn";
+}
+
+TEST(CommentsPanel, CardsAndRepliesShowDatesInTheUsersFormat) {
+    PanelFrames f;
+    f.dates.pattern = "d.m.yyyy";
+    annot::CommentRecord& note = f.add("Text");
+    note.modified = "D:20261229091332Z";
+    annot::CommentRecord& reply = f.add("Text", "Bo");
+    reply.in_reply_to = note.name;
+    reply.modified = "D:20261230";
+    reply.contents = "Fine";
+    std::string shown;
+    f.frame();
+    f.ui.frame([&] {
+        shown = logged_text([&] {
+            const CommentsDocument document{f.records, &f.threads, f.pages, 0, {}};
+            CommentsPanelInputs in{PanelFrames::ui_palette(),
+                                   document,
+                                   f.state,
+                                   f.tools,
+                                   f.keys,
+                                   f.view,
+                                   f.attachment,
+                                   f.can_comment,
+                                   f.dates};
+            comments_panel(in);
+        });
+    });
+    EXPECT_NE(shown.find("29.12.2026 09:13"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("30.12.2026"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("D:2026"), std::string::npos) << shown;
+}
+
+TEST(CommentDateText, WritesTheDateInThePatternAndKeepsWhatIsNoDate) {
+    const CommentDateStyle german{"dddd d. mmmm yyyy", engine::match_date_language("de")};
+    const struct {
+        std::string_view text;
+        CommentDateStyle style;
+        std::string_view shown;
+    } cases[] = {
+        {"D:20261229091332Z", {}, "12/29/2026 09:13"},
+        {"D:20261229091332+01'00'", {"yyyy-mm-dd", nullptr}, "2026-12-29 09:13"},
+        {"20261229", {}, "12/29/2026"},
+        {"D:2026122925", {}, "12/29/2026"},  // an hour past 23 is no time
+        {"D:20261229091332Z", german, "Dienstag 29. Dezember 2026 09:13"},
+        {"D:20261329", {}, "D:20261329"},
+        {"D:2026", {}, "D:2026"},
+        {"yesterday", {}, "yesterday"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(comment_date_text(c.text, c.style), c.shown) << c.text;
 }
 
 TEST(CommentsPanel, RightToLeftCardTextGoesThroughTheWrappingLabel) {

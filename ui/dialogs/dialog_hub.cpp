@@ -449,7 +449,9 @@ void show_dialog_window(App& app, ShellContext& context, bool top_most) {
     DialogOutcome outcome = fresh_outcome(*app.dialog);
     PromptWindow window = prompt_window(context.imgui(), "dialog");
     if (window.begin(dialog_width(app.dialog->kind))) dialog_content_style(app, outcome, context);
-    window.end();
+    // Contents that changed without input (a worker's answer) are laid out
+    // in the next frame, not at the next pointer move.
+    if (window.end()) context.request_repaint();
     apply_dialog_outcome(app, outcome, modal_close_requested("dialog", top_most));
 }
 

@@ -37,9 +37,12 @@ bool flatten_fill_sign_items(App& app, DocumentId document) {
     const engine::Session* session = session_of(app, document);
     if (!app.flatten_fill_sign || !session) return true;
     const std::uint64_t before = session->edit_count;
+    const std::string name = session->file_name;
     if (const auto flattened =
             engine::apply_to_document(app.engine, document, engine::edits::FlattenFillSign{});
         !flattened) {
+        base::logf(base::LogLevel::warn, "tessolan::files", "save of {} refused: {}", name,
+                   flattened.error().message());
         set_notice_text(app, flattened.error().message());
         return false;
     }
@@ -79,13 +82,15 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
             bytes = std::unexpected(verified.error());
     }
     if (!bytes) {
+        base::logf(base::LogLevel::warn, "tessolan::files", "save of {} refused: {}", name,
+                   bytes.error().message());
         set_status_message(app, "Couldn't save {name}: {e}",
                            {{"name", name}, {"e", bytes.error().message()}});
         return false;
     }
     if (const auto written = save_bytes_atomically(path, **bytes); !written) {
         const std::string shown = base::utf8_lossy(path);
-        base::logf(base::LogLevel::info, "tessolan::files", "couldn't save {}: {}", shown,
+        base::logf(base::LogLevel::warn, "tessolan::files", "couldn't save {}: {}", shown,
                    written.error().text);
         set_status_message(app, "Couldn't save {name}: {e}",
                            {{"name", shown}, {"e", written.error().text}});

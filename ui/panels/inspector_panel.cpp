@@ -10,6 +10,7 @@
 #include "ui/app/attachments.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
+#include "ui/canvas/comment_requests.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
@@ -183,34 +184,6 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
         request);
 }
 
-// What the document view left in the tab for the panel to carry out.
-void carry_out_view_requests(App& app, DocumentTab& tab) {
-    const DocumentId document = tab.document_id;
-    CommentsPanelState& state = tab.comments_panel;
-    if (const auto request = std::exchange(state.default_style_request, std::nullopt))
-        use_comment_style_as_default(app, request->first, request->second);
-    if (const auto request = std::exchange(tab.attachment_request, std::nullopt)) {
-        const engine::Session* session = session_of(app, document);
-        if (!session) return;
-        const auto& attachments = session->structure.inspected.attachments;
-        for (std::size_t i = 0; i < attachments.size(); ++i) {
-            const auto* annotation =
-                std::get_if<inspect::AttachmentLocator::Annotation>(&attachments[i].locator.value);
-            if (annotation && annotation->page_index == request->page &&
-                annotation->annotation_index == request->index) {
-                open_attachment(app, document, i,
-                                request->action == AttachmentAction::OpenInNewTab);
-                break;
-            }
-        }
-    }
-    if (DocumentTab* still = tab_of(app, document)) {
-        if (const auto request =
-                std::exchange(still->comments_panel.properties_request, std::nullopt))
-            open_comment_properties(app, request->first, request->second);
-    }
-}
-
 void carry_out_layer(App& app, DocumentId document, const LayerSlot& request) {
     engine::Session* session = session_of(app, document);
     DocumentTab* tab = tab_of(app, document);
@@ -296,7 +269,7 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
     if (requests.signature)
         if (DocumentTab* tab = tab_of(app, document))
             carry_out_signature(app, *tab, *requests.signature);
-    if (DocumentTab* tab = tab_of(app, document)) carry_out_view_requests(app, *tab);
+    carry_out_comment_requests(app, document);
     if (requests.bookmark) apply_bookmark_edit(app, *requests.bookmark);
     if (requests.attachment && session_of(app, document))
         open_attachment(app, document, requests.attachment->index, requests.attachment->mode == 1);

@@ -68,9 +68,15 @@ void comments_body(PanelContext& context) {
         tab.comment_layer.records, &tab.comment_layer.threads, tab.pages, tab.view.current_page,
         std::span<const inspect::AttachmentEntry>(context.session.structure.inspected.attachments)};
     std::optional<CommentViewRequest> view_request;
-    CommentsPanelInputs in{
-        context.palette,         document,     tab.comments_panel,     context.app.comment_tools,
-        frame_keys(context.app), view_request, tab.attachment_request, context.can_comment};
+    CommentsPanelInputs in{context.palette,
+                           document,
+                           tab.comments_panel,
+                           context.app.comment_tools,
+                           frame_keys(context.app),
+                           view_request,
+                           tab.attachment_request,
+                           context.can_comment,
+                           comment_date_style(context.app.engine)};
     if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
     if (view_request) context.requests.navigate = nav::Page{view_request->page};
 }

@@ -63,7 +63,7 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
     ImGui::LogText("%s\n", label.c_str());
     if (r.hovered) {
         set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
-        hover_tooltip(label + " - " + std::string(tool.command));
+        hover_tooltip(label);
     }
 
     if (tool.related_commands.empty()) {

@@ -85,7 +85,10 @@ std::optional<edit::AddedContent> selected_item(App& app) {
 
 void muted_wrapped(const ThemePalette& palette, std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
-    ImGui::TextWrapped("%s", std::string(text).c_str());
+    // Through the font atlas's glyph list: a mark such as the check mark
+    // is baked only once a text asks for it.
+    std::string storage;
+    ImGui::TextWrapped("%s", std::string(text_for_imgui(text, storage)).c_str());
     ImGui::PopStyleColor();
 }
 

@@ -47,6 +47,8 @@ void load_recovery_candidates(App& app, RecoveryStore store) {
     // Our own lock exists before the folder is read.
     store.lock_name();
     app.recovery_candidates = scan_recovery_folder(store);
+    for (const RecoveryMeta& meta : app.recovery_candidates)
+        base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} found", meta.name);
     if (!app.recovery_candidates.empty()) app.dialog = DialogKind{Dialog::Recovery, 0};
     app.recovery = std::move(store);
 }
@@ -70,8 +72,12 @@ void autosave_dirty_documents(App& app) {
         static const std::vector<std::uint8_t> kNoBytes;
         const std::vector<std::uint8_t>& bytes = document.bytes ? *document.bytes : kNoBytes;
         if (auto written = write_recovery_snapshot(store, meta, bytes); !written) {
-            base::logf(base::LogLevel::warn, kTarget, "autosave failed: {}", written.error());
+            base::logf(base::LogLevel::warn, kTarget, "autosave of {} failed: {}",
+                       document.file_name, written.error());
             mark_unwritten(app, document.id);
+        } else {
+            base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} written ({} bytes)",
+                       document.file_name, bytes.size());
         }
     }
 }

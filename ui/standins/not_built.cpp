@@ -22,7 +22,7 @@ std::string not_built_text(std::string_view what) {
 }
 
 void not_built(App& app, std::string_view what) {
-    base::logf(base::LogLevel::debug, "tessolan::commands", "not built yet: {}", what);
+    base::logf(base::LogLevel::info, "tessolan::commands", "not built yet: {}", what);
     set_status_message(app, kNotBuilt, {{"what", what}});
 }
 

@@ -10,7 +10,8 @@ struct App;
 // "{what} isn't available in this build yet", translated and filled.
 std::string not_built_text(std::string_view what);
 
-// That text in the notice, and a debug line.
+// That text in the notice, and a line in the log that says where the
+// user stopped.
 void not_built(App& app, std::string_view what);
 
 // A dialog body that is not built: that text, then a primary "Close";

@@ -79,7 +79,23 @@ bool PromptWindow::begin(float content_width) {
     return open;
 }
 
-void PromptWindow::end() { ImGui::End(); }
+bool PromptWindow::end() {
+    // Begin sized the window for last frame's contents (as the toolkit
+    // measures them); these contents may want another size.
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiWindowTempData& dc = window->DC;
+    auto wanted = [](float explicit_size, float max, float ideal, float start) {
+        return explicit_size != 0.0f ? explicit_size : IM_FLOOR(ImMax(max, ideal) - start);
+    };
+    const ImVec2 ideal(wanted(window->ContentSizeExplicit.x, dc.CursorMaxPos.x, dc.IdealMaxPos.x,
+                              dc.CursorStartPos.x),
+                       wanted(window->ContentSizeExplicit.y, dc.CursorMaxPos.y, dc.IdealMaxPos.y,
+                              dc.CursorStartPos.y));
+    const bool resizing = !window->SkipItems && (ideal.x != window->ContentSizeIdeal.x ||
+                                                 ideal.y != window->ContentSizeIdeal.y);
+    ImGui::End();
+    return resizing;
+}
 
 PromptWindow prompt_window(ImGuiContext*, std::string_view id) { return PromptWindow(id); }
 

@@ -19,7 +19,9 @@ class PromptWindow {
     // returns. The contents are drawn between the two. A content width
     // above 0 fixes the window's width; its height follows the contents.
     bool begin(float content_width = 0.0f);
-    void end();
+    // True when the contents drawn this frame need another size: the window
+    // takes it in the next frame, which the caller then asks for.
+    bool end();
     const std::string& id() const { return id_; }
 
   private:

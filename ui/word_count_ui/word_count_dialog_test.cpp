@@ -239,6 +239,33 @@ TEST_F(SlowCount, AWorkerEndingWithoutAnAnswerIsReported) {
     EXPECT_EQ(frames.request().result->error(), kWordCountStopped);
 }
 
+// The window shell draws a frame on input or when asked to: the frames the
+// program asks for after the worker's answer must bring the card to the size
+// of the totals and their Close button, as later frames leave it.
+TEST_F(SlowCount, TheAnswerIsLaidOutInTheFramesItAsksForWithoutInput) {
+    frames.dialog_only = true;
+    for (int i = 0; i < 5; ++i) frames.step();
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+    const auto height = [] { return ImGui::FindWindowByName("dialog")->Size.y; };
+    const float counting = height();
+    gate->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (gate->finished == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(gate->finished, 1);
+    frames.step();  // the frame the worker's answer asked for
+    ASSERT_TRUE(frames.request().result);
+    for (int asked = 0; asked < 20; ++asked) {
+        const std::uint64_t before = frames.shell.context().repaint_requests();
+        frames.step();
+        if (frames.shell.context().repaint_requests() == before) break;
+    }
+    const float shown = height();
+    for (int i = 0; i < 5; ++i) frames.step();
+    EXPECT_GT(height(), counting) << "the totals need more room than the spinner";
+    EXPECT_EQ(shown, height()) << "laid out before any input";
+}
+
 TEST(WordCountDialog, DroppingTheAppCancelsAndJoinsTheRunningCount) {
     const auto gate = std::make_shared<Gate>();
     {
