@@ -35,8 +35,9 @@ void font_label(FontId font, Color32 colour, std::string_view text) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(size);
     draw_text(ImGui::GetWindowDrawList(), font, at, ImGui::GetColorU32(to_imgui(colour)), text);
-    // Read back by whoever logs the window (tests read panels this way).
-    ImGui::LogText("%.*s\n", static_cast<int>(text.size()), text.data());
+    // In the window's log as the toolkit's own text is (tests read panels
+    // this way): on the line of the text beside it.
+    ImGui::LogRenderedText(&at, text.data(), text.data() + text.size());
 }
 
 void reserve_content_width(float width) {

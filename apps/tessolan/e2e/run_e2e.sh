@@ -181,6 +181,12 @@
 #   text_box  the add-text tool in Edit mode: a click on the page, "Hello",
 #             a click beside the page: the text shows on the page at the
 #             box; 24 pt picked in the Format text panel makes it larger
+#   note_comment, text_box_comment, callout_comment the sticky note, text
+#             box and callout tools (--quick note, freetext, callout): a click
+#             on the page's margin (the callout a drag) opens the composer
+#             there, typed text and Ctrl+Return place the comment; Save As
+#             writes a file sound to qpdf in which mutool finds the comment
+#             with its /Contents and /AP, and the file opened again shows it
 #   word_count --dialog word-count over a three-page file of eleven words:
 #             the card stands over the dimmed page once the count is done
 #             (its grid of totals in the screenshot)
@@ -3804,6 +3810,103 @@ check_measure() {
   quit_with_ctrl_q "$app"
 }
 
+# Pixels of a rectangle of the last screenshot that differ from the same
+# rectangle of $work/before.png: changed_pixels <x> <y> <w> <h>
+changed_pixels() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage "$work/now-region.png"
+  convert "$work/before.png" -crop "$3x$4+$1+$2" +repage "$work/before-region.png"
+  compare -metric AE -fuzz 4% "$work/now-region.png" "$work/before-region.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# Pixels of a rectangle of the last screenshot that are not near white:
+# inked_pixels <x> <y> <w> <h>
+inked_pixels() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 90% \
+    -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# A comment tool of the composer, chosen at start (--quick <tool>): a click
+# on the page's margin (a drag ending there for the callout) opens the
+# composer, the typed text and Ctrl+Return place the comment there; Save As
+# writes a file in which mutool finds the comment with its text and its
+# appearance, and the file opened again shows it where it was placed:
+# composer_check <tool> <subtype> <text>
+composer_check() {
+  local tool=$1 subtype=$2 text=$3 target=$work/out/$1.pdf
+  mkdir -p "$work/docs" "$work/out"
+  make_pdf "$work/docs/a.pdf" "0 0 1"
+  start_with --quick "$tool" "$work/docs/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_page "#0000FF" "composer-$tool-before"
+  cp "$work/shot.png" "$work/before.png"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # The comment's corner: its text box's, or the note's icon's.
+  local px=$((X + 140)) py=$((Y + 150)) changed=0 inked=0
+  if [[ $tool == callout ]]; then
+    drag_from_to $((X + 125)) $((Y + 235)) "$px" "$py"
+  else
+    click_at "$px" "$py"
+  fi
+  # The composer opens at the corner: its title bar right of the comment.
+  for _ in $(seq 40); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    changed=$(changed_pixels $((px + 190)) $((py + 3)) 90 12)
+    ((changed > 300)) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-composer-$tool.png"
+  ((changed > 300)) || fail "no composer opened at the $tool's place ($changed pixels changed)"
+  xdotool type --delay 60 "$text"
+  sleep 0.3
+  xdotool key ctrl+Return
+  # Off the new comment, whose hover tip would cover its place.
+  xdotool mousemove $((X + 600)) $((Y + 500))
+  for _ in $(seq 40); do
+    sleep 0.2
+    import -window root "$work/shot.png" || fail "no screenshot"
+    changed=$(changed_pixels $((px + 190)) $((py + 3)) 90 12)
+    inked=$(inked_pixels "$px" "$py" 60 24)
+    ((changed < 20 && inked > 20)) && break
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-composer-$tool-placed.png"
+  ((changed < 20)) || fail "the composer stayed open after Ctrl+Return ($changed pixels changed)"
+  ((inked > 20)) || fail "no $tool drawn where it was placed ($inked inked pixels)"
+  xdotool key --window "$window" ctrl+shift+s
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$target"
+  sleep 0.5
+  xdotool key --window "$box" Return
+  local log=$work/profile/logs/tessolan.log
+  for _ in $(seq 100); do
+    grep -qa -- "saved $target" "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -qa -- "saved $target" "$log" || fail "Save As logged no 'saved $target'"
+  qpdf --check "$target" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  local shown
+  shown=$(mutool show -g "$target" grep | grep -a "/Subtype/$subtype")
+  [[ -n $shown ]] || fail "mutool finds no /$subtype in $target"
+  grep -qa "/Contents($text)" <<<"$shown" || fail "the $subtype has no /Contents($text): $shown"
+  grep -qa "/AP<</N [0-9]* 0 R" <<<"$shown" || fail "the $subtype has no appearance: $shown"
+  quit_with_ctrl_q "$app"
+
+  start_with "$target"
+  wait_for_title "$app" "$tool.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The Comments tab opens beside the page, which is then shown smaller: the
+  # comment is looked for in the whole margin above the rectangle.
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    inked=$(inked_pixels $((X + 60)) $((Y + 120)) 300 100)
+    ((inked > 20)) && break
+    sleep 0.5
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-composer-$tool-reopened.png"
+  ((inked > 20)) || fail "the reopened file shows no $tool above the rectangle ($inked inked pixels)"
+  quit_with_ctrl_q "$app"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -3877,6 +3980,9 @@ case $check in
   history) check_history ;;
   form_export) check_form_export ;;
   text_box) check_text_box ;;
+  note_comment) composer_check note Text "A note" ;;
+  text_box_comment) composer_check freetext FreeText "A box" ;;
+  callout_comment) composer_check callout FreeText "A callout" ;;
   pages_tab) check_pages_tab ;;
   image_clipboard) check_image_clipboard ;;
   image_menu) check_image_menu ;;
