@@ -7,6 +7,7 @@
 
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
+#include "ui/testing/log_lines.hpp"
 
 namespace ts::ui {
 namespace {
@@ -79,9 +80,24 @@ struct DriveFixture : ::testing::Test {
     FakeTextures textures;
 
     void frame(const std::vector<PageImageWant>& wants, VisibleSpan visible) {
-        drive_page_rendering(view, caches, pages, {wants, visible, true, {}}, queue, textures);
+        drive_page_rendering(view, caches, pages, {wants, visible, true, {}, "a.pdf"}, queue,
+                             textures);
     }
 };
+
+TEST_F(DriveFixture, AFailedPageIsLoggedOnceWithTheFileName) {
+    testing::LogLines log;
+    queue.finished = {failure(3, false, "renderer crashed on page 4: boom"),
+                      failure(5, true, "no text")};
+    frame({whole(3, 1)}, {3, 5});
+    queue.finished = {failure(3, false, "renderer crashed on page 4: boom")};
+    frame({whole(3, 1)}, {3, 5});
+    EXPECT_EQ(log.with("tessolan::render"),
+              (std::vector<std::string>{
+                  "warn tessolan::render: page 4 of a.pdf can't be rendered: renderer crashed on "
+                  "page 4: boom",
+                  "warn tessolan::render: page 6 of a.pdf can't be read: no text"}));
+}
 
 TEST_F(DriveFixture, QueuesImagesThenTextsOfPagesOnScreen) {
     frame({whole(2, 1), whole(3, 1), whole(4, 1)}, {2, 3});

@@ -32,17 +32,31 @@ bool has_signed_field(const engine::Session& session) {
                                [](const sign::SignatureInfo& s) { return s.is_signed; });
 }
 
+// A save that stops before writing says so in the log as well, with the
+// document's name and the reason the notice gives.
+void log_refused_save(const App& app, DocumentId document, std::string_view why) {
+    const engine::Session* session = session_of(app, document);
+    base::logf(base::LogLevel::warn, "tessolan::files", "save of {} refused: {}",
+               session ? std::string_view(session->file_name) : std::string_view("a closed tab"),
+               why);
+}
+
+// The pending edits committed before a save; a refusal is logged.
+bool commit_before_saving(App& app, DocumentId document) {
+    if (commit_pending_edits(app, document)) return true;
+    log_refused_save(app, document, app.notice.notice.value_or("the pending edits were kept"));
+    return false;
+}
+
 // Fill & Sign items become page content as one undoable step before saving.
 bool flatten_fill_sign_items(App& app, DocumentId document) {
     const engine::Session* session = session_of(app, document);
     if (!app.flatten_fill_sign || !session) return true;
     const std::uint64_t before = session->edit_count;
-    const std::string name = session->file_name;
     if (const auto flattened =
             engine::apply_to_document(app.engine, document, engine::edits::FlattenFillSign{});
         !flattened) {
-        base::logf(base::LogLevel::warn, "tessolan::files", "save of {} refused: {}", name,
-                   flattened.error().message());
+        log_refused_save(app, document, flattened.error().message());
         set_notice_text(app, flattened.error().message());
         return false;
     }
@@ -66,7 +80,7 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
 }
 
 bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
-    if (!commit_pending_edits(app, document) || !flatten_fill_sign_items(app, document))
+    if (!commit_before_saving(app, document) || !flatten_fill_sign_items(app, document))
         return false;
     const engine::Session* session = session_of(app, document);
     if (!session) {
@@ -82,8 +96,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
             bytes = std::unexpected(verified.error());
     }
     if (!bytes) {
-        base::logf(base::LogLevel::warn, "tessolan::files", "save of {} refused: {}", name,
-                   bytes.error().message());
+        log_refused_save(app, document, bytes.error().message());
         set_status_message(app, "Couldn't save {name}: {e}",
                            {{"name", name}, {"e", bytes.error().message()}});
         return false;
@@ -153,7 +166,7 @@ void save_as_pick_continuation(App& app, const std::vector<std::string>& paths, 
 bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved) {
     if (tab_index >= app.tabs.size()) return false;
     const DocumentId id = app.tabs[tab_index].document_id;
-    if (!commit_pending_edits(app, id)) return false;
+    if (!commit_before_saving(app, id)) return false;
     const engine::Session* session = session_of(app, id);
     if (!session) return false;
     if (save_as || !session->file_path || is_mail_attachment_temp_path(*session->file_path)) {

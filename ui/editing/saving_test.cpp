@@ -20,6 +20,7 @@
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/log_lines.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -132,6 +133,7 @@ TEST_F(Saving, FillAndSignSpacesAreDroppedWithoutAnEdit) {
 }
 
 TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
+    testing::LogLines log;
     TextBoxDraft draft;
     draft.page = 1;
     draft.spec.text = "Price: 5\u20ac \u4e2d";
@@ -146,6 +148,8 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     EXPECT_EQ(app.tabs[0].show_page_request, std::optional<std::uint64_t>(1))
         << "the box's page is shown";
     EXPECT_EQ(read_all(path), original) << "nothing is written";
+    EXPECT_EQ(log.with("refused").size(), 1u) << "the log says where the save stopped";
+    EXPECT_EQ(log.with("save of doc.pdf refused: The PDF text fonts can't draw").size(), 1u);
 
     app.tabs[0].added_text.draft->spec.text = "Price: 5\u20ac";
     EXPECT_TRUE(save_tab_command(app, 0, false))
@@ -182,6 +186,7 @@ TEST(SaveRewrites, OnlyAnotherFileOfAnEditableUnsignedDocumentIsRewritten) {
 }
 
 TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
+    testing::LogLines log;
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
     // A file without write bits is refused even to root, who could write
     // into a read-only folder.
@@ -193,6 +198,7 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
         << *app.notice.notice;
     EXPECT_EQ(read_all(path), original);
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_EQ(log.with("warn tessolan::files: couldn't save " + path + ": ").size(), 1u);
 
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);

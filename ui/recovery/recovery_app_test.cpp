@@ -17,6 +17,7 @@
 #include "ui/editing/saving.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/log_lines.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -55,6 +56,7 @@ struct Autosave : ::testing::Test {
 };
 
 TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
+    testing::LogLines log;
     autosave_dirty_documents(app);
     EXPECT_TRUE(app.recovery_keys.empty()) << "an unchanged document is not written";
 
@@ -71,6 +73,9 @@ TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
     EXPECT_EQ(meta->path, (folder.path() / "a.pdf").string());
     EXPECT_EQ(meta->instance, app.recovery->lock_name());
     EXPECT_FALSE(meta->encrypted);
+    const auto written = log.with("recovery snapshot of a.pdf written");
+    ASSERT_EQ(written.size(), 1u) << "once, for the one change";
+    EXPECT_TRUE(written[0].starts_with("info tessolan::recovery: ")) << written[0];
 
     fs::remove(snapshot(".pdf"));
     autosave_dirty_documents(app);
