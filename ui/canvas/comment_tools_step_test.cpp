@@ -159,6 +159,21 @@ TEST_F(CommentFrames, NoteClickAsksForItsText) {
     EXPECT_NEAR(state.text_request->point.y, 240, 1e-3);
 }
 
+TEST_F(CommentFrames, ADoubleClickOnACommentAsksToEditItsText) {
+    annot::CommentRecord note = square(3, {20, 200, 120, 280});
+    note.contents = "Old text";
+    state.records = {note};
+    use(PageTool::Select);
+    f.click({50, 60});
+    f.click({50, 60});
+    ASSERT_TRUE(state.text_request);
+    EXPECT_EQ(state.text_request->kind, CommentTextKind::EditText);
+    EXPECT_EQ(state.text_request->text, "Old text");
+    EXPECT_EQ(state.text_request->index, 3u);
+    EXPECT_TRUE(state.text_request->editor_open) << "the composer opens on it";
+    EXPECT_EQ(selected, (std::pair<std::uint64_t, std::uint64_t>{0, 3}));
+}
+
 // Drawn, moved and resized through the editing commands on a real
 // document; qpdf reads the saved /Rect, MuPDF draws the page.
 TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
