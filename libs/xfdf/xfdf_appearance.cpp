@@ -128,6 +128,7 @@ class TreeWriter {
                 cos::Dictionary dict = stream.dict;
                 cos::dict_remove(dict, "Length");  // the data's own length stands
                 if (!entries(dict, depth)) return false;
+                if (out_.size() + 2 * stream.raw_bytes().size() > kAppearanceLimit) return false;
                 // The bytes as stored: the filters above still apply to them.
                 out_ += "<DATA MODE=\"RAW\" ENCODING=\"HEX\">";
                 out_ += hex_bytes(stream.raw_bytes());
@@ -167,9 +168,11 @@ class TreeWriter {
     std::string out_;
 };
 
+// Without a document it only checks the tree: a tree that does not read
+// back whole leaves no objects behind.
 class TreeReader {
   public:
-    explicit TreeReader(cos::Document& document) : document_(document) {}
+    explicit TreeReader(cos::Document* document) : document_(document) {}
 
     std::optional<cos::Object> value(const pugi::xml_node& node, std::size_t depth) {
         if (depth > kDepthLimit) return std::nullopt;
@@ -224,10 +227,11 @@ class TreeReader {
                     data = bytes_of_hex(element_text(child));
             }
             if (!dict || !data) return std::nullopt;
+            if (!document_) return cos::Object::null();
             cos::Stream stream =
                 cos::new_stream(std::move(*dict), cos::Bytes(data->begin(), data->end()));
             return cos::Object(
-                cos::Reference{cos::add_object(document_, cos::Object(std::move(stream))), 0});
+                cos::Reference{cos::add_object(*document_, cos::Object(std::move(stream))), 0});
         }
         return std::nullopt;
     }
@@ -247,7 +251,7 @@ class TreeReader {
         return dict;
     }
 
-    cos::Document& document_;
+    cos::Document* document_;
 };
 
 // The comment's /AP /N entry when it is (or refers to) a stream.
@@ -292,8 +296,8 @@ std::optional<cos::Reference> read_appearance_element(cos::Document& document,
         if (child.type() != pugi::node_element || local_name(child) != "STREAM" ||
             plain_attribute(child, "KEY") != "N")
             continue;
-        TreeReader reader(document);
-        const auto stream = reader.value(child, 0);
+        if (!TreeReader(nullptr).value(child, 0)) return std::nullopt;
+        const auto stream = TreeReader(&document).value(child, 0);
         if (!stream || !stream->as_ref()) return std::nullopt;
         return *stream->as_ref();
     }

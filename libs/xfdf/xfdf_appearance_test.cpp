@@ -116,6 +116,7 @@ TEST(XfdfAppearance, OnlyItsOwnTreeReadsBack) {
     for (int i = 0; i < 80; ++i) deep += "<ARRAY KEY=\"A\">";
     for (int i = 0; i < 80; ++i) deep += "</ARRAY>";
     deep += "<DATA>00</DATA></STREAM></DICT>";
+    const std::size_t objects = document.changed_objects.size();
     for (const std::string& bad :
          {std::string("not base64!"), encoded("<DICT KEY=\"AP\"></DICT>"), encoded("<DICT"),
           encoded("<DICT KEY=\"AP\"><STREAM KEY=\"N\"><INT KEY=\"L\" VAL=\"x\"/><DATA>00</DATA>"
@@ -125,6 +126,13 @@ TEST(XfdfAppearance, OnlyItsOwnTreeReadsBack) {
                   "</DICT>"),
           encoded(deep)})
         EXPECT_FALSE(read_appearance_element(document, bad)) << bad.substr(0, 40);
+    // A stream that reads back before a fault further on is not kept either.
+    EXPECT_FALSE(read_appearance_element(
+        document, encoded("<DICT KEY=\"AP\"><STREAM KEY=\"N\"><DICT KEY=\"Resources\"><STREAM "
+                          "KEY=\"Pic\"><DATA>00</DATA></STREAM></DICT><BOOL KEY=\"B\" "
+                          "VAL=\"maybe\"/><DATA>00</DATA></STREAM></DICT>")));
+    EXPECT_EQ(document.changed_objects.size(), objects)
+        << "nothing is added for what does not read back";
 }
 
 TEST(XfdfAppearance, AReferenceBackToItsOwnObjectEndsTheTree) {
