@@ -120,10 +120,17 @@ void recover_chosen_documents(App& app, const std::vector<std::string>& keys) {
         if (found != app.recovery_candidates.end()) chosen.push_back(*found);
     }
     drop_candidates(app, keys);
-    for (RecoveryMeta& meta : chosen) recover_document(app, *app.recovery, std::move(meta));
+    for (RecoveryMeta& meta : chosen) {
+        base::logf(base::LogLevel::info, kTarget, "recovering {} from its snapshot", meta.name);
+        recover_document(app, *app.recovery, std::move(meta));
+    }
 }
 
 void discard_all_recovery_snapshots(App& app, const std::vector<std::string>& keys) {
+    for (const RecoveryMeta& meta : app.recovery_candidates)
+        if (listed(keys, meta.key))
+            base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} discarded",
+                       meta.name);
     if (app.recovery)
         for (const std::string& key : keys) remove_recovery_files(*app.recovery, key);
     drop_candidates(app, keys);

@@ -183,6 +183,7 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     FakeShell shell;
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
+    testing::LogLines log(base::LogLevel::info);
     load_recovery_candidates(app, RecoveryStore{recovery});
     ASSERT_EQ(app.recovery_candidates.size(), 1u);
     ASSERT_TRUE(app.dialog);
@@ -201,6 +202,10 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     const engine::Session* session = tab_session(app, 0);
     ASSERT_TRUE(session);
     EXPECT_EQ(session->file_bytes->size(), bytes.size());
+    EXPECT_EQ(log.with("tessolan::recovery"),
+              (std::vector<std::string>{
+                  "info tessolan::recovery: recovery snapshot of Big.pdf found",
+                  "info tessolan::recovery: recovering Big.pdf from its snapshot"}));
     EXPECT_TRUE(session->dirty);
     EXPECT_EQ(app.recovery_keys.at(app.tabs[0].document_id), offered.key);
 
@@ -218,7 +223,9 @@ TEST(Recovering, DiscardRemovesTheOfferedFiles) {
     App app = default_app();
     load_recovery_candidates(app, RecoveryStore{folder.path()});
     ASSERT_EQ(app.recovery_candidates.size(), 2u);
+    testing::LogLines log(base::LogLevel::info);
     apply_recovery_choice(app, RecoveryChoice::Discard);
+    EXPECT_EQ(log.with("discarded").size(), 2u);
     EXPECT_TRUE(app.recovery_candidates.empty());
     EXPECT_FALSE(fs::exists(folder.path() / "1-1-1.pdf"));
     EXPECT_FALSE(fs::exists(folder.path() / "2-2-2.json"));
