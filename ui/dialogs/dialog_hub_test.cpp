@@ -78,6 +78,27 @@ TEST_F(DialogHub, EveryKindHasItsFixedWidthAndLeavesItsCard) {
     }
 }
 
+// The card asks for the next frame while its contents change size, so a
+// card that never settled would draw frames without end.
+TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
+    for (std::size_t i = 0; i < kDialogKinds; ++i) {
+        const Dialog kind = static_cast<Dialog>(i);
+        give_state(kind);
+        open(kind);
+        for (int n = 0; n < 4; ++n) frames.frame();
+        const ImGuiWindow* window = modal_window(frames, "dialog");
+        ASSERT_NE(window, nullptr) << dialog_name(kind);
+        const ImVec2 size = window->Size;
+        frames.frame();
+        window = modal_window(frames, "dialog");
+        ASSERT_NE(window, nullptr) << dialog_name(kind);
+        EXPECT_EQ(window->Size.x, size.x) << dialog_name(kind);
+        EXPECT_EQ(window->Size.y, size.y) << dialog_name(kind);
+        app.dialog.reset();
+        frames.frame();
+    }
+}
+
 // A pop-up opened from inside the dialog, as a combo's list is.
 void popup_in_dialog(bool open) {
     ImGui::Begin("dialog");
