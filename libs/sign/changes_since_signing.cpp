@@ -177,7 +177,7 @@ class Classifier {
         const cos::Object* signed_object =
             loaded && !(*loaded)->is_null() ? loaded->get() : nullptr;
 
-        if (signed_object && cos::objects_equal(*signed_object, *current)) {
+        if (signed_object && cos::objects_equal_by_value(*signed_object, *current)) {
             if (!changed_in_memory(n) && !cos::object_header_matches(current_, n)) {
                 lists.not_permitted("other changes");
             }
@@ -220,7 +220,7 @@ class Classifier {
         if (!direct || !now || !then) return false;
         return std::ranges::all_of(then->entries, [&](const cos::DictEntry& entry) {
             const cos::Object* value = cos::dict_get(*now, entry.key);
-            return value && cos::objects_equal(*value, entry.value);
+            return value && cos::objects_equal_by_value(*value, entry.value);
         });
     }
 
