@@ -42,8 +42,9 @@ Signed signed_base() {
     s.pdf.stream(4, "", "0 0 1 rg 0 0 10 10 re f");
     s.pdf.object(6, "<< /F1 7 0 R >>");
     s.pdf.object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    s.pdf.object(10, "<< /Fields [] >>");
-    s.startxref = s.pdf.table(s.pdf.all_objects(), "/Size 11 /Root 1 0 R");
+    s.pdf.object(10, "<< /Fields 11 0 R >>");
+    s.pdf.object(11, "[]");
+    s.startxref = s.pdf.table(s.pdf.all_objects(), "/Size 12 /Root 1 0 R");
     s.pdf.startxref(s.startxref);
     s.signed_length = s.pdf.size();
     return s;
@@ -156,6 +157,16 @@ TEST(ChangeRules, EachUpdateGetsItsClasses) {
          true,
          1,
          {Kind::NotPermitted, {"signature", "form fill"}}},
+        {"the form's own array of fields gains an invisible signature",
+         with(kNewSignature, {{10, "<< /Fields 11 0 R /SigFlags 3 >>"}, {11, "[21 0 R]"}}),
+         true,
+         2,
+         {Kind::Permitted, {"signature"}}},
+        {"the form's own array of fields gains a text field",
+         with({{11, "[25 0 R]"}, {25, "<< /FT /Tx /T (t) >>"}}),
+         true,
+         2,
+         {Kind::Permitted, {"form fill"}}},
         {"the catalog gains /Perms",
          with({{1,
                 "<< /Type /Catalog /Pages 2 0 R /AcroForm 10 0 R /Perms << /DocMDP 20 0 R >> "
