@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "sign/signature_fields.hpp"
@@ -80,16 +81,26 @@ std::string_view signature_value_class(const cos::Document& document, const cos:
     return signature ? new_signature_class(*signature) : "signature";
 }
 
+// The keys whose first entries differ; looked up through maps, so that a
+// dictionary of many entries costs no more than reading it.
 std::vector<std::string_view> changed_keys(const cos::Dictionary& now,
                                            const cos::Dictionary& then) {
+    const auto first_entries = [](const cos::Dictionary& dict) {
+        std::unordered_map<std::string_view, const cos::Object*> map;
+        for (const cos::DictEntry& entry : dict.entries) map.try_emplace(entry.key, &entry.value);
+        return map;
+    };
+    const auto before = first_entries(then);
+    const auto after = first_entries(now);
     std::vector<std::string_view> keys;
-    for (const cos::DictEntry& entry : now.entries) {
-        const cos::Object* before = cos::dict_get(then, entry.key);
-        if (!before || !cos::objects_equal_by_value(*before, entry.value))
-            keys.push_back(entry.key);
+    for (const auto& [key, value] : after) {
+        const auto found = before.find(key);
+        if (found == before.end() || !cos::objects_equal_by_value(*found->second, *value)) {
+            keys.push_back(key);
+        }
     }
-    for (const cos::DictEntry& entry : then.entries) {
-        if (!cos::dict_contains(now, entry.key)) keys.push_back(entry.key);
+    for (const auto& [key, value] : before) {
+        if (!after.contains(key)) keys.push_back(key);
     }
     return keys;
 }
