@@ -12,6 +12,7 @@
 #include "cos/incremental_save.hpp"
 #include "cos/parser.hpp"
 #include "cos/writer.hpp"
+#include "sign/certificate.hpp"
 #include "sign/cms_build.hpp"
 #include "sign/digest.hpp"
 #include "sign/sign_pdf.hpp"
@@ -375,8 +376,8 @@ OracleView oracles(const cos::Bytes& file) {
             ? std::string()
             : mutool.output.substr(
                   verifying, next == std::string::npos ? std::string::npos : next - verifying);
-    view.mutool_valid = block.find("Signature is valid") != std::string::npos ||
-                        block.find("signature is valid") != std::string::npos;
+    view.mutool_valid = block.find("signature is valid") != std::string::npos ||
+                        block.find("unchanged since signing") != std::string::npos;
     return view;
 }
 
@@ -405,6 +406,105 @@ TEST(ForgedUpdates, EachUpdateGetsItsVerdictUnderEveryLevel) {
             EXPECT_TRUE(view.pdfsig_valid) << view.output;
             EXPECT_TRUE(view.mutool_valid) << view.output;
         }
+    }
+}
+
+// A file signed by `mutool sign` in its empty signature field (object 5),
+// on a page with a crop box of reals whose annotations, like the form's
+// fields, are an array of their own; and the certificate it signed with.
+struct MutoolSigned {
+    cos::Bytes file;
+    Certificate certificate;
+};
+
+MutoolSigned mutool_signed() {
+    testing::ScratchDir dir;
+    const auto sh = [&](const std::string& command) {
+        const auto ran = run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
+        EXPECT_EQ(ran.status, 0) << command << "\n" << ran.output;
+    };
+    sh("openssl req -x509 -newkey rsa:2048 -nodes -keyout k.pem -out c.pem -subj '/CN=Mu Signer' "
+       "-days 3650");
+    sh("openssl pkcs12 -export -inkey k.pem -in c.pem -out id.p12 -passout pass:pw");
+    sh("openssl x509 -in c.pem -outform DER -out c.der");
+    cos::testing::PdfBuilder pdf("%PDF-1.7\n");
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields 7 0 R >> >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /CropBox [0.0 0.0 300.0 "
+               "200.0] /Contents 4 0 R /Annots 6 0 R >>");
+    pdf.stream(4, "", "0 0 1 rg 0 0 10 10 re f");
+    pdf.object(5,
+               "<< /FT /Sig /T (Mu) /Type /Annot /Subtype /Widget /Rect [20 100 200 150] /P 3 0 R "
+               "/F 4 >>");
+    pdf.object(6, "[5 0 R]");
+    pdf.object(7, "[5 0 R]");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 8 /Root 1 0 R"));
+    testing::write_file_bytes(dir.file("in.pdf"), byte_view(pdf.str()));
+    sh("mutool sign -s id.p12 -P pw -o out.pdf in.pdf 5");
+    const ByteBuffer bytes = testing::read_file_bytes(dir.file("out.pdf"));
+    return {cos::Bytes(bytes.begin(), bytes.end()),
+            *parse_certificate(testing::read_file_bytes(dir.file("c.der")))};
+}
+
+TEST(ForgedUpdates, CommentsAndSignaturesAfterAnotherProgramsSignature) {
+    const MutoolSigned made = mutool_signed();
+    ASSERT_FALSE(made.file.empty());
+    const std::vector<Certificate> trusted = {made.certificate};
+    const struct {
+        const char* name;
+        std::function<cos::Bytes(const cos::Bytes&)> update;
+        ChangeVerdict expected;
+    } cases[] = {
+        {"our writer adds a comment",
+         [](const cos::Bytes& file) {
+             return ours(file, [](cos::Document& d) {
+                 add_comment(d, 3, *cos::get_object(d, 6)->as_array());
+             });
+         },
+         permitted({"comments"})},
+        {"mutool adds a comment",
+         [](const cos::Bytes& file) {
+             testing::ScratchDir dir;
+             testing::write_file_bytes(dir.file("in.pdf"), file);
+             const std::string script =
+                 "var doc = new PDFDocument(scriptArgs[0]);\n"
+                 "var a = doc.loadPage(0).createAnnotation('Text'); a.setRect([10, 10, 30, 30]); "
+                 "a.update();\ndoc.save(scriptArgs[1], 'incremental');\n";
+             testing::write_file_bytes(dir.file("change.js"), byte_view(script));
+             EXPECT_EQ(run_command("mutool run " + dir.file("change.js") + " " +
+                                   dir.file("in.pdf") + " " + dir.file("out.pdf"))
+                           .status,
+                       0);
+             const ByteBuffer out = testing::read_file_bytes(dir.file("out.pdf"));
+             return cos::Bytes(out.begin(), out.end());
+         },
+         permitted({"comments"})},
+        {"this program signs it again",
+         [](const cos::Bytes& file) {
+             SignOptions options;
+             options.date = "D:20260101000000Z";
+             options.new_field_name = "Second";
+             options.rect = std::array<double, 4>{20, 20, 120, 60};
+             auto signed_file = sign_pdf(load(file), identity(), options);
+             EXPECT_TRUE(signed_file);
+             return signed_file ? *signed_file : cos::Bytes{};
+         },
+         permitted({"metadata", "signature"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cos::Bytes updated = c.update(made.file);
+        ASSERT_GT(updated.size(), made.file.size());
+        const std::vector<SignatureInfo> records =
+            verify_signatures_uncached(load(updated), updated, trusted);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records[0].field_name, "Mu");
+        EXPECT_EQ(describe(records[0].changes), describe(c.expected));
+        EXPECT_EQ(records[0].status, SignatureStatus::Valid);
+        const OracleView view = oracles(updated);
+        EXPECT_TRUE(view.pdfsig_valid) << view.output;
+        EXPECT_TRUE(view.mutool_valid) << view.output;
     }
 }
 
