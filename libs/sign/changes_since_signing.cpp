@@ -260,21 +260,19 @@ class Classifier {
         // The catalog and the page tree are known by where they stand now,
         // whatever their /Type says.
         if (current_root_ && id == *current_root_) return catalog_class(id, now, then);
-        if (current_tree_.contains(id)) {
-            if (facts_.page_ids.contains(id)) {
-                if (!then) return {"page content"};
-                return page_class(now, *then);
-            }
-            if (current_pages_.contains(id)) return {"pages added or removed"};
-            return {then && facts_.page_node_ids.contains(id) ? "pages added or removed"
-                                                              : "document structure"};
-        }
         if (facts_.page_ids.contains(id)) {
             if (!then) return {"page content"};
             return page_class(now, *then);
         }
-        if ((current_info_ && id == *current_info_) ||
-            (facts_.info_id && then && id == *facts_.info_id)) {
+        if (current_tree_.contains(id)) {
+            if (current_pages_.contains(id)) return {"pages added or removed"};
+            return {then && facts_.page_node_ids.contains(id) ? "pages added or removed"
+                                                              : "document structure"};
+        }
+        // The information dictionary the signed version had, or a new one; an
+        // object of the signed version is not made metadata by naming it /Info.
+        if ((facts_.info_id && then && id == *facts_.info_id) ||
+            (current_info_ && id == *current_info_ && !then)) {
             return {"metadata"};
         }
 

@@ -30,7 +30,8 @@ using testing::run_command;
 
 // Two pages. The first has a crop box of reals, no annotations, and a line
 // of text in a layer that is off; the second lists its annotations (a text
-// field) in an array of its own, as the form lists its fields. /Info is 6.
+// field and an empty signature field) in an array of its own, as the form
+// lists its fields. /Info is 6.
 std::string base_pdf() {
     cos::testing::PdfBuilder pdf("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
     pdf.object(1,
@@ -51,13 +52,16 @@ std::string base_pdf() {
     pdf.object(6, "<< /Title (Base) >>");
     pdf.object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     pdf.object(8, "<< /Type /OCG /Name (Layer) >>");
-    pdf.object(9, "[5 0 R]");
-    pdf.object(10, "[5 0 R]");
+    pdf.object(9, "[5 0 R 13 0 R]");
+    pdf.object(10, "[5 0 R 13 0 R]");
     pdf.object(11,
                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 "
                "7 0 R >> >> /Contents 12 0 R /Annots 9 0 R >>");
     pdf.stream(12, "", "BT /F1 24 Tf 20 60 Td (Page two) Tj ET");
-    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 13 /Root 1 0 R /Info 6 0 R"));
+    pdf.object(13,
+               "<< /FT /Sig /T (Empty) /Type /Annot /Subtype /Widget /Rect [150 20 280 60] "
+               "/P 11 0 R /F 4 >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 14 /Root 1 0 R /Info 6 0 R"));
     return pdf.str();
 }
 
@@ -257,6 +261,17 @@ std::vector<Row> rows() {
          [](const cos::Bytes& file) { return signed_by_us(file, "Second", false, 2, false); },
          {permitted({"signature"}), refused({"signature"}), permitted({"signature"}),
           permitted({"signature"})}},
+        {"this program signs the empty signature field",
+         [](const cos::Bytes& file) {
+             SignOptions options;
+             options.date = "D:20260101000000Z";
+             options.field_name = "Empty";
+             auto signed_file = sign_pdf(load(file), identity(), options);
+             EXPECT_TRUE(signed_file) << signed_file.error().message();
+             return signed_file ? *signed_file : cos::Bytes{};
+         },
+         {permitted({"signature"}), refused({"signature"}), permitted({"signature"}),
+          permitted({"signature"})}},
         {"a new catalog without /Type turns the hidden layer on",
          new_catalog_with_layer_on,
          {refused({"document structure"}), refused({"document structure"}),
@@ -345,37 +360,42 @@ const SignatureInfo* first_record(const std::vector<SignatureInfo>& records) {
     return nullptr;
 }
 
-// What pdfsig and `mutool sign -v` say of the first signature's bytes.
+// What pdfsig and `mutool sign -v` say of the bytes one field's signature
+// covers.
 struct OracleView {
     bool pdfsig_valid = false;
     bool mutool_valid = false;
     std::string output;
 };
 
-OracleView oracles(const cos::Bytes& file) {
+// The part of `text` from the first `start` that is followed by `marker`
+// up to the next `start`.
+std::string block_of(const std::string& text, std::string_view start, std::string_view marker) {
+    for (std::size_t at = text.find(start); at != std::string::npos;) {
+        const std::size_t next = text.find(start, at + 1);
+        const std::string block = text.substr(at, next == std::string::npos ? next : next - at);
+        if (block.find(marker) != std::string::npos) return block;
+        at = next;
+    }
+    return {};
+}
+
+OracleView oracles(const cos::Bytes& file, const std::string& field) {
+    std::uint32_t number = 0;
+    for (const SignatureField& listed : list_signature_fields(load(file))) {
+        if (listed.name == field) number = listed.id.number;
+    }
     testing::ScratchDir dir;
     testing::write_file_bytes(dir.file("f.pdf"), file);
     OracleView view;
     const auto pdfsig = run_command("pdfsig -nocert " + dir.file("f.pdf") + " 2>&1");
-    view.output = pdfsig.output;
-    // Signature #1 is the first field's.
-    const std::size_t first = pdfsig.output.find("Signature #1:");
-    const std::size_t second = pdfsig.output.find("Signature #2:");
-    const std::string one =
-        first == std::string::npos
-            ? std::string()
-            : pdfsig.output.substr(
-                  first, second == std::string::npos ? std::string::npos : second - first);
-    view.pdfsig_valid = one.find("Signature Validation: Signature is Valid.") != std::string::npos;
     const auto mutool = run_command("mutool sign -v " + dir.file("f.pdf") + " 2>&1");
-    view.output += mutool.output;
-    const std::size_t verifying = mutool.output.find("Verifying signature");
-    const std::size_t next = mutool.output.find("Verifying signature", verifying + 1);
+    view.output = pdfsig.output + mutool.output;
+    view.pdfsig_valid =
+        block_of(pdfsig.output, "Signature #", "Signature Field Name: " + field + "\n")
+            .find("Signature Validation: Signature is Valid.") != std::string::npos;
     const std::string block =
-        verifying == std::string::npos
-            ? std::string()
-            : mutool.output.substr(
-                  verifying, next == std::string::npos ? std::string::npos : next - verifying);
+        block_of(mutool.output, "Verifying signature ", fmt::format("signature {}:", number));
     view.mutool_valid = block.find("signature is valid") != std::string::npos ||
                         block.find("unchanged since signing") != std::string::npos;
     return view;
@@ -402,7 +422,7 @@ TEST(ForgedUpdates, EachUpdateGetsItsVerdictUnderEveryLevel) {
                                           ? SignatureStatus::Valid
                                           : SignatureStatus::Invalid);
             // The signed bytes are intact: both readers find the value valid.
-            const OracleView view = oracles(updated);
+            const OracleView view = oracles(updated, "First");
             EXPECT_TRUE(view.pdfsig_valid) << view.output;
             EXPECT_TRUE(view.mutool_valid) << view.output;
         }
@@ -502,7 +522,7 @@ TEST(ForgedUpdates, CommentsAndSignaturesAfterAnotherProgramsSignature) {
         EXPECT_EQ(records[0].field_name, "Mu");
         EXPECT_EQ(describe(records[0].changes), describe(c.expected));
         EXPECT_EQ(records[0].status, SignatureStatus::Valid);
-        const OracleView view = oracles(updated);
+        const OracleView view = oracles(updated, "Mu");
         EXPECT_TRUE(view.pdfsig_valid) << view.output;
         EXPECT_TRUE(view.mutool_valid) << view.output;
     }
@@ -556,7 +576,7 @@ TEST(ForgedUpdates, AByteRangeStoppingShortOfItsRevisionIsRefused) {
     EXPECT_EQ(record->messages[0].text, "The signature's byte range does not match the file.");
     EXPECT_EQ(record->status, SignatureStatus::Invalid);
     // Both readers judge the digest of the ranges alone, which holds.
-    const OracleView view = oracles(forged);
+    const OracleView view = oracles(forged, "First");
     EXPECT_TRUE(view.pdfsig_valid) << view.output;
     EXPECT_TRUE(view.mutool_valid) << view.output;
 }
