@@ -29,7 +29,8 @@ class ChangeLists {
 
     // Under level 1 only a security store and document timestamps may be
     // added; level 2 adds signing, filling in and metadata; level 3
-    // comments and signatures that show.
+    // comments and signatures that show. Redefined fields need an approval
+    // signature.
     void sort(std::string_view change) {
         const bool fill_level = !certifying_ || level_ >= 2;
         const bool comment_level = !certifying_ || level_ == 3;
@@ -37,7 +38,8 @@ class ChangeLists {
             change == "document security store" || change == kDocumentTimestamp ||
             ((change == "signature" || change == "metadata" || change == "form fill") &&
              fill_level) ||
-            ((change == "comments" || change == kVisibleSignature) && comment_level);
+            ((change == "comments" || change == kVisibleSignature) && comment_level) ||
+            (change == kFieldChange && !certifying_);
         add(permitted ? permitted_ : not_permitted_, shown(change));
     }
     void sort(const Classes& changes) {
@@ -54,7 +56,8 @@ class ChangeLists {
 
   private:
     static std::string_view shown(std::string_view change) {
-        return change == kVisibleSignature || change == kDocumentTimestamp ? "signature" : change;
+        if (change == kVisibleSignature || change == kDocumentTimestamp) return "signature";
+        return change == kFieldChange ? "form fill" : change;
     }
     static void add(std::vector<std::string>& list, std::string_view change) {
         if (std::ranges::find(list, change) == list.end()) list.emplace_back(change);

@@ -324,6 +324,23 @@ std::vector<Row> rows() {
          },
          {permitted({"comments"}), refused({"comments"}), refused({"comments"}),
           permitted({"comments"})}},
+        {"the text field is made read-only",
+         [](const cos::Bytes& file) {
+             return ours(file, [](cos::Document& d) {
+                 cos::set_object(d, 5, 0, with_entry(copy_of(d, 5), "Ff", cos::Object::integer(1)));
+             });
+         },
+         {permitted({"form fill"}), refused({"form fill"}), refused({"form fill"}),
+          refused({"form fill"})}},
+        {"the text field's widget moves",
+         [](const cos::Bytes& file) {
+             return ours(file, [](cos::Document& d) {
+                 cos::set_object(d, 5, 0,
+                                 with_entry(copy_of(d, 5), "Rect", parsed("[20 20 200 50]")));
+             });
+         },
+         {permitted({"comments"}), refused({"comments"}), refused({"comments"}),
+          permitted({"comments"})}},
         {"the text field is filled",
          [](const cos::Bytes& file) {
              return ours(file, [](cos::Document& d) {

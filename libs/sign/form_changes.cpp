@@ -146,7 +146,7 @@ std::string_view changed_field_class(const cos::Document& current, const cos::Di
         filled_only = false;
         annotation_only = annotation_only && among(kAnnotationKeys, key);
     }
-    if (!filled_only) return annotation_only && is_widget(now) ? "comments" : "other changes";
+    if (!filled_only) return annotation_only && is_widget(now) ? "comments" : kFieldChange;
     if (!is_signature_field(current, now)) return "form fill";
     // A signed field keeps its value and its look.
     if (inherited(signed_version, then, "V")) return "other changes";

@@ -12,6 +12,9 @@ namespace ts::sign {
 // widget shows on its page, and a document timestamp.
 inline constexpr std::string_view kVisibleSignature = "visible signature";
 inline constexpr std::string_view kDocumentTimestamp = "document timestamp";
+// Sorted apart from "form fill" and listed as it: a field redefined (its
+// flags, name, actions...), which no certification level permits.
+inline constexpr std::string_view kFieldChange = "field change";
 
 // A new signature dictionary: a document timestamp or a signature.
 std::string_view new_signature_class(const cos::Dictionary& dictionary);
@@ -22,9 +25,10 @@ std::string_view new_annotation_class(const cos::Document& current, const Object
 // field by how its widgets show, any other field "form fill".
 std::string_view new_field_class(const cos::Document& current, const ObjectId& id);
 // A field or widget of the signed version, changed: a fill changes only
-// /V, /AS and /AP ("form fill", or the signing of an empty signature field);
-// other annotation entries make it "comments", anything else, and any change
-// to a field that was signed already, "other changes".
+// /V, /AS and /AP ("form fill", or the signing of an empty signature field,
+// while a field that was signed keeps its value and look: "other changes");
+// a widget's other annotation entries make it "comments", any other entry a
+// field change.
 std::string_view changed_field_class(const cos::Document& current, const cos::Dictionary& now,
                                      const cos::Document& signed_version,
                                      const cos::Dictionary& then);
