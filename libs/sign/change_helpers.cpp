@@ -37,8 +37,8 @@ void mix(std::size_t& seed, std::size_t value) {
 // A hash that agrees with objects_equal_by_value: equal objects hash alike,
 // so a whole real hashes as the integer it equals.
 std::size_t object_hash(const cos::Object& object) {
-    const bool number = object.kind() == cos::ObjectKind::Real;
-    std::size_t seed = static_cast<std::size_t>(number ? cos::ObjectKind::Integer : object.kind());
+    const bool real = object.kind() == cos::ObjectKind::Real;
+    std::size_t seed = static_cast<std::size_t>(real ? cos::ObjectKind::Integer : object.kind());
     switch (object.kind()) {
         case cos::ObjectKind::Null:
             break;
@@ -51,7 +51,8 @@ std::size_t object_hash(const cos::Object& object) {
         case cos::ObjectKind::Real: {
             const double value = *object.as_real();
             // 0.0 and -0.0 are equal; any NaN equals nothing, so its hash is free.
-            if (std::trunc(value) == value && std::fabs(value) < 9.2e18) {
+            constexpr double kTwoTo63 = 9223372036854775808.0;
+            if (std::trunc(value) == value && value >= -kTwoTo63 && value < kTwoTo63) {
                 mix(seed, std::hash<std::int64_t>{}(static_cast<std::int64_t>(value)));
             } else {
                 mix(seed, std::bit_cast<std::uint64_t>(value));

@@ -243,6 +243,8 @@ TEST(ObjectExtends, ArraysAndDictionaries) {
         {"references as sets", "[2 0 R 1 0 R 3 0 R]", "[1 0 R 2 0 R]", true},
         {"a reference lost", "[2 0 R 3 0 R]", "[1 0 R 2 0 R]", false},
         {"strings keep their form", "[<61>]", "[(a)]", false},
+        {"numbers by value", "[612.0 1 2.5]", "[1 612 2.5]", true},
+        {"a whole real is not another number", "[612.0]", "[613]", false},
         {"dictionary entries extended", "<< /Cert [1 2 3] /CRL [4] >>", "<< /Cert [2 1] >>", true},
         {"dictionary entry lost", "<< /CRL [4] >>", "<< /Cert [2 1] >>", false},
         {"empty dictionaries", "<< >>", "<< >>", true},
