@@ -11,6 +11,7 @@
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/signature_fields.hpp"
+#include "sign/verify_signatures.hpp"
 #include "sign/test_identity.hpp"
 
 namespace ts::engine {
@@ -197,6 +198,56 @@ TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
     ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
     EXPECT_NE(fixture.session().signatures.get(), edited_records);
     EXPECT_EQ(status(), sign::SignatureStatus::Valid);
+}
+
+// A comment added through the engine and saved as an update: the earlier
+// signature reads it as a comment (the writer stores the page's crop box of
+// reals as integers, the same numbers) and the save's date as metadata;
+// permitted without certification and under level 3, refused under level 2.
+TEST(SignDocument, ACommentSavedAfterSigningIsAComment) {
+    render::fixtures::TestPage page;
+    page.entries = "/MediaBox [0 0 200 100] /CropBox [0.0 0.0 200.0 100.0]";
+    page.resources = testing::kHelvetica;
+    page.content = "BT /F1 12 Tf 20 80 Td (Signed) Tj ET";
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    using Kind = sign::ChangeVerdict::Kind;
+    const struct {
+        bool certify;
+        std::uint8_t level;
+        sign::ChangeVerdict expected;
+    } cases[] = {{false, 2, {Kind::Permitted, {"comments", "metadata"}}},
+                 {true, 2, {Kind::NotPermitted, {"comments"}}},
+                 {true, 3, {Kind::Permitted, {"comments", "metadata"}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.certify ? "certified, level " : "approval, level ") +
+                     std::to_string(c.level));
+        EngineWithDocument fixture(render::fixtures::make_pdf({page}));
+        sign::SignOptions options;
+        options.rect = std::array<double, 4>{100, 10, 190, 40};
+        options.date = "D:20260101000000Z";
+        options.certify = c.certify;
+        options.docmdp_level = c.level;
+        const auto signed_bytes = sign_document(fixture.engine, fixture.id, identity, options);
+        ASSERT_TRUE(signed_bytes.has_value()) << signed_bytes.error().message();
+        ASSERT_TRUE(reload_after_signing(fixture.engine, fixture.id, *signed_bytes, std::nullopt));
+        annot::NewComment comment;
+        comment.colour = {1, 0, 0};
+        comment.kind = annot::kinds::Rectangle{{10, 10}, {60, 40}};
+        ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, edits::AddComment{comment}));
+        const auto saved = save_incremental(fixture.engine, fixture.id);
+        ASSERT_TRUE(saved.has_value()) << saved.error().message();
+        const cos::Bytes& bytes = **saved;
+        const auto document = cos::load_document(
+            *saved, cos::OpenCredentials::password(std::nullopt), cos::kFullDecodeLimit);
+        ASSERT_TRUE(document);
+        const std::vector<sign::Certificate> trusted = {identity.certificate};
+        const auto records = sign::verify_signatures_uncached(*document, bytes, trusted);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].changes, c.expected);
+        EXPECT_EQ(records[0].status, c.expected.kind == Kind::Permitted
+                                         ? sign::SignatureStatus::Valid
+                                         : sign::SignatureStatus::Invalid);
+    }
 }
 
 TEST(ApplyEdit, PasswordsFollowUndoAndRedoAndReachTheRenderer) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/hex.hpp"
+#include "cos/parser.hpp"
 #include "sign/signature_fields.hpp"
 
 namespace ts::sign {
@@ -18,6 +19,24 @@ std::uint64_t to_u64(double value) {
 // NUL, white space to the object reader, is no white space here.
 bool skipped_in_contents(std::uint8_t byte) {
     return byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
+}
+
+// "startxref", an offset and "%%EOF" end the bytes before `end`, white
+// space aside: the end of a revision, the only place a signed range may end.
+bool ends_a_revision(ByteView file, std::uint64_t end) {
+    const std::string_view text(reinterpret_cast<const char*>(file.data()),
+                                static_cast<std::size_t>(end));
+    const auto space = [](char c) { return cos::is_pdf_whitespace(static_cast<std::uint8_t>(c)); };
+    std::size_t at = text.size();
+    while (at > 0 && space(text[at - 1])) --at;
+    if (!text.substr(0, at).ends_with("%%EOF")) return false;
+    at -= 5;
+    while (at > 0 && space(text[at - 1])) --at;
+    const std::size_t digits_end = at;
+    while (at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9') --at;
+    if (at == digits_end) return false;
+    while (at > 0 && space(text[at - 1])) --at;
+    return text.substr(0, at).ends_with("startxref");
 }
 
 }  // namespace
@@ -63,6 +82,7 @@ std::expected<SignedRange, ByteRangeFault> read_signed_range(const cos::Document
     }
     std::optional<ByteBuffer> contents = decode_signature_contents(file.subspan(b + 1, c - b - 2));
     if (!contents) return std::unexpected(ByteRangeFault::NotHex);
+    if (!ends_a_revision(file, c + d)) return std::unexpected(ByteRangeFault::DoesNotMatchFile);
     return SignedRange{b, c, c + d, std::move(*contents)};
 }
 

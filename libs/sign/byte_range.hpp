@@ -23,7 +23,8 @@ struct SignedRange {
 std::optional<ByteBuffer> decode_signature_contents(ByteView text);
 
 // [0 b c d] with c >= b + 2, c + d within the file, "<" at b and ">" at c - 1,
-// and hexadecimal between them.
+// and hexadecimal between them; the range must end where a revision ends
+// (its startxref and %%EOF), or it "does not match the file".
 std::expected<SignedRange, ByteRangeFault> read_signed_range(const cos::Document& document,
                                                              const cos::Dictionary& dictionary,
                                                              ByteView file);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
+
+#include "sign/form_changes.hpp"
 
 namespace ts::sign {
 
@@ -31,9 +34,11 @@ void mix(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-// A hash that agrees with objects_equal: equal objects hash alike.
+// A hash that agrees with objects_equal_by_value: equal objects hash alike,
+// so a whole real hashes as the integer it equals.
 std::size_t object_hash(const cos::Object& object) {
-    std::size_t seed = static_cast<std::size_t>(object.kind());
+    const bool real = object.kind() == cos::ObjectKind::Real;
+    std::size_t seed = static_cast<std::size_t>(real ? cos::ObjectKind::Integer : object.kind());
     switch (object.kind()) {
         case cos::ObjectKind::Null:
             break;
@@ -46,7 +51,12 @@ std::size_t object_hash(const cos::Object& object) {
         case cos::ObjectKind::Real: {
             const double value = *object.as_real();
             // 0.0 and -0.0 are equal; any NaN equals nothing, so its hash is free.
-            mix(seed, value == 0 ? 0 : std::bit_cast<std::uint64_t>(value));
+            constexpr double kTwoTo63 = 9223372036854775808.0;
+            if (std::trunc(value) == value && value >= -kTwoTo63 && value < kTwoTo63) {
+                mix(seed, std::hash<std::int64_t>{}(static_cast<std::int64_t>(value)));
+            } else {
+                mix(seed, std::bit_cast<std::uint64_t>(value));
+            }
             break;
         }
         case cos::ObjectKind::String:
@@ -88,7 +98,7 @@ bool every_element_found(const cos::Array& a, const cos::Array& b) {
     for (const cos::Object& element : a) {
         const auto [first, last] = by_hash.equal_range(object_hash(element));
         if (!std::any_of(first, last, [&](const auto& slot) {
-                return cos::objects_equal(element, *slot.second);
+                return cos::objects_equal_by_value(element, *slot.second);
             })) {
             return false;
         }
@@ -119,16 +129,6 @@ bool keys_among(const cos::Dictionary& dict, std::initializer_list<std::string_v
     });
 }
 
-bool is_widget(const cos::Object& object) {
-    const cos::Dictionary* dict = dictionary_of(object);
-    return dict && cos::dict_get_name(*dict, "Subtype") == "Widget";
-}
-
-bool is_signature_field(const cos::Object& object) {
-    const cos::Dictionary* dict = dictionary_of(object);
-    return dict && cos::dict_get_name(*dict, "FT") == "Sig";
-}
-
 }  // namespace
 
 Entries entries_without_keys(const Entries& entries, std::initializer_list<std::string_view> keys) {
@@ -142,7 +142,7 @@ Entries comparable_acroform_entries(const Entries& entries) {
 bool entries_equal(const Entries& a, const Entries& b) {
     return a.size() == b.size() &&
            std::ranges::equal(a, b, [](const cos::DictEntry& x, const cos::DictEntry& y) {
-               return x.key == y.key && cos::objects_equal(x.value, y.value);
+               return x.key == y.key && cos::objects_equal_by_value(x.value, y.value);
            });
 }
 
@@ -277,12 +277,12 @@ bool object_extends(const cos::Document& current, const cos::Object& b,
     if (a.as_array() && b.as_array()) return arrays_extend(*b.as_array(), *a.as_array());
     const cos::Dictionary* a_dict = a.as_dict();
     const cos::Dictionary* b_dict = b.as_dict();
-    if (!a_dict || !b_dict) return cos::objects_equal(a, b);
+    if (!a_dict || !b_dict) return cos::objects_equal_by_value(a, b);
     if (b_dict->empty()) return a_dict->empty();
     for (const cos::DictEntry& entry : a_dict->entries) {
         const cos::Object* counterpart = cos::dict_get(*b_dict, entry.key);
         if (!counterpart) return false;
-        if (cos::objects_equal(entry.value, *counterpart)) continue;
+        if (cos::objects_equal_by_value(entry.value, *counterpart)) continue;
         if (depth > kMaxExtendsDepth) return false;
         if (!object_extends(current, *resolved(current, *counterpart), signed_version,
                             *resolved(signed_version, entry.value), depth + 1)) {
@@ -292,31 +292,15 @@ bool object_extends(const cos::Document& current, const cos::Object& b,
     return true;
 }
 
-std::string_view classify_new_annotations(const cos::Document& document,
-                                          std::span<const ObjectId> ids) {
-    if (ids.empty()) return "comments";
-    bool all_widgets = true;
-    bool all_signatures = true;
-    for (const ObjectId& id : ids) {
-        const cos::SharedObject object = cos::get_object(document, id.number);
-        const bool widget = is_widget(*object);
-        all_widgets = all_widgets && widget;
-        all_signatures = all_signatures && widget && is_signature_field(*object);
-    }
-    if (all_signatures) return "signature";
-    if (all_widgets) return "form fill";
-    return "comments";
-}
-
-std::string_view classify_acroform_change(const cos::Document& current,
-                                          const cos::Document& signed_version,
-                                          const Entries& current_entries,
-                                          const std::optional<Entries>& signed_entries) {
+Classes classify_acroform_change(const cos::Document& current, const cos::Document& signed_version,
+                                 const Entries& current_entries,
+                                 const std::optional<Entries>& signed_entries) {
     const Entries signed_list =
         signed_entries ? *signed_entries : acroform_of_document(signed_version).value_or(Entries{});
+    Classes classes;
     if (!entries_equal(comparable_acroform_entries(current_entries),
                        comparable_acroform_entries(signed_list))) {
-        return "form fill";
+        classes.push_back("form fill");
     }
     const auto fields_of = [](const Entries& entries) -> const cos::Object* {
         for (const cos::DictEntry& entry : entries) {
@@ -324,15 +308,29 @@ std::string_view classify_acroform_change(const cos::Document& current,
         }
         return nullptr;
     };
-    const std::vector<ObjectId> signed_fields =
-        reference_list(fields_of(signed_list), signed_version);
-    const ObjectIdSet known(signed_fields.begin(), signed_fields.end());
-    std::vector<ObjectId> added;
-    for (const ObjectId& id : reference_list(fields_of(current_entries), current)) {
-        if (!known.contains(id)) added.push_back(id);
+    for (std::string_view change :
+         list_changes(reference_list(fields_of(current_entries), current),
+                      reference_list(fields_of(signed_list), signed_version), current,
+                      new_field_class, "other changes")) {
+        classes.push_back(change);
     }
-    if (added.empty()) return "signature";
-    return classify_new_annotations(current, added) == "signature" ? "signature" : "form fill";
+    return classes;
+}
+
+Classes list_changes(std::span<const ObjectId> now, std::span<const ObjectId> then,
+                     const cos::Document& current,
+                     std::string_view (*gained)(const cos::Document&, const ObjectId&),
+                     std::string_view lost) {
+    const ObjectIdSet before(then.begin(), then.end());
+    const ObjectIdSet after(now.begin(), now.end());
+    Classes classes;
+    for (const ObjectId& id : now) {
+        if (!before.contains(id)) classes.push_back(gained(current, id));
+    }
+    if (std::ranges::any_of(then, [&](const ObjectId& id) { return !after.contains(id); })) {
+        classes.push_back(lost);
+    }
+    return classes;
 }
 
 }  // namespace ts::sign

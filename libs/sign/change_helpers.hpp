@@ -42,6 +42,7 @@ using Entries = std::vector<cos::DictEntry>;
 Entries entries_without_keys(const Entries& entries, std::initializer_list<std::string_view> keys);
 // Without SigFlags and Fields, sorted the same way.
 Entries comparable_acroform_entries(const Entries& entries);
+// Same keys in the same order, values compared by value.
 bool entries_equal(const Entries& a, const Entries& b);
 std::optional<Entries> acroform_of_document(const cos::Document& document);
 // The ids of the references an array (perhaps behind a reference) holds, in order.
@@ -52,12 +53,20 @@ std::vector<DssObject> dss_object_ids(const cos::Document& document);
 bool dss_object_well_formed(const cos::Document& document, const cos::Object& object, DssRole role);
 bool object_extends(const cos::Document& current, const cos::Object& b,
                     const cos::Document& signed_version, const cos::Object& a, unsigned depth);
-// "signature", "form fill" or "comments" for the annotations added.
-std::string_view classify_new_annotations(const cos::Document& document,
-                                          std::span<const ObjectId> ids);
-std::string_view classify_acroform_change(const cos::Document& current,
-                                          const cos::Document& signed_version,
-                                          const Entries& current_entries,
-                                          const std::optional<Entries>& signed_entries);
+// Change classes in the order found; a class may repeat.
+using Classes = std::vector<std::string_view>;
+
+// The form's entries compared without /SigFlags and /Fields ("form fill"
+// when they differ), then each field it lists now and did not list when
+// signed, and "other changes" when it lost one.
+Classes classify_acroform_change(const cos::Document& current, const cos::Document& signed_version,
+                                 const Entries& current_entries,
+                                 const std::optional<Entries>& signed_entries);
+// The classes of a list of references that changed: each member gained by
+// `gained`, and `lost` once when a member is gone.
+Classes list_changes(std::span<const ObjectId> now, std::span<const ObjectId> then,
+                     const cos::Document& current,
+                     std::string_view (*gained)(const cos::Document&, const ObjectId&),
+                     std::string_view lost);
 
 }  // namespace ts::sign

@@ -42,8 +42,9 @@ Signed signed_base() {
     s.pdf.stream(4, "", "0 0 1 rg 0 0 10 10 re f");
     s.pdf.object(6, "<< /F1 7 0 R >>");
     s.pdf.object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    s.pdf.object(10, "<< /Fields [] >>");
-    s.startxref = s.pdf.table(s.pdf.all_objects(), "/Size 11 /Root 1 0 R");
+    s.pdf.object(10, "<< /Fields 11 0 R >>");
+    s.pdf.object(11, "[]");
+    s.startxref = s.pdf.table(s.pdf.all_objects(), "/Size 12 /Root 1 0 R");
     s.pdf.startxref(s.startxref);
     s.signed_length = s.pdf.size();
     return s;
@@ -85,7 +86,16 @@ const std::vector<std::pair<std::uint32_t, std::string>> kNewSignature = {
 
 Update with(std::vector<std::pair<std::uint32_t, std::string>> objects,
             std::vector<std::pair<std::uint32_t, std::string>> more = {}) {
-    objects.insert(objects.end(), more.begin(), more.end());
+    // An object given again replaces the first.
+    for (auto& [number, body] : more) {
+        const auto same =
+            std::ranges::find(objects, number, &std::pair<std::uint32_t, std::string>::first);
+        if (same != objects.end()) {
+            same->second = std::move(body);
+        } else {
+            objects.emplace_back(number, std::move(body));
+        }
+    }
     return {std::move(objects)};
 }
 
@@ -97,10 +107,43 @@ TEST(ChangeRules, EachUpdateGetsItsClasses) {
         std::uint8_t level;
         ChangeVerdict expected;
     } cases[] = {
-        {"a new signature under level 1",
+        {"a new invisible signature under level 1",
          with(kNewSignature),
          true,
          1,
+         {Kind::NotPermitted, {"signature"}}},
+        {"a new invisible signature under level 2",
+         with(kNewSignature),
+         true,
+         2,
+         {Kind::Permitted, {"signature"}}},
+        {"a new document timestamp under level 1",
+         with(kNewSignature, {{20,
+                               "<< /Type /DocTimeStamp /Filter /Adobe.PPKLite /SubFilter "
+                               "/ETSI.RFC3161 /Contents <00> /ByteRange [0 0 0 0] >>"}}),
+         true,
+         1,
+         {Kind::Permitted, {"signature"}}},
+        {"a new visible signature under level 2",
+         with(kNewSignature, {{21,
+                               "<< /FT /Sig /T (S) /V 20 0 R /Type /Annot /Subtype /Widget "
+                               "/Rect [10 10 110 40] /P 3 0 R /AP << /N 22 0 R >> >>"}}),
+         true,
+         2,
+         {Kind::NotPermitted, {"signature"}}},
+        {"a new visible signature under level 3",
+         with(kNewSignature, {{21,
+                               "<< /FT /Sig /T (S) /V 20 0 R /Type /Annot /Subtype /Widget "
+                               "/Rect [10 10 110 40] /P 3 0 R /AP << /N 22 0 R >> >>"}}),
+         true,
+         3,
+         {Kind::Permitted, {"signature"}}},
+        {"a hidden signature widget under level 2",
+         with(kNewSignature, {{21,
+                               "<< /FT /Sig /T (S) /V 20 0 R /Type /Annot /Subtype /Widget "
+                               "/Rect [10 10 110 40] /F 2 /P 3 0 R /AP << /N 22 0 R >> >>"}}),
+         true,
+         2,
          {Kind::Permitted, {"signature"}}},
         {"a new signature with a new font",
          with(kNewSignature, {{23,
@@ -113,14 +156,30 @@ TEST(ChangeRules, EachUpdateGetsItsClasses) {
          with(kNewSignature, {{23, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}}),
          true,
          1,
-         {Kind::NotPermitted, {"form fill"}}},
+         {Kind::NotPermitted, {"signature", "form fill"}}},
+        {"the form's own array of fields gains an invisible signature",
+         with(kNewSignature, {{10, "<< /Fields 11 0 R /SigFlags 3 >>"}, {11, "[21 0 R]"}}),
+         true,
+         2,
+         {Kind::Permitted, {"signature"}}},
+        {"the form's own array of fields gains a text field",
+         with({{11, "[25 0 R]"}, {25, "<< /FT /Tx /T (t) >>"}}),
+         true,
+         2,
+         {Kind::Permitted, {"form fill"}}},
         {"the catalog gains /Perms",
          with({{1,
                 "<< /Type /Catalog /Pages 2 0 R /AcroForm 10 0 R /Perms << /DocMDP 20 0 R >> "
                 ">>"}}),
+         false,
+         2,
+         {Kind::Permitted, {"signature"}}},
+        {"the catalog gains a security store under level 1",
+         with({{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 10 0 R /DSS 24 0 R >>"},
+               {24, "<< /Certs [] >>"}}),
          true,
          1,
-         {Kind::Permitted, {"signature"}}},
+         {Kind::Permitted, {"document security store"}}},
         {"the catalog gains another key",
          with({{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 10 0 R /PageMode /UseOutlines >>"}}),
          false,
@@ -184,6 +243,8 @@ TEST(ObjectExtends, ArraysAndDictionaries) {
         {"references as sets", "[2 0 R 1 0 R 3 0 R]", "[1 0 R 2 0 R]", true},
         {"a reference lost", "[2 0 R 3 0 R]", "[1 0 R 2 0 R]", false},
         {"strings keep their form", "[<61>]", "[(a)]", false},
+        {"numbers by value", "[612.0 1 2.5]", "[1 612 2.5]", true},
+        {"a whole real is not another number", "[612.0]", "[613]", false},
         {"dictionary entries extended", "<< /Cert [1 2 3] /CRL [4] >>", "<< /Cert [2 1] >>", true},
         {"dictionary entry lost", "<< /CRL [4] >>", "<< /Cert [2 1] >>", false},
         {"empty dictionaries", "<< >>", "<< >>", true},

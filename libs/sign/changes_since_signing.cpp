@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 
+#include "annot/comment_model.hpp"
 #include "cos/snapshot.hpp"
+#include "sign/form_changes.hpp"
 #include "sign/signed_version_facts.hpp"
 
 namespace ts::sign {
@@ -25,12 +27,23 @@ class ChangeLists {
   public:
     ChangeLists(bool certifying, std::uint8_t level) : certifying_(certifying), level_(level) {}
 
+    // Under level 1 only a security store and document timestamps may be
+    // added; level 2 adds signing, filling in and metadata; level 3
+    // comments and signatures that show. Redefined fields need an approval
+    // signature.
     void sort(std::string_view change) {
+        const bool fill_level = !certifying_ || level_ >= 2;
+        const bool comment_level = !certifying_ || level_ == 3;
         const bool permitted =
-            change == "signature" || change == "document security store" || change == "metadata" ||
-            (change == "comments" && (!certifying_ || level_ == 3)) ||
-            (change == "form fill" && (!certifying_ || level_ == 2 || level_ == 3));
-        add(permitted ? permitted_ : not_permitted_, change);
+            change == "document security store" || change == kDocumentTimestamp ||
+            ((change == "signature" || change == "metadata" || change == "form fill") &&
+             fill_level) ||
+            ((change == "comments" || change == kVisibleSignature) && comment_level) ||
+            (change == kFieldChange && !certifying_);
+        add(permitted ? permitted_ : not_permitted_, shown(change));
+    }
+    void sort(const Classes& changes) {
+        for (std::string_view change : changes) sort(change);
     }
     void not_permitted(std::string_view change) { add(not_permitted_, change); }
 
@@ -42,6 +55,10 @@ class ChangeLists {
     }
 
   private:
+    static std::string_view shown(std::string_view change) {
+        if (change == kVisibleSignature || change == kDocumentTimestamp) return "signature";
+        return change == kFieldChange ? "form fill" : change;
+    }
     static void add(std::vector<std::string>& list, std::string_view change) {
         if (std::ranges::find(list, change) == list.end()) list.emplace_back(change);
     }
@@ -62,12 +79,22 @@ class Classifier {
           signed_copy_(cos::clone_document(signed_version)),
           current_(current_copy_.document),
           signed_(signed_copy_.document),
-          facts_(signed_version_facts(signed_)) {
+          facts_(signed_version_facts(signed_)),
+          current_root_(cos::trailer_root_ref(current_.trailer)),
+          current_info_(cos::dict_get_ref(current_.trailer, "Info")),
+          current_tree_(page_tree_ids(current_)) {
+        if (const auto pages = annot::page_object_ids(current_)) {
+            current_pages_.insert(pages->begin(), pages->end());
+        }
         permitted_dss_numbers();
     }
 
     void run(ChangeLists& lists) {
         conflicts(lists);
+        // The trailer itself: another catalog is another document, another
+        // information dictionary other metadata.
+        if (current_root_ != facts_.root_id) lists.sort("document structure");
+        if (current_info_ != facts_.info_id) lists.sort("metadata");
         // Numbers live now, and numbers live in the signed version that are
         // gone now (an update can free an object the pages need).
         const std::vector<std::uint32_t> now = cos::object_numbers(current_);
@@ -153,7 +180,7 @@ class Classifier {
         const cos::Object* signed_object =
             loaded && !(*loaded)->is_null() ? loaded->get() : nullptr;
 
-        if (signed_object && cos::objects_equal(*signed_object, *current)) {
+        if (signed_object && cos::objects_equal_by_value(*signed_object, *current)) {
             if (!changed_in_memory(n) && !cos::object_header_matches(current_, n)) {
                 lists.not_permitted("other changes");
             }
@@ -170,11 +197,13 @@ class Classifier {
             return;
         }
         if (const auto* dict = current->as_dict()) {
-            if (auto change = dictionary_class(id, *dict, signed_object)) lists.sort(*change);
+            lists.sort(dictionary_class(id, *dict, signed_object));
         } else if (current->as_stream()) {
             if (auto change = stream_class(id, *current->as_stream(), signed_object)) {
                 lists.sort(*change);
             }
+        } else if (current->as_array() && signed_object) {
+            lists.sort(array_class(id, *current, *signed_object));
         } else if (signed_object) {
             lists.sort("other changes");
         }
@@ -194,96 +223,126 @@ class Classifier {
         if (!direct || !now || !then) return false;
         return std::ranges::all_of(then->entries, [&](const cos::DictEntry& entry) {
             const cos::Object* value = cos::dict_get(*now, entry.key);
-            return value && cos::objects_equal(*value, entry.value);
+            return value && cos::objects_equal_by_value(*value, entry.value);
         });
     }
 
-    // Rule 1 and the /Type Page rule: the page without /Annots, then what
-    // its new annotations are.
-    std::string_view page_class(const cos::Dictionary& now, const cos::Dictionary& then) const {
+    // A page of the signed version without its /Annots, then what its
+    // annotations became.
+    Classes page_class(const cos::Dictionary& now, const cos::Dictionary& then) const {
         if (!entries_equal(entries_without_keys(now.entries, {"Annots"}),
                            entries_without_keys(then.entries, {"Annots"}))) {
-            return "page content";
+            return {"page content"};
         }
-        const std::vector<ObjectId> before = reference_list(cos::dict_get(then, "Annots"), signed_);
-        const ObjectIdSet known(before.begin(), before.end());
-        std::vector<ObjectId> added;
-        for (const ObjectId& annotation : reference_list(cos::dict_get(now, "Annots"), current_)) {
-            if (!known.contains(annotation)) added.push_back(annotation);
-        }
-        return classify_new_annotations(current_, added);
+        Classes classes = list_changes(reference_list(cos::dict_get(now, "Annots"), current_),
+                                       reference_list(cos::dict_get(then, "Annots"), signed_),
+                                       current_, new_annotation_class, "comments");
+        // The same annotations otherwise listed: reordered, or direct ones changed.
+        if (classes.empty()) classes.push_back("comments");
+        return classes;
     }
 
-    std::optional<std::string_view> dictionary_class(const ObjectId& id, const cos::Dictionary& now,
-                                                     const cos::Object* signed_object) const {
+    // An array of its own, by what holds it: a page's /Annots or the form's
+    // /Fields by the members it gained and lost, any other "other changes".
+    Classes array_class(const ObjectId& id, const cos::Object& now,
+                        const cos::Object& signed_object) const {
+        if (!signed_object.as_array()) return {"other changes"};
+        const bool annotations = facts_.annots_array_ids.contains(id);
+        if (!annotations && facts_.fields_array_id != id) return {"other changes"};
+        const std::string_view other = annotations ? "comments" : "other changes";
+        Classes classes =
+            list_changes(reference_list(&now, current_), reference_list(&signed_object, signed_),
+                         current_, annotations ? new_annotation_class : new_field_class, other);
+        if (classes.empty()) classes.push_back(other);
+        return classes;
+    }
+
+    Classes dictionary_class(const ObjectId& id, const cos::Dictionary& now,
+                             const cos::Object* signed_object) const {
         const cos::Dictionary* then = signed_object ? dictionary_of(*signed_object) : nullptr;
+        // The catalog and the page tree are known by where they stand now,
+        // whatever their /Type says.
+        if (current_root_ && id == *current_root_) return catalog_class(id, now, then);
         if (facts_.page_ids.contains(id)) {
-            if (!then) return "page content";
+            if (!then) return {"page content"};
             return page_class(now, *then);
         }
-        if (facts_.info_id && then && id == *facts_.info_id) return "metadata";
-        const bool signature_capable =
-            !then || is_name(*then, "Type", "Sig") || is_name(*then, "Type", "SigRef") ||
-            is_name(*then, "Type", "DocTimeStamp") || is_name(*then, "Type", "TransformParams") ||
-            is_name(*then, "FT", "Sig");
+        if (current_tree_.contains(id)) {
+            if (current_pages_.contains(id)) return {"pages added or removed"};
+            return {then && facts_.page_node_ids.contains(id) ? "pages added or removed"
+                                                              : "document structure"};
+        }
+        // The information dictionary the signed version had, or a new one; an
+        // object of the signed version is not made metadata by naming it /Info.
+        if ((facts_.info_id && then && id == *facts_.info_id) ||
+            (current_info_ && id == *current_info_ && !then)) {
+            return {"metadata"};
+        }
 
         if (const std::optional<std::string_view> type = cos::dict_get_name(now, "Type")) {
             if (*type == "Sig" || *type == "SigRef" || *type == "DocTimeStamp" ||
                 *type == "TransformParams") {
-                if (signature_capable) return "signature";
-            } else if (*type == "Page") {
-                if (!then) return "comments";
-                return page_class(now, *then);
-            } else if (*type == "Pages") {
-                return then ? "pages added or removed" : "document structure";
-            } else if (*type == "Catalog") {
-                return catalog_class(now, then);
+                // What a signature signed it holds as it was then.
+                if (then) return {"other changes"};
+                return {new_signature_class(now)};
             }
+            if (*type == "Page") {
+                if (!then) return {"comments"};
+                return page_class(now, *then);
+            }
+            if (*type == "Pages") return {then ? "pages added or removed" : "document structure"};
+            if (*type == "Catalog") return catalog_class(id, now, then);
         }
         if (!now.empty()) {
-            if (const std::optional<std::string_view> subtype =
-                    cos::dict_get_name(now, "Subtype")) {
-                if (*subtype == "Link") return "links";
-                if (*subtype == "Widget") {
-                    const std::optional<std::string_view> field_type =
-                        cos::dict_get_name(now, "FT");
-                    if (!field_type || field_type->size() != 3) return "form fill";
-                    return signature_capable && *field_type == "Sig" ? "signature" : "form fill";
-                }
-                if (is_name(now, "Type", "Annot") || cos::dict_contains(now, "Rect")) {
-                    return "comments";
-                }
+            const std::optional<std::string_view> subtype = cos::dict_get_name(now, "Subtype");
+            if (subtype == "Link") return {"links"};
+            if (subtype && subtype != "Widget" &&
+                (is_name(now, "Type", "Annot") || cos::dict_contains(now, "Rect"))) {
+                return {"comments"};
             }
-            if (is_name(now, "FT", "Sig") && signature_capable) return "signature";
             if (cos::dict_contains(now, "Fields")) {
                 std::optional<Entries> then_entries;
                 if (then) then_entries = then->entries;
                 return classify_acroform_change(current_, signed_, now.entries, then_entries);
             }
-            if (cos::dict_contains(now, "FT")) return "form fill";
-            if (cos::dict_contains(now, "T") && cos::dict_contains(now, "Kids")) {
-                return "form fill";
+            if (is_form_field(now)) {
+                if (then) return {changed_field_class(current_, now, signed_, *then)};
+                return {subtype == "Widget" ? new_annotation_class(current_, id)
+                                            : new_field_class(current_, id)};
             }
         }
-        if (cos::dict_contains(now, "DR")) return "form fill";
-        return then ? "other changes" : "form fill";
+        if (cos::dict_contains(now, "DR")) return {"form fill"};
+        return {then ? "other changes" : "form fill"};
     }
 
-    std::string_view catalog_class(const cos::Dictionary& now, const cos::Dictionary* then) const {
-        if (!then) return "form fill";
+    // The catalog: another one is another document; the signed one may
+    // change its form, security store, permissions and metadata only.
+    Classes catalog_class(const ObjectId& id, const cos::Dictionary& now,
+                          const cos::Dictionary* then) const {
+        if (!then || facts_.root_id != id) return {"document structure"};
         const auto without = [](const cos::Dictionary& dict) {
             return entries_without_keys(dict.entries,
                                         {"AcroForm", "DSS", "Perms", "Metadata", "NeedsRendering"});
         };
-        if (!entries_equal(without(now), without(*then))) return "document structure";
+        if (!entries_equal(without(now), without(*then))) return {"document structure"};
         const auto same = [&](std::string_view key) {
             const cos::Object* a = cos::dict_get(now, key);
             const cos::Object* b = cos::dict_get(*then, key);
-            return (!a && !b) || (a && b && cos::objects_equal(*a, *b));
+            return (!a && !b) || (a && b && cos::objects_equal_by_value(*a, *b));
         };
-        if (same("AcroForm")) return same("Perms") ? "metadata" : "signature";
-        return classify_acroform_change(
-            current_, signed_, acroform_of_document(current_).value_or(Entries{}), std::nullopt);
+        Classes classes;
+        if (!same("AcroForm")) {
+            classes = classify_acroform_change(current_, signed_,
+                                               acroform_of_document(current_).value_or(Entries{}),
+                                               std::nullopt);
+        }
+        if (!same("DSS")) classes.push_back("document security store");
+        // Permissions may be added with a signature, never taken back or replaced.
+        if (!same("Perms")) {
+            classes.push_back(cos::dict_contains(*then, "Perms") ? "other changes" : "signature");
+        }
+        if (!same("Metadata") || !same("NeedsRendering")) classes.push_back("metadata");
+        return classes;
     }
 
     std::optional<std::string_view> stream_class(const ObjectId& id, const cos::Stream& now,
@@ -305,6 +364,10 @@ class Classifier {
     const cos::Document& current_;
     const cos::Document& signed_;
     SignedVersionFacts facts_;
+    std::optional<ObjectId> current_root_;
+    std::optional<ObjectId> current_info_;
+    ObjectIdSet current_tree_;
+    ObjectIdSet current_pages_;
     std::unordered_set<std::uint32_t> permitted_dss_;
 };
 

@@ -132,10 +132,11 @@ cos::Bytes hybrid_conflict(const cos::Bytes& signed_file) {
     const cos::Document signed_document =
         testing::load(ByteBuffer(signed_file.begin(), signed_file.end()));
     const auto size = cos::dict_get_int(signed_document.trailer, "Size").value_or(0);
+    const auto info = cos::dict_get_ref(signed_document.trailer, "Info");
     out += fmt::format(
-        "trailer\n<< /Size {} /Root 1 0 R /Prev {} /XRefStm {} >>\nstartxref\n{}\n"
+        "trailer\n<< /Size {} /Root 1 0 R /Info {} 0 R /Prev {} /XRefStm {} >>\nstartxref\n{}\n"
         "%%EOF\n",
-        std::max<std::int64_t>(size, 41), prev, stream_at, xref);
+        std::max<std::int64_t>(size, 41), info ? info->number : 0, prev, stream_at, xref);
     return cos::Bytes(out.begin(), out.end());
 }
 
@@ -157,6 +158,7 @@ const Expected kCommentsOk{Kind::Permitted, {"comments"}};
 const Expected kCommentsRefused{Kind::NotPermitted, {"comments"}};
 const Expected kPageContent{Kind::NotPermitted, {"page content"}};
 const Expected kOther{Kind::NotPermitted, {"other changes"}};
+const Expected kPagesAdded{Kind::NotPermitted, {"pages added or removed"}};
 
 std::vector<ChangeRow> change_rows() {
     const auto mupdf = [](std::string script) {
@@ -165,7 +167,7 @@ std::vector<ChangeRow> change_rows() {
     const auto ours = [](std::function<void(cos::Document&)> change) {
         return [change](const cos::Bytes& file) { return cos_update(file, change); };
     };
-    const Expected dss{Kind::Permitted, {"metadata", "document security store"}};
+    const Expected dss{Kind::Permitted, {"document security store"}};
     return {
         {"mutool fills the text field",
          mupdf("var w = doc.loadPage(0).getWidgets().filter(function (w) {"
@@ -178,10 +180,7 @@ std::vector<ChangeRow> change_rows() {
          {kCommentsOk, kCommentsRefused, kCommentsRefused, kCommentsOk}},
         {"mutool adds a page",
          mupdf("doc.insertPage(-1, doc.addPage([0, 0, 300, 200], 0, null, ''));"),
-         {Expected{Kind::NotPermitted, {"pages added or removed"}},
-          Expected{Kind::NotPermitted, {"pages added or removed", "comments"}},
-          Expected{Kind::NotPermitted, {"pages added or removed", "comments"}},
-          Expected{Kind::NotPermitted, {"pages added or removed"}}}},
+         {kPagesAdded, kPagesAdded, kPagesAdded, kPagesAdded}},
         {"mutool replaces the content stream",
          mupdf("doc.findPage(0).put('Contents', doc.addStream('0 1 0 rg 0 0 50 50 re f', null));"),
          {kPageContent, kPageContent, kPageContent, kPageContent}},

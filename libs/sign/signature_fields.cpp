@@ -113,6 +113,8 @@ Rect normalized_rect(const Rect& r) {
     return {low(r[0], r[2]), low(r[1], r[3]), high(r[0], r[2]), high(r[1], r[3])};
 }
 
+bool rect_visible(const Rect& r) { return r[2] - r[0] > 0.5 && r[3] - r[1] > 0.5; }
+
 std::optional<cos::Object> acroform_entry(const cos::Dictionary& catalog) {
     const cos::Object* entry = cos::dict_get(catalog, "AcroForm");
     if (!entry) return std::nullopt;

@@ -53,6 +53,8 @@ std::optional<cos::Dictionary> field_value_dictionary(const cos::Document& docum
 bool has_non_signature_value(const cos::Document& document, const cos::Dictionary& dict);
 // Lower-left and upper-right corners; of a pair with a NaN the other counts.
 Rect normalized_rect(const Rect& rect);
+// A normalised rectangle wider and taller than half a unit: one that shows.
+bool rect_visible(const Rect& rect);
 std::optional<cos::Object> acroform_entry(const cos::Dictionary& catalog);
 
 // Each stores the object again with one entry set; an object that is no

@@ -1,6 +1,7 @@
 #include "sign/signed_version_facts.hpp"
 
 #include "annot/comment_model.hpp"
+#include "cos/page_tree.hpp"
 
 namespace ts::sign {
 
@@ -132,6 +133,29 @@ std::optional<ObjectId> reference_entry(const cos::Dictionary& dict, std::string
 
 }  // namespace
 
+ObjectIdSet page_tree_ids(const cos::Document& document) {
+    ObjectIdSet ids;
+    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
+    if (!root) return ids;
+    const cos::SharedObject catalog = cos::get_object(document, root->number);
+    const cos::Dictionary* catalog_dict = dictionary_of(*catalog);
+    const std::optional<ObjectId> pages =
+        catalog_dict ? reference_entry(*catalog_dict, "Pages") : std::nullopt;
+    if (!pages) return ids;
+    std::vector<ObjectId> pending = {*pages};
+    ids.insert(*pages);
+    while (!pending.empty() && ids.size() < cos::kPageTreeVisits) {
+        const cos::SharedObject node = cos::get_object(document, pending.back().number);
+        pending.pop_back();
+        const cos::Dictionary* dict = dictionary_of(*node);
+        if (!dict) continue;
+        for (const ObjectId& kid : reference_list(cos::dict_get(*dict, "Kids"), document)) {
+            if (ids.size() < cos::kPageTreeVisits && ids.insert(kid).second) pending.push_back(kid);
+        }
+    }
+    return ids;
+}
+
 SignedVersionFacts signed_version_facts(const cos::Document& signed_version) {
     SignedVersionFacts facts;
     const auto pages = annot::page_object_ids(signed_version);
@@ -154,6 +178,25 @@ SignedVersionFacts signed_version_facts(const cos::Document& signed_version) {
     facts.page_ids.insert(page_ids.begin(), page_ids.end());
     facts.excluded_ids = facts.page_ids;
     if (root) facts.excluded_ids.insert(*root);
+    facts.root_id = root;
+    for (const ObjectId& id : page_tree_ids(signed_version)) {
+        if (!facts.page_ids.contains(id)) facts.page_node_ids.insert(id);
+    }
+    for (const ObjectId& id : page_ids) {
+        const cos::SharedObject page = cos::get_object(signed_version, id.number);
+        const cos::Dictionary* dict = dictionary_of(*page);
+        if (const auto annots = dict ? reference_entry(*dict, "Annots") : std::nullopt) {
+            facts.annots_array_ids.insert(*annots);
+        }
+    }
+    if (const std::optional<Entries> form = acroform_of_document(signed_version)) {
+        for (const cos::DictEntry& entry : *form) {
+            if (entry.key == "Fields" && entry.value.as_ref()) {
+                facts.fields_array_id = *entry.value.as_ref();
+                break;
+            }
+        }
+    }
 
     ResourceWalk walk(signed_version, facts);
     for (const ObjectId& id : page_ids) walk.page(id);

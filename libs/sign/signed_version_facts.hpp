@@ -24,8 +24,19 @@ struct SignedVersionFacts {
     std::unordered_set<std::uint32_t> dss_numbers;
     std::optional<ObjectId> metadata_id;
     std::optional<ObjectId> info_id;
+    std::optional<ObjectId> root_id;
+    // The inner nodes of the page tree (the pages are page_ids).
+    ObjectIdSet page_node_ids;
+    // The pages' /Annots and the form's /Fields when they are arrays of their own.
+    ObjectIdSet annots_array_ids;
+    std::optional<ObjectId> fields_array_id;
 };
 
 SignedVersionFacts signed_version_facts(const cos::Document& signed_version);
+
+// Every object of the page tree reached from the catalog's /Pages through
+// /Kids, inner nodes and pages alike; each at most once, at most
+// cos::kPageTreeVisits of them.
+ObjectIdSet page_tree_ids(const cos::Document& document);
 
 }  // namespace ts::sign

@@ -71,7 +71,9 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
             ? cos::reopen_file_prefix(current, prefix.size())
             : cos::reopen_with_bytes(
                   current, std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end()));
-    if (!loaded) return std::nullopt;
+    // What was signed is read as written: a version that only a repair can
+    // read is not the version a signer saw.
+    if (!loaded || loaded->repaired_on_load) return std::nullopt;
     cos::Document stored = cos::copy_document(*loaded);
     std::lock_guard lock(cache.signed_versions_lock);
     if (cache.signed_versions.size() > kMaxSignedVersions) cache.signed_versions.clear();

@@ -83,6 +83,19 @@ TEST(SignatureValidationCache, TwoValidationsLoadAndHashOnce) {
     EXPECT_EQ(cache.signed_version_loads, 4u);
 }
 
+TEST(SignatureValidationCache, APrefixOnlyARepairReadsIsNoSignedVersion) {
+    const cos::Bytes& file = two_revisions();
+    const cos::Document current = testing::load(ByteBuffer(file.begin(), file.end()));
+    // The first revision without its trailer: a repair finds its objects.
+    const std::string text(file.begin(), file.end());
+    const std::size_t cut = text.find("trailer");
+    const cos::Document repaired = testing::load(ByteBuffer(file.begin(), file.begin() + cut));
+    ASSERT_TRUE(repaired.repaired_on_load);
+    SignatureValidationCache cache;
+    EXPECT_FALSE(cached_signed_version(cache, current, file, cut));
+    EXPECT_TRUE(cache.signed_versions.empty());
+}
+
 TEST(SignatureValidationCache, TheDocumentsOwnBytesAreReadInPlace) {
     const cos::Bytes& file = two_revisions();
     const cos::Document current = testing::load(ByteBuffer(file.begin(), file.end()));

@@ -5,9 +5,12 @@
 #include <unordered_map>
 
 #include "annot/comment_model.hpp"
+#include "sign/byte_range.hpp"
 #include "sign/change_helpers.hpp"
 #include "sign/document_timestamp.hpp"
+#include "sign/signature_checks.hpp"
 #include "sign/signature_fields.hpp"
+#include "sign/validation_cache.hpp"
 
 namespace ts::sign {
 
@@ -82,6 +85,27 @@ void read_certification(const cos::Document& document, const cos::Dictionary& di
     }
 }
 
+// The field's signature dictionary as the signed version holds it.
+std::optional<cos::Dictionary> signed_signature_dictionary(const cos::Document& signed_version,
+                                                           const SignatureField& field) {
+    if (field.indirect) {
+        const cos::SharedObject object = cos::get_object(signed_version, field.id.number);
+        const cos::Dictionary* dict = dictionary_of(*object);
+        return dict ? field_value_dictionary(signed_version, *dict) : std::nullopt;
+    }
+    if (const std::optional<cos::Reference> value = cos::dict_get_ref(field.dictionary, "V")) {
+        const cos::SharedObject object = cos::get_object(signed_version, value->number);
+        if (const cos::Dictionary* dict = dictionary_of(*object)) return *dict;
+    }
+    return std::nullopt;
+}
+
+bool same_byte_range(const cos::Document& current, const cos::Dictionary& now,
+                     const cos::Document& signed_version, const cos::Dictionary& then) {
+    const auto numbers = dict_number_array(current, now, "ByteRange");
+    return numbers && numbers == dict_number_array(signed_version, then, "ByteRange");
+}
+
 SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField& field,
                            const PageMap& map, const std::vector<cos::Reference>& pages) {
     SignatureInfo record;
@@ -93,14 +117,32 @@ SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField&
         if (numbers && numbers->size() == 4) {
             record.rect =
                 normalized_rect({(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]});
-            const Rect& r = *record.rect;
-            record.visible = r[2] - r[0] > 0.5 && r[3] - r[1] > 0.5;
+            record.visible = rect_visible(*record.rect);
         }
     }
-    const std::optional<cos::Dictionary> dictionary =
+    std::optional<cos::Dictionary> dictionary =
         field_value_dictionary(inputs.document, field.dictionary);
     record.is_signed = dictionary.has_value();
     if (!dictionary) return record;
+    // What a signature says of itself (its level, texts and format) is read
+    // from the version it signed; a later update may not rewrite it.
+    std::optional<cos::Document> signed_version;
+    if (const auto range = read_signed_range(inputs.document, *dictionary, inputs.file)) {
+        signed_version =
+            cached_signed_version(inputs.cache, inputs.document, inputs.file, range->e);
+    }
+    if (signed_version) {
+        std::optional<cos::Dictionary> as_signed =
+            signed_signature_dictionary(*signed_version, field);
+        if (!as_signed ||
+            !same_byte_range(inputs.document, *dictionary, *signed_version, *as_signed)) {
+            mark_failed(record,
+                        plain_message("The signature's byte range does not match the file."));
+            return record;
+        }
+        dictionary = std::move(as_signed);
+    }
+    const cos::Document& source = signed_version ? *signed_version : inputs.document;
     if (is_document_timestamp_dict(*dictionary)) {
         record.subfilter = "ETSI.RFC3161";
         record.is_document_timestamp = true;
@@ -108,16 +150,16 @@ SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField&
         verify_document_timestamps(inputs, *dictionary, record);
         return record;
     }
-    record.signing_time_text = dict_text_value(inputs.document, *dictionary, "M");
-    record.reason = dict_text_value(inputs.document, *dictionary, "Reason");
-    record.location = dict_text_value(inputs.document, *dictionary, "Location");
-    record.contact_info = dict_text_value(inputs.document, *dictionary, "ContactInfo");
+    record.signing_time_text = dict_text_value(source, *dictionary, "M");
+    record.reason = dict_text_value(source, *dictionary, "Reason");
+    record.location = dict_text_value(source, *dictionary, "Location");
+    record.contact_info = dict_text_value(source, *dictionary, "ContactInfo");
     if (const auto subfilter = cos::dict_get_name(*dictionary, "SubFilter")) {
         record.subfilter =
             cos::decode_text_string(std::string("\xEF\xBB\xBF") + std::string(*subfilter));
     }
-    record.signed_by = dict_text_value(inputs.document, *dictionary, "Name");
-    read_certification(inputs.document, *dictionary, record);
+    record.signed_by = dict_text_value(source, *dictionary, "Name");
+    read_certification(source, *dictionary, record);
     check_signature_dictionary(inputs, *dictionary, record);
     return record;
 }
