@@ -116,20 +116,29 @@ void BM_QpdfCopyPages(benchmark::State& state) {
 BENCHMARK(BM_QpdfCopyPages)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One page (3) carrying `links` link annotations (10..), each an object of
-// its own: three in four open a web address, the fourth goes to the page
-// itself. Written through a full save, so both readers find
-// cross-reference data.
+// its own: of every four, two open a web address, one goes to the page
+// itself and one to a named destination (a name tree of one leaf, 4) on it.
+// Written through a full save, so both readers find cross-reference data.
 cos::SharedBytes linked_page_file(std::int64_t links) {
     std::string out =
-        "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n"
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n3 0 obj\n<< /Type /Page "
-        "/Parent 2 0 R /MediaBox [0 0 612 792] /Annots [";
+        "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R /Names << /Dests 4 0 R >> >>\n"
+        "endobj\n2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n3 0 obj\n"
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [";
     for (std::int64_t i = 0; i < links; ++i) out += fmt::format("{} 0 R ", 10 + i);
+    out += "] >>\nendobj\n4 0 obj\n<< /Names [";
+    for (std::int64_t i = 2; i < links; i += 4) {
+        out += fmt::format("(n{:08}) [3 0 R /XYZ 0 {} 0] ", i, i % 792);
+    }
     out += "] >>\nendobj\n";
     for (std::int64_t i = 0; i < links; ++i) {
-        const std::string target =
-            i % 4 == 3 ? "/Dest [3 0 R /XYZ 0 792 0]"
-                       : fmt::format("/A << /S /URI /URI (https://example.com/{}) >>", i);
+        std::string target;
+        if (i % 4 == 2) {
+            target = fmt::format("/Dest (n{:08})", i);
+        } else if (i % 4 == 3) {
+            target = "/Dest [3 0 R /XYZ 0 792 0]";
+        } else {
+            target = fmt::format("/A << /S /URI /URI (https://example.com/{}) >>", i);
+        }
         out += fmt::format(
             "{} 0 obj\n<< /Type /Annot /Subtype /Link /Rect [{} {} {} {}] "
             "/Border [0 0 0] {} >>\nendobj\n",
