@@ -4,6 +4,7 @@
 // copying an edit is cheap and never refers to interface state.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -90,6 +91,9 @@ struct InsertPagesFrom {
     cos::SharedBytes source;
     std::uint64_t at = 0;
     bool keep_field_names = false;
+    // The source as an open session read it, when `source` needs a password
+    // to be read again; the pages are then taken from it. Memory only.
+    std::shared_ptr<const cos::Document> source_document;
 };
 struct AddBookmark {
     OutlinePath parent;

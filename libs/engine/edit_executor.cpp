@@ -143,8 +143,16 @@ Result replace_pages(cos::Document& document, const edits::ReplacePages& edit) {
 
 Result insert_pages_from(cos::Document& document, const edits::InsertPagesFrom& edit,
                          EditContext& context) {
-    auto source = open_source_bytes(edit.source_name, edit.source, std::nullopt);
-    if (!source) return std::unexpected(source.error());
+    std::optional<cos::Document> parsed;
+    const cos::Document* source = edit.source_document.get();
+    if (source) {
+        if (auto usable = check_read_source(edit.source_name, *source); !usable) return usable;
+    } else {
+        auto opened = open_source_bytes(edit.source_name, edit.source, std::nullopt);
+        if (!opened) return std::unexpected(opened.error());
+        parsed = std::move(*opened);
+        source = &*parsed;
+    }
     std::vector<std::uint64_t> pages;
     if (edit.source_pages) {
         pages = *edit.source_pages;

@@ -377,7 +377,7 @@ TEST(EditExecutor, UnbuiltKindsChangeNothing) {
     }
     EXPECT_TRUE(document.changed_objects.empty());
     auto bad_source = execute_edit(
-        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false}, context);
+        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false, nullptr}, context);
     ASSERT_FALSE(bad_source);
     EXPECT_EQ(bad_source.error().kind(), EngineError::Kind::CouldNotUse);
     EXPECT_TRUE(bad_source.error().message().starts_with("couldn't use scan.pdf: "));

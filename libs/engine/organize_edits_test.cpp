@@ -55,7 +55,7 @@ TEST(OrganizeEdits, EachRowReachesItsOperation) {
         {"duplicate", {edits::DuplicatePages{std::nullopt, {0, 1}}}, 5, 0},
         {"replace", {edits::ReplacePages{{1}, "f.pdf", {0}, shared(field_file)}}, 3, 0},
         {"insert",
-         {edits::InsertPagesFrom{"dir/f.pdf", std::nullopt, shared(field_file), 1, false}},
+         {edits::InsertPagesFrom{"dir/f.pdf", std::nullopt, shared(field_file), 1, false, nullptr}},
          4,
          1},
         {"bookmarks",
@@ -80,7 +80,7 @@ TEST(OrganizeEdits, EachRowReachesItsOperation) {
     cos::Document document = load(text_pages(3));
     EditContext context;
     ASSERT_TRUE(execute_edit(
-        document, edits::InsertPagesFrom{"dir/f.pdf", std::nullopt, shared(field_file), 1, false},
+        document, edits::InsertPagesFrom{"dir/f.pdf", std::nullopt, shared(field_file), 1, false, nullptr},
         context));
     EXPECT_EQ(organize::read_outline_entries(document, 0).entries.front().title, "f");
     ASSERT_TRUE(execute_edit(document, edits::AddBookmark{{}, "one", 0, 2}, context));
@@ -120,13 +120,13 @@ TEST(OrganizeEdits, InsertNamesItsStepAfterTheRenamedFields) {
     const DocumentId id = open_in(engine, shared(one_field_file()));
     ASSERT_TRUE(apply_to_document(
         engine, id,
-        edits::InsertPagesFrom{"form.pdf", std::nullopt, shared(one_field_file()), 1, false}));
+        edits::InsertPagesFrom{"form.pdf", std::nullopt, shared(one_field_file()), 1, false, nullptr}));
     Session& session = *find_session(engine, id);
     ASSERT_EQ(session.undo.size(), 1u);
     EXPECT_EQ(session.undo.back().label.text, "Insert pages from form.pdf - 1 field renamed");
     ASSERT_TRUE(apply_to_document(
         engine, id,
-        edits::InsertPagesFrom{"form.pdf", std::nullopt, shared(one_field_file()), 0, true}));
+        edits::InsertPagesFrom{"form.pdf", std::nullopt, shared(one_field_file()), 0, true, nullptr}));
     EXPECT_EQ(session.undo.back().label.text, "Insert pages from form.pdf");
 }
 

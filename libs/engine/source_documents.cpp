@@ -34,6 +34,17 @@ std::expected<cos::Document, SourceOpenError> parse_source(
     }
 }
 
+bool pages_may_be_taken(const cos::Document& document) {
+    if (!document.security) return true;
+    const crypt::Permissions permissions = crypt::permission_bits(*document.security);
+    return permissions.full_access || (permissions.bits & kModifyOrAssemble) != 0;
+}
+
+EngineError could_not_use(std::string_view name, const SourceOpenError& error) {
+    return EngineError::with_text(EngineError::Kind::CouldNotUse,
+                                  fmt::format("{}: {}", name, error.message()));
+}
+
 }  // namespace
 
 std::string SourceOpenError::message() const {
@@ -53,9 +64,7 @@ std::string SourceOpenError::message() const {
 std::expected<cos::Document, SourceOpenError> open_and_check_permissions(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
     auto document = parse_source(bytes, password);
-    if (!document || !document->security) return document;
-    const crypt::Permissions permissions = crypt::permission_bits(*document->security);
-    if (permissions.full_access || (permissions.bits & kModifyOrAssemble) != 0) return document;
+    if (!document || pages_may_be_taken(*document)) return document;
     return std::unexpected(SourceOpenError::of(SourceOpenError::Kind::CopyingRefused));
 }
 
@@ -64,8 +73,14 @@ std::expected<cos::Document, EngineError> open_source_bytes(
     const std::optional<std::string>& password) {
     auto document = open_and_check_permissions(bytes, password);
     if (document) return std::move(*document);
-    return std::unexpected(EngineError::with_text(
-        EngineError::Kind::CouldNotUse, fmt::format("{}: {}", name, document.error().message())));
+    return std::unexpected(could_not_use(name, document.error()));
+}
+
+std::expected<void, EngineError> check_read_source(std::string_view name,
+                                                   const cos::Document& document) {
+    if (pages_may_be_taken(document)) return {};
+    return std::unexpected(
+        could_not_use(name, SourceOpenError::of(SourceOpenError::Kind::CopyingRefused)));
 }
 
 std::optional<std::uint64_t> count_pages_in_bytes(const cos::SharedBytes& bytes,

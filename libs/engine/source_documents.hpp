@@ -46,6 +46,11 @@ std::expected<cos::Document, EngineError> open_source_bytes(
     std::string_view name, const cos::SharedBytes& bytes,
     const std::optional<std::string>& password);
 
+// Whether the pages of a source an open session has read already (a
+// protected one, with its key) may be taken: CouldNotUse as above if not.
+std::expected<void, EngineError> check_read_source(std::string_view name,
+                                                   const cos::Document& document);
+
 // Nothing when the file cannot be parsed or opened with the password.
 std::optional<std::uint64_t> count_pages_in_bytes(const cos::SharedBytes& bytes,
                                                   const std::optional<std::string>& password);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "cos/open.hpp"
 #include "cos/testing/qpdf_tool.hpp"
 #include "render/testing/pdf_builder.hpp"
 
@@ -73,6 +74,26 @@ TEST_F(SourceDocuments, PermissionsDecide) {
     EXPECT_EQ(named.error().kind(), EngineError::Kind::CouldNotUse);
     EXPECT_EQ(named.error().message(),
               "couldn't use locked.pdf: its security settings don't allow copying pages");
+}
+
+TEST_F(SourceDocuments, ADocumentReadAlreadyIsCheckedAsItsBytesWouldBe) {
+    const auto locked = encrypted("--encrypt user owner 256 --modify=none --");
+    const auto read_with = [&](const std::string& password) {
+        auto document = cos::load_document(locked, cos::OpenCredentials::password(password),
+                                           cos::kFullDecodeLimit);
+        EXPECT_TRUE(document) << password;
+        return document ? std::move(*document) : cos::Document{};
+    };
+    auto as_user = check_read_source("locked.pdf", read_with("user"));
+    ASSERT_FALSE(as_user);
+    EXPECT_EQ(as_user.error().message(),
+              "couldn't use locked.pdf: its security settings don't allow copying pages");
+    EXPECT_TRUE(check_read_source("locked.pdf", read_with("owner"))) << "full access";
+    auto open = cos::load_document(encrypted("--encrypt user owner 256 --"),
+                                   cos::OpenCredentials::password(std::string("user")),
+                                   cos::kFullDecodeLimit);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(check_read_source("open.pdf", *open));
 }
 
 TEST_F(SourceDocuments, CountsPages) {

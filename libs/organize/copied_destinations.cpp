@@ -1,5 +1,6 @@
 #include "organize/copied_destinations.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "organize/dictionary_like.hpp"
@@ -20,56 +21,77 @@ std::optional<cos::Dictionary> catalog_of(const cos::Document& document) {
     return *dict;
 }
 
-}  // namespace
+// Each node is read once, again only when met nearer the root (so the depth
+// limit cuts the same nodes as a plain search), which keeps a tree whose
+// kids repeat or loop from being walked over and over.
+struct TreeReader {
+    const cos::Document& document;
+    std::unordered_map<std::string, cos::SharedObject>& by_name;
+    std::unordered_map<cos::Reference, std::uint8_t, ReferenceHash> reached;
 
-std::optional<cos::Object> lookup_name_tree(const cos::Document& document, const cos::Object& node,
-                                            std::string_view name, std::uint8_t depth) {
-    if (depth > kMaxNameTreeDepth) return std::nullopt;
-    const cos::SharedObject resolved = cos::resolve_object(document, node);
-    const cos::Dictionary* dict = dictionary_of(*resolved);
-    if (!dict) return std::nullopt;
-    if (const cos::Object* names = cos::dict_get(*dict, "Names")) {
-        const cos::SharedObject list = cos::resolve_object(document, *names);
-        if (const cos::Array* pairs = list->as_array()) {
-            for (std::size_t i = 0; i + 1 < pairs->size(); i += 2) {
-                const cos::SharedObject key = cos::resolve_object(document, (*pairs)[i]);
-                const cos::PdfString* text = key->as_string();
-                if (text && text->bytes == name) {
-                    return cos::clone_object(*cos::resolve_object(document, (*pairs)[i + 1]));
+    void read(const cos::Object& node, std::uint8_t depth) {
+        if (depth > kMaxNameTreeDepth) return;
+        if (const cos::Reference* reference = node.as_ref()) {
+            const auto [at, first] = reached.try_emplace(*reference, depth);
+            if (!first) {
+                if (at->second <= depth) return;
+                at->second = depth;
+            }
+        }
+        const cos::SharedObject resolved = cos::resolve_object(document, node);
+        const cos::Dictionary* dict = dictionary_of(*resolved);
+        if (!dict) return;
+        if (const cos::Object* names = cos::dict_get(*dict, "Names")) {
+            const cos::SharedObject list = cos::resolve_object(document, *names);
+            if (const cos::Array* pairs = list->as_array()) {
+                for (std::size_t i = 0; i + 1 < pairs->size(); i += 2) {
+                    const cos::SharedObject key = cos::resolve_object(document, (*pairs)[i]);
+                    const cos::PdfString* text = key->as_string();
+                    if (text && !by_name.contains(text->bytes)) {
+                        by_name.emplace(text->bytes,
+                                        cos::resolve_object(document, (*pairs)[i + 1]));
+                    }
                 }
             }
         }
-    }
-    if (const cos::Object* kids = cos::dict_get(*dict, "Kids")) {
-        const cos::SharedObject list = cos::resolve_object(document, *kids);
-        if (const cos::Array* children = list->as_array()) {
-            for (const cos::Object& kid : *children) {
-                if (auto found = lookup_name_tree(document, kid, name, depth + 1)) return found;
+        if (const cos::Object* kids = cos::dict_get(*dict, "Kids")) {
+            const cos::SharedObject list = cos::resolve_object(document, *kids);
+            if (const cos::Array* children = list->as_array()) {
+                for (const cos::Object& kid : *children) read(kid, depth + 1);
             }
         }
     }
-    return std::nullopt;
+};
+
+}  // namespace
+
+NamedDestinations::NamedDestinations(const cos::Document& document) {
+    const auto catalog = catalog_of(document);
+    if (!catalog) return;
+    if (const cos::Object* dests = cos::dict_get(*catalog, "Dests")) {
+        if (const auto table = cos::resolve_dict(document, *dests)) {
+            for (const cos::DictEntry& entry : table->entries) {
+                by_name_.try_emplace(entry.key, cos::resolve_object(document, entry.value));
+            }
+            return;
+        }
+    }
+    const cos::Object* names = cos::dict_get(*catalog, "Names");
+    const auto trees = names ? cos::resolve_dict(document, *names) : std::nullopt;
+    const cos::Object* tree = trees ? cos::dict_get(*trees, "Dests") : nullptr;
+    if (!tree) return;
+    TreeReader{document, by_name_, {}}.read(*tree, 0);
+}
+
+std::optional<cos::Object> NamedDestinations::find(std::string_view name) const {
+    const auto found = by_name_.find(std::string(name));
+    if (found == by_name_.end()) return std::nullopt;
+    return cos::clone_object(*found->second);
 }
 
 std::optional<cos::Object> find_named_destination(const cos::Document& document,
                                                   std::string_view name) {
-    const auto catalog = catalog_of(document);
-    if (!catalog) return std::nullopt;
-    if (const cos::Object* dests = cos::dict_get(*catalog, "Dests")) {
-        if (const auto table = cos::resolve_dict(document, *dests)) {
-            const cos::Object* entry = cos::dict_get(*table, name);
-            if (!entry) return std::nullopt;
-            return cos::clone_object(*cos::resolve_object(document, *entry));
-        }
-    }
-    if (const cos::Object* names = cos::dict_get(*catalog, "Names")) {
-        if (const auto trees = cos::resolve_dict(document, *names)) {
-            if (const cos::Object* tree = cos::dict_get(*trees, "Dests")) {
-                return lookup_name_tree(document, *tree, name, 0);
-            }
-        }
-    }
-    return std::nullopt;
+    return NamedDestinations(document).find(name);
 }
 
 std::optional<cos::Object> translate_destination(const CopyContext& context,
@@ -82,7 +104,10 @@ std::optional<cos::Object> translate_destination(const CopyContext& context,
     case cos::ObjectKind::Name: {
         const std::string& name = destination.as_string() ? destination.as_string()->bytes
                                                           : destination.as_name()->bytes;
-        const auto found = find_named_destination(source, name);
+        if (!context.named_destinations) {
+            context.named_destinations = std::make_shared<const NamedDestinations>(source);
+        }
+        const auto found = context.named_destinations->find(name);
         if (!found) return std::nullopt;
         return translate_destination(context, *found, level + 1);
     }
@@ -148,8 +173,9 @@ OrganizeResult<void> fix_copied_annotations(const CopyContext& context, cos::Doc
                 }
             } else {
                 // A scratch context: objects first met here are not kept for
-                // later annotations.
-                CopyContext scratch(source, context.object_map);
+                // later annotations. It reads the main copies in place.
+                CopyContext scratch(source);
+                scratch.shared_objects = &context.object_map;
                 auto copy = copy_object(scratch, target, cos::Object(*action));
                 if (!copy) return std::unexpected(copy.error());
                 replacement = std::move(*copy);

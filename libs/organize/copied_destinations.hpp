@@ -5,7 +5,9 @@
 // The destination translation also serves bookmarks carried between files.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "cos/document.hpp"
 #include "organize/object_copy.hpp"
@@ -24,10 +26,21 @@ std::optional<cos::Object> translate_destination(const CopyContext& context,
                                                  const cos::Object& destination,
                                                  std::uint8_t level = 0);
 
+// A document's named destinations, read once so that each lookup is a hash
+// lookup however many links name one: the catalog's /Dests dictionary when
+// it has one, else the /Names /Dests tree (string keys only, nodes at most
+// 32 levels below the root). A name listed twice means its first entry in
+// tree order.
+class NamedDestinations {
+  public:
+    explicit NamedDestinations(const cos::Document& document);
+    std::optional<cos::Object> find(std::string_view name) const;
+
+  private:
+    std::unordered_map<std::string, cos::SharedObject> by_name_;
+};
+
 std::optional<cos::Object> find_named_destination(const cos::Document& document,
                                                   std::string_view name);
-
-std::optional<cos::Object> lookup_name_tree(const cos::Document& document, const cos::Object& node,
-                                            std::string_view name, std::uint8_t depth = 0);
 
 }  // namespace ts::organize

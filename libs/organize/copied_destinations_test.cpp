@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cos/open.hpp"
+#include "organize/derived_document.hpp"
+#include "organize/page_duplication.hpp"
 #include "organize/testing/fixture.hpp"
 
 namespace ts::organize {
@@ -159,6 +161,128 @@ TEST(FixCopiedAnnotations, RepairsDestinationsActionsAndPages) {
     EXPECT_EQ(context.object_map, map_before);
     // An action that is no dictionary would keep source numbers: removed.
     EXPECT_EQ(stored(4), "<</Type /Annot/Subtype /Link/Rect [0 0 1 1]>>");
+}
+
+// One page (3) with `links` links (objects 10..) of four kinds in turn: a
+// web address, an explicit destination, a named one (a name tree of one
+// leaf, 7) and a GoTo action, all but the first leading to the page itself.
+cos::Document linked_page(std::uint32_t links) {
+    testing::Objects objects{
+        {1, "<< /Type /Catalog /Pages 2 0 R /Names << /Dests 7 0 R >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+    };
+    std::string annots;
+    std::string names;
+    for (std::uint32_t i = 0; i < links; ++i) {
+        const std::string n = std::to_string(i);
+        annots += std::to_string(10 + i) + " 0 R ";
+        std::string target;
+        switch (i % 4) {
+            case 0:
+                target = "/A << /S /URI /URI (https://example.com/" + n + ") >>";
+                break;
+            case 1:
+                target = "/Dest [3 0 R /Fit]";
+                break;
+            case 2:
+                target = "/Dest (n" + n + ")";
+                names += "(n" + n + ") [3 0 R /XYZ 0 " + n + " 0] ";
+                break;
+            default:
+                target = "/A << /S /GoTo /D [3 0 R /FitH " + n + "] >>";
+                break;
+        }
+        objects.emplace_back(10 + i,
+                             "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] " + target + " >>");
+    }
+    objects.emplace_back(
+        3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [" + annots + "] >>");
+    objects.emplace_back(7, "<< /Names [" + names + "] >>");
+    return testing::open_objects(objects);
+}
+
+struct LinkCount {
+    std::size_t web = 0;
+    std::size_t to_own_page = 0;
+    std::size_t other = 0;  // elsewhere, nowhere, or without the page as /P
+    friend bool operator==(const LinkCount&, const LinkCount&) = default;
+};
+
+void PrintTo(const LinkCount& count, std::ostream* out) {
+    *out << count.web << " web, " << count.to_own_page << " to the page, " << count.other
+         << " other";
+}
+
+// Where the links on page `index` lead, as the saved file reads.
+LinkCount count_links(const cos::Document& document, std::size_t index) {
+    LinkCount count;
+    const auto pages = collect_page_refs(document);
+    if (!pages || index >= pages->size()) return count;
+    const cos::Reference page = (*pages)[index].reference;
+    const cos::SharedObject page_object = cos::get_object(document, page.number);
+    const cos::SharedObject annots =
+        cos::resolve_object(document, *cos::dict_get(*page_object->as_dict(), "Annots"));
+    const auto leads_here = [&](const cos::Object* destination) {
+        if (!destination) return false;
+        cos::Object resolved = cos::clone_object(*cos::resolve_object(document, *destination));
+        if (resolved.as_string()) {
+            resolved = find_named_destination(document, resolved.as_string()->bytes)
+                           .value_or(cos::Object::null());
+        }
+        const cos::Array* array = resolved.as_array();
+        return array && !array->empty() && array->front().as_ref() &&
+               *array->front().as_ref() == page;
+    };
+    for (const cos::Object& element : *annots->as_array()) {
+        const cos::SharedObject link = cos::resolve_object(document, element);
+        const cos::Dictionary& dict = *link->as_dict();
+        if (cos::dict_get_ref(dict, "P") != page) {
+            ++count.other;
+            continue;
+        }
+        const cos::Object* action = cos::dict_get(dict, "A");
+        const cos::Dictionary* action_dict = action ? action->as_dict() : nullptr;
+        if (action_dict && cos::dict_get(*action_dict, "URI")) {
+            ++count.web;
+        } else if (leads_here(cos::dict_get(dict, "Dest")) ||
+                   (action_dict && leads_here(cos::dict_get(*action_dict, "D")))) {
+            ++count.to_own_page;
+        } else {
+            ++count.other;
+        }
+    }
+    return count;
+}
+
+// Saves, has qpdf check the file, and reads it back.
+cos::Document saved_and_reopened(const cos::Document& document) {
+    auto saved = cos::save_document(document, cos::SaveOptions{});
+    EXPECT_TRUE(saved.has_value());
+    if (!saved) return cos::new_document();
+    EXPECT_QPDF_ACCEPTS(*saved);
+    auto reopened = cos::load_document(cos::share_bytes(std::move(*saved)),
+                                       cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    EXPECT_TRUE(reopened.has_value());
+    return reopened ? std::move(*reopened) : cos::new_document();
+}
+
+TEST(ManyLinks, APageWithSixteenThousandLinksDuplicatesAndExtracts) {
+    constexpr std::uint32_t kLinks = 16000;
+    cos::Document document = linked_page(kLinks);
+    {
+        std::vector<std::uint64_t> all{0};
+        auto extracted = build_document_from_pages(document, all);
+        ASSERT_TRUE(extracted.has_value()) << extracted.error().message();
+        const cos::Document reopened = saved_and_reopened(*extracted);
+        ASSERT_EQ(count_pages(reopened).value_or(0), 1u);
+        EXPECT_EQ(count_links(reopened, 0), (LinkCount{kLinks / 4, kLinks * 3 / 4, 0}));
+    }
+    const std::vector<std::uint64_t> first{0};
+    ASSERT_TRUE(duplicate_pages(document, first, std::nullopt).has_value());
+    const cos::Document reopened = saved_and_reopened(document);
+    ASSERT_EQ(count_pages(reopened).value_or(0), 2u);
+    EXPECT_EQ(count_links(reopened, 1), (LinkCount{kLinks / 4, kLinks * 3 / 4, 0}))
+        << "the copy's links lead to the copy";
 }
 
 }  // namespace

@@ -79,6 +79,18 @@ bool is_form_field(const cos::Dictionary& dict) {
     return cos::dict_get(dict, "FT") || (cos::dict_get(dict, "T") && cos::dict_get(dict, "Kids"));
 }
 
+std::optional<cos::Reference> CopyContext::copy_of(cos::Reference source_reference) const {
+    if (auto found = object_map.find(source_reference); found != object_map.end()) {
+        return found->second;
+    }
+    if (shared_objects) {
+        if (auto found = shared_objects->find(source_reference); found != shared_objects->end()) {
+            return found->second;
+        }
+    }
+    return std::nullopt;
+}
+
 OrganizeResult<cos::Object> copy_object(CopyContext& context, cos::Document& target,
                                         const cos::Object& value,
                                         std::optional<cos::Reference> owner) {
@@ -102,9 +114,7 @@ OrganizeResult<cos::Object> copy_object(CopyContext& context, cos::Document& tar
 OrganizeResult<cos::Reference> copy_reference(CopyContext& context, cos::Document& target,
                                               std::uint32_t number, std::uint16_t generation) {
     const cos::Reference source{number, generation};
-    if (auto found = context.object_map.find(source); found != context.object_map.end()) {
-        return found->second;
-    }
+    if (const auto found = context.copy_of(source)) return *found;
     // Reserved and recorded first, so that cycles and later uses find the copy.
     const cos::Reference copy{cos::add_object(target, cos::Object::null()), 0};
     context.object_map.emplace(source, copy);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,6 +31,8 @@ struct ReferenceHash {
 using ReferenceMap = std::unordered_map<cos::Reference, cos::Reference, ReferenceHash>;
 using ReferenceSet = std::unordered_set<cos::Reference, ReferenceHash>;
 
+class NamedDestinations;
+
 struct CopiedGroup {
     cos::Reference source;
     cos::Reference copy;
@@ -43,11 +46,21 @@ struct CopyContext {
     const cos::Document* source = nullptr;
     ReferenceMap object_map;  // source reference as written -> copy (generation 0)
     ReferenceMap page_map;    // source page -> new page; read by destinations only
+    // Copies made by another context that this one reuses without adding to
+    // them; shared rather than copied, so a short-lived context costs nothing
+    // for the size of a large copy. It must outlive this context.
+    const ReferenceMap* shared_objects = nullptr;
+    // The source's named destinations, read by the first translation that
+    // needs them; a cache, so reading leaves the context logically unchanged.
+    mutable std::shared_ptr<const NamedDestinations> named_destinations;
     std::size_t depth = 0;
 
     explicit CopyContext(const cos::Document& from, ReferenceMap objects = {},
                          ReferenceMap pages = {})
         : source(&from), object_map(std::move(objects)), page_map(std::move(pages)) {}
+
+    // The copy already made of a source reference, in this context or the shared one.
+    std::optional<cos::Reference> copy_of(cos::Reference source_reference) const;
 };
 
 // The copy of `value`; `owner` is the target number the result will be

@@ -125,7 +125,9 @@ public:
 
     OrganizeResult<void> copy_page(const PageRef& page, cos::Reference new_page, bool repeated) {
         std::unique_ptr<CopyContext> extra;
-        if (repeated) extra = std::make_unique<CopyContext>(source_, ReferenceMap{}, main_.page_map);
+        // Destinations are translated through the main context alone, so the
+        // extra one needs no page map.
+        if (repeated) extra = std::make_unique<CopyContext>(source_);
         CopyContext& page_context = extra ? *extra : main_;
 
         cos::SharedObject holder;
@@ -294,8 +296,8 @@ OrganizeResult<PageCopy> copy_objects_with_map(cos::Document& target, const cos:
     pages.insert(pages.begin() + at, inserted.begin(), inserted.end());
     if (auto written = write_page_tree(target, pages); !written) return std::unexpected(written.error());
 
-    result.page_map = main.page_map;
-    result.object_map = main.object_map;
+    result.page_map = std::move(main.page_map);
+    result.object_map = std::move(main.object_map);
     return result;
 }
 

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "organize/deleted_objects.hpp"
 #include "organize/dictionary_like.hpp"
-#include "organize/outline_tree.hpp"
 #include "organize/page_duplication.hpp"
 #include "organize/page_labels.hpp"
 #include "organize/page_refs.hpp"
@@ -239,23 +239,6 @@ OrganizeResult<void> prune_catalog_names(cos::Document& document, const Referenc
     return {};
 }
 
-std::vector<cos::Reference> outline_items(const cos::Document& document) {
-    std::vector<cos::Reference> items;
-    const std::optional<cos::Reference> root = outline_root(document);
-    if (!root) return items;
-    ReferenceSet visited{*root};
-    std::vector<cos::Reference> stack{*root};
-    while (!stack.empty()) {
-        const cos::Reference node = stack.back();
-        stack.pop_back();
-        for (const cos::Reference child : outline_children(document, node, visited)) {
-            stack.push_back(child);
-            items.push_back(child);
-        }
-    }
-    return items;
-}
-
 void add_links(const cos::Document& document, const std::vector<PageRef>& kept,
                std::vector<cos::Reference>& items) {
     for (const PageRef& page : kept) {
@@ -276,11 +259,96 @@ bool goto_leads_nowhere(const cos::Document& document, const cos::Object* action
            is_gone(document, cos::dict_get(*dict, "D"), removed, deleted);
 }
 
+// Deepest nesting of bookmarks written inside other bookmarks that is
+// followed; the parser bounds it too.
+constexpr std::size_t kMaxDirectBookmarkNesting = 256;
+
+cos::Object* first_entry(cos::Dictionary& dict, std::string_view key) {
+    for (cos::DictEntry& entry : dict.entries) {
+        if (entry.key == key) return &entry.value;
+    }
+    return nullptr;
+}
+
+// Takes the destinations to deleted pages off every bookmark, reaching the
+// items through /First and /Next whether each is an object of its own or
+// written inside the item that lists it (a direct /Outlines too). Every
+// object is handled once, so an outline that loops ends.
+class OutlinePruner {
+  public:
+    OutlinePruner(cos::Document& document, const RemovedNames& removed, const ReferenceSet& deleted)
+        : document_(document), removed_(removed), deleted_(deleted) {}
+
+    OrganizeResult<void> run() {
+        cos::SharedObject holder;
+        std::optional<cos::Reference> catalog;
+        const cos::Dictionary* catalog_dict = catalog_of(document_, holder, catalog);
+        const cos::Object* outlines =
+            catalog_dict ? cos::dict_get(*catalog_dict, "Outlines") : nullptr;
+        if (!outlines) return {};
+        if (const cos::Reference* root = outlines->as_ref()) {
+            queue_.push_back(*root);
+        } else if (const cos::Dictionary* direct = outlines->as_dict()) {
+            cos::Dictionary copy = *direct;
+            if (prune_item(copy, 0)) {
+                if (auto stored = store_key(document_, *catalog, "Outlines", std::move(copy));
+                    !stored) {
+                    return stored;
+                }
+            }
+        }
+        while (!queue_.empty()) {
+            const cos::Reference item = queue_.back();
+            queue_.pop_back();
+            if (!visited_.insert(item).second) continue;
+            const cos::SharedObject object = cos::get_object(document_, item.number);
+            if (!dictionary_of(*object)) continue;
+            cos::Object copy = cos::clone_object(*object);
+            if (!prune_item(*dictionary_of(copy), 0)) continue;
+            cos::set_object(document_, item.number, item.generation, std::move(copy));
+        }
+        return {};
+    }
+
+  private:
+    // Strips the item and the items written inside it, queuing those it
+    // refers to; true when anything in `item` changed.
+    bool prune_item(cos::Dictionary& item, std::size_t nesting) {
+        bool changed = false;
+        if (is_gone(document_, cos::dict_get(item, "Dest"), removed_, deleted_)) {
+            cos::dict_remove(item, "Dest");
+            changed = true;
+        }
+        if (goto_leads_nowhere(document_, cos::dict_get(item, "A"), removed_, deleted_)) {
+            cos::dict_remove(item, "A");
+            changed = true;
+        }
+        for (const std::string_view key : {"First", "Next"}) {
+            cos::Object* link = first_entry(item, key);
+            if (!link) continue;
+            if (const cos::Reference* reference = link->as_ref()) {
+                queue_.push_back(*reference);
+            } else if (cos::Dictionary* inner = link->as_dict();
+                       inner && nesting < kMaxDirectBookmarkNesting) {
+                changed = prune_item(*inner, nesting + 1) || changed;
+            }
+        }
+        return changed;
+    }
+
+    cos::Document& document_;
+    const RemovedNames& removed_;
+    const ReferenceSet& deleted_;
+    std::vector<cos::Reference> queue_;
+    ReferenceSet visited_;
+};
+
 OrganizeResult<void> strip_destinations(cos::Document& document, const std::vector<PageRef>& kept,
                                         const ReferenceSet& deleted) {
     RemovedNames removed;
     if (auto pruned = prune_catalog_names(document, deleted, removed); !pruned) return pruned;
-    std::vector<cos::Reference> items = outline_items(document);
+    if (auto pruned = OutlinePruner(document, removed, deleted).run(); !pruned) return pruned;
+    std::vector<cos::Reference> items;
     add_links(document, kept, items);
     std::vector<std::pair<cos::Reference, std::string_view>> removals;
     for (const cos::Reference item : items) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "organize/outline_entries.hpp"
 #include "organize/page_labels.hpp"
@@ -108,6 +111,88 @@ TEST(DeletePages, CleansUpEverythingThatLedToTheDeletedPage) {
     EXPECT_EQ(testing::mupdf_page_count(saved), 3);
     const std::string json = testing::qpdf_json(saved, "outlines");
     EXPECT_EQ(json.find("\"dest\": [\n        4,"), std::string::npos) << json;
+}
+
+// What qpdf reads of the outline: each item's title, and whether its
+// destination leads to a page of the file ("-" without one, "page N", or
+// "nowhere" for a destination naming no page).
+std::vector<std::string> qpdf_bookmarks(const cos::Bytes& saved) {
+    std::vector<std::string> found;
+    const nlohmann::json parsed = nlohmann::json::parse(testing::qpdf_json(saved, "outlines"));
+    std::vector<const nlohmann::json*> items;
+    for (const nlohmann::json& item : parsed["outlines"]) items.push_back(&item);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const nlohmann::json& item = *items[i];
+        std::string where = "-";
+        if (!item["dest"].is_null()) {
+            where = item["destpageposfrom1"].is_null()
+                        ? "nowhere"
+                        : "page " + std::to_string(item["destpageposfrom1"].get<int>());
+        }
+        found.push_back(item["title"].get<std::string>() + ": " + where);
+        for (const nlohmann::json& kid : item["kids"]) items.push_back(&kid);
+    }
+    return found;
+}
+
+TEST(DeletePages, NoBookmarkLeadsToADeletedPageWhateverShapeTheOutlineHas) {
+    // Pages A B C (3, 4, 5); B is deleted. Every outline holds a bookmark
+    // to B by destination and one by GoTo action, and one to C.
+    struct Case {
+        const char* shape;
+        std::string outlines;  // the catalog's /Outlines value
+        Objects items;
+    };
+    const std::vector<Case> cases = {
+        {"written inside the catalog",
+         "<< /Type /Outlines /First 51 0 R /Last 53 0 R /Count 3 >>",
+         {{51, "<< /Title (toB) /Next 52 0 R /Dest [4 0 R /Fit] >>"},
+          {52, "<< /Title (goB) /Prev 51 0 R /Next 53 0 R /A << /S /GoTo /D [4 0 R /Fit] >> >>"},
+          {53, "<< /Title (toC) /Prev 52 0 R /Dest [5 0 R /Fit] >>"}}},
+        {"items written inside items",
+         "50 0 R",
+         {{50,
+           "<< /Type /Outlines /Count 3 /First << /Title (toB) /Dest [4 0 R /Fit] /Next 52 0 R >> "
+           ">>"},
+          {52, "<< /Title (goB) /A << /S /GoTo /D [4 0 R /Fit] >> /Next 53 0 R >>"},
+          {53,
+           "<< /Title (toC) /Dest [5 0 R /Fit] /Count 1 /First << /Title (inner toB) /Dest "
+           "[4 0 R /XYZ 0 0 0] >> >>"}}},
+        {"a child whose next is its parent",
+         "50 0 R",
+         {{50, "<< /Type /Outlines /First 51 0 R /Last 53 0 R /Count 4 >>"},
+          {51, "<< /Title (toB) /Parent 50 0 R /Next 52 0 R /Dest [4 0 R /Fit] >>"},
+          {52,
+           "<< /Title (goB) /Parent 50 0 R /Prev 51 0 R /Next 53 0 R /First 54 0 R /Last 54 0 R "
+           "/Count 1 /A << /S /GoTo /D [4 0 R /Fit] >> >>"},
+          {53, "<< /Title (toC) /Parent 50 0 R /Prev 52 0 R /Dest [5 0 R /Fit] >>"},
+          {54, "<< /Title (inner toB) /Parent 52 0 R /Next 52 0 R /Dest [4 0 R /Fit] >>"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Objects objects = {
+            {1, "<< /Type /Catalog /Pages 2 0 R /Outlines " + c.outlines + " >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>"},
+            {3, "<< /Type /Page /Parent 2 0 R /L (A) >>"},
+            {4, "<< /Type /Page /Parent 2 0 R /L (B) >>"},
+            {5, "<< /Type /Page /Parent 2 0 R /L (C) >>"},
+        };
+        objects.insert(objects.end(), c.items.begin(), c.items.end());
+        cos::Document document = open_objects(objects);
+        const std::vector<std::string> before = qpdf_bookmarks(save_and_compare(document));
+        ASSERT_NE(std::find(before.begin(), before.end(), "toB: page 2"), before.end())
+            << ::testing::PrintToString(before);
+
+        ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{1}));
+        EXPECT_EQ(page_letters(document), "AC");
+        std::vector<std::string> expected;
+        for (const std::string& item : before) {
+            const std::string title = item.substr(0, item.find(": "));
+            expected.push_back(title + (title == "toC" ? ": page 2" : ": -"));
+        }
+        EXPECT_EQ(qpdf_bookmarks(save_and_compare(document)), expected)
+            << "every bookmark stays, only the ones to B lose their destination";
+    }
 }
 
 TEST(DeletePages, RenumbersLabelRanges) {

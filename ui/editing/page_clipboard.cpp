@@ -1,7 +1,11 @@
 #include "ui/editing/page_clipboard.hpp"
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/notice.hpp"
@@ -19,6 +23,14 @@ std::string page_count_text(std::size_t count) {
     return fill_placeholders(tr("{n} pages"), {{"n", std::to_string(count)}});
 }
 
+// A protected document's bytes cannot be read again without its password,
+// so the clipboard keeps the session's reading of it instead.
+std::shared_ptr<const cos::Document> protected_source(const engine::Session& session) {
+    const std::optional<cos::Document>& document = session.document;
+    if (!document || (!document->security && !document->new_security)) return nullptr;
+    return std::make_shared<const cos::Document>(cos::copy_document(*document));
+}
+
 }  // namespace
 
 void copy_or_cut_pages(App& app, bool cut) {
@@ -32,8 +44,16 @@ void copy_or_cut_pages(App& app, bool cut) {
         set_status_message(app, "A document needs at least one page: copy instead", {});
         return;
     }
-    app.page_clipboard =
-        PageClipboard{session->file_name, session->file_bytes, pages, tab->document_id};
+    PageClipboard taken{session->file_name, session->file_bytes, pages, tab->document_id,
+                        protected_source(*session)};
+    if (taken.read_source) {
+        if (auto usable = engine::check_read_source(taken.source_name, *taken.read_source);
+            !usable) {
+            set_notice_display(app, usable.error());
+            return;
+        }
+    }
+    app.page_clipboard = std::move(taken);
     if (cut && !apply_edit(app, engine::edits::DeletePages{pages})) return;
     set_status_message(app, cut ? "Cut {what}" : "Copied {what}",
                        {{"what", page_count_text(pages.size())}});
@@ -50,7 +70,8 @@ void paste_pages(App& app) {
     const std::uint64_t at = position_after_selection(*tab);
     const bool same_document = clipboard.source_document == tab->document_id;
     if (!apply_edit(app, engine::edits::InsertPagesFrom{clipboard.source_name, clipboard.pages,
-                                                        clipboard.source_bytes, at, same_document}))
+                                                        clipboard.source_bytes, at, same_document,
+                                                        clipboard.read_source}))
         return;
     std::vector<std::uint64_t> pasted(clipboard.pages.size());
     for (std::size_t i = 0; i < pasted.size(); ++i) pasted[i] = at + i;

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/app/app.hpp"
@@ -132,7 +134,7 @@ TEST_F(PageClipboardTest, SourceBytesThatNoLongerParseGiveTheEditsNotice) {
     open("b.pdf", 2);
     const std::string bytes = "%PDF-1.7 nothing more";
     app.page_clipboard = PageClipboard{
-        "gone.pdf", std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()), {0}, 0};
+        "gone.pdf", std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()), {0}, 0, nullptr};
     tab().selected_pages = {0};
     paste_pages(app);
     EXPECT_TRUE(notice().starts_with("Insert pages from gone.pdf failed: ")) << notice();
@@ -161,6 +163,81 @@ TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
         const auto got = saved.render(1 + i, 1.0f);
         EXPECT_EQ(got.width, want.width);
         EXPECT_EQ(got.rgb, want.rgb) << "pasted page " << i;
+    }
+}
+
+// A copy of `plain` that opens with "open-secret"; `restrictions` are
+// further qpdf options.
+std::string write_locked(const std::filesystem::path& folder, const std::vector<std::uint8_t>& plain,
+                         const std::string& restrictions = "") {
+    const std::string plain_path = write_bytes(folder / "plain.pdf", plain);
+    const std::string locked = (folder / "locked.pdf").string();
+    const std::string encrypt = "qpdf --encrypt open-secret owner-secret 256 " + restrictions +
+                                " -- '" + plain_path + "' '" + locked + "'";
+    EXPECT_EQ(std::system(encrypt.c_str()), 0) << encrypt;
+    return locked;
+}
+
+TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAndACut) {
+    const std::vector<std::uint8_t> plain = coloured_pdf({"1 0 0", "0 1 0", "0 0 1"});
+    open_paths(app, write_locked(folder.path(), plain));
+    ASSERT_TRUE(app.password_request);
+    submit_password_prompt(app, "open-secret");
+    ASSERT_EQ(app.tabs.size(), 1u);
+    const std::size_t locked = *app.active_tab;
+    tab().view.current_page = 1;
+    copy_or_cut_pages(app, false);
+    EXPECT_EQ(notice(), "Copied 1 page");
+    const std::weak_ptr<const cos::Document> copied = app.page_clipboard.read_source;
+    EXPECT_FALSE(copied.expired()) << "the clipboard keeps the session's reading";
+
+    const std::string b_path = write_bytes(folder.path() / "b.pdf", coloured_pdf({"0 0 0"}));
+    open_paths(app, b_path);
+    const std::size_t b = *app.active_tab;
+    paste_pages(app);
+    ASSERT_EQ(page_count(), 2u) << notice();
+
+    app.active_tab = locked;
+    tab().selected_pages = {0};
+    copy_or_cut_pages(app, true);
+    EXPECT_EQ(notice(), "Cut 1 page");
+    EXPECT_EQ(page_count(), 2u);
+    EXPECT_TRUE(copied.expired()) << "the replaced clipboard lets the first reading go";
+    const std::weak_ptr<const cos::Document> cut = app.page_clipboard.read_source;
+
+    app.active_tab = b;
+    paste_pages(app);
+    ASSERT_EQ(page_count(), 3u) << notice();
+    ASSERT_TRUE(save_tab_command(app, *app.active_tab, false)) << notice();
+    const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    render::fixtures::MupdfReference source(plain);
+    const std::vector<std::uint8_t> saved_bytes = read_bytes(b_path);
+    render::fixtures::MupdfReference saved(saved_bytes);
+    // b reads black, then the green page copied, then the red page cut.
+    const std::vector<std::pair<int, int>> pasted = {{1, 1}, {2, 0}};
+    for (const auto& [at, from] : pasted) {
+        EXPECT_EQ(saved.render(at, 1.0f).rgb, source.render(from, 1.0f).rgb) << "page " << at;
+    }
+
+    tab().view.current_page = 0;
+    copy_or_cut_pages(app, false);
+    EXPECT_EQ(app.page_clipboard.read_source, nullptr) << "a plain file needs no reading kept";
+    EXPECT_TRUE(cut.expired());
+}
+
+TEST_F(PageClipboardTest, PagesWhoseSecurityForbidsTakingThemAreNeitherCopiedNorCut) {
+    open_paths(app, write_locked(folder.path(), coloured_pdf({"1 0 0", "0 1 0"}),
+                                 "--modify=none"));
+    ASSERT_TRUE(app.password_request);
+    submit_password_prompt(app, "open-secret");
+    ASSERT_EQ(app.tabs.size(), 1u);
+    for (const bool cut : {false, true}) {
+        copy_or_cut_pages(app, cut);
+        EXPECT_EQ(notice(),
+                  "couldn't use locked.pdf: its security settings don't allow copying pages");
+        EXPECT_TRUE(app.page_clipboard.pages.empty());
+        EXPECT_EQ(page_count(), 2u);
     }
 }
 

@@ -85,7 +85,7 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
         const auto source = source_pdf(app, file.name, *bytes);
         if (!source) continue;
         if (apply_edit(app, engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
-                                                           position, false}))
+                                                           position, false, nullptr}))
             position = saturating_sum(position, source->second);
     }
     if (position <= start) return;
