@@ -153,8 +153,11 @@ RedactResult<void> verify(cos::Document& document, std::span<const PageGroup> gr
                   : cos::Dictionary{};
         RedactionReport scratch;
         RedactionContext context = new_redaction_context(mark_rects(group), true, scratch);
-        found +=
-            redact_content_stream(document, context, kept, resources, cos::Matrix{}).found_count;
+        const RedactedContent left =
+            redact_content_stream(document, context, kept, resources, cos::Matrix{});
+        if (left.unreadable_content)
+            return std::unexpected(RedactError::UnreadablePage{group.page + 1});
+        found += left.found_count;
     }
     if (found > 0) return std::unexpected(RedactError::NotVerified{found});
     return {};

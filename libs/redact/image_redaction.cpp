@@ -8,6 +8,9 @@
 
 #include "content/operands.hpp"
 #include "cos/stream.hpp"
+#include "optimize/jpeg_decode.hpp"
+#include "optimize/jpeg_encode.hpp"
+#include "redact/jpeg_quality.hpp"
 #include "redact/mark_geometry.hpp"
 
 namespace ts::redact {
@@ -250,6 +253,76 @@ std::uint64_t blank_covered_pixels(cos::Bytes& data, const Samples& s, const cos
     return count;
 }
 
+bool is_jpeg(const cos::Dictionary& image) {
+    const cos::Object* filter = dict_get(image, "Filter");
+    if (filter == nullptr) return false;
+    const cos::Array* chain = filter->as_array();
+    if (chain != nullptr && chain->size() == 1) filter = &chain->front();
+    return filter->is_name("DCTDecode") || filter->is_name("DCT");
+}
+
+// The entries a rewritten image keeps: its data is stored anew.
+cos::Dictionary rewritten_dictionary(const cos::Dictionary& dict) {
+    cos::Dictionary copy;
+    for (const cos::DictEntry& entry : dict.entries) {
+        if (entry.key != "Length" && entry.key != "DecodeParms" && entry.key != "Alternates" &&
+            entry.key != "Filter") {
+            copy.entries.push_back(entry);
+        }
+    }
+    return copy;
+}
+
+// 8-bit grey or RGB JPEG through libjpeg: blanked, then written as JPEG
+// again at the quality it was written at (losslessly when that cannot be
+// told). Other JPEG kinds (CMYK, an explicit colour transform) are refused.
+ImageRedaction blank_jpeg(const cos::Stream& image, const Samples& s, const cos::Matrix& ctm,
+                          std::span<const cos::Rect> marks, bool set) {
+    const std::uint64_t components = s.bits_per_pixel / 8;
+    if (s.bits_per_pixel % 8 != 0 || (components != 1 && components != 3) ||
+        dict_contains(image.dict, "DecodeParms") || s.width > optimize::kMaxJpegSide ||
+        s.height > optimize::kMaxJpegSide) {
+        return ImageRefused{};
+    }
+    const std::span<const std::uint8_t> jpeg = image.raw_bytes();
+    std::optional<cos::Bytes> samples =
+        optimize::decode_jpeg_samples(jpeg, s.width, s.height, components);
+    if (!samples) return ImageRefused{};
+    if (blank_covered_pixels(*samples, s, ctm, marks, set) == 0) return ImageUnchanged{};
+    cos::Dictionary copy = rewritten_dictionary(image.dict);
+    if (const std::optional<int> quality = jpeg_quality_estimate(jpeg)) {
+        std::optional<cos::Bytes> written =
+            optimize::encode_jpeg_samples(*samples, components, static_cast<std::uint32_t>(s.width),
+                                          static_cast<std::uint32_t>(s.height), *quality);
+        if (written) {
+            cos::dict_set(copy, "Filter", cos::Object::name("DCTDecode"));
+            return ImageReplaced{cos::new_stream(std::move(copy), std::move(*written))};
+        }
+    }
+    return ImageReplaced{cos::new_flate_stream(std::move(copy), *samples, kFastestFlateLevel)};
+}
+
+// The image's own samples with the covered pixels blanked (to all ones when
+// `set`), stored again.
+ImageRedaction blank_image(const cos::Document& document, const cos::Stream& image,
+                           const cos::Matrix& ctm, std::span<const cos::Rect> marks, bool set) {
+    const cos::Dictionary& dict = image.dict;
+    const std::optional<Samples> samples = sample_layout(document, dict);
+    if (!samples) return ImageRefused{};
+    if (is_jpeg(dict)) return blank_jpeg(image, *samples, ctm, marks, set);
+    if (!filters_supported(dict)) return ImageRefused{};
+    const std::uint64_t size = samples->row_bytes * samples->height;
+    cos::PdfResult<cos::Bytes> decoded = cos::decode_stream(image, cos::kFullDecodeLimit);
+    if (!decoded || decoded->size() < size) return ImageRefused{};
+    if (marks.empty()) return ImageUnchanged{};
+    if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
+    decoded->resize(size);
+    // Redacted images can take hundreds of megabytes of samples: the fastest
+    // level costs a few per cent in size and saves half the time.
+    return ImageReplaced{
+        cos::new_flate_stream(rewritten_dictionary(dict), *decoded, kFastestFlateLevel)};
+}
+
 }  // namespace
 
 bool image_filter_supported(std::string_view filter) {
@@ -295,29 +368,23 @@ std::optional<int> image_color_components(const cos::Document& document,
 ImageRedaction redact_image(const cos::Document& document, const cos::Stream& image,
                             const cos::Matrix& ctm, std::span<const cos::Rect> marks) {
     const cos::Dictionary& dict = image.dict;
-    if (dict.empty() || dict_contains(dict, "SMask") || dict_contains(dict, "Mask") ||
-        !filters_supported(dict)) {
-        return ImageRefused{};
-    }
-    const std::optional<Samples> samples = sample_layout(document, dict);
-    if (!samples) return ImageRefused{};
-    const std::uint64_t size = samples->row_bytes * samples->height;
-    cos::PdfResult<cos::Bytes> decoded = cos::decode_stream(image, cos::kFullDecodeLimit);
-    if (!decoded || decoded->size() < size) return ImageRefused{};
+    if (dict.empty() || dict_contains(dict, "Mask")) return ImageRefused{};
+    const cos::Object* soft_mask_entry = dict_get(dict, "SMask");
+    const cos::SharedObject soft_mask =
+        soft_mask_entry ? cos::resolve_object(document, *soft_mask_entry) : nullptr;
+    if (soft_mask && soft_mask->as_stream() == nullptr) return ImageRefused{};
     const bool set = is_stencil(dict) && !stencil_blank_is_zero(dict);
-    if (marks.empty()) return ImageUnchanged{};
-    if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
-
-    cos::Dictionary copy;
-    for (const cos::DictEntry& entry : dict.entries) {
-        if (entry.key != "Length" && entry.key != "DecodeParms" && entry.key != "Alternates") {
-            copy.entries.push_back(entry);
-        }
-    }
-    decoded->resize(size);
-    // Redacted images can take hundreds of megabytes of samples: the fastest
-    // level costs a few per cent in size and saves half the time.
-    return ImageReplaced{cos::new_flate_stream(std::move(copy), *decoded, kFastestFlateLevel)};
+    ImageRedaction outcome = blank_image(document, image, ctm, marks, set);
+    if (!soft_mask || std::holds_alternative<ImageRefused>(outcome)) return outcome;
+    // The mask is blanked where the image is, opaque, so that neither shows
+    // what was there.
+    ImageRedaction mask = blank_image(document, *soft_mask->as_stream(), ctm, marks, true);
+    if (std::holds_alternative<ImageRefused>(mask)) return mask;
+    auto* replaced_mask = std::get_if<ImageReplaced>(&mask);
+    if (replaced_mask == nullptr) return outcome;
+    if (std::holds_alternative<ImageUnchanged>(outcome)) outcome = ImageReplaced{image};
+    std::get<ImageReplaced>(outcome).soft_mask = std::move(replaced_mask->stream);
+    return outcome;
 }
 
 }  // namespace ts::redact

@@ -1,9 +1,9 @@
 #pragma once
 // Blanking the pixels of an image XObject that lie under redaction marks.
-// Only raw samples behind the general-purpose filters are edited; anything
-// else (JPEG and the other image codecs, masks, colour spaces whose
-// component count cannot be told) is refused, and the caller then removes
-// the image whole.
+// Raw samples behind the general-purpose filters and 8-bit grey or RGB
+// JPEG are edited, a soft mask with them; anything else (the other image
+// codecs, explicit masks, colour spaces whose component count cannot be
+// told) is refused, and the caller then removes the image whole.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,9 +23,12 @@ struct ImageRefused {
 struct ImageUnchanged {
     friend bool operator==(const ImageUnchanged&, const ImageUnchanged&) = default;
 };
-// A new image stream with the covered pixels blanked.
+// A new image stream with the covered pixels blanked, and its soft mask
+// blanked likewise when it had one that changed (the caller stores the
+// mask and points the image's /SMask at it).
 struct ImageReplaced {
     cos::Stream stream;
+    std::optional<cos::Stream> soft_mask{};
 };
 using ImageRedaction = std::variant<ImageRefused, ImageUnchanged, ImageReplaced>;
 
