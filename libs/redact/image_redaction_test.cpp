@@ -1,11 +1,15 @@
 #include "redact/image_redaction.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "cos/stream.hpp"
+#include "optimize/jpeg_decode.hpp"
+#include "optimize/jpeg_encode.hpp"
+#include "redact/jpeg_quality.hpp"
 #include "redact/testing/interpreter_run.hpp"
 
 namespace ts::redact {
@@ -46,6 +50,83 @@ TEST(ImageRedaction, GreyPixelsUnderTheMarkBecomeZero) {
         }
     }
     EXPECT_EQ(blanked, 25);
+}
+
+cos::Stream jpeg_image(std::string_view entries, std::uint8_t value, int quality) {
+    const cos::Bytes samples(16 * 16, value);
+    const std::optional<cos::Bytes> jpeg =
+        optimize::encode_jpeg_samples(samples, 1, 16, 16, quality);
+    EXPECT_TRUE(jpeg.has_value());
+    return image(fmt::format("<< /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray "
+                             "/BitsPerComponent 8 /Filter /DCTDecode {} >>",
+                             entries),
+                 jpeg.value_or(cos::Bytes{}));
+}
+
+TEST(ImageRedaction, JpegIsBlankedUnderTheMarkAndWrittenAgainAtItsQuality) {
+    cos::Document document;
+    for (const int quality : {40, 75, 95}) {
+        SCOPED_TRACE(quality);
+        const cos::Stream grey = jpeg_image("", 160, quality);
+        EXPECT_EQ(jpeg_quality_estimate(grey.raw_bytes()), quality);
+        const ImageRedaction outcome =
+            redact_image(document, grey, kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+        const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_TRUE(replaced->stream.dict.entries.size() > 0 &&
+                    cos::dict_get(replaced->stream.dict, "Filter")->is_name("DCTDecode"));
+        EXPECT_EQ(jpeg_quality_estimate(replaced->stream.raw_bytes()), quality);
+        const std::optional<cos::Bytes> samples =
+            optimize::decode_jpeg_samples(replaced->stream.raw_bytes(), 16, 16, 1);
+        ASSERT_TRUE(samples.has_value());
+        // An explicit colour transform is not one this decoder can honour.
+        EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+            redact_image(document, jpeg_image("/DecodeParms << /ColorTransform 0 >>", 160, quality),
+                         kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
+        // The left half is black; away from the edge the right half is as it was.
+        for (int row = 0; row < 16; ++row) {
+            EXPECT_LE((*samples)[row * 16 + 1], 8) << row;
+            EXPECT_NEAR((*samples)[row * 16 + 13], 160, 8) << row;
+        }
+    }
+}
+
+TEST(ImageRedaction, SoftMaskIsBlankedOpaqueWithTheImage) {
+    cos::Document document;
+    const std::uint32_t mask = cos::add_object(
+        document, cos::Object(image("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace "
+                                    "/DeviceGray /BitsPerComponent 8 >>",
+                                    cos::Bytes(16, 30))));
+    const cos::Stream masked =
+        image(fmt::format("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray "
+                          "/BitsPerComponent 8 /SMask {} 0 R >>",
+                          mask),
+              cos::Bytes(16, 200));
+    const ImageRedaction outcome =
+        redact_image(document, masked, kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_TRUE(replaced->soft_mask.has_value());
+    const auto image_samples = cos::decode_stream(replaced->stream, cos::kFullDecodeLimit);
+    const auto mask_samples = cos::decode_stream(*replaced->soft_mask, cos::kFullDecodeLimit);
+    ASSERT_TRUE(image_samples && mask_samples);
+    for (int i = 0; i < 16; ++i) {
+        const bool covered = i % 4 < 2;
+        EXPECT_EQ((*image_samples)[i], covered ? 0 : 200) << i;
+        EXPECT_EQ((*mask_samples)[i], covered ? 255 : 30) << i;
+    }
+    // A mask that cannot be rewritten takes the image with it.
+    const std::uint32_t odd_mask = cos::add_object(
+        document, cos::Object(image("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace "
+                                    "/DeviceGray /BitsPerComponent 8 /Filter /JBIG2Decode >>",
+                                    cos::Bytes(16, 30))));
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(redact_image(
+        document,
+        image(fmt::format("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray "
+                          "/BitsPerComponent 8 /SMask {} 0 R >>",
+                          odd_mask),
+              cos::Bytes(16, 200)),
+        kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
 }
 
 TEST(ImageRedaction, StencilBlankFollowsDecode) {
