@@ -10,6 +10,7 @@
 #include "cos/stream.hpp"
 #include "optimize/jpeg_decode.hpp"
 #include "optimize/jpeg_encode.hpp"
+#include "redact/codec_samples.hpp"
 #include "redact/jpeg_quality.hpp"
 #include "redact/mark_geometry.hpp"
 
@@ -310,6 +311,15 @@ ImageRedaction blank_image(const cos::Document& document, const cos::Stream& ima
     const std::optional<Samples> samples = sample_layout(document, dict);
     if (!samples) return ImageRefused{};
     if (is_jpeg(dict)) return blank_jpeg(image, *samples, ctm, marks, set);
+    if (is_codec_image(dict)) {
+        std::optional<cos::Bytes> decoded = decode_codec_samples(
+            document, image,
+            {samples->width, samples->height, samples->bits_per_pixel, samples->row_bytes});
+        if (!decoded) return ImageRefused{};
+        if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
+        return ImageReplaced{
+            cos::new_flate_stream(rewritten_dictionary(dict), *decoded, kFastestFlateLevel)};
+    }
     if (!filters_supported(dict)) return ImageRefused{};
     const std::uint64_t size = samples->row_bytes * samples->height;
     cos::PdfResult<cos::Bytes> decoded = cos::decode_stream(image, cos::kFullDecodeLimit);

@@ -1,9 +1,11 @@
 #pragma once
 // Blanking the pixels of an image XObject that lie under redaction marks.
-// Raw samples behind the general-purpose filters and 8-bit grey or RGB
-// JPEG are edited, a soft mask with them; anything else (the other image
-// codecs, explicit masks, colour spaces whose component count cannot be
-// told) is refused, and the caller then removes the image whole.
+// Raw samples behind the general-purpose filters, 8-bit grey or RGB JPEG
+// (written again as JPEG) and CCITT fax, JBIG2 and JPEG 2000 (written
+// again losslessly) are edited, a soft mask with them; anything else
+// (explicit masks, filter chains around a codec, colour spaces whose
+// component count cannot be told) is refused, and the caller then removes
+// the image whole.
 #include <optional>
 #include <span>
 #include <string_view>

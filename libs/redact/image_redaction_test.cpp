@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <openjpeg.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,90 @@ TEST(ImageRedaction, JpegIsBlankedUnderTheMarkAndWrittenAgainAtItsQuality) {
             EXPECT_NEAR((*samples)[row * 16 + 13], 160, 8) << row;
         }
     }
+}
+
+TEST(ImageRedaction, FaxImagesAreDecodedBlankedAndStoredLosslessly) {
+    cos::Document document;
+    // Group 4 fax of 16 × 8 white pixels: one "same as the line above"
+    // code a row.
+    const std::string fax =
+        "/Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 1 "
+        "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 16 /Rows 8 >>";
+    const ImageRedaction outcome = redact_image(document, image("<< " + fax + " >>", {0xFF}),
+                                                kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    const cos::Bytes samples = replaced_samples(outcome);
+    ASSERT_EQ(samples.size(), 16u);
+    for (std::size_t row = 0; row < 8; ++row) {
+        EXPECT_EQ(samples[2 * row], 0x00) << row;      // the covered half is black
+        EXPECT_EQ(samples[2 * row + 1], 0xFF) << row;  // the rest stays white
+    }
+    const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_FALSE(cos::dict_contains(replaced->stream.dict, "DecodeParms"));
+    EXPECT_EQ(cos::dict_get_int(replaced->stream.dict, "BitsPerComponent"), 1);
+    // Data that do not decode to the image's size take the image with them.
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+        redact_image(document, image("<< " + fax + " >>", {0x00, 0x01}), kHundred,
+                     std::vector<cos::Rect>{{0, 0, 50, 100}})));
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+        redact_image(document,
+                     image("<< /Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                           "/Filter /JBIG2Decode >>",
+                           {1, 2, 3}),
+                     kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
+}
+
+// A lossless JPEG 2000 codestream of grey samples, written by OpenJPEG.
+cos::Bytes jpeg2000_codestream(const cos::Bytes& samples, std::uint32_t width,
+                               std::uint32_t height) {
+    opj_image_cmptparm_t component{};
+    component.dx = component.dy = 1;
+    component.w = width;
+    component.h = height;
+    component.prec = 8;
+    opj_image_t* picture = opj_image_create(1, &component, OPJ_CLRSPC_GRAY);
+    picture->x0 = picture->y0 = 0;
+    picture->x1 = width;
+    picture->y1 = height;
+    for (std::size_t i = 0; i < samples.size(); ++i) picture->comps[0].data[i] = samples[i];
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.numresolution = 3;  // a 16-pixel side allows no more levels
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ts_redact_jpx_" + std::to_string(::getpid()) + ".j2k");
+    opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE);
+    const bool written = opj_setup_encoder(codec, &parameters, picture) &&
+                         opj_start_compress(codec, picture, stream) && opj_encode(codec, stream) &&
+                         opj_end_compress(codec, stream);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(picture);
+    EXPECT_TRUE(written);
+    std::ifstream in(path, std::ios::binary);
+    cos::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+TEST(ImageRedaction, Jpeg2000IsDecodedBlankedAndStoredLosslessly) {
+    cos::Document document;
+    cos::Bytes grey(16 * 16);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(100 + i % 16);
+    const std::string entries = "/Width 16 /Height 16 /BitsPerComponent 8 /Filter /JPXDecode";
+    const cos::Bytes jpx = jpeg2000_codestream(grey, 16, 16);
+    const cos::Bytes samples = replaced_samples(
+        redact_image(document, image("<< /ColorSpace /DeviceGray " + entries + " >>", jpx),
+                     kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}}));
+    ASSERT_EQ(samples.size(), grey.size());
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        EXPECT_EQ(samples[i], i % 16 < 8 ? 0 : grey[i]) << i;
+    }
+    // Without a colour space in the dictionary the colour would be the
+    // codestream's own: not written back here.
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+        redact_image(document, image("<< " + entries + " >>", jpx), kHundred,
+                     std::vector<cos::Rect>{{0, 0, 50, 100}})));
 }
 
 TEST(ImageRedaction, SoftMaskIsBlankedOpaqueWithTheImage) {
