@@ -171,6 +171,19 @@ std::vector<OracleCase> oracle_cases() {
          {70, 296, 154, 322},
          {"abab"},
          {"baba", "Keeper"}},
+        {"Type 3 glyphs of a flipped font matrix, drawn in the upper half of their box",
+         {"BT /T3 20 Tf 72 300 Td (abab) Tj ET BT /T3 20 Tf 300 300 Td (baba) Tj ET\n" + kKeeper,
+          "/Font << /F1 20 0 R /T3 21 0 R >>",
+          {{21,
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 -100 100 0] "
+            "/FontMatrix [0.01 0 0 -0.01 0 0] /CharProcs << /a 22 0 R /b 23 0 R >> "
+            "/Encoding << /Type /Encoding /Differences [97 /a /b] >> /FirstChar 97 "
+            "/LastChar 98 /Widths [100 100] /Resources << >> >>"},
+           {22, stream_object("", "100 0 0 -100 100 0 d1 10 -90 80 40 re f")},
+           {23, stream_object("", "100 0 0 -100 100 0 d1 10 -90 30 40 re f")}}},
+         {70, 309, 154, 322},
+         {"abab"},
+         {"baba", "Keeper"}},
         {"a JPEG image half under the mark",
          {"q 200 0 0 200 72 300 cm /Im1 Do Q\n" + kKeeper,
           font + " /XObject << /Im1 21 0 R >>",
