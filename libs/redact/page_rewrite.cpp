@@ -46,9 +46,9 @@ RedactResult<MarkedContentChanges> compare_page(const cos::Document& document,
     return std::move(*changes);
 }
 
-// A null in /Contents draws nothing, but some readers refuse the page
-// over it (or over a reference to an object that is gone).
-// Answers whether any was dropped.
+// Drops the nulls (and references to objects that are gone) from a page's
+// content list: they draw nothing, but some readers refuse the page over
+// them. Answers whether any was dropped.
 bool drop_null_contents(const cos::Document& document, cos::Array& contents,
                         std::vector<cos::Bytes>& bytes) {
     std::size_t kept = 0;
