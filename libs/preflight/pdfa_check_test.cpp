@@ -389,26 +389,31 @@ TEST(CheckPdfa, RulesInOrderAndDuplicatesDropped) {
 
 TEST(CheckPdfa, OnlyFontsThatSomethingDrawsWithAreJudged) {
     // Font 5 is only offered to form fields, 6 is selected inside a form the
-    // page draws, 7 in an annotation's appearance, 8 nowhere.
+    // page draws, 7 in an annotation's appearance, 8 nowhere; the image the
+    // page draws holds no content to look into.
     const std::string helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /{} >>";
     const auto fonts = [&](std::string_view contents) {
-        return FileParts{.catalog = "/AcroForm << /Fields [] /DR << /Font << /Helv 5 0 R >> >> >>",
-                         .pages = {"/Resources << /XObject << /Fm 9 0 R >> >> /Annots [10 0 R]"},
-                         .objects = {{fmt::format(fmt::runtime(helvetica), "OnlyForFields")},
-                                     {fmt::format(fmt::runtime(helvetica), "InAForm")},
-                                     {fmt::format(fmt::runtime(helvetica), "InAnAppearance")},
-                                     {fmt::format(fmt::runtime(helvetica), "Unused")},
-                                     {"/Type /XObject /Subtype /Form /BBox [0 0 9 9] "
-                                      "/Resources << /Font << /F 6 0 R >> >>",
-                                      "BT /F 9 Tf (x) Tj ET"},
-                                     {"<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 "
-                                      "/AP << /N << /On 11 0 R >> >> >>"},
-                                     {"/Type /XObject /Subtype /Form /BBox [0 0 9 9] "
-                                      "/Resources << /Font << /A 7 0 R >> >>",
-                                      "BT /A 9 Tf (x) Tj ET"}},
-                         .contents = std::string(contents)};
+        return FileParts{
+            .catalog = "/AcroForm << /Fields [] /DR << /Font << /Helv 5 0 R >> >> >>",
+            .pages = {"/Resources << /XObject << /Fm 9 0 R /Im 12 0 R >> >> /Annots [10 0 R]"},
+            .objects = {{fmt::format(fmt::runtime(helvetica), "OnlyForFields")},
+                        {fmt::format(fmt::runtime(helvetica), "InAForm")},
+                        {fmt::format(fmt::runtime(helvetica), "InAnAppearance")},
+                        {fmt::format(fmt::runtime(helvetica), "Unused")},
+                        {"/Type /XObject /Subtype /Form /BBox [0 0 9 9] "
+                         "/Resources << /Font << /F 6 0 R >> >>",
+                         "BT /F 9 Tf (x) Tj ET"},
+                        {"<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 "
+                         "/AP << /N << /On 11 0 R >> >> >>"},
+                        {"/Type /XObject /Subtype /Form /BBox [0 0 9 9] "
+                         "/Resources << /Font << /A 7 0 R >> >>",
+                         "BT /A 9 Tf (x) Tj ET"},
+                        {"/Type /XObject /Subtype /Image /Width 1 /Height 1 /ImageMask true "
+                         "/Filter /DCTDecode",
+                         "not a JPEG"}},
+            .contents = std::string(contents)};
     };
-    expect_findings(check_pdfa(pdfa_file(fonts("/Fm Do")), PdfaLevel::A2b),
+    expect_findings(check_pdfa(pdfa_file(fonts("/Im Do /Fm Do")), PdfaLevel::A2b),
                     {{"6.2.11.4", kNotEmbedded, "InAForm", {}, false},
                      {"6.2.11.4", kNotEmbedded, "InAnAppearance", {}, false}},
                     "drawn");

@@ -60,14 +60,17 @@ class FontWalk {
         return std::move(*bytes);
     }
 
-    // A stream drawn from content (a form, a pattern, a glyph procedure),
-    // with its own resources or else those it is drawn with.
+    // A stream of content drawn from content (a form, a tiling pattern, a
+    // glyph procedure), with its own resources or else those it is drawn
+    // with. Images and shading patterns hold no content.
     bool walk_stream(const cos::Reference& reference, const cos::Dictionary& inherited) {
         if (!streams_seen_.insert(reference).second) return true;
         if (streams_seen_.size() > kMostStreams) return false;
         const cos::SharedObject object = cos::get_object(document_, reference.number);
         const cos::Stream* stream = object->as_stream();
-        if (stream == nullptr) return true;  // draws nothing
+        if (stream == nullptr || cos::dict_get_name(stream->dict, "Subtype") == "Image" ||
+            cos::dict_get_int(stream->dict, "PatternType") == 2)
+            return true;
         std::optional<cos::Bytes> bytes = decoded(*stream);
         if (!bytes) return false;
         Content content{{std::move(*bytes)}, {}};
