@@ -378,22 +378,31 @@ std::optional<int> image_color_components(const cos::Document& document,
 ImageRedaction redact_image(const cos::Document& document, const cos::Stream& image,
                             const cos::Matrix& ctm, std::span<const cos::Rect> marks) {
     const cos::Dictionary& dict = image.dict;
-    if (dict.empty() || dict_contains(dict, "Mask")) return ImageRefused{};
-    const cos::Object* soft_mask_entry = dict_get(dict, "SMask");
-    const cos::SharedObject soft_mask =
-        soft_mask_entry ? cos::resolve_object(document, *soft_mask_entry) : nullptr;
-    if (soft_mask && soft_mask->as_stream() == nullptr) return ImageRefused{};
+    if (dict.empty()) return ImageRefused{};
+    // A colour-key /Mask (an array) may only turn blanked pixels transparent.
+    const cos::Object* mask_entry = dict_get(dict, "SMask");
+    const bool soft = mask_entry != nullptr;
+    if (!soft) mask_entry = dict_get(dict, "Mask");
+    const cos::SharedObject mask_object =
+        mask_entry ? cos::resolve_object(document, *mask_entry) : nullptr;
+    const cos::Stream* mask_stream = mask_object ? mask_object->as_stream() : nullptr;
+    if (mask_object && mask_stream == nullptr && (soft || mask_object->as_array() == nullptr)) {
+        return ImageRefused{};
+    }
     const bool set = is_stencil(dict) && !stencil_blank_is_zero(dict);
     ImageRedaction outcome = blank_image(document, image, ctm, marks, set);
-    if (!soft_mask || std::holds_alternative<ImageRefused>(outcome)) return outcome;
-    // The mask is blanked where the image is, opaque, so that neither shows
-    // what was there.
-    ImageRedaction mask = blank_image(document, *soft_mask->as_stream(), ctm, marks, true);
+    if (mask_stream == nullptr || std::holds_alternative<ImageRefused>(outcome)) return outcome;
+    // The mask is blanked where the image is, so that neither shows what was
+    // there: a soft mask opaque, a stencil mask as its blank paints nothing.
+    const bool mask_set = soft || !stencil_blank_is_zero(mask_stream->dict);
+    ImageRedaction mask = blank_image(document, *mask_stream, ctm, marks, mask_set);
     if (std::holds_alternative<ImageRefused>(mask)) return mask;
     auto* replaced_mask = std::get_if<ImageReplaced>(&mask);
     if (replaced_mask == nullptr) return outcome;
     if (std::holds_alternative<ImageUnchanged>(outcome)) outcome = ImageReplaced{image};
-    std::get<ImageReplaced>(outcome).soft_mask = std::move(replaced_mask->stream);
+    ImageReplaced& replaced = std::get<ImageReplaced>(outcome);
+    replaced.mask = std::move(replaced_mask->stream);
+    replaced.mask_key = soft ? "SMask" : "Mask";
     return outcome;
 }
 

@@ -2,10 +2,10 @@
 // Blanking the pixels of an image XObject that lie under redaction marks.
 // Raw samples behind the general-purpose filters, 8-bit grey or RGB JPEG
 // (written again as JPEG) and CCITT fax, JBIG2 and JPEG 2000 (written
-// again losslessly) are edited, a soft mask with them; anything else
-// (explicit masks, filter chains around a codec, colour spaces whose
-// component count cannot be told) is refused, and the caller then removes
-// the image whole.
+// again losslessly) are edited, a soft or stencil mask with them; anything
+// else (filter chains around a codec, colour spaces whose component count
+// cannot be told, masks that cannot be edited) is refused, and the caller
+// then removes the image whole.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,12 +25,13 @@ struct ImageRefused {
 struct ImageUnchanged {
     friend bool operator==(const ImageUnchanged&, const ImageUnchanged&) = default;
 };
-// A new image stream with the covered pixels blanked, and its soft mask
-// blanked likewise when it had one that changed (the caller stores the
-// mask and points the image's /SMask at it).
+// A new image stream with the covered pixels blanked, and its soft or
+// stencil mask blanked likewise when it had one that changed (the caller
+// stores the mask and points the image's `mask_key` entry at it).
 struct ImageReplaced {
     cos::Stream stream;
-    std::optional<cos::Stream> soft_mask{};
+    std::optional<cos::Stream> mask{};
+    std::string_view mask_key{};  // "SMask" or "Mask"
 };
 using ImageRedaction = std::variant<ImageRefused, ImageUnchanged, ImageReplaced>;
 

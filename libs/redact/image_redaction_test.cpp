@@ -194,9 +194,10 @@ TEST(ImageRedaction, SoftMaskIsBlankedOpaqueWithTheImage) {
         redact_image(document, masked, kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
     const auto* replaced = std::get_if<ImageReplaced>(&outcome);
     ASSERT_NE(replaced, nullptr);
-    ASSERT_TRUE(replaced->soft_mask.has_value());
+    ASSERT_TRUE(replaced->mask.has_value());
+    EXPECT_EQ(replaced->mask_key, "SMask");
     const auto image_samples = cos::decode_stream(replaced->stream, cos::kFullDecodeLimit);
-    const auto mask_samples = cos::decode_stream(*replaced->soft_mask, cos::kFullDecodeLimit);
+    const auto mask_samples = cos::decode_stream(*replaced->mask, cos::kFullDecodeLimit);
     ASSERT_TRUE(image_samples && mask_samples);
     for (int i = 0; i < 16; ++i) {
         const bool covered = i % 4 < 2;
@@ -215,6 +216,37 @@ TEST(ImageRedaction, SoftMaskIsBlankedOpaqueWithTheImage) {
                           odd_mask),
               cos::Bytes(16, 200)),
         kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
+}
+
+TEST(ImageRedaction, StencilAndColourKeyMasksGoWithTheImage) {
+    cos::Document document;
+    // An 8 × 1 stencil that paints everywhere: under the mark it then
+    // paints nothing.
+    const std::uint32_t stencil = cos::add_object(
+        document, cos::Object(image("<< /Subtype /Image /Width 8 /Height 1 /ImageMask true >>",
+                                    cos::Bytes{0x00})));
+    const ImageRedaction outcome = redact_image(
+        document,
+        image(fmt::format("<< /Subtype /Image /Width 8 /Height 1 /ColorSpace /DeviceGray "
+                          "/BitsPerComponent 8 /Mask {} 0 R >>",
+                          stencil),
+              cos::Bytes(8, 200)),
+        kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_TRUE(replaced->mask.has_value());
+    EXPECT_EQ(replaced->mask_key, "Mask");
+    EXPECT_EQ(cos::decode_stream(*replaced->mask, cos::kFullDecodeLimit).value(), cos::Bytes{0xF0});
+    // A colour key stays as it is.
+    const ImageRedaction keyed =
+        redact_image(document,
+                     image("<< /Subtype /Image /Width 8 /Height 1 /ColorSpace /DeviceGray "
+                           "/BitsPerComponent 8 /Mask [10 20] >>",
+                           cos::Bytes(8, 200)),
+                     kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    ASSERT_TRUE(std::holds_alternative<ImageReplaced>(keyed));
+    EXPECT_FALSE(std::get<ImageReplaced>(keyed).mask.has_value());
+    EXPECT_EQ(replaced_samples(keyed), (cos::Bytes{0, 0, 0, 0, 200, 200, 200, 200}));
 }
 
 TEST(ImageRedaction, StencilBlankFollowsDecode) {
@@ -303,7 +335,6 @@ TEST(ImageRedaction, RefusesWhatItCannotRewrite) {
     const std::vector<std::string> refused = {
         "<< >>",
         "<< /Width 2 /Height 2 " + grey + "/SMask 5 0 R >>",
-        "<< /Width 2 /Height 2 " + grey + "/Mask [0 0] >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter /DCTDecode >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter [/ASCII85Decode /DCTDecode] >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter 7 0 R >>",

@@ -88,10 +88,11 @@ void redact_drawn_image(Interpreter& in, Operation op, const Drawn& drawn) {
     ImageRedaction outcome = redact_image(in.document, drawn.stream(), in.state.ctm, marks);
     if (auto* replaced = std::get_if<ImageReplaced>(&outcome)) {
         report.images_redacted += 1;
-        if (replaced->soft_mask) {
+        if (replaced->mask) {
             const std::uint32_t mask =
-                cos::add_object(in.document, cos::Object(std::move(*replaced->soft_mask)));
-            cos::dict_set(replaced->stream.dict, "SMask", cos::Object(cos::Reference{mask, 0}));
+                cos::add_object(in.document, cos::Object(std::move(*replaced->mask)));
+            cos::dict_set(replaced->stream.dict, replaced->mask_key,
+                          cos::Object(cos::Reference{mask, 0}));
         }
         return replace(in, drawn,
                        cos::add_object(in.document, cos::Object(std::move(replaced->stream))));
