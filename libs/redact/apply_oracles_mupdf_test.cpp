@@ -19,7 +19,7 @@ extern "C" {
 #include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
-#include "optimize/jpeg_encode.hpp"
+#include "filters/jpeg_encode.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/testing/xfa_removal.hpp"
 
@@ -122,7 +122,7 @@ std::string jpeg_image_object(int side) {
     }
     const auto side32 = static_cast<std::uint32_t>(side);
     const std::optional<cos::Bytes> jpeg =
-        optimize::encode_jpeg_samples(samples, 3, side32, side32, 90);
+        filters::encode_jpeg_samples(samples, 3, side32, side32, 90);
     EXPECT_TRUE(jpeg.has_value());
     return stream_object(
         fmt::format("/Type /XObject /Subtype /Image /Width {0} /Height {0} "

@@ -8,10 +8,10 @@
 
 #include "content/operands.hpp"
 #include "cos/stream.hpp"
-#include "optimize/jpeg_decode.hpp"
-#include "optimize/jpeg_encode.hpp"
+#include "filters/jpeg_decode.hpp"
+#include "filters/jpeg_encode.hpp"
+#include "filters/jpeg_quality.hpp"
 #include "redact/codec_samples.hpp"
-#include "redact/jpeg_quality.hpp"
 #include "redact/mark_geometry.hpp"
 
 namespace ts::redact {
@@ -281,20 +281,20 @@ ImageRedaction blank_jpeg(const cos::Stream& image, const Samples& s, const cos:
                           std::span<const cos::Rect> marks, bool set) {
     const std::uint64_t components = s.bits_per_pixel / 8;
     if (s.bits_per_pixel % 8 != 0 || (components != 1 && components != 3) ||
-        dict_contains(image.dict, "DecodeParms") || s.width > optimize::kMaxJpegSide ||
-        s.height > optimize::kMaxJpegSide) {
+        dict_contains(image.dict, "DecodeParms") || s.width > filters::kMaxJpegSide ||
+        s.height > filters::kMaxJpegSide) {
         return ImageRefused{};
     }
     const std::span<const std::uint8_t> jpeg = image.raw_bytes();
     std::optional<cos::Bytes> samples =
-        optimize::decode_jpeg_samples(jpeg, s.width, s.height, components);
+        filters::decode_jpeg_samples(jpeg, s.width, s.height, components);
     if (!samples) return ImageRefused{};
     if (blank_covered_pixels(*samples, s, ctm, marks, set) == 0) return ImageUnchanged{};
     cos::Dictionary copy = rewritten_dictionary(image.dict);
-    if (const std::optional<int> quality = jpeg_quality_estimate(jpeg)) {
+    if (const std::optional<int> quality = filters::jpeg_quality_estimate(jpeg)) {
         std::optional<cos::Bytes> written =
-            optimize::encode_jpeg_samples(*samples, components, static_cast<std::uint32_t>(s.width),
-                                          static_cast<std::uint32_t>(s.height), *quality);
+            filters::encode_jpeg_samples(*samples, components, static_cast<std::uint32_t>(s.width),
+                                         static_cast<std::uint32_t>(s.height), *quality);
         if (written) {
             cos::dict_set(copy, "Filter", cos::Object::name("DCTDecode"));
             return ImageReplaced{cos::new_stream(std::move(copy), std::move(*written))};

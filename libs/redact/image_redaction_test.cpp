@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cos/stream.hpp"
-#include "optimize/jpeg_decode.hpp"
-#include "optimize/jpeg_encode.hpp"
-#include "redact/jpeg_quality.hpp"
+#include "filters/jpeg_decode.hpp"
+#include "filters/jpeg_encode.hpp"
+#include "filters/jpeg_quality.hpp"
 #include "redact/testing/interpreter_run.hpp"
 
 namespace ts::redact {
@@ -59,7 +59,7 @@ TEST(ImageRedaction, GreyPixelsUnderTheMarkBecomeZero) {
 cos::Stream jpeg_image(std::string_view entries, std::uint8_t value, int quality) {
     const cos::Bytes samples(16 * 16, value);
     const std::optional<cos::Bytes> jpeg =
-        optimize::encode_jpeg_samples(samples, 1, 16, 16, quality);
+        filters::encode_jpeg_samples(samples, 1, 16, 16, quality);
     EXPECT_TRUE(jpeg.has_value());
     return image(fmt::format("<< /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray "
                              "/BitsPerComponent 8 /Filter /DCTDecode {} >>",
@@ -72,16 +72,16 @@ TEST(ImageRedaction, JpegIsBlankedUnderTheMarkAndWrittenAgainAtItsQuality) {
     for (const int quality : {40, 75, 95}) {
         SCOPED_TRACE(quality);
         const cos::Stream grey = jpeg_image("", 160, quality);
-        EXPECT_EQ(jpeg_quality_estimate(grey.raw_bytes()), quality);
+        EXPECT_EQ(filters::jpeg_quality_estimate(grey.raw_bytes()), quality);
         const ImageRedaction outcome =
             redact_image(document, grey, kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
         const auto* replaced = std::get_if<ImageReplaced>(&outcome);
         ASSERT_NE(replaced, nullptr);
         EXPECT_TRUE(replaced->stream.dict.entries.size() > 0 &&
                     cos::dict_get(replaced->stream.dict, "Filter")->is_name("DCTDecode"));
-        EXPECT_EQ(jpeg_quality_estimate(replaced->stream.raw_bytes()), quality);
+        EXPECT_EQ(filters::jpeg_quality_estimate(replaced->stream.raw_bytes()), quality);
         const std::optional<cos::Bytes> samples =
-            optimize::decode_jpeg_samples(replaced->stream.raw_bytes(), 16, 16, 1);
+            filters::decode_jpeg_samples(replaced->stream.raw_bytes(), 16, 16, 1);
         ASSERT_TRUE(samples.has_value());
         // An explicit colour transform is not one this decoder can honour.
         EXPECT_TRUE(std::holds_alternative<ImageRefused>(

@@ -5,9 +5,9 @@
 #include <optional>
 #include <span>
 
-#include "cos/object.hpp"
+#include "filters/types.hpp"
 
-namespace ts::optimize {
+namespace ts::filters {
 
 // libjpeg's working memory, and the largest sample buffer decoded.
 inline constexpr std::size_t kJpegMemoryLimit = std::size_t{512} << 20;
@@ -15,8 +15,7 @@ inline constexpr std::size_t kJpegMemoryLimit = std::size_t{512} << 20;
 // The picture as `components` (1: grey, otherwise 3: RGB) samples per pixel,
 // only when it is exactly width × height pixels. The size is checked before
 // any scan line is decompressed. Nothing for damaged or unsupported data.
-std::optional<cos::Bytes> decode_jpeg_samples(std::span<const std::uint8_t> jpeg,
-                                              std::uint64_t width, std::uint64_t height,
-                                              std::uint64_t components);
+std::optional<Bytes> decode_jpeg_samples(std::span<const std::uint8_t> jpeg, std::uint64_t width,
+                                         std::uint64_t height, std::uint64_t components);
 
-}  // namespace ts::optimize
+}  // namespace ts::filters

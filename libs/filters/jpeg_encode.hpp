@@ -4,9 +4,9 @@
 #include <optional>
 #include <span>
 
-#include "cos/object.hpp"
+#include "filters/types.hpp"
 
-namespace ts::optimize {
+namespace ts::filters {
 
 // JPEG cannot describe a side longer than this.
 inline constexpr std::uint32_t kMaxJpegSide = 65'535;
@@ -15,8 +15,8 @@ inline constexpr std::uint32_t kMaxJpegSide = 65'535;
 // subsampling). `quality` 1 … 100 scales the standard tables the usual way.
 // Nothing when a side is 0 or above kMaxJpegSide, the samples are short or
 // the encoder fails.
-std::optional<cos::Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
-                                              std::uint64_t components, std::uint32_t width,
-                                              std::uint32_t height, int quality);
+std::optional<Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
+                                         std::uint64_t components, std::uint32_t width,
+                                         std::uint32_t height, int quality);
 
-}  // namespace ts::optimize
+}  // namespace ts::filters

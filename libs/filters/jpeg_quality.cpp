@@ -1,10 +1,10 @@
-#include "redact/jpeg_quality.hpp"
+#include "filters/jpeg_quality.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdlib>
 
-namespace ts::redact {
+namespace ts::filters {
 namespace {
 
 // The standard luminance table (order does not matter for its sum).
@@ -14,14 +14,23 @@ constexpr std::array<int, 64> kStandardLuminance = {
     18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
     49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
 
-int quality_from_sum(double sum) {
-    double standard = 0;
-    for (const int v : kStandardLuminance) standard += v;
-    // libjpeg: table = standard × scale / 100, scale = 5000 / q below 50,
-    // else 200 − 2q.
-    const double scale = sum * 100.0 / standard;
-    const double quality = scale <= 100 ? (200.0 - scale) / 2.0 : 5000.0 / scale;
-    return std::clamp(static_cast<int>(std::lround(quality)), 1, 100);
+// The quality whose table, as libjpeg scales the standard one for baseline
+// JPEG (entries 1 … 255), comes nearest the table's sum; ties go to the
+// higher quality.
+int quality_from_sum(int sum) {
+    int best = 100;
+    int best_distance = -1;
+    for (int quality = 100; quality >= 1; --quality) {
+        const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
+        int scaled = 0;
+        for (const int v : kStandardLuminance) scaled += std::clamp((v * scale + 50) / 100, 1, 255);
+        const int distance = std::abs(scaled - sum);
+        if (best_distance < 0 || distance < best_distance) {
+            best = quality;
+            best_distance = distance;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -49,7 +58,7 @@ std::optional<int> jpeg_quality_estimate(std::span<const std::uint8_t> jpeg) {
                 const std::size_t size = wide ? 128 : 64;
                 if (q + 1 + size > end) return std::nullopt;
                 if (id == 0) {
-                    double sum = 0;
+                    int sum = 0;
                     for (std::size_t i = 0; i < 64; ++i) {
                         sum += wide ? (jpeg[q + 1 + 2 * i] << 8) | jpeg[q + 2 + 2 * i]
                                     : jpeg[q + 1 + i];
@@ -64,4 +73,4 @@ std::optional<int> jpeg_quality_estimate(std::span<const std::uint8_t> jpeg) {
     return std::nullopt;
 }
 
-}  // namespace ts::redact
+}  // namespace ts::filters

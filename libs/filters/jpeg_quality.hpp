@@ -5,9 +5,9 @@
 #include <optional>
 #include <span>
 
-namespace ts::redact {
+namespace ts::filters {
 
 // 1 … 100; nothing when no luminance table is found before the scan.
 std::optional<int> jpeg_quality_estimate(std::span<const std::uint8_t> jpeg);
 
-}  // namespace ts::redact
+}  // namespace ts::filters
