@@ -33,7 +33,10 @@ bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint6
     jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) return false;
     if (d.info.image_width != width || d.info.image_height != height) return false;
-    d.info.out_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    // CMYK is read as stored: only Adobe's marker says how viewers take it,
+    // and the encoder writes that marker back.
+    if (channels == 4 && !d.info.saw_Adobe_marker) return false;
+    d.info.out_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&d.info);
     if (d.info.output_components != channels || d.info.output_width != width ||
         d.info.output_height != height) {
@@ -54,7 +57,7 @@ bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint6
 
 std::optional<Bytes> decode_jpeg_samples(std::span<const std::uint8_t> jpeg, std::uint64_t width,
                                          std::uint64_t height, std::uint64_t components) {
-    const int channels = components == 1 ? 1 : 3;
+    const int channels = components == 1 || components == 4 ? static_cast<int>(components) : 3;
     if (jpeg.empty() || width == 0 || height == 0) return std::nullopt;
     if (width > kJpegMemoryLimit / height / channels) return std::nullopt;
     Decompressor decompressor;

@@ -1,5 +1,5 @@
 #pragma once
-// Baseline JFIF encoding of 8-bit grey or RGB samples through libjpeg-turbo.
+// Baseline encoding of 8-bit grey, RGB or CMYK samples through libjpeg-turbo.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,7 +12,8 @@ namespace ts::filters {
 inline constexpr std::uint32_t kMaxJpegSide = 65'535;
 
 // `components` 1 is grey, 3 RGB (stored as YCbCr without chroma
-// subsampling). `quality` 1 … 100 scales the standard tables the usual way.
+// subsampling), 4 CMYK (stored as given, with Adobe's marker). `quality`
+// 1 … 100 scales the standard tables the usual way.
 // Nothing when a side is 0 or above kMaxJpegSide, the samples are short or
 // the encoder fails.
 std::optional<Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,

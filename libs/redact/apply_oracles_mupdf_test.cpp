@@ -110,25 +110,25 @@ MupdfReading mupdf_reading(const cos::Bytes& file) {
     return reading;
 }
 
-// A grey-and-colour gradient, as JPEG at quality 90.
-std::string jpeg_image_object(int side) {
+// A gradient, as JPEG at quality 90, in RGB (3 components) or CMYK (4).
+std::string jpeg_image_object(int side, int components) {
     std::vector<std::uint8_t> samples;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             samples.push_back(static_cast<std::uint8_t>(40 + x * 3));
             samples.push_back(static_cast<std::uint8_t>(200 - y * 2));
             samples.push_back(static_cast<std::uint8_t>(120));
+            if (components == 4) samples.push_back(static_cast<std::uint8_t>(30 + x + y));
         }
     }
     const auto side32 = static_cast<std::uint32_t>(side);
     const std::optional<cos::Bytes> jpeg =
-        filters::encode_jpeg_samples(samples, 3, side32, side32, 90);
+        filters::encode_jpeg_samples(samples, components, side32, side32, 90);
     EXPECT_TRUE(jpeg.has_value());
-    return stream_object(
-        fmt::format("/Type /XObject /Subtype /Image /Width {0} /Height {0} "
-                    "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
-                    side),
-        std::string(jpeg->begin(), jpeg->end()));
+    return stream_object(fmt::format("/Type /XObject /Subtype /Image /Width {0} /Height {0} "
+                                     "/ColorSpace /{1} /BitsPerComponent 8 /Filter /DCTDecode",
+                                     side, components == 4 ? "DeviceCMYK" : "DeviceRGB"),
+                         std::string(jpeg->begin(), jpeg->end()));
 }
 
 struct OracleCase {
@@ -187,7 +187,15 @@ std::vector<OracleCase> oracle_cases() {
         {"a JPEG image half under the mark",
          {"q 200 0 0 200 72 300 cm /Im1 Do Q\n" + kKeeper,
           font + " /XObject << /Im1 21 0 R >>",
-          {{21, jpeg_image_object(64)}}},
+          {{21, jpeg_image_object(64, 3)}}},
+         {72, 300, 172, 500},
+         {},
+         {"Keeper"},
+         12},
+        {"a CMYK JPEG image half under the mark",
+         {"q 200 0 0 200 72 300 cm /Im1 Do Q\n" + kKeeper,
+          font + " /XObject << /Im1 21 0 R >>",
+          {{21, jpeg_image_object(64, 4)}}},
          {72, 300, 172, 500},
          {},
          {"Keeper"},

@@ -274,13 +274,14 @@ cos::Dictionary rewritten_dictionary(const cos::Dictionary& dict) {
     return copy;
 }
 
-// 8-bit grey or RGB JPEG through libjpeg: blanked, then written as JPEG
-// again at the quality it was written at (losslessly when that cannot be
-// told). Other JPEG kinds (CMYK, an explicit colour transform) are refused.
+// 8-bit grey, RGB or (Adobe) CMYK JPEG through libjpeg: blanked, then
+// written as JPEG again at the quality it was written at (losslessly when
+// that cannot be told). Other JPEG kinds (CMYK without Adobe's marker, an
+// explicit colour transform) are refused.
 ImageRedaction blank_jpeg(const cos::Stream& image, const Samples& s, const cos::Matrix& ctm,
                           std::span<const cos::Rect> marks, bool set) {
     const std::uint64_t components = s.bits_per_pixel / 8;
-    if (s.bits_per_pixel % 8 != 0 || (components != 1 && components != 3) ||
+    if (s.bits_per_pixel % 8 != 0 || (components != 1 && components != 3 && components != 4) ||
         dict_contains(image.dict, "DecodeParms") || s.width > filters::kMaxJpegSide ||
         s.height > filters::kMaxJpegSide) {
         return ImageRefused{};

@@ -1,6 +1,6 @@
 #pragma once
 // Blanking the pixels of an image XObject that lie under redaction marks.
-// Raw samples behind the general-purpose filters, 8-bit grey or RGB JPEG
+// Raw samples behind the general-purpose filters, 8-bit grey, RGB or CMYK JPEG
 // (written again as JPEG) and CCITT fax, JBIG2 and JPEG 2000 (written
 // again losslessly) are edited, a soft or stencil mask with them; anything
 // else (filter chains around a codec, colour spaces whose component count
