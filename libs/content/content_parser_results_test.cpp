@@ -126,7 +126,7 @@ TEST(ContentParserResults, TrickyContentGivesExactlyTheseOperations) {
         {"0 -0 +0 -.5 +.5 .5 5. -5. 007 1.50 --5 -+5 +-5 ++5 5- 1.2.3 +. -. . .. x",
          {},
          "x(i0 i0 i0 r-0x1p-1 r0x1p-1 r0x1p-1 r0x1.4p+2 r-0x1.4p+2 i7 r0x1.8p+0 i-5 i5 i-5 i5 "
-         "r0x1.3333333333333p+0 r0x0p+0 r0x0p+0 r0x0p+0 r0x0p+0)@0-72 skipped 3"},
+         "i0 r0x1.3333333333333p+0 r0x0p+0 r0x0p+0 r0x0p+0 r0x0p+0)@0-72 skipped 2"},
         {"123456789012345678 1234567890123456789 9223372036854775807 9223372036854775808 "
          "-9223372036854775808 -9223372036854775809 99999999999999999999999 x",
          {},
@@ -210,6 +210,8 @@ TEST(ContentParserResults, TrickyContentGivesExactlyTheseOperations) {
         {"1 2 (s) 3 /N 4.5 [6] x 7 <</K 8>> 9 y",
          {},
          "x(i1 i2 (s) i3 /N r0x1.2p+2 [i6])@0-22 y(i7 << /K i8 >> i9)@23-37 skipped 0"},
+        // A lone sign reads as 0, as viewers draw it.
+        {"[(A) - (B) +] TJ - 0 Td", {}, "TJ([(A) i0 (B) i0])@0-16 Td(i0 i0)@17-23 skipped 0"},
         {"BT /F1 12 Tf (Hello) Tj ET",
          {},
          "BT()@0-2 Tf(/F1 i12)@3-12 Tj((Hello))@13-23 ET()@24-26 skipped 0"},

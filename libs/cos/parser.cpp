@@ -227,6 +227,12 @@ Failure read_number(Lexer& lexer, Object& out) {
         return {};
     }
 
+    // A sign with no digits reads as 0, as viewers draw it (a stray "-"
+    // in a TJ array is common); it never starts a reference.
+    if (token.find_first_not_of("+-") == std::string_view::npos) {
+        out.value().emplace<std::int64_t>(0);
+        return {};
+    }
     std::string_view rest = strip_plus_signs(token);
     if (rest.starts_with("--")) rest.remove_prefix(1);
     const char* const rest_end = rest.data() + rest.size();

@@ -78,6 +78,9 @@ TEST(Parser, Numbers) {
         {"+5", I(5)},
         {"++5", I(5)},
         {"--5", I(-5)},
+        {"-", I(0)},
+        {"+", I(0)},
+        {"+-", I(0)},
         {"-17", I(-17)},
         {"000000000000000000000012", I(12)},
         {"9223372036854775807", I(9223372036854775807)},
@@ -158,6 +161,7 @@ TEST(Parser, IntegersThatAreNotReferences) {
         {"1 0x R", 1, 1},
         {"1 0", 1, 1},
         {"3 2 obj", 3, 1},
+        {"- 0 R", 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -308,8 +312,6 @@ TEST(Parser, Errors) {
         {"\xFF\xFE", "unexpected keyword \uFFFD\uFFFD", 0, 2},
         {"1\xFF ", "bad number", 2, 2},
         {"---5", "bad number ---5", 0, 4},
-        {"-", "bad number -", 0, 1},
-        {"+", "bad number +", 0, 1},
         {"12abc", "bad number 12abc", 0, 5},
         {"1e5x", "bad number 1e5x", 0, 4},
         {"[1 -2 R]", "unexpected keyword R", 6, 7},

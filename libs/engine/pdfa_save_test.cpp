@@ -25,8 +25,8 @@ using cos::testing::run_command;
 using cos::testing::TempFile;
 
 // One page drawing an interpolated RGB image, with a hidden Square and a
-// Movie annotation; a JavaScript open action; an embedded file whose stream
-// is LZW-encoded (the letter A).
+// Movie annotation; a JavaScript open action; an embedded file (the letter
+// A). Everything in it can be converted to PDF/A-3b.
 std::string convertible_file() {
     cos::testing::PdfBuilder pdf;
     pdf.object(1,
@@ -46,7 +46,7 @@ std::string convertible_file() {
                ">>");
     pdf.object(7, "<< /Type /Annot /Subtype /Movie /Rect [70 70 90 90] /Movie << /F (m.mov) >> >>");
     pdf.object(8, "<< /Type /Filespec /F (a.txt) /UF (a.txt) /EF << /F 9 0 R >> >>");
-    pdf.stream(9, "/Type /EmbeddedFile /Filter /LZWDecode", std::string("\x80\x10\x60\x20", 4));
+    pdf.stream(9, "/Type /EmbeddedFile", "A");
     pdf.stream(10, "/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 1 RG 0 0 50 50 re S");
     pdf.object(11, "<< /Title (Converted) /Producer (tests) >>");
     pdf.startxref(pdf.table(pdf.all_objects(), "/Size 12 /Root 1 0 R /Info 11 0 R"));
@@ -98,7 +98,6 @@ TEST(SaveAsPdfA, PlainAndEncryptedFilesSaveAsCleanPdfa) {
     };
     const std::vector<Case> cases = {
         {"plain", std::nullopt},
-        // qpdf would otherwise rewrite the LZW stream with Flate.
         {"RC4", "--stream-data=preserve --allow-weak-crypto --encrypt u o 128 --use-aes=n --"},
         {"AES-256", "--stream-data=preserve --encrypt u o 256 --"},
     };
@@ -113,7 +112,7 @@ TEST(SaveAsPdfA, PlainAndEncryptedFilesSaveAsCleanPdfa) {
             testing::open_in(engine, testing::shared(*input), "a.pdf",
                              c.options ? std::optional<std::string>("u") : std::nullopt);
         ASSERT_TRUE(find_session(engine, id)->document);
-        auto converted = apply_to_document(engine, id, edits::SaveAsPdfA{});
+        auto converted = apply_to_document(engine, id, edits::SaveAsPdfA{true});
         ASSERT_TRUE(converted) << converted.error().message();
         auto saved = save_incremental(engine, id);
         ASSERT_TRUE(saved) << saved.error().message();
@@ -130,15 +129,12 @@ TEST(SaveAsPdfA, PlainAndEncryptedFilesSaveAsCleanPdfa) {
 
         const cos::Document document = load(*saved);
         expect_dates_agree(document);
-        std::vector<std::string_view> clauses;
-        for (const preflight::PdfaFinding& finding :
-             preflight::check_pdfa(document, preflight::PdfaLevel::A2b)) {
-            EXPECT_FALSE(finding.fixable) << finding.message;
-            clauses.push_back(finding.clause);
-        }
-        // The LZW stream and, for 2b, the embedded file are not the conversion's to fix.
-        std::ranges::sort(clauses);
-        EXPECT_EQ(clauses, (std::vector<std::string_view>{"6.1.7.2", "6.8"}));
+        const std::vector<preflight::PdfaFinding> findings =
+            preflight::check_pdfa(document, preflight::PdfaLevel::A3b);
+        EXPECT_TRUE(findings.empty()) << findings.front().message;
+        EXPECT_EQ(preflight::xmp_property(*preflight::read_xmp_packet(document),
+                                          preflight::kPdfaIdNs, "part"),
+                  "3");
     }
 }
 
@@ -175,6 +171,24 @@ TEST(SaveAsPdfA, EverySaveKeepsTheMetadataDateWithTheInformationDate) {
     ASSERT_TRUE(rewritten) << rewritten.error().message();
     EXPECT_TRUE(verify_reopen(engine, id, *rewritten));
     expect_dates_agree(load(*rewritten));
+}
+
+TEST(SaveAsPdfA, TheConvertedFileIsWrittenWholeSoADamagedFirstRevisionGoes) {
+    std::string damaged = convertible_file();
+    const std::size_t at = damaged.rfind("startxref\n");
+    ASSERT_NE(at, std::string::npos);
+    damaged = damaged.substr(0, at) + "startxref\n17\n%%EOF\n";
+    ASSERT_NE(cos::testing::qpdf_check(cos::testing::bytes_of(damaged)).exit_code, 0);
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(damaged));
+    ASSERT_TRUE(find_session(engine, id)->document);
+    ASSERT_TRUE(apply_to_document(engine, id, edits::SaveAsPdfA{true}));
+    auto saved = save_incremental(engine, id);
+    ASSERT_TRUE(saved) << saved.error().message();
+    EXPECT_FALSE((*saved)->size() > damaged.size() &&
+                 std::equal(damaged.begin(), damaged.end(), (*saved)->begin()))
+        << "not an update appended to the damaged file";
+    EXPECT_QPDF_ACCEPTS(**saved);
 }
 
 TEST(SaveAsPdfA, RefusedWithoutFullAccessWhenAPermissionIsMissing) {

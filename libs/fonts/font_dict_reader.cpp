@@ -86,8 +86,9 @@ void read_type3_metrics(const cos::Document& document, const cos::Dictionary& di
     const std::vector<double> bbox = read_number_array(document, cos::dict_get(dict, "FontBBox"));
     const double d = matrix[3];
     if (bbox.size() != 4 || d == 0) return;
-    font.ascent = std::fmax(bbox[3] * d, 0.5);
-    font.descent = std::fmin(bbox[1] * d, -0.1);
+    // A matrix that flips the glyphs turns the box's bottom into the top.
+    font.ascent = std::fmax(std::fmax(bbox[1] * d, bbox[3] * d), 0.5);
+    font.descent = std::fmin(std::fmin(bbox[1] * d, bbox[3] * d), -0.1);
 }
 
 std::optional<DictionaryRef> read_simple(const cos::Document& document, const cos::Dictionary& dict,

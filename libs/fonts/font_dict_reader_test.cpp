@@ -168,6 +168,11 @@ TEST(FontDictReader, Type3MetricsComeFromTheFontMatrixAndBox) {
     EXPECT_EQ(font.ascent, 0.5);
     EXPECT_EQ(font.descent, -0.1);
 
+    // Glyphs drawn downwards in a flipped glyph space stand upright.
+    font = read("<< /Subtype /Type3 /FontMatrix [0.01 0 0 -0.01 0 0] /FontBBox [0 -80 100 20] >>");
+    EXPECT_DOUBLE_EQ(font.ascent, 0.8);
+    EXPECT_DOUBLE_EQ(font.descent, -0.2);
+
     // A descriptor without Ascent or Descent keeps the Type3 values.
     TestDocument doc;
     doc.put(10, "<< /Flags 0 >>");

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cos/stream.hpp"
-#include "optimize/jpeg_encode.hpp"
+#include "filters/jpeg_encode.hpp"
 
 namespace ts::optimize {
 namespace {
@@ -31,7 +31,7 @@ std::optional<cos::Stream> encode_image_stream(const cos::Dictionary& image,
     const int jpeg_quality = compression == ImageCompression::Jpeg
                                  ? std::clamp<int>(quality, 1, 100)
                                  : kRetainedJpegQuality;
-    auto jpeg = encode_jpeg_samples(samples, components, width, height, jpeg_quality);
+    auto jpeg = filters::encode_jpeg_samples(samples, components, width, height, jpeg_quality);
     if (!jpeg) return std::nullopt;
     cos::dict_set(dict, "Filter", cos::Object::name("DCTDecode"));
     return cos::new_stream(std::move(dict), std::move(*jpeg));

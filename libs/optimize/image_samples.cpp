@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cos/stream.hpp"
-#include "optimize/jpeg_decode.hpp"
+#include "filters/jpeg_decode.hpp"
 
 namespace ts::optimize {
 namespace {
@@ -99,7 +99,7 @@ std::optional<cos::Bytes> decode_image_samples(const cos::Stream& image, std::ui
                               decoded->begin() + static_cast<std::ptrdiff_t>(needed));
         }
         case ImageFilterKind::Dct:
-            return decode_jpeg_samples(image.raw_bytes(), *width, *height, components);
+            return filters::decode_jpeg_samples(image.raw_bytes(), *width, *height, components);
         case ImageFilterKind::Unsupported:
             return std::nullopt;
     }

@@ -44,8 +44,8 @@ void check_metadata(const cos::Document& document, PdfaLevel level, Findings& fi
         return;
     }
     if (!identified_as(*xmp, level)) {
-        push_finding(findings, "6.6.4", "The metadata doesn't identify the file as {}",
-                     pdfa_level_label(level), std::nullopt, true);
+        push_finding(findings, "6.6.4", kUnidentifiedTemplate, pdfa_level_label(level),
+                     std::nullopt, true);
     }
     const std::optional<std::string> info = info_title(document);
     const std::optional<std::string> metadata = find_xmp_text(*xmp, "dc:title");
@@ -149,8 +149,9 @@ std::vector<PdfaFinding> check_pdfa(const cos::Document& document, PdfaLevel lev
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     check_page_actions(pages, findings);
     const AnnotationPages annotation_pages = map_annotation_pages(document, pages);
+    const std::optional<FontReferences> fonts = drawn_fonts(document, pages);
     for (const auto& [reference, object] : objects) {
-        check_object(document, reference, *object, level, annotation_pages, findings);
+        check_object(document, reference, *object, level, annotation_pages, fonts, findings);
     }
     return without_duplicates(std::move(findings));
 }

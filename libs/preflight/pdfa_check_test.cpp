@@ -66,6 +66,10 @@ cos::Document pdfa_file(const FileParts& parts) {
     return document_of(objects, "/Root 1 0 R " + parts.trailer);
 }
 
+// The page resources and content that draw with the fonts 5 and 6.
+constexpr const char* kDrawsFonts = "/Resources << /Font << /F1 5 0 R /F2 6 0 R >> >>";
+constexpr const char* kSelectsFonts = "BT /F1 9 Tf /F2 9 Tf ET";
+
 struct Expected {
     std::string_view clause;
     std::string_view template_text;
@@ -258,25 +262,33 @@ std::vector<RuleCase> object_rule_cases() {
          {.objects = {{"<< /FT /Tx /T (name) /AA << /K 9 0 R >> >>"}}},
          {{"6.5.2", "A form field has additional actions", {}, {}, true}}},
         {"O4 standard font",
-         {.objects = {{"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}},
+         {.pages = {kDrawsFonts},
+          .objects = {{"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}},
+          .contents = kSelectsFonts},
          {{"6.2.11.4", kNotEmbedded, "Helvetica", {}, false}}},
         {"O4 embedded font, Type3 font",
-         {.objects = {{"<< /Type /Font /Subtype /TrueType /BaseFont /A /FontDescriptor 7 0 R >>"},
+         {.pages = {kDrawsFonts},
+          .objects = {{"<< /Type /Font /Subtype /TrueType /BaseFont /A /FontDescriptor 7 0 R >>"},
                       {"<< /Type /Font /Subtype /Type3 /FontMatrix [1 0 0 1 0 0] >>"},
                       {"<< /Type /FontDescriptor /FontFile2 8 0 R >>"},
-                      {"", "font"}}},
+                      {"", "font"}},
+          .contents = kSelectsFonts},
          {}},
         {"O4 Type0 judged by its first descendant",
-         {.objects = {{"<< /Type /Font /Subtype /Type0 /BaseFont /Good /DescendantFonts [6 0 R] "
+         {.pages = {"/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >>"},
+          .objects = {{"<< /Type /Font /Subtype /Type0 /BaseFont /Good /DescendantFonts [6 0 R] "
                        ">>"},
                       {"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Good /FontDescriptor << "
                        "/FontFile3 9 0 R >> >>"},
                       {"<< /Type /Font /Subtype /Type0 /BaseFont /Bad /DescendantFonts 8 0 R >>"},
-                      {"[<< /Subtype /CIDFontType0 /FontDescriptor << /FontName /X >> >>]"}}},
+                      {"[<< /Subtype /CIDFontType0 /FontDescriptor << /FontName /X >> >>]"}},
+          .contents = kSelectsFonts},
          {{"6.2.11.4", kNotEmbedded, "Bad", {}, false}}},
         {"O4 fonts without names",
-         {.objects = {{"<< /Type /Font /Subtype /Type1 >>"},
-                      {"<< /Subtype /TrueType /BaseFont (string) >>"}}},
+         {.pages = {kDrawsFonts},
+          .objects = {{"<< /Type /Font /Subtype /Type1 >>"},
+                      {"<< /Subtype /TrueType /BaseFont (string) >>"}},
+          .contents = kSelectsFonts},
          {{"6.2.11.4", "A font isn't embedded", {}, {}, false}}},
         {"O5 LZW in a filter list, once",
          {.objects = {{"/Filter [/FlateDecode /LZWDecode /LZWDecode]", "x"},
@@ -348,7 +360,9 @@ TEST(CheckPdfa, MessagesAreFilledTemplates) {
 TEST(CheckPdfa, RulesInOrderAndDuplicatesDropped) {
     const cos::Document document = pdfa_file({
         .catalog = "/AA << >>",
-        .pages = {"/AA << >> /Annots [5 0 R 6 0 R]", "/AA << >> /Annots [7 0 R]"},
+        .pages = {"/AA << >> /Annots [5 0 R 6 0 R] /Resources << /Font << /F1 8 0 R /F2 9 0 R "
+                  "/F3 10 0 R /F4 11 0 R >> >>",
+                  "/AA << >> /Annots [7 0 R]"},
         .objects = {{"<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 2 >>"},
                     {"<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 0 >>"},
                     {"<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 2 >>"},
@@ -357,6 +371,7 @@ TEST(CheckPdfa, RulesInOrderAndDuplicatesDropped) {
                     {"<< /Type /Font /Subtype /Type1 >>"},
                     {"<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}},
         .xmp = std::nullopt,
+        .contents = "BT /F1 9 Tf /F2 9 Tf /F3 9 Tf /F4 9 Tf ET",
     });
     expect_findings(check_pdfa(document, PdfaLevel::A2b),
                     {{"6.6.2.1", "The document has no XMP metadata", {}, {}, true},
@@ -372,11 +387,51 @@ TEST(CheckPdfa, RulesInOrderAndDuplicatesDropped) {
                     "ordered");
 }
 
+TEST(CheckPdfa, OnlyFontsThatSomethingDrawsWithAreJudged) {
+    // Font 5 is only offered to form fields, 6 is selected inside a form the
+    // page draws, 7 in an annotation's appearance, 8 nowhere; the image the
+    // page draws holds no content to look into.
+    const std::string helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /{} >>";
+    const auto fonts = [&](std::string_view contents) {
+        return FileParts{
+            .catalog = "/AcroForm << /Fields [] /DR << /Font << /Helv 5 0 R >> >> >>",
+            .pages = {"/Resources << /XObject << /Fm 9 0 R /Im 12 0 R >> >> /Annots [10 0 R]"},
+            .objects = {{fmt::format(fmt::runtime(helvetica), "OnlyForFields")},
+                        {fmt::format(fmt::runtime(helvetica), "InAForm")},
+                        {fmt::format(fmt::runtime(helvetica), "InAnAppearance")},
+                        {fmt::format(fmt::runtime(helvetica), "Unused")},
+                        {"/Type /XObject /Subtype /Form /BBox [0 0 9 9] "
+                         "/Resources << /Font << /F 6 0 R >> >>",
+                         "BT /F 9 Tf (x) Tj ET"},
+                        {"<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 "
+                         "/AP << /N << /On 11 0 R >> >> >>"},
+                        {"/Type /XObject /Subtype /Form /BBox [0 0 9 9] "
+                         "/Resources << /Font << /A 7 0 R >> >>",
+                         "BT /A 9 Tf (x) Tj ET"},
+                        {"/Type /XObject /Subtype /Image /Width 1 /Height 1 /ImageMask true "
+                         "/Filter /DCTDecode",
+                         "not a JPEG"}},
+            .contents = std::string(contents)};
+    };
+    expect_findings(check_pdfa(pdfa_file(fonts("/Im Do /Fm Do")), PdfaLevel::A2b),
+                    {{"6.2.11.4", kNotEmbedded, "InAForm", {}, false},
+                     {"6.2.11.4", kNotEmbedded, "InAnAppearance", {}, false}},
+                    "drawn");
+    // Content that cannot be read whole may select any font.
+    expect_findings(check_pdfa(pdfa_file(fonts("/Fm Do ) (")), PdfaLevel::A2b),
+                    {{"6.2.11.4", kNotEmbedded, "OnlyForFields", {}, false},
+                     {"6.2.11.4", kNotEmbedded, "InAForm", {}, false},
+                     {"6.2.11.4", kNotEmbedded, "InAnAppearance", {}, false},
+                     {"6.2.11.4", kNotEmbedded, "Unused", {}, false}},
+                    "unreadable");
+}
+
 TEST(CheckPdfa, DamagedDocumentsReportWhatTheyCan) {
     // Values of the wrong kind, dangling references and odd shapes everywhere.
     const cos::Document document = pdfa_file({
         .catalog = "/AA 1 /Names 40 0 R /AcroForm (x) /OutputIntents 41 0 R",
-        .pages = {"/Annots 42 0 R", "/Annots [null 1 (x) 5 0 R]"},
+        .pages = {"/Annots 42 0 R /Resources << /Font << /A 6 0 R /B 7 0 R /C 8 0 R >> >>",
+                  "/Annots [null 1 (x) 5 0 R]"},
         .objects = {{"<< /Type /Annot /Subtype /Ink /Rect 43 0 R /F 9223372036854775807 /AP /N "
                      ">>"},
                     {"<< /Type /Font /Subtype /Type0 /DescendantFonts [] >>"},
@@ -387,6 +442,7 @@ TEST(CheckPdfa, DamagedDocumentsReportWhatTheyCan) {
                     {"<< /S 7 /Type /Action >>"},
                     {"[1 2 3]"}},
         .xmp = "<not xml",
+        .contents = "BT /A 9 Tf /B 9 Tf /C 9 Tf ET",
         .trailer = "/Info 47 0 R",
     });
     expect_findings(

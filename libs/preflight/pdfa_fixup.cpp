@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "cos/page_tree.hpp"
@@ -98,8 +99,10 @@ void add_output_intent(cos::Document& document, cos::Dictionary& catalog, Report
     report.emplace_back("Added an sRGB output intent");
 }
 
-void identify_in_metadata(cos::Document& document, cos::Dictionary& catalog, PdfaLevel level,
-                          Report& report) {
+// New metadata from the document information, identifying the file as
+// `level` only when given.
+void write_metadata(cos::Document& document, cos::Dictionary& catalog,
+                    std::optional<PdfaLevel> level) {
     const std::string packet = build_pdfa_xmp(document, level);
     cos::Dictionary dict;
     cos::dict_set(dict, "Type", cos::Object::name("Metadata"));
@@ -108,8 +111,13 @@ void identify_in_metadata(cos::Document& document, cos::Dictionary& catalog, Pdf
         document,
         cos::Object(cos::new_stream(std::move(dict), cos::Bytes(packet.begin(), packet.end()))));
     cos::dict_set(catalog, "Metadata", cos::Object(cos::Reference{number, 0}));
-    report.push_back(
-        fmt::format("Identified the file as {} in its XMP metadata", pdfa_level_label(level)));
+}
+
+// Whether all that the check still finds is the missing identification.
+bool only_unidentified(const std::vector<PdfaFinding>& findings) {
+    return std::ranges::all_of(findings, [](const PdfaFinding& finding) {
+        return finding.template_text == kUnidentifiedTemplate;
+    });
 }
 
 cos::PdfResult<void> write_catalog(cos::Document& document, const cos::Reference& root,
@@ -196,7 +204,9 @@ cos::PdfResult<PdfaFixupResult> run_pdfa_fixup(cos::Document& document, PdfaLeve
         return std::unexpected(cleared.error());
     }
     add_output_intent(document, catalog, report);
-    identify_in_metadata(document, catalog, level, report);
+    // The identification waits for the check of the converted file: a
+    // file that does not conform must not claim to.
+    write_metadata(document, catalog, std::nullopt);
     if (auto written = write_catalog(document, root, std::move(catalog)); !written) {
         return std::unexpected(written.error());
     }
@@ -210,6 +220,19 @@ cos::PdfResult<PdfaFixupResult> run_pdfa_fixup(cos::Document& document, PdfaLeve
     null_forbidden_action_objects(document, counts);
     add_count_lines(counts, report);
     result.findings = check_pdfa(document, level);
+    if (only_unidentified(result.findings)) {
+        cos::Dictionary identified = read_catalog(document);
+        write_metadata(document, identified, level);
+        if (auto written = write_catalog(document, root, std::move(identified)); !written) {
+            return std::unexpected(written.error());
+        }
+        report.push_back(
+            fmt::format("Identified the file as {} in its XMP metadata", pdfa_level_label(level)));
+        result.findings = check_pdfa(document, level);
+    }
+    // An update appended to the file would keep its first revision, damage
+    // and claims included.
+    document.rewrite_required = true;
     return result;
 }
 

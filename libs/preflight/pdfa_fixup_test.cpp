@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <functional>
 
+#include "cos/full_save.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "cos/testing/qpdf_tool.hpp"
+#include "cos/testing/save_oracle.hpp"
+#include "preflight/declared_conformance.hpp"
 #include "preflight/document_scan.hpp"
 #include "preflight/forbidden_action.hpp"
+#include "preflight/pdfa_check.hpp"
 #include "preflight/srgb_profile.hpp"
 #include "preflight/test_document.hpp"
 #include "preflight/xmp_write.hpp"
@@ -168,7 +172,7 @@ TEST(PdfaFixup, CatalogSteps) {
                       {"<< /Names [] >>"}}},
          {"Removed the document's additional actions", "Removed the open action",
           "Removed document-level JavaScript", "Cleared NeedAppearances", kAddedIntent,
-          kIdentified2b, "1: removed forbidden or additional actions"},
+          "1: removed forbidden or additional actions", kIdentified2b},
          [](const cos::Document& d) {
              const cos::Dictionary catalog = catalog_of(d);
              EXPECT_FALSE(cos::dict_contains(catalog, "AA"));
@@ -202,8 +206,8 @@ TEST(PdfaFixup, CatalogSteps) {
          }},
         {"an indirect Launch open action goes",
          {.catalog = "/OpenAction 4 0 R", .objects = {{"<< /S /Launch /F (a.exe) >>"}}},
-         {"Removed the open action", kAddedIntent, kIdentified2b,
-          "1: removed forbidden or additional actions"}},
+         {"Removed the open action", kAddedIntent, "1: removed forbidden or additional actions",
+          kIdentified2b}},
         {"NeedAppearances in an indirect form",
          {.catalog = "/AcroForm 4 0 R", .objects = {{"<< /Fields [] /NeedAppearances true >>"}}},
          {"Cleared NeedAppearances", kAddedIntent, kIdentified2b},
@@ -224,10 +228,8 @@ TEST(PdfaFixup, CatalogSteps) {
         {"an unreadable PDF/A intent is not replaced",
          {.catalog = "/OutputIntents [<< /S /GTS_PDFA1 /DestOutputProfile 4 0 R >>]",
           .objects = {{"/N 1.5", std::string("short")}}},
-         {kIdentified2b}},
-        {"DeviceCMYK gets no sRGB intent",
-         {.contents = "0 0 0 1 k 0 0 10 10 re f"},
-         {kIdentified2b}},
+         {}},
+        {"DeviceCMYK gets no sRGB intent", {.contents = "0 0 0 1 k 0 0 10 10 re f"}, {}},
     };
     for (const CatalogCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -281,8 +283,7 @@ TEST(PdfaFixup, AnnotationsAndFields) {
     auto result = run_pdfa_fixup(document, PdfaLevel::A2b);
     ASSERT_TRUE(result) << result.error().message();
     EXPECT_EQ(result->report,
-              (std::vector<std::string>{kAddedIntent, kIdentified2b,
-                                        "3: removed forbidden or additional actions",
+              (std::vector<std::string>{kAddedIntent, "3: removed forbidden or additional actions",
                                         "4: set annotations to print and show"}));
     EXPECT_EQ(flags_of(document, 4), 4);
     EXPECT_EQ(flags_of(document, 5), 4);
@@ -313,8 +314,9 @@ TEST(PdfaFixup, MultimediaAnnotationsAreUnlinkedAndEmptied) {
                                    }});
     auto result = run_pdfa_fixup(document, PdfaLevel::A2b);
     ASSERT_TRUE(result) << result.error().message();
-    EXPECT_EQ(result->report, (std::vector<std::string>{kAddedIntent, kIdentified2b,
-                                                        "2: removed multimedia annotations"}));
+    EXPECT_EQ(result->report,
+              (std::vector<std::string>{kAddedIntent, "2: removed multimedia annotations",
+                                        kIdentified2b}));
     EXPECT_TRUE(result->findings.empty()) << result->findings.front().message;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     ASSERT_EQ(pages.size(), 2u);
@@ -351,11 +353,10 @@ TEST(PdfaFixup, ImagesFileSpecificationsAndActionObjects) {
         cos::Document document = file(parts);
         auto result = run_pdfa_fixup(document, PdfaLevel::A3b);
         ASSERT_TRUE(result) << result.error().message();
-        EXPECT_EQ(result->report,
-                  (std::vector<std::string>{kAddedIntent, kIdentified3b,
-                                            "2: removed forbidden or additional actions",
-                                            "1: cleared image interpolation and alternates",
-                                            "1: marked embedded files' relationship"}));
+        EXPECT_EQ(result->report, (std::vector<std::string>{
+                                      kAddedIntent, "2: removed forbidden or additional actions",
+                                      "1: cleared image interpolation and alternates",
+                                      "1: marked embedded files' relationship", kIdentified3b}));
         const cos::SharedObject image = object_of(document, 4);
         ASSERT_NE(image->as_stream(), nullptr);
         EXPECT_EQ(*cos::dict_get(image->as_stream()->dict, "Interpolate")->as_bool(), false);
@@ -373,10 +374,15 @@ TEST(PdfaFixup, ImagesFileSpecificationsAndActionObjects) {
         auto result = run_pdfa_fixup(document, PdfaLevel::A2b);
         ASSERT_TRUE(result) << result.error().message();
         EXPECT_FALSE(cos::dict_contains(dict_of(object_of(document, 6)), "AFRelationship"));
-        // What stays is what the conversion cannot fix.
-        ASSERT_EQ(result->findings.size(), 1u);
-        EXPECT_EQ(result->findings[0].clause, "6.8");
-        EXPECT_FALSE(result->findings[0].fixable);
+        // What stays is what the conversion cannot fix, and so the file
+        // claims no conformance.
+        ASSERT_EQ(result->findings.size(), 2u);
+        EXPECT_EQ(result->findings[0].template_text, kUnidentifiedTemplate);
+        EXPECT_EQ(result->findings[1].clause, "6.8");
+        EXPECT_FALSE(result->findings[1].fixable);
+        EXPECT_FALSE(read_declared_conformance(document).pdfa.has_value());
+        EXPECT_TRUE(read_xmp_packet(document).has_value());
+        EXPECT_TRUE(document.rewrite_required);
     }
 }
 
@@ -396,11 +402,68 @@ TEST(PdfaFixup, EncryptedHiddenSquareExample) {
         ASSERT_TRUE(cos::dict_contains(loaded->trailer, "Encrypt"));
         auto result = run_pdfa_fixup(*loaded, PdfaLevel::A2b);
         ASSERT_TRUE(result) << result.error().message();
-        EXPECT_EQ(result->report,
-                  (std::vector<std::string>{"Removed encryption", kAddedIntent, kIdentified2b,
-                                            "1: set annotations to print and show"}));
+        EXPECT_EQ(result->report, (std::vector<std::string>{"Removed encryption", kAddedIntent,
+                                                            "1: set annotations to print and show",
+                                                            kIdentified2b}));
         EXPECT_FALSE(cos::dict_contains(loaded->trailer, "Encrypt"));
         EXPECT_TRUE(result->findings.empty()) << result->findings.front().message;
+    }
+}
+
+}  // namespace
+}  // namespace ts::preflight
+
+namespace ts::preflight {
+namespace {
+
+// The converted file saved and read back by qpdf, which must accept it; the
+// identification is looked for in qpdf's decoded copy.
+TEST(PdfaFixup, OnlyAFileThatPassesTheCheckIsDeclared) {
+    struct Case {
+        std::string label;
+        FileParts parts;
+        bool declared;
+    };
+    const std::vector<Case> cases = {
+        {"clean", {}, true},
+        {"a font that is not embedded",
+         {.pages = {"/Resources << /Font << /F1 4 0 R >> >>"},
+          .objects = {{"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}},
+          .contents = "BT /F1 9 Tf (x) Tj ET"},
+         false},
+        {"a font that is not embedded, in a file that claimed PDF/A-2b",
+         {.catalog = "/Metadata 5 0 R",
+          .pages = {"/Resources << /Font << /F1 4 0 R >> >>"},
+          .objects =
+              {{"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+               {"/Type /Metadata /Subtype /XML",
+                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/"
+                "1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+                "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" pdfaid:part=\"2\" "
+                "pdfaid:conformance=\"B\"/></rdf:RDF></x:xmpmeta>"}},
+          .contents = "BT /F1 9 Tf (x) Tj ET"},
+         false},
+        {"DeviceCMYK without an output intent", {.contents = "0 0 0 1 k 0 0 9 9 re f"}, false},
+        {"an unembedded font only a form field could use",
+         {.catalog = "/AcroForm << /Fields [] /DR << /Font << /Helv 4 0 R >> >> >>",
+          .objects = {{"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        cos::Document document = file(c.parts);
+        auto result = run_pdfa_fixup(document, PdfaLevel::A2b);
+        ASSERT_TRUE(result) << result.error().message();
+        EXPECT_EQ(result->findings.empty(), c.declared);
+        EXPECT_TRUE(document.rewrite_required);
+        auto saved = cos::save_document(document, {});
+        ASSERT_TRUE(saved) << saved.error().message();
+        EXPECT_QPDF_ACCEPTS(*saved);
+        const std::string expanded = cos::testing::text_of(cos::testing::qpdf_transform(
+            *saved, "--qdf --object-streams=disable --decode-level=all"));
+        ASSERT_NE(expanded.find("<x:xmpmeta"), std::string::npos);
+        EXPECT_EQ(expanded.find("<pdfaid:part>2</pdfaid:part>") != std::string::npos, c.declared);
+        EXPECT_EQ(expanded.find("pdfaid") != std::string::npos, c.declared);
     }
 }
 

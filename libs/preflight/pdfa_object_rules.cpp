@@ -210,6 +210,7 @@ AnnotationPages map_annotation_pages(const cos::Document& document,
 
 void check_object(const cos::Document& document, const cos::Reference& reference,
                   const cos::Object& object, PdfaLevel level, const AnnotationPages& pages,
+                  const std::optional<FontReferences>& drawn_fonts,
                   std::vector<PdfaFinding>& findings) {
     const cos::Dictionary* dict = dictionary_of(object);
     if (dict == nullptr) return;
@@ -223,7 +224,7 @@ void check_object(const cos::Document& document, const cos::Reference& reference
         push_finding(findings, "6.5.2", "A form field has additional actions", std::nullopt,
                      std::nullopt, true);
     }
-    check_font(d, findings);
+    if (!drawn_fonts || drawn_fonts->contains(reference)) check_font(d, findings);
     if (object.as_stream() != nullptr) check_stream(d, findings);
     check_file_specification(d, level, findings);
 }

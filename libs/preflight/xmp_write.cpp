@@ -53,7 +53,7 @@ std::optional<std::string> info_line(const cos::Document& document, const InfoLi
 
 }  // namespace
 
-std::string build_pdfa_xmp(const cos::Document& document, PdfaLevel level) {
+std::string build_pdfa_xmp(const cos::Document& document, std::optional<PdfaLevel> level) {
     std::string out = fmt::format(
         "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
         "<x:xmpmeta xmlns:x=\"{}\">\n"
@@ -61,11 +61,17 @@ std::string build_pdfa_xmp(const cos::Document& document, PdfaLevel level) {
         "<rdf:Description rdf:about=\"\"\n"
         "xmlns:dc=\"{}\"\n"
         "xmlns:pdf=\"{}\"\n"
-        "xmlns:xmp=\"{}\"\n"
-        "xmlns:pdfaid=\"{}\">\n"
-        "<pdfaid:part>{}</pdfaid:part>\n"
-        "<pdfaid:conformance>B</pdfaid:conformance>\n",
-        kXmpMetaNs, kRdfNs, kDublinCoreNs, kPdfNs, kXmpBasicNs, kPdfaIdNs, pdfa_part_text(level));
+        "xmlns:xmp=\"{}\"",
+        kXmpMetaNs, kRdfNs, kDublinCoreNs, kPdfNs, kXmpBasicNs);
+    if (level) {
+        out += fmt::format(
+            "\nxmlns:pdfaid=\"{}\">\n"
+            "<pdfaid:part>{}</pdfaid:part>\n"
+            "<pdfaid:conformance>B</pdfaid:conformance>\n",
+            kPdfaIdNs, pdfa_part_text(*level));
+    } else {
+        out += ">\n";
+    }
     for (const InfoLine& line : kInfoLines) {
         if (const std::optional<std::string> text = info_line(document, line)) out += *text;
     }

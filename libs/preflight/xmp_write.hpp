@@ -10,8 +10,9 @@
 
 namespace ts::preflight {
 
-// The whole packet, line feeds only, no padding.
-std::string build_pdfa_xmp(const cos::Document& document, PdfaLevel level);
+// The whole packet, line feeds only, no padding; it identifies the file
+// as `level` only when one is given.
+std::string build_pdfa_xmp(const cos::Document& document, std::optional<PdfaLevel> level);
 
 // The text of the String under `key` in the trailer's /Info; none when it
 // is missing, empty or of another kind.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "preflight/test_document.hpp"
+#include "preflight/xmp_namespaces.hpp"
+#include "preflight/xmp_read.hpp"
 
 namespace ts::preflight {
 namespace {
@@ -41,6 +43,17 @@ TEST(PdfaXmp, PacketWithoutInformation) {
     EXPECT_EQ(std::count(packet.begin(), packet.end(), '\n'), 13);
     EXPECT_NE(build_pdfa_xmp(document, PdfaLevel::A2b).find("<pdfaid:part>2</pdfaid:part>\n"),
               std::string::npos);
+    EXPECT_TRUE(xmllint_accepts(packet));
+}
+
+TEST(PdfaXmp, PacketThatClaimsNoConformance) {
+    const cos::Document document = document_with_info("<< /Title (Report) >>");
+    const std::string packet = build_pdfa_xmp(document, std::nullopt);
+    EXPECT_EQ(packet.find("pdfaid"), std::string::npos);
+    EXPECT_NE(packet.find("xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n   <dc:title>"),
+              std::string::npos);
+    EXPECT_EQ(find_xmp_text(packet, "dc:title"), "Report");
+    EXPECT_EQ(xmp_property(packet, kPdfaIdNs, "part"), std::nullopt);
     EXPECT_TRUE(xmllint_accepts(packet));
 }
 

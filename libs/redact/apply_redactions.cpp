@@ -58,10 +58,31 @@ std::vector<PageGroup> page_groups(std::vector<RedactionMark> marks) {
     return groups;
 }
 
-std::vector<cos::Rect> mark_rects(const PageGroup& group) {
+// Within this much of the visible page's edges a mark covers it whole.
+constexpr double kWholePageSlack = 0.5;
+
+bool covers(const cos::Rect& mark, const cos::Rect& area) {
+    return mark.x0 <= area.x0 + kWholePageSlack && mark.y0 <= area.y0 + kWholePageSlack &&
+           mark.x1 >= area.x1 - kWholePageSlack && mark.y1 >= area.y1 - kWholePageSlack;
+}
+
+// The group's mark rectangles. A mark over the whole visible page stands
+// for the whole page: it reaches over the media box too, so that nothing
+// drawn outside the crop box (not shown, but still in the file) survives.
+std::vector<cos::Rect> mark_rects(const cos::Document& document, const PageGroup& group,
+                                  const cos::Dictionary& page) {
+    const cos::Rect visible = cos::page_crop_box(page, document);
+    const cos::Rect media =
+        cos::read_rect(document, cos::dict_get(page, "MediaBox")).value_or(visible);
     std::vector<cos::Rect> rects;
     for (const RedactionMark& mark : group.marks) {
-        rects.insert(rects.end(), mark.rects.begin(), mark.rects.end());
+        for (cos::Rect rect : mark.rects) {
+            if (covers(rect, visible)) {
+                rect = {std::min(rect.x0, media.x0), std::min(rect.y0, media.y0),
+                        std::max(rect.x1, media.x1), std::max(rect.y1, media.y1)};
+            }
+            rects.push_back(rect);
+        }
     }
     return rects;
 }
@@ -91,7 +112,7 @@ RedactResult<void> redact_pages(cos::Document& document, std::span<const PageGro
             return std::unexpected(RedactError::UnreadablePage{group.page + 1});
         }
         const cos::PageEntry& page = pages[group.page];
-        const std::vector<cos::Rect> rects = mark_rects(group);
+        const std::vector<cos::Rect> rects = mark_rects(document, group, page.dict);
         if (auto done = rewrite_redacted_page(document, page, group.page, rects, report, removed);
             !done) {
             return done;
@@ -152,9 +173,13 @@ RedactResult<void> verify(cos::Document& document, std::span<const PageGroup> gr
             entry ? resolved_dictionary(document, *entry).value_or(cos::Dictionary{})
                   : cos::Dictionary{};
         RedactionReport scratch;
-        RedactionContext context = new_redaction_context(mark_rects(group), true, scratch);
-        found +=
-            redact_content_stream(document, context, kept, resources, cos::Matrix{}).found_count;
+        RedactionContext context =
+            new_redaction_context(mark_rects(document, group, page.dict), true, scratch);
+        const RedactedContent left =
+            redact_content_stream(document, context, kept, resources, cos::Matrix{});
+        if (left.unreadable_content)
+            return std::unexpected(RedactError::UnreadablePage{group.page + 1});
+        found += left.found_count;
     }
     if (found > 0) return std::unexpected(RedactError::NotVerified{found});
     return {};

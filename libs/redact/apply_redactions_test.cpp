@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "redact/page_contents.hpp"
 #include "redact/redaction_marks.hpp"
 #include "redact/resource_dictionaries.hpp"
+#include "redact/testing/interpreter_run.hpp"
 #include "redact/testing/mark_files.hpp"
 #include "redact/testing/xfa_removal.hpp"
 
@@ -216,6 +218,63 @@ TEST(ApplyRedactions, RefusesVerticalWriting) {
     const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
     ASSERT_FALSE(applied.has_value());
     EXPECT_EQ(applied.error(), RedactError(RedactError::VerticalWriting{2}));
+}
+
+TEST(ApplyRedactions, RefusesMarkedPagesWhoseContentCannotBeReadWhole) {
+    const std::string form_resources =
+        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+        "/XObject << /Fm 21 0 R >> >>";
+    struct Case {
+        std::string name;
+        PageFixture page;
+    };
+    const std::vector<Case> cases = {
+        {"a stray delimiter beside the word", {kWord + " ] (Secret) Tj", "[20 0 R]"}},
+        {"an operand a viewer reads that this parser cannot", {kWord + " 1e5x Tw", "[20 0 R]"}},
+        {"a form under the mark with a stray delimiter",
+         {"/Fm Do", "[20 0 R]", "", form_resources}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cos::Document document = pages_document(
+            {{"BT /F1 20 Tf 300 300 Td (Other) Tj ET", ""}, c.page},
+            {{20, redact_mark(kOverWord)},
+             {21, stream_body("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", kWord + " >")}});
+        const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
+        ASSERT_FALSE(applied.has_value());
+        EXPECT_EQ(applied.error(), RedactError(RedactError::UnreadablePage{2}));
+    }
+    // Damage on a page without marks is not looked at.
+    cos::Document document =
+        pages_document({{kWord + " ] ", ""}, {kWord, "[20 0 R]"}}, {{20, redact_mark(kOverWord)}});
+    EXPECT_TRUE(apply_redactions(document, std::nullopt, testing::xfa_removal()).has_value());
+}
+
+TEST(ApplyRedactions, NullsLeaveTheContentsOfARedactedPage) {
+    for (const std::string listed : {"[null 10 0 R 30 0 R]", "[10 0 R null]"}) {
+        SCOPED_TRACE(listed);
+        cos::Document document =
+            pages_document({{kWord, "[20 0 R]"}}, {{20, redact_mark(kOverWord)}});
+        cos::Object page = cos::clone_object(*cos::get_object(document, 3));
+        cos::dict_set(*page.as_dict(), "Contents", testing::parse_text_object(listed));
+        cos::set_object(document, 3, 0, std::move(page));
+        const auto nulls = [&] {
+            const cos::PageEntry entry = cos::collect_pages(document).at(0);
+            const cos::SharedObject contents =
+                cos::resolve_object(document, *cos::dict_get(entry.dict, "Contents"));
+            const cos::Array* items = contents->as_array();
+            EXPECT_NE(items, nullptr);
+            return items ? std::ranges::count_if(
+                               *items,
+                               [&](const cos::Object& item) {
+                                   return cos::resolve_object(document, item)->is_null();
+                               })
+                         : 0;
+        };
+        ASSERT_GT(nulls(), 0);
+        ASSERT_TRUE(apply_redactions(document, std::nullopt, testing::xfa_removal()).has_value());
+        EXPECT_EQ(nulls(), 0);
+    }
 }
 
 TEST(ApplyRedactions, TakesTheXfaOutOfAnXfaForm) {

@@ -111,6 +111,8 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     if (streams.empty()) return result;
     const content::JoinedContent joined = content::join_with_spaces(streams);
     content::ParsedContent parsed = content::parse_content(joined.bytes, joined.stream_ends);
+    if ((parsed.error || parsed.skipped != 0) && !context.mark_rects.empty())
+        result.unreadable_content = true;
     if (parsed.error) {
         // Nothing was parsed, so nothing could be looked at: the callers
         // must refuse rather than take the page as clean.
@@ -126,6 +128,8 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
         .resources = resources,
         .fonts = resolve_subdictionary(document, resources, "Font"),
         .xobjects = resolve_subdictionary(document, resources, "XObject"),
+        .patterns = resolve_subdictionary(document, resources, "Pattern"),
+        .base_ctm = ctm,
         .default_font = std::make_shared<const fonts::PdfFont>(fonts::fallback_helvetica_font())};
     for (std::size_t i = 0; i < in.xobjects.entries.size(); ++i) {
         in.xobject_index.try_emplace(in.xobjects.entries[i].key, i);

@@ -1,6 +1,8 @@
 // The operators that change what later drawing is measured with.
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "content/operands.hpp"
 #include "fonts/font_loader.hpp"
@@ -80,6 +82,17 @@ void select_font(Interpreter& in, const Operation& op) {
     in.state.font = slot->second;
 }
 
+// A name as the last operand of "scn"/"SCN" is a pattern; every other
+// colour operator leaves its side without one.
+void choose_colour(GraphicsState& s, const Operation& op) {
+    const bool stroke = std::isupper(static_cast<unsigned char>(op.op.front())) != 0;
+    std::shared_ptr<const Operation>& side = stroke ? s.stroke_pattern : s.fill_pattern;
+    const bool pattern = (op.op == "scn" || op.op == "SCN") && !op.operands.empty() &&
+                         op.operands.back().as_name() != nullptr;
+    side = pattern ? std::make_shared<const Operation>(content::new_operation(op.op, op.operands))
+                   : nullptr;
+}
+
 }  // namespace
 
 void next_line(Interpreter& in) { move_line(in, 0, -in.state.leading); }
@@ -124,6 +137,9 @@ void apply_state_operator(Interpreter& in, const Operation& op) {
         s.render_mode = render_mode_of(op);
     } else if (o == "Tf") {
         select_font(in, op);
+    } else if (o == "scn" || o == "SCN" || o == "cs" || o == "CS" || o == "sc" || o == "SC" ||
+               o == "g" || o == "G" || o == "rg" || o == "RG" || o == "k" || o == "K") {
+        choose_colour(s, op);
     } else if (o == "'") {
         next_line(in);
     } else if (o == "\"") {

@@ -8,6 +8,10 @@
 
 #include "content/operands.hpp"
 #include "cos/stream.hpp"
+#include "filters/jpeg_decode.hpp"
+#include "filters/jpeg_encode.hpp"
+#include "filters/jpeg_quality.hpp"
+#include "redact/codec_samples.hpp"
 #include "redact/mark_geometry.hpp"
 
 namespace ts::redact {
@@ -250,6 +254,86 @@ std::uint64_t blank_covered_pixels(cos::Bytes& data, const Samples& s, const cos
     return count;
 }
 
+bool is_jpeg(const cos::Dictionary& image) {
+    const cos::Object* filter = dict_get(image, "Filter");
+    if (filter == nullptr) return false;
+    const cos::Array* chain = filter->as_array();
+    if (chain != nullptr && chain->size() == 1) filter = &chain->front();
+    return filter->is_name("DCTDecode") || filter->is_name("DCT");
+}
+
+// The entries a rewritten image keeps: its data is stored anew.
+cos::Dictionary rewritten_dictionary(const cos::Dictionary& dict) {
+    cos::Dictionary copy;
+    for (const cos::DictEntry& entry : dict.entries) {
+        if (entry.key != "Length" && entry.key != "DecodeParms" && entry.key != "Alternates" &&
+            entry.key != "Filter") {
+            copy.entries.push_back(entry);
+        }
+    }
+    return copy;
+}
+
+// 8-bit grey, RGB or (Adobe) CMYK JPEG through libjpeg: blanked, then
+// written as JPEG again at the quality it was written at (losslessly when
+// that cannot be told). Other JPEG kinds (CMYK without Adobe's marker, an
+// explicit colour transform) are refused.
+ImageRedaction blank_jpeg(const cos::Stream& image, const Samples& s, const cos::Matrix& ctm,
+                          std::span<const cos::Rect> marks, bool set) {
+    const std::uint64_t components = s.bits_per_pixel / 8;
+    if (s.bits_per_pixel % 8 != 0 || (components != 1 && components != 3 && components != 4) ||
+        dict_contains(image.dict, "DecodeParms") || s.width > filters::kMaxJpegSide ||
+        s.height > filters::kMaxJpegSide) {
+        return ImageRefused{};
+    }
+    const std::span<const std::uint8_t> jpeg = image.raw_bytes();
+    std::optional<cos::Bytes> samples =
+        filters::decode_jpeg_samples(jpeg, s.width, s.height, components);
+    if (!samples) return ImageRefused{};
+    if (blank_covered_pixels(*samples, s, ctm, marks, set) == 0) return ImageUnchanged{};
+    cos::Dictionary copy = rewritten_dictionary(image.dict);
+    if (const std::optional<int> quality = filters::jpeg_quality_estimate(jpeg)) {
+        std::optional<cos::Bytes> written =
+            filters::encode_jpeg_samples(*samples, components, static_cast<std::uint32_t>(s.width),
+                                         static_cast<std::uint32_t>(s.height), *quality);
+        if (written) {
+            cos::dict_set(copy, "Filter", cos::Object::name("DCTDecode"));
+            return ImageReplaced{cos::new_stream(std::move(copy), std::move(*written))};
+        }
+    }
+    return ImageReplaced{cos::new_flate_stream(std::move(copy), *samples, kFastestFlateLevel)};
+}
+
+// The image's own samples with the covered pixels blanked (to all ones when
+// `set`), stored again.
+ImageRedaction blank_image(const cos::Document& document, const cos::Stream& image,
+                           const cos::Matrix& ctm, std::span<const cos::Rect> marks, bool set) {
+    const cos::Dictionary& dict = image.dict;
+    const std::optional<Samples> samples = sample_layout(document, dict);
+    if (!samples) return ImageRefused{};
+    if (is_jpeg(dict)) return blank_jpeg(image, *samples, ctm, marks, set);
+    if (is_codec_image(dict)) {
+        std::optional<cos::Bytes> decoded = decode_codec_samples(
+            document, image,
+            {samples->width, samples->height, samples->bits_per_pixel, samples->row_bytes});
+        if (!decoded) return ImageRefused{};
+        if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
+        return ImageReplaced{
+            cos::new_flate_stream(rewritten_dictionary(dict), *decoded, kFastestFlateLevel)};
+    }
+    if (!filters_supported(dict)) return ImageRefused{};
+    const std::uint64_t size = samples->row_bytes * samples->height;
+    cos::PdfResult<cos::Bytes> decoded = cos::decode_stream(image, cos::kFullDecodeLimit);
+    if (!decoded || decoded->size() < size) return ImageRefused{};
+    if (marks.empty()) return ImageUnchanged{};
+    if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
+    decoded->resize(size);
+    // Redacted images can take hundreds of megabytes of samples: the fastest
+    // level costs a few per cent in size and saves half the time.
+    return ImageReplaced{
+        cos::new_flate_stream(rewritten_dictionary(dict), *decoded, kFastestFlateLevel)};
+}
+
 }  // namespace
 
 bool image_filter_supported(std::string_view filter) {
@@ -295,29 +379,32 @@ std::optional<int> image_color_components(const cos::Document& document,
 ImageRedaction redact_image(const cos::Document& document, const cos::Stream& image,
                             const cos::Matrix& ctm, std::span<const cos::Rect> marks) {
     const cos::Dictionary& dict = image.dict;
-    if (dict.empty() || dict_contains(dict, "SMask") || dict_contains(dict, "Mask") ||
-        !filters_supported(dict)) {
+    if (dict.empty()) return ImageRefused{};
+    // A colour-key /Mask (an array) may only turn blanked pixels transparent.
+    const cos::Object* mask_entry = dict_get(dict, "SMask");
+    const bool soft = mask_entry != nullptr;
+    if (!soft) mask_entry = dict_get(dict, "Mask");
+    const cos::SharedObject mask_object =
+        mask_entry ? cos::resolve_object(document, *mask_entry) : nullptr;
+    const cos::Stream* mask_stream = mask_object ? mask_object->as_stream() : nullptr;
+    if (mask_object && mask_stream == nullptr && (soft || mask_object->as_array() == nullptr)) {
         return ImageRefused{};
     }
-    const std::optional<Samples> samples = sample_layout(document, dict);
-    if (!samples) return ImageRefused{};
-    const std::uint64_t size = samples->row_bytes * samples->height;
-    cos::PdfResult<cos::Bytes> decoded = cos::decode_stream(image, cos::kFullDecodeLimit);
-    if (!decoded || decoded->size() < size) return ImageRefused{};
     const bool set = is_stencil(dict) && !stencil_blank_is_zero(dict);
-    if (marks.empty()) return ImageUnchanged{};
-    if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
-
-    cos::Dictionary copy;
-    for (const cos::DictEntry& entry : dict.entries) {
-        if (entry.key != "Length" && entry.key != "DecodeParms" && entry.key != "Alternates") {
-            copy.entries.push_back(entry);
-        }
-    }
-    decoded->resize(size);
-    // Redacted images can take hundreds of megabytes of samples: the fastest
-    // level costs a few per cent in size and saves half the time.
-    return ImageReplaced{cos::new_flate_stream(std::move(copy), *decoded, kFastestFlateLevel)};
+    ImageRedaction outcome = blank_image(document, image, ctm, marks, set);
+    if (mask_stream == nullptr || std::holds_alternative<ImageRefused>(outcome)) return outcome;
+    // The mask is blanked where the image is, so that neither shows what was
+    // there: a soft mask opaque, a stencil mask as its blank paints nothing.
+    const bool mask_set = soft || !stencil_blank_is_zero(mask_stream->dict);
+    ImageRedaction mask = blank_image(document, *mask_stream, ctm, marks, mask_set);
+    if (std::holds_alternative<ImageRefused>(mask)) return mask;
+    auto* replaced_mask = std::get_if<ImageReplaced>(&mask);
+    if (replaced_mask == nullptr) return outcome;
+    if (std::holds_alternative<ImageUnchanged>(outcome)) outcome = ImageReplaced{image};
+    ImageReplaced& replaced = std::get<ImageReplaced>(outcome);
+    replaced.mask = std::move(replaced_mask->stream);
+    replaced.mask_key = soft ? "SMask" : "Mask";
+    return outcome;
 }
 
 }  // namespace ts::redact

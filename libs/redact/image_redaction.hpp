@@ -1,9 +1,11 @@
 #pragma once
 // Blanking the pixels of an image XObject that lie under redaction marks.
-// Only raw samples behind the general-purpose filters are edited; anything
-// else (JPEG and the other image codecs, masks, colour spaces whose
-// component count cannot be told) is refused, and the caller then removes
-// the image whole.
+// Raw samples behind the general-purpose filters, 8-bit grey, RGB or CMYK JPEG
+// (written again as JPEG) and CCITT fax, JBIG2 and JPEG 2000 (written
+// again losslessly) are edited, a soft or stencil mask with them; anything
+// else (filter chains around a codec, colour spaces whose component count
+// cannot be told, masks that cannot be edited) is refused, and the caller
+// then removes the image whole.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,9 +25,13 @@ struct ImageRefused {
 struct ImageUnchanged {
     friend bool operator==(const ImageUnchanged&, const ImageUnchanged&) = default;
 };
-// A new image stream with the covered pixels blanked.
+// A new image stream with the covered pixels blanked, and its soft or
+// stencil mask blanked likewise when it had one that changed (the caller
+// stores the mask and points the image's `mask_key` entry at it).
 struct ImageReplaced {
     cos::Stream stream;
+    std::optional<cos::Stream> mask{};
+    std::string_view mask_key{};  // "SMask" or "Mask"
 };
 using ImageRedaction = std::variant<ImageRefused, ImageUnchanged, ImageReplaced>;
 

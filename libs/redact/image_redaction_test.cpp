@@ -1,11 +1,19 @@
 #include "redact/image_redaction.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <openjpeg.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cos/stream.hpp"
+#include "filters/jpeg_decode.hpp"
+#include "filters/jpeg_encode.hpp"
+#include "filters/jpeg_quality.hpp"
 #include "redact/testing/interpreter_run.hpp"
 
 namespace ts::redact {
@@ -46,6 +54,199 @@ TEST(ImageRedaction, GreyPixelsUnderTheMarkBecomeZero) {
         }
     }
     EXPECT_EQ(blanked, 25);
+}
+
+cos::Stream jpeg_image(std::string_view entries, std::uint8_t value, int quality) {
+    const cos::Bytes samples(16 * 16, value);
+    const std::optional<cos::Bytes> jpeg =
+        filters::encode_jpeg_samples(samples, 1, 16, 16, quality);
+    EXPECT_TRUE(jpeg.has_value());
+    return image(fmt::format("<< /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray "
+                             "/BitsPerComponent 8 /Filter /DCTDecode {} >>",
+                             entries),
+                 jpeg.value_or(cos::Bytes{}));
+}
+
+TEST(ImageRedaction, JpegIsBlankedUnderTheMarkAndWrittenAgainAtItsQuality) {
+    cos::Document document;
+    for (const int quality : {40, 75, 95}) {
+        SCOPED_TRACE(quality);
+        const cos::Stream grey = jpeg_image("", 160, quality);
+        EXPECT_EQ(filters::jpeg_quality_estimate(grey.raw_bytes()), quality);
+        const ImageRedaction outcome =
+            redact_image(document, grey, kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+        const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_TRUE(replaced->stream.dict.entries.size() > 0 &&
+                    cos::dict_get(replaced->stream.dict, "Filter")->is_name("DCTDecode"));
+        EXPECT_EQ(filters::jpeg_quality_estimate(replaced->stream.raw_bytes()), quality);
+        const std::optional<cos::Bytes> samples =
+            filters::decode_jpeg_samples(replaced->stream.raw_bytes(), 16, 16, 1);
+        ASSERT_TRUE(samples.has_value());
+        // An explicit colour transform is not one this decoder can honour.
+        EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+            redact_image(document, jpeg_image("/DecodeParms << /ColorTransform 0 >>", 160, quality),
+                         kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
+        // The left half is black; away from the edge the right half is as it was.
+        for (int row = 0; row < 16; ++row) {
+            EXPECT_LE((*samples)[row * 16 + 1], 8) << row;
+            EXPECT_NEAR((*samples)[row * 16 + 13], 160, 8) << row;
+        }
+    }
+}
+
+TEST(ImageRedaction, FaxImagesAreDecodedBlankedAndStoredLosslessly) {
+    cos::Document document;
+    // Group 4 fax of 16 × 8 white pixels: one "same as the line above"
+    // code a row.
+    const std::string fax =
+        "/Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 1 "
+        "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 16 /Rows 8 >>";
+    const ImageRedaction outcome = redact_image(document, image("<< " + fax + " >>", {0xFF}),
+                                                kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    const cos::Bytes samples = replaced_samples(outcome);
+    ASSERT_EQ(samples.size(), 16u);
+    for (std::size_t row = 0; row < 8; ++row) {
+        EXPECT_EQ(samples[2 * row], 0x00) << row;      // the covered half is black
+        EXPECT_EQ(samples[2 * row + 1], 0xFF) << row;  // the rest stays white
+    }
+    const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_FALSE(cos::dict_contains(replaced->stream.dict, "DecodeParms"));
+    EXPECT_EQ(cos::dict_get_int(replaced->stream.dict, "BitsPerComponent"), 1);
+    // Data that do not decode to the image's size take the image with them.
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+        redact_image(document, image("<< " + fax + " >>", {0x00, 0x01}), kHundred,
+                     std::vector<cos::Rect>{{0, 0, 50, 100}})));
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+        redact_image(document,
+                     image("<< /Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                           "/Filter /JBIG2Decode >>",
+                           {1, 2, 3}),
+                     kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
+}
+
+// A lossless JPEG 2000 codestream of grey samples, written by OpenJPEG.
+cos::Bytes jpeg2000_codestream(const cos::Bytes& samples, std::uint32_t width,
+                               std::uint32_t height) {
+    opj_image_cmptparm_t component{};
+    component.dx = component.dy = 1;
+    component.w = width;
+    component.h = height;
+    component.prec = 8;
+    opj_image_t* picture = opj_image_create(1, &component, OPJ_CLRSPC_GRAY);
+    picture->x0 = picture->y0 = 0;
+    picture->x1 = width;
+    picture->y1 = height;
+    for (std::size_t i = 0; i < samples.size(); ++i) picture->comps[0].data[i] = samples[i];
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.numresolution = 3;  // a 16-pixel side allows no more levels
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ts_redact_jpx_" + std::to_string(::getpid()) + ".j2k");
+    opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE);
+    const bool written = opj_setup_encoder(codec, &parameters, picture) &&
+                         opj_start_compress(codec, picture, stream) && opj_encode(codec, stream) &&
+                         opj_end_compress(codec, stream);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(picture);
+    EXPECT_TRUE(written);
+    std::ifstream in(path, std::ios::binary);
+    cos::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+TEST(ImageRedaction, Jpeg2000IsDecodedBlankedAndStoredLosslessly) {
+    cos::Document document;
+    cos::Bytes grey(16 * 16);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(100 + i % 16);
+    const std::string entries = "/Width 16 /Height 16 /BitsPerComponent 8 /Filter /JPXDecode";
+    const cos::Bytes jpx = jpeg2000_codestream(grey, 16, 16);
+    const cos::Bytes samples = replaced_samples(
+        redact_image(document, image("<< /ColorSpace /DeviceGray " + entries + " >>", jpx),
+                     kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}}));
+    ASSERT_EQ(samples.size(), grey.size());
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        EXPECT_EQ(samples[i], i % 16 < 8 ? 0 : grey[i]) << i;
+    }
+    // Without a colour space in the dictionary the colour would be the
+    // codestream's own: not written back here.
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(
+        redact_image(document, image("<< " + entries + " >>", jpx), kHundred,
+                     std::vector<cos::Rect>{{0, 0, 50, 100}})));
+}
+
+TEST(ImageRedaction, SoftMaskIsBlankedOpaqueWithTheImage) {
+    cos::Document document;
+    const std::uint32_t mask = cos::add_object(
+        document, cos::Object(image("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace "
+                                    "/DeviceGray /BitsPerComponent 8 >>",
+                                    cos::Bytes(16, 30))));
+    const cos::Stream masked =
+        image(fmt::format("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray "
+                          "/BitsPerComponent 8 /SMask {} 0 R >>",
+                          mask),
+              cos::Bytes(16, 200));
+    const ImageRedaction outcome =
+        redact_image(document, masked, kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_TRUE(replaced->mask.has_value());
+    EXPECT_EQ(replaced->mask_key, "SMask");
+    const auto image_samples = cos::decode_stream(replaced->stream, cos::kFullDecodeLimit);
+    const auto mask_samples = cos::decode_stream(*replaced->mask, cos::kFullDecodeLimit);
+    ASSERT_TRUE(image_samples && mask_samples);
+    for (int i = 0; i < 16; ++i) {
+        const bool covered = i % 4 < 2;
+        EXPECT_EQ((*image_samples)[i], covered ? 0 : 200) << i;
+        EXPECT_EQ((*mask_samples)[i], covered ? 255 : 30) << i;
+    }
+    // A mask that cannot be rewritten takes the image with it.
+    const std::uint32_t odd_mask = cos::add_object(
+        document, cos::Object(image("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace "
+                                    "/DeviceGray /BitsPerComponent 8 /Filter /JBIG2Decode >>",
+                                    cos::Bytes(16, 30))));
+    EXPECT_TRUE(std::holds_alternative<ImageRefused>(redact_image(
+        document,
+        image(fmt::format("<< /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray "
+                          "/BitsPerComponent 8 /SMask {} 0 R >>",
+                          odd_mask),
+              cos::Bytes(16, 200)),
+        kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
+}
+
+TEST(ImageRedaction, StencilAndColourKeyMasksGoWithTheImage) {
+    cos::Document document;
+    // An 8 × 1 stencil that paints everywhere: under the mark it then
+    // paints nothing.
+    const std::uint32_t stencil = cos::add_object(
+        document, cos::Object(image("<< /Subtype /Image /Width 8 /Height 1 /ImageMask true >>",
+                                    cos::Bytes{0x00})));
+    const ImageRedaction outcome = redact_image(
+        document,
+        image(fmt::format("<< /Subtype /Image /Width 8 /Height 1 /ColorSpace /DeviceGray "
+                          "/BitsPerComponent 8 /Mask {} 0 R >>",
+                          stencil),
+              cos::Bytes(8, 200)),
+        kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    const auto* replaced = std::get_if<ImageReplaced>(&outcome);
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_TRUE(replaced->mask.has_value());
+    EXPECT_EQ(replaced->mask_key, "Mask");
+    EXPECT_EQ(cos::decode_stream(*replaced->mask, cos::kFullDecodeLimit).value(), cos::Bytes{0xF0});
+    // A colour key stays as it is.
+    const ImageRedaction keyed =
+        redact_image(document,
+                     image("<< /Subtype /Image /Width 8 /Height 1 /ColorSpace /DeviceGray "
+                           "/BitsPerComponent 8 /Mask [10 20] >>",
+                           cos::Bytes(8, 200)),
+                     kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}});
+    ASSERT_TRUE(std::holds_alternative<ImageReplaced>(keyed));
+    EXPECT_FALSE(std::get<ImageReplaced>(keyed).mask.has_value());
+    EXPECT_EQ(replaced_samples(keyed), (cos::Bytes{0, 0, 0, 0, 200, 200, 200, 200}));
 }
 
 TEST(ImageRedaction, StencilBlankFollowsDecode) {
@@ -134,7 +335,6 @@ TEST(ImageRedaction, RefusesWhatItCannotRewrite) {
     const std::vector<std::string> refused = {
         "<< >>",
         "<< /Width 2 /Height 2 " + grey + "/SMask 5 0 R >>",
-        "<< /Width 2 /Height 2 " + grey + "/Mask [0 0] >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter /DCTDecode >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter [/ASCII85Decode /DCTDecode] >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter 7 0 R >>",

@@ -2,6 +2,7 @@
 // The redaction content interpreter's working state, shared by the files
 // that handle one kind of operation each. Internal to libs/redact.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,13 @@ struct Interpreter {
     // The first entry of each key of `xobjects`: a page may draw and add
     // XObjects by the hundred thousand.
     std::unordered_map<std::string, std::size_t> xobject_index{};
+    // The content's /Pattern resources (grown with the redacted copies),
+    // and the copy made for each pattern name and set of mark pieces
+    // (nothing when the cell had nothing under them).
+    cos::Dictionary patterns;
+    std::unordered_map<std::string, std::optional<std::string>> redacted_pattern_names{};
+    // The matrix the content started with: patterns are placed from it.
+    cos::Matrix base_ctm{};
     SharedFont default_font;
     GraphicsState state{};
     std::vector<GraphicsState> saved{};
@@ -87,6 +95,32 @@ cos::Rect drawn_box(const cos::Matrix& ctm, const cos::Rect& rect);
 
 // "Do": images and forms under marks dropped, blanked or copied redacted.
 void redact_xobject(Interpreter& in, content::Operation operation);
+
+// For a path painted over `painted` (page space, overlapping a mark) with
+// the fill or stroke pattern chosen now: the "scn"/"SCN" operations that
+// choose redacted copies of those tiling patterns, to be written inside the
+// clip that leaves the marks out. Empty when no pattern cell has anything
+// under the marks; when counting, what is found is counted instead.
+std::vector<content::Operation> pattern_choices_for(Interpreter& in, std::string_view paint,
+                                                    const cos::Rect& painted);
+
+// What forms and tiling patterns share: their content interpreted with the
+// same context one level deeper, merged into the caller's result, and the
+// copy of the content stream with the nested changes (none when pruning
+// its resources failed; the error is then recorded).
+RedactedContent interpret_nested(Interpreter& in, const cos::Bytes& content,
+                                 const cos::Dictionary& resources, const cos::Matrix& start);
+void merge_nested(RedactedContent& into, RedactedContent& nested);
+std::optional<cos::Stream> redacted_copy(Interpreter& in, const cos::Stream& original,
+                                         const cos::Dictionary& resources,
+                                         const RedactedContent& nested);
+cos::PdfResult<cos::Bytes> decode_nested(Interpreter& in, const cos::Stream& stream);
+// Forms and patterns are interpreted at most this deep.
+inline constexpr std::uint64_t kMaxFormDepth = 12;
+// Copying a form or pattern (pruning its resources, comparing its marked
+// content, compressing it) costs about as much as interpreting this many
+// operations.
+inline constexpr std::uint64_t kFormCopyCost = 10'000;
 
 // The marked-content clean-up after the main pass; `parsed` is the content
 // as it was parsed.

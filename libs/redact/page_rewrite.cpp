@@ -46,6 +46,26 @@ RedactResult<MarkedContentChanges> compare_page(const cos::Document& document,
     return std::move(*changes);
 }
 
+// Drops the nulls (and references to objects that are gone) from a page's
+// content list: they draw nothing, but some readers refuse the page over
+// them. Answers whether any was dropped.
+bool drop_null_contents(const cos::Document& document, cos::Array& contents,
+                        std::vector<cos::Bytes>& bytes) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < contents.size(); ++k) {
+        if (cos::resolve_object(document, contents[k])->is_null()) continue;
+        if (kept != k) {
+            contents[kept] = std::move(contents[k]);
+            if (k < bytes.size()) bytes[kept] = std::move(bytes[k]);
+        }
+        ++kept;
+    }
+    const bool dropped = kept != contents.size();
+    contents.resize(kept);
+    bytes.resize(std::min(bytes.size(), kept));
+    return dropped;
+}
+
 RedactResult<void> add_cleaned(RedactResult<std::uint64_t> cleaned, RedactionReport& report) {
     if (!cleaned) return std::unexpected(cleaned.error());
     report.structure_elements_cleaned += *cleaned;
@@ -77,7 +97,8 @@ cos::PageEntry current_page_entry(const cos::Document& document, const cos::Page
 
 bool changes_page(const RedactedContent& result) {
     return std::ranges::any_of(result.new_streams, [](const auto& s) { return s.has_value(); }) ||
-           !result.added_xobjects.empty() || !result.removed_xobject_names.empty();
+           !result.added_xobjects.empty() || !result.removed_xobject_names.empty() ||
+           !result.redacted_patterns.empty();
 }
 
 RedactResult<std::optional<PageContents>> store_page_changes(
@@ -95,7 +116,8 @@ RedactResult<std::optional<PageContents>> store_page_changes(
         new_bytes[k] = std::move(*result.new_streams[k]);
         replaced = true;
     }
-    if (!replaced && !changes_page(result)) return std::optional<PageContents>{};
+    const bool dropped_nulls = drop_null_contents(document, new_contents, new_bytes);
+    if (!replaced && !dropped_nulls && !changes_page(result)) return std::optional<PageContents>{};
     cos::Dictionary new_resources = resources;
     if (!result.added_xobjects.empty() || !result.removed_xobject_names.empty()) {
         cos::Dictionary xobjects = resolve_subdictionary(document, new_resources, "XObject");
@@ -105,6 +127,7 @@ RedactResult<std::optional<PageContents>> store_page_changes(
         }
         cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
     }
+    point_redacted_patterns(document, new_resources, result.redacted_patterns);
     // What was just stored must read back, or the page is refused.
     cos::Dictionary page_copy = page.dict;
     cos::dict_set(page_copy, "Contents", cos::Object(new_contents));
@@ -139,6 +162,7 @@ RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::Pag
     RedactedContent result =
         redact_content_stream(document, context, contents->bytes, resources, cos::Matrix{});
     if (result.error) return std::unexpected(std::move(*result.error));
+    if (result.unreadable_content) return std::unexpected(RedactError::UnreadablePage{index + 1});
     if (result.vertical_text) return std::unexpected(RedactError::VerticalWriting{index + 1});
     std::ranges::copy(result.removed_xobjects, std::back_inserter(removed.xobjects));
     std::ranges::copy(result.removed_properties, std::back_inserter(removed.properties));

@@ -110,9 +110,14 @@ void paint_path(Interpreter& in, Operation operation) {
     PendingPath path = take_path(in);
     const std::span<const cos::Rect> marks = in.context.mark_rects;
     const cos::Rect box{path.min_x, path.min_y, path.max_x, path.max_y};
-    const bool tested =
-        !in.context.count_only && operation.op != "n" && path.box_started && !marks.empty();
+    const bool tested = operation.op != "n" && path.box_started && !marks.empty();
     if (!tested || !overlaps_any_mark(marks, box)) {
+        write_all(in, path.operations);
+        return in.keep(std::move(operation));
+    }
+    if (in.context.count_only) {
+        // Only what a pattern's cell draws there can be counted.
+        pattern_choices_for(in, operation.op, box);
         write_all(in, path.operations);
         return in.keep(std::move(operation));
     }
@@ -131,8 +136,10 @@ void paint_path(Interpreter& in, Operation operation) {
         write_all(in, path.operations);
         return in.keep(content::new_operation("n", {}));
     }
+    std::vector<Operation> redacted_patterns = pattern_choices_for(in, operation.op, box);
     in.keep(content::new_operation("q", {}));
     write_all(in, *clip);
+    write_all(in, redacted_patterns);
     write_without_clip(in, path.operations);
     in.keep(std::move(operation));
     in.keep(content::new_operation("Q", {}));

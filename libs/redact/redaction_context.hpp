@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/operation.hpp"
 #include "cos/geometry.hpp"
 #include "cos/object.hpp"
 #include "fonts/pdf_font.hpp"
@@ -102,6 +103,9 @@ struct RedactedContent {
     // One per input stream: nothing when unchanged, else the new bytes.
     std::vector<std::optional<cos::Bytes>> new_streams;
     std::vector<std::pair<std::string, cos::Reference>> added_xobjects;
+    // Tiling patterns copied with their cell content redacted: the caller
+    // points these names of the content's /Pattern resources at the copies.
+    std::vector<std::pair<std::string, cos::Reference>> redacted_patterns;
     std::vector<std::string> removed_xobject_names;
     std::vector<ObjectId> removed_xobjects;
     std::vector<cos::Object> removed_properties;
@@ -110,6 +114,10 @@ struct RedactedContent {
     std::optional<cos::PdfError> error;
     std::uint64_t found_count = 0;
     bool vertical_text = false;
+    // Marks were pending over content (or a form under a mark) that could
+    // not be parsed whole: what was skipped may be drawn by a viewer, so
+    // nothing can be said about what lies under the marks.
+    bool unreadable_content = false;
 };
 
 // Saved by "q", restored by "Q".
@@ -127,6 +135,10 @@ struct GraphicsState {
     // The resource name of the last "Tf", for new operations that must name
     // the current font.
     std::string font_name{};
+    // The "scn" / "SCN" that chose a pattern as the fill or stroke colour;
+    // none while the colour is not a pattern.
+    std::shared_ptr<const content::Operation> fill_pattern{};
+    std::shared_ptr<const content::Operation> stroke_pattern{};
 };
 
 }  // namespace ts::redact

@@ -1,7 +1,10 @@
 #pragma once
 // Owned copies of the dictionaries the interpreter reads resources from.
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "cos/document.hpp"
 
@@ -19,5 +22,10 @@ std::optional<cos::Dictionary> resolved_dictionary(const cos::Document& document
 // when there is none.
 cos::Dictionary resolve_subdictionary(const cos::Document& document, const cos::Dictionary& dict,
                                       std::string_view key);
+
+// Points each name of the /Pattern resources at its redacted copy; the
+// /Pattern dictionary is written in place in `resources`.
+void point_redacted_patterns(const cos::Document& document, cos::Dictionary& resources,
+                             std::span<const std::pair<std::string, cos::Reference>> redacted);
 
 }  // namespace ts::redact

@@ -19,12 +19,6 @@ namespace {
 
 using content::Operation;
 
-// Forms are interpreted at most this deep; a deeper one under a mark goes.
-constexpr std::uint64_t kMaxFormDepth = 12;
-// Copying a form (pruning its resources, comparing its marked content,
-// compressing it) costs about as much as interpreting this many operations.
-constexpr std::uint64_t kFormCopyCost = 10'000;
-
 struct Drawn {
     std::string name;
     ObjectId id;
@@ -94,6 +88,12 @@ void redact_drawn_image(Interpreter& in, Operation op, const Drawn& drawn) {
     ImageRedaction outcome = redact_image(in.document, drawn.stream(), in.state.ctm, marks);
     if (auto* replaced = std::get_if<ImageReplaced>(&outcome)) {
         report.images_redacted += 1;
+        if (replaced->mask) {
+            const std::uint32_t mask =
+                cos::add_object(in.document, cos::Object(std::move(*replaced->mask)));
+            cos::dict_set(replaced->stream.dict, replaced->mask_key,
+                          cos::Object(cos::Reference{mask, 0}));
+        }
         return replace(in, drawn,
                        cos::add_object(in.document, cos::Object(std::move(replaced->stream))));
     }
@@ -125,79 +125,6 @@ bool touched_by_marks(const Interpreter& in, const cos::Stream& form, const cos:
     return overlaps_any_mark(in.context.mark_rects, drawn_box(start, *bbox));
 }
 
-cos::PdfResult<cos::Bytes> decode_form(Interpreter& in, const cos::Stream& form) {
-    cos::PdfResult<cos::Bytes> bytes = cos::decode_stream(form, cos::kFullDecodeLimit);
-    if (!bytes) return bytes;
-    if (bytes->size() > in.context.form_bytes_left) {
-        in.context.form_bytes_left = 0;
-        return std::unexpected(cos::PdfError::decode("form content too large"));
-    }
-    in.context.form_bytes_left -= bytes->size();
-    return bytes;
-}
-
-RedactedContent interpret_form(Interpreter& in, const cos::Bytes& content,
-                               const cos::Dictionary& resources, const cos::Matrix& start) {
-    std::unordered_map<std::string, SharedFont> fonts;
-    std::swap(fonts, in.context.font_cache);
-    in.context.form_depth += 1;
-    RedactedContent nested =
-        redact_content_stream(in.document, in.context, std::span(&content, 1), resources, start);
-    in.context.form_depth -= 1;
-    std::swap(fonts, in.context.font_cache);
-    return nested;
-}
-
-void merge(RedactedContent& into, RedactedContent& nested) {
-    into.found_count += nested.found_count;
-    into.vertical_text = into.vertical_text || nested.vertical_text;
-    std::ranges::move(nested.removed_xobjects, std::back_inserter(into.removed_xobjects));
-    std::ranges::move(nested.removed_properties, std::back_inserter(into.removed_properties));
-    std::ranges::move(nested.rewritten_forms, std::back_inserter(into.rewritten_forms));
-    if (nested.error) into.error = std::move(nested.error);
-}
-
-// The copy of a form whose content (or whose XObjects) the nested pass
-// changed; none when pruning its resources failed.
-std::optional<cos::Stream> redacted_form(Interpreter& in, const cos::Stream& form,
-                                         const cos::Dictionary& resources,
-                                         const RedactedContent& nested) {
-    cos::Dictionary dict = form.dict;
-    while (cos::dict_remove(dict, "Length")) {
-    }
-    cos::Dictionary new_resources = resources;
-    const std::optional<cos::Bytes>& new_content = nested.new_streams.front();
-    if (!nested.added_xobjects.empty() || !nested.removed_xobject_names.empty()) {
-        cos::Dictionary xobjects = resolve_subdictionary(in.document, new_resources, "XObject");
-        if (new_content) {
-            drop_unused_xobject_names(xobjects, nested.removed_xobject_names,
-                                      std::span(&*new_content, 1));
-        }
-        for (const auto& [name, reference] : nested.added_xobjects) {
-            cos::dict_set(xobjects, name, cos::Object(reference));
-        }
-        cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
-    }
-    if (new_content) {
-        auto removed = prune_properties(in.document, new_resources, std::span(&*new_content, 1));
-        auto pruned = removed ? prune_xobjects(in.document, new_resources, *new_content)
-                              : cos::PdfResult<void>(std::unexpected(removed.error()));
-        if (!pruned) {
-            in.result.error = pruned.error();
-            return std::nullopt;
-        }
-        std::ranges::move(*removed, std::back_inserter(in.result.removed_properties));
-    }
-    if (new_resources.size() != resources.size() ||
-        !dict_entries_equal(new_resources.entries, resources.entries, resources.size())) {
-        cos::dict_set(dict, "Resources", cos::Object(std::move(new_resources)));
-    }
-    if (new_content) return cos::new_flate_stream(std::move(dict), *new_content);
-    cos::Stream copy = form;
-    copy.dict = std::move(dict);
-    return copy;
-}
-
 void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
     const cos::Stream& form = drawn.stream();
     const cos::Object* matrix_entry = dict_get(form.dict, "Matrix");
@@ -208,22 +135,23 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
     const cos::Matrix start = content::multiply_matrix(matrix, in.state.ctm);
     if (!touched_by_marks(in, form, start)) return in.keep(std::move(op));
     if (in.context.form_depth >= kMaxFormDepth) return form_not_inspected(in, std::move(op), drawn);
-    const cos::PdfResult<cos::Bytes> content = decode_form(in, form);
+    const cos::PdfResult<cos::Bytes> content = decode_nested(in, form);
     if (!content) return form_not_inspected(in, std::move(op), drawn);
     const cos::Object* own = dict_get(form.dict, "Resources");
     std::optional<cos::Dictionary> own_resources =
         own ? resolved_dictionary(in.document, *own) : std::nullopt;
     const cos::Dictionary resources = own_resources ? std::move(*own_resources) : in.resources;
 
-    RedactedContent nested = interpret_form(in, *content, resources, start);
-    merge(in.result, nested);
+    RedactedContent nested = interpret_nested(in, *content, resources, start);
+    merge_nested(in.result, nested);
     const bool stream_changed = nested.new_streams.front().has_value();
-    if (in.context.count_only || (!stream_changed && nested.added_xobjects.empty() &&
-                                  nested.removed_xobject_names.empty())) {
+    if (in.context.count_only ||
+        (!stream_changed && nested.added_xobjects.empty() && nested.removed_xobject_names.empty() &&
+         nested.redacted_patterns.empty())) {
         return in.keep(std::move(op));
     }
     if (!spend_budget(in.context, in.result, kFormCopyCost)) return in.keep(std::move(op));
-    std::optional<cos::Stream> copy = redacted_form(in, form, resources, nested);
+    std::optional<cos::Stream> copy = redacted_copy(in, form, resources, nested);
     if (!copy) return in.keep(std::move(op));
     const cos::Bytes& new_content = stream_changed ? *nested.new_streams.front() : *content;
     std::optional<MarkedContentChanges> changes =

@@ -4,33 +4,10 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
-#include "render/capped_heap.hpp"
+#include "render/decoder_context.hpp"
 
 namespace ts::render {
 namespace {
-
-class DecoderContext {
-  public:
-    explicit DecoderContext(std::size_t heap_limit) : heap_(heap_limit) {
-        ctx_ = fz_new_context(heap_.allocator(), nullptr, 0);
-        if (!ctx_) return;
-        // Failures come back as the result's text.
-        fz_set_warning_callback(
-            ctx_, [](void*, const char*) {}, nullptr);
-        fz_set_error_callback(
-            ctx_, [](void*, const char*) {}, nullptr);
-    }
-    ~DecoderContext() {
-        if (ctx_) fz_drop_context(ctx_);
-    }
-    DecoderContext(const DecoderContext&) = delete;
-    DecoderContext& operator=(const DecoderContext&) = delete;
-    fz_context* get() const { return ctx_; }
-
-  private:
-    mupdf::CappedHeap heap_;
-    fz_context* ctx_ = nullptr;
-};
 
 // Grey, grey with alpha, RGB or RGBA samples as RGBA rows from the top.
 DecodedPicture rgba_pixels(const fz_pixmap* pixmap) {
@@ -58,7 +35,7 @@ DecodedPicture rgba_pixels(const fz_pixmap* pixmap) {
 
 PictureDecode decode_picture(std::span<const std::uint8_t> file, std::uint64_t max_pixels,
                              std::size_t heap_limit) {
-    DecoderContext context(heap_limit);
+    mupdf::DecoderContext context(heap_limit);
     fz_context* ctx = context.get();
     if (!ctx) return PictureUnreadable{"the image decoder could not start"};
     fz_buffer* buffer = nullptr;

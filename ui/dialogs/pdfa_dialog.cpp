@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -128,17 +129,28 @@ void convert_to_pdfa(App& app) {
     PdfaDialogState& state = app.tool_dialogs.pdfa;
     if (!apply_edit(app, engine::edits::SaveAsPdfA{state.level == 1})) return;
     verify_pdfa(app);
-    const std::size_t remaining = state.findings ? state.findings->size() : 0;
-    if (remaining == 0) {
-        set_notice_text(
-            app, fill_placeholders(tr("The document now conforms to {level}; save it to keep the "
-                                      "changes"),
-                                   {{"level", std::string(pdfa_level_name(state.level))}}));
-    } else if (remaining == 1) {
-        set_notice_text(app, std::string(tr("Fixed what could be fixed; 1 problem remains")));
+    const std::string level(pdfa_level_name(state.level));
+    if (!state.findings || state.findings->empty()) {
+        set_notice_text(app, fill_placeholders(tr("The document now conforms to {level}; save it "
+                                                  "to keep the changes"),
+                                               {{"level", level}}));
+        return;
+    }
+    // The conversion leaves the identification out while anything else
+    // remains: that finding follows from the others and is not counted.
+    const auto remaining = static_cast<std::size_t>(
+        std::ranges::count_if(*state.findings, [](const preflight::PdfaFinding& finding) {
+            return finding.template_text != preflight::kUnidentifiedTemplate;
+        }));
+    if (remaining <= 1) {
+        set_notice_text(app, fill_placeholders(tr("Fixed what could be fixed; 1 problem remains, "
+                                                  "so the file does not claim {level}"),
+                                               {{"level", level}}));
     } else {
-        set_notice_text(app, fill_placeholders(tr("Fixed what could be fixed; {n} problems remain"),
-                                               {{"n", std::to_string(remaining)}}));
+        set_notice_text(app,
+                        fill_placeholders(tr("Fixed what could be fixed; {n} problems remain, "
+                                             "so the file does not claim {level}"),
+                                          {{"n", std::to_string(remaining)}, {"level", level}}));
     }
 }
 

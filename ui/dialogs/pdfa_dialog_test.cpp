@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cos/testing/pdf_builder.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
@@ -109,6 +110,35 @@ TEST(PdfaDialog, APlainFileIsConvertedSavedAndThenVerifiesClean) {
     reopened.click(1);
     ASSERT_TRUE(reopened.state.findings);
     EXPECT_TRUE(reopened.state.findings->empty());
+}
+
+TEST(PdfaDialog, AFileWithAnUnembeddedFontIsNotDeclaredAndTheNoticeSaysWhy) {
+    TestFolder folder;
+    const std::string saved = (folder.path() / "not-pdfa.pdf").string();
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+               "/Resources << /Font << /F1 5 0 R >> >> >>");
+    pdf.stream(4, "", "BT /F1 12 Tf 10 50 Td (Words) Tj ET");
+    pdf.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    PdfaFrames frames;
+    frames.open(testing::write_file(folder.path() / "font.pdf", pdf.str()));
+    frames.click(0);
+    EXPECT_EQ(frames.app.notice.notice,
+              "Fixed what could be fixed; 1 problem remains, so the file does not claim PDF/A-2b");
+    ASSERT_TRUE(frames.state.findings);
+    ASSERT_EQ(frames.state.findings->size(), 2u);
+    EXPECT_EQ(frames.state.findings->at(1).message, "The font Helvetica isn't embedded");
+    frames.frame();
+    EXPECT_FALSE(frames.state.declared.pdfa);
+
+    ASSERT_TRUE(save_tab(frames.app, frames.app.tabs[0].document_id, saved, true));
+    EXPECT_NE(run("qpdf --check '" + saved + "'").find("exit 0"), std::string::npos);
+    EXPECT_EQ(run("qpdf --qdf --object-streams=disable '" + saved + "' -").find("pdfaid"),
+              std::string::npos);
 }
 
 TEST(PdfaDialog, PickingAnotherLevelInTheComboForgetsTheFindings) {

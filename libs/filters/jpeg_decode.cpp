@@ -1,12 +1,12 @@
-#include "optimize/jpeg_decode.hpp"
+#include "filters/jpeg_decode.hpp"
 
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 
-#include "optimize/jpeg_errors.hpp"
+#include "filters/jpeg_errors.hpp"
 
-namespace ts::optimize {
+namespace ts::filters {
 namespace {
 
 struct Decompressor {
@@ -22,7 +22,7 @@ struct Decompressor {
 // reference parameters, so that nothing it reads after a jump is a local
 // changed since the jump target was set.
 bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint64_t width,
-                 std::uint64_t height, int channels, cos::Bytes& samples) {
+                 std::uint64_t height, int channels, Bytes& samples) {
     d.info.err = jpeg_std_error(&d.errors.manager);
     d.errors.manager.error_exit = jpeg_jump_out;
     d.errors.manager.output_message = jpeg_stay_quiet;
@@ -33,7 +33,10 @@ bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint6
     jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) return false;
     if (d.info.image_width != width || d.info.image_height != height) return false;
-    d.info.out_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    // CMYK is read as stored: only Adobe's marker says how viewers take it,
+    // and the encoder writes that marker back.
+    if (channels == 4 && !d.info.saw_Adobe_marker) return false;
+    d.info.out_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&d.info);
     if (d.info.output_components != channels || d.info.output_width != width ||
         d.info.output_height != height) {
@@ -52,16 +55,15 @@ bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint6
 
 }  // namespace
 
-std::optional<cos::Bytes> decode_jpeg_samples(std::span<const std::uint8_t> jpeg,
-                                              std::uint64_t width, std::uint64_t height,
-                                              std::uint64_t components) {
-    const int channels = components == 1 ? 1 : 3;
+std::optional<Bytes> decode_jpeg_samples(std::span<const std::uint8_t> jpeg, std::uint64_t width,
+                                         std::uint64_t height, std::uint64_t components) {
+    const int channels = components == 1 || components == 4 ? static_cast<int>(components) : 3;
     if (jpeg.empty() || width == 0 || height == 0) return std::nullopt;
     if (width > kJpegMemoryLimit / height / channels) return std::nullopt;
     Decompressor decompressor;
-    cos::Bytes samples;
+    Bytes samples;
     if (!run_decoder(decompressor, jpeg, width, height, channels, samples)) return std::nullopt;
     return samples;
 }
 
-}  // namespace ts::optimize
+}  // namespace ts::filters

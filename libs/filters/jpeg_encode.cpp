@@ -1,13 +1,13 @@
-#include "optimize/jpeg_encode.hpp"
+#include "filters/jpeg_encode.hpp"
 
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
-#include "optimize/jpeg_errors.hpp"
+#include "filters/jpeg_errors.hpp"
 
-namespace ts::optimize {
+namespace ts::filters {
 namespace {
 
 struct Compressor {
@@ -34,7 +34,7 @@ bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int chann
     c.info.image_width = width;
     c.info.image_height = height;
     c.info.input_components = channels;
-    c.info.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    c.info.in_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c.info);
     jpeg_set_quality(&c.info, quality, TRUE);
     for (int i = 0; i < c.info.num_components; ++i) {
@@ -54,17 +54,17 @@ bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int chann
 
 }  // namespace
 
-std::optional<cos::Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
-                                              std::uint64_t components, std::uint32_t width,
-                                              std::uint32_t height, int quality) {
-    const int channels = components == 1 ? 1 : 3;
+std::optional<Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
+                                         std::uint64_t components, std::uint32_t width,
+                                         std::uint32_t height, int quality) {
+    const int channels = components == 1 || components == 4 ? static_cast<int>(components) : 3;
     if (width == 0 || height == 0 || width > kMaxJpegSide || height > kMaxJpegSide) {
         return std::nullopt;
     }
     if (samples.size() < std::uint64_t{width} * height * channels) return std::nullopt;
     Compressor compressor;
     if (!run_encoder(compressor, samples, channels, width, height, quality)) return std::nullopt;
-    return cos::Bytes(compressor.buffer, compressor.buffer + compressor.size);
+    return Bytes(compressor.buffer, compressor.buffer + compressor.size);
 }
 
-}  // namespace ts::optimize
+}  // namespace ts::filters

@@ -10,7 +10,7 @@
 // including their headers.
 #include <jpeglib.h>
 
-namespace ts::optimize {
+namespace ts::filters {
 
 struct JpegErrors {
     jpeg_error_mgr manager{};
@@ -24,4 +24,4 @@ struct JpegErrors {
 // Warnings and traces are not printed.
 inline void jpeg_stay_quiet(j_common_ptr) {}
 
-}  // namespace ts::optimize
+}  // namespace ts::filters
