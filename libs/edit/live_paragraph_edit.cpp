@@ -142,7 +142,7 @@ EditResult<void> apply_live_paragraph_edit(cos::Document& document, std::size_t 
     std::optional<fonts::PdfFont> source;
     if (const cos::Object* entry = cos::dict_get(edited.fonts, target.font_resource)) {
         if (auto dict = font_entry_dict(document, *entry)) {
-            source = fonts::load_pdf_font(document, *dict);
+            source = fonts::load_pdf_font_for_writing(document, *dict);
         }
     }
     const std::string plain = display_order(typed);

@@ -94,7 +94,7 @@ bool full_font_covers_text(const cos::Document& document, const cos::Dictionary&
     if (!entry) return false;
     const auto dict = font_entry_dict(document, *entry);
     if (!dict) return false;
-    const fonts::PdfFont font = fonts::load_pdf_font(document, *dict);
+    const fonts::PdfFont font = fonts::load_pdf_font_for_writing(document, *dict);
     std::string missing;
     for (char32_t c : base::code_points(text)) {
         if (base::is_white_space(c)) continue;

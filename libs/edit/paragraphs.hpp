@@ -40,6 +40,7 @@ struct Paragraph {
     TextPoint y_axis;
     double vertical_scale = 0;  // page units per text-space unit across the baseline
     cos::Matrix ctm;
+    cos::Matrix bt_ctm;  // the transform at the BT of its text object
     TextPoint start;
     std::size_t bt_index = 0;
     std::uint64_t text_object = 0;  // ordinal of the text object
