@@ -3,11 +3,17 @@
 // the file stays sound.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "content/content_parser.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "edit/live_paragraph_edit.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 #include "edit/testing/mupdf_pages.hpp"
 #include "edit/text_regions.hpp"
+#include "fonts/char_map.hpp"
+#include "fonts/sfnt_tables.hpp"
 
 namespace ts::edit {
 namespace {
@@ -29,7 +35,8 @@ InkBox ink_box(const cos::Bytes& file) {
     InkBox box;
     for (int y = 0; y < raster.height; ++y) {
         for (int x = 0; x < raster.width; ++x) {
-            const std::uint8_t* p = &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
+            const std::uint8_t* p =
+                &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
             if (p[0] >= 128 || p[1] >= 128 || p[2] >= 128) continue;
             const double px = x, py = raster.height - y;
             if (box.empty) box = {px, py, px + 1, py - 1, false};
@@ -84,13 +91,19 @@ TEST(ParagraphPlacementBesideMupdf, TheNewTextStandsWhereTheOldDid) {
         "to wrap onto several lines that all stay inside the page's right edge.";
     const Case cases[] = {
         {"under a cm before the text object",
-         "q 1 0 0 1 0 -23 cm BT /F1 12 Tf 50 250 Td (Old words here) Tj ET Q", "New words", {}},
+         "q 1 0 0 1 0 -23 cm BT /F1 12 Tf 50 250 Td (Old words here) Tj ET Q",
+         "New words",
+         {}},
         {"under a cm inside the text object",
-         "BT 1 0 0 1 0 -23 cm /F1 12 Tf 50 250 Td (Old words here) Tj ET", "New words", {}},
+         "BT 1 0 0 1 0 -23 cm /F1 12 Tf 50 250 Td (Old words here) Tj ET",
+         "New words",
+         {}},
         {"under a cm inside the text object, with a styled part",
          "BT 1 0 0 1 0 -23 cm /F1 12 Tf 50 250 Td (Old words here) Tj ET", "New words", styled},
         {"under a scaling cm inside the text object",
-         "BT 2 0 0 2 0 0 cm /F1 6 Tf 25 125 Td (Old words here) Tj ET", "New words", {}},
+         "BT 2 0 0 2 0 0 cm /F1 6 Tf 25 125 Td (Old words here) Tj ET",
+         "New words",
+         {}},
         {"two styles over three lines",
          "BT /F1 12 Tf 20 250 Td (The first line of a paragraph) Tj 0 -14 Td /F2 12 Tf (set in "
          "two styles that) Tj 0 -14 Td /F1 12 Tf (carries on here.) Tj ET",
@@ -121,7 +134,9 @@ TEST(ParagraphPlacementBesideMupdf, TheNewTextStandsWhereTheOldDid) {
          long_text,
          {}},
         {"an fi and an ffi ligature",
-         "BT /F1 12 Tf 50 250 Td (E\\002cient \\001nish) Tj ET", "", {}},
+         "BT /F1 12 Tf 50 250 Td (E\\002cient \\001nish) Tj ET",
+         "",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +172,77 @@ TEST(ParagraphPlacementBesideMupdf, LigaturesReadAsTheirLetters) {
     ASSERT_TRUE(regions.has_value() && regions->size() == 1);
     EXPECT_EQ((*regions)[0].joined_text, "Efficient finish");
     EXPECT_EQ(letters_of(mupdf_page_text(file, 0)), "Efficientfinish");
+}
+
+// DejaVu Sans as a subset that lost the glyph of `dropped`: its loca entry
+// is moved onto the next, so the glyph has no outline data (the glyph before
+// it keeps its own, with trailing bytes no one reads).
+std::vector<std::uint8_t> subset_without(char32_t dropped) {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<std::uint8_t> program{std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>()};
+    const fonts::SfntTables tables(program);
+    const auto head = tables.data(fonts::sfnt_tag("head"));
+    const auto loca = tables.data(fonts::sfnt_tag("loca"));
+    const std::uint32_t glyph = fonts::CharMap::open(program)->glyph(dropped);
+    EXPECT_TRUE(head && loca && glyph != 0);
+    const std::size_t at = static_cast<std::size_t>(loca->data() - program.data());
+    const bool long_offsets = fonts::read_u16(*head, 50) == 1;
+    const std::size_t size = long_offsets ? 4 : 2;
+    for (std::size_t i = 0; i < size; ++i) {
+        program[at + glyph * size + i] = program[at + (glyph + 1) * size + i];
+    }
+    return program;
+}
+
+std::string content_of(const cos::Document& document) {
+    return testing::decoded(document, testing::contents_of(document, 0).front());
+}
+
+// An embedded subset whose /Widths still list the code of a glyph it lost:
+// text needing that glyph is written in a standard font, and MuPDF reads
+// (and draws) every letter of it.
+TEST(ParagraphFontBesideMupdf, ASubsetFontWritesOnlyTheGlyphsItHas) {
+    cos::Document document = open_pdf(testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {0} {0}] /Resources << /Font "
+                    "<< /F1 5 0 R >> >> /Contents 4 0 R >>",
+                    kPageSize),
+        testing::stream_body("", "BT /F1 12 Tf 50 250 Td (Hello world) Tj ET"),
+        fmt::format("<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSans /FirstChar 32 "
+                    "/LastChar 126 /Widths [{}] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R "
+                    ">>",
+                    [] {
+                        std::string widths;
+                        for (int i = 32; i <= 126; ++i) widths += "600 ";
+                        return widths;
+                    }()),
+        "<< /Type /FontDescriptor /FontName /ABCDEF+DejaVuSans /Flags 32 /FontBBox [0 -240 1000 "
+        "960] /ItalicAngle 0 /Ascent 760 /Descent -240 /CapHeight 700 /StemV 80 /FontFile2 7 0 R "
+        ">>",
+        "null",
+    }));
+    cos::set_object(document, 7, 0, cos::Object(cos::new_flate_stream({}, subset_without(U'z'))));
+    const cos::Bytes file = saved_bytes(document);
+
+    struct Case {
+        std::string_view text;
+        bool own_font;
+    };
+    for (const Case c : {Case{"Hello word", true}, Case{"Lazy world", false}}) {
+        SCOPED_TRACE(c.text);
+        cos::Document edited = open_pdf(std::string(file.begin(), file.end()));
+        const auto done = edit_paragraph_text(edited, 0, 0, c.text, {});
+        ASSERT_TRUE(done.has_value()) << done.error().message();
+        EXPECT_EQ(done->has_value(), !c.own_font);
+        const std::string content = content_of(edited);
+        EXPECT_EQ(content.find("/TSEdHelv") == std::string::npos, c.own_font) << content;
+        const cos::Bytes after = saved_bytes(edited);
+        EXPECT_EQ(cos::testing::qpdf_check(after).exit_code, 0);
+        EXPECT_EQ(letters_of(mupdf_page_text(after, 0)), letters_of(c.text));
+        EXPECT_FALSE(ink_box(after).empty);
+    }
 }
 
 }  // namespace
