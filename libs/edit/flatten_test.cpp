@@ -120,9 +120,10 @@ TEST(FlattenPages, HiddenFlagsAndUnusableBoxes) {
         // An empty box: the widget leaves the page and the form undrawn.
         {"/Rect [0 0 10 10] /AP << /N 7 0 R >>", false, {"none"}, {}},
         {"/Rect [0 0 10] /AP << /N 6 0 R >>", false, {"none"}, {}},
-        // States: /AS picks one; without /AS nothing is drawn and all stays.
+        // States: /AS picks one; without /AS nothing is drawn, and the widget
+        // leaves rather than stay a live field.
         {"/Rect [0 0 10 10] /AP << /N << /Yes 6 0 R /Off 7 0 R >> >> /AS /Yes", true, {"none"}, {}},
-        {"/Rect [0 0 10 10] /AP << /N << /Yes 6 0 R /Off 7 0 R >> >>", false, {"5"}, {5}},
+        {"/Rect [0 0 10 10] /AP << /N << /Yes 6 0 R /Off 7 0 R >> >>", false, {"none"}, {}},
     };
     for (const Case& c : cases) {
         const std::string entries = c.entries.starts_with("/F")
