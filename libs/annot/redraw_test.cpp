@@ -10,6 +10,7 @@
 #include "annot/comment_model.hpp"
 #include "annot/testing/annot_fixtures.hpp"
 #include "annot/testing/appearance_checks.hpp"
+#include "annot/testing/mupdf_page.hpp"
 #include "cos/incremental_save.hpp"
 #include "fonts/undrawn_marker.hpp"
 
@@ -194,6 +195,50 @@ TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
         EXPECT_EQ(cos::get_object(*drawn, first->number)->as_stream()->data,
                   cos::get_object(*again, second->number)->as_stream()->data)
             << number;
+    }
+}
+
+// Producers often write a /Rect that does not hold a comment's points: the
+// drawing follows the points, and /Rect grows to hold it, so no stroke or
+// mark is cut off at the old /Rect.
+TEST(DrawMissingAppearances, StrokesAndMarksPastTheRectAreDrawnWhole) {
+    struct Case {
+        std::string annot;
+        std::vector<std::pair<int, int>> inked;  // page points, y up
+    };
+    const Case cases[] = {
+        {"<< /Type /Annot /Subtype /Ink /C [0 0 0] /BS << /W 2 >> /Rect [50 50 100 100] "
+         "/InkList [[60 60 90 90] [150 150 250 250]] >>",
+         {{75, 75}, {200, 200}, {245, 245}}},
+        {"<< /Type /Annot /Subtype /Highlight /C [1 1 0] /Rect [20 200 60 215] /QuadPoints [20 "
+         "215 280 215 20 200 280 200] >>",
+         {{30, 207}, {270, 207}}},
+        {"<< /Type /Annot /Subtype /StrikeOut /C [1 0 0] /Rect [20 150 60 165] /QuadPoints [20 "
+         "165 280 165 20 150 280 150] >>",
+         {{30, 156}, {270, 156}}},
+        {"<< /Type /Annot /Subtype /Line /C [0 0 1] /BS << /W 2 >> /Rect [20 15 60 25] /L [20 20 "
+         "280 20] /LE [/None /OpenArrow] >>",
+         {{30, 20}, {270, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.annot);
+        const cos::Document document = with_annots({c.annot});
+        AppearanceCache cache;
+        const auto drawn = draw_missing_appearances(document, cache);
+        ASSERT_TRUE(drawn);
+        const auto saved = cos::save_update(*drawn, {});
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_TRUE(qpdf_checks(*saved));
+        const testing::RenderedPage page =
+            testing::render_first_page(std::string(saved->begin(), saved->end()));
+        ASSERT_FALSE(page.failed);
+        for (const auto& [x, y] : c.inked) EXPECT_TRUE(page.inked(x, y)) << x << " " << y;
+        // /Rect holds the drawing: the appearance is mapped onto it unscaled.
+        const auto rect = number_array(dict_at(*drawn, 4), "Rect");
+        ASSERT_TRUE(rect && rect->size() == 4);
+        for (const auto& [x, y] : c.inked) {
+            EXPECT_TRUE(x >= (*rect)[0] && x <= (*rect)[2] && y >= (*rect)[1] && y <= (*rect)[3]);
+        }
     }
 }
 
