@@ -38,11 +38,12 @@ TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
         const char* contents;
         const char* message;
     } cases[] = {
-        {"<FEFF03B1>",
-         "Tessolan can't redraw this comment: the standard fonts can't draw \"\xCE\xB1\" (U+03B1) "
-         "in the comment's text, which would then show as ? (the comment was left as it is)"},
-        {"<FEFF00650301>",
-         "Tessolan can't redraw this comment: the standard fonts can't draw \"\\u{301}\" (U+0301) "
+        {"<FEFF4E2D>",
+         "Tessolan can't redraw this comment: the standard fonts can't draw \"\xE4\xB8\xAD\" "
+         "(U+4E2D) in the comment's text, which would then show as ? (the comment was left as it "
+         "is)"},
+        {"<FEFF00650591>",
+         "Tessolan can't redraw this comment: the standard fonts can't draw \"\\u{591}\" (U+0591) "
          "in the comment's text, which would then show as ? (the comment was left as it is)"},
     };
     for (const auto& c : cases) {
@@ -60,10 +61,10 @@ TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
     // With the marker the appearance already shows "?": it is redrawn.
     auto marked =
         with_annots({"<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> "
-                     "/Contents <FEFF03B1> /TSUndrawn (x) >>",
+                     "/Contents <FEFF4E2D> /TSUndrawn (x) >>",
                      "<< >>"});
     ASSERT_TRUE(regenerate_comment_appearance(marked, {4, 0}).has_value());
-    EXPECT_EQ(fonts::read_undrawn_marker(dict_at(marked, 4)), U'\u03B1');
+    EXPECT_EQ(fonts::read_undrawn_marker(dict_at(marked, 4)), U'\u4E2D');
 }
 
 TEST(RegenerateCommentAppearance, StoresTheNewStreamAsTheOnlyNormalAppearance) {

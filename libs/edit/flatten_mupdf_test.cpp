@@ -227,6 +227,37 @@ TEST(FlattenFiles, WidgetsWithoutAppearancesAreBuiltAndLeave) {
     EXPECT_TRUE(dark_at(70, 110)) << "the checked box's mark";
 }
 
+// A text box whose text the standard fonts cannot show is flattened in the
+// built-in fallback face, not refused.
+TEST(FlattenFiles, ATextBoxInAnotherScriptIsFlattenedInTheFallbackFace) {
+    cos::Document document = testing::open_pdf(testing::flatten_file(
+        {"/Annots [5 0 R]"},
+        {"<< /Type /Annot /Subtype /FreeText /Rect [20 100 180 140] /DA (0 g /Helv 16 Tf) "
+         "/Contents <FEFF041F04400438043204350442> >>"}));
+    const std::uint64_t pages[] = {0};
+    auto count = flatten_pages(document, pages, CommentScope::AllComments, false);
+    ASSERT_TRUE(count.has_value()) << count.error().message();
+    EXPECT_EQ(*count, 1u);
+    const cos::Bytes after = testing::saved_bytes(document);
+    EXPECT_QPDF_ACCEPTS(after);
+    EXPECT_EQ(qpdf_view(after).page_annotations, std::vector<std::vector<std::string>>{{}});
+    // The six letters ink the box's first line, left to right.
+    const auto raster = testing::MupdfReference(after).render(0, 1);
+    std::vector<int> inked_columns;
+    for (int x = 20; x < 180; ++x) {
+        for (int y = 100; y < 140; ++y) {
+            const std::uint8_t* p = &raster.rgb[(static_cast<std::size_t>(200 - y) * 200 + x) * 3];
+            if (p[0] < 128 && p[1] < 128 && p[2] < 128) {
+                inked_columns.push_back(x);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(inked_columns.empty());
+    EXPECT_LT(inked_columns.front(), 30);
+    EXPECT_GT(inked_columns.back() - inked_columns.front(), 50);
+}
+
 // A value the built appearance cannot draw would be baked in as "?": the
 // request is refused as for any widget that shows "?".
 TEST(FlattenFiles, AWidgetValueTheFontCannotDrawIsRefused) {

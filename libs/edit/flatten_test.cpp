@@ -175,8 +175,9 @@ TEST(FlattenPages, RefusesTextThatWouldShowQuestionMarks) {
          "can't flatten a comment on page 3: it shows ? in place of \"\\t\" (U+0009), which its "
          "font can't draw, and flattening would make that permanent (nothing was flattened); "
          "change or remove that text first"},
-        {"<< /Subtype /FreeText /Rect [0 0 10 10] /Contents <FEFF0416> >>",
-         "can't flatten a comment on page 3: it shows ? in place of \"\xD0\x96\" (U+0416), "
+        // Neither the standard fonts nor the fallback face have it.
+        {"<< /Subtype /FreeText /Rect [0 0 10 10] /Contents <FEFF4E2D> >>",
+         "can't flatten a comment on page 3: it shows ? in place of \"\xE4\xB8\xAD\" (U+4E2D), "
          "which its font can't draw, and flattening would make that permanent (nothing was "
          "flattened); change or remove that text first"},
     };
