@@ -161,7 +161,9 @@ TEST(ParagraphPlacementBesideMupdf, TheNewTextStandsWhereTheOldDid) {
         EXPECT_NEAR(new_ink.y1, old_ink.y1, 3);
         EXPECT_NEAR(new_ink.x0, old_ink.x0, 3);
         EXPECT_LE(new_ink.x1, kPageSize - 1);
-        if (new_text.size() > 100) EXPECT_LT(new_ink.y0, old_ink.y0 - 10) << "wrapped lines";
+        if (new_text.size() > 100) {
+            EXPECT_LT(new_ink.y0, old_ink.y0 - 10) << "wrapped lines";
+        }
     }
 }
 
@@ -243,6 +245,37 @@ TEST(ParagraphFontBesideMupdf, ASubsetFontWritesOnlyTheGlyphsItHas) {
         EXPECT_EQ(letters_of(mupdf_page_text(after, 0)), letters_of(c.text));
         EXPECT_FALSE(ink_box(after).empty);
     }
+}
+
+// A line in a composite font whose ToUnicode maps only some of its codes:
+// the editor never had the text of the others, and rewriting the paragraph
+// would drop them, so the edit is refused.
+TEST(ParagraphFontBesideMupdf, CodesWithoutTextAreNotRewritten) {
+    cos::Document document = open_pdf(testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 5 0 R "
+        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> /Contents 4 0 R >>",
+        testing::stream_body("",
+                             "BT /F2 12 Tf 50 250 Td (Title) Tj ET BT /F1 12 Tf 50 236 Td "
+                             "<00010002> Tj ET"),
+        "<< /Type /Font /Subtype /Type0 /BaseFont /CJK /Encoding /Identity-H /DescendantFonts "
+        "[<< /Type /Font /Subtype /CIDFontType2 /BaseFont /CJK /CIDSystemInfo << /Registry "
+        "(Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 >>] /ToUnicode 6 0 R >>",
+        testing::stream_body("",
+                             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                             "1 begincodespacerange <0000> <FFFF> endcodespacerange 1 "
+                             "beginbfchar <0001> <65E5> endbfchar endcmap CMapName "
+                             "currentdict /CMap defineresource pop end end"),
+    }));
+    const auto regions = read_text_regions(document, 0);
+    ASSERT_TRUE(regions.has_value());
+    ASSERT_EQ(regions->size(), 1u);
+    const std::size_t changed = document.changed_objects.size();
+    const auto refused = edit_paragraph_text(document, 0, 0, "Heading", {});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message(), unmapped_text_error().message());
+    EXPECT_EQ(document.changed_objects.size(), changed);
 }
 
 }  // namespace

@@ -146,6 +146,9 @@ EditResult<std::optional<std::string>> rewrite_paragraph(cos::Document& document
     if (members.empty() || members.size() != region.paragraphs.size()) {
         return edit_failure("the paragraph has no source runs");
     }
+    if (!std::ranges::all_of(members, [](const Paragraph& p) { return p.all_mapped; })) {
+        return std::unexpected(unmapped_text_error());
+    }
     if (replacement && replacement->size() > kMaxReplacementText) {
         return edit_failure("the replacement text is too large");
     }

@@ -323,4 +323,10 @@ std::vector<Paragraph> paragraphs_of_operations(const cos::Document& document,
     return paragraphs_of_runs(std::move(runs), part_ends, operations);
 }
 
+EditError unmapped_text_error() {
+    return EditError::message(
+        "the paragraph has characters whose text the file doesn't give (their font has no "
+        "character map), and rewriting it would lose them");
+}
+
 }  // namespace ts::edit

@@ -61,6 +61,11 @@ struct Paragraph {
     bool clips = false;
 };
 
+// The refusal to rewrite a paragraph with characters whose text the file
+// does not give (a font without a character map): the rewrite would lose
+// them.
+EditError unmapped_text_error();
+
 // 1 GiB of decoded content for a whole page, shared by its parts: parts past
 // it read as empty.
 inline constexpr std::size_t kPageContentDecodeLimit = std::size_t{1} << 30;
