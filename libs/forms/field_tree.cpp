@@ -1,6 +1,5 @@
 #include "forms/field_tree.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
