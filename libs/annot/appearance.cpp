@@ -37,6 +37,69 @@ bool draw_kind(Drawing& d, std::string_view subtype) {
     return false;
 }
 
+struct Bounds {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void add(double x, double y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    bool usable() const {
+        return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    }
+};
+
+void add_points(Bounds& bounds, const std::vector<double>& numbers) {
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) bounds.add(numbers[i], numbers[i + 1]);
+}
+
+bool holds(const Drawing& d, const Bounds& points) {
+    return points.x0 >= d.x0 && points.y0 >= d.y0 && points.x1 <= d.x1 && points.y1 <= d.y1;
+}
+
+// The box a kind drawn from points needs: its points (/L, /Vertices,
+// /InkList, /QuadPoints) grown by what strokes and line endings reach. A
+// producer's /Rect often does not hold them all, and clipping the drawing to
+// it would lose strokes and marks. Nothing when /Rect holds every point.
+std::optional<Bounds> geometry_bounds(const cos::Dictionary& annot, std::string_view subtype,
+                                      double border, const Drawing& d) {
+    Bounds bounds;
+    double reach = border / 2;
+    if (subtype == "Line" || subtype == "PolyLine" || subtype == "Polygon") {
+        const auto points = number_array(annot, subtype == "Line" ? "L" : "Vertices");
+        if (!points) return std::nullopt;
+        add_points(bounds, *points);
+        // A line ending reaches as far as draw_line_ending draws it.
+        if (subtype != "Polygon" && cos::dict_contains(annot, "LE")) reach += 3 * border + 6;
+    } else if (subtype == "Ink") {
+        const cos::Object* list = cos::dict_get(annot, "InkList");
+        const cos::Array* strokes = list ? list->as_array() : nullptr;
+        if (!strokes) return std::nullopt;
+        for (const cos::Object& stroke : *strokes) {
+            const cos::Array* numbers = stroke.as_array();
+            if (!numbers) return std::nullopt;
+            for (std::size_t i = 0; i + 1 < numbers->size(); i += 2) {
+                const auto x = (*numbers)[i].as_number(), y = (*numbers)[i + 1].as_number();
+                if (x && y) bounds.add(*x, *y);
+            }
+        }
+        // The smoothed curve may swing a little past its points.
+        reach += border;
+    } else if (subtype == "Highlight" || subtype == "Underline" || subtype == "StrikeOut" ||
+               subtype == "Squiggly") {
+        const auto quads = number_array(annot, "QuadPoints");
+        if (!quads) return std::nullopt;
+        add_points(bounds, *quads);
+        reach = 4;  // the squiggle's peak and the thickest markup stroke
+    } else {
+        return std::nullopt;
+    }
+    // A /Rect that holds every point keeps its own margins.
+    if (!bounds.usable() || !std::isfinite(reach) || holds(d, bounds)) return std::nullopt;
+    return Bounds{bounds.x0 - reach, bounds.y0 - reach, bounds.x1 + reach, bounds.y1 + reach};
+}
+
 }  // namespace
 
 BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_t max_content) {
@@ -76,6 +139,10 @@ BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_
         cos::dict_set(states, "GS0", cos::Object(std::move(state)));
         cos::dict_set(d.resources, "ExtGState", cos::Object(std::move(states)));
         d.content.text("/GS0 gs\n");
+    }
+    if (const auto reach = geometry_bounds(annot, *subtype, d.border, d)) {
+        d.bbox = {std::min(d.x0, reach->x0), std::min(d.y0, reach->y0), std::max(d.x1, reach->x1),
+                  std::max(d.y1, reach->y1)};
     }
     const bool drawn = draw_kind(d, *subtype);
     if (drawn && (*subtype == "Line" || *subtype == "Polygon" || *subtype == "PolyLine")) {

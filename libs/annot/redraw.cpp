@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "annot/appearance.hpp"
+#include "annot/appearance_writer.hpp"
 #include "annot/comment_model.hpp"
 #include "annot/undrawable.hpp"
 #include "base/utf8.hpp"
@@ -78,6 +79,30 @@ std::optional<cos::Stream> build_comment_appearance(const cos::Document& documen
 
 namespace {
 
+// The appearance's /BBox when it reaches past the comment's /Rect (a kind
+// drawn from its points whose /Rect does not hold them): the comment's
+// /Rect must grow to it, or a reader would squeeze the drawing into /Rect.
+std::optional<cos::Array> grown_rect(const cos::Dictionary& comment,
+                                     const cos::Object& appearance) {
+    const cos::Stream* stream = appearance.as_stream();
+    if (!stream || cos::dict_contains(stream->dict, "Matrix")) return std::nullopt;
+    const auto bbox = number_array(stream->dict, "BBox");
+    const auto rect = number_array(comment, "Rect");
+    if (!bbox || !rect || bbox->size() != 4 || rect->size() != 4) return std::nullopt;
+    const std::array<double, 4> normal{
+        std::min((*rect)[0], (*rect)[2]), std::min((*rect)[1], (*rect)[3]),
+        std::max((*rect)[0], (*rect)[2]), std::max((*rect)[1], (*rect)[3])};
+    // Icons are drawn in a box of their own: only a box holding /Rect grows it.
+    const bool holds_rect = (*bbox)[0] <= normal[0] && (*bbox)[1] <= normal[1] &&
+                            (*bbox)[2] >= normal[2] && (*bbox)[3] >= normal[3];
+    if (!holds_rect || std::equal(normal.begin(), normal.end(), bbox->begin())) {
+        return std::nullopt;
+    }
+    cos::Array grown;
+    for (double v : *bbox) grown.push_back(cos::Object::real(v));
+    return grown;
+}
+
 // As store_comment_appearance, for an appearance held shared.
 AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Reference annot,
                                           const cos::Dictionary& comment,
@@ -88,6 +113,7 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
     if (!dictionary_of(*present)) {
         return std::unexpected(AnnotError{AnnotError::Pdf{cos::PdfError::not_dictionary(annot)}});
     }
+    std::optional<cos::Array> rect = grown_rect(comment, *appearance);
     const std::uint32_t number = cos::add_object(document, std::move(appearance));
     cos::dict_remove(ap, "D");
     cos::dict_remove(ap, "R");
@@ -95,6 +121,7 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
     cos::Object updated = cos::clone_object(*present);
     cos::Dictionary& dict = updated.as_dict() ? *updated.as_dict() : updated.as_stream()->dict;
     cos::dict_set(dict, "AP", cos::Object(std::move(ap)));
+    if (rect) cos::dict_set(dict, "Rect", cos::Object(std::move(*rect)));
     cos::dict_remove(dict, "AS");
     fonts::set_undrawn_marker(dict,
                               undrawable ? std::optional(undrawable->character) : std::nullopt);

@@ -10,6 +10,7 @@
 #include "annot/comment_model.hpp"
 #include "annot/testing/annot_fixtures.hpp"
 #include "annot/testing/appearance_checks.hpp"
+#include "annot/testing/mupdf_page.hpp"
 #include "cos/incremental_save.hpp"
 #include "fonts/undrawn_marker.hpp"
 
@@ -37,11 +38,12 @@ TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
         const char* contents;
         const char* message;
     } cases[] = {
-        {"<FEFF03B1>",
-         "Tessolan can't redraw this comment: the standard fonts can't draw \"\xCE\xB1\" (U+03B1) "
-         "in the comment's text, which would then show as ? (the comment was left as it is)"},
-        {"<FEFF00650301>",
-         "Tessolan can't redraw this comment: the standard fonts can't draw \"\\u{301}\" (U+0301) "
+        {"<FEFF4E2D>",
+         "Tessolan can't redraw this comment: the standard fonts can't draw \"\xE4\xB8\xAD\" "
+         "(U+4E2D) in the comment's text, which would then show as ? (the comment was left as it "
+         "is)"},
+        {"<FEFF00650591>",
+         "Tessolan can't redraw this comment: the standard fonts can't draw \"\\u{591}\" (U+0591) "
          "in the comment's text, which would then show as ? (the comment was left as it is)"},
     };
     for (const auto& c : cases) {
@@ -59,10 +61,10 @@ TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
     // With the marker the appearance already shows "?": it is redrawn.
     auto marked =
         with_annots({"<< /Subtype /FreeText /Rect [0 0 50 20] /AP << /N 5 0 R >> "
-                     "/Contents <FEFF03B1> /TSUndrawn (x) >>",
+                     "/Contents <FEFF4E2D> /TSUndrawn (x) >>",
                      "<< >>"});
     ASSERT_TRUE(regenerate_comment_appearance(marked, {4, 0}).has_value());
-    EXPECT_EQ(fonts::read_undrawn_marker(dict_at(marked, 4)), U'\u03B1');
+    EXPECT_EQ(fonts::read_undrawn_marker(dict_at(marked, 4)), U'\u4E2D');
 }
 
 TEST(RegenerateCommentAppearance, StoresTheNewStreamAsTheOnlyNormalAppearance) {
@@ -194,6 +196,50 @@ TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
         EXPECT_EQ(cos::get_object(*drawn, first->number)->as_stream()->data,
                   cos::get_object(*again, second->number)->as_stream()->data)
             << number;
+    }
+}
+
+// Producers often write a /Rect that does not hold a comment's points: the
+// drawing follows the points, and /Rect grows to hold it, so no stroke or
+// mark is cut off at the old /Rect.
+TEST(DrawMissingAppearances, StrokesAndMarksPastTheRectAreDrawnWhole) {
+    struct Case {
+        std::string annot;
+        std::vector<std::pair<int, int>> inked;  // page points, y up
+    };
+    const Case cases[] = {
+        {"<< /Type /Annot /Subtype /Ink /C [0 0 0] /BS << /W 2 >> /Rect [50 50 100 100] "
+         "/InkList [[60 60 90 90] [150 150 250 250]] >>",
+         {{75, 75}, {200, 200}, {245, 245}}},
+        {"<< /Type /Annot /Subtype /Highlight /C [1 1 0] /Rect [20 200 60 215] /QuadPoints [20 "
+         "215 280 215 20 200 280 200] >>",
+         {{30, 207}, {270, 207}}},
+        {"<< /Type /Annot /Subtype /StrikeOut /C [1 0 0] /Rect [20 150 60 165] /QuadPoints [20 "
+         "165 280 165 20 150 280 150] >>",
+         {{30, 156}, {270, 156}}},
+        {"<< /Type /Annot /Subtype /Line /C [0 0 1] /BS << /W 2 >> /Rect [20 15 60 25] /L [20 20 "
+         "280 20] /LE [/None /OpenArrow] >>",
+         {{30, 20}, {270, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.annot);
+        const cos::Document document = with_annots({c.annot});
+        AppearanceCache cache;
+        const auto drawn = draw_missing_appearances(document, cache);
+        ASSERT_TRUE(drawn);
+        const auto saved = cos::save_update(*drawn, {});
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_TRUE(qpdf_checks(*saved));
+        const testing::RenderedPage page =
+            testing::render_first_page(std::string(saved->begin(), saved->end()));
+        ASSERT_FALSE(page.failed);
+        for (const auto& [x, y] : c.inked) EXPECT_TRUE(page.inked(x, y)) << x << " " << y;
+        // /Rect holds the drawing: the appearance is mapped onto it unscaled.
+        const auto rect = number_array(dict_at(*drawn, 4), "Rect");
+        ASSERT_TRUE(rect && rect->size() == 4);
+        for (const auto& [x, y] : c.inked) {
+            EXPECT_TRUE(x >= (*rect)[0] && x <= (*rect)[2] && y >= (*rect)[1] && y <= (*rect)[3]);
+        }
     }
 }
 

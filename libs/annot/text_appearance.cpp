@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "annot/appearance_kinds.hpp"
+#include "annot/fallback_text.hpp"
 #include "annot/line_endings.hpp"
 #include "base/utf8.hpp"
 #include "fonts/text_width.hpp"
@@ -147,12 +148,28 @@ bool draw_text_box(Drawing& d) {
     const std::string text = contents_text(d.annot);
     const cos::Object* q_value = cos::dict_get(d.annot, "Q");
     const std::int64_t align = q_value && !q_value->as_ref() ? cos::object_to_int(*q_value).value_or(0) : 0;
-    d.content.number(f.l).number(f.b).number(fw).number(fh).text("re W n\nBT\n/Helv ");
-    d.content.number(s).text("Tf\n");
-    fill_colour_operator(d.content, da.colour);
     const double p = b + 2;
     const double wrap = std::max(fw - 2 * p, 1.0);
     double y = f.t - p - 0.9 * s;
+    // Text the standard fonts cannot show, all of which the fallback face
+    // has, is drawn in that face.
+    if (fonts::first_unencodable_char(text) && !first_char_without_face(text)) {
+        d.content.number(f.l).number(f.b).number(fw).number(fh).text("re W n\n");
+        fill_colour_operator(d.content, da.colour);
+        for (const std::string& line : fonts::wrap_text_estimated(text, s, wrap)) {
+            if (!(y >= f.b - s) || d.content.full()) break;
+            const double lw = std::min(fallback_text_width(line, s), wrap);
+            const double x = align == 1   ? f.l + p + (wrap - lw) / 2
+                             : align == 2 ? f.r - p - lw
+                                          : f.l + p;
+            draw_fallback_line(d.content, line, x, y, s, wrap);
+            y -= 1.2 * s;
+        }
+        return true;
+    }
+    d.content.number(f.l).number(f.b).number(fw).number(fh).text("re W n\nBT\n/Helv ");
+    d.content.number(s).text("Tf\n");
+    fill_colour_operator(d.content, da.colour);
     for (const std::string& line : fonts::wrap_text_helvetica(text, s, wrap)) {
         if (!(y >= f.b - s) || d.content.full()) break;
         const double lw = fonts::helvetica_text_width(line, s);

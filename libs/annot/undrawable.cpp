@@ -1,5 +1,6 @@
 #include "annot/undrawable.hpp"
 
+#include "annot/fallback_text.hpp"
 #include "fonts/win_ansi.hpp"
 
 namespace ts::annot {
@@ -31,7 +32,11 @@ std::optional<UndrawableText> first_undrawable_in_comment(const cos::Dictionary&
     const cos::Object* value = cos::dict_get(annot, field->first);
     const cos::PdfString* string = value ? value->as_string() : nullptr;
     if (!string) return std::nullopt;
-    const auto c = fonts::first_unencodable_char(cos::decode_text_string(string->bytes));
+    const std::string text = cos::decode_text_string(string->bytes);
+    // A text box falls back to the built-in face for what the standard
+    // fonts cannot show.
+    const auto c = *subtype == "FreeText" ? first_char_without_face(text)
+                                          : fonts::first_unencodable_char(text);
     if (!c) return std::nullopt;
     return UndrawableText{std::string(field->second), *c};
 }

@@ -17,7 +17,10 @@ TEST(FirstUndrawableInComment, OneFieldPerKind) {
     } cases[] = {
         // Tab, line feed and the euro sign (WinAnsi 0x80) are drawable.
         {"<< /Subtype /FreeText /Contents <FEFF0009000A20AC> >>", std::nullopt},
-        {"<< /Subtype /FreeText /Contents <FEFF004103B1> >>", UndrawableText{"the comment's text", U'\u03B1'}},
+        // A text box draws what the fallback face has: Greek, not Chinese.
+        {"<< /Subtype /FreeText /Contents <FEFF004103B1> >>", std::nullopt},
+        {"<< /Subtype /FreeText /Contents <FEFF03B14E2D> >>",
+         UndrawableText{"the comment's text", U'\u4E2D'}},
         {"<< /Subtype /FreeText /Contents 4 0 R >>", std::nullopt},
         {"<< /Subtype /Polygon /TSMeasureValue <FEFF2248> >>",
          UndrawableText{"the measurement label", U'\u2248'}},
@@ -28,7 +31,8 @@ TEST(FirstUndrawableInComment, OneFieldPerKind) {
          UndrawableText{"the redaction's overlay text", U'\u4E2D'}},
         {"<< /Subtype /Square /Contents <FEFF4E2D> >>", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(first_undrawable_in_comment(parsed_dict(c.dict)), c.answer) << c.dict;
+    for (const auto& c : cases)
+        EXPECT_EQ(first_undrawable_in_comment(parsed_dict(c.dict)), c.answer) << c.dict;
 }
 
 std::string text_of(const cos::Dictionary& dict, std::string_view key) {
@@ -40,7 +44,8 @@ constexpr std::string_view kBodyStart =
     "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" xfa:spec=\"2.0.2\" style=\"";
 
 TEST(WriteTextBoxRichText, ParagraphsStyleAndOrder) {
-    cos::Dictionary box = parsed_dict("<< /Subtype /FreeText /RC (old) /Contents (Hello\\r\\nWorld) >>");
+    cos::Dictionary box =
+        parsed_dict("<< /Subtype /FreeText /RC (old) /Contents (Hello\\r\\nWorld) >>");
     write_text_box_rich_text(box);
     EXPECT_EQ(text_of(box, "DS"), "font: Helvetica 12pt; text-align:left; color:#000000");
     EXPECT_EQ(text_of(box, "RC"),

@@ -16,6 +16,7 @@
 #include "edit/flatten_checks.hpp"
 #include "edit/flatten_fields.hpp"
 #include "edit/flatten_support.hpp"
+#include "edit/flatten_widgets.hpp"
 #include "edit/number_text.hpp"
 #include "edit/page_layers.hpp"
 
@@ -180,7 +181,12 @@ EditResult<void> draw_annotations(cos::Document& document, const cos::Array& ann
         const bool widget = is_widget(*annot);
         const std::optional<cos::Reference> appearance = normal_appearance_ref(document, *annot);
         if (!appearance) {
-            if (const cos::Reference* ref = element.as_ref()) state.without_appearance.insert(*ref);
+            // A widget that still has nothing to draw would stay a live field.
+            if (widget) {
+                remove_annotation(state, call, element, i, true);
+            } else if (const cos::Reference* ref = element.as_ref()) {
+                state.without_appearance.insert(*ref);
+            }
             continue;
         }
         const std::optional<Placement> p = placement(document, *annot, *appearance);
@@ -329,6 +335,14 @@ EditResult<std::size_t> flatten_pages(cos::Document& document, std::span<const s
     if (auto drawable = check_drawable(document, entries, pages, comments, form_fields);
         !drawable) {
         return std::unexpected(drawable.error());
+    }
+    if (form_fields && comments != CommentScope::FillSignItems) {
+        build_missing_widget_appearances(document, entries, pages, comments, form_fields);
+        // A value the new appearances could not draw would be baked in as "?".
+        if (auto drawable = check_drawable(document, entries, pages, comments, form_fields);
+            !drawable) {
+            return std::unexpected(drawable.error());
+        }
     }
 
     entries = pages_for_writing(document, pages);

@@ -190,5 +190,89 @@ TEST(FlattenFiles, QpdfAcceptsThemAndMupdfDrawsThePagesAsBefore) {
     }
 }
 
+// Widgets that had no appearance for their state: a text field with a value
+// and none at all, a check box whose /Off state has none, and a checked box
+// without /AP. Flattening builds what each shows, so no field stays live and
+// the text's value is part of the page.
+TEST(FlattenFiles, WidgetsWithoutAppearancesAreBuiltAndLeave) {
+    cos::Document document = testing::open_pdf(testing::flatten_file(
+        {"/Annots [5 0 R 6 0 R 8 0 R]"},
+        {
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (paid) /V (Paid in full) /DA (/Helv 10 "
+            "Tf 0 g) /Rect [20 150 180 170] /F 4 /P 3 0 R >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /MK << /BC [0] "
+            ">> /Rect [20 100 40 120] /F 4 /P 3 0 R /AP << /N << /Yes 7 0 R >> >> >>",
+            appearance("0 0 20 20", "0 0 0"),
+            "<< /Type /Annot /Subtype /Widget /FT /Btn /T (done) /V /Yes /AS /Yes /MK << /BC [0] "
+            ">> /Rect [60 100 80 120] /F 4 /P 3 0 R >>",
+        },
+        "/AcroForm << /Fields [5 0 R 6 0 R 8 0 R] /DA (/Helv 0 Tf 0 g) >>"));
+    const std::uint64_t pages[] = {0};
+    auto count = flatten_pages(document, pages, CommentScope::NoComments, true);
+    ASSERT_TRUE(count.has_value()) << count.error().message();
+    EXPECT_EQ(*count, 3u);
+    const cos::Bytes after = testing::saved_bytes(document);
+    EXPECT_QPDF_ACCEPTS(after);
+    const QpdfView view = qpdf_view(after);
+    EXPECT_EQ(view.page_annotations, std::vector<std::vector<std::string>>{{}});
+    EXPECT_TRUE(view.fields.empty());
+    // The value is drawn by the page itself now, with no annotation left.
+    EXPECT_NE(testing::mupdf_page_text(after, 0).find("Paid in full"), std::string::npos);
+    const auto raster = testing::MupdfReference(after).render(0, 1);
+    auto dark_at = [&](int x, int y) {
+        const std::uint8_t* p = &raster.rgb[(static_cast<std::size_t>(200 - y) * 200 + x) * 3];
+        return p[0] < 128 && p[1] < 128 && p[2] < 128;
+    };
+    EXPECT_TRUE(dark_at(20, 110)) << "the unchecked box's border";
+    EXPECT_TRUE(dark_at(70, 110)) << "the checked box's mark";
+}
+
+// A text box whose text the standard fonts cannot show is flattened in the
+// built-in fallback face, not refused.
+TEST(FlattenFiles, ATextBoxInAnotherScriptIsFlattenedInTheFallbackFace) {
+    cos::Document document = testing::open_pdf(testing::flatten_file(
+        {"/Annots [5 0 R]"},
+        {"<< /Type /Annot /Subtype /FreeText /Rect [20 100 180 140] /DA (0 g /Helv 16 Tf) "
+         "/Contents <FEFF041F04400438043204350442> >>"}));
+    const std::uint64_t pages[] = {0};
+    auto count = flatten_pages(document, pages, CommentScope::AllComments, false);
+    ASSERT_TRUE(count.has_value()) << count.error().message();
+    EXPECT_EQ(*count, 1u);
+    const cos::Bytes after = testing::saved_bytes(document);
+    EXPECT_QPDF_ACCEPTS(after);
+    EXPECT_EQ(qpdf_view(after).page_annotations, std::vector<std::vector<std::string>>{{}});
+    // The six letters ink the box's first line, left to right.
+    const auto raster = testing::MupdfReference(after).render(0, 1);
+    std::vector<int> inked_columns;
+    for (int x = 20; x < 180; ++x) {
+        for (int y = 100; y < 140; ++y) {
+            const std::uint8_t* p = &raster.rgb[(static_cast<std::size_t>(200 - y) * 200 + x) * 3];
+            if (p[0] < 128 && p[1] < 128 && p[2] < 128) {
+                inked_columns.push_back(x);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(inked_columns.empty());
+    EXPECT_LT(inked_columns.front(), 30);
+    EXPECT_GT(inked_columns.back() - inked_columns.front(), 50);
+}
+
+// A value the built appearance cannot draw would be baked in as "?": the
+// request is refused as for any widget that shows "?".
+TEST(FlattenFiles, AWidgetValueTheFontCannotDrawIsRefused) {
+    cos::Document document = testing::open_pdf(testing::flatten_file(
+        {"/Annots [5 0 R]"},
+        {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V <FEFF0416> /DA (/Helv 10 Tf 0 g) "
+         "/Rect [20 150 180 170] /P 3 0 R >>"},
+        "/AcroForm << /Fields [5 0 R] >>"));
+    const std::uint64_t pages[] = {0};
+    auto count = flatten_pages(document, pages, CommentScope::NoComments, true);
+    ASSERT_FALSE(count.has_value());
+    EXPECT_NE(count.error().message().find("can't flatten a form field on page 1"),
+              std::string::npos)
+        << count.error().message();
+}
+
 }  // namespace
 }  // namespace ts::edit

@@ -120,9 +120,10 @@ TEST(FlattenPages, HiddenFlagsAndUnusableBoxes) {
         // An empty box: the widget leaves the page and the form undrawn.
         {"/Rect [0 0 10 10] /AP << /N 7 0 R >>", false, {"none"}, {}},
         {"/Rect [0 0 10] /AP << /N 6 0 R >>", false, {"none"}, {}},
-        // States: /AS picks one; without /AS nothing is drawn and all stays.
+        // States: /AS picks one; without /AS nothing is drawn, and the widget
+        // leaves rather than stay a live field.
         {"/Rect [0 0 10 10] /AP << /N << /Yes 6 0 R /Off 7 0 R >> >> /AS /Yes", true, {"none"}, {}},
-        {"/Rect [0 0 10 10] /AP << /N << /Yes 6 0 R /Off 7 0 R >> >>", false, {"5"}, {5}},
+        {"/Rect [0 0 10 10] /AP << /N << /Yes 6 0 R /Off 7 0 R >> >>", false, {"none"}, {}},
     };
     for (const Case& c : cases) {
         const std::string entries = c.entries.starts_with("/F")
@@ -174,8 +175,9 @@ TEST(FlattenPages, RefusesTextThatWouldShowQuestionMarks) {
          "can't flatten a comment on page 3: it shows ? in place of \"\\t\" (U+0009), which its "
          "font can't draw, and flattening would make that permanent (nothing was flattened); "
          "change or remove that text first"},
-        {"<< /Subtype /FreeText /Rect [0 0 10 10] /Contents <FEFF0416> >>",
-         "can't flatten a comment on page 3: it shows ? in place of \"\xD0\x96\" (U+0416), "
+        // Neither the standard fonts nor the fallback face have it.
+        {"<< /Subtype /FreeText /Rect [0 0 10 10] /Contents <FEFF4E2D> >>",
+         "can't flatten a comment on page 3: it shows ? in place of \"\xE4\xB8\xAD\" (U+4E2D), "
          "which its font can't draw, and flattening would make that permanent (nothing was "
          "flattened); change or remove that text first"},
     };

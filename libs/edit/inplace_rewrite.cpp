@@ -244,7 +244,7 @@ EditResult<std::optional<std::string>> rewrite_in_place(
     std::optional<fonts::PdfFont> source;
     if (const cos::Object* entry = cos::dict_get(edited.fonts, *style.font_name)) {
         if (auto dict = font_entry_dict(document, *entry)) {
-            source = fonts::load_pdf_font(document, *dict);
+            source = fonts::load_pdf_font_for_writing(document, *dict);
         }
     }
     const bool legacy = p.legacy_indic || (source && source->legacy_indic);
@@ -279,17 +279,22 @@ EditResult<std::optional<std::string>> rewrite_in_place(
         placement.reference_width = std::max(region.bbox.x1 - region.bbox.x0, 0.0);
     }
 
+    // The block is written under the transform in force where it goes, which
+    // a "cm" inside the last paragraph's text object makes differ from the
+    // paragraph's own.
+    const cos::Matrix block_ctm = text_block_ctm(last, edited.operations, remove);
     double tx = 0, ty = 0;
     const bool moved = dx != 0 || dy != 0;
     if (moved) {
-        const auto inverse = invert_matrix({last.ctm.a, last.ctm.b, last.ctm.c, last.ctm.d, 0, 0});
+        const auto inverse =
+            invert_matrix({block_ctm.a, block_ctm.b, block_ctm.c, block_ctm.d, 0, 0});
         if (!inverse) return edit_failure("the paragraph is drawn in a space it can't be moved in");
         tx = dx * inverse->a + dy * inverse->c;
         ty = dx * inverse->b + dy * inverse->d;
     }
     cos::Matrix text_matrix = p.text_matrix;
-    if (!(p.ctm == last.ctm)) {
-        const auto inverse = invert_matrix(last.ctm);
+    if (!(p.ctm == block_ctm)) {
+        const auto inverse = invert_matrix(block_ctm);
         if (!inverse) return edit_failure("the paragraph has a singular transform");
         text_matrix =
             content::multiply_matrix(content::multiply_matrix(p.text_matrix, p.ctm), *inverse);
@@ -313,7 +318,7 @@ EditResult<std::optional<std::string>> rewrite_in_place(
 
     Ops block;
     block.push_back(text_op("q"));
-    auto cover = cover_operations(region, paragraphs, format, last.ctm);
+    auto cover = cover_operations(region, paragraphs, format, block_ctm);
     if (!cover) return std::unexpected(cover.error());
     std::ranges::move(*cover, std::back_inserter(block));
     if (moved)

@@ -127,6 +127,7 @@ EditResult<void> apply_live_paragraph_edit(cos::Document& document, std::size_t 
         return edit_failure(fmt::format("page {} has no line {}", page + 1, paragraph + 1));
     }
     const Paragraph target = (*paragraphs)[paragraph];
+    if (!target.all_mapped) return std::unexpected(unmapped_text_error());
     std::unordered_set<std::size_t> remove =
         duplicate_paragraph_ops(*paragraphs, std::span(&target, 1));
     remove.insert(target.ops.begin(), target.ops.end());
@@ -142,7 +143,7 @@ EditResult<void> apply_live_paragraph_edit(cos::Document& document, std::size_t 
     std::optional<fonts::PdfFont> source;
     if (const cos::Object* entry = cos::dict_get(edited.fonts, target.font_resource)) {
         if (auto dict = font_entry_dict(document, *entry)) {
-            source = fonts::load_pdf_font(document, *dict);
+            source = fonts::load_pdf_font_for_writing(document, *dict);
         }
     }
     const std::string plain = display_order(typed);

@@ -94,7 +94,7 @@ bool full_font_covers_text(const cos::Document& document, const cos::Dictionary&
     if (!entry) return false;
     const auto dict = font_entry_dict(document, *entry);
     if (!dict) return false;
-    const fonts::PdfFont font = fonts::load_pdf_font(document, *dict);
+    const fonts::PdfFont font = fonts::load_pdf_font_for_writing(document, *dict);
     std::string missing;
     for (char32_t c : base::code_points(text)) {
         if (base::is_white_space(c)) continue;
@@ -145,6 +145,9 @@ EditResult<std::optional<std::string>> rewrite_paragraph(cos::Document& document
     }
     if (members.empty() || members.size() != region.paragraphs.size()) {
         return edit_failure("the paragraph has no source runs");
+    }
+    if (!std::ranges::all_of(members, [](const Paragraph& p) { return p.all_mapped; })) {
+        return std::unexpected(unmapped_text_error());
     }
     if (replacement && replacement->size() > kMaxReplacementText) {
         return edit_failure("the replacement text is too large");

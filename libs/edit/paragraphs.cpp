@@ -104,6 +104,7 @@ Paragraph start_paragraph(ContentTextRun&& run, std::size_t part) {
     p.vertical_scale = std::hypot(run.text_matrix.c * m.a + run.text_matrix.d * m.c,
                                   run.text_matrix.c * m.b + run.text_matrix.d * m.d);
     p.ctm = m;
+    p.bt_ctm = run.object_state.ctm;
     p.start = run.start;
     p.bt_index = run.text_object;
     p.text_object = run.text_object_ordinal;
@@ -317,10 +318,15 @@ std::vector<Paragraph> paragraphs_of_operations(const cos::Document& document,
     }
     FontCache cache;
     TextInterpreterState state;
-    std::vector<ContentTextRun> runs =
-        interpret_text_runs(document, operations, fonts, cache, state, nullptr, &properties,
-                            shown_runs);
+    std::vector<ContentTextRun> runs = interpret_text_runs(document, operations, fonts, cache,
+                                                           state, nullptr, &properties, shown_runs);
     return paragraphs_of_runs(std::move(runs), part_ends, operations);
+}
+
+EditError unmapped_text_error() {
+    return EditError::message(
+        "the paragraph has characters whose text the file doesn't give (their font has no "
+        "character map), and rewriting it would lose them");
 }
 
 }  // namespace ts::edit

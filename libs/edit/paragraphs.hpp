@@ -40,6 +40,7 @@ struct Paragraph {
     TextPoint y_axis;
     double vertical_scale = 0;  // page units per text-space unit across the baseline
     cos::Matrix ctm;
+    cos::Matrix bt_ctm;  // the transform at the BT of its text object
     TextPoint start;
     std::size_t bt_index = 0;
     std::uint64_t text_object = 0;  // ordinal of the text object
@@ -59,6 +60,11 @@ struct Paragraph {
     bool actual_text = false;
     bool clips = false;
 };
+
+// The refusal to rewrite a paragraph with characters whose text the file
+// does not give (a font without a character map): the rewrite would lose
+// them.
+EditError unmapped_text_error();
 
 // 1 GiB of decoded content for a whole page, shared by its parts: parts past
 // it read as empty.

@@ -124,7 +124,8 @@ SharedFont loaded_font_for(FontTable& cache, const cos::Document& document,
     const auto fonts = fonts_value ? cos::resolve_dict(document, *fonts_value) : std::nullopt;
     const cos::Object* value = fonts ? cos::dict_get(*fonts, font_name) : nullptr;
     if (auto dict = value ? font_entry_dict(document, *value) : std::nullopt) {
-        font = std::make_shared<const fonts::PdfFont>(fonts::load_pdf_font(document, *dict));
+        font = std::make_shared<const fonts::PdfFont>(
+            fonts::load_pdf_font_for_writing(document, *dict));
     }
     cache.emplace(std::string(font_name), font);
     return font;

@@ -204,12 +204,14 @@ TextPoint apply_linear(const cos::Matrix& m, double x, double y) {
 // Writes one segment at the pen and returns its advance.
 class SegmentWriter {
   public:
-    SegmentWriter(ShapedEdit& edit, MeasureState& measure, Ops& out,
-                  const cos::Matrix& anchor_inverse, const cos::Matrix& linear_inverse)
+    // `ctm` is the transform the block is written under.
+    SegmentWriter(ShapedEdit& edit, MeasureState& measure, Ops& out, const cos::Matrix& ctm,
+                  const cos::Matrix& inverse, const cos::Matrix& linear_inverse)
         : edit_(edit),
           measure_(measure),
           out_(out),
-          inverse_(anchor_inverse),
+          ctm_(ctm),
+          inverse_(inverse),
           linear_inverse_(linear_inverse) {}
 
     EditResult<double> write(SegmentKey key, std::span<const StyledChar> segment, Pen pen) {
@@ -305,7 +307,7 @@ class SegmentWriter {
             out_.push_back(
                 text_op("RG", {number_object(c[0]), number_object(c[1]), number_object(c[2])}));
             const double z = p.vertical_scale * size;
-            const cos::Matrix& a = edit_.paragraph(edit_.anchor).ctm;
+            const cos::Matrix& a = ctm_;
             out_.push_back(
                 text_op("w", {number_object(0.06 * z / std::max(std::hypot(a.c, a.d), 1e-6))}));
             const TextPoint from =
@@ -323,6 +325,7 @@ class SegmentWriter {
     ShapedEdit& edit_;
     MeasureState& measure_;
     Ops& out_;
+    cos::Matrix ctm_;
     cos::Matrix inverse_;
     cos::Matrix linear_inverse_;
 };
@@ -342,23 +345,31 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
     const TextFormat& format = *edit.format;
     const Paragraph& anchor = edit.paragraph(edit.anchor);
     const Paragraph& first = edit.paragraph(region.paragraphs.front());
+    std::vector<Paragraph> rewritten;
+    for (std::size_t i : edit.rewritten) rewritten.push_back(edit.paragraph(i));
+    const std::span<const Paragraph> page_paragraphs(edit.paragraphs);
+    std::unordered_set<std::size_t> remove = duplicate_paragraph_ops(page_paragraphs, rewritten);
+    for (const Paragraph& p : rewritten) remove.insert(p.ops.begin(), p.ops.end());
+    // The transform where the block goes: a "cm" inside the anchor's text
+    // object makes it differ from the anchor's own.
+    const cos::Matrix ctm = text_block_ctm(anchor, edit.content.operations, remove);
     Ops block;
     block.push_back(text_op("q"));
-    auto cover = cover_operations(region, edit.paragraphs, format, anchor.ctm);
+    auto cover = cover_operations(region, edit.paragraphs, format, ctm);
     if (!cover) return std::unexpected(cover.error());
     std::ranges::move(*cover, std::back_inserter(block));
-    const auto linear_inverse = invert_matrix(zero_translation(anchor.ctm));
+    const auto linear_inverse = invert_matrix(zero_translation(ctm));
     if (!linear_inverse) return std::unexpected(cannot_edit_here_error());
     const auto [dx, dy] = format.position.value_or(std::array<double, 2>{0, 0});
     const TextPoint offset = apply_linear(*linear_inverse, dx, dy);
     block.push_back(
         text_op("cm", {cos::Object::integer(1), cos::Object::integer(0), cos::Object::integer(0),
                        cos::Object::integer(1), number_object(offset.x), number_object(offset.y)}));
-    const auto inverse = invert_matrix(anchor.ctm);
+    const auto inverse = invert_matrix(ctm);
     if (!inverse) return std::unexpected(singular_transform_error());
 
     const Placement placement = placement_of(edit);
-    SegmentWriter writer(edit, measure, block, *inverse, *linear_inverse);
+    SegmentWriter writer(edit, measure, block, ctm, *inverse, *linear_inverse);
     double y = first.start.y;
     for (std::size_t k = 0; k < edit.lines.size(); ++k) {
         const bool has_line = k < region.lines.size() && !region.lines[k].empty();
@@ -401,12 +412,6 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
         y -= pitch;
     }
     block.push_back(text_op("Q"));
-
-    std::vector<Paragraph> rewritten;
-    for (std::size_t i : edit.rewritten) rewritten.push_back(edit.paragraph(i));
-    const std::span<const Paragraph> page_paragraphs(edit.paragraphs);
-    std::unordered_set<std::size_t> remove = duplicate_paragraph_ops(page_paragraphs, rewritten);
-    for (const Paragraph& p : rewritten) remove.insert(p.ops.begin(), p.ops.end());
     const std::size_t at = close_text_block(block, anchor, edit.content.operations, remove);
     return store_text_edit(*edit.document, edit.page, edit.content,
                            ContentSplice{at, block, remove}, false, true);

@@ -44,7 +44,8 @@ SharedFont load_font_entry(const cos::Document& document, const cos::Dictionary&
     if (!value) return nullptr;
     const auto dict = font_entry_dict(document, *value);
     if (!dict) return nullptr;
-    return std::make_shared<const fonts::PdfFont>(fonts::load_pdf_font(document, *dict));
+    return std::make_shared<const fonts::PdfFont>(
+        fonts::load_pdf_font_for_writing(document, *dict));
 }
 
 // Stage 3: the text cut at attribution and style-range boundaries, with a
@@ -147,8 +148,8 @@ void collect_fonts(ShapedEdit& edit, std::size_t page_paragraphs) {
         const cos::SharedObject value = cos::resolve_object(document, entry.value);
         if (!value->as_dict() && !value->as_stream()) continue;
         if (auto dict = font_entry_dict(document, entry.value)) {
-            edit.fonts[base::utf8_lossy(entry.key)] =
-                std::make_shared<const fonts::PdfFont>(fonts::load_pdf_font(document, *dict));
+            edit.fonts[base::utf8_lossy(entry.key)] = std::make_shared<const fonts::PdfFont>(
+                fonts::load_pdf_font_for_writing(document, *dict));
         }
     }
     for (std::size_t i : edit.region->paragraphs) {

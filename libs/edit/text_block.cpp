@@ -28,21 +28,37 @@ bool upright(const Paragraph& p) {
     return std::fabs(y / h) < 0.001 && std::fabs(x / h - 1) < 0.001;
 }
 
-std::size_t close_text_block(std::vector<content::Operation>& block, const Paragraph& anchor,
-                             std::span<const content::Operation> operations,
-                             const std::unordered_set<std::size_t>& remove) {
+namespace {
+
+// Whether text that stays stands in the anchor's text object before the
+// anchor's first operation: the block then goes at that operation.
+bool shares_text_object(const Paragraph& anchor, std::span<const content::Operation> operations,
+                        const std::unordered_set<std::size_t>& remove) {
     const std::set<std::size_t> handled(remove.begin(), remove.end());
     const std::size_t first_op = anchor.ops.empty() ? anchor.bt_index : anchor.ops.front();
     std::size_t cursor = 0;
-    const bool shares_object =
-        first_op > anchor.bt_index && first_op <= operations.size() &&
-        next_unhandled_text_show(operations.subspan(anchor.bt_index, first_op - anchor.bt_index),
-                                 cursor, handled, anchor.bt_index)
-            .has_value();
-    if (!shares_object) {
+    return first_op > anchor.bt_index && first_op <= operations.size() &&
+           next_unhandled_text_show(operations.subspan(anchor.bt_index, first_op - anchor.bt_index),
+                                    cursor, handled, anchor.bt_index)
+               .has_value();
+}
+
+}  // namespace
+
+const cos::Matrix& text_block_ctm(const Paragraph& anchor,
+                                  std::span<const content::Operation> operations,
+                                  const std::unordered_set<std::size_t>& remove) {
+    return shares_text_object(anchor, operations, remove) ? anchor.ctm : anchor.bt_ctm;
+}
+
+std::size_t close_text_block(std::vector<content::Operation>& block, const Paragraph& anchor,
+                             std::span<const content::Operation> operations,
+                             const std::unordered_set<std::size_t>& remove) {
+    if (!shares_text_object(anchor, operations, remove)) {
         std::ranges::move(text_state_operations(anchor.bt_style), std::back_inserter(block));
         return anchor.bt_index;
     }
+    const std::size_t first_op = anchor.ops.empty() ? anchor.bt_index : anchor.ops.front();
     std::ranges::move(text_state_operations(anchor.style), std::back_inserter(block));
     block.insert(block.begin(), text_op("ET"));
     block.push_back(text_op("BT"));

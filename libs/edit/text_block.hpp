@@ -20,6 +20,13 @@ std::vector<cos::Object> matrix_operands(const cos::Matrix& m);
 // direction counts as upright).
 bool upright(const Paragraph& paragraph);
 
+// The transform in force where close_text_block puts the block: at the
+// anchor's BT, or at its first operation when the block goes inside its
+// text object. A "cm" inside the text object makes the two differ.
+const cos::Matrix& text_block_ctm(const Paragraph& anchor,
+                                  std::span<const content::Operation> operations,
+                                  const std::unordered_set<std::size_t>& remove);
+
 // Closes the block written against `anchor`: the text state the content
 // after it expects, and, when text that stays shares the anchor's text
 // object before it, the text object ended before the block and opened

@@ -60,8 +60,42 @@ bool is_white_space_code(const fonts::CharCode& code, const std::optional<std::s
     return (code.length == 1 && code.code == 32) || is_white_space_text(text);
 }
 
+// The Latin ligatures as their letters: an edit writes letters back, and a
+// replacement font need not have the ligature.
+std::string_view ligature_letters(char32_t c) {
+    switch (c) {
+        case 0xFB00:
+            return "ff";
+        case 0xFB01:
+            return "fi";
+        case 0xFB02:
+            return "fl";
+        case 0xFB03:
+            return "ffi";
+        case 0xFB04:
+            return "ffl";
+        case 0xFB05:
+        case 0xFB06:
+            return "st";
+        default:
+            return {};
+    }
+}
+
 std::optional<std::string> char_text(const fonts::PdfFont& font, std::uint32_t code) {
-    return fonts::tounicode_lookup(font.to_unicode, code);
+    std::optional<std::string> text = fonts::tounicode_lookup(font.to_unicode, code);
+    // Ligatures take three UTF-8 bytes from U+EF AC 80 on: most texts have none.
+    if (!text || text->find('\xEF') == std::string::npos) return text;
+    std::string letters;
+    for (const char32_t c : base::code_points(*text)) {
+        const std::string_view expanded = ligature_letters(c);
+        if (expanded.empty()) {
+            base::append_utf8(letters, c);
+        } else {
+            letters += expanded;
+        }
+    }
+    return letters;
 }
 
 TextPoint apply(const Matrix& m, double x, double y) {

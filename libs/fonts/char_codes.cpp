@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 
 namespace ts::fonts {
 
@@ -184,6 +185,10 @@ bool code_encodes_char(const PdfFont& font, std::uint32_t code, char32_t c) {
     const auto text = tounicode_lookup(font.to_unicode, code);
     if (!text || *text != utf8_of(c)) return false;
     if (!font.composite) {
+        if (!font.glyph_set.empty() && !bit_set_contains(font.glyph_set, code) &&
+            !base::is_white_space(c)) {
+            return false;
+        }
         if (covered_by_widths(font, code)) {
             return font.widths[code - font.first_char] > 0 || code == 32;
         }

@@ -10,6 +10,7 @@
 #include "fonts/glyph_names.hpp"
 #include "fonts/program_cache.hpp"
 #include "fonts/simple_encodings.hpp"
+#include "fonts/subset_glyphs.hpp"
 #include "fonts/truetype_glyphs.hpp"
 
 namespace ts::fonts {
@@ -233,6 +234,14 @@ PdfFont load_pdf_font(const cos::Document& document, const cos::Dictionary& dict
     }
     build_char_codes(font);
     font.legacy_indic = is_legacy_indic(name, font.to_unicode);
+    return font;
+}
+
+PdfFont load_pdf_font_for_writing(const cos::Document& document, const cos::Dictionary& dict) {
+    PdfFont font = load_pdf_font(document, dict);
+    if (font.composite) return font;
+    font.glyph_set = simple_subset_drawn_codes(document, dict, font);
+    if (!font.glyph_set.empty()) build_char_codes(font);
     return font;
 }
 

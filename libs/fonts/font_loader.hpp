@@ -13,6 +13,12 @@ namespace ts::fonts {
 // fallback_helvetica_font.
 PdfFont load_pdf_font(const cos::Document& document, const cos::Dictionary& dict);
 
+// load_pdf_font for a font that new text is written in: a simple subset
+// font then encodes only the characters whose glyphs its program draws.
+// Costlier (the program's glyphs are looked at), so reading keeps to
+// load_pdf_font.
+PdfFont load_pdf_font_for_writing(const cos::Document& document, const cos::Dictionary& dict);
+
 // The base name load_pdf_font gives the font, without reading the rest of
 // it (its ToUnicode map can be large).
 std::string pdf_font_base_name(const cos::Document& document, const cos::Dictionary& dict);

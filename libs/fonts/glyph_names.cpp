@@ -16,7 +16,7 @@ struct GlyphName {
 
 // Sorted by the bytes of the name, for binary search.
 // clang-format off
-constexpr std::array<GlyphName, 231> kGlyphNames = {{
+constexpr std::array<GlyphName, 234> kGlyphNames = {{
     {"A", 0x0041}, {"AE", 0x00C6}, {"Aacute", 0x00C1}, {"Acircumflex", 0x00C2},
     {"Adieresis", 0x00C4}, {"Agrave", 0x00C0}, {"Aring", 0x00C5}, {"Atilde", 0x00C3},
     {"B", 0x0042}, {"C", 0x0043}, {"Ccedilla", 0x00C7}, {"D", 0x0044}, {"E", 0x0045},
@@ -43,7 +43,8 @@ constexpr std::array<GlyphName, 231> kGlyphNames = {{
     {"dotaccent", 0x02D9}, {"dotlessi", 0x0131}, {"e", 0x0065}, {"eacute", 0x00E9},
     {"ecircumflex", 0x00EA}, {"edieresis", 0x00EB}, {"egrave", 0x00E8}, {"eight", 0x0038},
     {"ellipsis", 0x2026}, {"emdash", 0x2014}, {"endash", 0x2013}, {"equal", 0x003D},
-    {"eth", 0x00F0}, {"exclam", 0x0021}, {"exclamdown", 0x00A1}, {"f", 0x0066}, {"fi", 0xFB01},
+    {"eth", 0x00F0}, {"exclam", 0x0021}, {"exclamdown", 0x00A1}, {"f", 0x0066}, {"ff", 0xFB00},
+    {"ffi", 0xFB03}, {"ffl", 0xFB04}, {"fi", 0xFB01},
     {"five", 0x0035}, {"fl", 0xFB02}, {"florin", 0x0192}, {"four", 0x0034}, {"fraction", 0x2044},
     {"g", 0x0067}, {"germandbls", 0x00DF}, {"grave", 0x0060}, {"greater", 0x003E},
     {"guillemotleft", 0x00AB}, {"guillemotright", 0x00BB}, {"guilsinglleft", 0x2039},
@@ -75,7 +76,9 @@ constexpr std::array<GlyphName, 231> kGlyphNames = {{
 }};
 // clang-format on
 static_assert(std::is_sorted(kGlyphNames.begin(), kGlyphNames.end(),
-                             [](const GlyphName& a, const GlyphName& b) { return a.name < b.name; }));
+                             [](const GlyphName& a, const GlyphName& b) {
+                                 return a.name < b.name;
+                             }));
 
 std::optional<std::uint32_t> hex_digits_value(std::string_view digits) {
     std::uint32_t value = 0;

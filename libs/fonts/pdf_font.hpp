@@ -101,7 +101,8 @@ struct PdfFont {
     // For a character, the lowest code that writes it.
     std::unordered_map<char32_t, std::uint32_t> char_codes;
     // CIDs with outline data in the embedded TrueType program of a composite
-    // subset font; empty otherwise.
+    // subset font; for a simple subset font loaded for writing, the codes
+    // whose glyphs have outlines; empty otherwise.
     CidBitSet glyph_set;
 
     std::shared_ptr<const FontRangeIndex> range_index;

@@ -65,7 +65,13 @@ struct TypedParts {
     std::optional<std::uint32_t> month_word;
     bool pm = false;
     bool am = false;
+    // A word other than a day-half marker (a, p, m, am, pm).
+    bool other_word = false;
 };
+
+bool is_day_half_word(const std::u32string& word) {
+    return word == U"a" || word == U"p" || word == U"m" || word == U"am" || word == U"pm";
+}
 
 TypedParts typed_parts(std::string_view text) {
     TypedParts parts;
@@ -85,6 +91,11 @@ TypedParts typed_parts(std::string_view text) {
     auto end_token = [&] {
         if (!digits.empty()) parts.numbers.push_back(std::move(digits));
         if (auto month = month_of_word(word)) parts.month_word = month;
+        if (!word.empty()) {
+            std::u32string lower;
+            for (const char32_t c : word) lower.push_back(ascii_lower(c));
+            parts.other_word = parts.other_word || !is_day_half_word(lower);
+        }
         digits.clear();
         word.clear();
     };
@@ -244,6 +255,9 @@ std::optional<AfDateTime> parse_af_date(std::string_view text, std::string_view 
     const std::string_view typed = base::trim_white_space(text);
     if (typed.empty()) return std::nullopt;
     TypedParts parts = typed_parts(typed);
+    // A time has no words to skip (no weekday, no month): "Pq2" is not 2:00.
+    const bool has_date = format.find_first_of("dmy") != std::string_view::npos;
+    if (!has_date && parts.other_word) return std::nullopt;
     const std::vector<FormatField> fields = format_fields(format);
 
     std::size_t date_left = 0;
@@ -339,7 +353,7 @@ std::optional<AfDateTime> parse_af_date(std::string_view text, std::string_view 
     if (!parts.numbers.empty()) return std::nullopt;
     result.year = static_cast<std::int32_t>(year);
 
-    if (format.find_first_of("dmy") != std::string_view::npos) {
+    if (has_date) {
         if (result.month < 1 || result.month > 12) return std::nullopt;
         if (result.day < 1 || result.day > days_in_month(year, result.month)) return std::nullopt;
     }

@@ -101,10 +101,46 @@ std::uint32_t rotation_from_object(const cos::Object& value) {
 
 std::uint32_t widget_rotation(const cos::Document& document, const cos::Dictionary& widget) {
     const auto mk = mk_of(document, widget);
-    if (!mk) return 0;
-    const cos::Object* r = cos::dict_get(*mk, "R");
-    if (!r) return 0;
+    const cos::Object* r = mk ? cos::dict_get(*mk, "R") : nullptr;
+    if (!r) return appearance_turn(document, widget);
     return rotation_from_object(*cos::resolve_object(document, *r));
+}
+
+std::uint32_t appearance_turn(const cos::Document& document, const cos::Dictionary& widget) {
+    EntryDictionary ap = entry_dictionary(document, widget, "AP");
+    if (!ap) return 0;
+    const cos::Object* normal = cos::dict_get(*ap, "N");
+    if (!normal) return 0;
+    cos::SharedObject holder;
+    const cos::Object* target = resolved(document, *normal, holder);
+    const cos::Stream* stream = target ? target->as_stream() : nullptr;
+    // A dictionary of states: the first state that is a stream speaks for all.
+    cos::SharedObject state_holder;
+    if (const cos::Dictionary* states = target && !stream ? target->as_dict() : nullptr) {
+        for (const cos::DictEntry& entry : states->entries) {
+            const cos::Object* state = resolved(document, entry.value, state_holder);
+            if ((stream = state ? state->as_stream() : nullptr)) break;
+        }
+    }
+    if (!stream) return 0;
+    const cos::Object* matrix = cos::dict_get(stream->dict, "Matrix");
+    const cos::Array* items = matrix ? matrix->as_array() : nullptr;
+    if (!items || items->size() != 6) return 0;
+    std::array<double, 4> m{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto n = (*items)[i].as_number();
+        if (!n || !std::isfinite(*n)) return 0;
+        m[i] = *n;
+    }
+    const double scale =
+        std::max({std::fabs(m[0]), std::fabs(m[1]), std::fabs(m[2]), std::fabs(m[3])});
+    if (!(scale > 0)) return 0;
+    // Only a clean quarter turn counts; a skew or a small tilt keeps 0.
+    auto near = [&](double v, double want) { return std::fabs(v / scale - want) < 1e-3; };
+    if (near(m[0], 0) && near(m[3], 0) && near(m[1], 1) && near(m[2], -1)) return 90;
+    if (near(m[0], -1) && near(m[3], -1) && near(m[1], 0) && near(m[2], 0)) return 180;
+    if (near(m[0], 0) && near(m[3], 0) && near(m[1], -1) && near(m[2], 1)) return 270;
+    return 0;
 }
 
 FormGeometry form_geometry(const std::array<double, 4>& rect, std::uint32_t rotation) {

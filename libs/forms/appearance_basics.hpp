@@ -21,8 +21,12 @@ namespace ts::forms {
 // 0.0005 and non-finite values give "0".
 std::string format_pdf_number(double value);
 
-// /MK /R as 0, 90, 180 or 270 (other values 0).
+// /MK /R as 0, 90, 180 or 270 (other values 0). Without /MK /R, the quarter
+// turn of the existing normal appearance's /Matrix, so that a rebuilt
+// appearance keeps the way the widget was drawn.
 std::uint32_t widget_rotation(const cos::Document& document, const cos::Dictionary& widget);
+// The quarter turn (0, 90, 180, 270) of /AP /N's /Matrix; 0 for any other.
+std::uint32_t appearance_turn(const cos::Document& document, const cos::Dictionary& widget);
 // The rotation rule applied to one /R value.
 std::uint32_t rotation_from_object(const cos::Object& value);
 

@@ -233,5 +233,33 @@ TEST(WidgetRotation, ReadsMkR) {
     EXPECT_EQ(widget_rotation(none.document, none.dict), 0u);
 }
 
+// Without /MK /R, the quarter turn of the normal appearance's /Matrix.
+TEST(WidgetRotation, FollowsTheExistingAppearanceWithoutMkR) {
+    const std::pair<std::string, std::uint32_t> cases[] = {
+        {"/AP << /N << /Matrix [0 1 -1 0 0 0] >> >>", 0},  // a dictionary, not a stream
+        {"/AP << /N 6 0 R >>", 90},
+        {"/MK << /R 180 >> /AP << /N 6 0 R >>", 180},
+        {"/MK << /R 0 >> /AP << /N 6 0 R >>", 0},
+        {"/AP << /N << /Off 7 0 R /Yes 6 0 R >> >>", 180},
+        {"/AP << /N 8 0 R >>", 270},
+        {"/AP << /N 9 0 R >>", 0},
+        {"/AP << /N 10 0 R >>", 0},
+    };
+    for (const auto& [entries, turn] : cases) {
+        FormPdf pdf;
+        pdf.object(1, "<< /Type /Catalog >>");
+        pdf.object(4, fmt::format("<< /Type /Annot /Subtype /Widget {} >>", entries));
+        pdf.stream(6, "/BBox [0 0 10 20] /Matrix [0 2 -2 0 0 0]", "");
+        pdf.stream(7, "/BBox [0 0 10 20] /Matrix [-1 0 0 -1 0 0]", "");
+        pdf.stream(8, "/BBox [0 0 10 20] /Matrix [0 -1 1 0 0 0]", "");
+        pdf.stream(9, "/BBox [0 0 10 20] /Matrix [0.7 0.7 -0.7 0.7 0 0]", "");
+        pdf.stream(10, "/BBox [0 0 10 20] /Matrix [0 1 -1 0]", "");
+        const cos::Document document = pdf.open();
+        const auto dict = cos::resolve_dict(document, cos::Object(cos::Reference{4, 0}));
+        ASSERT_TRUE(dict);
+        EXPECT_EQ(widget_rotation(document, *dict), turn) << entries;
+    }
+}
+
 }  // namespace
 }  // namespace ts::forms

@@ -115,6 +115,62 @@ TEST(RegenerateFieldAppearance, EveryKindDrawsInsideItsRect) {
     }
 }
 
+// A tall widget whose existing appearance is turned by its /Matrix and
+// which has no /MK /R: the filled value keeps that turn, so the whole word
+// shows along the widget's length (not one letter of it across its width).
+TEST(RegenerateFieldAppearance, KeepsTheTurnOfTheExistingAppearance) {
+    struct Case {
+        const char* matrix;
+        const char* mk;
+        bool along_length;
+    };
+    const Case cases[] = {
+        {"[0 1 -1 0 0 0]", "", true}, {"[0 -1 1 0 0 0]", "", true},
+        {"[0 2 -2 0 0 0]", "", true}, {"[0 1 -1 0 0 0]", "/MK << /R 0 >>", false},
+        {"[1 0 0 1 0 0]", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.matrix);
+        FormPdf pdf;
+        pdf.object(1,
+                   "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] /DA (/Helv 0 "
+                   "Tf 0 g) >> >>");
+        pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [10 0 R] >>");
+        pdf.object(10, fmt::format("<< /Type /Annot /Subtype /Widget /FT /Tx /T (T) /P 3 0 R /Rect "
+                                   "[80 20 100 180] /F 4 /V (HELLO) {} /AP << /N 11 0 R >> >>",
+                                   c.mk));
+        pdf.stream(
+            11,
+            fmt::format("/Type /XObject /Subtype /Form /BBox [0 0 160 20] /Matrix {}", c.matrix),
+            "");
+        cos::Document document = pdf.open();
+        ASSERT_TRUE(regenerate_field_appearance(document, "T"));
+        const auto saved = cos::save_update(document, {});
+        ASSERT_TRUE(saved);
+        EXPECT_QPDF_ACCEPTS(*saved);
+        const std::string text = render::fixtures::mupdf_page_text(*saved, 0, true);
+        std::string letters;
+        for (char ch : text) {
+            if (ch != '\n') letters += ch;
+        }
+        constexpr double kScale = 2;
+        const testing::Rendered page =
+            testing::render_pdf_page(std::string(saved->begin(), saved->end()), kScale);
+        EXPECT_EQ(letters, "HELLO");
+        // Along the widget the word inks more than 30 of its length; across
+        // it, at most the widget's width of 20.
+        int rows = 0;
+        for (int y = 20; y < 180; ++y) rows += page.dark_in(80, y, 100, y + 1, kScale) > 0;
+        if (c.along_length) {
+            EXPECT_GT(rows, 30);
+        } else {
+            EXPECT_LE(rows, 20);
+        }
+        EXPECT_EQ(page.dark_in(0, 0, 200, 200, kScale), page.dark_in(80, 20, 100, 180, kScale));
+    }
+}
+
 TEST(RegenerateFieldAppearance, UndrawableCaptionAsksForAppearancesOnce) {
     FormPdf pdf = every_kind_pdf();
     pdf.object(15,

@@ -302,27 +302,32 @@ void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, s
     Inherited state = parent;
     inherit(state, object, *dict);
 
+    const std::uint32_t flags = state.flags.value_or(0);
+    const auto kind = field_kind(state.field_type, flags);
     const std::vector<cos::Reference> kids = kid_refs(reading, *dict);
     std::vector<cos::Reference> named_kids;
+    std::vector<cos::Reference> plain_widgets;
     for (const cos::Reference& kid : kids) {
         cos::SharedObject kid_object = cos::get_object(document, kid.number);
         const cos::Dictionary* kid_dict = dictionary_of(*kid_object);
-        if (kid_dict && cos::dict_contains(*kid_dict, "T")) named_kids.push_back(kid);
+        if (kid_dict && cos::dict_contains(*kid_dict, "T")) {
+            named_kids.push_back(kid);
+        } else if (kid_dict && !cos::dict_contains(*kid_dict, "Kids")) {
+            plain_widgets.push_back(kid);
+        }
     }
+    std::vector<cos::Reference> widget_refs;
     if (!named_kids.empty()) {
         for (const cos::Reference& kid : named_kids) read_field(reading, kid, state, depth + 1);
-        return;
-    }
-
-    std::vector<cos::Reference> widget_refs;
-    if (cos::dict_contains(*dict, "Rect")) {
+        // The buttons of a radio group without names of their own are still
+        // choices of the group: the group keeps them as its widgets.
+        if (kind != FieldKind::Radio || plain_widgets.empty()) return;
+        widget_refs = std::move(plain_widgets);
+    } else if (cos::dict_contains(*dict, "Rect")) {
         widget_refs.push_back(ref);
     } else {
         widget_refs = kids;
     }
-
-    const std::uint32_t flags = state.flags.value_or(0);
-    const auto kind = field_kind(state.field_type, flags);
     if (!kind) return;
     // Built in place: a form may hold hundreds of thousands of records.
     FormField& field = reading.fields.emplace_back();
@@ -402,6 +407,46 @@ bool is_unlisted_widget(const cos::Document& document, const cos::Reference& ref
            cos::dict_contains(*dict, "Parent");
 }
 
+// Radio fields by their object, and the widgets they already hold; brought
+// up to date with the fields read since, each time an orphan is met.
+struct RadioGroups {
+    std::unordered_map<cos::Reference, std::size_t, ReferenceHash> fields;
+    ReferenceSet widgets;
+    std::size_t scanned = 0;
+
+    void update(const std::vector<FormField>& list) {
+        for (; scanned < list.size(); ++scanned) {
+            if (list[scanned].kind != FieldKind::Radio) continue;
+            fields.try_emplace(list[scanned].object, scanned);
+            for (const FieldWidget& w : list[scanned].widgets) widgets.insert(w.object);
+        }
+    }
+};
+
+// A radio button without /T whose group does not list it in /Kids: it is
+// still one of the group's choices.
+void join_radio_group(Reading& reading, RadioGroups& groups, const cos::Reference& ref) {
+    cos::SharedObject object = cos::get_object(reading.document, ref.number);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    if (!dict || cos::dict_contains(*dict, "T") || cos::dict_contains(*dict, "Kids")) return;
+    const cos::Object* parent = cos::dict_get(*dict, "Parent");
+    const cos::Reference* group = parent ? parent->as_ref() : nullptr;
+    if (!group) return;
+    groups.update(reading.fields);
+    const auto found = groups.fields.find(*group);
+    if (found == groups.fields.end() || !groups.widgets.insert(ref).second) return;
+    FormField& field = reading.fields[found->second];
+    cos::SharedObject group_object = cos::get_object(reading.document, group->number);
+    const cos::Dictionary* group_dict = dictionary_of(*group_object);
+    if (!group_dict) return;
+    std::size_t position = 0;
+    if (auto widget = read_widget(reading, ref, field.kind, field.default_appearance, *group_dict,
+                                  position)) {
+        field.widgets.push_back(std::move(*widget));
+        reading.annot_positions[found->second].push_back(position);
+    }
+}
+
 }  // namespace
 
 FormFields read_form_fields(const cos::Document& document) {
@@ -426,6 +471,7 @@ FormFields read_form_fields(const cos::Document& document) {
         }
     }
     const std::size_t listed = reading.fields.size();
+    RadioGroups radio;
     for (const std::vector<cos::Reference>& annots : reading.page_annots) {
         if (base::cancel_requested()) break;
         for (const cos::Reference& ref : annots) {
@@ -433,6 +479,8 @@ FormFields read_form_fields(const cos::Document& document) {
             if (auto top =
                     unlisted_field_root(document, ref.number, ref.generation, reading.read)) {
                 read_field(reading, *top, root, 0);
+            } else {
+                join_radio_group(reading, radio, ref);
             }
         }
     }

@@ -96,6 +96,14 @@ TEST(ReadFormFields, TreeShapes) {
           {12, "<< /T (c) /Parent 10 0 R /Rect [0 0 1 1] >>"}},
          {"p.c"},
          {1}},
+        {"unnamed buttons beside named kids stay in their radio group",
+         "10 0 R",
+         {{10, "<< /FT /Btn /Ff 49152 /T (g) /Kids [11 0 R 12 0 R 13 0 R] >>"},
+          {11, "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] >>"},
+          {12, "<< /T (c) /Parent 10 0 R /Rect [0 0 1 1] >>"},
+          {13, "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] >>"}},
+         {"g.c", "g"},
+         {1, 2}},
         {"a /Rect makes the field its own widget",
          "10 0 R",
          {{10, "<< /FT /Tx /T (p) /Rect [0 0 1 1] /Kids [11 0 R] >>"},
@@ -145,6 +153,21 @@ TEST(ReadFormFields, TreeShapes) {
         EXPECT_EQ(counts, c.widget_counts) << c.what;
         EXPECT_EQ(read.unlisted_count, 0u) << c.what;
     }
+}
+
+TEST(ReadFormFields, RadioButtonsMissingFromKidsJoinTheirGroup) {
+    Form form("10 0 R", {"/Annots [11 0 R 12 0 R 13 0 R]"});
+    form.obj(10, "<< /FT /Btn /Ff 49152 /T (g) /Kids [11 0 R] >>");
+    form.obj(11, "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 9 9] /P 3 0 R >>");
+    form.obj(12, "<< /Subtype /Widget /Parent 10 0 R /Rect [20 0 29 9] /P 3 0 R >>");
+    // A named widget under the group is a field of its own, read as before.
+    form.obj(13, "<< /Subtype /Widget /FT /Tx /T (t) /Rect [40 0 49 9] /P 3 0 R >>");
+    const FormFields read = form.read();
+    ASSERT_EQ(names(read), (std::vector<std::string>{"g", "t"}));
+    ASSERT_EQ(read.fields[0].widgets.size(), 2u);
+    EXPECT_EQ(read.fields[0].widgets[1].object, (cos::Reference{12, 0}));
+    EXPECT_EQ(read.fields[0].widgets[1].tab_index, 1u);
+    EXPECT_EQ(read.unlisted_count, 1u);
 }
 
 TEST(ReadFormFields, InheritsEntries) {

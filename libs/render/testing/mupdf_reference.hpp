@@ -83,4 +83,44 @@ class MupdfReference {
     pdf_document* doc_ = nullptr;
 };
 
+// The page's characters in MuPDF's reading order, lines joined by "\n":
+// of its content alone, or with its annotations and widgets drawn too (as
+// `mutool draw -F txt` reads a page).
+inline std::string mupdf_page_text(const std::vector<std::uint8_t>& file, int page_index,
+                                   bool with_annotations = false) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    std::string text;
+    fz_stream* stream = fz_open_memory(ctx, file.data(), file.size());
+    pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
+    fz_drop_stream(ctx, stream);
+    fz_page* page = fz_load_page(ctx, &doc->super, page_index);
+    fz_stext_page* stext = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
+    fz_device* device = fz_new_stext_device(ctx, stext, nullptr);
+    if (with_annotations) {
+        fz_run_page(ctx, page, device, fz_identity, nullptr);
+    } else {
+        fz_run_page_contents(ctx, page, device, fz_identity, nullptr);
+    }
+    fz_close_device(ctx, device);
+    fz_drop_device(ctx, device);
+    for (fz_stext_block* block = stext->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+        for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+            for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+                char utf8[8];
+                const int n = fz_runetochar(utf8, ch->c);
+                text.append(utf8, static_cast<std::size_t>(n));
+            }
+            text += "\n";
+        }
+    }
+    fz_drop_stext_page(ctx, stext);
+    fz_drop_page(ctx, page);
+    pdf_drop_document(ctx, doc);
+    fz_drop_context(ctx);
+    return text;
+}
+
 }  // namespace ts::render::fixtures
