@@ -262,7 +262,8 @@ EditResult<cos::Reference> place_added_item(cos::Document& document, std::uint64
     if (auto checked = text ? check_text(*text) : check_image(*image); !checked) {
         return std::unexpected(checked.error());
     }
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::vector<cos::PageEntry> pages =
+        cos::pages_with_objects(document, std::span(&page, 1));
     if (page >= pages.size()) return std::unexpected(EditError::page_not_found(page));
     const cos::PageEntry& entry = pages[page];
     const cos::Reference page_ref{entry.number, entry.generation};

@@ -12,7 +12,6 @@
 #include "annot/comment_model.hpp"
 #include "annot/redraw.hpp"
 #include "cos/page_tree.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/flatten_checks.hpp"
 #include "edit/flatten_fields.hpp"
 #include "edit/flatten_support.hpp"
@@ -331,7 +330,7 @@ EditResult<std::size_t> flatten_pages(cos::Document& document, std::span<const s
         return std::unexpected(drawable.error());
     }
 
-    entries = pages_for_writing(document, pages);
+    entries = cos::pages_with_objects(document, pages);
     const std::unordered_set<std::uint32_t> shared = shared_annotation_arrays(entries);
     CallState call;
     // A page object listed twice in the page tree is flattened once: its

@@ -7,7 +7,6 @@
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "edit/content_wrapping.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/page_content_list.hpp"
 #include "edit/wrapper_streams.hpp"
 
@@ -195,7 +194,7 @@ EditResult<std::uint64_t> remove_page_decorations(cos::Document& document,
         if (dropped == 0) continue;
         if (page.number == 0) {
             // Only now is the page changed: it first needs an object of its own.
-            entries = pages_for_writing(document, std::span(&index, 1));
+            entries = cos::pages_with_objects(document, std::span(&index, 1));
             page = {entries[index].number, entries[index].generation};
         }
         std::vector<cos::Object> remaining = drop_trailing_wrappers(document, std::move(kept));
