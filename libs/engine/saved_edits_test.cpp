@@ -19,6 +19,7 @@
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_refresh.hpp"
+#include "measure/measure_scale.hpp"
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/signature_fields.hpp"
@@ -192,6 +193,12 @@ TEST(SavedEdits, APageWrittenIntoKidsTakesEveryKindOfEdit) {
          }},
         {"link", edits::AddLink{{annot::LinkTarget::Page{0}}, {}, 0, {10, 10, 60, 30}},
          [](const cos::Document& d) { return has_annotation(d, "Link"); }},
+        {"form field", edits::AddField{"Name", {forms::NewFieldKind::Text{}}, 0, {10, 10, 90, 30}},
+         [](const cos::Document& d) { return has_annotation(d, "Widget"); }},
+        {"measurement scale",
+         edits::SetMeasurementScale{"Plan", *measure::scale_from_ratio(0.5, "cm", 1), 0,
+                                    {0, 0, 300, 300}},
+         [](const cos::Document& d) { return cos::dict_contains(cos::collect_pages(d)[0].dict, "VP"); }},
         {"sanitize", edits::SanitizeDocument{},
          [](const cos::Document& d) { return !document_info_text(d, "Author"); }},
         {"PDF/A fix-up", edits::SaveAsPdfA{},
