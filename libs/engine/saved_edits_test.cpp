@@ -199,6 +199,13 @@ TEST(SavedEdits, APageWrittenIntoKidsTakesEveryKindOfEdit) {
          edits::SetMeasurementScale{"Plan", *measure::scale_from_ratio(0.5, "cm", 1), 0,
                                     {0, 0, 300, 300}},
          [](const cos::Document& d) { return cos::dict_contains(cos::collect_pages(d)[0].dict, "VP"); }},
+        {"imported comments",
+         edits::ImportData{"notes.xfdf",
+                           testing::shared_text(
+                               R"(<?xml version="1.0"?><xfdf xmlns="http://ns.adobe.com/xfdf/">)"
+                               R"(<annots><square page="0" rect="10,10,50,50" name="s1">)"
+                               R"(<popup rect="60,60,120,120"/></square></annots></xfdf>)")},
+         [](const cos::Document& d) { return has_annotation(d, "Square"); }},
         {"sanitize", edits::SanitizeDocument{},
          [](const cos::Document& d) { return !document_info_text(d, "Author"); }},
         {"PDF/A fix-up", edits::SaveAsPdfA{},

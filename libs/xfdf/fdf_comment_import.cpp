@@ -61,7 +61,7 @@ FormDataResult<ImportSummary> import_fdf(cos::Document& document,
     }
 
     ImportSummary summary;
-    const std::vector<cos::Reference> pages = page_references(document);
+    std::vector<cos::Reference> pages = page_references(document);
     CommentPlacement placement(document);
     std::map<cos::Reference, cos::Reference> stored_from;  // FDF reference → comment
     std::map<cos::Reference, std::optional<cos::Reference>> irt_targets;
@@ -79,8 +79,9 @@ FormDataResult<ImportSummary> import_fdf(cos::Document& document,
         if (!page || *page < 0 || static_cast<std::uint64_t>(*page) >= pages.size()) continue;
         if (!is_comment_subtype(cos::dict_get(comment, "Subtype"))) continue;
         cos::dict_remove(comment, "Page");
-        cos::dict_set(comment, "P", cos::Object(pages[*page]));
-        auto stored = placement.store(pages[*page], std::move(comment));
+        const cos::Reference page_ref = page_for_comment(document, pages, *page);
+        cos::dict_set(comment, "P", cos::Object(page_ref));
+        auto stored = placement.store(page_ref, std::move(comment));
         if (!stored) return std::unexpected(stored.error());
         replies.erase(*stored);
         irt_targets.erase(*stored);

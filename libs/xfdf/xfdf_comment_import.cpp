@@ -75,7 +75,7 @@ FormDataResult<void> add_popup(cos::Document& document, CommentPlacement& placem
 
 FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::xml_node& root) {
     ImportSummary summary;
-    const std::vector<cos::Reference> pages = page_references(document);
+    std::vector<cos::Reference> pages = page_references(document);
     CommentPlacement placement(document);
     std::unordered_map<std::string, cos::Reference> by_name;
     std::map<cos::Reference, std::string> reply_names;
@@ -85,9 +85,10 @@ FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::x
         if (!subtype) continue;
         const auto page = page_index(plain_attribute(element, "page"));
         if (!page || *page >= pages.size()) continue;
-        auto dict = xfdf_annotation_dictionary(element, *subtype, pages[*page]);
+        const cos::Reference page_ref = page_for_comment(document, pages, *page);
+        auto dict = xfdf_annotation_dictionary(element, *subtype, page_ref);
         if (!dict) continue;
-        auto stored = placement.store(pages[*page], std::move(*dict));
+        auto stored = placement.store(page_ref, std::move(*dict));
         if (!stored) return std::unexpected(stored.error());
         reply_names.erase(*stored);
         if (const auto name = plain_attribute(element, "name")) {
@@ -96,7 +97,7 @@ FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::x
         if (const auto parent = plain_attribute(element, "inreplyto")) {
             reply_names[*stored] = std::string(*parent);
         }
-        if (auto popup = add_popup(document, placement, element, pages[*page], *stored); !popup) {
+        if (auto popup = add_popup(document, placement, element, page_ref, *stored); !popup) {
             return std::unexpected(popup.error());
         }
         ++summary.comments;
