@@ -44,12 +44,6 @@ bool followed_true(const cos::Document& document, const cos::Dictionary& dict,
 
 }  // namespace
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
 AnnotResult<std::vector<cos::PageEntry>> page_entries(const cos::Document& document) {
     if (!pages_reference(document)) return std::unexpected(AnnotError{AnnotError::NoPageTree{}});
     return cos::collect_pages(document);

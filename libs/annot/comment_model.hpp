@@ -13,6 +13,7 @@
 
 #include "annot/annot_error.hpp"
 #include "cos/document.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::annot {
@@ -96,8 +97,5 @@ bool is_comment_subtype(std::string_view subtype);
 bool is_fill_sign_item(const cos::Document& document, const cos::Dictionary& annot);
 // Whether any annotation that is not hidden is a Fill & Sign item.
 bool has_visible_fill_sign_items(const cos::Document& document);
-
-// The dictionary of a dictionary or stream object, else none.
-const cos::Dictionary* dictionary_of(const cos::Object& object);
 
 }  // namespace ts::annot

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "base/cancel_scope.hpp"
+#include "cos/object_dictionary.hpp"
 
 namespace ts::cos {
 
@@ -20,12 +21,6 @@ constexpr double kMaxUserUnit = 75000;
 constexpr std::array<std::string_view, 4> kInherited = {"Resources", "MediaBox", "CropBox",
                                                         "Rotate"};
 using Holders = std::array<SharedObject, kInherited.size()>;
-
-const Dictionary* dictionary_of(const Object& object) {
-    if (const Dictionary* dict = object.as_dict()) return dict;
-    if (const Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 struct Frame {
     SharedObject node;  // an Array of kids, or a page-tree node

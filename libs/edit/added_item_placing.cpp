@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "edit/added_items.hpp"
@@ -22,11 +23,6 @@
 
 namespace ts::edit {
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
 
 // The entries of a dictionary (or stream) value, looked up when a reference.
 std::optional<cos::Dictionary> entries_of(const cos::Document& document, const cos::Object* value) {

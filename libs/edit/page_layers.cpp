@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "edit/content_wrapping.hpp"
@@ -47,11 +48,6 @@ std::optional<WrapPlan> plan_wrapper(const cos::Document& document,
 cos::Object add_stream(cos::Document& document, cos::Stream stream) {
     return cos::Object(
         cos::Reference{cos::add_object(document, cos::Object(std::move(stream))), 0});
-}
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
 }
 
 cos::Bytes bytes_of(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }

@@ -8,7 +8,6 @@
 namespace ts::measure {
 namespace {
 
-using annot::dictionary_of;
 
 constexpr std::size_t kMaxViewports = 1023;
 

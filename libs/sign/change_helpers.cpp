@@ -1,4 +1,5 @@
 #include "sign/change_helpers.hpp"
+#include "cos/object_dictionary.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,12 +9,6 @@
 namespace ts::sign {
 
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 Entries sorted_copies(const Entries& entries, std::initializer_list<std::string_view> keys) {
     Entries kept;

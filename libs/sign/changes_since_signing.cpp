@@ -4,18 +4,13 @@
 #include <set>
 #include <string>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/snapshot.hpp"
 #include "sign/signed_version_facts.hpp"
 
 namespace ts::sign {
 
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 bool is_name(const cos::Dictionary& dict, std::string_view key, std::string_view value) {
     return cos::dict_get_name(dict, key) == value;
