@@ -47,7 +47,7 @@ std::uint32_t add_mark(cos::Document& document, const cos::PageEntry& page, cons
                                          cos::Object::integer(0)}));
     const std::uint32_t number = cos::add_object(document, cos::Object(std::move(annotation)));
     cos::Object stored = cos::clone_object(*cos::get_object(document, page.number));
-    cos::Dictionary* dict = redact::dictionary_of(stored);
+    cos::Dictionary* dict = cos::dictionary_of(stored);
     if (dict == nullptr) return number;
     std::vector<cos::Object> annots = redact::page_annotations(document, *dict);
     annots.push_back(cos::Object(cos::Reference{number, 0}));

@@ -10,7 +10,6 @@
 #include "cos/page_tree.hpp"
 #include "edit/added_items.hpp"
 #include "edit/content_wrapping.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/page_content_list.hpp"
 #include "edit/page_layers.hpp"
 #include "edit/stamp.hpp"
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pages.empty()) return 0;
 
     const std::vector<std::uint64_t> first{0};
-    const std::vector<cos::PageEntry> writable = edit::pages_for_writing(*document, first);
+    const std::vector<cos::PageEntry> writable = cos::pages_with_objects(*document, first);
     check(writable.size() == pages.size() && writable[0].number != 0);
     const std::string_view layer = "q 0 0 1 rg 0 0 10 10 re f Q";
     const auto appended =

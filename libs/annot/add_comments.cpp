@@ -400,7 +400,8 @@ AnnotResult<cos::Reference> add_popup(cos::Document& document, std::uint32_t not
 
 AnnotResult<std::size_t> add_comments(cos::Document& document, const NewComment& comment,
                                       const EditContext& context) {
-    auto pages = page_entries(document);
+    const std::uint64_t chosen[] = {comment.page};
+    auto pages = page_entries_for_writing(document, chosen);
     if (!pages) return std::unexpected(pages.error());
     if (comment.page >= pages->size()) {
         return std::unexpected(AnnotError{AnnotError::NoSuchPage{comment.page}});

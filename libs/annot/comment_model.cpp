@@ -1,7 +1,6 @@
 #include "annot/comment_model.hpp"
 
 #include <array>
-#include <unordered_set>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -19,56 +18,6 @@ std::optional<cos::Reference> pages_reference(const cos::Document& document) {
     const cos::Dictionary* dict = dictionary_of(*catalog);
     if (!dict) return std::nullopt;
     return cos::dict_get_ref(*dict, "Pages");
-}
-
-// Replaces the page dictionaries written into `kids` by references to new
-// objects holding them; true when any was.
-bool give_kids_own_objects(cos::Document& document, cos::Array& kids) {
-    bool changed = false;
-    for (cos::Object& kid : kids) {
-        const cos::Dictionary* dict = kid.as_dict();
-        if (!dict || cos::dict_get_name(*dict, "Type") != "Page") continue;
-        const std::uint32_t number = cos::add_object(document, *dict);
-        kid = cos::Object(cos::Reference{number, 0});
-        changed = true;
-    }
-    return changed;
-}
-
-// Gives every page written directly into a /Kids array an object of its own,
-// so that its number can be written to. The walk only rewrites /Kids; the
-// pages keep their places in cos::collect_pages.
-void give_direct_pages_own_objects(cos::Document& document, cos::Reference pages) {
-    std::vector<cos::Reference> stack{pages};
-    std::unordered_set<std::uint64_t> visited;
-    while (!stack.empty() && visited.size() < cos::kPageTreeVisits) {
-        const cos::Reference ref = stack.back();
-        stack.pop_back();
-        if (!visited.insert((std::uint64_t{ref.number} << 16) | ref.generation).second) continue;
-        const cos::SharedObject node = cos::get_object(document, ref.number);
-        const cos::Dictionary* dict = dictionary_of(*node);
-        const cos::Object* kids_entry = dict ? cos::dict_get(*dict, "Kids") : nullptr;
-        if (!kids_entry) continue;
-        cos::Reference kids_ref = ref;
-        cos::Object holder = cos::clone_object(*node);
-        cos::Array* kids = nullptr;
-        if (const cos::Reference* indirect = kids_entry->as_ref()) {
-            kids_ref = *indirect;
-            holder = cos::clone_object(*cos::get_object(document, indirect->number));
-            kids = holder.as_array();
-        } else if (cos::Dictionary* own = holder.as_dict() ? holder.as_dict()
-                                                            : &holder.as_stream()->dict) {
-            cos::Object* value = cos::dict_get_mut(*own, "Kids");
-            kids = value ? value->as_array() : nullptr;
-        }
-        if (!kids) continue;
-        for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
-            if (const cos::Reference* kid = it->as_ref()) stack.push_back(*kid);
-        }
-        if (give_kids_own_objects(document, *kids)) {
-            cos::set_object(document, kids_ref.number, kids_ref.generation, std::move(holder));
-        }
-    }
 }
 
 std::string trimmed_text(std::string text) {
@@ -95,12 +44,6 @@ bool followed_true(const cos::Document& document, const cos::Dictionary& dict,
 
 }  // namespace
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
 AnnotResult<std::vector<cos::PageEntry>> page_entries(const cos::Document& document) {
     if (!pages_reference(document)) return std::unexpected(AnnotError{AnnotError::NoPageTree{}});
     return cos::collect_pages(document);
@@ -114,6 +57,22 @@ AnnotResult<std::vector<cos::Reference>> page_object_ids(const cos::Document& do
         ids.push_back(cos::Reference{page.number, page.generation});
     }
     return ids;
+}
+
+AnnotResult<std::vector<cos::PageEntry>> page_entries_for_writing(
+    cos::Document& document, std::span<const std::uint64_t> pages) {
+    if (!pages_reference(document)) return std::unexpected(AnnotError{AnnotError::NoPageTree{}});
+    return cos::pages_with_objects(document, pages);
+}
+
+AnnotResult<cos::Reference> page_id_for_writing(cos::Document& document, std::size_t page) {
+    const std::uint64_t chosen[] = {page};
+    auto pages = page_entries_for_writing(document, chosen);
+    if (!pages) return std::unexpected(pages.error());
+    if (page >= pages->size() || (*pages)[page].number == 0) {
+        return std::unexpected(AnnotError{AnnotError::NoSuchPage{page}});
+    }
+    return cos::Reference{(*pages)[page].number, (*pages)[page].generation};
 }
 
 namespace {
@@ -147,18 +106,9 @@ PageAnnots page_annots(const cos::Document& document, const cos::Dictionary& pag
 
 AnnotResult<CommentIds> locate_comment(cos::Document& document, std::size_t page,
                                        std::size_t index) {
-    auto ids = page_object_ids(document);
+    auto ids = page_id_for_writing(document, page);
     if (!ids) return std::unexpected(ids.error());
-    if (page >= ids->size()) return std::unexpected(AnnotError{AnnotError::NoSuchPage{page}});
-    if ((*ids)[page].number == 0) {
-        give_direct_pages_own_objects(document, *pages_reference(document));
-        ids = page_object_ids(document);
-        if (!ids) return std::unexpected(ids.error());
-        if (page >= ids->size() || (*ids)[page].number == 0) {
-            return std::unexpected(AnnotError{AnnotError::NoSuchPage{page}});
-        }
-    }
-    const cos::Reference page_id = (*ids)[page];
+    const cos::Reference page_id = *ids;
     std::vector<cos::Object> annots = page_annots(document, page_id.number).copy();
     const AnnotError no_comment{AnnotError::NoSuchComment{page, index}};
     if (index >= annots.size()) return std::unexpected(no_comment);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,16 +13,24 @@
 
 #include "annot/annot_error.hpp"
 #include "cos/document.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::annot {
 
 // Pages in document order, as cos::collect_pages lists them. A page written
-// directly into /Kids has number 0 here until locate_comment gives it an
-// object of its own.
+// directly into /Kids has number 0 here until an operation that writes to
+// it gives it an object of its own.
 AnnotResult<std::vector<cos::Reference>> page_object_ids(const cos::Document& document);
 // The same pages with their dictionaries, for readers; fails as above.
 AnnotResult<std::vector<cos::PageEntry>> page_entries(const cos::Document& document);
+// The same for an operation that stores into the chosen pages: a chosen
+// page written into /Kids is given an object of its own first.
+AnnotResult<std::vector<cos::PageEntry>> page_entries_for_writing(
+    cos::Document& document, std::span<const std::uint64_t> pages);
+// The object of the page at `page`, given one first when it is written into
+// /Kids; NoSuchPage past the end.
+AnnotResult<cos::Reference> page_id_for_writing(cos::Document& document, std::size_t page);
 
 // The elements of a page's /Annots as they stand (references stay
 // references), read in place: one array shared by many pages is not copied
@@ -88,8 +97,5 @@ bool is_comment_subtype(std::string_view subtype);
 bool is_fill_sign_item(const cos::Document& document, const cos::Dictionary& annot);
 // Whether any annotation that is not hidden is a Fill & Sign item.
 bool has_visible_fill_sign_items(const cos::Document& document);
-
-// The dictionary of a dictionary or stream object, else none.
-const cos::Dictionary* dictionary_of(const cos::Object& object);
 
 }  // namespace ts::annot

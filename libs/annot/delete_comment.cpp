@@ -61,10 +61,9 @@ std::unordered_set<std::uint64_t> removal_set(const cos::Document& document,
 }  // namespace
 
 AnnotResult<void> delete_comment(cos::Document& document, std::size_t page, std::size_t index) {
-    auto ids = page_object_ids(document);
-    if (!ids) return std::unexpected(ids.error());
-    if (page >= ids->size()) return std::unexpected(AnnotError{AnnotError::NoSuchPage{page}});
-    const cos::Reference page_id = (*ids)[page];
+    auto id = page_id_for_writing(document, page);
+    if (!id) return std::unexpected(id.error());
+    const cos::Reference page_id = *id;
     const PageAnnots annots = page_annots(document, page_id.number);
     if (index >= annots.size()) {
         return std::unexpected(AnnotError{AnnotError::NoSuchComment{page, index}});

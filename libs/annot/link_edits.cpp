@@ -53,18 +53,16 @@ std::string uri_text(std::string_view address) {
     return out;
 }
 
-AnnotResult<void> write_link_target(cos::Dictionary& link, const cos::Document& document,
+// A destination names its page by reference: a target page written into
+// /Kids is given an object of its own.
+AnnotResult<void> write_link_target(cos::Dictionary& link, cos::Document& document,
                                     const LinkTarget& target) {
     if (const auto* page = std::get_if<LinkTarget::Page>(&target.value)) {
-        auto ids = page_object_ids(document);
-        if (!ids) return std::unexpected(ids.error());
-        if (page->index >= ids->size() || (*ids)[page->index].number == 0) {
-            return std::unexpected(AnnotError{AnnotError::NoSuchPage{page->index}});
-        }
+        auto id = page_id_for_writing(document, page->index);
+        if (!id) return std::unexpected(id.error());
         cos::dict_remove(link, "A");
-        cos::dict_set(
-            link, "Dest",
-            cos::Object(cos::Array{cos::Object((*ids)[page->index]), cos::Object::name("Fit")}));
+        cos::dict_set(link, "Dest",
+                      cos::Object(cos::Array{cos::Object(*id), cos::Object::name("Fit")}));
     } else if (const auto* web = std::get_if<LinkTarget::WebAddress>(&target.value)) {
         const std::string_view trimmed = base::trim_white_space(web->address);
         if (trimmed.empty()) return std::unexpected(refused("type the web address first"));
@@ -78,14 +76,10 @@ AnnotResult<void> write_link_target(cos::Dictionary& link, const cos::Document& 
 }
 
 // The page and the annotation object of a link that can be edited.
-AnnotResult<CommentIds> locate_link(const cos::Document& document, std::size_t page,
-                                    std::size_t index) {
-    auto ids = page_object_ids(document);
-    if (!ids) return std::unexpected(ids.error());
-    if (page >= ids->size() || (*ids)[page].number == 0) {
-        return std::unexpected(AnnotError{AnnotError::NoSuchPage{page}});
-    }
-    const PageAnnots annots = page_annots(document, (*ids)[page].number);
+AnnotResult<CommentIds> locate_link(cos::Document& document, std::size_t page, std::size_t index) {
+    auto page_id = page_id_for_writing(document, page);
+    if (!page_id) return std::unexpected(page_id.error());
+    const PageAnnots annots = page_annots(document, page_id->number);
     if (index >= annots.size()) {
         return std::unexpected(AnnotError{AnnotError::NoSuchComment{page, index}});
     }
@@ -97,7 +91,7 @@ AnnotResult<CommentIds> locate_link(const cos::Document& document, std::size_t p
     if (!subtype || !subtype->is_name("Link")) {
         return std::unexpected(refused("that annotation isn't a link"));
     }
-    return CommentIds{(*ids)[page], *ref};
+    return CommentIds{*page_id, *ref};
 }
 
 bool non_link_annot(const cos::Document& document, const cos::Object& element) {
@@ -125,12 +119,9 @@ AnnotResult<LinkArea> check_link_area(double x1, double y1, double x2, double y2
 AnnotResult<std::size_t> create_link(cos::Document& document, std::size_t page,
                                      const LinkArea& rect, const LinkTarget& target,
                                      const LinkAppearance& appearance) {
-    auto ids = page_object_ids(document);
-    if (!ids) return std::unexpected(ids.error());
-    if (page >= ids->size() || (*ids)[page].number == 0) {
-        return std::unexpected(AnnotError{AnnotError::NoSuchPage{page}});
-    }
-    const cos::Reference page_id = (*ids)[page];
+    auto id = page_id_for_writing(document, page);
+    if (!id) return std::unexpected(id.error());
+    const cos::Reference page_id = *id;
     auto area = check_link_area(rect[0], rect[1], rect[2], rect[3]);
     if (!area) return std::unexpected(area.error());
     if (std::holds_alternative<LinkTarget::None>(target.value)) {
@@ -189,20 +180,32 @@ AnnotResult<void> delete_link(cos::Document& document, std::size_t page, std::si
 
 AnnotResult<std::size_t> remove_page_links(cos::Document& document,
                                            const std::optional<std::vector<std::size_t>>& pages) {
-    auto ids = page_object_ids(document);
-    if (!ids) return std::unexpected(ids.error());
-    std::size_t removed = 0;
-    for (std::size_t p = 0; p < ids->size(); ++p) {
+    auto listed = page_entries(document);
+    if (!listed) return std::unexpected(listed.error());
+    // Only the pages that lose a link are written (a page written into /Kids
+    // is given an object of its own for it).
+    std::vector<std::uint64_t> chosen;
+    for (std::size_t p = 0; p < listed->size(); ++p) {
         if (pages && std::find(pages->begin(), pages->end(), p) == pages->end()) continue;
-        if ((*ids)[p].number == 0) continue;  // no object to store a list into
-        const std::vector<cos::Object> annots = page_annots(document, (*ids)[p].number).copy();
+        const PageAnnots annots = page_annots(document, (*listed)[p].dict);
+        const bool has_link = std::any_of(annots.begin(), annots.end(), [&](const cos::Object& e) {
+            return !non_link_annot(document, e);
+        });
+        if (has_link) chosen.push_back(p);
+    }
+    auto entries = page_entries_for_writing(document, chosen);
+    if (!entries) return std::unexpected(entries.error());
+    std::size_t removed = 0;
+    for (const std::uint64_t p : chosen) {
+        const cos::Reference page_id{(*entries)[p].number, (*entries)[p].generation};
+        const std::vector<cos::Object> annots = page_annots(document, page_id.number).copy();
         std::vector<cos::Object> kept;
         for (const cos::Object& element : annots) {
             if (non_link_annot(document, element)) kept.push_back(element);
         }
         if (kept.size() == annots.size()) continue;
         removed += annots.size() - kept.size();
-        if (auto stored = write_page_annots(document, (*ids)[p], std::move(kept)); !stored) {
+        if (auto stored = write_page_annots(document, page_id, std::move(kept)); !stored) {
             return std::unexpected(stored.error());
         }
     }

@@ -8,6 +8,7 @@
 #include "annot/ink_strokes.hpp"
 #include "annot/new_comment_geometry.hpp"
 #include "annot/redraw.hpp"
+#include "cos/object_dictionary.hpp"
 
 namespace ts::annot {
 namespace {
@@ -15,12 +16,6 @@ namespace {
 AnnotError refused(std::string text) { return AnnotError{AnnotError::Refused{std::move(text)}}; }
 AnnotError not_dictionary(cos::Reference ref) {
     return AnnotError{AnnotError::Pdf{cos::PdfError::not_dictionary(ref)}};
-}
-
-cos::Dictionary* dict_of(cos::Object& object) {
-    if (cos::Dictionary* dict = object.as_dict()) return dict;
-    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
 }
 
 // The array shifted by (dx, dy) at even and odd positions; only the first
@@ -57,7 +52,7 @@ void shift_ink(cos::Dictionary& dict, double dx, double dy) {
 
 void move_popup_rect(cos::Document& document, cos::Reference popup, double dx, double dy) {
     cos::Object object = cos::clone_object(*cos::get_object(document, popup.number));
-    cos::Dictionary* dict = dict_of(object);
+    cos::Dictionary* dict = dictionary_of(object);
     if (!dict) return;
     shift_key(*dict, "Rect", dx, dy, false);
     cos::set_object(document, popup.number, popup.generation, std::move(object));
@@ -115,7 +110,7 @@ AnnotResult<void> resize_ink(cos::Document& document, cos::Reference id,
     cos::dict_set(changed, "Rect", cos::Object(real_array(std::array<double, 4>{ux, uy, vx, vy})));
     set_modified_date(changed, context);
     cos::Object object = cos::clone_object(*cos::get_object(document, id.number));
-    cos::Dictionary* dict = dict_of(object);
+    cos::Dictionary* dict = dictionary_of(object);
     if (!dict) return std::unexpected(not_dictionary(id));
     *dict = std::move(changed);
     cos::set_object(document, id.number, id.generation, std::move(object));
@@ -155,7 +150,7 @@ AnnotResult<void> move_comment(cos::Document& document, std::size_t page, std::s
     auto ids = locate_unlocked_comment(document, page, index);
     if (!ids) return std::unexpected(ids.error());
     cos::Object object = cos::clone_object(*cos::get_object(document, ids->annot.number));
-    cos::Dictionary* dict = dict_of(object);
+    cos::Dictionary* dict = dictionary_of(object);
     if (!dict) return std::unexpected(not_dictionary(ids->annot));
     const std::optional<cos::Reference> popup = cos::dict_get_ref(*dict, "Popup");
     shift_key(*dict, "Rect", dx, dy, false);
@@ -173,7 +168,7 @@ AnnotResult<void> move_comment(cos::Document& document, std::size_t page, std::s
 AnnotResult<void> set_stamp_rect(cos::Document& document, cos::Reference annot,
                                  const std::array<double, 4>& rect, const EditContext& context) {
     cos::Object object = cos::clone_object(*cos::get_object(document, annot.number));
-    cos::Dictionary* dict = dict_of(object);
+    cos::Dictionary* dict = dictionary_of(object);
     if (!dict) return std::unexpected(not_dictionary(annot));
     cos::dict_set(*dict, "Rect", cos::Object(real_array(rect)));
     set_modified_date(*dict, context);
@@ -194,7 +189,7 @@ AnnotResult<void> set_comment_rect(cos::Document& document, cos::Reference annot
         if (auto checked = check_comment_redrawable(document, previous); !checked) return checked;
     }
     cos::Object object = cos::clone_object(*stored);
-    cos::Dictionary* dict = dict_of(object);
+    cos::Dictionary* dict = dictionary_of(object);
     if (!dict) return std::unexpected(not_dictionary(annot));
     std::array<double, 4> rect = box;
     if (auto line = callout_line(*dict)) {

@@ -153,52 +153,37 @@ Object share_object(const std::shared_ptr<const Object>& owner, const Object& va
     return value;
 }
 
-namespace {
-
-enum class Numbers { ByKind, ByValue };
-
-bool equal(const Object& a, const Object& b, Numbers numbers);
-
-bool entries_equal(const Dictionary& a, const Dictionary& b, Numbers numbers) {
+bool dictionaries_equal(const Dictionary& a, const Dictionary& b) {
     if (a.entries.size() != b.entries.size()) return false;
     for (std::size_t i = 0; i < a.entries.size(); ++i) {
         if (a.entries[i].key != b.entries[i].key) return false;
-        if (!equal(a.entries[i].value, b.entries[i].value, numbers)) return false;
+        if (!objects_equal(a.entries[i].value, b.entries[i].value)) return false;
     }
     return true;
 }
 
-bool streams_equal(const Stream& a, const Stream& b, Numbers numbers) {
-    if (!entries_equal(a.dict, b.dict, numbers)) return false;
+namespace {
+
+bool streams_equal(const Stream& a, const Stream& b) {
+    if (!dictionaries_equal(a.dict, b.dict)) return false;
     if (a.data == b.data && a.start == b.start && a.end == b.end) return true;
     const auto ra = a.raw_bytes();
     const auto rb = b.raw_bytes();
     return ra.size() == rb.size() && std::equal(ra.begin(), ra.end(), rb.begin());
 }
 
-bool arrays_equal(const Array& a, const Array& b, Numbers numbers) {
+bool arrays_equal(const Array& a, const Array& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!equal(a[i], b[i], numbers)) return false;
+        if (!objects_equal(a[i], b[i])) return false;
     }
     return true;
 }
 
-// An integer and a real are the same number when the real is exactly that
-// whole value (a real beyond the 64-bit range equals no integer).
-bool integer_equals_real(std::int64_t whole, double real) {
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (!(real >= -kTwoTo63 && real < kTwoTo63) || std::trunc(real) != real) return false;
-    return static_cast<std::int64_t>(real) == whole;
-}
+}  // namespace
 
-bool equal(const Object& a, const Object& b, Numbers numbers) {
-    if (a.kind() != b.kind()) {
-        if (numbers != Numbers::ByValue) return false;
-        if (a.as_int() && b.as_real()) return integer_equals_real(*a.as_int(), *b.as_real());
-        if (a.as_real() && b.as_int()) return integer_equals_real(*b.as_int(), *a.as_real());
-        return false;
-    }
+bool objects_equal(const Object& a, const Object& b) {
+    if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
         case ObjectKind::Null:
             return true;
@@ -213,27 +198,15 @@ bool equal(const Object& a, const Object& b, Numbers numbers) {
         case ObjectKind::Name:
             return *a.as_name() == *b.as_name();
         case ObjectKind::Array:
-            return arrays_equal(*a.as_array(), *b.as_array(), numbers);
+            return arrays_equal(*a.as_array(), *b.as_array());
         case ObjectKind::Dictionary:
-            return entries_equal(*a.as_dict(), *b.as_dict(), numbers);
+            return dictionaries_equal(*a.as_dict(), *b.as_dict());
         case ObjectKind::Stream:
-            return streams_equal(*a.as_stream(), *b.as_stream(), numbers);
+            return streams_equal(*a.as_stream(), *b.as_stream());
         case ObjectKind::Reference:
             return *a.as_ref() == *b.as_ref();
     }
     return false;
-}
-
-}  // namespace
-
-bool dictionaries_equal(const Dictionary& a, const Dictionary& b) {
-    return entries_equal(a, b, Numbers::ByKind);
-}
-
-bool objects_equal(const Object& a, const Object& b) { return equal(a, b, Numbers::ByKind); }
-
-bool objects_equal_by_value(const Object& a, const Object& b) {
-    return equal(a, b, Numbers::ByValue);
 }
 
 Stream new_stream(Dictionary dict, Bytes bytes) {

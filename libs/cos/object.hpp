@@ -321,11 +321,7 @@ Object clone_object(const Object& object);
 // A copy of `value`, which lives inside `owner`, that shares its string,
 // name, array or dictionary with `owner` instead of copying it.
 Object share_object(const std::shared_ptr<const Object>& owner, const Object& value);
-// Same kind and value: 5 and 5.0 differ, as do a string's two forms.
 bool objects_equal(const Object& a, const Object& b);
-// As objects_equal, but numbers compare by value alone, as readers take them:
-// 612 and 612.0 are equal (the writer stores a whole real as an integer).
-bool objects_equal_by_value(const Object& a, const Object& b);
 bool dictionaries_equal(const Dictionary& a, const Dictionary& b);
 
 Stream new_stream(Dictionary dict, Bytes bytes);

@@ -96,35 +96,6 @@ TEST(Equality, KindsAndFlags) {
     EXPECT_FALSE(objects_equal(Object(Reference{1, 0}), Object(Reference{1, 1})));
 }
 
-TEST(Equality, ByValueNumbersCompareAsReadersTakeThem) {
-    const auto box = [](Object x0, Object x1) {
-        return Object(Array{std::move(x0), Object::integer(0), std::move(x1), Object::real(792)});
-    };
-    EXPECT_TRUE(objects_equal_by_value(box(Object::real(0.0), Object::real(612.0)),
-                                       box(Object::integer(0), Object::integer(612))));
-    EXPECT_FALSE(objects_equal(box(Object::real(0.0), Object::real(612.0)),
-                               box(Object::integer(0), Object::integer(612))));
-    const struct {
-        Object a;
-        Object b;
-        bool equal;
-    } cases[] = {
-        {Object::integer(-3), Object::real(-3.0), true},
-        {Object::integer(612), Object::real(612.5), false},
-        {Object::integer(std::numeric_limits<std::int64_t>::max()), Object::real(9.3e18), false},
-        {Object::integer(std::numeric_limits<std::int64_t>::min()),
-         Object::real(-9223372036854775808.0), true},
-        {Object::integer(0), Object::real(std::numeric_limits<double>::quiet_NaN()), false},
-        {Object::integer(1), Object::boolean(true), false},
-        {Object::string("abc", false), Object::string("abc", true), false},
-        {dict_of({{"W", Object::real(2.0)}}), dict_of({{"W", Object::integer(2)}}), true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(objects_equal_by_value(c.a, c.b), c.equal);
-        EXPECT_EQ(objects_equal_by_value(c.b, c.a), c.equal);
-    }
-}
-
 TEST(Equality, DictionaryOrderCounts) {
     Object ab = dict_of({{"A", Object::integer(1)}, {"B", Object::integer(2)}});
     Object ba = dict_of({{"B", Object::integer(2)}, {"A", Object::integer(1)}});

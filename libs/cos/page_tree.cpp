@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "base/cancel_scope.hpp"
+#include "cos/object_dictionary.hpp"
 
 namespace ts::cos {
 
@@ -20,12 +21,6 @@ constexpr double kMaxUserUnit = 75000;
 constexpr std::array<std::string_view, 4> kInherited = {"Resources", "MediaBox", "CropBox",
                                                         "Rotate"};
 using Holders = std::array<SharedObject, kInherited.size()>;
-
-const Dictionary* dictionary_of(const Object& object) {
-    if (const Dictionary* dict = object.as_dict()) return dict;
-    if (const Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 struct Frame {
     SharedObject node;  // an Array of kids, or a page-tree node
@@ -147,6 +142,78 @@ std::vector<PageEntry> collect_pages(const Document& document) {
         on_path.insert(key);
     }
     return pages;
+}
+
+namespace {
+
+bool is_direct_page(const Object& kid) {
+    const Dictionary* dict = kid.as_dict();
+    return dict && dict_get_name(*dict, "Type") == "Page";
+}
+
+// Replaces the direct pages of `kids` by references to new objects.
+std::size_t lift_kids(Document& document, Array& kids, Reference parent) {
+    std::size_t lifted = 0;
+    for (Object& kid : kids) {
+        if (!is_direct_page(kid)) continue;
+        Dictionary page = *kid.as_dict();
+        dict_set(page, "Parent", Object(parent));
+        kid = Object(Reference{add_object(document, std::move(page)), 0});
+        ++lifted;
+    }
+    return lifted;
+}
+
+}  // namespace
+
+std::size_t give_direct_pages_objects(Document& document) {
+    const std::optional<Reference> root = pages_root(document);
+    if (!root) return 0;
+    std::size_t lifted = 0;
+    std::vector<Reference> pending{*root};
+    std::unordered_set<std::uint64_t> seen;
+    std::size_t visits = 0;
+    while (!pending.empty() && visits++ < kPageTreeVisits) {
+        const Reference node_ref = pending.back();
+        pending.pop_back();
+        if (!seen.insert(visit_key(node_ref)).second) continue;
+        const SharedObject node = get_object(document, node_ref.number);
+        const Dictionary* dict = dictionary_of(*node);
+        const Object* kids = dict ? dict_get(*dict, "Kids") : nullptr;
+        if (!kids) continue;
+        // The kids are the node's own array or an array object.
+        const Reference* array_ref = kids->as_ref();
+        const SharedObject array_object =
+            array_ref ? get_object(document, array_ref->number) : nullptr;
+        const Array* listed = array_ref ? array_object->as_array() : kids->as_array();
+        if (!listed) continue;
+        for (auto kid = listed->rbegin(); kid != listed->rend(); ++kid) {
+            if (const Reference* ref = kid->as_ref()) pending.push_back(*ref);
+        }
+        if (std::none_of(listed->begin(), listed->end(), is_direct_page)) continue;
+        Array array = *listed;
+        lifted += lift_kids(document, array, node_ref);
+        if (array_ref) {
+            set_object(document, array_ref->number, array_ref->generation,
+                       Object(std::move(array)));
+            continue;
+        }
+        Object copy = clone_object(*node);
+        Dictionary* copy_dict = copy.as_stream() ? &copy.as_stream()->dict : copy.as_dict();
+        dict_set(*copy_dict, "Kids", Object(std::move(array)));
+        set_object(document, node_ref.number, node_ref.generation, std::move(copy));
+    }
+    return lifted;
+}
+
+std::vector<PageEntry> pages_with_objects(Document& document,
+                                          std::span<const std::uint64_t> chosen) {
+    std::vector<PageEntry> pages = collect_pages(document);
+    const bool direct = std::any_of(chosen.begin(), chosen.end(), [&](std::uint64_t index) {
+        return index < pages.size() && pages[index].number == 0;
+    });
+    if (!direct || give_direct_pages_objects(document) == 0) return pages;
+    return collect_pages(document);
 }
 
 std::optional<Rect> read_rect(const Document& document, const Object* value) {

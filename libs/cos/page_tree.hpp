@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,18 @@ inline constexpr std::size_t kRepeatedPageTreeNodes = 65'536;
 // kRepeatedPageTreeNodes repeats) while a node that is its own ancestor is
 // passed over; the walk stops after kPageTreeVisits nodes, however deep.
 std::vector<PageEntry> collect_pages(const Document& document);
+
+// Gives every page written directly into a /Kids array an object of its own
+// (its /Parent naming the node), referenced from that array in its place,
+// so that the page can be stored under its number. Pages keep their places
+// in collect_pages; returns how many were given an object.
+std::size_t give_direct_pages_objects(Document& document);
+
+// collect_pages, with every chosen page backed by an object of its own:
+// when one of them is written directly into /Kids, all such pages are given
+// objects first. Indices past the end are passed over.
+std::vector<PageEntry> pages_with_objects(Document& document,
+                                          std::span<const std::uint64_t> chosen);
 
 // Four finite numbers (elements that are not numbers are passed over),
 // normalised; anything else gives none.

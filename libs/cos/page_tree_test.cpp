@@ -229,6 +229,47 @@ TEST(CollectPages, RepeatedSubtreesAreListedWithinABound) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
+TEST(DirectPages, GetObjectsOfTheirOwnInTheirPlaces) {
+    // The root lists a direct page and an inner node whose /Kids is an array
+    // object holding another direct page between two page objects.
+    Document document = document_of({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2,
+         "<< /Type /Pages /Kids [<< /Type /Page /Rotate 90 >> 3 0 R] /Count 4 "
+         "/MediaBox [0 0 10 10] >>"},
+        {3, "<< /Type /Pages /Parent 2 0 R /Kids 4 0 R /Count 3 >>"},
+        {4, "[5 0 R << /Type /Page /Parent 9 0 R /UserUnit 2 >> 6 0 R]"},
+        {5, "<< /Type /Page /Parent 3 0 R >>"},
+        {6, "<< /Type /Page /Parent 3 0 R >>"},
+    });
+    const std::vector<PageEntry> before = collect_pages(document);
+    ASSERT_EQ(page_numbers(before), (std::vector<std::uint32_t>{0, 5, 0, 6}));
+    // Choosing only pages that have objects (or none at all) changes nothing.
+    const std::size_t changed = document.changed_objects.size();
+    const std::uint64_t owned[] = {1, 3, 7};
+    EXPECT_EQ(page_numbers(pages_with_objects(document, owned)), page_numbers(before));
+    EXPECT_EQ(document.changed_objects.size(), changed);
+
+    const std::uint64_t chosen[] = {2};
+    const std::vector<PageEntry> after = pages_with_objects(document, chosen);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_NE(after[0].number, 0u);
+    EXPECT_EQ(after[1].number, 5u);
+    EXPECT_NE(after[2].number, 0u);
+    EXPECT_EQ(after[3].number, 6u);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(page_rotation(after[i].dict, document), page_rotation(before[i].dict, document));
+        EXPECT_EQ(page_crop_box(after[i].dict, document), page_crop_box(before[i].dict, document));
+    }
+    // Each new page names the node that lists it.
+    EXPECT_EQ(dict_get_ref(after[0].dict, "Parent"), (Reference{2, 0}));
+    EXPECT_EQ(dict_get_ref(after[2].dict, "Parent"), (Reference{3, 0}));
+    EXPECT_EQ(page_user_unit(after[2].dict, document), 2.0);
+    // The array object holds the reference in the page's place.
+    EXPECT_EQ(get_object(document, 4)->as_array()->at(1).as_ref()->number, after[2].number);
+    EXPECT_EQ(give_direct_pages_objects(document), 0u);
+}
+
 TEST(ReadRect, NormalisesAndRejects) {
     Document doc = document_of({{1, "<<>>"}, {5, "[0 0 100 200]"}, {6, "300"}});
     struct Case {

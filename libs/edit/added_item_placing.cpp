@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "edit/added_items.hpp"
@@ -22,11 +23,6 @@
 
 namespace ts::edit {
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
 
 // The entries of a dictionary (or stream) value, looked up when a reference.
 std::optional<cos::Dictionary> entries_of(const cos::Document& document, const cos::Object* value) {
@@ -262,7 +258,8 @@ EditResult<cos::Reference> place_added_item(cos::Document& document, std::uint64
     if (auto checked = text ? check_text(*text) : check_image(*image); !checked) {
         return std::unexpected(checked.error());
     }
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::vector<cos::PageEntry> pages =
+        cos::pages_with_objects(document, std::span(&page, 1));
     if (page >= pages.size()) return std::unexpected(EditError::page_not_found(page));
     const cos::PageEntry& entry = pages[page];
     const cos::Reference page_ref{entry.number, entry.generation};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 
@@ -11,11 +12,6 @@ namespace ts::edit {
 namespace {
 
 constexpr double kMaxUserUnit = 75000;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
 
 // `object` itself, or the object it refers to (kept alive by `held`): direct
 // values are read in place, not copied.

@@ -1,7 +1,7 @@
 #include "edit/decoration_pages.hpp"
 
+#include "cos/page_tree.hpp"
 #include "edit/decoration_resources.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/page_layers.hpp"
 
 namespace ts::edit {
@@ -22,7 +22,7 @@ EditResult<void> place_decoration_layers(cos::Document& document,
                                          std::span<const std::uint64_t> pages,
                                          std::vector<std::string> layers,
                                          const LayerPlacement& placement) {
-    const std::vector<cos::PageEntry> entries = pages_for_writing(document, pages);
+    const std::vector<cos::PageEntry> entries = cos::pages_with_objects(document, pages);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const cos::PageEntry& entry = entries[pages[i]];
         const cos::Reference page{entry.number, entry.generation};

@@ -12,7 +12,6 @@
 #include "annot/comment_model.hpp"
 #include "annot/redraw.hpp"
 #include "cos/page_tree.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/flatten_checks.hpp"
 #include "edit/flatten_fields.hpp"
 #include "edit/flatten_support.hpp"
@@ -50,7 +49,7 @@ std::optional<cos::Dictionary> resolved_dict_entry(const cos::Document& document
     const cos::Object* value = cos::dict_get(dict, key);
     if (!value) return std::nullopt;
     const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    if (const cos::Dictionary* found = annot::dictionary_of(*resolved)) return *found;
+    if (const cos::Dictionary* found = cos::dictionary_of(*resolved)) return *found;
     return std::nullopt;
 }
 
@@ -266,7 +265,7 @@ EditResult<void> append_drawing(cos::Document& document, const cos::PageEntry& e
 EditResult<void> store_annotations(cos::Document& document, cos::Reference page, cos::Array kept,
                                    bool shared) {
     const cos::SharedObject page_object = cos::get_object(document, page.number);
-    const cos::Dictionary* page_dict = annot::dictionary_of(*page_object);
+    const cos::Dictionary* page_dict = cos::dictionary_of(*page_object);
     const cos::Object* annots = page_dict ? cos::dict_get(*page_dict, "Annots") : nullptr;
     const cos::Reference* ref = annots ? annots->as_ref() : nullptr;
     if (ref && !shared && cos::get_object(document, ref->number)->as_array()) {
@@ -345,7 +344,7 @@ EditResult<std::size_t> flatten_pages(cos::Document& document, std::span<const s
         }
     }
 
-    entries = pages_for_writing(document, pages);
+    entries = cos::pages_with_objects(document, pages);
     const std::unordered_set<std::uint32_t> shared = shared_annotation_arrays(entries);
     CallState call;
     // A page object listed twice in the page tree is flattened once: its

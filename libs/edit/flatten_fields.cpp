@@ -28,12 +28,12 @@ EditResult<void> prune_flattened_fields(cos::Document& document,
     const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
     if (!root) return {};
     const cos::SharedObject catalog = cos::get_object(document, root->number);
-    const cos::Dictionary* catalog_dict = annot::dictionary_of(*catalog);
+    const cos::Dictionary* catalog_dict = cos::dictionary_of(*catalog);
     const cos::Object* form_value =
         catalog_dict ? cos::dict_get(*catalog_dict, "AcroForm") : nullptr;
     if (!form_value) return {};
     const cos::SharedObject form_object = cos::resolve_object(document, *form_value);
-    const cos::Dictionary* form_dict = annot::dictionary_of(*form_object);
+    const cos::Dictionary* form_dict = cos::dictionary_of(*form_object);
     cos::Dictionary form = form_dict ? *form_dict : cos::Dictionary{};
 
     cos::Array fields;

@@ -21,13 +21,13 @@ std::optional<cos::Reference> normal_appearance_ref(const cos::Document& documen
     const cos::Object* ap = cos::dict_get(annot, "AP");
     if (!ap) return std::nullopt;
     const cos::SharedObject ap_object = cos::resolve_object(document, *ap);
-    const cos::Dictionary* ap_dict = annot::dictionary_of(*ap_object);
+    const cos::Dictionary* ap_dict = cos::dictionary_of(*ap_object);
     if (!ap_dict) return std::nullopt;
     const cos::Object* normal = cos::dict_get(*ap_dict, "N");
     if (!normal) return std::nullopt;
     if (auto direct = stream_reference(document, normal)) return direct;
     const cos::SharedObject states = cos::resolve_object(document, *normal);
-    const cos::Dictionary* states_dict = annot::dictionary_of(*states);
+    const cos::Dictionary* states_dict = cos::dictionary_of(*states);
     const std::optional<std::string_view> state = cos::dict_get_name(annot, "AS");
     if (!states_dict || !state) return std::nullopt;
     return stream_reference(document, cos::dict_get(*states_dict, *state));
@@ -59,7 +59,7 @@ bool prune_field(cos::Document& document, cos::Reference field, FieldPruning& pr
 
     bool stays = true;
     const cos::SharedObject object = cos::get_object(document, field.number);
-    if (const cos::Dictionary* dict = annot::dictionary_of(*object)) {
+    if (const cos::Dictionary* dict = cos::dictionary_of(*object)) {
         const cos::Object* kids = cos::dict_get(*dict, "Kids");
         const cos::SharedObject kids_object =
             kids ? cos::resolve_object(document, *kids) : cos::SharedObject();

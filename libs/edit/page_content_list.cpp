@@ -1,14 +1,8 @@
 #include "edit/page_content_list.hpp"
 
+#include "cos/object_dictionary.hpp"
+
 namespace ts::edit {
-namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
-}  // namespace
 
 std::vector<cos::Object> page_contents_elements(const cos::Document& document,
                                                 const cos::Dictionary& page) {

@@ -5,8 +5,8 @@
 #include "content/content_writer.hpp"
 #include "content/joined_content.hpp"
 #include "content/splice.hpp"
+#include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
-#include "edit/direct_pages.hpp"
 
 namespace ts::edit {
 namespace {
@@ -109,7 +109,8 @@ EditResult<void> store_page_contents(cos::Document& document, std::size_t page,
                                      std::optional<cos::Dictionary> resources) {
     if (auto entry = page_entry_at(document, page); !entry) return std::unexpected(entry.error());
     const std::uint64_t chosen = page;
-    const std::vector<cos::PageEntry> pages = pages_for_writing(document, std::span(&chosen, 1));
+    const std::vector<cos::PageEntry> pages =
+        cos::pages_with_objects(document, std::span(&chosen, 1));
     if (page >= pages.size() || pages[page].number == 0) {
         return std::unexpected(EditError::page_not_found(page));
     }

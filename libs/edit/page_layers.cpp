@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "edit/content_wrapping.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/page_content_list.hpp"
 #include "edit/wrapper_streams.hpp"
 
@@ -48,11 +48,6 @@ std::optional<WrapPlan> plan_wrapper(const cos::Document& document,
 cos::Object add_stream(cos::Document& document, cos::Stream stream) {
     return cos::Object(
         cos::Reference{cos::add_object(document, cos::Object(std::move(stream))), 0});
-}
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
 }
 
 cos::Bytes bytes_of(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
@@ -195,7 +190,7 @@ EditResult<std::uint64_t> remove_page_decorations(cos::Document& document,
         if (dropped == 0) continue;
         if (page.number == 0) {
             // Only now is the page changed: it first needs an object of its own.
-            entries = pages_for_writing(document, std::span(&index, 1));
+            entries = cos::pages_with_objects(document, std::span(&index, 1));
             page = {entries[index].number, entries[index].generation};
         }
         std::vector<cos::Object> remaining = drop_trailing_wrappers(document, std::move(kept));

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "cos/page_tree.hpp"
 #include "edit/content_wrapping.hpp"
 #include "edit/decoration_resources.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/testing/edit_fixtures.hpp"
 
 namespace ts::edit {
@@ -254,7 +254,7 @@ TEST(DirectPages, GetAnObjectOfTheirOwnBeforeBeingWritten) {
     }));
     ASSERT_EQ(cos::collect_pages(document)[1].number, 0u);
     const std::vector<std::uint64_t> chosen{1};
-    const std::vector<cos::PageEntry> pages = pages_for_writing(document, chosen);
+    const std::vector<cos::PageEntry> pages = cos::pages_with_objects(document, chosen);
     ASSERT_EQ(pages.size(), 2u);
     ASSERT_NE(pages[1].number, 0u);
     EXPECT_EQ(pages[0].number, 3u);
@@ -265,7 +265,7 @@ TEST(DirectPages, GetAnObjectOfTheirOwnBeforeBeingWritten) {
     EXPECT_EQ(layers(document, 1),
               (std::vector<std::string>{kOpener, "-:0 g", kCloser, "Watermark:W"}));
     // A page that already has its object changes nothing.
-    EXPECT_EQ(give_direct_pages_objects(document), 0u);
+    EXPECT_EQ(cos::give_direct_pages_objects(document), 0u);
 }
 
 TEST(DecorationResources, BecomeThePagesOwnAndNameTheFontsUsed) {

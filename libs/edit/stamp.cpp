@@ -1,7 +1,7 @@
 #include "edit/stamp.hpp"
 
+#include "cos/page_tree.hpp"
 #include "edit/decoration_resources.hpp"
-#include "edit/direct_pages.hpp"
 #include "edit/page_layers.hpp"
 
 namespace ts::edit {
@@ -11,7 +11,8 @@ EditResult<void> stamp_page_content(cos::Document& document, std::uint64_t page,
     if (page >= cos::collect_pages(document).size()) {
         return std::unexpected(EditError::page_not_found(page));
     }
-    const std::vector<cos::PageEntry> entries = pages_for_writing(document, std::span(&page, 1));
+    const std::vector<cos::PageEntry> entries =
+        cos::pages_with_objects(document, std::span(&page, 1));
     const cos::PageEntry& entry = entries[page];
     if (auto added = add_decoration_resources(document, entry, false, 1,
                                               std::span<const std::uint8_t>(content));

@@ -42,6 +42,16 @@ TEST(EditPermission, Table) {
          "changes to the document"},
         {edits::Batch{"b", {edits::DeleteComment{}, edits::SetInfo{"A", "b"}}}, 8, "comments"},
         {edits::Batch{"b", {}}, 0, std::nullopt},
+        // The kinds at the edges of each group.
+        {edits::NumberPages{}, 4, "page changes"},
+        {edits::SetPageTransitions{}, 1024, std::nullopt},
+        {edits::SetMeasurementScale{}, 8, "comments"},
+        {edits::SetNoteProperties{}, 32, std::nullopt},
+        {edits::AddMeasurement{}, 8, "comments"},
+        {edits::SetFieldImage{}, 8, "filling in form fields"},
+        {edits::RunJavaScript{}, 256, std::nullopt},
+        {edits::SetFieldScript{}, 256, "changes to the document"},
+        {edits::ImportData{}, 32, "changes to the document"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal(c.edit, c.bits), c.refused) << "kind " << c.edit.index();
@@ -70,6 +80,15 @@ TEST(EditPermission, RefreshKinds) {
         {edits::ReplaceAddedImage{}, RefreshKind::Content},
         {edits::CreateLinks{}, RefreshKind::Links},
         {edits::RotatePages{}, RefreshKind::Full},
+        {edits::SetMeasurementScale{}, RefreshKind::Full},
+        {edits::SetNoteProperties{}, RefreshKind::Comments},
+        {edits::RunJavaScript{}, RefreshKind::Forms},
+        {edits::SetFieldImage{}, RefreshKind::Forms},
+        {edits::LoadDocumentFont{}, RefreshKind::Full},
+        {edits::AddHeaderFooter{}, RefreshKind::Content},
+        {edits::ApplyRedactions{}, RefreshKind::Full},
+        {edits::AddLink{}, RefreshKind::Links},
+        {edits::ImportData{}, RefreshKind::Full},
         {edits::Batch{"b", {edits::DeleteComment{}, edits::FillField{}}}, RefreshKind::Full},
         {edits::Batch{"b", {edits::DeleteComment{}, edits::MoveComment{}}}, RefreshKind::Comments},
         {edits::Batch{"b", {}}, RefreshKind::Full},

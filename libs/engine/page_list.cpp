@@ -4,26 +4,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cos/page_tree.hpp"
-#include "cos/writer.hpp"
+#include "cos/value_equal.hpp"
 #include "engine/page_as_drawn.hpp"
-#include "engine/session_refresh.hpp"
 #include "inspect/page_records.hpp"
 
 namespace ts::engine {
 
 namespace {
 
-// The keys of the document information dictionary, in file order.
-std::vector<std::string> info_keys(const cos::Document& document) {
-    std::vector<std::string> keys;
+// The document information dictionary, read in place; null without one.
+const cos::Dictionary* info_dictionary(const cos::Document& document, cos::SharedObject& holder) {
     const cos::Object* value = cos::dict_get(document.trailer, "Info");
-    const std::optional<cos::Dictionary> info =
-        value ? cos::resolve_dict(document, *value) : std::nullopt;
-    if (!info) return keys;
-    for (const cos::DictEntry& entry : info->entries) keys.push_back(entry.key);
-    return keys;
+    if (!value) return nullptr;
+    holder = cos::resolve_object(document, *value);
+    return holder->as_dict();
+}
+
+// The information entry that reads back otherwise: a text the session holds
+// and the saved file does not hold with the same bytes, or the other way
+// round. Every save writes a /ModDate of its own.
+std::optional<std::string> changed_info_entry(const cos::Document& session,
+                                              const cos::Document& saved) {
+    cos::SharedObject session_holder;
+    cos::SharedObject saved_holder;
+    const cos::Dictionary* before = info_dictionary(session, session_holder);
+    const cos::Dictionary* after = info_dictionary(saved, saved_holder);
+    if (!before) return std::nullopt;
+    // A key is looked up once in a map: the first entry of a key is its value.
+    std::unordered_map<std::string_view, const cos::Object*> read_entries;
+    if (after) {
+        for (const cos::DictEntry& entry : after->entries)
+            read_entries.try_emplace(entry.key, &entry.value);
+    }
+    std::unordered_set<std::string_view> compared;
+    for (const cos::DictEntry& entry : before->entries) {
+        if (entry.key == "ModDate" || !compared.insert(entry.key).second) continue;
+        const cos::SharedObject value = cos::resolve_object(session, entry.value);
+        const auto found = read_entries.find(entry.key);
+        const cos::Object* read = found == read_entries.end() ? nullptr : found->second;
+        const cos::SharedObject read_value = read ? cos::resolve_object(saved, *read) : nullptr;
+        const cos::PdfString* text = value->as_string();
+        const cos::PdfString* read_text = read_value ? read_value->as_string() : nullptr;
+        if (!text && !read_text) continue;
+        if (!text || !read_text || text->bytes != read_text->bytes) return entry.key;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> page_difference(const cos::Document& session,
@@ -38,62 +68,29 @@ std::optional<std::string> page_difference(const cos::Document& session,
     return std::nullopt;
 }
 
-// An object as the file holds it once written: reals read back as the
-// writer writes them (a whole one as an integer), everything else as it is.
-bool written_as(const cos::Object& changed, const cos::Object& saved);
-
-bool dictionaries_written_as(const cos::Dictionary& changed, const cos::Dictionary& saved) {
-    if (changed.entries.size() != saved.entries.size()) return false;
-    for (std::size_t i = 0; i < changed.entries.size(); ++i) {
-        if (changed.entries[i].key != saved.entries[i].key ||
-            !written_as(changed.entries[i].value, saved.entries[i].value))
+// Whether an object the session changed reads back from the saved file as
+// it was: values as the writer writes them (a whole real as an integer,
+// a string in either form), leaving out the /ModDate each save gives the
+// information dictionary and the /Length it gives a stream.
+bool reads_back_equal(const cos::Object& changed, const cos::Object& saved) {
+    constexpr cos::NumberMatch kWritten = cos::NumberMatch::AsWritten;
+    const cos::Dictionary* left = changed.as_dict();
+    const cos::Dictionary* right = saved.as_dict();
+    if (!left || !right) return cos::values_equal(changed, saved, kWritten);
+    auto dated = [](const cos::DictEntry& entry) { return entry.key == "ModDate"; };
+    auto next = [&](const cos::Dictionary& dict, std::size_t at) {
+        while (at < dict.entries.size() && dated(dict.entries[at])) ++at;
+        return at;
+    };
+    std::size_t i = next(*left, 0);
+    std::size_t j = next(*right, 0);
+    for (; i < left->entries.size() && j < right->entries.size();
+         i = next(*left, i + 1), j = next(*right, j + 1)) {
+        if (left->entries[i].key != right->entries[j].key ||
+            !cos::values_equal(left->entries[i].value, right->entries[j].value, kWritten))
             return false;
     }
-    return true;
-}
-
-bool written_as(const cos::Object& changed, const cos::Object& saved) {
-    if (const double* real = changed.as_real())
-        return cos::objects_equal(cos::real_as_written(*real), saved);
-    if (const cos::Array* left = changed.as_array()) {
-        const cos::Array* right = saved.as_array();
-        return right && std::ranges::equal(*left, *right, written_as);
-    }
-    if (const cos::Dictionary* left = changed.as_dict()) {
-        const cos::Dictionary* right = saved.as_dict();
-        return right && dictionaries_written_as(*left, *right);
-    }
-    if (changed.as_string() && saved.as_string()) {
-        // The writer may store a text string in another encoding (UTF-16 with
-        // its mark for text beyond PDFDocEncoding): compare the bytes written.
-        cos::Bytes left, right;
-        return cos::write_object(changed, left).has_value() &&
-               cos::write_object(saved, right).has_value() && left == right;
-    }
-    return cos::objects_equal(changed, saved);
-}
-
-// Stream data is compared as written; the /Length the writer sets is not,
-// nor the /ModDate each save gives the information dictionary.
-bool reads_back_equal(const cos::Object& changed, const cos::Object& saved) {
-    const cos::Dictionary* left_dict = changed.as_dict();
-    const cos::Dictionary* right_dict = saved.as_dict();
-    if (left_dict && right_dict) {
-        cos::Dictionary left = *left_dict;
-        cos::Dictionary right = *right_dict;
-        cos::dict_remove(left, "ModDate");
-        cos::dict_remove(right, "ModDate");
-        return dictionaries_written_as(left, right);
-    }
-    const cos::Stream* a = changed.as_stream();
-    const cos::Stream* b = saved.as_stream();
-    if (!a || !b) return written_as(changed, saved);
-    cos::Dictionary left = a->dict;
-    cos::Dictionary right = b->dict;
-    cos::dict_remove(left, "Length");
-    cos::dict_remove(right, "Length");
-    return dictionaries_written_as(left, right) &&
-           std::ranges::equal(a->raw_bytes(), b->raw_bytes());
+    return i == left->entries.size() && j == right->entries.size();
 }
 
 bool nearly_equal(float a, float b) {
@@ -166,19 +163,15 @@ std::expected<void, std::string> check_saved_document(const cos::Document& sessi
                 fmt::format("page {} reads back with another {}", i + 1, *differs));
         }
     }
-    for (const std::string& key : info_keys(session)) {
-        // Every save writes the time of its own.
-        if (key == "ModDate") continue;
-        if (document_info_text(session, key) != document_info_text(saved, key)) {
-            return std::unexpected(
-                fmt::format("the document information entry {} reads back differently", key));
-        }
+    if (auto key = changed_info_entry(session, saved)) {
+        return std::unexpected(
+            fmt::format("the document information entry {} reads back differently", *key));
     }
     if (!same_numbers) return {};
     for (const auto& [number, change] : session.changed_objects) {
         if (change.kind != cos::ChangedEntry::Kind::Set) continue;
         if (!reads_back_equal(*change.object, *cos::get_object(saved, number))) {
-            return std::unexpected(fmt::format("object {} reads back without its change", number));
+            return std::unexpected(std::string("an edited object reads back without its change"));
         }
     }
     return {};

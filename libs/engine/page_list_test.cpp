@@ -334,7 +334,8 @@ TEST(OnePageList, AnUpdateMissingAnEditedObjectIsRefused) {
     auto verified = verify_reopen(engine, id, testing::shared(appended));
     ASSERT_FALSE(verified);
     EXPECT_EQ(verified.error().message(),
-              "the edited document could not be reopened: object 5 reads back without its change");
+              "the edited document could not be reopened: an edited object reads back without its "
+              "change");
 }
 
 // The writer writes a whole real as an integer, a tiny one as 0 and a huge

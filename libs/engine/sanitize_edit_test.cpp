@@ -43,7 +43,7 @@ TEST(SanitizeEdits, RemovingKindsTheFileLacksChangesNothing) {
     ASSERT_TRUE(execute_edit(
         document, edits::RemoveHiddenInformation{{Kind::LinksActionsJavaScripts}}, context));
     EXPECT_FALSE(
-        cos::dict_contains(*redact::dictionary_of(*cos::get_object(document, 3)), "Annots"));
+        cos::dict_contains(*cos::dictionary_of(*cos::get_object(document, 3)), "Annots"));
     EXPECT_TRUE(document.rewrite_required);
 }
 
@@ -81,7 +81,7 @@ TEST(SanitizeEdits, SanitizedFileIsSavedWholeAndUndone) {
     ASSERT_TRUE(undo_edit(engine, id).has_value());
     const cos::Document& restored = *find_session(engine, id)->document;
     EXPECT_TRUE(
-        cos::dict_contains(*redact::dictionary_of(*cos::get_object(restored, 1)), "PieceInfo"));
+        cos::dict_contains(*cos::dictionary_of(*cos::get_object(restored, 1)), "PieceInfo"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/overloaded.hpp"
 #include "base/white_space.hpp"
+#include "cos/page_tree.hpp"
 #include "forms/acroform_setup.hpp"
 #include "forms/check_appearance.hpp"
 #include "forms/dictionary_change.hpp"
@@ -266,7 +267,7 @@ std::expected<std::string, FormError> create_field(cos::Document& document, std:
                                                    const std::array<double, 4>& rectangle,
                                                    const NewFieldKind& kind,
                                                    std::optional<std::string_view> given_name) {
-    const std::vector<cos::Reference> pages = page_ref_list(document);
+    std::vector<cos::Reference> pages = page_ref_list(document);
     if (page_index >= pages.size()) {
         return refuse(fmt::format("page {} does not exist", page_index + 1));
     }
@@ -298,6 +299,13 @@ std::expected<std::string, FormError> create_field(cos::Document& document, std:
         }
     }
 
+    // The widget is listed in the page's /Annots: a page written into /Kids
+    // is given an object of its own first.
+    if (pages[page_index].number == 0) {
+        const std::uint64_t chosen[] = {page_index};
+        cos::pages_with_objects(document, chosen);
+        pages = page_ref_list(document);
+    }
     auto acroform = ensure_acroform(document);
     if (!acroform) return std::unexpected(acroform.error());
     cos::Dictionary widget = widget_dictionary(rect, pages[page_index]);

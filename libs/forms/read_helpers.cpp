@@ -7,12 +7,6 @@
 
 namespace ts::forms {
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
 std::optional<std::string> object_text(const cos::Object& object) {
     if (const cos::PdfString* s = object.as_string()) return cos::decode_text_string(s->bytes);
     if (const cos::Name* n = object.as_name()) return name_bytes_to_string(n->bytes);

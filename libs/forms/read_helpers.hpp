@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/object_dictionary.hpp"
 #include "forms/stream_texts.hpp"
 
 namespace ts::forms {
@@ -75,8 +76,5 @@ cos::Dictionary dictionary_entry(const cos::Document& document, const cos::Dicti
 // `holder`), without copying; nullptr for a reference to nothing.
 const cos::Object* resolved(const cos::Document& document, const cos::Object& object,
                             cos::SharedObject& holder);
-
-// The dictionary of a Dictionary or Stream; nullptr otherwise.
-const cos::Dictionary* dictionary_of(const cos::Object& object);
 
 }  // namespace ts::forms

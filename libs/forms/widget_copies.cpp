@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "forms/dictionary_change.hpp"
 #include "forms/field_lookup.hpp"
@@ -94,7 +95,7 @@ std::expected<std::size_t, FormError> duplicate_field_to_pages(
     if (!found) return std::unexpected(found.error());
     const FormField& field = *found;
     if (field.widgets.empty()) return refuse(fmt::format("{} has no widget", name));
-    const std::vector<cos::Reference> page_refs = page_ref_list(document);
+    std::vector<cos::Reference> page_refs = page_ref_list(document);
     for (const std::uint64_t page : pages) {
         if (page >= page_refs.size())
             return refuse(fmt::format("page {} does not exist", page + 1));
@@ -106,6 +107,12 @@ std::expected<std::size_t, FormError> duplicate_field_to_pages(
         if (!holds) targets.push_back(page);
     }
     if (targets.empty()) return 0;
+    // The copies are listed in the pages' /Annots: a page written into /Kids
+    // is given an object of its own first.
+    if (std::ranges::any_of(targets, [&](std::uint64_t page) { return page_refs[page].number == 0; })) {
+        cos::pages_with_objects(document, targets);
+        page_refs = page_ref_list(document);
+    }
 
     const FieldWidget& first = field.widgets.front();
     cos::Reference template_ref = first.object;

@@ -8,7 +8,6 @@
 namespace ts::measure {
 namespace {
 
-using annot::dictionary_of;
 
 constexpr std::size_t kMaxViewports = 1023;
 
@@ -86,6 +85,10 @@ Measured<void> set_measurement_scale(cos::Document& document, std::size_t page, 
         return measure_failure(
             "viewport needs a positive rectangle and a name of at most 256 bytes");
     }
+    // The viewports are stored on the page: one written into its parent's
+    // /Kids is given an object of its own first.
+    const std::uint64_t chosen[] = {page};
+    cos::pages_with_objects(document, chosen);
     auto found = measurement_page(document, page);
     if (!found) return std::unexpected(found.error());
     cos::Array viewports;
@@ -120,7 +123,6 @@ Measured<void> set_measurement_scale(cos::Document& document, std::size_t page, 
     cos::Dictionary* dict = stored.as_dict()     ? stored.as_dict()
                             : stored.as_stream() ? &stored.as_stream()->dict
                                                  : nullptr;
-    // A page written into its parent's /Kids has no object of its own.
     if (!dict || found->number == 0) {
         return measure_failure(cos::PdfError::not_dictionary(page_ref).message());
     }

@@ -11,7 +11,6 @@
 namespace ts::measure {
 namespace {
 
-using annot::dictionary_of;
 
 constexpr double kMinFactor = 1e-12;
 constexpr double kMaxFactor = 1e12;

@@ -13,7 +13,6 @@
 namespace ts::measure {
 namespace {
 
-using annot::dictionary_of;
 
 constexpr std::size_t kMaxVertexNumbers = 4096;
 constexpr std::size_t kMaxTextBytes = 512;

@@ -13,7 +13,6 @@
 namespace ts::measure {
 namespace {
 
-using annot::dictionary_of;
 
 constexpr double kTiny = 1e-9;
 constexpr double kFlatness = 0.2;

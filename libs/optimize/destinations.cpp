@@ -8,7 +8,6 @@
 namespace ts::optimize {
 namespace {
 
-using organize::dictionary_of;
 
 cos::Object resolve_once(const cos::Document& document, const cos::Object& value) {
     return *cos::resolve_object(document, value);

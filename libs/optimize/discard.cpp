@@ -11,7 +11,6 @@
 namespace ts::optimize {
 namespace {
 
-using organize::dictionary_of;
 
 std::unexpected<OptimizeError> not_dictionary(cos::Reference id) {
     return std::unexpected(OptimizeError(cos::PdfError::not_dictionary(id)));

@@ -13,7 +13,6 @@
 namespace ts::optimize {
 namespace {
 
-using organize::dictionary_of;
 using Category = SpaceCategory;
 
 constexpr std::array<std::string_view, kSpaceCategoryCount> kLabels = {

@@ -15,7 +15,6 @@
 namespace ts::optimize {
 namespace {
 
-using organize::dictionary_of;
 
 // How a value reached in the walk may be read: 0 only as an image (or other
 // non-content data), otherwise possibly as content.

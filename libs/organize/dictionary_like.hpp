@@ -2,12 +2,10 @@
 // A stream counts as its dictionary wherever organize reads or edits a
 // dictionary; its data stays as it was when the object is stored again.
 #include "cos/document.hpp"
+#include "cos/object_dictionary.hpp"
 #include "organize/organize_error.hpp"
 
 namespace ts::organize {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object);
-cos::Dictionary* dictionary_of(cos::Object& object);
 
 // A copy of object `reference.number` to edit and store again, or the
 // not-a-dictionary error for that reference.

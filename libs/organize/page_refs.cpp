@@ -1,5 +1,6 @@
 #include "organize/page_refs.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -185,17 +186,13 @@ OrganizeResult<void> write_page_tree(cos::Document& document, std::span<const Pa
 
 OrganizeResult<void> own_page_objects(cos::Document& document, std::vector<PageRef>& pages,
                                       std::span<const std::uint64_t> indices) {
-    bool direct = false;
-    for (std::uint64_t index : indices) {
-        direct = direct || (index < pages.size() && pages[index].reference.number == 0);
-    }
-    if (!direct) return {};
-    auto written = write_tree(document, pages);
-    if (!written) return std::unexpected(written.error());
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        pages[i].reference = (*written)[i];
-        pages[i].direct.reset();
-    }
+    const bool direct = std::any_of(indices.begin(), indices.end(), [&](std::uint64_t index) {
+        return index < pages.size() && pages[index].reference.number == 0;
+    });
+    if (!direct || cos::give_direct_pages_objects(document) == 0) return {};
+    auto listed = collect_page_refs(document);
+    if (!listed) return std::unexpected(listed.error());
+    pages = std::move(*listed);
     return {};
 }
 

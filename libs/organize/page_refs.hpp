@@ -55,8 +55,8 @@ OrganizeResult<void> check_page_indices(std::span<const std::uint64_t> indices,
 OrganizeResult<void> write_page_tree(cos::Document& document, std::span<const PageRef> pages);
 
 // When a page at one of `indices` is written directly into /Kids, gives
-// every such page an object of its own (rewriting the tree flat) and
-// updates `pages`, so that the page can be changed by number.
+// every such page an object of its own (cos::give_direct_pages_objects) and
+// lists `pages` again, so that the page can be changed by number.
 OrganizeResult<void> own_page_objects(cos::Document& document, std::vector<PageRef>& pages,
                                       std::span<const std::uint64_t> indices);
 

@@ -14,12 +14,6 @@ cos::Dictionary read_catalog(const cos::Document& document) {
     return cos::resolve_dict(document, *root).value_or(cos::Dictionary{});
 }
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
 ObjectList collect_objects(const cos::Document& document) {
     ObjectList objects;
     const std::vector<std::uint32_t> numbers = cos::object_numbers(document);

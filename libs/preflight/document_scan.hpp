@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
 
 namespace ts::preflight {
@@ -18,9 +19,6 @@ inline constexpr std::size_t kXmpPacketLimit = cos::kMetadataDecodeLimit;
 // A copy of the dictionary that the trailer's /Root reference names; empty
 // when /Root is missing, direct, or names neither a dictionary nor a stream.
 cos::Dictionary read_catalog(const cos::Document& document);
-
-// A dictionary, or a stream's own dictionary; else null.
-const cos::Dictionary* dictionary_of(const cos::Object& object);
 
 using ObjectList = std::vector<std::pair<cos::Reference, cos::SharedObject>>;
 

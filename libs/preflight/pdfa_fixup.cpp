@@ -130,6 +130,9 @@ cos::PdfResult<void> write_catalog(cos::Document& document, const cos::Reference
 }
 
 cos::PdfResult<void> remove_page_actions(cos::Document& document, FixupCounts& counts) {
+    // Every page is stored again, and later steps find pages by reference:
+    // a page written into /Kids is given an object of its own first.
+    cos::give_direct_pages_objects(document);
     for (const cos::PageEntry& page : cos::collect_pages(document)) {
         const cos::Reference reference{page.number, page.generation};
         auto object = editable_object(document, reference);

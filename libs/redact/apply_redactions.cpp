@@ -220,9 +220,11 @@ RedactResult<RedactionReport> apply_redactions(cos::Document& document,
         overlays.push_back(std::move(*overlay));
     }
 
-    // From here on the document changes.
+    // From here on the document changes. The marked pages are stored again:
+    // one written into /Kids is given an object of its own first.
     std::vector<std::size_t> indexes;
     for (const PageGroup& group : groups) indexes.push_back(group.page);
+    cos::pages_with_objects(document, std::vector<std::uint64_t>(indexes.begin(), indexes.end()));
     if (auto localized = localize_page_resources(document, indexes); !localized) {
         return std::unexpected(std::move(localized.error()));
     }

@@ -8,6 +8,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "content/operands.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::redact {
@@ -18,12 +19,6 @@ constexpr double kMaxFinite = std::numeric_limits<double>::max();
 // A value, followed when it is a reference (a missing object reads as Null).
 cos::SharedObject resolved(const cos::Document& document, const cos::Object& value) {
     return cos::resolve_object(document, value);
-}
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
 }
 
 // The Integer and Real entries of an array value (direct or by reference);

@@ -4,23 +4,12 @@
 #include <set>
 #include <vector>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "redact/redaction_marks.hpp"
 
 namespace ts::redact {
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
-cos::Dictionary* dictionary_of(cos::Object& object) {
-    if (auto* dict = object.as_dict()) return dict;
-    if (auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 bool entry_is_dropped(const cos::Document& document, const cos::Object& entry,
                       const std::set<cos::Reference>& removed) {

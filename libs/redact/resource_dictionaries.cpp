@@ -2,16 +2,6 @@
 
 namespace ts::redact {
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
-cos::Dictionary* dictionary_of(cos::Object& object) {
-    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
 std::optional<cos::Dictionary> resolved_dictionary(const cos::Document& document,
                                                    const cos::Object& object) {
     return cos::resolve_dict(document, object);

@@ -7,12 +7,9 @@
 #include <utility>
 
 #include "cos/document.hpp"
+#include "cos/object_dictionary.hpp"
 
 namespace ts::redact {
-
-// A dictionary, or a stream's dictionary, in place; null for anything else.
-const cos::Dictionary* dictionary_of(const cos::Object& object);
-cos::Dictionary* dictionary_of(cos::Object& object);
 
 // A reference followed; a dictionary, or a stream's dictionary, copied.
 std::optional<cos::Dictionary> resolved_dictionary(const cos::Document& document,

@@ -136,6 +136,9 @@ RedactResult<std::vector<HiddenInfoCount>> sanitize_document(
     const std::optional<CatalogEntries> catalog = read_catalog(document);
     if (!catalog) return std::unexpected(RedactError::NoMarks{});
     const ObjectId catalog_id = catalog->id;
+    // The steps below store pages by their numbers: a page written into
+    // /Kids is given an object of its own first.
+    cos::give_direct_pages_objects(document);
 
     CatalogWork work;
     if (present(HiddenInfoKind::HiddenText) || present(HiddenInfoKind::HiddenLayers)) {

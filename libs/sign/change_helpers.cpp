@@ -6,17 +6,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cos/object_dictionary.hpp"
+#include "cos/value_equal.hpp"
 #include "sign/form_changes.hpp"
 
 namespace ts::sign {
 
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 Entries sorted_copies(const Entries& entries, std::initializer_list<std::string_view> keys) {
     Entries kept;
@@ -34,8 +30,9 @@ void mix(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-// A hash that agrees with objects_equal_by_value: equal objects hash alike,
-// so a whole real hashes as the integer it equals.
+// A hash that agrees with cos::values_equal: equal objects hash alike, so a
+// whole real hashes as the integer it equals, a string by its bytes alone
+// and a stream without its /Length.
 std::size_t object_hash(const cos::Object& object) {
     const bool real = object.kind() == cos::ObjectKind::Real;
     std::size_t seed = static_cast<std::size_t>(real ? cos::ObjectKind::Integer : object.kind());
@@ -61,7 +58,6 @@ std::size_t object_hash(const cos::Object& object) {
         }
         case cos::ObjectKind::String:
             mix(seed, std::hash<std::string>{}(object.as_string()->bytes));
-            mix(seed, object.as_string()->hex);
             break;
         case cos::ObjectKind::Name:
             mix(seed, std::hash<std::string>{}(object.as_name()->bytes));
@@ -71,7 +67,8 @@ std::size_t object_hash(const cos::Object& object) {
             break;
         case cos::ObjectKind::Dictionary:
         case cos::ObjectKind::Stream: {
-            for (const cos::DictEntry& entry : dictionary_of(object)->entries) {
+            for (const cos::DictEntry& entry : cos::dictionary_of(object)->entries) {
+                if (object.as_stream() && entry.key == "Length") continue;
                 mix(seed, std::hash<std::string>{}(entry.key));
                 mix(seed, object_hash(entry.value));
             }
@@ -98,7 +95,7 @@ bool every_element_found(const cos::Array& a, const cos::Array& b) {
     for (const cos::Object& element : a) {
         const auto [first, last] = by_hash.equal_range(object_hash(element));
         if (!std::any_of(first, last, [&](const auto& slot) {
-                return cos::objects_equal_by_value(element, *slot.second);
+                return cos::values_equal(element, *slot.second);
             })) {
             return false;
         }
@@ -142,7 +139,7 @@ Entries comparable_acroform_entries(const Entries& entries) {
 bool entries_equal(const Entries& a, const Entries& b) {
     return a.size() == b.size() &&
            std::ranges::equal(a, b, [](const cos::DictEntry& x, const cos::DictEntry& y) {
-               return x.key == y.key && cos::objects_equal_by_value(x.value, y.value);
+               return x.key == y.key && cos::values_equal(x.value, y.value);
            });
 }
 
@@ -277,12 +274,12 @@ bool object_extends(const cos::Document& current, const cos::Object& b,
     if (a.as_array() && b.as_array()) return arrays_extend(*b.as_array(), *a.as_array());
     const cos::Dictionary* a_dict = a.as_dict();
     const cos::Dictionary* b_dict = b.as_dict();
-    if (!a_dict || !b_dict) return cos::objects_equal_by_value(a, b);
+    if (!a_dict || !b_dict) return cos::values_equal(a, b);
     if (b_dict->empty()) return a_dict->empty();
     for (const cos::DictEntry& entry : a_dict->entries) {
         const cos::Object* counterpart = cos::dict_get(*b_dict, entry.key);
         if (!counterpart) return false;
-        if (cos::objects_equal_by_value(entry.value, *counterpart)) continue;
+        if (cos::values_equal(entry.value, *counterpart)) continue;
         if (depth > kMaxExtendsDepth) return false;
         if (!object_extends(current, *resolved(current, *counterpart), signed_version,
                             *resolved(signed_version, entry.value), depth + 1)) {

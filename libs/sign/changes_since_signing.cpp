@@ -5,19 +5,15 @@
 #include <string>
 
 #include "annot/comment_model.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/snapshot.hpp"
+#include "cos/value_equal.hpp"
 #include "sign/form_changes.hpp"
 #include "sign/signed_version_facts.hpp"
 
 namespace ts::sign {
 
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 bool is_name(const cos::Dictionary& dict, std::string_view key, std::string_view value) {
     return cos::dict_get_name(dict, key) == value;
@@ -180,7 +176,7 @@ class Classifier {
         const cos::Object* signed_object =
             loaded && !(*loaded)->is_null() ? loaded->get() : nullptr;
 
-        if (signed_object && cos::objects_equal_by_value(*signed_object, *current)) {
+        if (signed_object && cos::values_equal(*signed_object, *current)) {
             if (!changed_in_memory(n) && !cos::object_header_matches(current_, n)) {
                 lists.not_permitted("other changes");
             }
@@ -223,7 +219,7 @@ class Classifier {
         if (!direct || !now || !then) return false;
         return std::ranges::all_of(then->entries, [&](const cos::DictEntry& entry) {
             const cos::Object* value = cos::dict_get(*now, entry.key);
-            return value && cos::objects_equal_by_value(*value, entry.value);
+            return value && cos::values_equal(*value, entry.value);
         });
     }
 
@@ -328,7 +324,7 @@ class Classifier {
         const auto same = [&](std::string_view key) {
             const cos::Object* a = cos::dict_get(now, key);
             const cos::Object* b = cos::dict_get(*then, key);
-            return (!a && !b) || (a && b && cos::objects_equal_by_value(*a, *b));
+            return (!a && !b) || (a && b && cos::values_equal(*a, *b));
         };
         Classes classes;
         if (!same("AcroForm")) {

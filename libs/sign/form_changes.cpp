@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cos/object_dictionary.hpp"
+#include "cos/value_equal.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/verify_signatures.hpp"
 
@@ -25,12 +27,6 @@ constexpr std::array<std::string_view, 14> kAnnotationKeys = {
     "Rect",     "F", "Border", "BS",           "C", "MK", "M", "NM",
     "Contents", "H", "OC",     "StructParent", "P", "BE"};
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
-
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& keys, std::string_view key) {
     return std::ranges::find(keys, key) != keys.end();
@@ -47,7 +43,7 @@ std::optional<cos::Object> inherited(const cos::Document& document, const cos::D
         const std::optional<cos::Reference> parent = cos::dict_get_ref(*at, "Parent");
         if (!parent) break;
         held = cos::get_object(document, parent->number);
-        at = dictionary_of(*held);
+        at = cos::dictionary_of(*held);
     }
     return std::nullopt;
 }
@@ -77,7 +73,7 @@ std::string_view signature_value_class(const cos::Document& document, const cos:
     const std::optional<cos::Object> value = inherited(document, dict, "V");
     if (!value) return "signature";
     const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    const cos::Dictionary* signature = dictionary_of(*resolved);
+    const cos::Dictionary* signature = cos::dictionary_of(*resolved);
     return signature ? new_signature_class(*signature) : "signature";
 }
 
@@ -95,7 +91,7 @@ std::vector<std::string_view> changed_keys(const cos::Dictionary& now,
     std::vector<std::string_view> keys;
     for (const auto& [key, value] : after) {
         const auto found = before.find(key);
-        if (found == before.end() || !cos::objects_equal_by_value(*found->second, *value)) {
+        if (found == before.end() || !cos::values_equal(*found->second, *value)) {
             keys.push_back(key);
         }
     }
@@ -116,19 +112,19 @@ std::string_view new_signature_class(const cos::Dictionary& dictionary) {
 
 std::string_view new_annotation_class(const cos::Document& current, const ObjectId& id) {
     const cos::SharedObject object = cos::get_object(current, id.number);
-    const cos::Dictionary* dict = dictionary_of(*object);
+    const cos::Dictionary* dict = cos::dictionary_of(*object);
     if (!dict || !is_widget(*dict) || !is_signature_field(current, *dict)) return "comments";
     return shows(current, *dict) ? kVisibleSignature : signature_value_class(current, *dict);
 }
 
 std::string_view new_field_class(const cos::Document& current, const ObjectId& id) {
     const cos::SharedObject object = cos::get_object(current, id.number);
-    const cos::Dictionary* dict = dictionary_of(*object);
+    const cos::Dictionary* dict = cos::dictionary_of(*object);
     if (!dict || !is_signature_field(current, *dict)) return "form fill";
     if (is_widget(*dict) && shows(current, *dict)) return kVisibleSignature;
     for (const ObjectId& kid : reference_list(cos::dict_get(*dict, "Kids"), current)) {
         const cos::SharedObject widget = cos::get_object(current, kid.number);
-        const cos::Dictionary* widget_dict = dictionary_of(*widget);
+        const cos::Dictionary* widget_dict = cos::dictionary_of(*widget);
         if (widget_dict && is_widget(*widget_dict) && shows(current, *widget_dict)) {
             return kVisibleSignature;
         }

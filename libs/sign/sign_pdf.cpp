@@ -232,17 +232,23 @@ SignResult<cos::Bytes> sign_pdf(const cos::Document& document, const DigitalId& 
         }
     }
 
-    const annot::AnnotResult<std::vector<cos::Reference>> pages = annot::page_object_ids(copy);
-    if (!pages) return std::unexpected(refuse(annot::fmt_annot_error(pages.error())));
     SignResult<SignatureTarget> target = [&]() -> SignResult<SignatureTarget> {
         if (options.field_name) {
             return sign_existing_field(copy, *options.field_name, *catalog, signature);
         }
+        // The new widget goes into the page's /Annots: a page written into
+        // /Kids is given an object of its own.
+        const std::uint64_t chosen[] = {options.page};
+        const annot::AnnotResult<std::vector<cos::PageEntry>> pages =
+            annot::page_entries_for_writing(copy, chosen);
+        if (!pages) return std::unexpected(refuse(annot::fmt_annot_error(pages.error())));
         if (options.page >= pages->size()) {
             return std::unexpected(refuse(fmt::format("page {} does not exist", options.page + 1)));
         }
-        return add_signature_field(copy, options.new_field_name, *catalog, (*pages)[options.page],
-                                   options.rect.value_or(Rect{}), signature);
+        const cos::PageEntry& page = (*pages)[options.page];
+        return add_signature_field(copy, options.new_field_name, *catalog,
+                                   {page.number, page.generation}, options.rect.value_or(Rect{}),
+                                   signature);
     }();
     if (!target) return std::unexpected(target.error());
 

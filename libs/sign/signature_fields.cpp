@@ -11,7 +11,7 @@ namespace ts::sign {
 
 namespace {
 
-std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
+std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
     if (const cos::Dictionary* dict = object.as_dict()) return *dict;
     if (const cos::Stream* stream = object.as_stream()) return stream->dict;
     return std::nullopt;
@@ -93,14 +93,14 @@ std::optional<cos::Dictionary> field_value_dictionary(const cos::Document& docum
                                                       const cos::Dictionary& dict) {
     const cos::Object* value = cos::dict_get(dict, "V");
     if (!value) return std::nullopt;
-    return dictionary_of(*cos::resolve_object(document, *value));
+    return dictionary_copy(*cos::resolve_object(document, *value));
 }
 
 bool has_non_signature_value(const cos::Document& document, const cos::Dictionary& dict) {
     const cos::Object* value = cos::dict_get(dict, "V");
     if (!value) return false;
     const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    return !resolved->is_null() && !dictionary_of(*resolved);
+    return !resolved->is_null() && !dictionary_copy(*resolved);
 }
 
 Rect normalized_rect(const Rect& r) {
@@ -126,12 +126,12 @@ std::vector<SignatureField> list_signature_fields(const cos::Document& document)
     const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
     if (!root) return found;
     const std::optional<cos::Dictionary> catalog =
-        dictionary_of(*cos::get_object(document, root->number));
+        dictionary_copy(*cos::get_object(document, root->number));
     if (!catalog) return found;
     const cos::Object* form_entry = cos::dict_get(*catalog, "AcroForm");
     if (!form_entry) return found;
     const std::optional<cos::Dictionary> form =
-        dictionary_of(*cos::resolve_object(document, *form_entry));
+        dictionary_copy(*cos::resolve_object(document, *form_entry));
     if (!form) return found;
     const cos::Object* fields_entry = cos::dict_get(*form, "Fields");
     if (!fields_entry) return found;
@@ -150,7 +150,7 @@ std::vector<SignatureField> list_signature_fields(const cos::Document& document)
         const cos::Reference* ref = node.object.as_ref();
         if (ref && !seen.insert(*ref).second) continue;
         const std::optional<cos::Dictionary> dict =
-            dictionary_of(*cos::resolve_object(document, node.object));
+            dictionary_copy(*cos::resolve_object(document, node.object));
         if (!dict) continue;
 
         const std::optional<std::string> partial = dict_text_value(document, *dict, "T");
@@ -172,7 +172,7 @@ std::vector<SignatureField> list_signature_fields(const cos::Document& document)
             if (const cos::Array* array = kids->as_array()) {
                 for (const cos::Object& kid : *array) {
                     const std::optional<cos::Dictionary> kid_dict =
-                        dictionary_of(*cos::resolve_object(document, kid));
+                        dictionary_copy(*cos::resolve_object(document, kid));
                     if (kid_dict && cos::dict_contains(*kid_dict, "T")) {
                         field_kids.push_back(Node{cos::clone_object(kid), name, type});
                     } else if (kid_dict) {
@@ -280,7 +280,7 @@ SignResult<SignatureTarget> sign_existing_field(cos::Document& document, const s
         return std::unexpected(stored.error());
     }
     const std::optional<cos::Dictionary> catalog_dict =
-        dictionary_of(*cos::get_object(document, catalog.number));
+        dictionary_copy(*cos::get_object(document, catalog.number));
     const std::optional<cos::Object> form =
         catalog_dict ? acroform_entry(*catalog_dict) : std::nullopt;
     if (form && form->as_ref()) {
@@ -312,7 +312,7 @@ SignResult<SignatureTarget> add_signature_field(cos::Document& document,
     const cos::Object field_ref = reference_to(number);
 
     const std::optional<cos::Dictionary> page_dict =
-        dictionary_of(*cos::get_object(document, page.number));
+        dictionary_copy(*cos::get_object(document, page.number));
     const cos::Object* annots = page_dict ? cos::dict_get(*page_dict, "Annots") : nullptr;
     if (annots && annots->as_ref()) {
         const cos::Reference list = *annots->as_ref();
@@ -329,14 +329,14 @@ SignResult<SignatureTarget> add_signature_field(cos::Document& document,
     }
 
     const std::optional<cos::Dictionary> catalog_dict =
-        dictionary_of(*cos::get_object(document, catalog.number));
+        dictionary_copy(*cos::get_object(document, catalog.number));
     const std::optional<cos::Object> form_entry =
         catalog_dict ? acroform_entry(*catalog_dict) : std::nullopt;
     const cos::Reference* form_ref = form_entry ? form_entry->as_ref() : nullptr;
     cos::Dictionary form;
     if (form_ref) {
         form =
-            dictionary_of(*cos::get_object(document, form_ref->number)).value_or(cos::Dictionary{});
+            dictionary_copy(*cos::get_object(document, form_ref->number)).value_or(cos::Dictionary{});
     } else if (form_entry && form_entry->as_dict()) {
         form = *form_entry->as_dict();
     }

@@ -1,17 +1,12 @@
 #include "sign/signed_version_facts.hpp"
 
 #include "annot/comment_model.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::sign {
 
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 class ResourceWalk {
   public:

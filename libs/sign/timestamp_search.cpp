@@ -4,18 +4,13 @@
 #include <atomic>
 
 #include "base/cancel_scope.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/snapshot.hpp"
 #include "sign/verify_signatures.hpp"
 
 namespace ts::sign {
 
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 bool is_timestamp_with_range(const cos::Object& object) {
     const cos::Dictionary* dict = dictionary_of(object);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "annot/comment_model.hpp"
+#include "cos/object_dictionary.hpp"
 #include "sign/byte_range.hpp"
 #include "sign/change_helpers.hpp"
 #include "sign/document_timestamp.hpp"
@@ -15,12 +16,6 @@
 namespace ts::sign {
 
 namespace {
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 using PageMap = std::unordered_map<ObjectId, std::uint32_t, ObjectIdHash>;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "cos/object_dictionary.hpp"
 #include "xfa/form_state.hpp"
 #include "xfa/packet_names.hpp"
 
@@ -13,16 +14,6 @@ namespace {
 constexpr std::size_t kMaxFieldObjects = 1'000'000;
 constexpr std::array<std::string_view, 4> kFieldKeys{"TSSom", "TSXfaClick", "TSXfaImage",
                                                      "TSItems"};
-
-cos::Dictionary* dict_of(cos::Object& object) {
-    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
-
-const cos::Dictionary* dict_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
 
 // Every field and widget object reached from /Fields through /Kids, each
 // once, without recursion (a cycle of /Kids ends).
@@ -63,7 +54,7 @@ std::expected<void, XfaError> strip_field_keys(cos::Document& document, const co
     walk.enter_items(form, "Fields");
     while (std::optional<cos::Reference> ref = walk.next()) {
         const cos::SharedObject object = cos::get_object(document, ref->number);
-        const cos::Dictionary* dict = dict_of(*object);
+        const cos::Dictionary* dict = dictionary_of(*object);
         if (dict == nullptr) continue;
         if (cos::dict_contains(*dict, "TSXfaClick")) ++report.script_buttons;
         if (cos::dict_contains(*dict, "TSXfaImage")) ++report.image_fields;
@@ -74,7 +65,7 @@ std::expected<void, XfaError> strip_field_keys(cos::Document& document, const co
         if (!held.empty()) {
             report.field_keys_removed += held.size();
             cos::Object copy = *cos::get_object(document, ref->number);
-            cos::Dictionary* changed = dict_of(copy);
+            cos::Dictionary* changed = dictionary_of(copy);
             if (changed == nullptr) {
                 return std::unexpected(
                     XfaError(XfaError::Pdf{cos::PdfError::not_dictionary(*ref)}));
@@ -94,7 +85,7 @@ void remove_usage_rights(const cos::Document& document, cos::Dictionary& catalog
     const cos::Object* perms = cos::dict_get(catalog, "Perms");
     if (perms == nullptr) return;
     const cos::SharedObject resolved = cos::resolve_object(document, *perms);
-    const cos::Dictionary* dict = dict_of(*resolved);
+    const cos::Dictionary* dict = dictionary_of(*resolved);
     if (dict == nullptr ||
         (!cos::dict_contains(*dict, "UR3") && !cos::dict_contains(*dict, "UR"))) {
         return;
@@ -129,14 +120,14 @@ std::expected<XfaRemovalReport, XfaError> remove_xfa(cos::Document& document) {
     const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
     if (!root) return report;
     cos::Object catalog_object = *cos::get_object(document, root->number);
-    cos::Dictionary* catalog = dict_of(catalog_object);
+    cos::Dictionary* catalog = dictionary_of(catalog_object);
     if (catalog == nullptr) return report;
     const cos::Object* form_entry = cos::dict_get(*catalog, "AcroForm");
     if (form_entry == nullptr) return report;
     const bool form_by_reference = form_entry->as_ref() != nullptr;
     const cos::Reference form_ref = form_by_reference ? *form_entry->as_ref() : cos::Reference{};
     cos::Object form_object = *cos::resolve_object(document, *form_entry);
-    cos::Dictionary* form = dict_of(form_object);
+    cos::Dictionary* form = dictionary_of(form_object);
     if (form == nullptr) return report;
     const cos::Object* xfa_entry = cos::dict_get(*form, "XFA");
     if (xfa_entry == nullptr) return report;

@@ -18,6 +18,16 @@ std::vector<cos::Reference> page_references(const cos::Document& document) {
     return pages;
 }
 
+cos::Reference page_for_comment(cos::Document& document, std::vector<cos::Reference>& pages,
+                                std::size_t index) {
+    if (pages[index].number == 0) {
+        const std::uint64_t chosen[] = {index};
+        cos::pages_with_objects(document, chosen);
+        pages = page_references(document);
+    }
+    return pages[index];
+}
+
 FormDataResult<void> link_replies(cos::Document& document, CommentPlacement& placement,
                                   const std::map<cos::Reference, PendingReply>& replies) {
     for (const auto& [reply, pending] : replies) {

@@ -7,6 +7,7 @@
 #include "annot/redraw.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "forms/names.hpp"
 
@@ -16,16 +17,10 @@ namespace {
 constexpr std::int64_t kInvisibleHiddenNoView = 1 | 2 | 32;
 constexpr std::int64_t kLocked = 128;
 
-std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
+std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
     if (const cos::Dictionary* dict = object.as_dict()) return *dict;
     if (const cos::Stream* stream = object.as_stream()) return stream->dict;
     return std::nullopt;
-}
-
-cos::Dictionary* mutable_dictionary(cos::Object& object) {
-    if (cos::Dictionary* dict = object.as_dict()) return dict;
-    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
 }
 
 // The /NM of a comment when it is a text string; names do not count here.
@@ -78,7 +73,7 @@ void scan_named_comments(const cos::Document& document, Take&& take) {
             if (ref == nullptr) continue;
             auto loaded = cos::load_object(document, ref->number);
             if (!loaded) continue;
-            const auto dict = dictionary_of(**loaded);
+            const auto dict = dictionary_copy(**loaded);
             if (!dict) continue;
             const auto text = any_name(document, *dict);
             if (text && take(*text, *ref)) return;
@@ -90,7 +85,7 @@ void scan_named_comments(const cos::Document& document, Take&& take) {
 cos::PdfResult<void> update_dictionary(cos::Document& document, cos::Reference target,
                                        auto&& change) {
     cos::Object object = *cos::get_object(document, target.number);
-    cos::Dictionary* dict = mutable_dictionary(object);
+    cos::Dictionary* dict = dictionary_of(object);
     if (dict == nullptr) return std::unexpected(cos::PdfError::not_dictionary(target));
     change(*dict);
     cos::set_object(document, target.number, target.generation, std::move(object));
@@ -126,7 +121,7 @@ CommentPlacement::PageWork& CommentPlacement::page_work(cos::Reference page) {
     PageWork& work = found->second;
     if (!inserted) return work;
     work.page = page;
-    const auto dict = dictionary_of(*cos::get_object(document_, page.number));
+    const auto dict = dictionary_copy(*cos::get_object(document_, page.number));
     work.is_dictionary = dict.has_value();
     if (!dict) return work;
     const cos::Object* annots = cos::dict_get(*dict, "Annots");
@@ -137,7 +132,7 @@ CommentPlacement::PageWork& CommentPlacement::page_work(cos::Reference page) {
     for (const cos::Object& element : *list->as_array()) {
         std::optional<cos::Dictionary> listed;
         if (const cos::Reference* ref = element.as_ref()) {
-            listed = dictionary_of(*cos::get_object(document_, ref->number));
+            listed = dictionary_copy(*cos::get_object(document_, ref->number));
             if (listed) {
                 if (auto text = string_name(document_, *listed)) {
                     work.by_name[*text].push_back(work.annots.size());
@@ -221,7 +216,7 @@ cos::PdfResult<void> CommentPlacement::append_to_page(cos::Reference page, std::
     if (!work.is_dictionary) return std::unexpected(cos::PdfError::not_dictionary(page));
     if (!work.annots_direct) return {};
     list_element(work, cos::Object(cos::Reference{number, 0}),
-                 dictionary_of(*cos::get_object(document_, number)));
+                 dictionary_copy(*cos::get_object(document_, number)));
     work.rewrite = true;
     names_.reset();
     return {};

@@ -11,7 +11,7 @@
 namespace ts::xfdf::detail {
 namespace {
 
-std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
+std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
     if (const cos::Dictionary* dict = object.as_dict()) return *dict;
     if (const cos::Stream* stream = object.as_stream()) return stream->dict;
     return std::nullopt;
@@ -27,7 +27,7 @@ const cos::Array* array_entry(const cos::Document& fdf, const cos::Dictionary& d
 
 // The /NM text of the comment an /IRT value leads to inside the FDF file.
 std::optional<std::string> parent_name(const cos::Document& fdf, const cos::Object& irt) {
-    const auto parent = dictionary_of(*cos::resolve_object(fdf, irt));
+    const auto parent = dictionary_copy(*cos::resolve_object(fdf, irt));
     if (!parent) return std::nullopt;
     const cos::Object* nm = cos::dict_get(*parent, "NM");
     if (nm == nullptr) return std::nullopt;
@@ -61,14 +61,14 @@ FormDataResult<ImportSummary> import_fdf(cos::Document& document,
     }
 
     ImportSummary summary;
-    const std::vector<cos::Reference> pages = page_references(document);
+    std::vector<cos::Reference> pages = page_references(document);
     CommentPlacement placement(document);
     std::map<cos::Reference, cos::Reference> stored_from;  // FDF reference → comment
     std::map<cos::Reference, std::optional<cos::Reference>> irt_targets;
     std::map<cos::Reference, PendingReply> replies;
     const cos::Array* annots = array_entry(*fdf, *root, "Annots", holder);
     for (const cos::Object& element : annots ? *annots : cos::Array{}) {
-        auto dict = dictionary_of(*cos::resolve_object(*fdf, element));
+        auto dict = dictionary_copy(*cos::resolve_object(*fdf, element));
         if (!dict) continue;
         std::optional<cos::Object> irt = cos::dict_remove(*dict, "IRT");
         std::uint64_t budget = kInlineValueBudget;
@@ -79,8 +79,9 @@ FormDataResult<ImportSummary> import_fdf(cos::Document& document,
         if (!page || *page < 0 || static_cast<std::uint64_t>(*page) >= pages.size()) continue;
         if (!is_comment_subtype(cos::dict_get(comment, "Subtype"))) continue;
         cos::dict_remove(comment, "Page");
-        cos::dict_set(comment, "P", cos::Object(pages[*page]));
-        auto stored = placement.store(pages[*page], std::move(comment));
+        const cos::Reference page_ref = page_for_comment(document, pages, *page);
+        cos::dict_set(comment, "P", cos::Object(page_ref));
+        auto stored = placement.store(page_ref, std::move(comment));
         if (!stored) return std::unexpected(stored.error());
         replies.erase(*stored);
         irt_targets.erase(*stored);

@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/writer.hpp"
 #include "forms/field_tree.hpp"
@@ -36,12 +37,6 @@ FormDataResult<void> charge_values(FdfExportState& state, std::uint64_t values) 
     if (state.values_left < values) return std::unexpected(limit(kValuesLimit));
     state.values_left -= values;
     return {};
-}
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
 }
 
 void append_object(std::string& out, const cos::Object& object) {

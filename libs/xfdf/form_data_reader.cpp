@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kPdfHeaderWindow = 1024;
 
-std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
+std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
     if (const cos::Dictionary* dict = object.as_dict()) return *dict;
     if (const cos::Stream* stream = object.as_stream()) return stream->dict;
     return std::nullopt;
@@ -112,7 +112,7 @@ void walk_fdf_fields(const cos::Document& fdf, const cos::Array& elements, std::
         if (const cos::Reference* ref = element.as_ref(); ref && !visited.insert(*ref).second) {
             continue;  // a field met again would repeat its whole subtree
         }
-        const auto dict = dictionary_of(*cos::resolve_object(fdf, element));
+        const auto dict = dictionary_copy(*cos::resolve_object(fdf, element));
         if (!dict) continue;
         const cos::SharedObject title = resolved(fdf, cos::dict_get(*dict, "T"));
         if (!title || !title->as_string()) continue;
@@ -157,11 +157,11 @@ FormDataResult<cos::Dictionary> fdf_dictionary(const cos::Document& fdf) {
     if (root == nullptr || root->as_ref() == nullptr) {
         return std::unexpected(FormDataError::Unreadable{"no /Root"});
     }
-    const auto catalog = dictionary_of(*cos::get_object(fdf, root->as_ref()->number));
+    const auto catalog = dictionary_copy(*cos::get_object(fdf, root->as_ref()->number));
     if (!catalog) return std::unexpected(FormDataError::NotFormData{});
     const cos::SharedObject entry = resolved(fdf, cos::dict_get(*catalog, "FDF"));
     if (!entry) return std::unexpected(FormDataError::NotFormData{});
-    auto dict = dictionary_of(*entry);
+    auto dict = dictionary_copy(*entry);
     if (!dict) return std::unexpected(FormDataError::NotFormData{});
     return std::move(*dict);
 }

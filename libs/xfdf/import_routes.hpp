@@ -22,6 +22,10 @@ FormDataResult<void> link_replies(cos::Document& document, CommentPlacement& pla
                                   const std::map<cos::Reference, PendingReply>& replies);
 
 std::vector<cos::Reference> page_references(const cos::Document& document);
+// The page at `index` of `pages` to store a comment under: a page written
+// into /Kids is given an object of its own first, and `pages` is read again.
+cos::Reference page_for_comment(cos::Document& document, std::vector<cos::Reference>& pages,
+                                std::size_t index);
 
 FormDataResult<ImportSummary> import_fdf(cos::Document& document,
                                          std::span<const std::uint8_t> bytes);

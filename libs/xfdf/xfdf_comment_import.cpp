@@ -89,7 +89,7 @@ void take_stamp_appearance(cos::Document& document, const pugi::xml_node& elemen
 
 FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::xml_node& root) {
     ImportSummary summary;
-    const std::vector<cos::Reference> pages = page_references(document);
+    std::vector<cos::Reference> pages = page_references(document);
     CommentPlacement placement(document);
     std::unordered_map<std::string, cos::Reference> by_name;
     std::map<cos::Reference, std::string> reply_names;
@@ -99,10 +99,11 @@ FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::x
         if (!subtype) continue;
         const auto page = page_index(plain_attribute(element, "page"));
         if (!page || *page >= pages.size()) continue;
-        auto dict = xfdf_annotation_dictionary(element, *subtype, pages[*page]);
+        const cos::Reference page_ref = page_for_comment(document, pages, *page);
+        auto dict = xfdf_annotation_dictionary(element, *subtype, page_ref);
         if (!dict) continue;
         if (*subtype == "Stamp") take_stamp_appearance(document, element, *dict);
-        auto stored = placement.store(pages[*page], std::move(*dict));
+        auto stored = placement.store(page_ref, std::move(*dict));
         if (!stored) return std::unexpected(stored.error());
         reply_names.erase(*stored);
         if (const auto name = plain_attribute(element, "name")) {
@@ -111,7 +112,7 @@ FormDataResult<ImportSummary> import_xfdf(cos::Document& document, const pugi::x
         if (const auto parent = plain_attribute(element, "inreplyto")) {
             reply_names[*stored] = std::string(*parent);
         }
-        if (auto popup = add_popup(document, placement, element, pages[*page], *stored); !popup) {
+        if (auto popup = add_popup(document, placement, element, page_ref, *stored); !popup) {
             return std::unexpected(popup.error());
         }
         ++summary.comments;

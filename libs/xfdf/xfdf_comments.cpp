@@ -10,6 +10,7 @@
 
 #include "annot/appearance_writer.hpp"
 #include "base/utf8.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "forms/names.hpp"
 #include "xfdf/comment_subtypes.hpp"
@@ -46,12 +47,6 @@ struct RefHash {
     }
 };
 using CommentNames = std::unordered_map<cos::Reference, std::string, RefHash>;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return dict;
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
-}
 
 // A name or string as text; anything else gives none.
 std::optional<std::string> text_of(const cos::Object& object) {
