@@ -1,8 +1,7 @@
 #include "organize/page_import.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -125,16 +124,18 @@ TEST(InsertPages, BringsOnlyTheBookmarksThatLeadToACopiedPage) {
         const std::string links = (n > 21 ? fmt::format("/Prev {} 0 R ", n - 1) : "") +
                                   (n < 30 ? fmt::format("/Next {} 0 R ", n + 1) : "");
         // Bookmarks 21 to 28 lead nowhere, 29 to page X, 30 to page Y.
-        const std::string dest = n == 29 ? "/Dest [3 0 R /Fit]" : n == 30 ? "/Dest [4 0 R /Fit]" : "";
+        const std::string dest = n == 29   ? "/Dest [3 0 R /Fit]"
+                                 : n == 30 ? "/Dest [4 0 R /Fit]"
+                                           : "";
         const std::string child = n == 28 ? "/First 31 0 R /Last 31 0 R /Count 1 " : "";
-        objects.push_back({n, fmt::format("<< /Title (b{}) /Parent 20 0 R {}{}{} >>", n, links,
-                                          child, dest)});
+        objects.push_back(
+            {n, fmt::format("<< /Title (b{}) /Parent 20 0 R {}{}{} >>", n, links, child, dest)});
     }
     objects.push_back({31, "<< /Title (inner) /Parent 28 0 R /Dest [4 0 R /XYZ 0 0 0] >>"});
     const cos::Document source = lettered_with("XY", "/Outlines 20 0 R", objects);
     cos::Document target = target_with_bookmarks();
-    ASSERT_TRUE(insert_pages_from_document(target, source, "report",
-                                           std::vector<std::uint64_t>{1}, 5, false));
+    ASSERT_TRUE(insert_pages_from_document(target, source, "report", std::vector<std::uint64_t>{1},
+                                           5, false));
     std::string titles;
     for (const OutlineEntry& entry : read_outline_entries(target, 5).entries)
         titles += (titles.empty() ? "" : " ") + entry.title +
@@ -144,10 +145,10 @@ TEST(InsertPages, BringsOnlyTheBookmarksThatLeadToACopiedPage) {
 
     // Pages no bookmark leads to bring no bookmark at all.
     cos::Document other = target_with_bookmarks();
-    const cos::Document unrelated = lettered_with(
-        "XY", "/Outlines 20 0 R",
-        {{20, "<< /Type /Outlines /First 21 0 R /Last 21 0 R /Count 1 >>"},
-         {21, "<< /Title (toX) /Parent 20 0 R /Dest [3 0 R /Fit] >>"}});
+    const cos::Document unrelated =
+        lettered_with("XY", "/Outlines 20 0 R",
+                      {{20, "<< /Type /Outlines /First 21 0 R /Last 21 0 R /Count 1 >>"},
+                       {21, "<< /Title (toX) /Parent 20 0 R /Dest [3 0 R /Fit] >>"}});
     ASSERT_TRUE(insert_pages_from_document(other, unrelated, "report",
                                            std::vector<std::uint64_t>{1}, 5, false));
     EXPECT_EQ(top_titles(other), "a0 c2 e4");

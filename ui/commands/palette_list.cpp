@@ -126,8 +126,7 @@ void palette_search_row(const PaletteColours& colours, std::string& query,
     bool* pending = memory_get<bool>(gui, caret_to_end);
     bool none = false;
     ImGui::InputTextWithHint("##palette-query", hint_text.c_str(), &query,
-                             ImGuiInputTextFlags_CallbackAlways, to_end,
-                             pending ? pending : &none);
+                             ImGuiInputTextFlags_CallbackAlways, to_end, pending ? pending : &none);
     if (font.font) ImGui::PopFont();
     const bool focused = ImGui::IsItemFocused();
     if ((focused || ImGui::IsItemDeactivated()) && enter_pressed() && selected < entries.size()) {
