@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "organize/bookmark_edits.hpp"
 #include "organize/copied_destinations.hpp"
@@ -102,6 +103,21 @@ struct SourceOutlineReader {
         return items;
     }
 };
+
+// Only bookmarks that lead to a copied page come along; one that leads
+// elsewhere (or nowhere) gives its place to those of its children that do.
+void keep_leading_items(std::vector<OutlineItem>& items, std::vector<OutlineItem>& kept) {
+    for (OutlineItem& item : items) {
+        std::vector<OutlineItem> children;
+        keep_leading_items(item.children, children);
+        if (item.destination) {
+            item.children = std::move(children);
+            kept.push_back(std::move(item));
+        } else {
+            std::ranges::move(children, std::back_inserter(kept));
+        }
+    }
+}
 
 // The carrying bookmark goes before the first top-level bookmark that leads
 // at or after the end of the inserted run.
@@ -215,7 +231,9 @@ OrganizeResult<ImportedPages> insert_pages_from_document(
     std::span<const std::uint64_t> page_indices, std::uint64_t position, bool skip_field_renaming) {
     auto copy = copy_and_merge(target, source, page_indices, position, skip_field_renaming);
     if (!copy) return std::unexpected(copy.error());
-    const std::vector<OutlineItem> items = read_source_outline(source, copy->page_map);
+    std::vector<OutlineItem> read = read_source_outline(source, copy->page_map);
+    std::vector<OutlineItem> items;
+    keep_leading_items(read, items);
     if (!copy->new_pages.empty() && !items.empty()) {
         if (auto added = add_carrying_bookmark(target, title, items, copy->new_pages.front(),
                                                copy->new_pages.size(), position);

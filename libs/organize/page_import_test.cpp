@@ -1,5 +1,6 @@
 #include "organize/page_import.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,22 +65,21 @@ TEST(InsertPages, CarriesTheSourceBookmarksUnderOneClosedBookmark) {
     // Between a and c: the old third page now lies after the inserted run.
     EXPECT_EQ(top_titles(target), "a0 report2 c4 e6");
     const OutlineListing all = read_outline_entries(target, 5);
-    ASSERT_EQ(all.entries.size(), 8u);
+    ASSERT_EQ(all.entries.size(), 7u);
     EXPECT_FALSE(all.entries[1].open);
     EXPECT_EQ(all.entries[2].title, "goY");
     EXPECT_EQ(all.entries[2].page, 3u);
     EXPECT_EQ(all.entries[3].title, "named");
     EXPECT_EQ(all.entries[3].page, 2u);
-    EXPECT_EQ(all.entries[4].title, "web");
-    EXPECT_FALSE(all.entries[4].page);
-    EXPECT_EQ(all.entries[5].title, "toX");  // the /Next back to goY ends the list
+    // The web link leads to no copied page and stays behind.
+    EXPECT_EQ(all.entries[4].title, "toX");  // the /Next back to goY ends the list
     const cos::Dictionary& go_y = *cos::get_object(target, all.entries[2].item.number)->as_dict();
     EXPECT_FALSE(cos::dict_contains(go_y, "A"));
     EXPECT_EQ(cos::testing::written(*cos::dict_get(go_y, "C")), "[1 0 0]");
     const cos::Dictionary& carrying =
         *cos::get_object(target, all.entries[1].item.number)->as_dict();
     // Closed; goY is open, so its child counts too.
-    EXPECT_EQ(cos::testing::written(*cos::dict_get(carrying, "Count")), "-4");
+    EXPECT_EQ(cos::testing::written(*cos::dict_get(carrying, "Count")), "-3");
     const cos::Dictionary& root = *cos::get_object(target, 20)->as_dict();
     EXPECT_EQ(cos::testing::written(*cos::dict_get(root, "Count")), "4");
     save_and_compare(target);
@@ -113,6 +113,45 @@ TEST(InsertPages, PlacesAndLeavesOutBookmarksAsTheCaseAsks) {
     ASSERT_TRUE(insert_pages_from_document(bare, lettered_with("X", ""), "x",
                                            std::vector<std::uint64_t>{0}, 0, false));
     EXPECT_FALSE(cos::dict_contains(*cos::get_object(bare, 1)->as_dict(), "Outlines"));
+}
+
+// A source whose many bookmarks lead elsewhere: a pasted page brings only
+// those that lead to it, a bookmark leading elsewhere handing its place to
+// a child that leads to the page.
+TEST(InsertPages, BringsOnlyTheBookmarksThatLeadToACopiedPage) {
+    Objects objects{{20, "<< /Type /Outlines /First 21 0 R /Last 30 0 R /Count 10 >>"}};
+    for (std::uint32_t n = 21; n <= 30; ++n) {
+        const std::string links = (n > 21 ? fmt::format("/Prev {} 0 R ", n - 1) : "") +
+                                  (n < 30 ? fmt::format("/Next {} 0 R ", n + 1) : "");
+        // Bookmarks 21 to 28 lead nowhere, 29 to page X, 30 to page Y.
+        const std::string dest = n == 29   ? "/Dest [3 0 R /Fit]"
+                                 : n == 30 ? "/Dest [4 0 R /Fit]"
+                                           : "";
+        const std::string child = n == 28 ? "/First 31 0 R /Last 31 0 R /Count 1 " : "";
+        objects.push_back(
+            {n, fmt::format("<< /Title (b{}) /Parent 20 0 R {}{}{} >>", n, links, child, dest)});
+    }
+    objects.push_back({31, "<< /Title (inner) /Parent 28 0 R /Dest [4 0 R /XYZ 0 0 0] >>"});
+    const cos::Document source = lettered_with("XY", "/Outlines 20 0 R", objects);
+    cos::Document target = target_with_bookmarks();
+    ASSERT_TRUE(insert_pages_from_document(target, source, "report", std::vector<std::uint64_t>{1},
+                                           5, false));
+    std::string titles;
+    for (const OutlineEntry& entry : read_outline_entries(target, 5).entries)
+        titles += (titles.empty() ? "" : " ") + entry.title +
+                  (entry.page ? std::to_string(*entry.page) : "-");
+    EXPECT_EQ(titles, "a0 c2 e4 report5 inner5 b305");
+    save_and_compare(target);
+
+    // Pages no bookmark leads to bring no bookmark at all.
+    cos::Document other = target_with_bookmarks();
+    const cos::Document unrelated =
+        lettered_with("XY", "/Outlines 20 0 R",
+                      {{20, "<< /Type /Outlines /First 21 0 R /Last 21 0 R /Count 1 >>"},
+                       {21, "<< /Title (toX) /Parent 20 0 R /Dest [3 0 R /Fit] >>"}});
+    ASSERT_TRUE(insert_pages_from_document(other, unrelated, "report",
+                                           std::vector<std::uint64_t>{1}, 5, false));
+    EXPECT_EQ(top_titles(other), "a0 c2 e4");
 }
 
 TEST(InsertPages, AFailedCopyLeavesEveryNewObjectDeleted) {

@@ -203,6 +203,7 @@ struct App {
     TextBoxSpec new_text_format;
     std::uint8_t side_panel = kNoSidePanel;
     std::optional<BookmarkRename> bookmark_rename;  // the open rename box
+    std::optional<engine::OutlinePath> dragged_bookmark;  // the Bookmarks tab's drag
     PageClipboard page_clipboard;
     CompareState compare;
     // Signature rows open in the Signatures tab, by field name, for the run.

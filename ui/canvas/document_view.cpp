@@ -102,7 +102,7 @@ void document_view(App& app, std::size_t tab_index) {
     take_page_overlay_outputs(app, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(app, tab_index);
-    if (session) edit_form_fields(app, tab, *session);
+    edit_form_fields(app, tab_index);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);
@@ -148,14 +148,14 @@ void drive_page_rendering(App& app, ShellContext& context) {
         tab.drawn = false;
         engine::Session* session = session_of(app, tab.document_id);
         if (!session || !session->render_pool) continue;
-        // Asked before and after: a frame that took the last wanted page
-        // still needs the next one to show it.
-        const bool was_waiting = waiting_for_pages(tab);
         RenderPoolQueue queue(*session->render_pool);
         const PagePaintResult& painted = tab.frame.painted;
         const ImTextureID previewed_image = stamp_page_texture(tab);
         for (const auto& [page, wanted] : tab.caches.wanted_pages)
             if (wanted) tab.thumbnail_demand.push_back(page);
+        // Asked before and after: a frame that took the last wanted page or
+        // thumbnail still needs the next one to show it.
+        const bool was_waiting = waiting_for_pages(tab) || thumbnails_missing(tab);
         drive_page_rendering(
             tab.view, tab.caches, tab.pages,
             {painted.image_wants, visible_span(painted.visible_pages),

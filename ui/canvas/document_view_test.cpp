@@ -13,6 +13,7 @@
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -46,6 +47,37 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     EXPECT_EQ(frames.shell.releases(), frames.shell.uploads());
     EXPECT_EQ(frames.shell.context().texture_bytes(), 0u);
     EXPECT_TRUE(frames.app.engine.sessions.empty());
+}
+
+// A thumbnail taken from the pool in a frame is drawn only by the next one:
+// the frame that takes the last one still asks for that next frame, so no
+// pointer move is needed to see it.
+TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
+    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    frames.app.side_panel = kPagesPanel;
+    frames.app.panel_reveal_queue.push_back(PanelId::Inspector);
+    frames.start();
+    const DocumentTab& tab = frames.app.tabs[0];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::size_t arrivals = 0;
+    while (tab.caches.thumbnails.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        const std::size_t before = tab.caches.thumbnails.size();
+        const std::uint64_t repaints = frames.shell.context().repaint_requests();
+        frames.frame();
+        if (tab.caches.thumbnails.size() > before) {
+            ++arrivals;
+            EXPECT_GT(frames.shell.context().repaint_requests(), repaints)
+                << "the frame that took thumbnail " << tab.caches.thumbnails.size()
+                << " asks for the frame that draws it";
+        }
+        // Time for the workers: often every thumbnail is done by the next poll.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(tab.caches.thumbnails.size(), 4u) << "the Pages tab shows four thumbnails";
+    EXPECT_GT(arrivals, 0u);
 }
 
 TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBack) {

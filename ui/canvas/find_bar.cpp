@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
+
 #include "ui/canvas/find.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
@@ -41,9 +43,18 @@ void find_bar_enter(ViewState& view, const PageTexts& texts) {
     if (!view.find) return;
     FindState& find = *view.find;
     if (find.searching && find.input == find.query) {
-        // The search under way goes to its first match once that arrives;
-        // Enter again only moves on from a match already shown.
-        if (find.current_match) find_next(view, texts, true);
+        // The search under way goes on; Enter moves on from a match already
+        // shown, or shows the first one found at or after the page it
+        // started from (else the first of all) without waiting for the
+        // pages before it.
+        if (find.current_match) {
+            find_next(view, texts, true);
+        } else if (!find.matches.empty()) {
+            const auto at = std::ranges::find_if(
+                find.matches, [&](const FindMatch& m) { return m.page >= find.start_page; });
+            go_to_match(view, texts,
+                        at == find.matches.end() ? 0 : std::size_t(at - find.matches.begin()));
+        }
         return;
     }
     start_find(view, texts);

@@ -90,6 +90,31 @@ TEST_F(FindFrames, EnterWhileTheSearchRunsKeepsItAndShowsItsFirstMatch) {
     EXPECT_EQ(tab.view.current_page, 101u) << "the first match at or after page 100 shows";
 }
 
+TEST(FindBarEnter, EnterWhileTheSearchRunsShowsTheFirstMatchFoundSoFar) {
+    ViewState view;
+    view.page_count = 200;
+    view.page_heights.assign(200, 800.0f);
+    FindState find;
+    find.input = find.query = "needle";
+    find.searching = true;
+    find.start_page = 100;
+    // Pages 5 and 150 searched, 100 to 149 not yet.
+    find.searched = {5, 150};
+    find.matches = {{5, 0, 1}, {150, 0, 1}};
+    view.find = find;
+    find_bar_enter(view, {});
+    ASSERT_TRUE(view.find->current_match);
+    EXPECT_EQ(*view.find->current_match, 1u) << "the one at or after the start page";
+    EXPECT_EQ(view.current_page, 150u);
+    EXPECT_TRUE(view.find->searching) << "the search goes on";
+
+    view.find->current_match.reset();
+    view.find->matches = {{5, 0, 1}};
+    find_bar_enter(view, {});
+    EXPECT_EQ(view.find->current_match, 0u) << "none after it: the first of all";
+    EXPECT_EQ(view.current_page, 5u);
+}
+
 TEST_F(FindFrames, CtrlFTypingAndEnterSearchAndStepThroughTheMatches) {
     DocumentTab& tab = open(12);
     // As the window shell reports it: the key to the toolkit, the combination

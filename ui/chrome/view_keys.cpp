@@ -60,6 +60,19 @@ bool pressed(const FrameKeys& keys, int wanted) {
                        [&](const KeyEvent& e) { return !e.consumed && e.key == wanted; });
 }
 
+// How often the key was pressed in this frame: the shell hands a run of
+// presses of a scrolling key to one frame, which moves the view by all of
+// them at once.
+float presses(const FrameKeys& keys, int wanted) {
+    return static_cast<float>(
+        std::count_if(keys.events().begin(), keys.events().end(),
+                      [&](const KeyEvent& e) { return !e.consumed && e.key == wanted; }));
+}
+
+void step_pages(ViewState& view, bool forward, float times) {
+    for (float i = 0; i < times; ++i) step_page(view, forward);
+}
+
 // What the last frame showed of the current page in a single-page layout.
 struct PageEdge {
     bool top = false;
@@ -146,19 +159,19 @@ void jump_recorded(ViewState& view, std::uint64_t page) {
 // Paging keys; false when Ctrl ends the keys of this frame.
 bool paging_keys(ViewState& view, const FrameKeys& keys, bool ctrl) {
     if (pressed(keys, GLFW_KEY_RIGHT)) {
-        step_page(view, true);
+        step_pages(view, true, presses(keys, GLFW_KEY_RIGHT));
     } else if (pressed(keys, GLFW_KEY_PAGE_DOWN) && (!view.continuous || ctrl)) {
-        step_page(view, true);
+        step_pages(view, true, presses(keys, GLFW_KEY_PAGE_DOWN));
     }
     if (pressed(keys, GLFW_KEY_LEFT)) {
-        step_page(view, false);
+        step_pages(view, false, presses(keys, GLFW_KEY_LEFT));
         if (ctrl) return false;
     } else if (pressed(keys, GLFW_KEY_PAGE_UP)) {
         if (ctrl) {
-            step_page(view, false);
+            step_pages(view, false, presses(keys, GLFW_KEY_PAGE_UP));
             return false;
         }
-        if (!view.continuous) step_page(view, false);
+        if (!view.continuous) step_pages(view, false, presses(keys, GLFW_KEY_PAGE_UP));
     } else if (ctrl) {
         return false;
     }
@@ -172,7 +185,7 @@ void scrolling_keys(ViewState& view, const FrameKeys& keys, float step) {
             step_page(view, true);
             edge.reset();
         }
-        view.pending_scroll_y += step;
+        view.pending_scroll_y += step * presses(keys, GLFW_KEY_DOWN);
     }
     if (pressed(keys, GLFW_KEY_UP)) {
         if (!view.continuous && !view.scroll_request && edge && edge->top) {
@@ -182,11 +195,12 @@ void scrolling_keys(ViewState& view, const FrameKeys& keys, float step) {
                 view.scroll_request = ScrollRequest{view.current_page, 1.0f};
             edge.reset();
         }
-        view.pending_scroll_y -= step;
+        view.pending_scroll_y -= step * presses(keys, GLFW_KEY_UP);
     }
     const float page_step = std::max(view.viewport_size.height - kPageKeyMargin, kPageKeyMargin);
-    if (view.continuous && pressed(keys, GLFW_KEY_PAGE_DOWN)) view.pending_scroll_y += page_step;
-    if (view.continuous && pressed(keys, GLFW_KEY_PAGE_UP)) view.pending_scroll_y -= page_step;
+    if (view.continuous)
+        view.pending_scroll_y +=
+            page_step * (presses(keys, GLFW_KEY_PAGE_DOWN) - presses(keys, GLFW_KEY_PAGE_UP));
 }
 
 bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {

@@ -240,6 +240,17 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_EQ(t.view.current_page, 4u);
              EXPECT_EQ(t.view.pending_scroll_y, 560.0f);
          }},
+        {"Three PageDowns of one frame scroll three views' worth at once",
+         {{GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}}, no_setup,
+         [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 3 * 560.0f); }},
+        {"Two PageDowns and a PageUp of one frame scroll one view's worth",
+         {{GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_UP, 0}, {GLFW_KEY_PAGE_DOWN, 0}}, no_setup,
+         [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 560.0f); }},
+        {"Three ArrowRights of one frame turn three pages",
+         {{GLFW_KEY_RIGHT, 0}, {GLFW_KEY_RIGHT, 0}, {GLFW_KEY_RIGHT, 0}}, no_setup,
+         [](const DocumentTab& t) { EXPECT_EQ(t.view.current_page, 7u); }},
+        {"Two ArrowDowns of one frame scroll two lines", {{GLFW_KEY_DOWN, 0}, {GLFW_KEY_DOWN, 0}},
+         no_setup, [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 80.0f); }},
         {"PageUp in a short continuous view scrolls by 40", {{GLFW_KEY_PAGE_UP, 0}},
          [](DocumentTab& t) { t.view.viewport_size.height = 50; },
          [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, -40.0f); }},

@@ -10,6 +10,7 @@
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
@@ -95,7 +96,37 @@ void palette_search_row(const PaletteColours& colours, std::string& query,
     std::string hint_storage;
     const std::string_view hint = text_for_imgui(tr("Search tools and commands…"), hint_storage);
     const std::string hint_text(hint);
-    ImGui::InputTextWithHint("##palette-query", hint_text.c_str(), &query);
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    const ImGuiID field = ImGui::GetID("##palette-query");
+    const ImGuiID caret_to_end = memory_id("palette_caret_to_end");
+    // What is typed in the frames before the field takes the keyboard (the
+    // palette has just opened) goes to the query all the same.
+    ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::GetActiveID() != field && !ImGui::IsAnyItemActive() &&
+        !io.InputQueueCharacters.empty()) {
+        for (const ImWchar c : io.InputQueueCharacters) {
+            if (c < 0x20 || c == 0x7F) continue;
+            char utf8[8] = {};
+            ImTextStrToUtf8(utf8, sizeof utf8, &c, &c + 1);
+            query += utf8;
+        }
+        io.InputQueueCharacters.resize(0);
+        memory_insert(gui, caret_to_end, true);
+    }
+    // Taking the keyboard selects the field's text; the caret goes after
+    // what was typed instead, so the next key adds to it.
+    const auto to_end = [](ImGuiInputTextCallbackData* data) {
+        auto* pending = static_cast<bool*>(data->UserData);
+        if (*pending) {
+            data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+            *pending = false;
+        }
+        return 0;
+    };
+    bool* pending = memory_get<bool>(gui, caret_to_end);
+    bool none = false;
+    ImGui::InputTextWithHint("##palette-query", hint_text.c_str(), &query,
+                             ImGuiInputTextFlags_CallbackAlways, to_end, pending ? pending : &none);
     if (font.font) ImGui::PopFont();
     const bool focused = ImGui::IsItemFocused();
     if ((focused || ImGui::IsItemDeactivated()) && enter_pressed() && selected < entries.size()) {

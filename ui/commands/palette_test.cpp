@@ -1,6 +1,7 @@
 // What the palette lists for a query, and how its rows share their width.
 #include "ui/commands/palette.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +136,23 @@ TEST(PaletteWindow, ListsTheQueryAndPicksWithEnter) {
     EXPECT_FALSE(frames.app.palette_open);
     ASSERT_TRUE(frames.app.dialog);
     EXPECT_EQ(frames.app.dialog->kind, Dialog::Preferences);
+}
+
+TEST(PaletteWindow, TypingRightAfterCtrlKGoesIntoTheQuery) {
+    AppFrames frames;
+    frames.start();
+    frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);
+    frames.frame();
+    ASSERT_TRUE(frames.app.palette_open);
+    // The window hands typing to the frames that follow the shortcut's at
+    // once: a character each frame from the next one on.
+    for (const char* typed : {"r", "o", "t"}) {
+        ImGui::SetCurrentContext(frames.shell.context().imgui());
+        ImGui::GetIO().AddInputCharactersUTF8(typed);
+        frames.frame();
+    }
+    frames.frame();
+    EXPECT_EQ(frames.app.palette_query, "rot");
 }
 
 }  // namespace

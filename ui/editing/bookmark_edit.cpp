@@ -103,6 +103,9 @@ void apply_bookmark_edit(App& app, const BookmarkOp& op) {
             app.side_panel = kBookmarksPanel;
             apply_edit(app, edits::BookmarksFromStructure{});
             return;
+        case Kind::Move:
+            apply_edit(app, edits::MoveBookmark{op.path, op.to_parent, op.index});
+            return;
         case Kind::MoveUp:
         case Kind::MoveDown:
         case Kind::Indent:

@@ -3,6 +3,7 @@
 // the tab while the user types and becomes one "Fill in {name}" edit when
 // the view commits it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,6 +27,15 @@ struct DatePickerMemory {
     std::array<float, 4> popup{0, 0, 0, 0};  // min x, min y, max x, max y on screen
 };
 
+// One widget of a field: where the keyboard stands on the form, and where
+// Tab goes next.
+struct FieldStop {
+    std::string field;  // full name
+    std::size_t widget_index = 0;
+    std::uint64_t page = 0;
+    friend bool operator==(const FieldStop&, const FieldStop&) = default;
+};
+
 struct FieldDraft {
     std::string field_name;  // full name
     std::string text;
@@ -34,6 +44,11 @@ struct FieldDraft {
     DatePickerMemory date_picker;
     // Reopened after a refused fill: the editor stays open on the field.
     bool keep_open = false;
+    // The editor asks for the keyboard in its next frame; what is typed
+    // until it has it goes into the text, after which the caret is put.
+    bool focus_wanted = true;
+    bool awaiting_keyboard = true;
+    bool caret_to_end = false;
 };
 
 // A draft of the field as it stands, on `page`.

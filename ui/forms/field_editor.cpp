@@ -9,82 +9,117 @@
 #include <ctime>
 #include <string>
 
+#include "base/overloaded.hpp"
+#include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/notice.hpp"
 #include "ui/canvas/document_tab.hpp"
-#include "ui/canvas/page_mapping.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/forms/button_actions.hpp"
 #include "ui/forms/date_picker.hpp"
+#include "ui/forms/field_clicks.hpp"
 #include "ui/forms/field_draft.hpp"
 #include "ui/forms/field_font_size.hpp"
+#include "ui/forms/placed_widgets.hpp"
+#include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-struct PlacedWidget {
-    const forms::FormField* field = nullptr;
-    const forms::FieldWidget* widget = nullptr;
-    std::uint64_t page = 0;
-    ViewRect screen;
-    float points_per_pdf_point = 1;
-};
+using forms::FieldKind;
 
 bool typable(const forms::FormField& field) {
     constexpr std::uint32_t kClosed =
         forms::kFlagReadOnly | forms::kFlagPassword | forms::kFlagFileSelect;
-    return field.kind == forms::FieldKind::Text && (field.flags & kClosed) == 0;
+    return field.kind == FieldKind::Text && (field.flags & kClosed) == 0;
 }
 
-std::optional<PlacedWidget> place(const DocumentTab& tab, const forms::FormField& field,
-                                  const forms::FieldWidget& widget) {
-    if (widget.hidden || !widget.page) return std::nullopt;
-    for (const auto& [page, geometry] : tab.frame.area.page_geometries) {
-        if (page != *widget.page || page >= tab.pages.size()) continue;
-        const PageInfo& info = tab.pages[page];
-        const std::array<float, 4> rect{
-            static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
-            static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])};
-        const ViewRect screen = to_page_fraction(geometry, info, rect);
-        const float side = std::max(info.width, info.height);
-        const float shown = std::max(geometry.rect.width(), geometry.rect.height());
-        const float scale = side > 0 && std::isfinite(shown / side) ? shown / side : 1.0f;
-        return PlacedWidget{&field, &widget, page, screen, scale};
+const forms::FormField* field_named(std::span<const forms::FormField> fields,
+                                    std::string_view name) {
+    const auto field = std::ranges::find(fields, name, &forms::FormField::name);
+    return field == fields.end() ? nullptr : &*field;
+}
+
+std::span<const forms::FormField> fields_of(const engine::Session* session) {
+    if (!session || !session->document || !session->form_fields) return {};
+    return *session->form_fields;
+}
+
+bool fill_allowed(const engine::Session& session) {
+    const engine::PermissionState state = engine::permission_state(session);
+    return state.editable && state.allows_any(crypt::kPermFillForms | crypt::kPermAnnotate);
+}
+
+std::optional<std::size_t> widget_on_page(const forms::FormField& field, std::uint64_t page) {
+    for (std::size_t i = 0; i < field.widgets.size(); ++i)
+        if (field.widgets[i].page == page) return i;
+    return std::nullopt;
+}
+
+std::optional<PlacedWidget> placed_stop(const DocumentTab& tab,
+                                        std::span<const forms::FormField> fields,
+                                        const FieldStop& stop) {
+    const forms::FormField* field = field_named(fields, stop.field);
+    return field ? place(tab, *field, stop.widget_index) : std::nullopt;
+}
+
+// Where the keyboard stands: the field typed into, else the focused widget.
+std::optional<FieldStop> current_stop(const DocumentTab& tab,
+                                      std::span<const forms::FormField> fields) {
+    if (tab.field_draft) {
+        const forms::FormField* field = field_named(fields, tab.field_draft->field_name);
+        const auto index = field ? widget_on_page(*field, tab.field_draft->page) : std::nullopt;
+        if (index) return FieldStop{field->name, *index, tab.field_draft->page};
     }
-    return std::nullopt;
+    return tab.field_focus;
 }
 
-std::optional<PlacedWidget> widget_at(const DocumentTab& tab,
-                                      std::span<const forms::FormField> fields, ViewPoint at) {
-    for (const forms::FormField& field : fields) {
-        if (!typable(field)) continue;
-        for (const forms::FieldWidget& widget : field.widgets) {
-            const auto placed = place(tab, field, widget);
-            if (placed && placed->screen.contains(at)) return placed;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<PlacedWidget> draft_widget(const DocumentTab& tab,
-                                         std::span<const forms::FormField> fields) {
-    const auto field =
-        std::ranges::find(fields, tab.field_draft->field_name, &forms::FormField::name);
-    if (field == fields.end()) return std::nullopt;
-    for (const forms::FieldWidget& widget : field->widgets)
-        if (widget.page == tab.field_draft->page)
-            if (auto placed = place(tab, *field, widget)) return placed;
-    return std::nullopt;
-}
+struct EditorKeys {
+    bool commit = false;
+    std::optional<bool> tab_forward;  // Tab (true) or Shift+Tab pressed in the input
+};
 
 bool inside(const std::array<float, 4>& r, ImVec2 p) {
     return p.x >= r[0] && p.x <= r[2] && p.y >= r[1] && p.y <= r[3];
 }
 
-// Draws the input over the widget; true when the draft is to be committed.
-bool draw_editor(DocumentTab& tab, const PlacedWidget& placed, bool focus) {
+bool tab_pressed() { return named_key_pressed(ImGuiKey_Tab, true) && !ImGui::GetIO().KeyCtrl; }
+
+// Typing that comes before the input has the keyboard (the frames right
+// after Tab or a click opened it) goes into the text all the same.
+void take_early_typing(FieldDraft& draft, ImGuiID input) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::GetActiveID() == input || io.InputQueueCharacters.empty()) return;
+    for (const ImWchar c : io.InputQueueCharacters) {
+        if (c < 0x20 || c == 0x7F) continue;
+        char utf8[8] = {};
+        ImTextStrToUtf8(utf8, sizeof utf8, &c, &c + 1);
+        draft.text += utf8;
+        draft.caret_to_end = true;
+    }
+    io.InputQueueCharacters.resize(0);
+}
+
+// Taking the keyboard selects the input's text: after early typing the
+// caret goes after it instead, so that the next key adds to it.
+int caret_to_end(ImGuiInputTextCallbackData* data) {
+    auto* pending = static_cast<bool*>(data->UserData);
+    if (*pending) {
+        data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+        *pending = false;
+    }
+    return 0;
+}
+
+// Draws the input over the widget.
+EditorKeys draw_editor(DocumentTab& tab, const PlacedWidget& placed) {
     FieldDraft& draft = *tab.field_draft;
+    const bool focus = std::exchange(draft.focus_wanted, false);
     const ViewRect& r = placed.screen;
     const float size =
-        field_font_size(*ImGui::GetFont(), *placed.field, *placed.widget, draft.text) *
+        field_font_size(*ImGui::GetFont(), *placed.field, placed.widget(), draft.text) *
         placed.points_per_pdf_point;
     ImGui::SetNextWindowPos(ImVec2(r.min_x, r.min_y));
     ImGui::SetNextWindowSize(ImVec2(std::max(r.width(), 8.0f), std::max(r.height(), 8.0f)));
@@ -99,21 +134,37 @@ bool draw_editor(DocumentTab& tab, const PlacedWidget& placed, bool focus) {
     constexpr ImGuiWindowFlags kFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
     const std::string id = "field-editor" + std::to_string(tab.document_id);
+    EditorKeys keys;
     bool left = false;
+    if (focus) ImGui::SetNextWindowFocus();
     if (ImGui::Begin(id.c_str(), nullptr, kFlags)) {
         // The window keeps its scale from frame to frame: measured against
         // the unscaled size.
         const float base = ImGui::GetFontSize() / ImGui::GetCurrentWindow()->FontWindowScale;
         if (base > 0 && std::isfinite(size) && size > 0) ImGui::SetWindowFontScale(size / base);
         if (focus) ImGui::SetKeyboardFocusHere();
+        // Each field has an input of its own: the toolkit keeps the text of
+        // the active input, which must not pass to the next field.
+        ImGui::PushID(draft.field_name.c_str());
+        ImGui::PushID(static_cast<int>(draft.page));
+        if (draft.awaiting_keyboard) take_early_typing(draft, ImGui::GetID("##field"));
+        // Tab leaves for the next field of the form, not the toolkit's next item.
+        ImGui::PushAllowKeyboardFocus(false);
         const ImVec2 box(-1.0f, -1.0f);
+        constexpr ImGuiInputTextFlags kCaret = ImGuiInputTextFlags_CallbackAlways;
         if ((placed.field->flags & forms::kFlagMultiline) != 0) {
-            ImGui::InputTextMultiline("##field", &draft.text, box);
+            ImGui::InputTextMultiline("##field", &draft.text, box, kCaret, caret_to_end,
+                                      &draft.caret_to_end);
         } else {
             ImGui::SetNextItemWidth(-1.0f);
-            ImGui::InputText("##field", &draft.text);
+            ImGui::InputText("##field", &draft.text, kCaret, caret_to_end, &draft.caret_to_end);
         }
+        if (ImGui::IsItemActive()) draft.awaiting_keyboard = false;
+        ImGui::PopAllowKeyboardFocus();
+        if (ImGui::IsItemActive() && tab_pressed()) keys.tab_forward = !ImGui::GetIO().KeyShift;
         left = ImGui::IsItemDeactivated();
+        ImGui::PopID();
+        ImGui::PopID();
     }
     ImGui::End();
     ImGui::PopStyleColor(4);
@@ -124,8 +175,172 @@ bool draw_editor(DocumentTab& tab, const PlacedWidget& placed, bool focus) {
     const bool on_editor = r.contains({mouse.x, mouse.y});
     // A press on the picker leaves the input but keeps the draft for the day
     // it picks.
-    if (left && !on_picker) return true;
-    return ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !on_picker && !on_editor;
+    keys.commit = (left && !on_picker) ||
+                  (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !on_picker && !on_editor);
+    return keys;
+}
+
+// The open combo box's choices below its widget; the export value of the
+// one clicked, or `closed` when the list is left without a choice.
+std::optional<std::string> draw_choices(const DocumentTab& tab, const PlacedWidget& placed,
+                                        bool& closed) {
+    const forms::FormField& field = *placed.field;
+    const ViewRect& r = placed.screen;
+    ImGui::SetNextWindowPos(ImVec2(r.min_x, r.max_y));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::max(r.width(), 60.0f), 0),
+                                        ImVec2(std::max(r.width(), 60.0f) + 240.0f, 320.0f));
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration |
+                                        ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoNav;
+    const std::string id = "field-choices" + std::to_string(tab.document_id);
+    std::optional<std::string> chosen;
+    bool hovered = false;
+    ImGui::SetNextWindowFocus();
+    if (ImGui::Begin(id.c_str(), nullptr, kFlags)) {
+        for (std::size_t i = 0; i < field.options.size(); ++i) {
+            const forms::FieldOption& option = field.options[i];
+            const bool selected =
+                std::ranges::find(field.value, option.export_value) != field.value.end();
+            ImGui::PushID(static_cast<int>(i));
+            const std::string& label = option.label.empty() ? option.export_value : option.label;
+            if (ImGui::Selectable(label.c_str(), selected)) chosen = option.export_value;
+            ImGui::PopID();
+        }
+        hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    }
+    ImGui::End();
+    const bool pressed_elsewhere =
+        !hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+        !r.contains({ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y});
+    closed = !chosen && (pressed_elsewhere || named_key_pressed(ImGuiKey_Escape));
+    return chosen;
+}
+
+void set_cursor(const forms::FormField& field, bool allowed) {
+    const bool read_only = (field.flags & forms::kFlagReadOnly) != 0;
+    ImGuiMouseCursor cursor = ImGuiMouseCursor_Hand;
+    if (field.kind == FieldKind::PushButton && !read_only) {
+        cursor =
+            allowed && field.button_action ? ImGuiMouseCursor_Hand : ImGuiMouseCursor_NotAllowed;
+    } else if (!allowed || (read_only && field.kind != FieldKind::Signature)) {
+        cursor = ImGuiMouseCursor_NotAllowed;
+    } else if (field.kind == FieldKind::Text) {
+        cursor = ImGuiMouseCursor_TextInput;
+    }
+    ImGui::SetMouseCursor(cursor);
+}
+
+FieldClick click_of(const PagePointer& pointer, const PlacedWidget& placed) {
+    FieldClick click;
+    const float height = placed.screen.height();
+    click.from_top = height > 0 ? (pointer.latest->y - placed.screen.min_y) / height : NAN;
+    click.ctrl = ImGui::GetIO().KeyCtrl || ImGui::GetIO().KeySuper;
+    click.shift = pointer.shift;
+    click.double_click = pointer.click_count == 2;
+    return click;
+}
+
+// Commits the text typed and closes an open list of choices; false when the
+// typed text was refused (its editor stays open).
+bool leave_open_editors(App& app, std::size_t tab_index) {
+    app.tabs[tab_index].open_choices.reset();
+    if (!commit_pending_text_edit(app)) return false;
+    // A draft that changed nothing stays open there.
+    app.tabs[tab_index].field_draft.reset();
+    return true;
+}
+
+// Carries out what activating the widget `stop` came to. The edits applied
+// on the way may read the form afresh: nothing of the old field is used
+// after leave_open_editors.
+void activate(App& app, std::size_t tab_index, const FieldStop& stop,
+              const FieldClickOutcome& outcome) {
+    using O = FieldClickOutcome;
+    if (std::holds_alternative<O::Notice>(outcome.value)) {
+        set_status_message(app, std::get<O::Notice>(outcome.value).text, {{"name", stop.field}});
+        return;
+    }
+    if (!leave_open_editors(app, tab_index)) return;
+    DocumentTab& tab = app.tabs[tab_index];
+    tab.field_focus = stop;
+    const auto fields = fields_of(session_of(app, tab.document_id));
+    const forms::FormField* field = field_named(fields, stop.field);
+    if (!field) return;
+    std::visit(base::Overloaded{
+                   [&](const O::Fill& fill) {
+                       tab.pending_edit = engine::edits::FillField{field->name, fill.value};
+                   },
+                   [&](const O::OpenText&) {
+                       if (typable(*field)) tab.field_draft = new_field_draft(*field, stop.page);
+                   },
+                   [&](const O::OpenChoices&) { tab.open_choices = stop; },
+                   [&](const O::RunButton& run) {
+                       run_button_action(app, tab_index, stop.field, run.action);
+                   },
+                   [](const auto&) {},
+               },
+               outcome.value);
+}
+
+// What Space (or Enter) does on the widget the keyboard stands on: it
+// presses a button, toggles a check box or radio button and opens a combo
+// box's choices (Enter only presses and opens).
+FieldClickOutcome keyboard_outcome(const forms::FormField& field, const FieldStop& stop,
+                                   bool allowed, bool enter) {
+    const bool toggles = field.kind == FieldKind::CheckBox || field.kind == FieldKind::Radio;
+    const bool presses = field.kind == FieldKind::PushButton || field.kind == FieldKind::Combo;
+    if (presses || (toggles && !enter)) return field_click(field, stop.widget_index, allowed, {});
+    return {FieldClickOutcome::Nothing{}};
+}
+
+void move_focus(App& app, std::size_t tab_index, bool forward) {
+    DocumentTab& tab = app.tabs[tab_index];
+    const engine::Session* session = session_of(app, tab.document_id);
+    const auto fields = fields_of(session);
+    const std::vector<FieldStop> stops = tab_stops(fields);
+    const std::optional<FieldStop> next = next_stop(stops, current_stop(tab, fields), forward);
+    if (!next || !leave_open_editors(app, tab_index)) return;
+    DocumentTab& after = app.tabs[tab_index];
+    const engine::Session* now = session_of(app, after.document_id);
+    const forms::FormField* field = field_named(fields_of(now), next->field);
+    if (!field) return;
+    after.field_focus = *next;
+    after.show_page_request = next->page;
+    if (typable(*field) && now && fill_allowed(*now))
+        after.field_draft = new_field_draft(*field, next->page);
+}
+
+// The frame round the widget the keyboard stands on.
+void draw_focus_frame(const DocumentTab& tab, std::span<const forms::FormField> fields) {
+    if (!tab.field_focus || tab.field_draft) return;
+    const auto placed = placed_stop(tab, fields, *tab.field_focus);
+    if (!placed) return;
+    const ViewRect r = placed->screen.grown(2.0f);
+    ImGui::GetForegroundDrawList()->AddRect(ImVec2(r.min_x, r.min_y), ImVec2(r.max_x, r.max_y),
+                                            IM_COL32(20, 115, 230, 255), 2.0f, 0, 1.5f);
+}
+
+void take_keys(App& app, std::size_t tab_index, bool allowed) {
+    DocumentTab& tab = app.tabs[tab_index];
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.WantTextInput || ImGui::IsAnyItemActive()) return;
+    const auto fields = fields_of(session_of(app, tab.document_id));
+    if (tab_pressed()) {
+        move_focus(app, tab_index, !io.KeyShift);
+        return;
+    }
+    if (!tab.field_focus) return;
+    if (named_key_pressed(ImGuiKey_Escape)) {
+        tab.field_focus.reset();
+        return;
+    }
+    const bool space = named_key_pressed(ImGuiKey_Space);
+    const bool enter = enter_pressed();
+    if (!space && !enter) return;
+    const forms::FormField* field = field_named(fields, tab.field_focus->field);
+    if (!field) return;
+    const FieldStop stop = *tab.field_focus;
+    activate(app, tab_index, stop, keyboard_outcome(*field, stop, allowed, enter));
 }
 
 }  // namespace
@@ -137,25 +352,64 @@ CalendarDate local_today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void edit_form_fields(App& app, DocumentTab& tab, const engine::Session& session) {
-    if (!session.document || !session.form_fields) return;
-    const std::span<const forms::FormField> fields = *session.form_fields;
-    bool opened = false;
-    const PagePointer& pointer = tab.frame.area.overlays.pointer;
-    const bool reading_tool = app.page_tool == PageTool::Select || app.page_tool == PageTool::Hand;
-    if (!tab.field_draft && pointer.clicked && pointer.latest && tab.takes_input && reading_tool) {
-        if (const auto hit = widget_at(tab, fields, *pointer.latest)) {
-            tab.field_draft = new_field_draft(*hit->field, hit->page);
-            opened = true;
+void edit_form_fields(App& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return;
+    const engine::Session* session = session_of(app, app.tabs[tab_index].document_id);
+    const auto fields = fields_of(session);
+    if (fields.empty()) return;
+    const bool allowed = fill_allowed(*session);
+    {
+        DocumentTab& tab = app.tabs[tab_index];
+        const PagePointer& pointer = tab.frame.area.overlays.pointer;
+        const bool reading_tool =
+            app.page_tool == PageTool::Select || app.page_tool == PageTool::Hand;
+        const bool takes_pointer =
+            tab.takes_input && reading_tool && app.active_tab == tab_index && pointer.latest;
+        const auto hit = takes_pointer && pointer.hovered ? widget_at(tab, fields, *pointer.latest)
+                                                          : std::nullopt;
+        const std::optional<FieldStop> typing =
+            tab.field_draft ? current_stop(tab, fields) : std::nullopt;
+        const auto stop_of = [](const PlacedWidget& p) {
+            return FieldStop{p.field->name, p.widget_index, p.page};
+        };
+        if (hit && (!typing || stop_of(*hit) != *typing)) set_cursor(*hit->field, allowed);
+        if (hit && pointer.clicked && (!typing || stop_of(*hit) != *typing) &&
+            !(tab.open_choices && stop_of(*hit) == *tab.open_choices)) {
+            const FieldStop stop = stop_of(*hit);
+            // An editor it opens shows in this frame, to take the typing of the next.
+            activate(app, tab_index, stop,
+                     field_click(*hit->field, hit->widget_index, allowed, click_of(pointer, *hit)));
+        } else {
+            if (pointer.clicked && !hit) tab.field_focus.reset();
+            if (app.active_tab == tab_index && tab.takes_input) take_keys(app, tab_index, allowed);
         }
     }
+    DocumentTab& tab = app.tabs[tab_index];
+    const auto now = fields_of(session_of(app, tab.document_id));
+    draw_focus_frame(tab, now);
+    if (tab.open_choices) {
+        const auto placed = placed_stop(tab, now, *tab.open_choices);
+        bool closed = !placed;
+        const auto chosen = placed ? draw_choices(tab, *placed, closed) : std::nullopt;
+        if (chosen) {
+            const std::vector<std::string> values{*chosen};
+            if (values != placed->field->value)
+                tab.pending_edit = engine::edits::FillField{
+                    placed->field->name, forms::FieldValue{forms::FieldValue::Choice{values}}};
+        }
+        if (chosen || closed) tab.open_choices.reset();
+    }
     if (!tab.field_draft) return;
-    const auto placed = draft_widget(tab, fields);
+    const auto current = current_stop(tab, now);
+    const auto placed = current ? placed_stop(tab, now, *current) : std::nullopt;
     if (!placed) {
-        commit_field_draft(tab, fields);
+        // A field Tab moved to on a page not painted yet waits for its page.
+        if (!tab.field_draft->focus_wanted) commit_field_draft(tab, now);
         return;
     }
-    bool commit = draw_editor(tab, *placed, opened);
+    const bool opened = tab.field_draft->focus_wanted;
+    const EditorKeys keys = draw_editor(tab, *placed);
+    bool commit = keys.commit;
     if (const auto* date =
             std::get_if<forms::FieldFormat::Date>(&placed->field->actions.format.value)) {
         if (auto chosen = date_picker(tab, placed->screen.min_x, placed->screen.max_y, date->format,
@@ -164,7 +418,11 @@ void edit_form_fields(App& app, DocumentTab& tab, const engine::Session& session
             commit = true;
         }
     }
-    if (commit && !opened) commit_field_draft(tab, fields);
+    if (keys.tab_forward) {
+        move_focus(app, tab_index, *keys.tab_forward);
+        return;
+    }
+    if (commit && !opened) commit_field_draft(tab, now);
 }
 
 }  // namespace ts::ui

@@ -1,20 +1,25 @@
 #pragma once
-// Text fields typed into on the page: a click on a text field opens its
-// draft with an input over the widget at the field's text size, a date
-// field shows the date picker below it, and leaving the input (a click
-// elsewhere, Enter) commits the draft as the tab's pending edit.
-#include "engine/engine.hpp"
+// Form filling on the page with the Select and Hand tools: the pointer
+// shape over each widget; a click on a text field opens its draft in an
+// input over the widget (a date field shows the date picker below it), on a
+// combo box its list of choices; a click toggles a check box, chooses a
+// radio button, picks list-box rows and runs a push button's action. Tab
+// and Shift+Tab walk the fields in the document's tab order, Space toggles
+// or presses the widget the keyboard stands on. Every change of a value is
+// one "Fill in {name}" edit.
+#include <cstddef>
+
 #include "ui/forms/calendar.hpp"
 
 namespace ts::ui {
 
 struct App;
-struct DocumentTab;
 
 // Today in local time.
 CalendarDate local_today();
 
-// After the pages are painted, before the pending edit is applied.
-void edit_form_fields(App& app, DocumentTab& tab, const engine::Session& session);
+// After the pages of tab `tab_index` are painted, before its pending edit is
+// applied.
+void edit_form_fields(App& app, std::size_t tab_index);
 
 }  // namespace ts::ui

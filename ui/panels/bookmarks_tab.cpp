@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "base/white_space.hpp"
 #include "ui/app/app.hpp"
@@ -98,7 +99,40 @@ ImVec2 title_size(const std::string& text, float wrap) {
                                     drawn.data(), drawn.data() + drawn.size());
 }
 
+// The line where the dragged bookmark would land, and on release the move.
+void drop_dragged_bookmark(BookmarkRowsContext& rows, std::size_t top_count) {
+    std::optional<engine::OutlinePath>& dragged = *rows.dragged;
+    if (!dragged) return;
+    const float y = ImGui::GetIO().MousePos.y;
+    const std::optional<engine::OutlinePath> before = bookmark_drop_row(rows.drawn, y);
+    if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        float line = rows.drawn.empty() ? 0.0f : rows.drawn.back().bottom;
+        float left = ImGui::GetWindowPos().x;
+        for (const auto& row : rows.drawn) {
+            if (before && row.path == *before) {
+                line = row.top;
+                left = row.indent;
+            }
+        }
+        ImGui::GetWindowDrawList()->AddLine(
+            ImVec2(left, line), ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth(), line),
+            styled(rows.palette.accent), 2.0f);
+        return;
+    }
+    const engine::OutlinePath from = std::exchange(dragged, std::nullopt).value();
+    // Let go outside the panel: the drag is given up.
+    if (!ImGui::GetCurrentWindow()->Rect().Contains(ImGui::GetIO().MousePos)) return;
+    if (auto move = bookmark_drop(from, before, top_count)) rows.bookmark = std::move(*move);
+}
+
 }  // namespace
+
+std::optional<engine::OutlinePath> bookmark_drop_row(
+    std::span<const BookmarkRowsContext::DrawnRow> drawn, float pointer_y) {
+    for (const auto& row : drawn)
+        if (pointer_y < (row.top + row.bottom) / 2) return row.path;
+    return std::nullopt;
+}
 
 bool page_label_fits(std::string_view label) {
     return text_size(kPageLabelFont, label).x <= kLabelRoom;
@@ -237,11 +271,16 @@ void bookmark_tree_rows(const inspect::OutlineNode& node, const engine::OutlineP
         }
         if (response.hovered)
             set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
-        if (chevron_clicked) {
+        // While filtering the rows are not where the bookmarks stand.
+        const bool may_drag = context.dragged && context.can_edit && !context.filtering;
+        if (may_drag && response.drag_started && !*context.dragged) *context.dragged = path;
+        const bool dragging = context.dragged && *context.dragged;
+        context.drawn.push_back({path, row.Min.y, row.Max.y, row.Min.x + 20.0f + d});
+        if (chevron_clicked && !dragging) {
             children_open = !open;
             memory_insert(ImGui::GetCurrentContext(), open_id(path, context.open_ids),
                           children_open, MemoryLife::Context);
-        } else if (response.clicked && label) {
+        } else if (response.clicked && label && !dragging) {
             context.navigate = nav::Destination{destination_of(node.destination->view),
                                                 node.destination->page_index};
         }
@@ -300,12 +339,15 @@ void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
         context.can_edit,
         summary.pages,
         context.palette,
-        memory_id(std::to_string(context.document), memory_id("bookmark_open"))};
+        memory_id(std::to_string(context.document), memory_id("bookmark_open")),
+        &context.app.dragged_bookmark,
+        {}};
     engine::OutlinePath path{0};
     for (std::size_t i = 0; i < summary.outline.size(); ++i) {
         path.back() = i;
         bookmark_tree_rows(summary.outline[i], path, summary.outline.size(), rows);
     }
+    drop_dragged_bookmark(rows, summary.outline.size());
     if (summary.outline_truncated) {
         ImGui::PushTextWrapPos(0.0f);
         ImGui::TextUnformatted(std::string(tr("Some bookmarks are not shown here: the panel lists "

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inspect/summary.hpp"
 #include "ui/panels/bookmark_matches.hpp"
@@ -30,6 +31,16 @@ struct BookmarkRowsContext {
     std::span<const inspect::SummaryPage> pages;
     ThemePalette palette;
     ImGuiID open_ids = 0;  // the parent of the open states' ids
+    // The bookmark being dragged to a new place, and where this frame drew
+    // each row (its path, top and bottom on the screen).
+    std::optional<engine::OutlinePath>* dragged = nullptr;
+    struct DrawnRow {
+        engine::OutlinePath path;
+        float top = 0;
+        float bottom = 0;
+        float indent = 0;
+    };
+    std::vector<DrawnRow> drawn;
 };
 
 // Whether the page label fits the 72 points a row gives it.
@@ -64,6 +75,11 @@ void bookmark_menu_item(std::string_view label, bool enabled, BookmarkOp op,
 // bookmark's title now.
 void bookmark_rename_field(std::size_t depth, const std::string& title,
                            BookmarkRowsContext& context);
+
+// Where a bookmark dragged to the pointer's height lands: before the first
+// drawn row whose middle lies below it, else after the last top-level one.
+std::optional<engine::OutlinePath> bookmark_drop_row(
+    std::span<const BookmarkRowsContext::DrawnRow> drawn, float pointer_y);
 
 void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
                         std::string_view key);

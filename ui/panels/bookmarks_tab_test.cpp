@@ -13,10 +13,35 @@
 #include "ui/panels/inspector_panel.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/pointer.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
+
+TEST(BookmarksTab, ADropNamesTheMoveOrNothing) {
+    using Path = engine::OutlinePath;
+    using Kind = BookmarkOp::Kind;
+    const struct {
+        Path dragged;
+        std::optional<Path> before;
+        std::optional<BookmarkOp> move;
+    } cases[] = {
+        // Down among its siblings: its own place is given up first.
+        {{0}, Path{2}, BookmarkOp{Kind::Move, {0}, {}, {}, 1}},
+        {{2}, Path{0}, BookmarkOp{Kind::Move, {2}, {}, {}, 0}},
+        {{0}, std::nullopt, BookmarkOp{Kind::Move, {0}, {}, {}, 2}},
+        {{1, 0}, Path{2}, BookmarkOp{Kind::Move, {1, 0}, {}, {}, 2}},
+        {{2}, Path{0, 1}, BookmarkOp{Kind::Move, {2}, {}, {0}, 1}},
+        {{0}, Path{0}, std::nullopt},     // onto itself
+        {{0}, Path{1}, std::nullopt},     // just before its next sibling: where it is
+        {{0}, Path{0, 1}, std::nullopt},  // into its own branch
+        {{2}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bookmark_drop(c.dragged, c.before, 3), c.move)
+            << c.dragged.size() << " " << (c.before ? c.before->size() : 0);
+}
 
 TEST(BookmarksTab, LongPageLabelsEndInAnEllipsisAndFit) {
     testing::WidgetFrame ui;
@@ -180,6 +205,39 @@ TEST(BookmarksTabFrames, ANewBookmarkOpensItsRenameBoxWhichStaysOpen) {
     ASSERT_TRUE(f.app.bookmark_rename);
     f.frame();
     EXPECT_TRUE(f.app.bookmark_rename) << "the new bookmark's box stays open";
+}
+
+TEST(BookmarksTabFrames, DraggingARowBelowTheLastMovesItThereAsOneEdit) {
+    BookmarkFrames f;
+    ImGuiIO& io = ImGui::GetIO();
+    f.frame();
+    // The first row is where the pointer first turns into the pointing hand.
+    std::optional<float> first_row;
+    for (float y = 0.0f; y < 300.0f && !first_row; y += 2.0f) {
+        io.MousePos = ImVec2(200.0f, y);
+        f.frame();
+        if (frame_pointer_shape(ImGui::GetCurrentContext()) == PointerShape::PointingHand)
+            first_row = y + 6.0f;
+    }
+    ASSERT_TRUE(first_row) << "Alpha's row";
+    io.MouseDown[0] = true;
+    f.frame();
+    for (float y = *first_row; y < 790.0f; y += 40.0f) {
+        io.MousePos = ImVec2(200.0f, y);
+        f.frame();
+    }
+    EXPECT_TRUE(f.app.dragged_bookmark);
+    EXPECT_EQ(f.session().undo.size(), 0u) << "nothing moves while the row is dragged";
+    io.MouseDown[0] = false;
+    f.frame();
+    f.frame();
+    EXPECT_FALSE(f.app.dragged_bookmark);
+    ASSERT_EQ(f.session().undo.size(), 1u);
+    EXPECT_EQ(f.session().undo.back().label.text, "Move bookmark");
+    std::string top;
+    for (const inspect::OutlineNode& node : f.session().structure.inspected.outline)
+        top += (top.empty() ? "" : " ") + node.title;
+    EXPECT_EQ(top, "Beta Gamma Alpha");
 }
 
 TEST(BookmarksTabFrames, ASecondaryClickOnEachRowOpensOneMenu) {

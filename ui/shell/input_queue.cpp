@@ -17,9 +17,34 @@ void update_modifiers(ImGuiIO& io) {
 
 bool is_modifier(int key) { return key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER; }
 
+// The keys that move the view: pressed again and again, their presses are
+// taken together in one frame instead of one every other frame, so that the
+// view does not go on moving long after the last press.
+bool scrolling_key(int key) {
+    switch (key) {
+        case GLFW_KEY_PAGE_DOWN:
+        case GLFW_KEY_PAGE_UP:
+        case GLFW_KEY_DOWN:
+        case GLFW_KEY_UP:
+        case GLFW_KEY_LEFT:
+        case GLFW_KEY_RIGHT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 constexpr int kKeySlots = static_cast<int>(sizeof(ImGuiIO::KeysDown) / sizeof(bool));
 
 }  // namespace
+
+bool InputQueue::takes_repeated_press(const QueuedKey& release) const {
+    if (release.action != GLFW_RELEASE || !scrolling_key(release.key) || queue_.size() < 2)
+        return false;
+    const auto* press = std::get_if<QueuedKey>(&queue_[1]);
+    return press && press->key == release.key && press->action == GLFW_PRESS &&
+           press->mods == release.mods;
+}
 
 std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
     std::bitset<kKeySlots> keys_changed;
@@ -33,6 +58,15 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
         if (const auto* key = std::get_if<QueuedKey>(&next)) {
             const bool in_range = key->key >= 0 && key->key < kKeySlots;
             const bool transition = key->action != GLFW_REPEAT && in_range;
+            if (transition && keys_changed.test(key->key) && !text_fed &&
+                takes_repeated_press(*key)) {
+                // The toolkit keeps the state of the first press; the view
+                // reads every press of a scrolling key from the frame's events.
+                keys.record(key->key, GLFW_PRESS, key->mods);
+                queue_.pop_front();
+                queue_.pop_front();
+                continue;
+            }
             if (transition && (keys_changed.test(key->key) || text_fed)) break;
             // The toolkit reads the modifiers once a frame: one that changes
             // after another key did waits, or that key would be seen with the

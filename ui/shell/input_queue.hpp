@@ -4,7 +4,8 @@
 // press and release within one frame (fast typing, xdotool, a remote
 // desktop) would never be seen. The shell queues every event as the window
 // reports it and hands the toolkit at most one transition per key and per
-// button each frame, in order, keeping the rest for the following frames.
+// button each frame, in order, keeping the rest for the following frames;
+// only the repeated presses of a scrolling key are taken together.
 #include <imgui.h>
 
 #include <array>
@@ -56,6 +57,10 @@ class InputQueue {
     bool empty() const { return queue_.empty(); }
 
   private:
+    // A release of a scrolling key already pressed this frame, followed in
+    // the queue by its next press: that press joins this frame.
+    bool takes_repeated_press(const QueuedKey& release) const;
+
     std::deque<QueuedInput> queue_;
     std::array<bool, 5> buttons_down_{};
 };

@@ -76,6 +76,40 @@ TEST_F(InputQueueTest, APressAndReleaseWithinOneFrameAreSeenInTwo) {
     EXPECT_TRUE(queue_.empty());
 }
 
+TEST_F(InputQueueTest, RepeatedPressesOfAScrollingKeyComeInOneFrame) {
+    // Ninety PageDowns between two frames: all ninety presses are this
+    // frame's, the last release the next frame's, and nothing after it.
+    for (int i = 0; i < 90; ++i) {
+        queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_PRESS, 0});
+        queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_RELEASE, 0});
+    }
+    const Seen first = frame();
+    EXPECT_EQ(first.presses, std::vector<int>(90, GLFW_KEY_PAGE_DOWN));
+    EXPECT_TRUE(ImGui::GetIO().KeysDown[GLFW_KEY_PAGE_DOWN]);
+    const Seen second = frame();
+    EXPECT_TRUE(second.presses.empty());
+    EXPECT_FALSE(ImGui::GetIO().KeysDown[GLFW_KEY_PAGE_DOWN]);
+    EXPECT_TRUE(queue_.empty());
+
+    // Other keys still come one press a frame, and a run of PageDowns
+    // ends at a press of another key.
+    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_RELEASE, 0});
+    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_RELEASE, 0});
+    EXPECT_EQ(frame().presses, std::vector<int>{GLFW_KEY_A});
+    EXPECT_TRUE(frame().presses.empty());
+    EXPECT_EQ(frame().presses, std::vector<int>{GLFW_KEY_A});
+    frame();
+    queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_RELEASE, 0});
+    queue_.push(QueuedKey{GLFW_KEY_PAGE_UP, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_PAGE_UP, GLFW_RELEASE, 0});
+    queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_RELEASE, 0});
+    EXPECT_EQ(frame().presses, std::vector<int>{GLFW_KEY_PAGE_DOWN});
+}
+
 TEST_F(InputQueueTest, TypedTextThenEnterKeepTheirOrder) {
     // "ab" typed and Return pressed, all between two frames: the text comes
     // first, Return in a frame of its own, never before the text.

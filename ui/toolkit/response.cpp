@@ -1,5 +1,7 @@
 #include "ui/toolkit/response.hpp"
 
+#include <utility>
+
 #include "ui/toolkit/memory.hpp"
 
 namespace ts::ui {
@@ -8,6 +10,8 @@ namespace {
 
 struct DragMemory {
     bool dragging = false;
+    // The pointer lay over the rectangle in the frame before.
+    bool pointer_was_inside = false;
 };
 
 }  // namespace
@@ -36,9 +40,16 @@ Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
 
     bool hovered = false;
     bool held = false;
+    DragMemory& drag = memory_get_or_insert<DragMemory>(&g, memory_id("drag", r.id));
+    const bool pointer_was_inside = std::exchange(
+        drag.pointer_was_inside, ImGui::IsMousePosValid() && r.rect.Contains(g.IO.MousePos));
     ImGuiButtonFlags flags = ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                              ImGuiButtonFlags_MouseButtonMiddle;
-    if (allow_overlap) flags |= ImGuiButtonFlags_AllowItemOverlap;
+    // The toolkit gives way to whatever item held the pointer in the frame
+    // before: meant for a later item on top, it also swallowed a click in
+    // the frame the pointer arrives from another item. Only an item that
+    // took the pointer while it was over this one wins.
+    if (allow_overlap && pointer_was_inside) flags |= ImGuiButtonFlags_AllowItemOverlap;
     const bool pressed = ImGui::ButtonBehavior(r.rect, r.id, &hovered, &held, flags);
     if (allow_overlap) ImGui::SetItemAllowOverlap();
     r.hovered = hovered;
@@ -53,7 +64,6 @@ Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
     }
     if (hovered) r.click_count = ImGui::GetMouseClickedCount(ImGuiMouseButton_Left);
 
-    DragMemory& drag = memory_get_or_insert<DragMemory>(&g, memory_id("drag", r.id));
     const bool dragging_now = held && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
     r.drag_started = dragging_now && !drag.dragging;
     r.dragged = dragging_now;

@@ -1,6 +1,7 @@
 #include "ui/toolkit/response.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "ui/toolkit/headless_test_support.hpp"
 
@@ -67,6 +68,49 @@ TEST_F(ResponseTest, HoverClicksAndDrag) {
     r = frame(ImVec2(130, 75), false);
     EXPECT_TRUE(r.drag_stopped);
     EXPECT_FALSE(r.long_touched);
+}
+
+// An item that lets later items over it take the pointer (A, 50..250 by
+// 50..90), one such later item inside it (B, 200..240), and one beside both
+// (C, 300..380).
+struct OverlapFrame {
+    Response a, b, c;
+};
+
+OverlapFrame overlap_frame(testing::HeadlessImGui& imgui, ImVec2 mouse, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = mouse;
+    io.MouseDown[0] = down;
+    OverlapFrame out;
+    imgui.frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 300));
+        ImGui::Begin("w", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGuiWindow* window = ImGui::GetCurrentWindow();
+        out.a = interact_rect(window->GetID("a"), ImRect(50, 50, 250, 90), true);
+        out.b = interact_rect(window->GetID("b"), ImRect(200, 55, 240, 85));
+        out.c = interact_rect(window->GetID("c"), ImRect(300, 50, 380, 90));
+        ImGui::End();
+    });
+    return out;
+}
+
+TEST_F(ResponseTest, AnOverlappedItemTakesAClickTheFrameThePointerArrives) {
+    // From the item beside it straight to a press: the press is the item's.
+    overlap_frame(imgui_, ImVec2(320, 60), false);
+    overlap_frame(imgui_, ImVec2(320, 60), false);
+    overlap_frame(imgui_, ImVec2(70, 60), true);
+    const OverlapFrame released = overlap_frame(imgui_, ImVec2(70, 60), false);
+    EXPECT_TRUE(released.a.clicked);
+    EXPECT_FALSE(released.c.clicked);
+
+    // The later item over it still takes the pointer where they overlap.
+    overlap_frame(imgui_, ImVec2(210, 60), false);
+    overlap_frame(imgui_, ImVec2(210, 60), false);
+    overlap_frame(imgui_, ImVec2(210, 60), true);
+    const OverlapFrame on_top = overlap_frame(imgui_, ImVec2(210, 60), false);
+    EXPECT_TRUE(on_top.b.clicked);
+    EXPECT_FALSE(on_top.a.clicked);
 }
 
 }  // namespace

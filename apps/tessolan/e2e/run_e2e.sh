@@ -151,6 +151,11 @@
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
+#   form_tabs a form of three text fields, a check box and a list box: a
+#             click into the first field, Tab, Tab, "Cy" typed into the third,
+#             a click on the check box and one on the list's first row, Save
+#             As: pikepdf reads Third, Agree and Pick's /V as set, the first
+#             two fields still empty
 #   preferences Ctrl+, opens Preferences over a two-page PDF; a click on the
 #             dark theme card turns the window dark, "Two-page view" and OK
 #             close it; Ctrl+Q stores both, and the next start shows the
@@ -3414,6 +3419,95 @@ check_form_fill() {
   expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
 }
 
+# A form of three text fields (the first carrying a red appearance that
+# shows where the form lies on the screen), a check box whose off state is
+# drawn green, and a list box of three colours: make_tab_form_pdf <file>
+make_tab_form_pdf() {
+  local red="1 0 0 rg 0 0 200 30 re f" green="0 1 0 rg 0 0 30 30 re f" yellow="1 1 0 rg 0 0 30 30 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 9 0 R 10 0 R 13 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [5 0 R 6 0 R 9 0 R 10 0 R 13 0 R] >> endobj\n'
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (First) /DA (/Helv 14 Tf 0 g) /F 4 /P 3 0 R /Rect [100 720 300 750] /AP << /N 7 0 R >> >> endobj\n'
+    printf '6 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Second) /DA (/Helv 14 Tf 0 g) /F 4 /P 3 0 R /Rect [320 720 520 750] >> endobj\n'
+    printf '7 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 200 30] /Length %d >> stream\n%s\nendstream endobj\n' "${#red}" "$red"
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf '9 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Third) /DA (/Helv 14 Tf 0 g) /F 4 /P 3 0 R /Rect [100 660 300 690] >> endobj\n'
+    printf '10 0 obj << /Type /Annot /Subtype /Widget /FT /Btn /T (Agree) /V /Off /AS /Off /F 4 /P 3 0 R /Rect [320 660 350 690] /AP << /N << /Yes 11 0 R /Off 12 0 R >> >> >> endobj\n'
+    printf '11 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 30 30] /Length %d >> stream\n%s\nendstream endobj\n' "${#yellow}" "$yellow"
+    printf '12 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 30 30] /Length %d >> stream\n%s\nendstream endobj\n' "${#green}" "$green"
+    printf '13 0 obj << /Type /Annot /Subtype /Widget /FT /Ch /T (Pick) /Opt [(Red) (Green) (Blue)] /DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R /Rect [100 560 300 640] >> endobj\n'
+    printf 'trailer << /Size 14 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
+}
+
+check_form_tabs() {
+  mkdir -p "$work/docs"
+  make_tab_form_pdf "$work/docs/f.pdf"
+  start_with "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#FF0000" shown tabs-before
+  [[ -n $box ]] || fail "the first field's red is not shown"
+  local x y w h
+  read -r x y w h <<<"$box"
+  # Screen pixels per PDF unit, and a PDF point of the page on the screen.
+  local scale sx sy
+  scale=$(awk "BEGIN { print $w / 200 }")
+  at() { sx=$(awk "BEGIN { printf \"%d\", $x + ($1 - 100) * $scale }"); sy=$(awk "BEGIN { printf \"%d\", $y + (750 - $2) * $scale }"); }
+  wait_for_colour "#00FF00" shown tabs-check
+  [[ -n $box ]] || fail "the check box's green is not shown"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  click_at $((x + w / 2)) $((y + h / 2))
+  xdotool key --window "$window" Tab
+  xdotool key --window "$window" Tab
+  xdotool type --window "$window" --delay 80 "Cy"
+  # The typed text stands at the start of the third field, white under it.
+  at 100 675
+  local typed=$((sx + 4)) band=$(awk "BEGIN { printf \"%d\", 40 * $scale }")
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    (( $(unique_colour "$typed" $((sy - 8)) "$band" 16 | wc -w) > 1 )) && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tabs-typed.png"
+  (( $(unique_colour "$typed" $((sy - 8)) "$band" 16 | wc -w) > 1 )) || fail "no text typed into the third field"
+  at 335 675
+  click_at "$sx" "$sy"
+  wait_for_colour "#FFFF00" shown tabs-ticked
+  [[ -n $box ]] || fail "the check box does not show its ticked (yellow) state"
+  # The list's first row: 2 units of inset, rows of at least 12.
+  at 200 635
+  click_at "$sx" "$sy"
+  # The window's input comes in order: Save As follows the pick.
+  local log=$work/profile/logs/tessolan.log
+  xdotool key --window "$window" ctrl+shift+s
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$work/docs/filled.pdf"
+  xdotool key --window "$box" Return
+  for _ in $(seq 100); do
+    grep -qa "saved $work/docs/filled.pdf" "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -qa "saved $work/docs/filled.pdf" "$log" || fail "Save As logged no save: $(grep -a 'tessolan' "$log" | tail -n3)"
+  import -window root "$work/shot.png" || true
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tabs-saved.png"
+  # Debian's interpreter, which python3-pikepdf serves, whatever python3 the
+  # path finds first.
+  local values
+  values=$(/usr/bin/python3 -c '
+import sys, pikepdf
+pdf = pikepdf.open(sys.argv[1])
+shown = []
+for field in pdf.Root.AcroForm.Fields:
+    v = field.get("/V")
+    shown.append("%s=%s" % (field.T, "-" if v is None else str(v)))
+print(" ".join(shown))
+' "$work/docs/filled.pdf") || fail "pikepdf could not read the saved form"
+  expect_eq "the saved values" "$values" "First=- Second=- Third=Cy Agree=/Yes Pick=Red"
+}
+
 # A blue square page with a red square comment and a yellow highlight above
 # it, both with appearances and clear of the areas wait_for_page samples:
 # make_comments_pdf <file>
@@ -3967,6 +4061,7 @@ case $check in
   watermark_dialog) check_watermark_dialog ;;
   form_clear) check_form_clear ;;
   form_fill) check_form_fill ;;
+  form_tabs) check_form_tabs ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;

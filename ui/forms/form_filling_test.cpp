@@ -1,0 +1,190 @@
+// Form filling on the page through the App's frames: Tab order, check box
+// and radio clicks, combo and list picks and a button's action, each change
+// one undoable edit.
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include "engine/testing/session_fixtures.hpp"
+#include "forms/testing/page_form.hpp"
+#include "ui/canvas/page_mapping.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/forms/field_editor.hpp"
+#include "ui/testing/modal_windows.hpp"
+
+namespace ts::ui {
+namespace {
+
+using Rect = std::array<float, 4>;
+constexpr Rect kFirst{20, 170, 90, 185};
+constexpr Rect kCheck{110, 145, 125, 160};
+constexpr Rect kRadioB{50, 120, 65, 135};
+constexpr Rect kCombo{110, 120, 180, 135};
+constexpr Rect kList{20, 40, 90, 98};  // 58 high: four rows of 13.8 below a 2 inset
+constexpr Rect kReset{110, 70, 180, 90};
+
+forms::testing::PageForm kinds_form() {
+    using forms::testing::merged_widget;
+    forms::testing::PageForm form;
+    form.fields = "10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 17 0 R 18 0 R 19 0 R";
+    form.annots = "10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 18 0 R 19 0 R";
+    form.objects = {
+        {10, merged_widget("first", "20 170 90 185", "/FT /Tx /V (one)")},
+        {11, merged_widget("second", "110 170 180 185", "/FT /Tx")},
+        {12, merged_widget("third", "20 145 90 160", "/FT /Tx")},
+        {13, merged_widget("agree", "110 145 125 160",
+                           "/FT /Btn /V /Off /AS /Off /AP << /N << /Yes 40 0 R >> >>")},
+        {14, "<< /FT /Btn /Ff 32768 /T (colour) /Kids [15 0 R 16 0 R] >>"},
+        {15,
+         "<< /Type /Annot /Subtype /Widget /Parent 14 0 R /P 3 0 R /Rect [20 120 35 135] "
+         "/AS /Off /AP << /N << /a 40 0 R >> >> >>"},
+        {16,
+         "<< /Type /Annot /Subtype /Widget /Parent 14 0 R /P 3 0 R /Rect [50 120 65 135] "
+         "/AS /Off /AP << /N << /b 40 0 R >> >> >>"},
+        {17, merged_widget("size", "110 120 180 135",
+                           "/FT /Ch /Ff 131072 /Opt [[(s) (Small)] [(l) (Large)]]")},
+        {18, merged_widget("pick", "20 40 90 98", "/FT /Ch /Opt [(o0) (o1) (o2) (o3) (o4) (o5)]")},
+        {19, merged_widget("reset", "110 70 180 90", "/FT /Btn /Ff 65536 /A << /S /ResetForm >>")},
+        {40, "<< /Type /XObject /Subtype /Form /BBox [0 0 15 15] /Length 0 >>"},
+    };
+    return form;
+}
+
+struct FillingFrames : ::testing::Test {
+    AppFrames frames;
+    App& app = frames.app;
+    engine::DocumentId id = 0;
+
+    FillingFrames() {
+        frames.start();
+        id = engine::testing::open_in(app.engine,
+                                      engine::testing::shared(kinds_form().pdf().finish()));
+        app.tabs.push_back(new_tab(id, session_pages(session()), app.default_view));
+        app.active_tab = 0;
+        for (int i = 0; i < 4; ++i) frames.frame();
+    }
+    engine::Session& session() { return *engine::find_session(app.engine, id); }
+    DocumentTab& tab() { return app.tabs[0]; }
+    ViewRect on_screen(const Rect& rect) {
+        const auto& geometries = tab().frame.area.page_geometries;
+        EXPECT_FALSE(geometries.empty());
+        if (geometries.empty()) return {};
+        return to_page_fraction(geometries.front().second, tab().pages[0], rect);
+    }
+    std::vector<std::string> value(std::string_view name) {
+        for (const forms::FormField& field : *session().form_fields)
+            if (field.name == name) return field.value;
+        return {"(missing)"};
+    }
+    void click(ViewPoint at) {
+        testing::click_at(frames, {at.x, at.y});
+        frames.frame();
+    }
+    void click(const Rect& rect) { click(on_screen(rect).centre()); }
+    void tab_key(bool shift = false) {
+        if (shift) frames.shell.press_shortcut(GLFW_KEY_TAB, GLFW_MOD_SHIFT);
+        frames.shell.press_key(ImGuiKey_Tab);
+        frames.frame();
+        frames.frame();
+    }
+    std::string typed_field() { return tab().field_draft ? tab().field_draft->field_name : "-"; }
+    std::string last_label() {
+        return session().undo.empty() ? "-" : session().undo.back().label.text;
+    }
+};
+
+TEST_F(FillingFrames, TabAndShiftTabWalkTheFieldsInTabOrder) {
+    click(kFirst);
+    EXPECT_EQ(typed_field(), "first");
+    tab_key();
+    EXPECT_EQ(typed_field(), "second");
+    testing::type_text(frames, "Zed");
+    EXPECT_EQ(tab().field_draft ? tab().field_draft->text : "-", "Zed");
+    tab_key();
+    EXPECT_EQ(typed_field(), "third");
+    ASSERT_EQ(session().undo.size(), 1u) << "leaving a typed field by Tab stores it";
+    EXPECT_EQ(last_label(), "Fill in second");
+    EXPECT_EQ(value("second"), std::vector<std::string>{"Zed"});
+    tab_key(true);
+    EXPECT_EQ(typed_field(), "second");
+    tab_key(true);
+    EXPECT_EQ(typed_field(), "first");
+    EXPECT_EQ(session().undo.size(), 1u) << "passing through unchanged fields stores nothing";
+
+    // From the last text field Tab stands on the check box, where Space ticks it.
+    tab_key();
+    tab_key();
+    tab_key();
+    EXPECT_EQ(typed_field(), "-");
+    ASSERT_TRUE(tab().field_focus);
+    EXPECT_EQ(tab().field_focus->field, "agree");
+    frames.shell.press_key(ImGuiKey_Space);
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(value("agree"), std::vector<std::string>{"Yes"});
+    EXPECT_EQ(last_label(), "Fill in agree");
+}
+
+TEST_F(FillingFrames, ClicksToggleCheckBoxesAndRadioButtonsEachAsOneEdit) {
+    struct Step {
+        const Rect* widget;
+        const char* field;
+        std::vector<std::string> value;
+    };
+    const Step steps[] = {
+        {&kCheck, "agree", {"Yes"}},
+        {&kCheck, "agree", {}},
+        {&kRadioB, "colour", {"b"}},
+        {&kRadioB, "colour", {}},  // the button that is on turns the group off
+    };
+    std::size_t edits = 0;
+    for (const Step& step : steps) {
+        click(*step.widget);
+        EXPECT_EQ(value(step.field), step.value) << step.field;
+        EXPECT_EQ(session().undo.size(), ++edits);
+        EXPECT_EQ(last_label(), std::string("Fill in ") + step.field);
+    }
+    ASSERT_TRUE(run_command(app, "edit.undo"));
+    EXPECT_EQ(value("colour"), std::vector<std::string>{"b"});
+    ASSERT_TRUE(run_command(app, "edit.undo"));
+    EXPECT_TRUE(value("colour").empty());
+}
+
+TEST_F(FillingFrames, AComboOpensItsChoicesAndAListPicksTheClickedRow) {
+    click(kCombo);
+    ASSERT_TRUE(tab().open_choices);
+    ImGuiWindow* list =
+        testing::modal_window(frames, ("field-choices" + std::to_string(id)).c_str());
+    ASSERT_NE(list, nullptr) << "the choices show below the combo box";
+    const float row = ImGui::GetTextLineHeightWithSpacing();
+    const ImVec2 start = list->DC.CursorStartPos;
+    click(ViewPoint{start.x + 10, start.y + row * 1.5f});  // "Large"
+    EXPECT_FALSE(tab().open_choices);
+    EXPECT_EQ(value("size"), std::vector<std::string>{"l"});
+    EXPECT_EQ(session().undo.size(), 1u);
+    EXPECT_EQ(last_label(), "Fill in size");
+
+    // Rows of 13.8 below an inset of 2: 2 + 2.5 rows down is the third row.
+    const ViewRect shown = on_screen(kList);
+    const float per_unit = shown.height() / 58.0f;
+    click(ViewPoint{shown.centre().x, shown.min_y + (2.0f + 13.8f * 2.5f) * per_unit});
+    EXPECT_EQ(value("pick"), std::vector<std::string>{"o2"});
+    EXPECT_EQ(session().undo.size(), 2u);
+    click(ViewPoint{shown.centre().x, shown.min_y + 1.0f * per_unit});  // the inset: nothing
+    EXPECT_EQ(session().undo.size(), 2u);
+    ASSERT_TRUE(run_command(app, "edit.undo"));
+    EXPECT_TRUE(value("pick").empty());
+}
+
+TEST_F(FillingFrames, AButtonRunsItsActionAsOneEdit) {
+    click(kCheck);
+    ASSERT_EQ(value("agree"), std::vector<std::string>{"Yes"});
+    click(kReset);
+    EXPECT_TRUE(value("agree").empty()) << "the reset-form action cleared the form";
+    EXPECT_EQ(session().undo.size(), 2u);
+    EXPECT_EQ(last_label(), "Clear form");
+    ASSERT_TRUE(run_command(app, "edit.undo"));
+    EXPECT_EQ(value("agree"), std::vector<std::string>{"Yes"});
+}
+
+}  // namespace
+}  // namespace ts::ui
