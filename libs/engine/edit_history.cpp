@@ -273,6 +273,7 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
     if (!found) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     Session& session = *found;
     session.undrawn_widgets.clear();
+    session.refused_imports.clear();
     EditContext context = make_edit_context(session, now, today);
     if (!session.document) return not_editable(session);
     const cos::Document& current = *session.document;
@@ -341,6 +342,7 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
     session.dirty = true;
     session.edit_count += 1;
     session.undrawn_widgets = std::move(undrawn);
+    session.refused_imports = std::move(context.refused_imports);
     record_xfa_notes(session, context, write_notes);
     append_script_requests(session.script_requests, context.script_requests);
     return {};

@@ -73,6 +73,9 @@ struct Session {
     std::vector<std::string> xfa_notes;
     ScriptEffects script_requests;
     std::vector<UndrawnWidget> undrawn_widgets;
+    // Full names of the fields whose imported values the last edit's import
+    // refused.
+    std::vector<std::string> refused_imports;
     // The document's added items and decorations, listed when the document
     // is opened or refreshed, so that per-frame queries never read content.
     std::optional<edit::AddedItems> added_items_cache;

@@ -106,10 +106,10 @@ void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddCo
     // A highlight made without a note opens its card's note field, empty,
     // unless a note is being typed there already.
     const auto* markup = std::get_if<annot::kinds::TextMarkup>(&add.comment.kind);
-    const bool bare_highlight = markup && markup->style == annot::MarkupStyle::Highlight &&
-                                add.comment.contents.empty();
-    const bool typing = panel.edit_target && panel.edit_target->text &&
-                        !panel.edit_target->text->empty();
+    const bool bare_highlight =
+        markup && markup->style == annot::MarkupStyle::Highlight && add.comment.contents.empty();
+    const bool typing =
+        panel.edit_target && panel.edit_target->text && !panel.edit_target->text->empty();
     if (panel.selected && bare_highlight && !typing)
         panel.edit_target =
             CommentEditTarget{panel.selected->first, panel.selected->second, "", false};
@@ -185,6 +185,26 @@ void show_glyph_warning(App& app, const engine::Session& session) {
     }
 }
 
+// An import that set some values and not others says which fields refused
+// theirs, so a partial import never reads as a whole one.
+void show_refused_imports(App& app, const engine::Session& session) {
+    constexpr std::size_t kNamesShown = 5;
+    const std::vector<std::string>& names = session.refused_imports;
+    if (names.empty()) return;
+    std::string shown;
+    for (std::size_t i = 0; i < std::min(names.size(), kNamesShown); ++i) {
+        if (i > 0) shown += ", ";
+        shown += names[i];
+    }
+    if (names.size() <= kNamesShown) {
+        set_status_message(app, "These fields refused their imported values: {names}",
+                           {{"names", shown}});
+    } else {
+        set_status_message(app, "These fields refused their imported values: {names} and {n} more",
+                           {{"names", shown}, {"n", std::to_string(names.size() - kNamesShown)}});
+    }
+}
+
 }  // namespace
 
 std::string tr_step_label(const engine::HistoryLabel& label) {
@@ -240,6 +260,7 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     if (std::exchange(tab.one_shot_tool, false) && !app.comment_tools.keep_tool_selected)
         app.page_tool = PageTool::Select;
     show_glyph_warning(app, *session);
+    show_refused_imports(app, *session);
     // What the document's scripts asked for while the edit ran.
     handle_document_script_requests(app, id, engine::take_script_requests(app.engine, id));
     return true;
