@@ -101,6 +101,9 @@ struct Engine {
     std::uint64_t last_id = 0;
     std::function<std::int64_t()> now_hook;
     std::function<std::int64_t()> local_offset_hook;
+    // Called on the edit's own thread before each edit runs: tests hold an
+    // edit there to see what the window does meanwhile.
+    std::function<void()> edit_run_hook;
     bool javascript_enabled = false;
 };
 
