@@ -345,6 +345,28 @@ void settle_running_edit(App& app) {
     finish_edit(app, running);
 }
 
+namespace {
+
+// The commit path, and a typed value that a refusal hands back for
+// correction, act on the document as their edits leave it: while one of
+// these lives, apply_edit waits for each edit to end.
+class EditsWaitedFor {
+  public:
+    explicit EditsWaitedFor(App& app)
+        : app_(app), saved_(std::exchange(app.edit_frame_wait, std::nullopt)) {
+        settle_running_edit(app);
+    }
+    ~EditsWaitedFor() { app_.edit_frame_wait = saved_; }
+    EditsWaitedFor(const EditsWaitedFor&) = delete;
+    EditsWaitedFor& operator=(const EditsWaitedFor&) = delete;
+
+  private:
+    App& app_;
+    std::optional<std::chrono::milliseconds> saved_;
+};
+
+}  // namespace
+
 const forms::FormField* find_field_by_name(std::string_view name,
                                            std::span<const forms::FormField> fields) {
     const auto found = std::ranges::find(fields, name, &forms::FormField::name);
@@ -353,6 +375,8 @@ const forms::FormField* find_field_by_name(std::string_view name,
 
 bool apply_pending_edit(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size() || app.active_tab != tab_index) return true;
+    if (!app.tabs[tab_index].pending_edit) return true;
+    const EditsWaitedFor waited(app);
     DocumentTab& tab = app.tabs[tab_index];
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
     if (!edit) return true;
@@ -383,6 +407,7 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
 }
 
 bool commit_pending_text_edit(App& app) {
+    const EditsWaitedFor waited(app);
     if (!app.active_tab) return true;
     if (!apply_pending_edit(app, *app.active_tab)) return false;
     DocumentTab* tab = active_document_tab(app);
@@ -439,8 +464,7 @@ engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const Fi
 }  // namespace
 
 bool commit_pending_edits(App& app, DocumentId document) {
-    // What the action needs to see is the document after the running edit.
-    settle_running_edit(app);
+    const EditsWaitedFor waited(app);
     const std::optional<std::size_t> index = tab_of_document(app, document);
     if (!index) return true;
     const DocumentTab& tab = app.tabs[*index];
