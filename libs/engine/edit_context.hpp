@@ -31,6 +31,7 @@ struct EditContext {
     ScriptEffects script_requests;
     std::vector<std::string> xfa_removed;
     std::vector<std::pair<std::string, std::string>> renamed_fields;
+    std::vector<std::string> refused_imports;
     // The runner handed to the edits that run field scripts; without one the
     // pass-through runner serves, which answers every script the same way.
     std::optional<forms::FieldScriptRunner> script_host;

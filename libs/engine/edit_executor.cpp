@@ -342,11 +342,11 @@ Result flatten(cos::Document& document, edit::CommentScope comments, bool form_f
     return settle_flattened_xfa(document, xfa_flags, context);
 }
 
-Result import_data(cos::Document& document, const edits::ImportData& edit) {
+Result import_data(cos::Document& document, const edits::ImportData& edit, EditContext& context) {
     auto import_as_comments = [&]() -> Result {
-        if (auto imported = xfdf::import_comment_and_form_data(document, *edit.data); !imported) {
-            return fail(Kind::FormData, xfdf::display_form_data_error(imported.error()));
-        }
+        auto imported = xfdf::import_comment_and_form_data(document, *edit.data);
+        if (!imported) return fail(Kind::FormData, xfdf::display_form_data_error(imported.error()));
+        context.refused_imports = std::move(imported->skipped_fields);
         return {};
     };
     if (!xfa::xfa_form_flags(document)) return import_as_comments();
@@ -517,7 +517,9 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return edited(
                     edit::move_objects(document, move.page, move.objects, move.dx, move.dy));
             },
-            [&](const edits::ImportData& data) -> Result { return import_data(document, data); },
+            [&](const edits::ImportData& data) -> Result {
+                return import_data(document, data, context);
+            },
             [&](const edits::EditLiveText& live) -> Result {
                 return edited(
                     edit::apply_live_paragraph_edit(document, live.page, live.region, live.text));

@@ -264,8 +264,8 @@ bool document_differs_from_saved(const Session& session) {
            document.file_bytes != session.saved_bytes;
 }
 
-std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id,
-                                                   DocumentEdit edit) {
+std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId id,
+                                                      DocumentEdit edit) {
     const std::optional<std::int64_t> now =
         engine.now_hook ? std::optional<std::int64_t>(engine.now_hook()) : system_clock().seconds();
     const LocalDate today = today_local_date(engine);
@@ -273,57 +273,99 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
     if (!found) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     Session& session = *found;
     session.undrawn_widgets.clear();
-    EditContext context = make_edit_context(session, now, today);
+    session.refused_imports.clear();
+    PreparedEdit prepared(std::move(edit));
+    prepared.context = make_edit_context(session, now, today);
     if (!session.document) return not_editable(session);
     const cos::Document& current = *session.document;
     if (current.security) {
-        if (Result allowed = check_edit_permission(edit, crypt::permission_bits(*current.security));
+        if (Result allowed =
+                check_edit_permission(prepared.edit, crypt::permission_bits(*current.security));
             !allowed) {
-            return allowed;
+            return std::unexpected(allowed.error());
         }
     }
-    if (edit.as<edits::FlattenFillSign>() && !annot::has_visible_fill_sign_items(current))
-        return {};
+    prepared.id = id;
+    prepared.edit_count = session.edit_count;
+    prepared.nothing_to_do =
+        prepared.edit.as<edits::FlattenFillSign>() && !annot::has_visible_fill_sign_items(current);
+    prepared.before = cos::copy_document(current);
+    prepared.copy = cos::copy_document(current);
+    prepared.xfa_form = session.structure.inspected.xfa_needs_rendering.has_value();
+    prepared.signed_document = any_signed(session);
+    prepared.run_hook = engine.edit_run_hook;
+    return prepared;
+}
 
-    cos::Document copy = cos::copy_document(current);
-    if (Result done = execute_guarded(copy, edit, context); !done) return done;
+void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) {
+    if (prepared.run_hook) prepared.run_hook();
+    if (prepared.nothing_to_do) return;
+    const auto cancelled = [&] {
+        if (!cancel || !cancel->load(std::memory_order_relaxed)) return false;
+        prepared.outcome = std::unexpected(
+            EngineError::with_text(Kind::Message, "the edit was cancelled; nothing was changed"));
+        return true;
+    };
+    const DocumentEdit& edit = prepared.edit;
+    cos::Document& copy = prepared.copy;
+    EditContext& context = prepared.context;
+    if (cancelled()) return;
+    if (Result done = execute_guarded(copy, edit, context); !done) {
+        prepared.outcome = std::move(done);
+        return;
+    }
+    if (cancelled()) return;
+    if (!context.renamed_fields.empty()) {
+        cos::push_warning(copy, renamed_fields_warning(context.renamed_fields));
+    }
+    prepared.label = step_label(edit, context.renamed_fields.size());
+    const RefreshKind kind = edit_refresh_kind(edit);
+    if (prepared.xfa_form &&
+        (kind == RefreshKind::Full || kind == RefreshKind::Forms || kind == RefreshKind::Content)) {
+        std::expected<std::vector<std::string>, EngineError> notes = write_xfa(copy);
+        if (!notes) {
+            prepared.outcome = std::unexpected(notes.error());
+            return;
+        }
+        prepared.xfa_write_notes = std::move(*notes);
+    }
+    if (prepared.signed_document && forces_rewrite(prepared.before, copy)) {
+        prepared.outcome =
+            std::unexpected(EngineError::with_text(Kind::SignedRefusal, prepared.label.text));
+        return;
+    }
+    if (cancelled()) return;
+    if (kind == RefreshKind::Full || kind == RefreshKind::Comments || kind == RefreshKind::Forms) {
+        prepared.undrawn = undrawn_widgets(prepared.before, copy);
+    }
+}
 
+std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEdit prepared) {
+    if (!prepared.outcome) return std::unexpected(prepared.outcome.error());
+    if (prepared.nothing_to_do) return {};
+    Session* found = find_session(engine, prepared.id);
+    if (!found) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    Session& session = *found;
+    if (!session.document || session.edit_count != prepared.edit_count) {
+        return std::unexpected(EngineError::with_text(
+            Kind::Message, "the document changed while the edit ran; nothing was changed"));
+    }
+    const DocumentEdit& edit = prepared.edit;
+    // The check reads the session's own views, so it runs here.
     std::vector<const edits::ApplyRedactions*> redactions;
     collect_redactions(edit, redactions);
     for (const edits::ApplyRedactions* redaction : redactions) {
-        if (Result verified = verify_applied_redactions(current, copy, *redaction, session);
+        if (Result verified =
+                verify_applied_redactions(*session.document, prepared.copy, *redaction, session);
             !verified) {
             return verified;
         }
     }
 
-    if (!context.renamed_fields.empty()) {
-        cos::push_warning(copy, renamed_fields_warning(context.renamed_fields));
-    }
-    HistoryLabel label = step_label(edit, context.renamed_fields.size());
-
     const RefreshKind kind = edit_refresh_kind(edit);
-    std::vector<std::string> write_notes;
-    const bool xfa_form = session.structure.inspected.xfa_needs_rendering.has_value();
-    if (xfa_form &&
-        (kind == RefreshKind::Full || kind == RefreshKind::Forms || kind == RefreshKind::Content)) {
-        std::expected<std::vector<std::string>, EngineError> notes = write_xfa(copy);
-        if (!notes) return std::unexpected(notes.error());
-        write_notes = std::move(*notes);
-    }
-
-    if (any_signed(session) && forces_rewrite(current, copy)) {
-        return std::unexpected(EngineError::with_text(Kind::SignedRefusal, label.text));
-    }
-
-    std::vector<UndrawnWidget> undrawn;
-    if (kind == RefreshKind::Full || kind == RefreshKind::Comments || kind == RefreshKind::Forms) {
-        undrawn = undrawn_widgets(current, copy);
-    }
-
-    HistoryStep step{std::move(label), std::move(*session.document), session.protection_passwords,
-                     kind};
-    session.document = std::move(copy);
+    HistoryStep step{std::move(prepared.label), std::move(*session.document),
+                     session.protection_passwords, kind};
+    session.document = std::move(prepared.copy);
     if (std::optional<ProtectionPasswords> passwords = passwords_after_edit(edit)) {
         session.protection_passwords = std::move(*passwords);
     }
@@ -340,10 +382,19 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
 
     session.dirty = true;
     session.edit_count += 1;
-    session.undrawn_widgets = std::move(undrawn);
-    record_xfa_notes(session, context, write_notes);
-    append_script_requests(session.script_requests, context.script_requests);
+    session.undrawn_widgets = std::move(prepared.undrawn);
+    session.refused_imports = std::move(prepared.context.refused_imports);
+    record_xfa_notes(session, prepared.context, prepared.xfa_write_notes);
+    append_script_requests(session.script_requests, prepared.context.script_requests);
     return {};
+}
+
+std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id,
+                                                   DocumentEdit edit) {
+    std::expected<PreparedEdit, EngineError> prepared = prepare_edit(engine, id, std::move(edit));
+    if (!prepared) return std::unexpected(prepared.error());
+    run_prepared_edit(*prepared);
+    return finish_prepared_edit(engine, std::move(*prepared));
 }
 
 std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id) {

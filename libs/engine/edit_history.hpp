@@ -2,13 +2,18 @@
 // Applying one edit to an open document, and the undo history it keeps.
 // Every edit runs on a copy of the session's document; the copy replaces it
 // only when the edit and every check after it succeeded.
+#include <atomic>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cos/object.hpp"
 #include "engine/document_edit.hpp"
+#include "engine/edit_context.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
 #include "sign/sign_pdf.hpp"
@@ -17,8 +22,41 @@ namespace ts::engine {
 
 inline constexpr std::size_t kMaxUndoSteps = 100;
 
+// Prepares, runs and finishes one edit in a row.
 std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id,
                                                    DocumentEdit edit);
+
+// One edit in three steps, so that the long middle one can leave the
+// interface thread. prepare_edit checks the edit and takes a copy of the
+// session's document; run_prepared_edit works only on that copy and on the
+// document as it was, never on the session, so it may run on any thread
+// while the session is read; finish_prepared_edit makes the copy the
+// session's document, unless the session changed since it was prepared.
+struct PreparedEdit {
+    explicit PreparedEdit(DocumentEdit e) : edit(std::move(e)) {}
+    DocumentId id = 0;
+    std::uint64_t edit_count = 0;
+    DocumentEdit edit;
+    EditContext context;
+    cos::Document before;
+    cos::Document copy;
+    bool nothing_to_do = false;
+    bool xfa_form = false;
+    bool signed_document = false;
+    std::function<void()> run_hook;
+    // What the run leaves for the finish.
+    std::expected<void, EngineError> outcome;
+    HistoryLabel label;
+    std::vector<std::string> xfa_write_notes;
+    std::vector<UndrawnWidget> undrawn;
+};
+
+std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId id,
+                                                      DocumentEdit edit);
+// cancel, when set before the run ends, makes it stop where it can; the
+// outcome is then a refusal and the session is left alone.
+void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel = nullptr);
+std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEdit prepared);
 std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id);
 std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id);
 

@@ -73,6 +73,9 @@ struct Session {
     std::vector<std::string> xfa_notes;
     ScriptEffects script_requests;
     std::vector<UndrawnWidget> undrawn_widgets;
+    // Full names of the fields whose imported values the last edit's import
+    // refused.
+    std::vector<std::string> refused_imports;
     // The document's added items and decorations, listed when the document
     // is opened or refreshed, so that per-frame queries never read content.
     std::optional<edit::AddedItems> added_items_cache;
@@ -98,6 +101,9 @@ struct Engine {
     std::uint64_t last_id = 0;
     std::function<std::int64_t()> now_hook;
     std::function<std::int64_t()> local_offset_hook;
+    // Called on the edit's own thread before each edit runs: tests hold an
+    // edit there to see what the window does meanwhile.
+    std::function<void()> edit_run_hook;
     bool javascript_enabled = false;
 };
 

@@ -56,5 +56,28 @@ TEST(ImportDataEdit, RefusalIsAFormDataErrorAndKeepsTheDocument) {
     EXPECT_TRUE(find_session(engine, id)->undo.empty());
 }
 
+// The import goes on past a refused value; the session names the fields that
+// refused theirs until the next edit.
+TEST(ImportDataEdit, RefusedValuesAreNamedAfterTheImport) {
+    forms::testing::FormPdf pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R 5 0 R] >>");
+    pdf.object(4,
+               "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /P 3 0 R "
+               "/Rect [10 10 90 30] /DA (/Helv 0 Tf 0 g) >>");
+    pdf.object(5,
+               "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Code) /MaxLen 2 /P 3 0 R "
+               "/Rect [10 40 90 60] /DA (/Helv 0 Tf 0 g) >>");
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(pdf.finish()));
+    ASSERT_TRUE(apply_to_document(
+        engine, id, edits::ImportData{"d.txt", text_bytes("Name\tCode\nAda\tlong\n")}));
+    EXPECT_EQ(find_session(engine, id)->refused_imports, std::vector<std::string>{"Code"});
+    ASSERT_TRUE(
+        apply_to_document(engine, id, edits::ImportData{"d.txt", text_bytes("Name\nGrace\n")}));
+    EXPECT_TRUE(find_session(engine, id)->refused_imports.empty());
+}
+
 }  // namespace
 }  // namespace ts::engine

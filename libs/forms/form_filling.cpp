@@ -1,6 +1,7 @@
 #include "forms/form_filling.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/utf8.hpp"
@@ -156,6 +157,50 @@ std::expected<void, FormError> fill_field_by_name(cos::Document& document,
     auto recalculated = recalculate_fields(document, runner);
     if (!recalculated) return std::unexpected(recalculated.error());
     return {};
+}
+
+BatchFill fill_fields_by_name(cos::Document& document, std::span<const NamedFieldValue> values,
+                              const FieldScriptRunner& runner, ReadOnlyFields read_only) {
+    BatchFill result;
+    result.entries.reserve(values.size());
+    FormFields form = read_form_fields(document);
+    if (form.fields.empty()) {
+        result.entries.assign(values.size(), std::unexpected(FormError::no_form_fields()));
+        return result;
+    }
+    // The first field of each name, and the others of that name.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
+    for (std::size_t i = 0; i < form.fields.size(); ++i) {
+        by_name[form.fields[i].name].push_back(i);
+    }
+    for (const NamedFieldValue& entry : values) {
+        const auto found = by_name.find(entry.name);
+        if (found == by_name.end()) {
+            result.entries.push_back(std::unexpected(FormError::no_such_field(entry.name)));
+            continue;
+        }
+        FormField& field = form.fields[found->second.front()];
+        if ((field.flags & kFlagReadOnly) && read_only == ReadOnlyFields::Refuse) {
+            result.entries.push_back(std::unexpected(FormError::read_only(field.name)));
+            continue;
+        }
+        if (auto set = set_field_value(document, field, entry.value, runner); !set) {
+            result.entries.push_back(std::unexpected(set.error()));
+            continue;
+        }
+        // Later entries for the same field see the value this one stored.
+        field.value = own_value(document, field.object).value_or(std::vector<std::string>{});
+        std::expected<void, FormError> given;
+        for (const std::size_t other : found->second) {
+            const FormField& twin = form.fields[other];
+            if (&twin == &field || twin.kind != field.kind || twin.object == field.object) continue;
+            given = give_same_value(document, field, twin, field.value, runner);
+            if (!given) break;
+        }
+        result.entries.push_back(std::move(given));
+    }
+    result.recalculation = recalculate_fields(document, runner);
+    return result;
 }
 
 std::expected<std::uint64_t, FormError> reset_fields(

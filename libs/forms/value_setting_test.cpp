@@ -190,6 +190,52 @@ TEST(FillFieldByName, ReadOnlySameNamesAndMissingFields) {
     EXPECT_EQ(none.error().message(), "the document has no form fields");
 }
 
+// A batch leaves the document as the same fills one at a time leave it, and
+// each entry answers as its own fill would.
+TEST(FillFieldsByName, MatchesFillsOneAtATime) {
+    PageForm form = kinds_form();
+    form.fields += " 30 0 R";
+    form.annots += " 30 0 R";
+    form.objects.push_back({30, merged_widget("T", "120 100 190 120", "/FT /Tx /RV (old)")});
+    const std::vector<NamedFieldValue> values = {
+        {"T", text("abc")},           {"C", check(true)},         {"R", radio("Blue")},
+        {"R", radio("Green")},        {"Co", choice({"e2"})},     {"L", choice({"o7"})},
+        {"T", text("toolong")},       {"Nope", text("x")},        {"RO", text("x")},
+        {"ML", choice({"e1", "e2"})}, {"R", radio(std::nullopt)}, {"T", text("last")},
+    };
+    cos::Document one_by_one = form.open();
+    std::vector<std::optional<std::string>> answers;
+    for (const NamedFieldValue& v : values) {
+        const auto filled = fill_field_by_name(one_by_one, v.name, v.value, pass_through_runner());
+        answers.push_back(filled ? std::nullopt : std::optional(filled.error().message()));
+    }
+    cos::Document batched = form.open();
+    const BatchFill batch =
+        fill_fields_by_name(batched, values, pass_through_runner(), ReadOnlyFields::Refuse);
+    ASSERT_TRUE(batch.recalculation);
+    ASSERT_EQ(batch.entries.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& entry = batch.entries[i];
+        EXPECT_EQ(entry ? std::nullopt : std::optional(entry.error().message()), answers[i]);
+    }
+    for (const std::uint32_t number : {10u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 30u}) {
+        SCOPED_TRACE(number);
+        for (const std::string_view key : {"V", "AS", "I", "TI", "RV"}) {
+            EXPECT_EQ(stored_entry(batched, number, key), stored_entry(one_by_one, number, key));
+        }
+        EXPECT_EQ(stored_entry(batched, number, "AP") == "-",
+                  stored_entry(one_by_one, number, "AP") == "-");
+    }
+
+    cos::Document unlocked = form.open();
+    const NamedFieldValue read_only[] = {{"RO", text("new")}};
+    ASSERT_TRUE(
+        fill_fields_by_name(unlocked, read_only, pass_through_runner(), ReadOnlyFields::Fill)
+            .entries.front());
+    EXPECT_EQ(field_of(unlocked, "RO").value, std::vector<std::string>{"new"});
+}
+
 TEST(ResetFields, DefaultsUnknownNamesAndCount) {
     PageForm form = kinds_form();
     form.objects[0].second = merged_widget("T", "10 170 110 190", "/FT /Tx /V (typed) /DV (start)");

@@ -25,6 +25,11 @@ struct JsHeap::State {
     std::uint64_t interrupts_allowed = 0;
     std::uint64_t interrupts = 0;
     bool tripped = false;
+    // Past a limit (the interrupt's or the allocator's own finding).
+    bool over = false;
+    bool entered = false;  // a script has been entered: the limits apply
+    std::uint32_t allocations_since_clock = 0;
+    std::size_t reserve = 0;
     std::size_t used = 0;
     ScriptHost* host = nullptr;
 };
@@ -54,9 +59,38 @@ bool fits(const State& s, std::size_t more) {
     return more <= s.limits.byte_budget - s.used && more <= SIZE_MAX - kHeader;
 }
 
+// Built-ins such as Array.prototype.join run whole between two interrupts,
+// for minutes on a large enough array; they allocate as they go, so a run
+// past its limits is refused its memory and stops at its next allocation.
+// A small reserve is still handed out then, so that the error which ends
+// the run can be built.
+constexpr std::uint32_t kAllocationsPerClockCheck = 256;
+constexpr std::size_t kErrorReserve = std::size_t{64} << 10;
+
+bool refused_for_limits(State& s, std::size_t size) {
+    // Setting up the heap and its built-ins must never be refused.
+    if (!s.entered) return false;
+    if (!s.over) {
+        const RunLimits& limits = s.limits;
+        if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) {
+            s.over = true;
+        } else if (limits.deadline && ++s.allocations_since_clock >= kAllocationsPerClockCheck) {
+            s.allocations_since_clock = 0;
+            s.over = std::chrono::steady_clock::now() >= *limits.deadline;
+        }
+        s.over = s.over || s.tripped;
+        if (!s.over) return false;
+        // The script's catch blocks must not carry on past the refusal.
+        s.tripped = true;
+    }
+    if (size > s.reserve) return true;
+    s.reserve -= size;
+    return false;
+}
+
 void* budget_alloc(void* udata, duk_size_t size) {
     auto& s = *static_cast<State*>(udata);
-    if (size == 0 || !fits(s, size)) return nullptr;
+    if (size == 0 || !fits(s, size) || refused_for_limits(s, size)) return nullptr;
     void* raw = std::malloc(size + kHeader);
     if (!raw) return nullptr;
     s.used += size;
@@ -78,7 +112,7 @@ void* budget_realloc(void* udata, void* block, duk_size_t size) {
     }
     auto& s = *static_cast<State*>(udata);
     const std::size_t old = block_size(block);
-    if (size > old && !fits(s, size - old)) return nullptr;
+    if (size > old && (!fits(s, size - old) || refused_for_limits(s, size - old))) return nullptr;
     void* raw = std::realloc(static_cast<char*>(block) - kHeader, size + kHeader);
     if (!raw) return nullptr;
     s.used = s.used - old + size;
@@ -123,6 +157,7 @@ namespace ts::js {
 std::unique_ptr<JsHeap> JsHeap::create(const RunLimits& limits) {
     auto state = std::make_unique<State>();
     state->limits = limits;
+    state->reserve = kErrorReserve;
     // One interrupt per kInstructionsPerInterrupt instructions; the entry
     // points below add the one that comes before the first instruction.
     state->interrupts_allowed = instruction_budget(limits.loop_limit) / kInstructionsPerInterrupt;
@@ -173,9 +208,9 @@ void allow_entry_interrupt(duk_context* ctx) {
     duk_memory_functions funcs{};
     duk_get_memory_functions(ctx, &funcs);
     auto* s = static_cast<State*>(funcs.udata);
-    if (s && s->interrupts_allowed < std::numeric_limits<std::uint64_t>::max()) {
-        ++s->interrupts_allowed;
-    }
+    if (!s) return;
+    if (s->interrupts_allowed < std::numeric_limits<std::uint64_t>::max()) ++s->interrupts_allowed;
+    s->entered = true;
 }
 
 std::string take_error(duk_context* ctx) {

@@ -113,6 +113,46 @@ TEST(JsHeap, TheDeadlineEndsTheRun) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
+// Built-ins run whole between two interrupts; the allocations they make stop
+// them once the run is past its deadline or cancelled. Without that, each of
+// these runs for minutes.
+TEST(JsHeap, LongBuiltInsStopAtTheDeadlineAndWhenCancelled) {
+    const std::string_view sources[] = {
+        "new Array(1e9).join('x')",
+        "var a = []; a.length = 5e8; a.join('ab').length",
+        "try { new Array(1e9).join('x') } catch (e) {} for (;;) {}",
+    };
+    for (const std::string_view source : sources) {
+        SCOPED_TRACE(source);
+        RunLimits limits;
+        limits.loop_limit = ~0ull;
+        limits.byte_budget = std::size_t{1} << 40;  // the memory limit is not what stops it
+        limits.deadline = std::chrono::steady_clock::now() + 100ms;
+        auto heap = JsHeap::create(limits);
+        const auto start = std::chrono::steady_clock::now();
+        const Evaluated run = evaluate(*heap, source);
+        EXPECT_FALSE(run.ok);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1100ms);
+    }
+    std::atomic<bool> cancel{false};
+    RunLimits limits;
+    limits.loop_limit = ~0ull;
+    limits.byte_budget = std::size_t{1} << 40;
+    limits.cancel = &cancel;
+    auto heap = JsHeap::create(limits);
+    std::chrono::steady_clock::time_point set_at;
+    std::jthread canceller([&] {
+        std::this_thread::sleep_for(100ms);
+        set_at = std::chrono::steady_clock::now();
+        cancel = true;
+    });
+    const Evaluated run = evaluate(*heap, sources[0]);
+    const auto ended = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_FALSE(run.ok);
+    EXPECT_LT(ended - set_at, 1s);
+}
+
 TEST(JsHeap, RecursionThroughNativesAndDeepSourcesEndInErrors) {
     RunLimits limits;
     limits.depth_limit = ~0ull;

@@ -1,6 +1,7 @@
 #include "xfdf/field_import.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -11,7 +12,6 @@
 namespace ts::xfdf {
 namespace {
 
-constexpr std::uint32_t kReadOnly = 1;
 constexpr std::uint32_t kMultiSelect = 2'097'152;
 
 std::vector<std::string> split(std::string_view text, std::string_view separator) {
@@ -61,15 +61,6 @@ std::optional<forms::FieldValue> field_value(const forms::FormField& field,
             return std::nullopt;
     }
     return std::nullopt;
-}
-
-void set_field_flags(cos::Document& document, cos::Reference field, std::uint32_t flags) {
-    cos::Object object = *cos::get_object(document, field.number);
-    cos::Dictionary* dict = object.as_dict();
-    if (dict == nullptr && object.as_stream() != nullptr) dict = &object.as_stream()->dict;
-    if (dict == nullptr) return;
-    cos::dict_set(*dict, "Ff", cos::Object::integer(flags));
-    cos::set_object(document, field.number, field.generation, std::move(object));
 }
 
 std::string_view without_byte_order_marks(std::string_view text) {
@@ -205,21 +196,28 @@ FormDataResult<ImportSummary> import_comma_separated(cos::Document& document,
 
 void apply_imported_fields(cos::Document& document, const std::vector<ImportedField>& fields,
                            ImportSummary& summary) {
+    // One reading of the form and one recalculation for the whole file: a
+    // fill per value, each reading the form again, grew with the square of
+    // the form's size.
     const forms::FormFields form = forms::read_form_fields(document);
-    const forms::FieldScriptRunner& runner = forms::pass_through_runner();
+    std::unordered_map<std::string_view, const forms::FormField*> first_of_name;
+    for (const forms::FormField& field : form.fields) first_of_name.try_emplace(field.name, &field);
+    std::vector<forms::NamedFieldValue> values;
     for (const ImportedField& record : fields) {
-        const auto field = std::ranges::find(form.fields, record.name, &forms::FormField::name);
-        if (field == form.fields.end()) continue;
-        const auto value = field_value(*field, record.values);
-        if (!value) continue;
-        const bool read_only = (field->flags & kReadOnly) != 0;
-        if (read_only) set_field_flags(document, field->object, field->flags & ~kReadOnly);
-        if (forms::fill_field_by_name(document, record.name, *value, runner)) {
+        const auto found = first_of_name.find(record.name);
+        if (found == first_of_name.end()) continue;
+        if (auto value = field_value(*found->second, record.values)) {
+            values.push_back({record.name, std::move(*value)});
+        }
+    }
+    const forms::BatchFill filled = forms::fill_fields_by_name(
+        document, values, forms::pass_through_runner(), forms::ReadOnlyFields::Fill);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (filled.entries[i] && filled.recalculation) {
             ++summary.fields;
         } else {
-            summary.skipped_fields.push_back(record.name);
+            summary.skipped_fields.push_back(values[i].name);
         }
-        if (read_only) set_field_flags(document, field->object, field->flags);
     }
 }
 

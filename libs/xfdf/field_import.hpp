@@ -20,7 +20,7 @@ struct ImportSummary {
 };
 
 // Never fails: a refused value is listed in `summary`, an unknown name is
-// passed over. Read-only fields are unlocked for the fill and locked again.
+// passed over. Read-only fields are filled too, and stay read-only.
 void apply_imported_fields(cos::Document& document, const std::vector<ImportedField>& fields,
                            ImportSummary& summary);
 

@@ -51,6 +51,7 @@
 #include "ui/updates/update_check.hpp"
 #include "ui/widgets/notices.hpp"
 #include "ui/word_count_ui/word_count_request.hpp"
+#include "ui/editing/running_edit.hpp"
 #include "ui/zoom_snap/image_clipboard.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -181,6 +182,12 @@ struct App {
     // The Word count dialog's options and the count it shows.
     WordCountOptions word_count_options;
     WordCountRequest word_count_request;
+    // The edit running on its worker, and cancelled ones not yet ended.
+    std::optional<RunningEdit> running_edit;
+    std::vector<RunningEdit> cancelled_edits;
+    // How long an edit may hold the frame before it goes on in the
+    // background; none: until it has ended (headless runs and tests).
+    std::optional<std::chrono::milliseconds> edit_frame_wait;
 
     // Drawing.
     bool combine_tab_open = false;

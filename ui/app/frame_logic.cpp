@@ -10,6 +10,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/commands/keyboard.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -82,6 +83,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 }
 
 void step_tool_polls(App& app, ShellContext&) {
+    poll_running_edit(app);
     poll_export_progress(app);
     poll_text_recognition(app);
     poll_optimization(app);

@@ -86,6 +86,11 @@ void draw_overlays(App& app, ShellContext& context) {
     };
     // No optimization worker runs yet, so nothing takes a Cancel.
     progress_notice_bar(app.progress_notice, nullptr, repaint);
+    if (app.running_edit) {
+        RunningEdit& running = *app.running_edit;
+        progress_notice_bar(running_edit_notice(running, std::chrono::steady_clock::now()),
+                            &running.work->cancel_button, repaint);
+    }
     notice_toast(app.notice, app.progress_notice.has_value(), repaint);
     drive_page_rendering(app, context);
 }

@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 #include "engine/local_path.hpp"
 #include "engine/version_text.hpp"
+#include "ui/app/app.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/file_logger.hpp"
@@ -17,7 +18,10 @@ namespace {
 
 CreateApp creation_callback(const StartupRequest& request) {
     return [request](CreationContext& context) -> std::unique_ptr<ShellApp> {
-        return std::make_unique<AppSlots>(create_app(context, request));
+        std::unique_ptr<App> app = create_app(context, request);
+        // The window keeps drawing while a long edit runs.
+        if (app) app->edit_frame_wait = kEditFrameWait;
+        return std::make_unique<AppSlots>(std::move(app));
     };
 }
 

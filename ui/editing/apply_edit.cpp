@@ -1,6 +1,7 @@
 #include "ui/editing/apply_edit.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {
 
@@ -106,10 +109,10 @@ void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddCo
     // A highlight made without a note opens its card's note field, empty,
     // unless a note is being typed there already.
     const auto* markup = std::get_if<annot::kinds::TextMarkup>(&add.comment.kind);
-    const bool bare_highlight = markup && markup->style == annot::MarkupStyle::Highlight &&
-                                add.comment.contents.empty();
-    const bool typing = panel.edit_target && panel.edit_target->text &&
-                        !panel.edit_target->text->empty();
+    const bool bare_highlight =
+        markup && markup->style == annot::MarkupStyle::Highlight && add.comment.contents.empty();
+    const bool typing =
+        panel.edit_target && panel.edit_target->text && !panel.edit_target->text->empty();
     if (panel.selected && bare_highlight && !typing)
         panel.edit_target =
             CommentEditTarget{panel.selected->first, panel.selected->second, "", false};
@@ -135,13 +138,7 @@ void settle_comment_drag(DocumentTab& tab, const engine::DocumentEdit& edit) {
 // Form-field edits redraw only the pages of the fields they changed, while
 // the page list and the XFA layout (which redraws every page) stay as they
 // were; every other edit that names no page redraws the whole tab.
-struct BeforeEdit {
-    std::shared_ptr<const std::vector<forms::FormField>> fields;
-    std::uint64_t page_count = 0;
-    bool xfa_layout = false;
-};
-
-void redraw_after_edit(DocumentTab& tab, const engine::DocumentEdit& edit, const BeforeEdit& before,
+void redraw_after_edit(DocumentTab& tab, const engine::DocumentEdit& edit, const EditBefore& before,
                        const engine::Session& session) {
     const std::uint64_t count = session_pages(session).size();
     const bool same_pages = count == before.page_count && count == tab.view.page_count;
@@ -185,6 +182,26 @@ void show_glyph_warning(App& app, const engine::Session& session) {
     }
 }
 
+// An import that set some values and not others says which fields refused
+// theirs, so a partial import never reads as a whole one.
+void show_refused_imports(App& app, const engine::Session& session) {
+    constexpr std::size_t kNamesShown = 5;
+    const std::vector<std::string>& names = session.refused_imports;
+    if (names.empty()) return;
+    std::string shown;
+    for (std::size_t i = 0; i < std::min(names.size(), kNamesShown); ++i) {
+        if (i > 0) shown += ", ";
+        shown += names[i];
+    }
+    if (names.size() <= kNamesShown) {
+        set_status_message(app, "These fields refused their imported values: {names}",
+                           {{"names", shown}});
+    } else {
+        set_status_message(app, "These fields refused their imported values: {names} and {n} more",
+                           {{"names", shown}, {"n", std::to_string(names.size() - kNamesShown)}});
+    }
+}
+
 }  // namespace
 
 std::string tr_step_label(const engine::HistoryLabel& label) {
@@ -202,28 +219,32 @@ std::string refused_edit_text(const engine::DocumentEdit& edit, const std::strin
         tr("These objects could not be moved. Select them again and try a smaller move."));
 }
 
-bool apply_edit(App& app, const engine::DocumentEdit& edit) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return false;
-    const std::size_t index = *app.active_tab;
-    const DocumentId id = app.tabs[index].document_id;
-    const engine::HistoryLabel label = engine::history_label(edit);
-    BeforeEdit before;
-    if (const engine::Session* session = session_of(app, id)) {
-        before = {session->form_fields, session_pages(*session).size(),
-                  session->xfa_layout.has_value()};
-    }
-    const auto applied = engine::apply_to_document(app.engine, id, clone_document_edit(edit));
-    DocumentTab& tab = app.tabs[index];
-    settle_drawn_shapes(tab, edit, applied.has_value());
-    if (!applied) {
-        // The tool's one use did not happen: it stays, and a later edit of
-        // another kind does not give it up.
-        tab.one_shot_tool = false;
-        set_status_message(app, "{label} failed: {e}",
-                           {{"label", tr_step_label(label)},
-                            {"e", refused_edit_text(edit, applied.error().message())}});
-        return false;
-    }
+namespace {
+
+bool refuse_edit(App& app, DocumentTab& tab, const engine::DocumentEdit& edit,
+                 const engine::HistoryLabel& label, const engine::EngineError& error) {
+    settle_drawn_shapes(tab, edit, false);
+    // The tool's one use did not happen: it stays, and a later edit of
+    // another kind does not give it up.
+    tab.one_shot_tool = false;
+    set_status_message(
+        app, "{label} failed: {e}",
+        {{"label", tr_step_label(label)}, {"e", refused_edit_text(edit, error.message())}});
+    return false;
+}
+
+// The steps after an edit that has ended on its worker: the engine makes it
+// the document's step, and the tab follows what it changed.
+bool finish_edit(App& app, RunningEdit& running) {
+    const engine::DocumentId id = running.document;
+    const auto applied =
+        engine::finish_prepared_edit(app.engine, std::move(running.work->prepared));
+    const std::optional<std::size_t> index = tab_of_document(app, id);
+    if (!index) return applied.has_value();
+    DocumentTab& tab = app.tabs[*index];
+    const engine::DocumentEdit& edit = *running.edit;
+    if (!applied) return refuse_edit(app, tab, edit, running.label, applied.error());
+    settle_drawn_shapes(tab, edit, true);
     const engine::Session* session = session_of(app, id);
     if (!session) return true;
     settle_comment_drag(tab, edit);
@@ -233,17 +254,118 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     } else {
         settle_added_item_edit(tab.added_item_edit, edit, session->edit_count, nullptr);
     }
-    redraw_after_edit(tab, edit, before, *session);
+    redraw_after_edit(tab, edit, running.before, *session);
     select_after_page_edit(tab, edit);
     if (const auto* add = edit.as<engine::edits::AddComment>())
         select_added_comment(app, tab, *add, *session);
     if (std::exchange(tab.one_shot_tool, false) && !app.comment_tools.keep_tool_selected)
         app.page_tool = PageTool::Select;
     show_glyph_warning(app, *session);
+    show_refused_imports(app, *session);
     // What the document's scripts asked for while the edit ran.
     handle_document_script_requests(app, id, engine::take_script_requests(app.engine, id));
     return true;
 }
+
+std::function<void()> repaint_from_worker(const App& app) {
+    if (!app.gui_context) return {};
+    return [shell = std::weak_ptr<ShellContext>(app.gui_context)] {
+        if (const auto alive = shell.lock()) alive->request_repaint();
+    };
+}
+
+}  // namespace
+
+bool apply_edit(App& app, const engine::DocumentEdit& edit) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return false;
+    // Edits apply one after another: this one starts from what the running
+    // one leaves.
+    settle_running_edit(app);
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return false;
+    const std::size_t index = *app.active_tab;
+    const DocumentId id = app.tabs[index].document_id;
+    EditBefore before;
+    if (const engine::Session* session = session_of(app, id)) {
+        before = {session->form_fields, session_pages(*session).size(),
+                  session->xfa_layout.has_value()};
+    }
+    auto prepared = engine::prepare_edit(app.engine, id, clone_document_edit(edit));
+    if (!prepared) {
+        return refuse_edit(app, app.tabs[index], edit, engine::history_label(edit),
+                           prepared.error());
+    }
+    RunningEdit running = start_running_edit(id, clone_document_edit(edit), std::move(*prepared),
+                                             repaint_from_worker(app));
+    running.before = std::move(before);
+    if (wait_for_edit(running, app.edit_frame_wait)) return finish_edit(app, running);
+    // Still running: the frame goes on, and the edit is finished by the
+    // frame that finds it ended.
+    app.running_edit = std::move(running);
+    return true;
+}
+
+void poll_running_edit(App& app) {
+    reap_cancelled_edits(app.cancelled_edits);
+    if (!app.running_edit) return;
+    RunningEdit& running = *app.running_edit;
+    const bool cancel = running.work->cancel_button.cancel_requested ||
+                        (running_edit_notice(running, std::chrono::steady_clock::now()) &&
+                         named_key_pressed(ImGuiKey_Escape));
+    if (cancel) {
+        if (const auto index = tab_of_document(app, running.document)) {
+            settle_drawn_shapes(app.tabs[*index], *running.edit, false);
+            app.tabs[*index].one_shot_tool = false;
+        }
+        const engine::HistoryLabel label = running.label;
+        cancel_running_edit(app.cancelled_edits, std::move(running));
+        app.running_edit.reset();
+        set_status_message(app, "{label} was cancelled; the document is unchanged",
+                           {{"label", tr_step_label(label)}});
+        return;
+    }
+    if (wait_for_edit(running, std::chrono::milliseconds(0))) {
+        RunningEdit ended = std::move(running);
+        app.running_edit.reset();
+        finish_edit(app, ended);
+        return;
+    }
+    if (app.gui_context) {
+        const auto shown_at = running.started + kEditProgressDelay;
+        const auto now = std::chrono::steady_clock::now();
+        app.gui_context->request_repaint_after(
+            now < shown_at ? std::chrono::duration<double>(shown_at - now).count() : 0.1);
+    }
+}
+
+void settle_running_edit(App& app) {
+    if (!app.running_edit) return;
+    RunningEdit running = std::move(*app.running_edit);
+    app.running_edit.reset();
+    wait_for_edit(running, std::nullopt);
+    finish_edit(app, running);
+}
+
+namespace {
+
+// The commit path, and a typed value that a refusal hands back for
+// correction, act on the document as their edits leave it: while one of
+// these lives, apply_edit waits for each edit to end.
+class EditsWaitedFor {
+  public:
+    explicit EditsWaitedFor(App& app)
+        : app_(app), saved_(std::exchange(app.edit_frame_wait, std::nullopt)) {
+        settle_running_edit(app);
+    }
+    ~EditsWaitedFor() { app_.edit_frame_wait = saved_; }
+    EditsWaitedFor(const EditsWaitedFor&) = delete;
+    EditsWaitedFor& operator=(const EditsWaitedFor&) = delete;
+
+  private:
+    App& app_;
+    std::optional<std::chrono::milliseconds> saved_;
+};
+
+}  // namespace
 
 const forms::FormField* find_field_by_name(std::string_view name,
                                            std::span<const forms::FormField> fields) {
@@ -253,6 +375,8 @@ const forms::FormField* find_field_by_name(std::string_view name,
 
 bool apply_pending_edit(App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size() || app.active_tab != tab_index) return true;
+    if (!app.tabs[tab_index].pending_edit) return true;
+    const EditsWaitedFor waited(app);
     DocumentTab& tab = app.tabs[tab_index];
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
     if (!edit) return true;
@@ -283,6 +407,7 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
 }
 
 bool commit_pending_text_edit(App& app) {
+    const EditsWaitedFor waited(app);
     if (!app.active_tab) return true;
     if (!apply_pending_edit(app, *app.active_tab)) return false;
     DocumentTab* tab = active_document_tab(app);
@@ -339,6 +464,7 @@ engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const Fi
 }  // namespace
 
 bool commit_pending_edits(App& app, DocumentId document) {
+    const EditsWaitedFor waited(app);
     const std::optional<std::size_t> index = tab_of_document(app, document);
     if (!index) return true;
     const DocumentTab& tab = app.tabs[*index];

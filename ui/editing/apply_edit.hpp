@@ -22,6 +22,14 @@ struct FillSignInput;
 // there is no active tab or the engine refused (one notice says why).
 bool apply_edit(App& app, const engine::DocumentEdit& edit);
 
+// The running edit's Cancel (the progress box's button, or Escape), and
+// the finish of one that has ended; called once a frame.
+void poll_running_edit(App& app);
+
+// Waits for the running edit, if any, and finishes it: what an action that
+// needs the document as the edits leave it does first.
+void settle_running_edit(App& app);
+
 // An undo step's label in the interface language.
 std::string tr_step_label(const engine::HistoryLabel& label);
 

@@ -71,6 +71,8 @@ void combine_undo_redo(App& app, bool undo) {
 }
 
 void undo_redo_step(App& app, bool undo) {
+    // The step to take back is the running edit's once it has ended.
+    settle_running_edit(app);
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return;
     const auto step = undo ? engine::undo_edit(app.engine, tab->document_id)

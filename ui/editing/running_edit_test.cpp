@@ -1,0 +1,127 @@
+// An edit held on its worker: the frames go on, its label shows after the
+// delay, Escape cancels it and leaves the document as it was; let go, it
+// becomes the document's undo step.
+#include "ui/editing/running_edit.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <chrono>
+#include <future>
+#include <latch>
+
+#include "engine/history_label.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HeldEdit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Opened before the frames start, so without the open worker.
+        open_paths(frames.app, testing::write_pdf(folder.path() / "doc.pdf", 2));
+        ASSERT_EQ(frames.app.tabs.size(), 1u);
+        frames.start();
+        frames.app.edit_frame_wait = 10ms;
+        frames.app.engine.edit_run_hook = [this] {
+            held.count_down();
+            release.get_future().wait();
+        };
+    }
+    void TearDown() override {
+        if (!released) release.set_value();
+    }
+    void let_go() {
+        release.set_value();
+        released = true;
+    }
+    // One frame of the real App; whether the edit's progress box showed.
+    bool frame() {
+        bool shown = false;
+        frames.shell.frame([&](ShellContext& context) {
+            frame_logic(frames.app, context);
+            frame_ui(frames.app, context);
+            const ImGuiWindow* box = ImGui::FindWindowByName("progress-notice");
+            shown = box && box->Active;
+        });
+        return shown;
+    }
+    // Frames until `done` holds; false when it never does.
+    template <typename Done>
+    bool frames_until(Done done) {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (done()) return true;
+            frame();
+        }
+        return false;
+    }
+    const engine::Session& session() { return *tab_session(frames.app, 0); }
+    const engine::DocumentEdit title = engine::edits::SetInfo{"Title", "Held"};
+
+    TestFolder folder;
+    AppFrames frames;
+    std::latch held{1};
+    std::promise<void> release;
+    bool released = false;
+};
+
+TEST_F(HeldEdit, FramesGoOnAndEscapeCancelsLeavingTheDocument) {
+    ASSERT_TRUE(apply_edit(frames.app, title));
+    held.wait();
+    ASSERT_TRUE(frames.app.running_edit);
+    EXPECT_FALSE(frame());  // not before the delay
+    ASSERT_TRUE(frames_until([&] { return frame(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - frames.app.running_edit->started,
+              kEditProgressDelay);
+
+    frames.shell.press_key(ImGuiKey_Escape);
+    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    EXPECT_TRUE(session().undo.empty());
+    EXPECT_FALSE(session().dirty);
+    ASSERT_TRUE(frames.app.notice.notice);
+    EXPECT_NE(frames.app.notice.notice->find("cancelled"), std::string::npos);
+
+    let_go();
+    ASSERT_TRUE(frames_until([&] { return frames.app.cancelled_edits.empty(); }));
+    frame();
+    EXPECT_TRUE(session().undo.empty());
+}
+
+TEST_F(HeldEdit, AnEditLetGoBecomesTheUndoStep) {
+    ASSERT_TRUE(apply_edit(frames.app, title));
+    held.wait();
+    frame();
+    EXPECT_TRUE(session().undo.empty());
+    let_go();
+    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    ASSERT_EQ(session().undo.size(), 1u);
+    EXPECT_EQ(session().undo.back().label.text, engine::history_label(title).text);
+    EXPECT_TRUE(session().dirty);
+}
+
+// The next edit starts from what the running one leaves: it waits for it.
+TEST_F(HeldEdit, TheNextEditWaitsForTheRunningOne) {
+    ASSERT_TRUE(apply_edit(frames.app, title));
+    held.wait();
+    frames.app.engine.edit_run_hook = {};
+    frames.app.edit_frame_wait.reset();
+    let_go();
+    const engine::DocumentEdit author = engine::edits::SetInfo{"Author", "Ada"};
+    ASSERT_TRUE(apply_edit(frames.app, author));
+    EXPECT_FALSE(frames.app.running_edit);
+    ASSERT_EQ(session().undo.size(), 2u);
+    EXPECT_EQ(session().undo[0].label.text, engine::history_label(title).text);
+    EXPECT_EQ(session().undo[1].label.text, engine::history_label(author).text);
+}
+
+}  // namespace
+}  // namespace ts::ui
