@@ -8,8 +8,9 @@
 #   The library and its tests are unity builds: batches of files compiled as
 #   one, so the headers they share are parsed and their templates compiled
 #   once per batch. UNITY_SKIP names files (relative to the folder) compiled
-#   on their own because a name they define for themselves alone (in an
-#   anonymous namespace) is also defined by another file of the library.
+#   on their own: a name they define for themselves alone (in an anonymous
+#   namespace) is also defined by another file of the library or its headers.
+#   Giving such a name a clearer, unique one takes the file off the list.
 #   PCH names headers so heavy and so common that they are precompiled once
 #   for the library and once for its tests.
 function(ts_add_library name)
