@@ -1,21 +1,37 @@
-# ts_add_library(<name> [DEPS <targets...>])
+# ts_add_library(<name> [DEPS <targets...>] [TEST_DEPS <targets...>]
+#                [PCH <headers...>] [UNITY_SKIP <files...>])
 #   Builds libs/<name> (or ui/) as the static library ts_<name> from every .cpp
 #   below the folder except *_test.cpp, and one test program ts_<name>_tests
 #   from the *_test.cpp files, registered with CTest. Adding a module or a test
 #   file is therefore just adding the file. Includes name the folder:
 #   "cos/object.hpp", "ui/i18n/catalog.hpp".
+#   The library and its tests are unity builds: batches of files compiled as
+#   one, so the headers they share are parsed and their templates compiled
+#   once per batch. UNITY_SKIP names files (relative to the folder) compiled
+#   on their own: a name they define for themselves alone (in an anonymous
+#   namespace) is also defined by another file of the library or its headers.
+#   Giving such a name a clearer, unique one takes the file off the list.
+#   PCH names headers so heavy and so common that they are precompiled once
+#   for the library and once for its tests.
 function(ts_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;PCH;UNITY_SKIP" ${ARGN})
   get_filename_component(include_root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(tests ${sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
+  foreach(file ${ARG_UNITY_SKIP})
+    set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
 
   if(sources)
     add_library(ts_${name} STATIC ${sources})
     target_include_directories(ts_${name} PUBLIC ${include_root})
     target_link_libraries(ts_${name} PUBLIC ${ARG_DEPS})
+    set_target_properties(ts_${name} PROPERTIES UNITY_BUILD ${TS_UNITY_BUILD})
+    if(TS_PCH AND ARG_PCH)
+      target_precompile_headers(ts_${name} PRIVATE ${ARG_PCH})
+    endif()
   else()
     # A library whose modules are all header-only (or not written yet).
     add_library(ts_${name} INTERFACE)
@@ -29,6 +45,13 @@ function(ts_add_library name)
                           GTest::gtest GTest::gtest_main Threads::Threads)
     target_compile_definitions(ts_${name}_tests PRIVATE
                                TS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set_target_properties(ts_${name}_tests PROPERTIES UNITY_BUILD ${TS_UNITY_BUILD})
+    # The code under test is the library, built as configured; the tests' own
+    # code needs no more than -O1, which compiles a seventh faster than -O2.
+    target_compile_options(ts_${name}_tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+    if(TS_PCH AND ARG_PCH)
+      target_precompile_headers(ts_${name}_tests PRIVATE <gtest/gtest.h> ${ARG_PCH})
+    endif()
     gtest_discover_tests(ts_${name}_tests DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
@@ -72,5 +95,7 @@ function(ts_embed_bytes target namespace symbol file)
     COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${out} -DNAMESPACE=${namespace}
             -DSYMBOL=${symbol} -P ${script}
     DEPENDS ${file} ${script} VERBATIM)
+  # An array of bytes needs none of the precompiled headers.
+  set_source_files_properties(${out} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -73,9 +73,9 @@ TableEntryTokens read_table_entry_tokens(Lexer& lexer) {
     return tokens;
 }
 
-TableEntry read_table_entry(Lexer& lexer) {
+ParsedTableEntry read_table_entry(Lexer& lexer) {
     TableEntryTokens tokens = read_table_entry_tokens(lexer);
-    TableEntry entry;
+    ParsedTableEntry entry;
     if (auto offset = parse_unsigned_decimal(tokens.offset, UINT64_MAX)) {
         entry.offset_parsed = true;
         entry.offset = *offset;
@@ -92,12 +92,12 @@ std::uint32_t detect_zero_based_subsection(FileSpan file, std::size_t position,
                                            std::uint32_t first, std::uint32_t count) {
     if (first != 1 || count < 2) return first;
     Lexer lexer{file, position};
-    TableEntry zero = read_table_entry(lexer);
+    ParsedTableEntry zero = read_table_entry(lexer);
     if (!zero.offset_parsed || zero.offset != 0 || !zero.generation_parsed ||
         zero.generation != 65535 || !zero.is_free) {
         return first;
     }
-    TableEntry one = read_table_entry(lexer);
+    ParsedTableEntry one = read_table_entry(lexer);
     if (!one.offset_parsed || one.is_free || one.offset >= file.size()) return first;
     Lexer at_object{file, static_cast<std::size_t>(one.offset)};
     auto number = parse_object(at_object, 0);

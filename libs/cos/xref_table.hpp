@@ -24,14 +24,14 @@ struct TableEntryTokens {
 };
 TableEntryTokens read_table_entry_tokens(Lexer& lexer);
 
-struct TableEntry {
+struct ParsedTableEntry {
     bool offset_parsed = false;
     std::uint64_t offset = 0;
     bool generation_parsed = false;
     std::uint32_t generation = 0;
     bool is_free = false;  // the type token is exactly "f"
 };
-TableEntry read_table_entry(Lexer& lexer);
+ParsedTableEntry read_table_entry(Lexer& lexer);
 
 // Some writers number a subsection from 1 although its first line is object
 // 0's free entry; answers 0 for such a subsection and `first` otherwise.

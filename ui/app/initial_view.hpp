@@ -6,17 +6,11 @@
 
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
+#include "ui/app/side_panels.hpp"
 
 namespace ts::ui {
 
 struct App;
-
-// The side panels a new tab may open, by their stored index.
-inline constexpr std::uint8_t kCommentsPanel = 0;
-inline constexpr std::uint8_t kBookmarksPanel = 1;
-inline constexpr std::uint8_t kPagesPanel = 2;
-inline constexpr std::uint8_t kLayersPanel = 4;
-inline constexpr std::uint8_t kAttachmentsPanel = 5;
 
 // The catalog's page mode, page layout and open action, as the organize
 // library reads them.

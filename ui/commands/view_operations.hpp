@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ui/app/side_panels.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "engine/engine.hpp"
 
@@ -12,13 +13,6 @@ namespace ts::ui {
 
 struct App;
 struct DocumentTab;
-
-// Side panels by number; kNoSidePanel (11) hides the panel.
-inline constexpr std::uint8_t kCommentsPanel = 0;
-inline constexpr std::uint8_t kFieldsPanel = 3;
-inline constexpr std::uint8_t kSignaturesPanel = 6;
-inline constexpr std::uint8_t kTagsPanel = 8;
-inline constexpr std::uint8_t kSearchPanel = 9;
 
 // Sets the mode (through the full switch when `full_switch`), then sets
 // aside or brings back the side panel around Read mode.
