@@ -30,8 +30,6 @@ void close_request(CommentLayerState& state) {
     state.replace_quads.clear();
 }
 
-annot::Point point_of(PdfPoint p) { return {p.x, p.y}; }
-
 // The box's corners as the new comment's two points.
 std::pair<annot::Point, annot::Point> corners(const std::array<double, 4>& box) {
     return {{box[0], box[1]}, {box[2], box[3]}};
@@ -54,7 +52,7 @@ std::optional<std::pair<CommentKind, annot::NewCommentKind>> new_comment_kind(
     switch (request.kind) {
         case CommentTextKind::Note: {
             annot::kinds::StickyNote note;
-            note.position = point_of(request.point);
+            note.position = annot_point_of(request.point);
             return std::pair{CommentKind::Note, annot::NewCommentKind{note}};
         }
         case CommentTextKind::TextBox: {
@@ -67,7 +65,7 @@ std::optional<std::pair<CommentKind, annot::NewCommentKind>> new_comment_kind(
             annot::kinds::Callout callout;
             const auto box = fit_text_box(request.point, request.text, callout.font_size, rotation);
             std::tie(callout.a, callout.b) = corners(box);
-            callout.tip = point_of(request.first);
+            callout.tip = annot_point_of(request.first);
             callout.knee = callout_knee(box, callout.tip);
             return std::pair{CommentKind::Callout, annot::NewCommentKind{callout}};
         }

@@ -9,6 +9,8 @@
 
 namespace ts::ui {
 
+annot::Point annot_point_of(PdfPoint p) { return {p.x, p.y}; }
+
 namespace {
 
 using annot::kinds::ConnectedLines;
@@ -18,12 +20,10 @@ using annot::kinds::Oval;
 using annot::kinds::Polygon;
 using annot::kinds::Rectangle;
 
-annot::Point point_of(PdfPoint p) { return {p.x, p.y}; }
-
 std::vector<annot::Point> points_of(std::span<const PdfPoint> points) {
     std::vector<annot::Point> out;
     out.reserve(points.size());
-    for (const PdfPoint p : points) out.push_back(point_of(p));
+    for (const PdfPoint p : points) out.push_back(annot_point_of(p));
     return out;
 }
 
@@ -58,13 +58,14 @@ std::optional<annot::NewCommentKind> shape_from_drag(CommentKind kind,
             if (!(std::hypot(w, h) >= kMinShapeSide)) return std::nullopt;
             const auto end =
                 kind == CommentKind::Arrow ? annot::LineEnding::OpenArrow : annot::LineEnding::None;
-            return Line{annot::LineEnding::None, end, point_of(first), point_of(last)};
+            return Line{annot::LineEnding::None, end, annot_point_of(first), annot_point_of(last)};
         }
         case CommentKind::Rectangle:
         case CommentKind::Oval:
             if (!(w >= kMinShapeSide && h >= kMinShapeSide)) return std::nullopt;
-            if (kind == CommentKind::Rectangle) return Rectangle{point_of(lo), point_of(hi)};
-            return Oval{point_of(lo), point_of(hi)};
+            if (kind == CommentKind::Rectangle)
+                return Rectangle{annot_point_of(lo), annot_point_of(hi)};
+            return Oval{annot_point_of(lo), annot_point_of(hi)};
         case CommentKind::Polygon:
         case CommentKind::Cloud:
             if (points.size() < 3) return std::nullopt;

@@ -21,6 +21,9 @@
 
 namespace ts::ui {
 
+// The annotation layer's point for a point of the page in PDF space.
+annot::Point annot_point_of(PdfPoint p);
+
 inline constexpr double kMinShapeSide = 2.0;      // page units
 inline constexpr double kRecentShapeLife = 20.0;  // seconds
 inline constexpr std::size_t kMaxRecentShapes = 16;
