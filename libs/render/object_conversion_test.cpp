@@ -204,6 +204,33 @@ TEST_F(ObjectConversionTest, NestingDepthIsLimitedAtOneHundred) {
         << "a stream's dictionary is one step deeper than the stream";
 }
 
+// A failure deep inside a value ends the whole conversion with the failure's
+// own text, and leaves the space converting: many failures in a row must
+// not leave MuPDF's error guards out of balance.
+TEST_F(ObjectConversionTest, AFailureInsideAValueEndsTheConversionAndLeavesTheSpaceUsable) {
+    const Object beyond(cos::Reference{4'000'000'000u, 0});
+    const Object nested(dict(
+        {{"A", Object::integer(1)},
+         {"B", Object(cos::Array{Object::string("x", true), Object(dict({{"C", beyond}}))})}}));
+    for (int i = 0; i < 300; ++i) {
+        auto failed = convert_object(*space, nested, 0);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().message(), "invalid object number (4000000000)");
+        auto stream_failed =
+            convert_object(*space,
+                           Object(cos::Stream{dict({{"K", nested_arrays(100, Object::null())}}),
+                                              cos::share_bytes({}), 0, 0, nullptr}),
+                           0);
+        ASSERT_FALSE(stream_failed);
+        EXPECT_EQ(stream_failed.error().kind(), ObjectReaderError::Kind::NestingDepth);
+    }
+    const ConvertedObject kept = convert(Object(
+        dict({{"List", Object(cos::Array{Object::integer(5), Object::string("h", true)})}})));
+    pdf_obj* list = pdf_dict_gets(ctx(), kept.get(), "List");
+    EXPECT_EQ(pdf_to_int(ctx(), pdf_array_get(ctx(), list, 0)), 5);
+    EXPECT_TRUE(space->is_hex_string(pdf_array_get(ctx(), list, 1)));
+}
+
 TEST_F(ObjectConversionTest, LoadedObjectsFillSlotsOrMarkTheSourceIncomplete) {
     cos::Document document = cos::new_document();
     const std::uint32_t plain = cos::add_object(document, Object(cos::Array{Object::integer(7)}));
