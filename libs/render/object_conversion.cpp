@@ -7,12 +7,15 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ts::render {
 
@@ -226,6 +229,66 @@ void convert_root_dictionary(Build& build, const cos::Dictionary& dictionary, un
     fill_dict(build, build.root, dictionary, depth);
 }
 
+// The contexts of spaces that ended, kept for the next spaces: a new
+// context sets up a store whose table alone costs more than converting a
+// small document. A context has no locks and serves one space at a time; it
+// is kept only while its error guards are as they were when it was made,
+// and with its store emptied.
+class ContextPool {
+  public:
+    ContextPool() { idle_.reserve(kIdleContexts); }
+
+    fz_context* take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                fz_context* ctx = idle_.back();
+                idle_.pop_back();
+                return ctx;
+            }
+        }
+        fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+        if (!ctx) return nullptr;
+        fz_set_warning_callback(
+            ctx, [](void*, const char*) {}, nullptr);
+        fz_set_error_callback(
+            ctx, [](void*, const char*) {}, nullptr);
+        const std::lock_guard lock(mutex_);
+        fresh_guard_depth_ = guard_depth(ctx);
+        return ctx;
+    }
+
+    void give_back(fz_context* ctx) {
+        fz_empty_store(ctx);
+        fz_flush_warnings(ctx);
+        {
+            const std::lock_guard lock(mutex_);
+            if (guard_depth(ctx) == fresh_guard_depth_ && idle_.size() < kIdleContexts) {
+                idle_.push_back(ctx);
+                return;
+            }
+        }
+        fz_drop_context(ctx);
+    }
+
+  private:
+    static constexpr std::size_t kIdleContexts = 8;
+
+    static std::ptrdiff_t guard_depth(fz_context* ctx) {
+        return ctx->error.top - ctx->error.stack_base;
+    }
+
+    std::mutex mutex_;
+    std::vector<fz_context*> idle_;
+    std::ptrdiff_t fresh_guard_depth_ = 0;
+};
+
+// Never destroyed: a space may end after static destruction began.
+ContextPool& context_pool() {
+    static ContextPool* const pool = new ContextPool;
+    return *pool;
+}
+
 }  // namespace
 
 std::string ObjectReaderError::message() const {
@@ -236,15 +299,11 @@ std::string ObjectReaderError::message() const {
 }
 
 std::unique_ptr<ObjectSpace> ObjectSpace::create() {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = context_pool().take();
     if (!ctx) return nullptr;
-    fz_set_warning_callback(
-        ctx, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(
-        ctx, [](void*, const char*) {}, nullptr);
     pdf_document* doc = nullptr;
     if (!guarded(ctx, [&] { doc = pdf_create_document(ctx); })) {
-        fz_drop_context(ctx);
+        context_pool().give_back(ctx);
         return nullptr;
     }
     return std::unique_ptr<ObjectSpace>(new ObjectSpace(ctx, doc));
@@ -253,7 +312,7 @@ std::unique_ptr<ObjectSpace> ObjectSpace::create() {
 ObjectSpace::~ObjectSpace() {
     for (pdf_obj* string : hex_strings_) pdf_drop_obj(ctx_, string);
     pdf_drop_document(ctx_, doc_);
-    fz_drop_context(ctx_);
+    context_pool().give_back(ctx_);
 }
 
 void ObjectSpace::remember_hex_string(pdf_obj* string) {

@@ -9,6 +9,7 @@ extern "C" {
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,31 @@ TEST_F(ObjectConversionTest, AFailureInsideAValueEndsTheConversionAndLeavesTheSp
     pdf_obj* list = pdf_dict_gets(ctx(), kept.get(), "List");
     EXPECT_EQ(pdf_to_int(ctx(), pdf_array_get(ctx(), list, 0)), 5);
     EXPECT_TRUE(space->is_hex_string(pdf_array_get(ctx(), list, 1)));
+}
+
+// Spaces reuse the contexts of spaces that ended: two spaces alive at once
+// never share one, and a space made after another ended starts empty.
+TEST(ObjectSpaces, EachLiveSpaceHasAContextOfItsOwnAndStartsEmpty) {
+    std::optional<int> first_stream_number;
+    for (int round = 0; round < 20; ++round) {
+        std::unique_ptr<ObjectSpace> first = ObjectSpace::create();
+        std::unique_ptr<ObjectSpace> second = ObjectSpace::create();
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first->context(), second->context());
+        EXPECT_NE(first->document(), second->document());
+        auto hex = convert_object(*first, Object::string("ab", true), 0);
+        ASSERT_TRUE(hex);
+        EXPECT_TRUE(first->is_hex_string(hex->get()));
+        EXPECT_FALSE(second->is_hex_string(hex->get()));
+        const auto stream = convert_object(
+            *second,
+            Object(cos::Stream{cos::Dictionary{}, cos::share_bytes({1, 2}), 0, 2, nullptr}), 0);
+        ASSERT_TRUE(stream);
+        // Every space's document numbers its objects afresh.
+        const int number = pdf_to_num(second->context(), stream->get());
+        if (!first_stream_number) first_stream_number = number;
+        EXPECT_EQ(number, *first_stream_number);
+    }
 }
 
 TEST_F(ObjectConversionTest, LoadedObjectsFillSlotsOrMarkTheSourceIncomplete) {
