@@ -12,6 +12,7 @@
 #include "base/testing/peak_memory.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
+#include "engine/revert.hpp"
 #include "engine/save_session.hpp"
 
 namespace ts::engine {
@@ -68,6 +69,41 @@ INSTANTIATE_TEST_SUITE_P(SharedText, CraftedFiles,
                          ::testing::ValuesIn(inspect::testing::shared_text_shapes()), shape_name);
 INSTANTIATE_TEST_SUITE_P(Repeated, CraftedFiles,
                          ::testing::ValuesIn(inspect::testing::repeated_shapes()), shape_name);
+
+// Every whole-document step reads the annotations again; with 100,000 of
+// them shared by 20 pages, each step must still read them once, not once
+// per page: that took several seconds a step.
+TEST(CraftedFileSteps, SharedAnnotationsEachStepQuickly) {
+    constexpr double kStepSecondsBound = 2.0;
+    const std::string file = inspect::testing::crafted::shared_annotations();
+    const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(file.begin(), file.end()));
+    Engine engine;
+    double mark = process_cpu_seconds();
+    const auto expect_quick = [&](std::string_view step) {
+        const double now = process_cpu_seconds();
+        EXPECT_LT(now - mark, kStepSecondsBound) << step << " took " << now - mark << " s";
+        mark = now;
+    };
+    const auto id = open_session_guarded(engine, "crafted.pdf", std::nullopt, bytes, std::nullopt);
+    ASSERT_TRUE(id) << id.error().message();
+    expect_quick("open");
+    const auto reloaded = reload_changed_file(engine, *id, bytes);
+    ASSERT_TRUE(reloaded) << reloaded.error().message();
+    expect_quick("reload");
+    const auto rotated = apply_to_document(engine, *id, edits::RotatePages{{0}, 90});
+    ASSERT_TRUE(rotated) << rotated.error().message();
+    expect_quick("rotate");
+    ASSERT_TRUE(undo_edit(engine, *id));
+    expect_quick("undo");
+    ASSERT_TRUE(apply_to_document(engine, *id, edits::RotatePages{{0}, 90}));
+    mark = process_cpu_seconds();
+    const auto reverted = reload_saved_version(engine, *id);
+    ASSERT_TRUE(reverted) << reverted.error().message();
+    expect_quick("revert");
+    const Session& session = engine.sessions.front();
+    EXPECT_FALSE(session.dirty);
+    EXPECT_EQ(session.structure.inspected.comments.size(), 100'000u);
+}
 
 }  // namespace
 }  // namespace ts::engine

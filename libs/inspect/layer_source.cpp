@@ -51,7 +51,9 @@ LayerSource::Cell* LayerSource::find_cell(std::uint32_t number) {
 
 SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
     Cell* cell = find_cell(id.number);
-    if (!cell || cos::object_generation(document_, id.number) != id.generation)
+    if (!cell) return std::unexpected(SourceError::object_not_found(id));
+    if (!cell->generation) cell->generation = cos::object_generation(document_, id.number);
+    if (*cell->generation != id.generation)
         return std::unexpected(SourceError::object_not_found(id));
     if (!cell->tried) {
         cell->tried = true;

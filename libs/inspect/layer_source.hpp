@@ -35,6 +35,9 @@ class LayerSource final : public InspectSource {
     // when that failed, nothing. A plain flag, not a once_flag: the source
     // serves one thread, and a once_flag costs a system call per object.
     struct Cell {
+        // The number's generation, looked up once: every reference to the
+        // object checks it.
+        std::optional<std::uint16_t> generation;
         bool tried = false;
         std::unique_ptr<render::ConvertedObject> object;
     };

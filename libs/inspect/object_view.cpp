@@ -5,6 +5,7 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -104,9 +105,10 @@ ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index) {
 
 std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key) {
     if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
-    // MuPDF compares keys as C strings.
+    // MuPDF compares keys as C strings. The keys are short: a plain loop
+    // finds a zero byte faster than a call out to the C library.
+    if (std::find(key.begin(), key.end(), '\0') != key.end()) return std::nullopt;
     const std::string terminated(key);
-    if (terminated.find('\0') != std::string::npos) return std::nullopt;
     pdf_obj* value = pdf_dict_gets(ctx, dict.raw, terminated.c_str());
     if (!value) return std::nullopt;
     return view_of(ctx, value);

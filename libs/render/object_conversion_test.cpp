@@ -9,6 +9,7 @@ extern "C" {
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,58 @@ TEST_F(ObjectConversionTest, NestingDepthIsLimitedAtOneHundred) {
     EXPECT_FALSE(convert_object(
         *space, Object(cos::Stream{deep_stream_dict, cos::share_bytes({}), 0, 0, nullptr}), 0))
         << "a stream's dictionary is one step deeper than the stream";
+}
+
+// A failure deep inside a value ends the whole conversion with the failure's
+// own text, and leaves the space converting: many failures in a row must
+// not leave MuPDF's error guards out of balance.
+TEST_F(ObjectConversionTest, AFailureInsideAValueEndsTheConversionAndLeavesTheSpaceUsable) {
+    const Object beyond(cos::Reference{4'000'000'000u, 0});
+    const Object nested(dict(
+        {{"A", Object::integer(1)},
+         {"B", Object(cos::Array{Object::string("x", true), Object(dict({{"C", beyond}}))})}}));
+    for (int i = 0; i < 300; ++i) {
+        auto failed = convert_object(*space, nested, 0);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().message(), "invalid object number (4000000000)");
+        auto stream_failed =
+            convert_object(*space,
+                           Object(cos::Stream{dict({{"K", nested_arrays(100, Object::null())}}),
+                                              cos::share_bytes({}), 0, 0, nullptr}),
+                           0);
+        ASSERT_FALSE(stream_failed);
+        EXPECT_EQ(stream_failed.error().kind(), ObjectReaderError::Kind::NestingDepth);
+    }
+    const ConvertedObject kept = convert(Object(
+        dict({{"List", Object(cos::Array{Object::integer(5), Object::string("h", true)})}})));
+    pdf_obj* list = pdf_dict_gets(ctx(), kept.get(), "List");
+    EXPECT_EQ(pdf_to_int(ctx(), pdf_array_get(ctx(), list, 0)), 5);
+    EXPECT_TRUE(space->is_hex_string(pdf_array_get(ctx(), list, 1)));
+}
+
+// Spaces reuse the contexts of spaces that ended: two spaces alive at once
+// never share one, and a space made after another ended starts empty.
+TEST(ObjectSpaces, EachLiveSpaceHasAContextOfItsOwnAndStartsEmpty) {
+    std::optional<int> first_stream_number;
+    for (int round = 0; round < 20; ++round) {
+        std::unique_ptr<ObjectSpace> first = ObjectSpace::create();
+        std::unique_ptr<ObjectSpace> second = ObjectSpace::create();
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first->context(), second->context());
+        EXPECT_NE(first->document(), second->document());
+        auto hex = convert_object(*first, Object::string("ab", true), 0);
+        ASSERT_TRUE(hex);
+        EXPECT_TRUE(first->is_hex_string(hex->get()));
+        EXPECT_FALSE(second->is_hex_string(hex->get()));
+        const auto stream = convert_object(
+            *second,
+            Object(cos::Stream{cos::Dictionary{}, cos::share_bytes({1, 2}), 0, 2, nullptr}), 0);
+        ASSERT_TRUE(stream);
+        // Every space's document numbers its objects afresh.
+        const int number = pdf_to_num(second->context(), stream->get());
+        if (!first_stream_number) first_stream_number = number;
+        EXPECT_EQ(number, *first_stream_number);
+    }
 }
 
 TEST_F(ObjectConversionTest, LoadedObjectsFillSlotsOrMarkTheSourceIncomplete) {
