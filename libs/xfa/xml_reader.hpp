@@ -1,0 +1,129 @@
+#pragma once
+// The one XML reader of every XFA parse: expat with namespaces, building a
+// flat tree in document order. It refuses document type declarations (no
+// entity can expand) and stops at a node limit; the caller measures the
+// nesting depth first. The text is read as UTF-8 whatever its declaration
+// says, since packets are decoded before they get here.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ts::xfa {
+
+enum class XmlKind : std::uint8_t { Element, Text, Other };
+
+struct XmlAttribute {
+    std::string local_name;
+    std::string namespace_uri;  // empty: no namespace
+    std::string value;          // references resolved
+};
+
+struct XmlNamespace {
+    std::string prefix;  // empty: the default namespace
+    std::string uri;
+};
+
+class XmlDocument;
+
+// A handle to one node; it is valid while its document lives. A default
+// handle is no node.
+class XmlNode {
+  public:
+    XmlNode() = default;
+    XmlNode(const XmlDocument* document, std::uint32_t index)
+        : document_(document), index_(index) {}
+
+    explicit operator bool() const { return document_ != nullptr; }
+    friend bool operator==(const XmlNode&, const XmlNode&) = default;
+
+    XmlKind kind() const;
+    bool is_element() const { return *this && kind() == XmlKind::Element; }
+    bool is_text() const { return *this && kind() == XmlKind::Text; }
+    // Elements: the name without prefix and the namespace URI (empty when
+    // none); text nodes: character data and CDATA, references resolved.
+    std::string_view local_name() const;
+    std::string_view namespace_uri() const;
+    std::string_view text() const;
+    std::span<const XmlAttribute> attributes() const;
+    // Every namespace declared on this element or its ancestors, nearest
+    // declaration of a prefix first.
+    std::vector<XmlNamespace> namespaces_in_scope() const;
+    // Byte range in the source text: a whole element from "<" to the end
+    // of its end tag, a text node's characters as written.
+    std::size_t begin_offset() const;
+    std::size_t end_offset() const;
+
+    XmlNode parent() const;
+    XmlNode first_child() const;
+    XmlNode next_sibling() const;
+    // The node that follows this one's subtree in document order.
+    XmlNode after_subtree() const;
+    // The next node in document order (descending into children).
+    XmlNode next_in_document() const;
+
+    std::uint32_t index() const { return index_; }
+
+  private:
+    const XmlDocument* document_ = nullptr;
+    std::uint32_t index_ = 0;
+};
+
+class XmlDocument {
+  public:
+    struct Node {
+        XmlKind kind = XmlKind::Other;
+        std::uint32_t parent = kNone;
+        std::uint32_t next_sibling = kNone;
+        std::uint32_t subtree_end = 0;  // one past the last node of the subtree
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::string local_name;
+        std::string namespace_uri;
+        std::string text;
+        std::vector<XmlAttribute> attributes;
+        std::vector<XmlNamespace> declared;
+    };
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // The document's top element.
+    XmlNode root() const;
+    std::size_t node_count() const { return nodes_.size(); }
+    const Node& node(std::uint32_t index) const { return nodes_[index]; }
+
+  private:
+    friend class XmlBuilder;
+    std::vector<Node> nodes_;  // in document order; the root element is among them
+    std::uint32_t root_ = kNone;
+};
+
+// The reader's error text (expat's message with its line) on failure.
+std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::size_t node_limit);
+
+// Children of an element in order, for range-for.
+class XmlChildren {
+  public:
+    explicit XmlChildren(XmlNode parent) : parent_(parent) {}
+    struct Iterator {
+        XmlNode node;
+        XmlNode operator*() const { return node; }
+        Iterator& operator++() {
+            node = node.next_sibling();
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+    };
+    Iterator begin() const { return {parent_ ? parent_.first_child() : XmlNode{}}; }
+    Iterator end() const { return {}; }
+
+  private:
+    XmlNode parent_;
+};
+
+inline XmlChildren children_of(XmlNode node) { return XmlChildren(node); }
+
+}  // namespace ts::xfa
