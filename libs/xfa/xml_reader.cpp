@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 namespace ts::xfa {
 
@@ -18,23 +19,37 @@ struct ParserDeleter {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
 
-void split_name(const XML_Char* name, std::string& uri, std::string& local) {
+constexpr std::size_t kBlockSize = 256 * 1024;
+
+// "uri\x01local" as expat gives it, or "local" without a namespace.
+std::pair<std::string_view, std::string_view> split_name(const XML_Char* name) {
     const std::string_view full(name);
     const std::size_t at = full.find(kNamespaceSeparator);
-    if (at == std::string_view::npos) {
-        uri.clear();
-        local.assign(full);
-    } else {
-        uri.assign(full.substr(0, at));
-        local.assign(full.substr(at + 1));
-    }
+    if (at == std::string_view::npos) return {{}, full};
+    return {full.substr(0, at), full.substr(at + 1)};
 }
 
 }  // namespace
 
+std::string_view XmlDocument::keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (text.size() > block_size_ - block_used_) {
+        block_size_ = std::max(kBlockSize, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
+        block_used_ = 0;
+    }
+    char* at = blocks_.back().get() + block_used_;
+    std::copy(text.begin(), text.end(), at);
+    block_used_ += text.size();
+    return {at, text.size()};
+}
+
 class XmlBuilder {
   public:
-    XmlBuilder(XML_Parser parser, std::size_t node_limit) : parser_(parser), limit_(node_limit) {}
+    XmlBuilder(XML_Parser parser, std::size_t node_limit, std::size_t expected_nodes)
+        : parser_(parser), limit_(node_limit) {
+        document_.nodes_.reserve(std::min(node_limit, expected_nodes));
+    }
 
     static void on_start(void* self, const XML_Char* name, const XML_Char** attributes) {
         static_cast<XmlBuilder*>(self)->start(name, attributes);
@@ -48,14 +63,19 @@ class XmlBuilder {
         static_cast<XmlBuilder*>(self)->other();
     }
     static void on_namespace(void* self, const XML_Char* prefix, const XML_Char* uri) {
-        static_cast<XmlBuilder*>(self)->pending_.push_back({prefix ? prefix : "", uri ? uri : ""});
+        auto* builder = static_cast<XmlBuilder*>(self);
+        builder->pending_.push_back(
+            {builder->document_.keep(prefix ? prefix : ""), builder->uri(uri ? uri : "")});
     }
     static void on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
         static_cast<XmlBuilder*>(self)->fail("document type declarations are not accepted");
     }
 
     const std::optional<std::string>& error() const { return error_; }
-    XmlDocument take() { return std::move(document_); }
+    XmlDocument take() {
+        flush_text();
+        return std::move(document_);
+    }
 
   private:
     std::size_t position() const {
@@ -70,8 +90,36 @@ class XmlBuilder {
         XML_StopParser(parser_, XML_FALSE);
     }
 
+    // Namespace URIs are few and repeated on every element: kept once.
+    std::string_view uri(std::string_view text) {
+        if (text.empty()) return {};
+        for (std::string_view known : uris_) {
+            if (known == text) return known;
+        }
+        const std::string_view kept = document_.keep(text);
+        uris_.push_back(kept);
+        return kept;
+    }
+
+    std::string_view name(std::string_view text) {
+        const auto found = names_.find(text);
+        if (found != names_.end()) return *found;
+        const std::string_view kept = document_.keep(text);
+        names_.insert(kept);
+        return kept;
+    }
+
+    // Text arrives in pieces; the open text node gets them all at once.
+    void flush_text() {
+        if (text_node_ == XmlDocument::kNone) return;
+        document_.nodes_[text_node_].text = document_.keep(text_);
+        text_.clear();
+        text_node_ = XmlDocument::kNone;
+    }
+
     // A new node as the last child of the open element; nothing past the limit.
     XmlDocument::Node* add(XmlKind kind) {
+        flush_text();
         std::vector<XmlDocument::Node>& nodes = document_.nodes_;
         if (nodes.size() >= limit_) {
             fail(fmt::format("the XML holds more than {} nodes", limit_));
@@ -91,16 +139,23 @@ class XmlBuilder {
         return &node;
     }
 
-    void start(const XML_Char* name, const XML_Char** attributes) {
+    void start(const XML_Char* element_name, const XML_Char** attributes) {
         XmlDocument::Node* node = add(XmlKind::Element);
         if (node == nullptr) return;
-        split_name(name, node->namespace_uri, node->local_name);
+        const auto [element_uri, local] = split_name(element_name);
+        node->namespace_uri = uri(element_uri);
+        node->local_name = name(local);
+        node->first_attribute = static_cast<std::uint32_t>(document_.attributes_.size());
         for (const XML_Char** at = attributes; *at != nullptr; at += 2) {
-            XmlAttribute& attribute = node->attributes.emplace_back();
-            split_name(at[0], attribute.namespace_uri, attribute.local_name);
-            attribute.value = at[1];
+            const auto [attribute_uri, attribute_local] = split_name(at[0]);
+            document_.attributes_.push_back(
+                {name(attribute_local), uri(attribute_uri), document_.keep(at[1])});
         }
-        node->declared = std::move(pending_);
+        node->attribute_count =
+            static_cast<std::uint32_t>(document_.attributes_.size()) - node->first_attribute;
+        node->first_namespace = static_cast<std::uint32_t>(document_.namespaces_.size());
+        node->namespace_count = static_cast<std::uint32_t>(pending_.size());
+        document_.namespaces_.insert(document_.namespaces_.end(), pending_.begin(), pending_.end());
         pending_.clear();
         const auto index = static_cast<std::uint32_t>(document_.nodes_.size() - 1);
         if (open_.empty() && document_.root_ == XmlDocument::kNone) document_.root_ = index;
@@ -108,6 +163,7 @@ class XmlBuilder {
     }
 
     void end() {
+        flush_text();
         if (open_.empty()) return;
         XmlDocument::Node& node = document_.nodes_[open_.back().element];
         node.subtree_end = static_cast<std::uint32_t>(document_.nodes_.size());
@@ -117,17 +173,12 @@ class XmlBuilder {
     }
 
     void characters(std::string_view text) {
-        std::vector<XmlDocument::Node>& nodes = document_.nodes_;
-        const std::uint32_t last = open_.empty() ? top_last_ : open_.back().last_child;
-        // Expat hands text over in pieces; adjacent pieces (CDATA included)
-        // make one text node.
-        if (last != XmlDocument::kNone && last + 1 == nodes.size() &&
-            nodes[last].kind == XmlKind::Text) {
-            nodes[last].text.append(text);
-            nodes[last].end = position() + event_length();
-            return;
+        if (text_node_ == XmlDocument::kNone) {
+            if (add(XmlKind::Text) == nullptr) return;
+            text_node_ = static_cast<std::uint32_t>(document_.nodes_.size() - 1);
         }
-        if (XmlDocument::Node* node = add(XmlKind::Text)) node->text.assign(text);
+        text_ += text;
+        document_.nodes_[text_node_].end = position() + event_length();
     }
 
     void other() { add(XmlKind::Other); }
@@ -142,6 +193,10 @@ class XmlBuilder {
     std::vector<Open> open_;
     std::uint32_t top_last_ = XmlDocument::kNone;
     std::vector<XmlNamespace> pending_;
+    std::vector<std::string_view> uris_;
+    std::unordered_set<std::string_view> names_;
+    std::string text_;
+    std::uint32_t text_node_ = XmlDocument::kNone;
     std::optional<std::string> error_;
 };
 
@@ -149,7 +204,9 @@ std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::siz
     const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(
         XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
     if (!parser) return std::unexpected("the XML reader could not start");
-    XmlBuilder builder(parser.get(), node_limit);
+    // Each element or text stands behind at most one "<" and one ">".
+    const auto markup = static_cast<std::size_t>(std::ranges::count(text, '<'));
+    XmlBuilder builder(parser.get(), node_limit, 2 * markup + 1);
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &XmlBuilder::on_start, &XmlBuilder::on_end);
     XML_SetCharacterDataHandler(parser.get(), &XmlBuilder::on_text);
@@ -181,7 +238,7 @@ std::string_view XmlNode::local_name() const { return document_->node(index_).lo
 std::string_view XmlNode::namespace_uri() const { return document_->node(index_).namespace_uri; }
 std::string_view XmlNode::text() const { return document_->node(index_).text; }
 std::span<const XmlAttribute> XmlNode::attributes() const {
-    return document_->node(index_).attributes;
+    return document_->attributes(document_->node(index_));
 }
 std::size_t XmlNode::begin_offset() const { return document_->node(index_).begin; }
 std::size_t XmlNode::end_offset() const { return document_->node(index_).end; }
@@ -189,7 +246,7 @@ std::size_t XmlNode::end_offset() const { return document_->node(index_).end; }
 std::vector<XmlNamespace> XmlNode::namespaces_in_scope() const {
     std::vector<XmlNamespace> scope;
     for (XmlNode at = *this; at; at = at.parent()) {
-        for (const XmlNamespace& declared : document_->node(at.index_).declared) {
+        for (const XmlNamespace& declared : document_->namespaces(document_->node(at.index_))) {
             const bool shadowed = std::ranges::any_of(
                 scope, [&](const XmlNamespace& seen) { return seen.prefix == declared.prefix; });
             if (!shadowed) scope.push_back(declared);

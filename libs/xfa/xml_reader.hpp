@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,15 +18,16 @@ namespace ts::xfa {
 
 enum class XmlKind : std::uint8_t { Element, Text, Other };
 
+// Views into their document, valid while it lives.
 struct XmlAttribute {
-    std::string local_name;
-    std::string namespace_uri;  // empty: no namespace
-    std::string value;          // references resolved
+    std::string_view local_name;
+    std::string_view namespace_uri;  // empty: no namespace
+    std::string_view value;          // references resolved
 };
 
 struct XmlNamespace {
-    std::string prefix;  // empty: the default namespace
-    std::string uri;
+    std::string_view prefix;  // empty: the default namespace
+    std::string_view uri;
 };
 
 class XmlDocument;
@@ -75,29 +77,46 @@ class XmlNode {
 
 class XmlDocument {
   public:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Node {
         XmlKind kind = XmlKind::Other;
         std::uint32_t parent = kNone;
         std::uint32_t next_sibling = kNone;
         std::uint32_t subtree_end = 0;  // one past the last node of the subtree
+        std::uint32_t first_attribute = 0;
+        std::uint32_t attribute_count = 0;
+        std::uint32_t first_namespace = 0;
+        std::uint32_t namespace_count = 0;
         std::size_t begin = 0;
         std::size_t end = 0;
-        std::string local_name;
-        std::string namespace_uri;
-        std::string text;
-        std::vector<XmlAttribute> attributes;
-        std::vector<XmlNamespace> declared;
+        std::string_view local_name;
+        std::string_view namespace_uri;
+        std::string_view text;
     };
-    static constexpr std::uint32_t kNone = UINT32_MAX;
 
     // The document's top element.
     XmlNode root() const;
     std::size_t node_count() const { return nodes_.size(); }
     const Node& node(std::uint32_t index) const { return nodes_[index]; }
+    std::span<const XmlAttribute> attributes(const Node& node) const {
+        return std::span(attributes_).subspan(node.first_attribute, node.attribute_count);
+    }
+    std::span<const XmlNamespace> namespaces(const Node& node) const {
+        return std::span(namespaces_).subspan(node.first_namespace, node.namespace_count);
+    }
 
   private:
     friend class XmlBuilder;
+    // Blocks of text that never move, so views into them survive growth and
+    // moves of the document.
+    std::string_view keep(std::string_view text);
+
     std::vector<Node> nodes_;  // in document order; the root element is among them
+    std::vector<XmlAttribute> attributes_;
+    std::vector<XmlNamespace> namespaces_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_used_ = 0;
+    std::size_t block_size_ = 0;
     std::uint32_t root_ = kNone;
 };
 
