@@ -41,7 +41,8 @@ std::string datasets_text() {
         "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form1>";
     for (int i = 0; text.size() < 10'000'000; ++i) {
         text += fmt::format(
-            "<row><name>Name number {0}</name><amount>{0}.25</amount><note>Some text</note>"
+            "<row><name>Name number {0} of the list of people</name><amount>{0}.25</amount>"
+            "<note>A note of some length that a person wrote into the form, number {0}</note>"
             "</row>\n",
             i);
     }
@@ -64,6 +65,7 @@ void BM_ParseTemplate(benchmark::State& state) {
     const std::string text = template_text();
     for (auto _ : state) {
         auto parsed = xfa::parse_xfa_template(text);
+        if (!parsed) state.SkipWithError("the template did not parse");
         benchmark::DoNotOptimize(parsed);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -75,6 +77,7 @@ void BM_ParseDatasets(benchmark::State& state) {
     const std::string text = datasets_text();
     for (auto _ : state) {
         auto parsed = xfa::parse_xfa_datasets(text);
+        if (!parsed) state.SkipWithError("the datasets did not parse");
         benchmark::DoNotOptimize(parsed);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

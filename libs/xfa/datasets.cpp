@@ -15,6 +15,11 @@ XfaDataNode build_data_node(XmlNode element, std::size_t depth) {
     XfaDataNode node;
     if (!element.is_element()) return node;
     node.name = std::string(element.local_name());
+    if (depth < kMaxDataDepth) {
+        std::size_t elements = 0;
+        for (XmlNode child : children_of(element)) elements += child.is_element();
+        node.children.reserve(elements);
+    }
     for (XmlNode child : children_of(element)) {
         if (child.is_text()) {
             node.text += child.text();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 namespace ts::xfa {
 
@@ -101,14 +100,6 @@ class XmlBuilder {
         return kept;
     }
 
-    std::string_view name(std::string_view text) {
-        const auto found = names_.find(text);
-        if (found != names_.end()) return *found;
-        const std::string_view kept = document_.keep(text);
-        names_.insert(kept);
-        return kept;
-    }
-
     // Text arrives in pieces; the open text node gets them all at once.
     void flush_text() {
         if (text_node_ == XmlDocument::kNone) return;
@@ -144,12 +135,12 @@ class XmlBuilder {
         if (node == nullptr) return;
         const auto [element_uri, local] = split_name(element_name);
         node->namespace_uri = uri(element_uri);
-        node->local_name = name(local);
+        node->local_name = document_.keep(local);
         node->first_attribute = static_cast<std::uint32_t>(document_.attributes_.size());
         for (const XML_Char** at = attributes; *at != nullptr; at += 2) {
             const auto [attribute_uri, attribute_local] = split_name(at[0]);
             document_.attributes_.push_back(
-                {name(attribute_local), uri(attribute_uri), document_.keep(at[1])});
+                {document_.keep(attribute_local), uri(attribute_uri), document_.keep(at[1])});
         }
         node->attribute_count =
             static_cast<std::uint32_t>(document_.attributes_.size()) - node->first_attribute;
@@ -194,7 +185,6 @@ class XmlBuilder {
     std::uint32_t top_last_ = XmlDocument::kNone;
     std::vector<XmlNamespace> pending_;
     std::vector<std::string_view> uris_;
-    std::unordered_set<std::string_view> names_;
     std::string text_;
     std::uint32_t text_node_ = XmlDocument::kNone;
     std::optional<std::string> error_;
@@ -233,16 +223,6 @@ std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::siz
 
 XmlNode XmlDocument::root() const { return root_ == kNone ? XmlNode{} : XmlNode(this, root_); }
 
-XmlKind XmlNode::kind() const { return document_->node(index_).kind; }
-std::string_view XmlNode::local_name() const { return document_->node(index_).local_name; }
-std::string_view XmlNode::namespace_uri() const { return document_->node(index_).namespace_uri; }
-std::string_view XmlNode::text() const { return document_->node(index_).text; }
-std::span<const XmlAttribute> XmlNode::attributes() const {
-    return document_->attributes(document_->node(index_));
-}
-std::size_t XmlNode::begin_offset() const { return document_->node(index_).begin; }
-std::size_t XmlNode::end_offset() const { return document_->node(index_).end; }
-
 std::vector<XmlNamespace> XmlNode::namespaces_in_scope() const {
     std::vector<XmlNamespace> scope;
     for (XmlNode at = *this; at; at = at.parent()) {
@@ -253,30 +233,6 @@ std::vector<XmlNamespace> XmlNode::namespaces_in_scope() const {
         }
     }
     return scope;
-}
-
-XmlNode XmlNode::parent() const {
-    const std::uint32_t parent = document_->node(index_).parent;
-    return parent == XmlDocument::kNone ? XmlNode{} : XmlNode(document_, parent);
-}
-
-XmlNode XmlNode::first_child() const {
-    const std::uint32_t end = document_->node(index_).subtree_end;
-    return index_ + 1 < end ? XmlNode(document_, index_ + 1) : XmlNode{};
-}
-
-XmlNode XmlNode::next_sibling() const {
-    const std::uint32_t next = document_->node(index_).next_sibling;
-    return next == XmlDocument::kNone ? XmlNode{} : XmlNode(document_, next);
-}
-
-XmlNode XmlNode::after_subtree() const {
-    const std::uint32_t end = document_->node(index_).subtree_end;
-    return end < document_->node_count() ? XmlNode(document_, end) : XmlNode{};
-}
-
-XmlNode XmlNode::next_in_document() const {
-    return index_ + 1 < document_->node_count() ? XmlNode(document_, index_ + 1) : XmlNode{};
 }
 
 }  // namespace ts::xfa

@@ -43,30 +43,30 @@ class XmlNode {
     explicit operator bool() const { return document_ != nullptr; }
     friend bool operator==(const XmlNode&, const XmlNode&) = default;
 
-    XmlKind kind() const;
+    inline XmlKind kind() const;
     bool is_element() const { return *this && kind() == XmlKind::Element; }
     bool is_text() const { return *this && kind() == XmlKind::Text; }
     // Elements: the name without prefix and the namespace URI (empty when
     // none); text nodes: character data and CDATA, references resolved.
-    std::string_view local_name() const;
-    std::string_view namespace_uri() const;
-    std::string_view text() const;
-    std::span<const XmlAttribute> attributes() const;
+    inline std::string_view local_name() const;
+    inline std::string_view namespace_uri() const;
+    inline std::string_view text() const;
+    inline std::span<const XmlAttribute> attributes() const;
     // Every namespace declared on this element or its ancestors, nearest
     // declaration of a prefix first.
     std::vector<XmlNamespace> namespaces_in_scope() const;
     // Byte range in the source text: a whole element from "<" to the end
     // of its end tag, a text node's characters as written.
-    std::size_t begin_offset() const;
-    std::size_t end_offset() const;
+    inline std::size_t begin_offset() const;
+    inline std::size_t end_offset() const;
 
-    XmlNode parent() const;
-    XmlNode first_child() const;
-    XmlNode next_sibling() const;
+    inline XmlNode parent() const;
+    inline XmlNode first_child() const;
+    inline XmlNode next_sibling() const;
     // The node that follows this one's subtree in document order.
-    XmlNode after_subtree() const;
+    inline XmlNode after_subtree() const;
     // The next node in document order (descending into children).
-    XmlNode next_in_document() const;
+    inline XmlNode next_in_document() const;
 
     std::uint32_t index() const { return index_; }
 
@@ -119,6 +119,42 @@ class XmlDocument {
     std::size_t block_size_ = 0;
     std::uint32_t root_ = kNone;
 };
+
+inline XmlKind XmlNode::kind() const { return document_->node(index_).kind; }
+inline std::string_view XmlNode::local_name() const { return document_->node(index_).local_name; }
+inline std::string_view XmlNode::namespace_uri() const {
+    return document_->node(index_).namespace_uri;
+}
+inline std::string_view XmlNode::text() const { return document_->node(index_).text; }
+inline std::span<const XmlAttribute> XmlNode::attributes() const {
+    return document_->attributes(document_->node(index_));
+}
+inline std::size_t XmlNode::begin_offset() const { return document_->node(index_).begin; }
+inline std::size_t XmlNode::end_offset() const { return document_->node(index_).end; }
+
+inline XmlNode XmlNode::parent() const {
+    const std::uint32_t parent = document_->node(index_).parent;
+    return parent == XmlDocument::kNone ? XmlNode{} : XmlNode(document_, parent);
+}
+
+inline XmlNode XmlNode::first_child() const {
+    const std::uint32_t end = document_->node(index_).subtree_end;
+    return index_ + 1 < end ? XmlNode(document_, index_ + 1) : XmlNode{};
+}
+
+inline XmlNode XmlNode::next_sibling() const {
+    const std::uint32_t next = document_->node(index_).next_sibling;
+    return next == XmlDocument::kNone ? XmlNode{} : XmlNode(document_, next);
+}
+
+inline XmlNode XmlNode::after_subtree() const {
+    const std::uint32_t end = document_->node(index_).subtree_end;
+    return end < document_->node_count() ? XmlNode(document_, end) : XmlNode{};
+}
+
+inline XmlNode XmlNode::next_in_document() const {
+    return index_ + 1 < document_->node_count() ? XmlNode(document_, index_ + 1) : XmlNode{};
+}
 
 // The reader's error text (expat's message with its line) on failure.
 std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::size_t node_limit);
