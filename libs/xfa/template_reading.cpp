@@ -39,9 +39,8 @@ std::string element_text(XmlNode element) {
         }
         // Cut after the last character that begins before the limit.
         std::size_t keep = kElementTextLimit - text.size();
-        while (keep > 0 && keep < piece.size() &&
-               (static_cast<unsigned char>(piece[keep]) & 0xC0) == 0x80) {
-            --keep;
+        while (keep < piece.size() && (static_cast<unsigned char>(piece[keep]) & 0xC0) == 0x80) {
+            ++keep;
         }
         text += piece.substr(0, keep);
         break;

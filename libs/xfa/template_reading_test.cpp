@@ -43,11 +43,13 @@ TEST(ElementText, JoinsTheSubtreeTextsWithoutComments) {
 }
 
 TEST(ElementText, IsCutAtOneMebibyteOnACharacterBoundary) {
-    // A two-byte character straddles the limit and is left out whole.
+    // A two-byte character begins before the limit and is kept whole; the
+    // text after it is cut.
     const std::string text = "<a>" + std::string(kElementTextLimit - 1, 'x') + "\xC3\xA9tail</a>";
     testing::ParsedXml xml(text);
     const std::string read = element_text(xml.root());
-    EXPECT_EQ(read.size(), kElementTextLimit - 1);
+    EXPECT_EQ(read.size(), kElementTextLimit + 1);
+    EXPECT_TRUE(read.ends_with("\xC3\xA9"));
 }
 
 TEST(TemplateReading, FindsChildrenInAnyNamespaceAndAttributesWithoutOne) {
