@@ -82,6 +82,11 @@ class TemplateReader {
     XfaSubform parse_subform(XmlNode element, std::size_t depth) {
         XfaSubform read;
         read.props = read_xfa_common(element);
+        std::size_t containers = 0;
+        for (XmlNode child : children_of(element)) {
+            containers += child.is_element() && is_container_name(child.local_name());
+        }
+        read.children.reserve(containers);
         for (XmlNode child : children_of(element)) {
             if (!child.is_element()) continue;
             if (child.local_name() == "pageSet") {

@@ -194,9 +194,8 @@ std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::siz
     const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(
         XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
     if (!parser) return std::unexpected("the XML reader could not start");
-    // Each element or text stands behind at most one "<" and one ">".
-    const auto markup = static_cast<std::size_t>(std::ranges::count(text, '<'));
-    XmlBuilder builder(parser.get(), node_limit, 2 * markup + 1);
+    // A guess at the node count that spares most regrowth of the list.
+    XmlBuilder builder(parser.get(), node_limit, text.size() / 16 + 16);
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &XmlBuilder::on_start, &XmlBuilder::on_end);
     XML_SetCharacterDataHandler(parser.get(), &XmlBuilder::on_text);
