@@ -10,6 +10,7 @@
 
 #include "xfa/datasets.hpp"
 #include "xfa/template_parser.hpp"
+#include "xfa/xml_reader.hpp"
 
 namespace {
 
@@ -73,6 +74,15 @@ void BM_ParseTemplate(benchmark::State& state) {
 
 void BM_ExpatTemplate(benchmark::State& state) { bare_parse(state, template_text()); }
 
+// The XML reader's share of the template parse.
+void BM_ReadTemplateXml(benchmark::State& state) {
+    const std::string text = template_text();
+    for (auto _ : state) {
+        auto read = xfa::read_xml(text, xfa::kTemplateNodeLimit);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
 void BM_ParseDatasets(benchmark::State& state) {
     const std::string text = datasets_text();
     for (auto _ : state) {
@@ -89,5 +99,6 @@ void BM_ExpatDatasets(benchmark::State& state) { bare_parse(state, datasets_text
 
 BENCHMARK(BM_ParseTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTemplateXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDatasets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatDatasets)->Unit(benchmark::kMillisecond);
