@@ -61,34 +61,43 @@ std::vector<SomSegment> split_som_path(std::string_view reference) {
     return steps;
 }
 
-const SomPathResolver::ListIndex& SomPathResolver::index_of(const std::vector<XfaNode>& children) {
+SomPathResolver::ListIndex& SomPathResolver::index_of(const std::vector<XfaNode>& children) {
     const auto [at, added] = lists_.try_emplace(&children);
     if (added) {
         for (const XfaNode& node : children) {
             if (const std::optional<std::string>& name = node.props().name) {
                 at->second.first_named.try_emplace(*name, &node);
-            } else if (container_children(node) != nullptr) {
-                at->second.unnamed_containers.push_back(&node);
             }
         }
     }
     return at->second;
 }
 
+// Visits the unnamed containers in the order of the search: a container's
+// own children first, then the unnamed containers among them, then the
+// next container; the first node of a name wins.
+void SomPathResolver::gather_through_unnamed(const std::vector<XfaNode>& children,
+                                             std::size_t depth, NameMap& into) {
+    if (depth + 1 > kMaxUnnamedDepth) return;
+    for (const XfaNode& node : children) {
+        const std::vector<XfaNode>* inner = container_children(node);
+        if (inner == nullptr || node.props().name) continue;
+        for (const XfaNode& child : *inner) {
+            if (const std::optional<std::string>& name = child.props().name) {
+                into.try_emplace(*name, &child);
+            }
+        }
+        gather_through_unnamed(*inner, depth + 1, into);
+    }
+}
+
 const XfaNode* SomPathResolver::find_named_child(const std::vector<XfaNode>& children,
                                                  std::string_view name, std::size_t depth) {
-    if (depth + 1 > kMaxUnnamedDepth) return nullptr;
-    // The index is copied out: indexing a nested list may rehash the map.
-    const std::vector<const XfaNode*> unnamed = index_of(children).unnamed_containers;
-    for (const XfaNode* container : unnamed) {
-        const std::vector<XfaNode>& inner = *container_children(*container);
-        const ListIndex& index = index_of(inner);
-        if (const auto found = index.first_named.find(name); found != index.first_named.end()) {
-            return found->second;
-        }
-        if (const XfaNode* deeper = find_named_child(inner, name, depth + 1)) return deeper;
-    }
-    return nullptr;
+    ListIndex& index = index_of(children);
+    auto [at, added] = index.through_unnamed.try_emplace(depth);
+    if (added) gather_through_unnamed(children, depth, at->second);
+    const auto found = at->second.find(name);
+    return found == at->second.end() ? nullptr : found->second;
 }
 
 std::vector<SomSegment> SomPathResolver::resolve(std::string_view reference) {

@@ -39,11 +39,16 @@ class SomPathResolver {
                                     std::size_t depth);
 
   private:
+    using NameMap = std::unordered_map<std::string_view, const XfaNode*>;
     struct ListIndex {
-        std::unordered_map<std::string_view, const XfaNode*> first_named;
-        std::vector<const XfaNode*> unnamed_containers;
+        NameMap first_named;
+        // By starting depth: the first node of each name that the search
+        // through unnamed containers meets.
+        std::unordered_map<std::size_t, NameMap> through_unnamed;
     };
-    const ListIndex& index_of(const std::vector<XfaNode>& children);
+    ListIndex& index_of(const std::vector<XfaNode>& children);
+    static void gather_through_unnamed(const std::vector<XfaNode>& children, std::size_t depth,
+                                       NameMap& into);
 
     const XfaSubform* root_ = nullptr;
     std::unordered_map<const std::vector<XfaNode>*, ListIndex> lists_;

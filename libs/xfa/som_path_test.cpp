@@ -84,18 +84,36 @@ TEST(DataPaths, CountAndReadAlongThePath) {
 }
 
 TEST(SomPathResolver, ResolvesTenThousandFieldsQuickly) {
-    std::string fields;
-    for (int i = 0; i < 10'000; ++i) fields += fmt::format("<field name=\"f{}\"/>", i);
-    const XfaTemplate form = template_of("<subform>" + fields + "</subform>");
-    const auto start = std::chrono::steady_clock::now();
-    SomPathResolver resolver(form.root);
-    std::size_t resolved = 0;
-    for (int i = 0; i < 10'000; ++i) {
-        resolved += resolver.resolve(fmt::format("form1[0].#subform[0].f{}[0]", i)).size() == 2;
+    // All under one unnamed subform, and each in an unnamed subform of its own.
+    for (const std::string_view wrapper : {"{}", "<subform>{}</subform>"}) {
+        std::string fields;
+        for (int i = 0; i < 10'000; ++i) {
+            fields += fmt::format(fmt::runtime(wrapper), fmt::format("<field name=\"f{}\"/>", i));
+        }
+        const XfaTemplate form = template_of("<subform>" + fields + "</subform>");
+        const auto start = std::chrono::steady_clock::now();
+        SomPathResolver resolver(form.root);
+        std::size_t resolved = 0;
+        for (int i = 0; i < 10'000; ++i) {
+            resolved += resolver.resolve(fmt::format("form1[0].#subform[0].f{}[0]", i)) ==
+                        path({{"form1", 0}, {fmt::format("f{}", i).c_str(), 0}});
+        }
+        const auto spent = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(resolved, 10'000u) << wrapper;
+        EXPECT_LT(spent, std::chrono::milliseconds(50)) << wrapper;
     }
-    const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(resolved, 10'000u);
-    EXPECT_LT(spent, std::chrono::milliseconds(50));
+}
+
+TEST(FindNamedChild, TakesTheFirstNodeInSearchOrder) {
+    // Deep in the first unnamed container comes before direct in the second.
+    const XfaTemplate form = template_of(
+        "<subform><subform><field name=\"x\" id=\"deep\"/></subform></subform>"
+        "<subform><field name=\"x\" id=\"direct\"/></subform>"
+        "<subform name=\"named\"><field name=\"y\"/></subform>");
+    const XfaNode* found = find_named_child(form.root.children, "x", 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->props().id, "deep");
+    EXPECT_EQ(find_named_child(form.root.children, "y", 0), nullptr);
 }
 
 }  // namespace
