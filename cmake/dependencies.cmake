@@ -16,6 +16,8 @@ pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz harfbuzz-subset)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 # XML: pugixml reads the packets that tests check; editing XMP is done as text.
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+# expat reads every XFA packet: namespace URIs and byte ranges of elements.
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 
 # The engine and the interface.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

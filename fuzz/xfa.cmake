@@ -1,2 +1,6 @@
 # Taking the XFA out of arbitrary files.
 ts_add_fuzzer(remove_xfa ${CMAKE_CURRENT_SOURCE_DIR}/remove_xfa.cpp LIBS ts_xfa)
+# An XDP text read as a template, then SOM references resolved against it.
+ts_add_fuzzer(xfa_template ${CMAKE_CURRENT_SOURCE_DIR}/xfa_template.cpp LIBS ts_xfa)
+# An XDP text read as datasets, then data paths walked through the tree.
+ts_add_fuzzer(xfa_datasets ${CMAKE_CURRENT_SOURCE_DIR}/xfa_datasets.cpp LIBS ts_xfa)

@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "xfa/xml_text.hpp"
 
 namespace ts::engine {
 namespace {
@@ -42,32 +43,6 @@ std::string_view skip_xml_space(std::string_view text) {
     return text;
 }
 
-std::optional<std::string> decode_utf16(std::string_view bytes, bool big_endian) {
-    if (bytes.size() % 2 != 0) return std::nullopt;
-    auto unit = [&](std::size_t i) -> char16_t {
-        auto a = static_cast<unsigned char>(bytes[i]);
-        auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char16_t>(big_endian ? (a << 8) | b : (b << 8) | a);
-    };
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        char16_t u = unit(i);
-        char32_t cp = u;
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 2 >= bytes.size()) return std::nullopt;
-            char16_t low = unit(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-            cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            return std::nullopt;
-        }
-        base::append_utf8(out, cp);
-    }
-    return out;
-}
-
 std::string latin1_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -81,13 +56,6 @@ DataRefusal unsupported(const std::string& name) {
 }
 
 }  // namespace
-
-std::optional<std::string> decode_xfa_text(std::string_view bytes) {
-    if (bytes.starts_with("\xFE\xFF")) return decode_utf16(bytes.substr(2), true);
-    if (bytes.starts_with("\xFF\xFE")) return decode_utf16(bytes.substr(2), false);
-    if (!base::is_valid_utf8(bytes)) return std::nullopt;
-    return std::string(bytes);
-}
 
 std::optional<std::string> xml_declared_encoding(std::string_view text) {
     std::optional<std::string_view> head = whole_characters(text, kDeclarationWindow);
@@ -144,9 +112,10 @@ bool looks_like_xfa_data(std::string_view text) {
 
 DataFileKind classify_data_file(std::string_view bytes) {
     if (bytes.size() > 3 && bytes.starts_with("%FDF")) return FdfData{};
-    if (std::optional<std::string> text = decode_xfa_text(bytes)) {
-        std::optional<std::string> name = xml_declared_encoding(*text);
-        if (!name || one_of(*name, kUnicodeNames)) return DataText{std::move(*text)};
+    if (std::optional<xfa::XfaText> decoded = xfa::decode_xfa_text(bytes)) {
+        std::string& text = decoded->text;
+        std::optional<std::string> name = xml_declared_encoding(text);
+        if (!name || one_of(*name, kUnicodeNames)) return DataText{std::move(text)};
         if (one_of(*name, kLatin1Names)) {
             if (bytes.starts_with("\xEF\xBB\xBF")) return unsupported(*name);
             return DataText{latin1_to_utf8(bytes)};

@@ -24,10 +24,6 @@ using DataFileKind = std::variant<FdfData, DataText, DataRefusal>;
 
 DataFileKind classify_data_file(std::string_view bytes);
 
-// UTF-16 after a byte-order mark (FE FF or FF FE), else UTF-8; nothing when
-// the bytes are not well-formed in that encoding.
-std::optional<std::string> decode_xfa_text(std::string_view bytes);
-
 // The encoding an XML declaration within the first 256 bytes names, lower
 // case and trimmed (possibly empty).
 std::optional<std::string> xml_declared_encoding(std::string_view text);

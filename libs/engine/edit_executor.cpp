@@ -332,14 +332,18 @@ Result remove_decoration(cos::Document& document, const edits::RemoveDecoration&
 
 Result flatten(cos::Document& document, edit::CommentScope comments, bool form_fields,
                EditContext& context) {
-    // Read before the fields go: flattening empties /Fields.
+    // Settled before the fields go: flattening empties /Fields, and the
+    // removal report counts the data values no field shows.
     const std::optional<xfa::XfaFormFlags> xfa_flags =
         form_fields ? xfa::xfa_form_flags(document) : std::nullopt;
+    if (Result settled = settle_flattened_xfa(document, xfa_flags, context); !settled) {
+        return settled;
+    }
     std::vector<std::uint64_t> pages(cos::collect_pages(document).size());
     for (std::size_t i = 0; i < pages.size(); ++i) pages[i] = i;
     auto flattened = edit::flatten_pages(document, pages, comments, form_fields);
     if (!flattened) return fail(Kind::Edit, flattened.error().message());
-    return settle_flattened_xfa(document, xfa_flags, context);
+    return {};
 }
 
 Result import_data(cos::Document& document, const edits::ImportData& edit, EditContext& context) {

@@ -20,6 +20,7 @@
 #include "organize/page_refs.hpp"
 #include "organize/rebuild_page_tree.hpp"
 #include "sign/verify_signatures.hpp"
+#include "xfa/form_access.hpp"
 #include "xfa/form_state.hpp"
 
 namespace ts::engine {
@@ -301,9 +302,9 @@ std::expected<AdoptedDocument, std::string> adopt_changed_document(const SaveCon
 }
 
 std::shared_ptr<const XfaTemplate> xfa_template_with_scripts(const cos::Document& document) {
-    std::optional<std::shared_ptr<const XfaTemplate>> form_template = read_xfa_template(document);
-    if (!form_template || !*form_template || !template_has_scripts(**form_template)) return nullptr;
-    return *form_template;
+    std::expected<xfa::XfaTemplate, xfa::XfaError> form_template = xfa::read_xfa_template(document);
+    if (!form_template || !template_has_scripts(*form_template)) return nullptr;
+    return std::make_shared<const xfa::XfaTemplate>(std::move(*form_template));
 }
 
 cos::SharedBytes make_render_source(std::optional<cos::Document>& document,

@@ -22,16 +22,16 @@ const std::vector<std::string> kRemovedLines = {
 
 // One page (3) with a text widget 5 and its appearance 6; the XFA stream 7.
 // `form` and `catalog` add entries to the AcroForm and the catalog.
+constexpr const char* kUnreadableXdp =
+    "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template/><datasets/></xdp:xdp>";
+
 cos::Document xfa_form(std::string_view form, std::string_view catalog = "",
-                       std::string_view fields = "[5 0 R]") {
+                       std::string_view fields = "[5 0 R]", std::string_view xdp = kUnreadableXdp) {
     const std::string file = edit::testing::flatten_file(
         {"/Annots [5 0 R]"},
         {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (w) /V (x) /TSSom (form.w) /Rect [0 0 10 "
          "10] /AP << /N 6 0 R >> >>",
-         edit::testing::appearance("0 0 10 10"),
-         edit::testing::stream_body(
-             "",
-             "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template/><datasets/></xdp:xdp>")},
+         edit::testing::appearance("0 0 10 10"), edit::testing::stream_body("", xdp)},
         fmt::format("/AcroForm << /Fields {} {} >> {}", fields, form, catalog));
     auto document = cos::load_document(cos::share_bytes(cos::Bytes(file.begin(), file.end())),
                                        cos::OpenCredentials::password(), cos::kFullDecodeLimit);
@@ -124,6 +124,24 @@ TEST(FlattenXfa, FlatteningFieldsTakesTheXfaOutOrKeepsItWithANotice) {
     ASSERT_TRUE(execute_edit(plain, edits::Flatten{true, true}, context));
     EXPECT_TRUE(context.xfa_removed.empty());
     EXPECT_TRUE(context.script_requests.errors.empty());
+}
+
+TEST(FlattenXfa, CountsTheDataNoFieldShowed) {
+    // The widget shows form.w; the value of form.extra goes with the XFA.
+    cos::Document document =
+        xfa_form(kLaidOut, "", "[5 0 R]",
+                 "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template><subform name=\"form\">"
+                 "<field name=\"w\"/></subform></template><xfa:datasets "
+                 "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form><w>x</w>"
+                 "<extra>kept</extra></form></xfa:data></xfa:datasets></xdp:xdp>");
+    EditContext context;
+    ASSERT_TRUE(execute_edit(document, edits::Flatten{false, true}, context));
+    ASSERT_GE(context.xfa_removed.size(), 2u);
+    EXPECT_EQ(context.xfa_removed[0],
+              "The XFA was taken out of the form: its template, datasets packet(s) are gone from "
+              "the saved file");
+    EXPECT_EQ(context.xfa_removed[1],
+              "1 value(s) the form's XFA data held that no field showed are gone with it");
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "xfa/packet_names.hpp"
 
-#include <algorithm>
-#include <pugixml.hpp>
-
 #include "cos/stream.hpp"
+#include "xfa/xml_reader.hpp"
 #include "xfa/xml_text.hpp"
 
 namespace ts::xfa {
@@ -15,49 +13,17 @@ constexpr std::size_t kMaxDepth = 1024;
 constexpr std::size_t kMaxNodes = 1'000'000;
 constexpr std::size_t kMaxNames = 32;
 
-std::string local_name(const char* name) {
-    const std::string_view full(name);
-    const std::size_t colon = full.rfind(':');
-    return std::string(colon == std::string_view::npos ? full : full.substr(colon + 1));
-}
-
-// Whether the parsed tree stays within the node limit; walked without
-// recursion, stopping as soon as the limit is passed.
-bool within_node_limit(const pugi::xml_document& xml) {
-    std::size_t count = 0;
-    std::vector<pugi::xml_node> stack{xml};
-    while (!stack.empty()) {
-        const pugi::xml_node node = stack.back();
-        stack.pop_back();
-        if (node != xml && ++count > kMaxNodes) return false;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            stack.push_back(child);
-        }
-    }
-    return true;
-}
-
 std::vector<std::string> names_in_text(std::string_view text) {
     if (xml_nesting_depth(text) > kMaxDepth) return {};
-    // Every element stands behind a "<": more of them than the node limit
-    // cannot parse within it, so such texts are not handed to the parser.
-    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > 2 * kMaxNodes) {
-        return {};
-    }
-    pugi::xml_document xml;
-    const pugi::xml_parse_result parsed = xml.load_buffer(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
-    if (!parsed || !within_node_limit(xml)) return {};
-    for (pugi::xml_node node = xml.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_doctype) return {};
-    }
-    const pugi::xml_node root = xml.document_element();
+    const std::expected<XmlDocument, std::string> xml = read_xml(text, kMaxNodes);
+    if (!xml) return {};
+    const XmlNode root = xml->root();
     if (!root) return {};
-    if (local_name(root.name()) != "xdp") return {local_name(root.name())};
+    if (root.local_name() != "xdp") return {std::string(root.local_name())};
     std::vector<std::string> names;
-    for (pugi::xml_node child = root.first_child(); child && names.size() < kMaxNames;
-         child = child.next_sibling()) {
-        if (child.type() == pugi::node_element) names.push_back(local_name(child.name()));
+    for (XmlNode child : children_of(root)) {
+        if (names.size() == kMaxNames) break;
+        if (child.is_element()) names.emplace_back(child.local_name());
     }
     return names;
 }

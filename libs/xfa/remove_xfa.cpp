@@ -1,11 +1,16 @@
 #include "xfa/remove_xfa.hpp"
 
 #include <array>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "base/white_space.hpp"
 #include "cos/object_dictionary.hpp"
+#include "xfa/form_access.hpp"
 #include "xfa/form_state.hpp"
 #include "xfa/packet_names.hpp"
+#include "xfa/packets.hpp"
+#include "xfa/template_parser.hpp"
 
 namespace ts::xfa {
 
@@ -113,7 +118,58 @@ void delete_objects(cos::Document& document, const std::vector<cos::Reference>& 
     }
 }
 
+// Non-blank data values no laid-out field shows; none when the packets,
+// the datasets or the template cannot be read.
+std::optional<std::uint64_t> values_not_shown(const cos::Document& document) {
+    auto packets = read_xfa_packets(document);
+    if (!packets || !*packets || (*packets)->xdp_text.empty()) return std::nullopt;
+    const std::optional<XfaDataNode> data = parse_xfa_datasets((*packets)->xdp_text);
+    if (!data) return std::nullopt;
+    const std::expected<XfaTemplate, XfaError> form_template =
+        parse_xfa_template((*packets)->xdp_text);
+    if (!form_template) return std::nullopt;
+    SomPathResolver resolver(form_template->root);
+    DataPathSet shown;
+    for (const auto& [som, name] : collect_acroform_fields(document)) {
+        shown.insert(data_path_key(resolver.resolve(som)));
+    }
+    std::uint64_t counter = 0;
+    std::vector<SomSegment> path;
+    count_unshown_values(*data, shown, path, counter, 0);
+    return counter;
+}
+
 }  // namespace
+
+std::string data_path_key(const std::vector<SomSegment>& path) {
+    std::string key;
+    for (const SomSegment& step : path) {
+        key += std::to_string(step.name.size());
+        key += ':';
+        key += step.name;
+        key += '[';
+        key += std::to_string(step.index);
+        key += ']';
+    }
+    return key;
+}
+
+void count_unshown_values(const XfaDataNode& node, const DataPathSet& shown,
+                          std::vector<SomSegment>& path, std::uint64_t& counter,
+                          std::size_t depth) {
+    if (depth > 64) return;
+    std::unordered_map<std::string_view, std::uint64_t> occurrences;
+    for (const XfaDataNode& child : node.children) {
+        path.push_back({child.name, occurrences[child.name]++});
+        if (!child.children.empty()) {
+            count_unshown_values(child, shown, path, counter, depth + 1);
+        } else if (!base::trim_white_space(child.text).empty() &&
+                   (shown.empty() || !shown.contains(data_path_key(path)))) {
+            ++counter;
+        }
+        path.pop_back();
+    }
+}
 
 std::expected<XfaRemovalReport, XfaError> remove_xfa(cos::Document& document) {
     XfaRemovalReport report;
@@ -132,8 +188,7 @@ std::expected<XfaRemovalReport, XfaError> remove_xfa(cos::Document& document) {
     const cos::Object* xfa_entry = cos::dict_get(*form, "XFA");
     if (xfa_entry == nullptr) return report;
 
-    // The fields' share of the data cannot be told apart yet: no template
-    // or datasets reader is linked here, so `values_not_shown` stays none.
+    report.values_not_shown = values_not_shown(document);
     if (std::optional<XfaLayoutInfo> layout = read_xfa_layout_warnings(document)) {
         report.layout_warnings = std::move(layout->warnings);
     }

@@ -6,9 +6,12 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cos/document.hpp"
+#include "xfa/datasets.hpp"
+#include "xfa/som_path.hpp"
 #include "xfa/xfa_error.hpp"
 
 namespace ts::xfa {
@@ -32,5 +35,14 @@ struct XfaRemovalReport {
 // into something that is not a dictionary) the fields rewritten before it
 // stay so: run it on a copy.
 std::expected<XfaRemovalReport, XfaError> remove_xfa(cos::Document& document);
+
+// A set of data paths, each written as one text.
+using DataPathSet = std::unordered_set<std::string>;
+std::string data_path_key(const std::vector<SomSegment>& path);
+
+// Adds to `counter` the non-blank leaf values below `node` whose data path
+// (`path` extended by theirs) is not in `shown`; 65 levels at most.
+void count_unshown_values(const XfaDataNode& node, const DataPathSet& shown,
+                          std::vector<SomSegment>& path, std::uint64_t& counter, std::size_t depth);
 
 }  // namespace ts::xfa

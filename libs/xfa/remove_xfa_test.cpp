@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "xfa/form_state.hpp"
+#include "xfa/removal_report.hpp"
 #include "xfa/testing/xfa_documents.hpp"
 
 namespace ts::xfa {
@@ -250,6 +253,60 @@ TEST(RemoveXfa, SavedFormPassesQpdfAndReadsAsAnOrdinaryForm) {
     EXPECT_TRUE(cos::get_object(reopened, 9)->is_null());
     EXPECT_TRUE(cos::get_object(reopened, 10)->is_null());
     EXPECT_EQ(dict_at(reopened, 5).entries.size(), dict_at(document, 5).entries.size());
+}
+
+// A form laid out by this system: template with fields a, b and c, data
+// a = 1, b blank, c = 3, and only a bound to an AcroForm field.
+cos::Document bound_form(std::string_view fields, std::map<std::uint32_t, std::string> more) {
+    const std::string xdp =
+        "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template "
+        "xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\"><subform name=\"form1\"><subform>"
+        "<field name=\"a\"/><field name=\"b\"/><field name=\"c\"/></subform></subform></template>"
+        "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form1>"
+        "<a>1</a><b> </b><c>3<!--USD--></c></form1></xfa:data></xfa:datasets></xdp:xdp>";
+    more[9] = stream_body("", xdp);
+    return form_document("", fmt::format("/XFA 9 0 R /Fields [{}]", fields), std::move(more));
+}
+
+TEST(RemoveXfa, CountsTheValuesNoFieldShowed) {
+    cos::Document document = bound_form(
+        "5 0 R", {{5, "<< /FT /Tx /T (a) /TSSom (form1[0].#subform[0].a[0]) /V (1) >>"}});
+    const auto report = remove_xfa(document);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->values_not_shown, 1u);
+    EXPECT_EQ(xfa_removal_report(*report).at(1),
+              "1 value(s) the form's XFA data held that no field showed are gone with it");
+    const auto saved = cos::save_document(document, cos::SaveOptions{});
+    ASSERT_TRUE(saved.has_value()) << saved.error().message();
+    EXPECT_QPDF_ACCEPTS(*saved);
+
+    // No bound field at all: both non-blank values went unshown.
+    cos::Document unbound = bound_form("", {});
+    EXPECT_EQ(remove_xfa(unbound)->values_not_shown, 2u);
+}
+
+TEST(RemoveXfa, EndsAtOnceOnAKidsCycle) {
+    cos::Document document = bound_form(
+        "5 0 R",
+        {{5, "<< /T (a) /TSSom (form1[0].#subform[0].a[0]) /TSItems [] /Kids [5 0 R 5 0 R] >>"}});
+    const auto start = std::chrono::steady_clock::now();
+    const auto report = remove_xfa(document);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->values_not_shown, 1u);
+    EXPECT_EQ(report->field_keys_removed, 2u);
+}
+
+TEST(RemoveXfa, UnreadableTemplateStillLosesTheXfa) {
+    cos::Document document =
+        form_document("", "/XFA 9 0 R",
+                      {{9, stream_body("",
+                                       "<xdp><template><pageSet/></template><datasets><data><a>1</"
+                                       "a></data></datasets></xdp>")}});
+    const auto report = remove_xfa(document);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->values_not_shown, std::nullopt);
+    EXPECT_TRUE(deleted(document, 9));
 }
 
 }  // namespace

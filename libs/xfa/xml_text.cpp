@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/utf8.hpp"
+
 namespace ts::xfa {
 
 namespace {
@@ -83,7 +85,42 @@ bool valid_utf8(std::string_view text) {
 
 bool starts(std::string_view bytes, std::string_view mark) { return bytes.starts_with(mark); }
 
+// Unpaired surrogates become U+FFFD; a trailing odd byte is dropped.
+std::string utf16_lossy(std::string_view bytes, bool big_endian) {
+    auto unit = [&](std::size_t at) {
+        const auto a = static_cast<std::uint8_t>(bytes[at]);
+        const auto b = static_cast<std::uint8_t>(bytes[at + 1]);
+        return static_cast<char16_t>(big_endian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const char16_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                append_utf8(out,
+                            0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        append_utf8(out, u >= 0xD800 && u <= 0xDFFF ? char32_t{0xFFFD} : char32_t{u});
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string decode_xfa_text_leniently(std::string_view bytes) {
+    if (std::optional<XfaText> strict = decode_xfa_text(bytes)) return std::move(strict->text);
+    if (bytes.size() < 2) return base::utf8_lossy(bytes);
+    if (starts(bytes, "\xFE\xFF")) return utf16_lossy(bytes.substr(2), true);
+    if (starts(bytes, "\xFF\xFE")) return utf16_lossy(bytes.substr(2), false);
+    if (starts(bytes, std::string_view("\x00<", 2))) return utf16_lossy(bytes, true);
+    if (starts(bytes, std::string_view("<\x00", 2))) return utf16_lossy(bytes, false);
+    if (starts(bytes, "\xEF\xBB\xBF")) return base::utf8_lossy(bytes.substr(3));
+    return base::utf8_lossy(bytes);
+}
 
 std::optional<XfaText> decode_xfa_text(std::string_view bytes) {
     using E = XfaTextEncoding;

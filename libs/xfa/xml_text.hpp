@@ -19,6 +19,10 @@ struct XfaText {
 // otherwise; nothing when the bytes are not valid in the encoding found.
 std::optional<XfaText> decode_xfa_text(std::string_view bytes);
 
+// As decode_xfa_text, but never fails: invalid sequences and unpaired
+// surrogates become U+FFFD, a trailing odd byte of UTF-16 is dropped.
+std::string decode_xfa_text_leniently(std::string_view bytes);
+
 // The deepest element nesting in the text; comments, CDATA, processing
 // instructions and declarations do not count. Allocates nothing.
 std::size_t xml_nesting_depth(std::string_view text);

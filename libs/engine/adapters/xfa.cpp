@@ -14,10 +14,6 @@ std::expected<AppliedData, std::string> apply_xfa_data(const cos::Document&) {
     return std::unexpected(kNotAvailable);
 }
 
-std::optional<std::shared_ptr<const XfaTemplate>> read_xfa_template(const cos::Document&) {
-    return std::nullopt;
-}
-
 bool template_has_scripts(const XfaTemplate&) { return false; }
 
 std::expected<ScriptRun, std::string> run_scripts_on_open(const cos::Document&, const XfaTemplate&,

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the XFA services not built yet: laying out, applying data,
-// exporting data and running scripts. The form's state and stored layout
-// come from ts_xfa.
+// exporting data and running scripts. The form's state, stored layout and
+// template come from ts_xfa.
 #include <expected>
 #include <memory>
 #include <optional>
@@ -11,13 +11,13 @@
 
 #include "cos/document.hpp"
 #include "xfa/form_state.hpp"
+#include "xfa/template_model.hpp"
 
 namespace ts::engine {
 
 using XfaLayout = xfa::XfaLayoutInfo;
 
-// The form's XFA template; opaque until XFA forms are built.
-struct XfaTemplate {};
+using XfaTemplate = xfa::XfaTemplate;
 
 struct LaidOutForm {
     cos::Document document;
@@ -31,8 +31,7 @@ struct AppliedData {
 };
 std::expected<AppliedData, std::string> apply_xfa_data(const cos::Document& document);
 
-// Nothing when the template cannot be read.
-std::optional<std::shared_ptr<const XfaTemplate>> read_xfa_template(const cos::Document& document);
+// Scripts cannot run yet, so no template counts as scripted.
 bool template_has_scripts(const XfaTemplate& form_template);
 
 // Writes the form's field values into its XFA data; the notes the write

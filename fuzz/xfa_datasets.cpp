@@ -1,0 +1,19 @@
+// Parses arbitrary text as an XFA datasets packet and walks paths split
+// from the text through the data: every failure must give nothing.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "xfa/datasets.hpp"
+#include "xfa/som_path.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ts;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::optional<xfa::XfaDataNode> tree = xfa::parse_xfa_datasets(text);
+    if (!tree) return 0;
+    const std::vector<xfa::SomSegment> path = xfa::split_som_path(text.substr(0, 256));
+    (void)xfa::data_text_at_path(*tree, path);
+    (void)xfa::count_nodes_at_path(*tree, path, "a");
+    return 0;
+}

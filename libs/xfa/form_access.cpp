@@ -1,0 +1,114 @@
+#include "xfa/form_access.hpp"
+
+#include <unordered_set>
+
+#include "xfa/packets.hpp"
+#include "xfa/template_parser.hpp"
+#include "xfa/template_reading.hpp"
+
+namespace ts::xfa {
+
+namespace {
+
+constexpr std::size_t kMaxFieldDepth = 64;
+constexpr std::size_t kMaxIndexed = 100'000;
+constexpr std::size_t kMaxVisits = 1'000'000;
+
+const cos::Dictionary* dict_of(const cos::Object& object) {
+    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
+    return object.as_dict();
+}
+
+std::optional<std::string> text_entry(const cos::Dictionary& dict, std::string_view key) {
+    const cos::Object* value = cos::dict_get(dict, key);
+    const cos::PdfString* text = value != nullptr ? value->as_string() : nullptr;
+    if (text == nullptr) return std::nullopt;
+    return cos::decode_text_string(text->bytes);
+}
+
+struct PendingField {
+    cos::Reference ref;
+    std::string parent;
+    std::size_t depth;
+};
+
+}  // namespace
+
+std::expected<XfaTemplate, XfaError> read_xfa_template(const cos::Document& document) {
+    auto packets = read_xfa_packets(document);
+    if (!packets) return std::unexpected(std::move(packets.error()));
+    if (!*packets) return std::unexpected(XfaError(XfaError::NotXfa{}));
+    if (trimmed((*packets)->xdp_text).empty()) {
+        return std::unexpected(
+            XfaError(XfaError::TemplateUnreadable{"the XFA packets hold no template"}));
+    }
+    return parse_xfa_template((*packets)->xdp_text);
+}
+
+std::optional<XfaDataNode> read_xfa_datasets(const cos::Document& document) {
+    auto packets = read_xfa_packets(document);
+    if (!packets || !*packets) return std::nullopt;
+    return parse_xfa_datasets((*packets)->xdp_text);
+}
+
+std::optional<AcroFormRef> acroform_dictionary(const cos::Document& document) {
+    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
+    if (!root) return std::nullopt;
+    const cos::SharedObject catalog_object = cos::get_object(document, root->number);
+    const cos::Dictionary* catalog = dict_of(*catalog_object);
+    if (catalog == nullptr) return std::nullopt;
+    const cos::Object* entry = cos::dict_get(*catalog, "AcroForm");
+    if (entry == nullptr) return std::nullopt;
+    const cos::SharedObject form = cos::resolve_object(document, *entry);
+    const cos::Dictionary* dict = dict_of(*form);
+    if (dict == nullptr) return std::nullopt;
+    AcroFormRef found;
+    if (const cos::Reference* ref = entry->as_ref()) {
+        found.indirect = true;
+        found.reference = *ref;
+    }
+    found.dictionary = *dict;
+    return found;
+}
+
+std::unordered_map<std::string, std::string> collect_acroform_fields(
+    const cos::Document& document) {
+    std::unordered_map<std::string, std::string> index;
+    const std::optional<AcroFormRef> form = acroform_dictionary(document);
+    if (!form) return index;
+    // Each object is visited once, so a /Kids cycle or shared kids end.
+    std::unordered_set<std::uint32_t> met;
+    std::vector<PendingField> pending;
+    const auto enter = [&](const cos::Object* list, const std::string& parent, std::size_t depth) {
+        if (list == nullptr) return;
+        const cos::SharedObject items = cos::resolve_object(document, *list);
+        const cos::Array* array = items->as_array();
+        if (array == nullptr) return;
+        // Pushed in reverse so that they are taken in array order.
+        for (auto item = array->rbegin(); item != array->rend(); ++item) {
+            const cos::Reference* ref = item->as_ref();
+            if (ref == nullptr || met.size() >= kMaxVisits || !met.insert(ref->number).second)
+                continue;
+            pending.push_back({*ref, parent, depth});
+        }
+    };
+    enter(cos::dict_get(form->dictionary, "Fields"), "", 0);
+    while (!pending.empty()) {
+        const PendingField field = std::move(pending.back());
+        pending.pop_back();
+        if (field.depth > kMaxFieldDepth || index.size() > kMaxIndexed) continue;
+        const cos::SharedObject object = cos::get_object(document, field.ref.number);
+        const cos::Dictionary* dict = dict_of(*object);
+        if (dict == nullptr) continue;
+        const std::optional<std::string> partial = text_entry(*dict, "T");
+        std::string full = field.parent;
+        if (partial) full = field.parent.empty() ? *partial : field.parent + "." + *partial;
+        if (const std::optional<std::string> som = text_entry(*dict, "TSSom"); som && partial) {
+            index.insert_or_assign(*som, full);
+        }
+        enter(cos::dict_get(*dict, "Kids"), full, field.depth + 1);
+    }
+    return index;
+}
+
+}  // namespace ts::xfa

@@ -1,0 +1,162 @@
+#include "xfa/som_path.hpp"
+
+#include <algorithm>
+
+#include "xfa/template_reading.hpp"
+
+namespace ts::xfa {
+
+namespace {
+
+constexpr std::uint64_t kMaxIndex = 100'000;
+constexpr std::size_t kMaxUnnamedDepth = 64;
+
+const std::vector<XfaNode>* container_children(const XfaNode& node) {
+    if (const auto* subform = std::get_if<XfaSubform>(&node.record)) return &subform->children;
+    if (const auto* area = std::get_if<XfaArea>(&node.record)) return &area->children;
+    return nullptr;
+}
+
+const XfaDataNode* walk(const XfaDataNode& start, const std::vector<SomSegment>& path) {
+    const XfaDataNode* at = &start;
+    for (const SomSegment& step : path) {
+        std::uint64_t seen = 0;
+        const XfaDataNode* next = nullptr;
+        for (const XfaDataNode& child : at->children) {
+            if (child.name != step.name) continue;
+            if (seen++ == step.index) {
+                next = &child;
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        at = next;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::vector<SomSegment> split_som_path(std::string_view reference) {
+    std::vector<SomSegment> steps;
+    while (true) {
+        const std::size_t dot = reference.find('.');
+        const std::string_view piece = trimmed(reference.substr(0, dot));
+        if (!piece.empty() && piece[0] != '#' && piece[0] != '$') {
+            SomSegment step;
+            const std::size_t bracket = piece.find('[');
+            if (bracket == std::string_view::npos) {
+                step.name = std::string(piece);
+            } else {
+                step.name = std::string(piece.substr(0, bracket));
+                std::string_view index = piece.substr(bracket + 1);
+                while (index.ends_with(']')) index.remove_suffix(1);
+                step.index = std::min(parse_unsigned(index).value_or(0), kMaxIndex);
+            }
+            steps.push_back(std::move(step));
+        }
+        if (dot == std::string_view::npos) break;
+        reference.remove_prefix(dot + 1);
+    }
+    return steps;
+}
+
+SomPathResolver::ListIndex& SomPathResolver::index_of(const std::vector<XfaNode>& children) {
+    const auto [at, added] = lists_.try_emplace(&children);
+    if (added) {
+        for (const XfaNode& node : children) {
+            if (const std::optional<std::string>& name = node.props().name) {
+                at->second.first_named.try_emplace(*name, &node);
+            }
+        }
+    }
+    return at->second;
+}
+
+// Visits the unnamed containers in the order of the search: a container's
+// own children first, then the unnamed containers among them, then the
+// next container; the first node of a name wins.
+void SomPathResolver::gather_through_unnamed(const std::vector<XfaNode>& children,
+                                             std::size_t depth, NameMap& into) {
+    if (depth + 1 > kMaxUnnamedDepth) return;
+    for (const XfaNode& node : children) {
+        const std::vector<XfaNode>* inner = container_children(node);
+        if (inner == nullptr || node.props().name) continue;
+        for (const XfaNode& child : *inner) {
+            if (const std::optional<std::string>& name = child.props().name) {
+                into.try_emplace(*name, &child);
+            }
+        }
+        gather_through_unnamed(*inner, depth + 1, into);
+    }
+}
+
+const XfaNode* SomPathResolver::find_named_child(const std::vector<XfaNode>& children,
+                                                 std::string_view name, std::size_t depth) {
+    ListIndex& index = index_of(children);
+    auto [at, added] = index.through_unnamed.try_emplace(depth);
+    if (added) gather_through_unnamed(children, depth, at->second);
+    const auto found = at->second.find(name);
+    return found == at->second.end() ? nullptr : found->second;
+}
+
+std::vector<SomSegment> SomPathResolver::resolve(std::string_view reference) {
+    std::vector<SomSegment> steps = split_som_path(reference);
+    std::vector<SomSegment> path;
+    const std::vector<XfaNode>* current = nullptr;
+    bool left = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SomSegment& step = steps[i];
+        if (current == nullptr) {
+            if (i == 0 && !left && root_ != nullptr && root_->props.name == step.name) {
+                current = &root_->children;
+            } else {
+                left = true;
+            }
+            path.push_back(std::move(step));
+            continue;
+        }
+        const ListIndex& index = index_of(*current);
+        const auto named = index.first_named.find(step.name);
+        const XfaNode* found = named != index.first_named.end()
+                                   ? named->second
+                                   : find_named_child(*current, step.name, 0);
+        if (found != nullptr && found->kind() == XfaNodeKind::Area) {
+            current = container_children(*found);
+            continue;
+        }
+        current = found != nullptr && found->kind() == XfaNodeKind::Subform
+                      ? container_children(*found)
+                      : nullptr;
+        if (current == nullptr) left = true;
+        path.push_back(std::move(step));
+    }
+    return path;
+}
+
+const XfaNode* find_named_child(const std::vector<XfaNode>& children, std::string_view name,
+                                std::size_t depth) {
+    SomPathResolver resolver;
+    return resolver.find_named_child(children, name, depth);
+}
+
+std::vector<SomSegment> resolve_som_path(const XfaSubform& root, std::string_view reference) {
+    return SomPathResolver(root).resolve(reference);
+}
+
+std::uint64_t count_nodes_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path,
+                                  std::string_view name) {
+    const XfaDataNode* at = walk(node, path);
+    if (at == nullptr) return 0;
+    return static_cast<std::uint64_t>(std::ranges::count_if(
+        at->children, [&](const XfaDataNode& child) { return child.name == name; }));
+}
+
+std::optional<std::string> data_text_at_path(const XfaDataNode& node,
+                                             const std::vector<SomSegment>& path) {
+    const XfaDataNode* at = walk(node, path);
+    if (at == nullptr) return std::nullopt;
+    return at->text;
+}
+
+}  // namespace ts::xfa
