@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "cos/object_dictionary.hpp"
 #include "xfa/packets.hpp"
 #include "xfa/template_parser.hpp"
 #include "xfa/template_reading.hpp"
@@ -13,11 +14,6 @@ namespace {
 constexpr std::size_t kMaxFieldDepth = 64;
 constexpr std::size_t kMaxIndexed = 100'000;
 constexpr std::size_t kMaxVisits = 1'000'000;
-
-const cos::Dictionary* dict_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
 
 std::optional<std::string> text_entry(const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = cos::dict_get(dict, key);
@@ -55,12 +51,12 @@ std::optional<AcroFormRef> acroform_dictionary(const cos::Document& document) {
     const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
     if (!root) return std::nullopt;
     const cos::SharedObject catalog_object = cos::get_object(document, root->number);
-    const cos::Dictionary* catalog = dict_of(*catalog_object);
+    const cos::Dictionary* catalog = cos::dictionary_of(*catalog_object);
     if (catalog == nullptr) return std::nullopt;
     const cos::Object* entry = cos::dict_get(*catalog, "AcroForm");
     if (entry == nullptr) return std::nullopt;
     const cos::SharedObject form = cos::resolve_object(document, *entry);
-    const cos::Dictionary* dict = dict_of(*form);
+    const cos::Dictionary* dict = cos::dictionary_of(*form);
     if (dict == nullptr) return std::nullopt;
     AcroFormRef found;
     if (const cos::Reference* ref = entry->as_ref()) {
@@ -98,7 +94,7 @@ std::unordered_map<std::string, std::string> collect_acroform_fields(
         pending.pop_back();
         if (field.depth > kMaxFieldDepth || index.size() > kMaxIndexed) continue;
         const cos::SharedObject object = cos::get_object(document, field.ref.number);
-        const cos::Dictionary* dict = dict_of(*object);
+        const cos::Dictionary* dict = cos::dictionary_of(*object);
         if (dict == nullptr) continue;
         const std::optional<std::string> partial = text_entry(*dict, "T");
         std::string full = field.parent;

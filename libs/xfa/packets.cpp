@@ -2,17 +2,13 @@
 
 #include <limits>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
 #include "xfa/xml_text.hpp"
 
 namespace ts::xfa {
 
 namespace {
-
-const cos::Dictionary* dict_of(const cos::Object& object) {
-    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return object.as_dict();
-}
 
 std::optional<bool> boolean_entry(const cos::Document& document, const cos::Dictionary& dict,
                                   std::string_view key) {
@@ -46,12 +42,12 @@ std::expected<std::optional<XfaPackets>, XfaError> read_xfa_packets(const cos::D
     const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
     if (!root) return std::nullopt;
     const cos::SharedObject catalog_object = cos::get_object(document, root->number);
-    const cos::Dictionary* catalog = dict_of(*catalog_object);
+    const cos::Dictionary* catalog = cos::dictionary_of(*catalog_object);
     if (catalog == nullptr) return std::nullopt;
     const cos::Object* form_entry = cos::dict_get(*catalog, "AcroForm");
     if (form_entry == nullptr) return std::nullopt;
     const cos::SharedObject form_object = cos::resolve_object(document, *form_entry);
-    const cos::Dictionary* form = dict_of(*form_object);
+    const cos::Dictionary* form = cos::dictionary_of(*form_object);
     if (form == nullptr) return std::nullopt;
     const cos::Object* xfa_entry = cos::dict_get(*form, "XFA");
     if (xfa_entry == nullptr) return std::nullopt;
