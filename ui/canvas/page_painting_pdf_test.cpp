@@ -113,7 +113,8 @@ struct PooledView {
                                  {painted.image_wants,
                                   visible_span(painted.visible_pages),
                                   !painted.visible_pages.empty(),
-                                  {}},
+                                  {},
+                                  "test.pdf"},
                                  queue, textures);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -89,7 +89,7 @@ TEST(PageRenderingWithAPool, VisiblePagesArriveAndTheDamagedOneFails) {
         const PagePaintResult& painted = area.painted;
         drive_page_rendering(view, caches, pages,
                              {painted.image_wants, visible_span(painted.visible_pages),
-                              !painted.visible_pages.empty(), {}},
+                              !painted.visible_pages.empty(), {}, "test.pdf"},
                              queue, textures);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -207,7 +207,8 @@ TEST_F(DriveFixture, TheSearchAsksForTextsNearestTheCurrentPageAndSearchesThemOn
 TEST_F(DriveFixture, DemandedThumbnailsArriveAndStaleOnesAreAskedForAgain) {
     const std::vector<std::size_t> demand = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 25};
     const auto thumbnail_frame = [&] {
-        drive_page_rendering(view, caches, pages, {{}, {0, 0}, false, demand}, queue, textures);
+        drive_page_rendering(view, caches, pages, {{}, {0, 0}, false, demand, "test.pdf"}, queue,
+                             textures);
     };
     const auto asked_thumbnails = [&] {
         std::vector<render::RenderRequest> asked;

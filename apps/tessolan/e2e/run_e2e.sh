@@ -2342,8 +2342,8 @@ check_preferences() {
   awk -v b="$dark" 'BEGIN { exit !(b < 0.2) }' || fail "the dark card left the mode bar at $dark"
   # "Two-page view" in the row "Default page display", below the cards.
   # Its circle stands 94 pixels left of the dark sketch's document area and
-  # 240 below its top (measured on the screenshot of this check).
-  xdotool mousemove $((bx - 94)) $((by + 240)) click 1
+  # 230 below its top (measured on the screenshot of this check).
+  xdotool mousemove $((bx - 94)) $((by + 230)) click 1
   sleep 0.3
   # To the end of the body, where OK is the only accent-filled shape.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
