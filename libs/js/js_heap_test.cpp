@@ -84,11 +84,19 @@ TEST(JsHeap, ACatastrophicRegularExpressionEndsAtTheBudget) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
-TEST(JsHeap, ACancelFlagFromAnotherThreadEndsTheRunQuickly) {
+// A run of `source` that another thread cancels 100 ms in: its result, and
+// how long after the cancel it ended.
+struct CancelledRun {
+    Evaluated run;
+    std::chrono::steady_clock::duration after_cancel;
+};
+
+CancelledRun run_cancelled(std::string_view source, std::size_t byte_budget = kHeapByteBudget) {
     std::atomic<bool> cancel{false};
     RunLimits limits;
     limits.loop_limit = ~0ull;
     limits.cancel = &cancel;
+    limits.byte_budget = byte_budget;
     auto heap = JsHeap::create(limits);
     std::chrono::steady_clock::time_point set_at;
     std::jthread canceller([&] {
@@ -96,11 +104,16 @@ TEST(JsHeap, ACancelFlagFromAnotherThreadEndsTheRunQuickly) {
         set_at = std::chrono::steady_clock::now();
         cancel = true;
     });
-    const Evaluated run = evaluate(*heap, "for (;;) {}");
+    Evaluated run = evaluate(*heap, source);
     const auto ended = std::chrono::steady_clock::now();
     canceller.join();
-    EXPECT_EQ(run.text, "RangeError: execution timeout");
-    EXPECT_LT(ended - set_at, 50ms);
+    return {std::move(run), ended - set_at};
+}
+
+TEST(JsHeap, ACancelFlagFromAnotherThreadEndsTheRunQuickly) {
+    const CancelledRun cancelled = run_cancelled("for (;;) {}");
+    EXPECT_EQ(cancelled.run.text, "RangeError: execution timeout");
+    EXPECT_LT(cancelled.after_cancel, 50ms);
 }
 
 TEST(JsHeap, TheDeadlineEndsTheRun) {
@@ -134,23 +147,9 @@ TEST(JsHeap, LongBuiltInsStopAtTheDeadlineAndWhenCancelled) {
         EXPECT_FALSE(run.ok);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1100ms);
     }
-    std::atomic<bool> cancel{false};
-    RunLimits limits;
-    limits.loop_limit = ~0ull;
-    limits.byte_budget = std::size_t{1} << 40;
-    limits.cancel = &cancel;
-    auto heap = JsHeap::create(limits);
-    std::chrono::steady_clock::time_point set_at;
-    std::jthread canceller([&] {
-        std::this_thread::sleep_for(100ms);
-        set_at = std::chrono::steady_clock::now();
-        cancel = true;
-    });
-    const Evaluated run = evaluate(*heap, sources[0]);
-    const auto ended = std::chrono::steady_clock::now();
-    canceller.join();
-    EXPECT_FALSE(run.ok);
-    EXPECT_LT(ended - set_at, 1s);
+    const CancelledRun cancelled = run_cancelled(sources[0], std::size_t{1} << 40);
+    EXPECT_FALSE(cancelled.run.ok);
+    EXPECT_LT(cancelled.after_cancel, 1s);
 }
 
 TEST(JsHeap, RecursionThroughNativesAndDeepSourcesEndInErrors) {
