@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ui/app/app.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -85,6 +87,13 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
         const Dialog kind = static_cast<Dialog>(i);
         give_state(kind);
         open(kind);
+        for (int n = 0; n < 4; ++n) frames.frame();
+        // Word Count changes size once its worker answers: wait for that.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (kind == Dialog::WordCount && app.word_count_request.worker &&
+               std::chrono::steady_clock::now() < until) {
+            frames.frame();
+        }
         for (int n = 0; n < 4; ++n) frames.frame();
         const ImGuiWindow* window = modal_window(frames, "dialog");
         ASSERT_NE(window, nullptr) << dialog_name(kind);
