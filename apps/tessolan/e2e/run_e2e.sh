@@ -1596,12 +1596,11 @@ check_recovery() {
   (( ${h:-0} > 3 * ${w:-1} )) || fail "the page did not turn: ${w}x${h}"
   # The autosave runs at the first frame a minute after start; an idle
   # window draws no frame, so the pointer moves.
-  local recovery=$work/profile/Recovery snapshot=""
-  sleep 61
-  for i in $(seq 50); do
-    xdotool mousemove $((X + 300 + i)) $((Y + 400)); sleep 0.2
+  local recovery=$work/profile/Recovery snapshot="" deadline=$((SECONDS + 95)) i=0
+  until [[ -n $snapshot && -f ${snapshot%.pdf}.json ]] || (( SECONDS >= deadline )); do
+    i=$(( (i + 1) % 50 ))
+    xdotool mousemove $((X + 300 + i)) $((Y + 400)); sleep 0.5
     snapshot=$(ls "$recovery"/*.pdf 2>/dev/null | head -n1)
-    [[ -n $snapshot && -f ${snapshot%.pdf}.json ]] && break
   done
   [[ -n $snapshot ]] || fail "no snapshot in $recovery: $(ls -a "$recovery" 2>&1)"
   grep -q '"name": "r.pdf"' "${snapshot%.pdf}.json" || fail "metadata: $(cat "${snapshot%.pdf}.json")"
