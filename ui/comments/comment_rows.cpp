@@ -175,11 +175,15 @@ bool record_row_height(CommentRows& rows, std::size_t row, float height) {
     return true;
 }
 
-std::optional<std::size_t> card_row(const CommentRows& rows, CommentKey key) {
+std::optional<std::size_t> find_comment_row(const CommentRows& rows, const CommentRow& like) {
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        if (rows.rows[i].kind == CommentRowKind::Card && rows.rows[i].key == key) return i;
+        if (rows.rows[i].kind == like.kind && rows.rows[i].key == like.key) return i;
     }
     return std::nullopt;
+}
+
+std::optional<std::size_t> card_row(const CommentRows& rows, CommentKey key) {
+    return find_comment_row(rows, CommentRow{CommentRowKind::Card, 0, key});
 }
 
 }  // namespace ts::ui

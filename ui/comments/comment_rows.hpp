@@ -93,8 +93,10 @@ bool update_comment_rows(CommentRows& rows, const CommentsDocument& document,
 // column once after the rows of a frame.
 bool record_row_height(CommentRows& rows, std::size_t row, float height);
 
-// The row of the card (page, index); none when it is not listed or its page
-// group is collapsed.
+// The row of the same kind for the same comment as `like`; none when the
+// rows have none (not listed, or its page group collapsed).
+std::optional<std::size_t> find_comment_row(const CommentRows& rows, const CommentRow& like);
+// The row of the card (page, index).
 std::optional<std::size_t> card_row(const CommentRows& rows, CommentKey key);
 
 // The group a listed comment falls in under the sort modes with group

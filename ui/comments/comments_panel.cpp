@@ -212,13 +212,6 @@ void draw_row(CommentsPanelInputs& in, const CommentRow& row,
     }
 }
 
-std::optional<std::size_t> row_of(const CommentRows& rows, const CommentRow& wanted) {
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        if (rows.rows[i].kind == wanted.kind && rows.rows[i].key == wanted.key) return i;
-    }
-    return std::nullopt;
-}
-
 // Lays out only the rows in view, from the heights they had when last drawn
 // (estimates for the others), measuring each row it draws.
 void comment_list(CommentsPanelInputs& in, bool heights_changed,
@@ -232,7 +225,7 @@ void comment_list(CommentsPanelInputs& in, bool heights_changed,
     // at once for this frame's drawing and through the scroll for the next.
     float shift = 0;
     if (heights_changed && rows.anchor) {
-        if (const auto at = row_of(rows, *rows.anchor)) {
+        if (const auto at = find_comment_row(rows, *rows.anchor)) {
             shift = column.tops[*at] + rows.anchor_offset - (visible.Min.y - origin.y);
             if (std::abs(shift) >= 0.5f)
                 ImGui::SetScrollY(scroll + shift);
