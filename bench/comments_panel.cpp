@@ -1,14 +1,17 @@
-// What one frame of the comments panel computes over a document of 20,000
-// comments with 20,000 replies (a review status or checkmark on every
-// other one): the search-free filtering with a status and a checkmark
-// filter, each listed comment's status and checkmark, and the Author sort.
-// Beside it, qpdf's JSON listing of the same file, the cheapest outside
+// One frame of the comments panel over a document of 20,000 comments with
+// 20,000 replies (a review status or checkmark on every other one), under
+// the Author sort and scrolled to the middle of the list: the frame as it
+// comes while nothing changes, all 20,000 listed; and, with a status and a
+// checkmark filter, the frame after the search changes (the list filtered
+// and sorted again).
+// Beside them, qpdf's JSON listing of the same file, the cheapest outside
 // way to see every annotation once.
 #include "ui/comments/comments_panel.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +19,15 @@
 #include "cos/open.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/comments/comment_filters.hpp"
+#include "ui/comments/comment_rows.hpp"
 #include "ui/comments/comment_threads.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/widgets/testing/widget_frame.hpp"
 
 namespace {
 
 using namespace ts;
+using ts::ui::testing::WidgetFrame;
 
 constexpr int kComments = 20000;
 constexpr int kPages = 100;
@@ -66,35 +72,83 @@ const std::vector<std::uint8_t>& document_bytes() {
     return bytes;
 }
 
-void BM_CommentsPanelFrame(benchmark::State& state) {
-    const std::vector<std::uint8_t>& bytes = document_bytes();
-    const cos::Document document =
-        *cos::load_document(cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())),
-                            cos::OpenCredentials::password(), cos::kFullDecodeLimit);
-    const std::vector<annot::CommentRecord> records = annot::read_comment_list(document);
-    if (records.size() != 2 * kComments) state.SkipWithError("the comments were not all read");
-    // Built once per change of the comment list, not per frame.
-    const ui::CommentThreads threads = ui::index_comment_threads(records);
-    const ui::CommentsDocument comments{records, &threads, {}, 0, {}};
+struct PanelBench {
+    WidgetFrame ui{false, ImVec2(360.0f, 900.0f)};
+    std::vector<annot::CommentRecord> records;
+    ui::CommentThreads threads;
     ui::CommentsPanelState panel;
-    panel.sort_mode = ui::CommentSortMode::Author;
-    panel.hidden_statuses = {"Rejected"};
-    panel.hidden_checkmarks = {"Unchecked"};
-    std::size_t shown = 0;
-    for (auto _ : state) {
-        const std::vector<std::size_t> listed = ui::listed_comments(comments, panel);
-        std::size_t marked = 0;
-        for (const std::size_t at : listed) {
-            const auto replies = ui::comment_replies(comments, records[at]);
-            marked += ui::review_status_of(records, replies).has_value();
-            marked += ui::checked_of(records, replies);
-        }
-        shown = listed.size();
-        benchmark::DoNotOptimize(marked);
+    ui::CommentToolState tools{"Me", {}};
+    ui::FrameKeys keys;
+    std::optional<ui::CommentViewRequest> view;
+    std::optional<ui::AttachmentRequest> attachment;
+    std::vector<ui::PageInfo> pages{kPages, ui::PageInfo{0, 0, 612, 792, 612, 792, 0, "1"}};
+
+    PanelBench() {
+        const std::vector<std::uint8_t>& bytes = document_bytes();
+        const cos::Document document =
+            *cos::load_document(cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())),
+                                cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+        records = annot::read_comment_list(document);
+        // Built once per change of the comment list, not per frame.
+        threads = ui::index_comment_threads(records);
+        panel.sort_mode = ui::CommentSortMode::Author;
+        panel.hidden_statuses = {"Rejected"};
+        panel.hidden_checkmarks = {"Unchecked"};
+        panel.search = "";
     }
-    state.counters["listed"] = static_cast<double>(shown);
+    void frame() {
+        keys.begin_frame();
+        ui.frame([&] {
+            ImGui::BeginChild("scroll", ImVec2(0, 0));
+            const ui::CommentsDocument document{records, &threads, pages, 0, {}};
+            ui::CommentsPanelInputs in{ui::theme_palette(ImGui::GetCurrentContext()),
+                                       document,
+                                       panel,
+                                       tools,
+                                       keys,
+                                       view,
+                                       attachment,
+                                       true,
+                                       {}};
+            benchmark::DoNotOptimize(ui::comments_panel(in));
+            ImGui::EndChild();
+        });
+    }
+    void scroll_to_middle() {
+        ui.frame([&] {
+            ImGui::BeginChild("scroll", ImVec2(0, 0));
+            ImGui::SetScrollY(panel.rows.get().column.end / 2);
+            ImGui::EndChild();
+        });
+        for (int i = 0; i < 3; ++i) frame();
+    }
+};
+
+// Every one of the 20,000 comments listed.
+void BM_CommentsPanelFrame(benchmark::State& state) {
+    PanelBench bench;
+    bench.panel.hidden_statuses.clear();
+    bench.panel.hidden_checkmarks.clear();
+    if (bench.records.size() != 2 * kComments)
+        state.SkipWithError("the comments were not all read");
+    bench.frame();
+    bench.scroll_to_middle();
+    for (auto _ : state) bench.frame();
+    state.counters["listed"] = static_cast<double>(bench.panel.rows.get().listed.size());
 }
-BENCHMARK(BM_CommentsPanelFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommentsPanelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CommentsPanelFrameAfterASearch(benchmark::State& state) {
+    PanelBench bench;
+    bench.frame();
+    bench.scroll_to_middle();
+    bool typed = false;
+    for (auto _ : state) {
+        *bench.panel.search = (typed = !typed) ? "c" : "";
+        bench.frame();
+    }
+}
+BENCHMARK(BM_CommentsPanelFrameAfterASearch)->Unit(benchmark::kMillisecond);
 
 // qpdf writing every object of the file as JSON, to /dev/null.
 void BM_QpdfJsonListing(benchmark::State& state) {

@@ -27,6 +27,7 @@ struct CommentRecord {
     std::optional<std::string> intent;
     bool locked = false;
     bool fill_sign = false;
+    bool operator==(const CommentRecord&) const = default;
 };
 
 // Sorted by page, then by top edge from the top down (stable). Never fails:

@@ -14,6 +14,7 @@
 #include "ui/comments/header_footer_state.hpp"
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
+#include "ui/dialogs/hidden_info_scan.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/standins/redaction.hpp"
@@ -77,7 +78,8 @@ struct ToolDialogStates {
     std::optional<RedactPrefs> redact_props;  // the Redaction properties' working copy
     ProtectDialogState protect;
     std::optional<ReplacePagesState> replace_pages;
-    std::vector<HiddenItem> hidden_items;
+    std::vector<HiddenItem> hidden_items;  // the last scan's rows
+    HiddenScan hidden_scan;
     PendingStamp pending_stamp;
     ImagesToPdfDialog images_to_pdf;
     DocumentJsState document_js;

@@ -1,5 +1,7 @@
 #include "ui/comments/comment_threads.hpp"
 
+#include <atomic>
+
 #include "ui/comments/comment_filters.hpp"
 
 namespace ts::ui {
@@ -11,7 +13,9 @@ bool is_mark(std::string_view state) { return state == "Marked" || state == "Unm
 }  // namespace
 
 CommentThreads index_comment_threads(std::span<const annot::CommentRecord> records) {
+    static std::atomic<std::uint64_t> made = 0;
     CommentThreads threads;
+    threads.generation = ++made;
     for (std::size_t at = 0; at < records.size(); ++at) {
         if (records[at].in_reply_to) threads.replies[*records[at].in_reply_to].push_back(at);
     }

@@ -22,6 +22,9 @@ namespace ts::ui {
 struct CommentThreads {
     // The records whose /IRT is that name, in list order.
     std::unordered_map<std::string, std::vector<std::size_t>> replies;
+    // Differs between any two indexes made in the process, so that what is
+    // kept of a comment list knows when the list was read again.
+    std::uint64_t generation = 0;
 };
 
 CommentThreads index_comment_threads(std::span<const annot::CommentRecord> records);

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "ui/chrome/menu_items.hpp"
 #include "ui/comments/card_pieces.hpp"
 #include "ui/comments/comment_filters.hpp"
 #include "ui/comments/comment_names.hpp"
 #include "ui/comments/comment_replies.hpp"
+#include "ui/comments/comment_rows.hpp"
 #include "ui/comments/comment_sort_menu.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -43,36 +43,12 @@ Color32 card_accent(const annot::CommentRecord& record, const ThemePalette& pale
     return {byte(c[0]), byte(c[1]), byte(c[2]), 255};
 }
 
-// The key of a listed comment under the sort modes with group headers.
-std::string group_key(const annot::CommentRecord& record, CommentSortMode mode) {
-    switch (mode) {
-        case CommentSortMode::Author:
-            return record.author.value_or("Unknown author");
-        case CommentSortMode::Type:
-            return std::string(comment_kind_name(record));
-        case CommentSortMode::Colour:
-            return record.colour ? "#" + colour_key(record.colour) : "No colour";
-        default:
-            return {};
-    }
-}
-
 void group_header(const annot::CommentRecord& record, const std::string& key, CommentSortMode mode,
                   const ThemePalette& palette) {
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
     const bool author = mode == CommentSortMode::Author && record.author;
     const std::string text = author ? bidi_display_text(key) : translated(key);
     font_label(semibold_font(12.5f), palette.text_secondary, text);
-}
-
-// Top-level comments per page among all records.
-std::unordered_map<std::uint64_t, std::size_t> page_counts(
-    std::span<const annot::CommentRecord> records) {
-    std::unordered_map<std::uint64_t, std::size_t> counts;
-    for (const annot::CommentRecord& record : records) {
-        if (!record.in_reply_to) ++counts[record.page];
-    }
-    return counts;
 }
 
 // The content region narrowed on the right for the card's inner margin.
@@ -201,6 +177,100 @@ void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
     }
     ImGui::PopID();
     ImGui::PopID();
+}
+
+void draw_row(CommentsPanelInputs& in, const CommentRow& row,
+              std::optional<engine::DocumentEdit>& result) {
+    CommentsPanelState& state = in.state;
+    const annot::CommentRecord& record = in.document.records[row.record];
+    switch (row.kind) {
+        case CommentRowKind::PageHeader: {
+            const bool collapsed = std::ranges::find(state.collapsed_pages, record.page) !=
+                                   state.collapsed_pages.end();
+            ImGui::Dummy(ImVec2(0.0f, 6.0f));
+            if (page_group_header(!collapsed, in.document.pages, record.page, in.palette,
+                                  state.rows.get().page_counts.at(record.page))) {
+                if (collapsed) {
+                    std::erase(state.collapsed_pages, record.page);
+                } else {
+                    state.collapsed_pages.push_back(record.page);
+                }
+            }
+            ImGui::Dummy(ImVec2(0.0f, 2.0f));
+            return;
+        }
+        case CommentRowKind::GroupHeader:
+            group_header(record, comment_group_key(record, state.sort_mode), state.sort_mode,
+                         in.palette);
+            return;
+        case CommentRowKind::Card: {
+            std::optional<engine::DocumentEdit> pending_edit;
+            draw_card(in, record, pending_edit);
+            if (pending_edit) result = std::move(pending_edit);
+            return;
+        }
+    }
+}
+
+// Lays out only the rows in view, from the heights they had when last drawn
+// (estimates for the others), measuring each row it draws.
+void comment_list(CommentsPanelInputs& in, bool heights_changed,
+                  std::optional<engine::DocumentEdit>& result) {
+    CommentRows& rows = in.state.rows.get();
+    RowColumn& column = rows.column;
+    const ImRect visible = ImGui::GetCurrentWindow()->InnerClipRect;
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float scroll = ImGui::GetScrollY();
+    // When heights above the view changed, the view follows its first row,
+    // at once for this frame's drawing and through the scroll for the next.
+    float shift = 0;
+    if (heights_changed && rows.anchor) {
+        if (const auto at = find_comment_row(rows, *rows.anchor)) {
+            shift = column.tops[*at] + rows.anchor_offset - (visible.Min.y - origin.y);
+            if (std::abs(shift) >= 0.5f)
+                ImGui::SetScrollY(scroll + shift);
+            else
+                shift = 0;
+        }
+    }
+    const float view_top = visible.Min.y - origin.y + shift;
+    const float view_bottom = visible.Max.y - origin.y + shift;
+    const std::size_t begin = rows_in(column, view_top, view_bottom).first;
+    std::size_t end = begin;
+    float top_correction = 0;
+    if (begin < rows.rows.size()) {
+        ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y - shift + column.tops[begin]));
+        bool measured = false;
+        for (; end < rows.rows.size() && ImGui::GetCursorScreenPos().y <= visible.Max.y; ++end) {
+            const float top = ImGui::GetCursorScreenPos().y;
+            const float before = column.heights[end];
+            draw_row(in, rows.rows[end], result);
+            const float height = ImGui::GetCursorScreenPos().y - top;
+            if (!record_row_height(rows, end, height)) continue;
+            measured = true;
+            // A row cut by the view's top keeps its bottom where it was.
+            if (end == begin && column.tops[begin] < view_top) top_correction = height - before;
+        }
+        if (measured) restack_rows(column, 0.0f);
+        if (top_correction != 0) ImGui::SetScrollY(scroll + shift + top_correction);
+    }
+    CommentsPanelState& state = in.state;
+    if (state.reveal_selected && state.selected) {
+        const auto at = card_row(rows, *state.selected);
+        // A card drawn this frame has been centred by its own drawing.
+        if (at && (*at < begin || *at >= end))
+            ImGui::SetScrollFromPosY(
+                origin.y - shift + column.centre(*at) - ImGui::GetWindowPos().y, 0.5f);
+    }
+    const float next_top = view_top + top_correction;
+    rows.anchor.reset();
+    if (const std::size_t first = rows_in(column, next_top, next_top).first;
+        first < rows.rows.size()) {
+        rows.anchor = rows.rows[first];
+        rows.anchor_offset = next_top - column.tops[first];
+    }
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy(ImVec2(1.0f, std::max(1.0f, column.end)));
 }
 
 void search_box(CommentsPanelState& state) {
@@ -339,46 +409,14 @@ std::optional<engine::DocumentEdit> comments_panel(CommentsPanelInputs& in) {
         comments_empty_state(in.palette, in.can_comment);
         return result;
     }
-    const std::vector<std::size_t> listed = listed_comments(in.document, state);
-    if (listed.empty())
-        font_label({13.0f}, in.palette.text_secondary, translated("No comments match."));
     if (state.reveal_selected && state.selected)
         std::erase(state.collapsed_pages, state.selected->first);
-
-    const auto counts = page_counts(in.document.records);
-    const CommentSortMode mode = state.sort_mode;
-    std::optional<std::string> previous_key;
-    std::optional<std::uint64_t> previous_page;
-    for (const std::size_t at : listed) {
-        const annot::CommentRecord& record = in.document.records[at];
-        if (mode == CommentSortMode::Page) {
-            const bool collapsed = std::ranges::find(state.collapsed_pages, record.page) !=
-                                   state.collapsed_pages.end();
-            if (previous_page != record.page) {
-                previous_page = record.page;
-                ImGui::Dummy(ImVec2(0.0f, 6.0f));
-                if (page_group_header(!collapsed, in.document.pages, record.page, in.palette,
-                                      counts.at(record.page))) {
-                    if (collapsed) {
-                        std::erase(state.collapsed_pages, record.page);
-                    } else {
-                        state.collapsed_pages.push_back(record.page);
-                    }
-                }
-                ImGui::Dummy(ImVec2(0.0f, 2.0f));
-            }
-            if (collapsed) continue;
-        } else if (mode != CommentSortMode::Date) {
-            std::string key = group_key(record, mode);
-            if (previous_key != key) {
-                group_header(record, key, mode, in.palette);
-                previous_key = std::move(key);
-            }
-        }
-        std::optional<engine::DocumentEdit> pending_edit;
-        draw_card(in, record, pending_edit);
-        if (pending_edit) result = std::move(pending_edit);
-    }
+    const CommentRowsLook look{ImGui::GetContentRegionAvail().x, ImGui::GetFontSize(),
+                               std::string(in.dates.pattern), in.dates.language};
+    const bool heights_changed = update_comment_rows(state.rows.get(), in.document, state, look);
+    if (state.rows.get().listed.empty())
+        font_label({13.0f}, in.palette.text_secondary, translated("No comments match."));
+    comment_list(in, heights_changed, result);
     return result;
 }
 

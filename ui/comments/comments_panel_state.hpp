@@ -2,19 +2,36 @@
 // What the comments panel keeps per tab: the selected comment, the requests
 // it leaves for the properties window, the text boxes' buffers, the hidden
 // values of the five filters, the collapsed page groups, the search, the
-// card in edit mode and the sort order.
+// card in edit mode, the sort order and the list's layout.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ui/comments/comment_key.hpp"
+
 namespace ts::ui {
 
-// (page, index in the page's /Annots): how every edit names a comment.
-using CommentKey = std::pair<std::uint64_t, std::uint64_t>;
+struct CommentRows;
 
-enum class CommentSortMode : std::uint8_t { Page = 0, Author, Date, Type, Colour };
+// The list's layout kept from frame to frame. A copy starts without one
+// and lays its list out anew.
+class CommentRowsCache {
+  public:
+    CommentRowsCache();
+    ~CommentRowsCache();
+    CommentRowsCache(const CommentRowsCache&);
+    CommentRowsCache& operator=(const CommentRowsCache&);
+    CommentRowsCache(CommentRowsCache&&) noexcept;
+    CommentRowsCache& operator=(CommentRowsCache&&) noexcept;
+    CommentRows& get() { return *rows_; }
+    const CommentRows& get() const { return *rows_; }
+
+  private:
+    std::unique_ptr<CommentRows> rows_;
+};
 
 // The card in edit mode while `text` is present. One opened by the user
 // takes the keyboard at once; one opened on a highlight just made waits for
@@ -46,6 +63,7 @@ struct CommentsPanelState {
     bool reveal_selected = false;  // open the selected card's group and scroll to it
     bool focus_search = false;
     CommentSortMode sort_mode = CommentSortMode::Page;
+    CommentRowsCache rows;
 };
 
 }  // namespace ts::ui

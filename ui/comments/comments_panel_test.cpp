@@ -10,6 +10,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/comments/comment_rows.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/glfw_key_map.hpp"
@@ -26,6 +27,7 @@ struct PanelFrames {
     CommentsPanelState state;
     CommentToolState tools = {"Me", {}};
     std::vector<annot::CommentRecord> records;
+    std::vector<annot::CommentRecord> indexed;
     CommentThreads threads;
     std::vector<PageInfo> pages = {{0, 0, 612, 792, 612, 792, 0, "1"}};
     std::optional<CommentViewRequest> view;
@@ -46,7 +48,11 @@ struct PanelFrames {
     }
 
     std::optional<engine::DocumentEdit> frame(const std::function<void()>& before = [] {}) {
-        threads = index_comment_threads(records);
+        // Indexed again only when the list changed, as the comment layer does.
+        if (records != indexed) {
+            threads = index_comment_threads(records);
+            indexed = records;
+        }
         keys.begin_frame();
         std::optional<engine::DocumentEdit> result;
         ui.frame([&] {
@@ -57,6 +63,29 @@ struct PanelFrames {
             result = comments_panel(in);
         });
         return result;
+    }
+    // One frame's text as the panel writes it to the log.
+    std::string shown_frame() {
+        std::string shown;
+        frame();
+        ui.frame([&] {
+            shown = logged_text([&] {
+                const CommentsDocument document{records, &threads, pages, 0, {}};
+                CommentsPanelInputs in{ui_palette(), document,   state,       tools, keys,
+                                       view,         attachment, can_comment, dates};
+                comments_panel(in);
+            });
+        });
+        return shown;
+    }
+    void scroll_to(float y) {
+        frame([&] { ImGui::SetScrollY(y); });
+        frame();
+    }
+    float scroll() {
+        float y = 0;
+        frame([&] { y = ImGui::GetScrollY(); });
+        return y;
     }
     static const ThemePalette& ui_palette() {
         static const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
@@ -280,6 +309,135 @@ TEST(CommentsPanel, CardsAndRepliesShowDatesInTheUsersFormat) {
     EXPECT_NE(shown.find("29.12.2026 09:13"), std::string::npos) << shown;
     EXPECT_NE(shown.find("30.12.2026"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("D:2026"), std::string::npos) << shown;
+}
+
+// 400 short cards on 40 pages, by "Author {i}" each (the card's header
+// writes the author to the log).
+void add_many(PanelFrames& f, std::size_t n = 400) {
+    f.pages.assign(n / 10, PageInfo{0, 0, 612, 792, 612, 792, 0, ""});
+    for (std::size_t i = 0; i < f.pages.size(); ++i) f.pages[i].label = std::to_string(i + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        annot::CommentRecord& r = f.add("Square");
+        r.page = i / 10;
+        r.index = i % 10;
+        r.author = "Author " + std::to_string(i);
+    }
+}
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The box of the selected card's bar in the last frame's draw data.
+std::optional<ImRect> selected_bar() {
+    std::optional<ImRect> box;
+    const ImDrawData& data = *ImGui::GetDrawData();
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data.CmdLists[l]->VtxBuffer) {
+            if (v.col != IM_COL32(0x01, 0x65, 0xDD, 0xFF)) continue;
+            if (!box) box = ImRect(v.pos, v.pos);
+            box->Add(v.pos);
+        }
+    }
+    return box;
+}
+
+TEST(CommentsPanelList, OnlyTheCardsInViewAreDrawn) {
+    PanelFrames f;
+    add_many(f);
+    const std::string shown = f.shown_frame();
+    EXPECT_NE(shown.find("Author 0\n"), std::string::npos) << shown;
+    EXPECT_LT(count_of(shown, "Author "), 20u) << shown;
+    EXPECT_EQ(shown.find("Author 399"), std::string::npos);
+    // Scrolled to the end, the last cards show and the first do not.
+    for (int i = 0; i < 4; ++i) f.scroll_to(1e7f);
+    const std::string end = f.shown_frame();
+    EXPECT_NE(end.find("Author 399"), std::string::npos) << end;
+    EXPECT_EQ(end.find("Author 0\n"), std::string::npos);
+}
+
+TEST(CommentsPanelList, ACardFarDownIsSelectedAndRevealedCentred) {
+    PanelFrames f;
+    add_many(f);
+    f.frame();
+    f.state.selected = CommentKey{35, 3};  // comment 353
+    f.state.reveal_selected = true;
+    for (int i = 0; i < 4 && f.state.reveal_selected; ++i) f.frame();
+    EXPECT_FALSE(f.state.reveal_selected) << "cleared once the card is drawn";
+    f.frame();
+    const std::string shown = f.shown_frame();
+    EXPECT_NE(shown.find("Author 353"), std::string::npos) << shown;
+    const auto bar = selected_bar();
+    ASSERT_TRUE(bar) << "the selected card is drawn";
+    EXPECT_NEAR(bar->GetCenter().y, 300.0f, 40.0f) << "centred in the 600-point view";
+    // Selecting on the page a card far up brings it back.
+    f.state.selected = CommentKey{1, 2};
+    f.state.reveal_selected = true;
+    for (int i = 0; i < 4 && f.state.reveal_selected; ++i) f.frame();
+    EXPECT_NE(f.shown_frame().find("Author 12\n"), std::string::npos);
+}
+
+TEST(CommentsPanelList, RowsOfDifferentHeightsStackAsTheyAreDrawn) {
+    PanelFrames f;
+    add_many(f, 200);
+    std::string long_note;
+    for (int i = 0; i < 60; ++i) long_note += "a long note that wraps ";
+    f.records[50].contents = long_note;
+    // Selected, the card shows its whole note (and the reply box).
+    f.state.selected = CommentKey{5, 0};
+    for (int r = 0; r < 3; ++r) {
+        annot::CommentRecord& reply = f.add("Text", "Bo");
+        reply.page = f.records[120].page;
+        reply.in_reply_to = f.records[120].name;
+        reply.contents = "Reply " + std::to_string(r);
+    }
+    f.frame();
+    // Scrolling down the whole list measures every row it passes.
+    for (float y = 0; y < 40000; y += 250) f.scroll_to(y);
+    const CommentRows& rows = f.state.rows.get();
+    const auto height = [&](CommentKey key) { return rows.column.heights[*card_row(rows, key)]; };
+    const float plain = height({0, 1});
+    EXPECT_GT(height({5, 0}), 3 * plain) << "the long note, selected";
+    EXPECT_GT(height({12, 0}), plain + 60) << "three replies";
+    EXPECT_EQ(height({19, 9}), plain);
+    // The list's height is the sum of its rows, and the last row ends it.
+    float sum = 0;
+    for (const float h : rows.column.heights) sum += h;
+    EXPECT_NEAR(rows.column.end, sum, 0.5f);
+    EXPECT_NE(f.shown_frame().find("Author 199"), std::string::npos);
+    // Scrolling back up and down again changes no height.
+    const std::vector<float> measured = rows.column.heights;
+    f.scroll_to(0);
+    for (float y = 0; y < 40000; y += 250) f.scroll_to(y);
+    EXPECT_EQ(f.state.rows.get().column.heights, measured);
+}
+
+TEST(CommentsPanelList, TheViewKeepsItsFirstRowWhenHeightsAboveItChange) {
+    PanelFrames f;
+    add_many(f);
+    f.frame();
+    f.scroll_to(6000);
+    f.frame();
+    ASSERT_TRUE(f.state.rows.get().anchor);
+    const CommentRow anchor = *f.state.rows.get().anchor;
+    const float offset = f.state.rows.get().anchor_offset;
+    const float before = f.scroll();
+    // A card above the view grows (selected from the page, with its reply
+    // box) and its height is estimated anew: the view stays on its row.
+    f.state.selected = CommentKey{0, 0};
+    f.frame();
+    f.frame();
+    ASSERT_TRUE(f.state.rows.get().anchor);
+    EXPECT_EQ(*f.state.rows.get().anchor, anchor);
+    EXPECT_NEAR(f.state.rows.get().anchor_offset, offset, 1.0f);
+    const float tops_moved = f.scroll() - before;
+    // The rows above moved by what the selected card's height changed.
+    EXPECT_NEAR(tops_moved,
+                f.state.rows.get().column.heights[*card_row(f.state.rows.get(), {0, 0})] -
+                    f.state.rows.get().column.heights[*card_row(f.state.rows.get(), {0, 1})],
+                1.0f);
 }
 
 TEST(CommentDateText, WritesTheDateInThePatternAndKeepsWhatIsNoDate) {

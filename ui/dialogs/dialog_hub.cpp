@@ -404,7 +404,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             framed_tool_body(app, kind, outcome, theme_palette(imgui));
             return;
         case Dialog::RemoveHidden:
-            remove_hidden_body(app.tool_dialogs.hidden_items, outcome, theme_palette(imgui));
+            remove_hidden_body(app.tool_dialogs.hidden_scan, app.tool_dialogs.hidden_items, outcome,
+                               theme_palette(imgui));
             return;
         case Dialog::Sanitize:
             sanitize_body(outcome, theme_palette(imgui));

@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <chrono>
+#include <system_error>
+
+#include "base/thread_name.hpp"
 #include "redact/hidden_inventory.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/panel_label.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/widgets/spinner.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -22,24 +28,58 @@ void heading(std::string_view title, const ThemePalette& palette) {
     card_text(tr(title), semibold_font(18.0f), palette.text_primary);
 }
 
+std::vector<HiddenItem> found_rows(const HiddenScanAnswer& answer) {
+    std::vector<HiddenItem> items;
+    for (const redact::HiddenInfoCount& found : answer)
+        items.push_back(HiddenItem{found.count, found.kind, found.count > 0});
+    return items;
+}
+
 }  // namespace
 
 void scan_hidden_information(App& app) {
     const DocumentTab* tab = active_document_tab(app);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     if (!session) return;
+    HiddenScan& scan = app.tool_dialogs.hidden_scan;
     std::vector<HiddenItem>& items = app.tool_dialogs.hidden_items;
+    scan.worker.reset();
     items.clear();
+    app.dialog = DialogKind{Dialog::RemoveHidden, 0};
     if (!session->document) {
         // Nothing can be read, so nothing can be removed: every kind at 0.
         for (const redact::HiddenInfoKind kind : redact::kAllHiddenInfoKinds)
             items.push_back(HiddenItem{0, kind, false});
-    } else {
-        for (const redact::HiddenInfoCount& found :
-             redact::find_hidden_information(*session->document))
-            items.push_back(HiddenItem{found.count, found.kind, found.count > 0});
+        return;
     }
-    app.dialog = DialogKind{Dialog::RemoveHidden, 0};
+    auto [sender, receiver] = js::make_channel<HiddenScanAnswer>();
+    auto worker = std::make_unique<RunningHiddenScan>(std::move(receiver));
+    std::weak_ptr<ShellContext> shell = app.gui_context;
+    try {
+        worker->thread = std::jthread([body = scan.body, document = *session->document,
+                                       sender = std::move(sender), shell = std::move(shell)] {
+            base::set_thread_name("tessolan-hidden-scan");
+            sender.send(body(document));
+            if (const auto alive = shell.lock()) alive->request_repaint();
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the scan runs here, as it did before workers.
+        items = found_rows(scan.body(*session->document));
+        return;
+    }
+    scan.worker = std::move(worker);
+}
+
+bool poll_hidden_scan(HiddenScan& scan, std::vector<HiddenItem>& items) {
+    if (!scan.worker) return false;
+    std::optional<HiddenScanAnswer> answer;
+    const js::ReceiveStatus status =
+        scan.worker->receiver.receive(std::chrono::steady_clock::now(), answer);
+    if (status == js::ReceiveStatus::TimedOut) return true;
+    // A worker that ended without an answer found nothing it could count.
+    items = found_rows(answer.value_or(HiddenScanAnswer{}));
+    scan.worker.reset();
+    return false;
 }
 
 void hidden_item_row(bool has_items, HiddenItem& item, const ThemePalette& palette) {
@@ -69,12 +109,17 @@ bool can_remove_hidden(const std::vector<HiddenItem>& items) {
     return ticked_found && total > 0;
 }
 
-void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome,
+void remove_hidden_body(HiddenScan& scan, std::vector<HiddenItem>& items, DialogOutcome& outcome,
                         const ThemePalette& palette) {
     heading("Remove hidden information", palette);
     vertical_gap(4.0f);
     card_text(tr("Select the items to remove from this document."), {}, palette.text_secondary);
     vertical_gap(8.0f);
+    if (poll_hidden_scan(scan, items)) {
+        spinner();
+        ImGui::SameLine();
+        panel_label({}, palette.text_primary, tr("Scanning the document…"));
+    }
     for (HiddenItem& item : items) hidden_item_row(item.count != 0, item, palette);
     vertical_gap(6.0f);
     card_text(tr("Form fields are flattened: their values stay visible. Saving rewrites the whole "

@@ -6,15 +6,21 @@
 
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
+#include "ui/dialogs/hidden_info_scan.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
 struct App;
 
-// "protect.remove_hidden": counts the active document's hidden information
-// into the App's list (kinds found ticked) and opens the dialog.
+// "protect.remove_hidden": opens the dialog and starts counting the active
+// document's hidden information on a worker; the rows (kinds found ticked)
+// arrive in a later frame.
 void scan_hidden_information(App& app);
+
+// The running scan's answer, when it has come, becomes the rows; true while
+// the scan still runs.
+bool poll_hidden_scan(HiddenScan& scan, std::vector<HiddenItem>& items);
 
 // The kind's label and tick box, its count or "None found" at the right;
 // the whole row disabled without items.
@@ -24,7 +30,8 @@ void hidden_item_row(bool has_items, HiddenItem& item, const ThemePalette& palet
 // above 0.
 bool can_remove_hidden(const std::vector<HiddenItem>& items);
 
-void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome,
+// "Scanning…" while the scan runs, then the rows.
+void remove_hidden_body(HiddenScan& scan, std::vector<HiddenItem>& items, DialogOutcome& outcome,
                         const ThemePalette& palette);
 void sanitize_body(DialogOutcome& outcome, const ThemePalette& palette);
 

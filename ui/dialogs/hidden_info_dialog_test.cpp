@@ -1,16 +1,25 @@
-// Remove hidden information: the scan fills the rows, Remove is enabled
-// only while a found kind is ticked, and on a file holding all nine kinds
-// the ticked ones leave the saved file while the others stay.
+// Remove hidden information: the scan runs on a worker while frames go on
+// and then fills the rows, Remove is enabled only while a found kind is
+// ticked, and on a file holding all nine kinds the ticked ones leave the
+// saved file while the others stay.
 #include "ui/dialogs/hidden_info_dialog.hpp"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "redact/testing/hidden_information_file.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 namespace {
@@ -42,13 +51,43 @@ class RemoveHidden : public ::testing::Test {
         app.active_tab = 0;
     }
     std::vector<HiddenItem>& items() { return app.tool_dialogs.hidden_items; }
+    HiddenScan& scan() { return app.tool_dialogs.hidden_scan; }
+    // Frames until the worker has answered (at most 60 s).
+    bool scan_answered() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (scan().worker) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frames.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    void scanned() {
+        scan_hidden_information(app);
+        ASSERT_TRUE(scan_answered());
+    }
+    // The dialog's text as one frame draws it (the second frame of the
+    // probe window: a new window lays out unseen on its first).
+    std::string dialog_text() {
+        std::string text;
+        for (int i = 0; i < 2; ++i)
+            frames.shell.frame([&](ShellContext& context) {
+                ImGui::Begin("probe");
+                text = logged_text([&] {
+                    DialogOutcome outcome = fresh_outcome(DialogKind{Dialog::RemoveHidden, 0});
+                    remove_hidden_body(scan(), items(), outcome, theme_palette(context.imgui()));
+                });
+                ImGui::End();
+            });
+        return text;
+    }
     AppFrames frames;
     App& app = frames.app;
     engine::DocumentId id = 0;
 };
 
 TEST_F(RemoveHidden, TheScanOpensTheDialogWithEveryFoundKindTicked) {
-    scan_hidden_information(app);
+    scanned();
     ASSERT_EQ(app.dialog, (DialogKind{Dialog::RemoveHidden, 0}));
     ASSERT_EQ(items().size(), 9u);
     for (const HiddenItem& item : items()) {
@@ -61,7 +100,7 @@ TEST_F(RemoveHidden, TheScanOpensTheDialogWithEveryFoundKindTicked) {
 }
 
 TEST_F(RemoveHidden, MetadataAndBookmarksLeaveTheSavedFileTheOtherKindsStay) {
-    scan_hidden_information(app);
+    scanned();
     for (HiddenItem& item : items())
         item.selected = item.kind == Kind::Metadata || item.kind == Kind::Bookmarks;
     frames.frame();
@@ -92,7 +131,7 @@ TEST_F(RemoveHidden, MetadataAndBookmarksLeaveTheSavedFileTheOtherKindsStay) {
 }
 
 TEST_F(RemoveHidden, UntickingEveryFoundKindDisablesRemove) {
-    scan_hidden_information(app);
+    scanned();
     for (HiddenItem& item : items()) item.selected = false;
     frames.frame();
     frames.frame();
@@ -103,6 +142,81 @@ TEST_F(RemoveHidden, UntickingEveryFoundKindDisablesRemove) {
     EXPECT_TRUE(engine::find_session(app.engine, id)->undo.empty());
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 1));
     EXPECT_FALSE(app.dialog);
+}
+
+// A scan that waits until the test opens the gate, noting its thread.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    std::atomic<bool> started = false;
+    std::thread::id thread;
+
+    void release() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+TEST_F(RemoveHidden, TheScanRunsOffTheInterfaceThreadWhileFramesGoOn) {
+    const auto gate = std::make_shared<Gate>();
+    scan().body = [gate](const cos::Document& document) {
+        {
+            std::unique_lock lock(gate->mutex);
+            gate->thread = std::this_thread::get_id();
+            gate->started = true;
+            gate->changed.wait(lock, [&] { return gate->open; });
+        }
+        return redact::find_hidden_information(document);
+    };
+    const struct Release {
+        std::shared_ptr<Gate> gate;
+        ~Release() { gate->release(); }
+    } release_at_end{gate};
+    scan_hidden_information(app);
+    ASSERT_EQ(app.dialog, (DialogKind{Dialog::RemoveHidden, 0})) << "the dialog opens at once";
+    ASSERT_TRUE(scan().worker);
+    for (int i = 0; i < 5; ++i) frames.frame();
+    const std::string scanning = dialog_text();
+    EXPECT_NE(scanning.find("Scanning the document"), std::string::npos) << scanning;
+    EXPECT_TRUE(items().empty());
+    EXPECT_TRUE(scan().worker) << "still waiting for the gate";
+    {
+        std::lock_guard lock(gate->mutex);
+        ASSERT_TRUE(gate->started);
+        EXPECT_NE(gate->thread, std::this_thread::get_id());
+    }
+    const std::uint64_t repaints = frames.shell.context().repaint_requests();
+    gate->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (frames.shell.context().repaint_requests() == repaints &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(frames.shell.context().repaint_requests(), repaints) << "the answer asks for a frame";
+    ASSERT_TRUE(scan_answered());
+    ASSERT_EQ(items().size(), 9u);
+    const std::string found = dialog_text();
+    EXPECT_EQ(found.find("Scanning the document"), std::string::npos) << found;
+    EXPECT_NE(found.find(std::string(tr(redact::hidden_info_label(Kind::Metadata)))),
+              std::string::npos)
+        << found;
+}
+
+TEST_F(RemoveHidden, ClosingMidScanAndScanningAgainShowsTheNewAnswer) {
+    const auto gate = std::make_shared<Gate>();
+    scan().body = [gate](const cos::Document&) {
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait(lock, [&] { return gate->open; });
+        return HiddenScanAnswer{{Kind::Metadata, 7}};
+    };
+    scan_hidden_information(app);
+    app.dialog.reset();
+    frames.frame();
+    gate->release();
+    scan().body = redact::find_hidden_information;
+    scanned();
+    ASSERT_EQ(items().size(), 9u) << "the first scan's answer went with it";
 }
 
 }  // namespace

@@ -44,12 +44,11 @@ struct ColumnCache {
     const PageInfo* first = nullptr;
     float width = 0;
     float gap = 0;
-    PageColumn column;
+    RowColumn column;
 };
 
-const PageColumn& cached_column(ImGuiContext* context, DocumentId document,
-                                std::uint64_t edit_count, std::span<const PageInfo> pages,
-                                float width, float gap) {
+const RowColumn& cached_column(ImGuiContext* context, DocumentId document, std::uint64_t edit_count,
+                               std::span<const PageInfo> pages, float width, float gap) {
     const ImGuiID id = memory_id(std::to_string(document), memory_id("pages_tab_column"));
     ColumnCache& cache = memory_get_or_insert<ColumnCache>(context, id);
     const bool same = cache.edit_count == edit_count && cache.page_count == pages.size() &&
@@ -79,7 +78,7 @@ void clear_selection_to(DocumentTab& tab, std::uint64_t page) {
 // What a frame of the tab knows while it draws its cells.
 struct CellFrame {
     PanelContext& context;
-    const PageColumn& column;
+    const RowColumn& column;
     ImVec2 origin;  // the column's top-left corner on the screen
     float cell_left = 0;
     float cell_width = 0;
@@ -259,22 +258,15 @@ float page_cell_height(float width, float page_width, float page_height) {
     return width * page_height / std::max(page_width, 1.0f) + kCellPadding;
 }
 
-PageColumn page_column(std::span<const PageInfo> pages, float width, float gap) {
-    PageColumn column;
-    column.tops.reserve(pages.size());
-    column.heights.reserve(pages.size());
-    float y = 0;
-    for (const PageInfo& page : pages) {
-        const float height = page_cell_height(width, page.width, page.height);
-        column.tops.push_back(y);
-        column.heights.push_back(height);
-        y += height + gap;
-    }
-    column.end = y;
-    return column;
+RowColumn page_column(std::span<const PageInfo> pages, float width, float gap) {
+    std::vector<float> heights;
+    heights.reserve(pages.size());
+    for (const PageInfo& page : pages)
+        heights.push_back(page_cell_height(width, page.width, page.height));
+    return stacked_rows(std::move(heights), gap);
 }
 
-std::uint64_t page_drop_index(const PageColumn& column, float y) {
+std::uint64_t page_drop_index(const RowColumn& column, float y) {
     const std::size_t n = column.tops.size();
     if (n == 0) return 0;
     // Centres rise with the index: the first centre at or below y and the
@@ -295,25 +287,6 @@ std::uint64_t page_drop_index(const PageColumn& column, float y) {
         nearest = lo - 1;
     }
     return nearest + (y >= column.centre(nearest) ? 1 : 0);
-}
-
-std::pair<std::size_t, std::size_t> cells_in(const PageColumn& column, float top, float bottom) {
-    // Tops and bottoms both rise with the index.
-    const auto first_where = [&](auto&& holds) {
-        std::size_t lo = 0;
-        std::size_t hi = column.tops.size();
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            if (holds(mid))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
-    };
-    const std::size_t begin = first_where([&](std::size_t i) { return column.bottom(i) >= top; });
-    const std::size_t end = first_where([&](std::size_t i) { return column.tops[i] > bottom; });
-    return {begin, std::max(begin, end)};
 }
 
 void start_page_drag(DocumentTab& tab, std::uint64_t page, std::uint64_t page_count) {
@@ -422,7 +395,7 @@ void show_pages_tab(PanelContext& context) {
     const float available = ImGui::GetContentRegionAvail().x;
     const float width = thumbnail_width(available);
     const float gap = kLabelGap + text_size(kLabelFont, "0").y + kCellSpacing;
-    const PageColumn& column =
+    const RowColumn& column =
         cached_column(gui, context.document, context.session.edit_count, tab.pages, width, gap);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float cell_width = width + kCellPadding;
@@ -436,7 +409,7 @@ void show_pages_tab(PanelContext& context) {
                 scroll_to_current};
 
     const auto [begin, end] =
-        cells_in(column, visible.Min.y - kNearby - origin.y, visible.Max.y + kNearby - origin.y);
+        rows_in(column, visible.Min.y - kNearby - origin.y, visible.Max.y + kNearby - origin.y);
     for (std::size_t page = begin; page < end; ++page) page_thumbnail_cell(f, page);
     if (scroll_to_current && current < column.tops.size()) {
         ImRect rect = cell_rect(f, current);

@@ -12,6 +12,7 @@
 
 #include "ui/canvas/document_tab.hpp"
 #include "ui/panels/inspector_requests.hpp"
+#include "ui/toolkit/row_column.hpp"
 
 namespace ts::ui {
 
@@ -23,24 +24,14 @@ float thumbnail_width(float available);
 float page_cell_height(float width, float page_width, float page_height);
 
 // The column's vertical layout: each cell's top and the height of its page
-// square, relative to the column's top; `end` is the column's full height.
-struct PageColumn {
-    std::vector<float> tops;
-    std::vector<float> heights;
-    float end = 0;
-    float centre(std::size_t i) const { return tops[i] + heights[i] / 2; }
-    float bottom(std::size_t i) const { return tops[i] + heights[i]; }
-};
-// `gap` is what follows a cell's square: its label and the space after it.
-PageColumn page_column(std::span<const PageInfo> pages, float width, float gap);
+// square. `gap` is what follows a cell's square: its label and the space
+// after it.
+RowColumn page_column(std::span<const PageInfo> pages, float width, float gap);
 
 // The insertion index for a pointer at `y` (column space): the cell whose
 // vertical centre is nearest (the earlier on ties), plus one when the
 // pointer is at or below that centre; 0 without cells. A binary search.
-std::uint64_t page_drop_index(const PageColumn& column, float y);
-
-// The first and one past the last cell that reach into [top, bottom].
-std::pair<std::size_t, std::size_t> cells_in(const PageColumn& column, float top, float bottom);
+std::uint64_t page_drop_index(const RowColumn& column, float y);
 
 // A drag starts on `page`: the dragged pages become the selection (else the
 // current page), the selection first becoming `page` alone when it does not

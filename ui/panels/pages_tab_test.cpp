@@ -45,7 +45,7 @@ TEST(PagesTab, CellSizesStayPositiveInANarrowPanel) {
 TEST(PagesTab, DropIndexIsTheNearestCentrePlusOneAtOrBelowIt) {
     std::vector<PageInfo> pages(3, PageInfo{0, 0, 100, 100, 100, 100, 0, ""});
     // Cells of 116 points with 4 points after each: centres 58, 178, 298.
-    const PageColumn column = page_column(pages, 100.0f, 4.0f);
+    const RowColumn column = page_column(pages, 100.0f, 4.0f);
     ASSERT_EQ(column.tops, (std::vector<float>{0, 120, 240}));
     EXPECT_EQ(column.end, 360.0f);
     const struct {
@@ -68,16 +68,7 @@ TEST(PagesTab, DropIndexIsTheNearestCentrePlusOneAtOrBelowIt) {
         {5000, 3},
     };
     for (const auto& c : cases) EXPECT_EQ(page_drop_index(column, c.y), c.index) << c.y;
-    EXPECT_EQ(page_drop_index(PageColumn{}, 10.0f), 0u) << "no cells";
-}
-
-TEST(PagesTab, OnlyCellsReachingIntoTheRangeAreTaken) {
-    std::vector<PageInfo> pages(10, PageInfo{0, 0, 100, 100, 100, 100, 0, ""});
-    const PageColumn column = page_column(pages, 100.0f, 4.0f);  // 120 points a cell
-    EXPECT_EQ(cells_in(column, 0, 10), (std::pair<std::size_t, std::size_t>{0, 1}));
-    EXPECT_EQ(cells_in(column, 117, 240), (std::pair<std::size_t, std::size_t>{1, 3}));
-    EXPECT_EQ(cells_in(column, -500, -1), (std::pair<std::size_t, std::size_t>{0, 0}));
-    EXPECT_EQ(cells_in(column, 5000, 6000), (std::pair<std::size_t, std::size_t>{10, 10}));
+    EXPECT_EQ(page_drop_index(RowColumn{}, 10.0f), 0u) << "no cells";
 }
 
 TEST(PagesTab, DragStartTakesTheSelectionOrThePageAlone) {

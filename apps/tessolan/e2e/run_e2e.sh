@@ -251,6 +251,21 @@ expect_eq() {  # expect_eq <what> <actual> <expected>
   [[ "$2" == "$3" ]] || fail "$1: got '$2', want '$3'"
 }
 
+# Runs the command every 0.1 s until it succeeds; false when it has not
+# within the seconds: wait_until <seconds> <command...>
+wait_until() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    (( SECONDS >= deadline )) && return 1
+    sleep 0.1
+  done
+}
+
+# The program's log holds the text: logged <text>
+logged() {
+  grep -qaF -- "$1" "$work/profile/logs/tessolan.log" 2>/dev/null
+}
+
 # Ctrl+Q to the window, then the program must end with status 0:
 # quit_with_ctrl_q <pid>
 quit_with_ctrl_q() {
@@ -1586,12 +1601,11 @@ check_recovery() {
   (( ${h:-0} > 3 * ${w:-1} )) || fail "the page did not turn: ${w}x${h}"
   # The autosave runs at the first frame a minute after start; an idle
   # window draws no frame, so the pointer moves.
-  local recovery=$work/profile/Recovery snapshot=""
-  sleep 61
-  for i in $(seq 50); do
-    xdotool mousemove $((X + 300 + i)) $((Y + 400)); sleep 0.2
+  local recovery=$work/profile/Recovery snapshot="" deadline=$((SECONDS + 95)) i=0
+  until [[ -n $snapshot && -f ${snapshot%.pdf}.json ]] || (( SECONDS >= deadline )); do
+    i=$(( (i + 1) % 50 ))
+    xdotool mousemove $((X + 300 + i)) $((Y + 400)); sleep 0.5
     snapshot=$(ls "$recovery"/*.pdf 2>/dev/null | head -n1)
-    [[ -n $snapshot && -f ${snapshot%.pdf}.json ]] && break
   done
   [[ -n $snapshot ]] || fail "no snapshot in $recovery: $(ls -a "$recovery" 2>&1)"
   grep -q '"name": "r.pdf"' "${snapshot%.pdf}.json" || fail "metadata: $(cat "${snapshot%.pdf}.json")"
@@ -3527,9 +3541,18 @@ make_comments_pdf() {
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the comments PDF"
 }
 
+# A new screenshot shows both colours at the boxes: boxes_at <hex> <box> <hex> <box>
+boxes_at() {
+  import -window root "$work/shot.png" || fail "no screenshot"
+  box_a=$(colour_box "$1"); box_b=$(colour_box "$3")
+  [[ $box_a == "$2" && $box_b == "$4" ]]
+}
+
 check_flatten() {
   mkdir -p "$work/docs"
   make_comments_pdf "$work/docs/c.pdf"
+  # Commands are logged (at debug level) as they run.
+  local log_filter="warn,tessolan*=debug"
   start_with "$work/docs/c.pdf"
   wait_for_title "$app" "c.pdf - Tessolan Local"
   # The comments panel opens beside the page, so the page is not where
@@ -3542,8 +3565,11 @@ check_flatten() {
   [[ -n $red && -n $yellow ]] || fail "the square and the highlight are not shown: '$red' '$yellow'"
   open_palette "flatten comments"
   hold_key Return
-  sleep 1
-  wait_for_boxes "#FF0000" "#FFFF00"
+  wait_until 30 logged "running command comment.flatten" ||
+    fail "Return did not flatten the comments: $(grep -a 'running command' "$work/profile/logs/tessolan.log" | tail -n2)"
+  # The palette closes and the page is drawn again from its flattened
+  # content: the colours come back where they were.
+  wait_until 30 boxes_at "#FF0000" "$red" "#FFFF00" "$yellow"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-flattened.png"
   expect_eq "the red square after flattening" "$box_a" "$red"
   expect_eq "the yellow highlight after flattening" "$box_b" "$yellow"
