@@ -21,7 +21,7 @@ constexpr std::size_t kSavedMatrices = 256;
 constexpr int kDeepestFormWalk = 3;  // forms are walked below depths 0 to 3
 // Starting a form's walk costs as much as this many bytes of its content
 // per operation, so that forms of mere comments or white space count too.
-constexpr std::size_t kBytesPerOperation = 32;
+constexpr std::size_t kBytesPerOperation = 256;
 
 class TextDirectionWalk {
   public:
