@@ -132,8 +132,11 @@ class TextDirectionWalk {
 
 bool page_text_runs_up(const cos::Document& document, std::uint64_t page) {
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    if (page >= pages.size()) return false;
-    const cos::Dictionary& dict = pages[page].dict;
+    return page < pages.size() && page_entry_text_runs_up(document, pages[page]);
+}
+
+bool page_entry_text_runs_up(const cos::Document& document, const cos::PageEntry& page) {
+    const cos::Dictionary& dict = page.dict;
     const Matrix start =
         edit::invert_matrix(cos::page_display_matrix(dict, document)).value_or(Matrix{});
     cos::Dictionary resources;

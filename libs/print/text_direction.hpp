@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cos/document.hpp"
+#include "cos/page_tree.hpp"
 
 namespace ts::print {
 
@@ -18,5 +19,8 @@ inline constexpr std::size_t kTextDirectionBudget = 1'000'000;
 // drawn with "Do" followed four levels deep. A page index at or past the
 // page count gives false.
 bool page_text_runs_up(const cos::Document& document, std::uint64_t page);
+// The same for a page of collect_pages, for callers asking about many pages
+// of one list.
+bool page_entry_text_runs_up(const cos::Document& document, const cos::PageEntry& page);
 
 }  // namespace ts::print
