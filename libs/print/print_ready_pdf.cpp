@@ -312,11 +312,14 @@ cos::Bytes page_content_bytes(const cos::Document& document, const cos::Dictiona
     const Object* value = cos::dict_get(page, "Contents");
     if (!value) return out;
     const cos::SharedObject contents = cos::resolve_object(document, *value);
+    // The whole content stays within one stream's limit: an array naming
+    // one inflating stream many times must not multiply it.
     auto append_stream = [&](const Object& element) {
         const cos::SharedObject resolved = cos::resolve_object(document, element);
         const cos::Stream* stream = resolved->as_stream();
-        if (!stream) return;
-        cos::PdfResult<cos::Bytes> decoded = cos::decode_stream(*stream, cos::kMaxDecodeLimit);
+        if (!stream || out.size() >= cos::kMaxDecodeLimit) return;
+        cos::PdfResult<cos::Bytes> decoded =
+            cos::decode_stream(*stream, cos::kMaxDecodeLimit - out.size() - 1);
         if (!decoded) return;
         out.insert(out.end(), decoded->begin(), decoded->end());
         out.push_back('\n');

@@ -23,7 +23,8 @@ std::expected<cos::Bytes, PrintError> build_print_ready_pdf(const cos::Document&
                                                             const PrintJobSettings& settings);
 
 // The decoded /Contents of a page, each stream followed by a line feed;
-// streams that are missing or do not decode are left out.
+// streams that are missing or do not decode are left out, and so are those
+// that would take the whole past 1 GiB.
 cos::Bytes page_content_bytes(const cos::Document& document, const cos::Dictionary& page);
 
 // The integers and reals of the array under `key`, in order; none when the
