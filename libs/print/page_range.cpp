@@ -13,8 +13,7 @@ namespace {
 // this many the part that overflows is refused rather than allocated.
 constexpr std::uint64_t kMaxListedPages = std::uint64_t{1} << 24;
 
-std::optional<std::uint64_t> label_page(std::string_view text,
-                                        const std::vector<std::string>& labels) {
+std::optional<std::uint64_t> label_page(std::string_view text, const std::vector<std::string>& labels) {
     const auto found = std::find(labels.begin(), labels.end(), text);
     if (found == labels.end()) return std::nullopt;
     return static_cast<std::uint64_t>(found - labels.begin());
@@ -94,8 +93,7 @@ bool is_dashed_label(std::string_view text, const std::vector<std::string>& labe
 // side is such a label, and take the first split whose both ends resolve.
 std::optional<RangeEnds> label_aware_split(std::string_view part, std::uint64_t page_count,
                                            const std::vector<std::string>& labels) {
-    for (std::size_t dash = part.find('-'); dash != std::string_view::npos;
-         dash = part.find('-', dash + 1)) {
+    for (std::size_t dash = part.find('-'); dash != std::string_view::npos; dash = part.find('-', dash + 1)) {
         const std::string_view left = base::trim_white_space(part.substr(0, dash));
         const std::string_view right = base::trim_white_space(part.substr(dash + 1));
         if (!is_dashed_label(left, labels) && !is_dashed_label(right, labels)) continue;
@@ -109,8 +107,7 @@ std::uint64_t range_size(const RangeEnds& ends) {
     return (ends.start <= ends.end ? ends.end - ends.start : ends.start - ends.end) + 1;
 }
 
-std::expected<void, PrintError> append_part(PageList& pages, std::string_view part,
-                                            std::uint64_t page_count,
+std::expected<void, PrintError> append_part(PageList& pages, std::string_view part, std::uint64_t page_count,
                                             const std::vector<std::string>& labels) {
     const auto append_checked = [&](const RangeEnds& ends) -> std::expected<void, PrintError> {
         if (range_size(ends) > kMaxListedPages - pages.size()) {
@@ -121,8 +118,7 @@ std::expected<void, PrintError> append_part(PageList& pages, std::string_view pa
     };
     const std::optional<std::uint64_t> whole_label = label_page(part, labels);
     if (!labels.empty() && !whole_label) {
-        if (const auto ends = label_aware_split(part, page_count, labels))
-            return append_checked(*ends);
+        if (const auto ends = label_aware_split(part, page_count, labels)) return append_checked(*ends);
     }
     const std::size_t dash = part.find('-');
     if (dash == std::string_view::npos) {
@@ -131,17 +127,15 @@ std::expected<void, PrintError> append_part(PageList& pages, std::string_view pa
         return append_checked({*page, *page});
     }
     if (whole_label) return append_checked({*whole_label, *whole_label});
-    const auto ends =
-        resolve_range(base::trim_white_space(part.substr(0, dash)),
-                      base::trim_white_space(part.substr(dash + 1)), page_count, labels);
+    const auto ends = resolve_range(base::trim_white_space(part.substr(0, dash)),
+                                    base::trim_white_space(part.substr(dash + 1)), page_count, labels);
     if (!ends) return std::unexpected(ends.error());
     return append_checked(*ends);
 }
 
 }  // namespace
 
-std::expected<std::uint64_t, PrintError> resolve_page_ref(std::string_view text,
-                                                          std::uint64_t page_count,
+std::expected<std::uint64_t, PrintError> resolve_page_ref(std::string_view text, std::uint64_t page_count,
                                                           const std::vector<std::string>& labels) {
     text = base::trim_white_space(text);
     if (const auto page = label_page(text, labels)) return *page;
@@ -153,8 +147,7 @@ std::expected<std::uint64_t, PrintError> resolve_page_ref(std::string_view text,
     return *number - 1;
 }
 
-std::expected<PageList, PrintError> apply_page_subset(PageList pages, PageSubset subset,
-                                                      bool reverse) {
+std::expected<PageList, PrintError> apply_page_subset(PageList pages, PageSubset subset, bool reverse) {
     if (subset != PageSubset::All) {
         // Positions count from 1, so Odd keeps indices 0, 2, 4, ...
         const std::size_t first = subset == PageSubset::Odd ? 0 : 1;

@@ -28,12 +28,10 @@ std::expected<PageList, PrintError> parse_print_page_range(std::optional<std::st
 
 // Keeps the odd or even positions of the list (not page numbers), then
 // reverses it when asked; an empty result is NoPages.
-std::expected<PageList, PrintError> apply_page_subset(PageList pages, PageSubset subset,
-                                                      bool reverse);
+std::expected<PageList, PrintError> apply_page_subset(PageList pages, PageSubset subset, bool reverse);
 
 // One page reference: a label (labels win over numbers) or a 1-based number.
-std::expected<std::uint64_t, PrintError> resolve_page_ref(std::string_view text,
-                                                          std::uint64_t page_count,
+std::expected<std::uint64_t, PrintError> resolve_page_ref(std::string_view text, std::uint64_t page_count,
                                                           const std::vector<std::string>& labels);
 
 }  // namespace ts::print

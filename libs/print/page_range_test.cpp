@@ -46,31 +46,26 @@ TEST(PrintPageRange, ReadsNumbersRangesAndErrors) {
         {"18446744073709551615", 10, std::unexpected(out_of_range(18446744073709551615u, 10))},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parse_print_page_range(c.text, c.count, no_labels, PageSubset::All, false),
-                  c.want)
+        EXPECT_EQ(parse_print_page_range(c.text, c.count, no_labels, PageSubset::All, false), c.want)
             << c.text.value_or("(none)");
     }
 }
 
 TEST(PrintPageRange, LabelsWinOverNumbersAndMayContainDashes) {
     const std::vector<std::string> roman{"i", "ii", "iii", "1", "2"};
-    EXPECT_EQ(parse_print_page_range("ii-2", 5, roman, PageSubset::All, false),
-              pages({2, 3, 4, 5}));
+    EXPECT_EQ(parse_print_page_range("ii-2", 5, roman, PageSubset::All, false), pages({2, 3, 4, 5}));
     EXPECT_EQ(parse_print_page_range("1", 5, roman, PageSubset::All, false), pages({4}));
 
     const std::vector<std::string> dashed{"A-1", "A-2", "A-3", "A-4", "A-5"};
-    EXPECT_EQ(parse_print_page_range("A-1-A-3", 5, dashed, PageSubset::All, false),
-              pages({1, 2, 3}));
+    EXPECT_EQ(parse_print_page_range("A-1-A-3", 5, dashed, PageSubset::All, false), pages({1, 2, 3}));
     EXPECT_EQ(parse_print_page_range("A-2", 5, dashed, PageSubset::All, false), pages({2}));
     EXPECT_EQ(parse_print_page_range("A-4-", 5, dashed, PageSubset::All, false), pages({4, 5}));
 }
 
 TEST(PrintPageRange, SubsetCountsListPositionsThenReverses) {
     const std::vector<std::string> no_labels;
-    EXPECT_EQ(parse_print_page_range("2-6", 10, no_labels, PageSubset::Odd, false),
-              pages({2, 4, 6}));
-    EXPECT_EQ(parse_print_page_range("1-5", 10, no_labels, PageSubset::Odd, true),
-              pages({5, 3, 1}));
+    EXPECT_EQ(parse_print_page_range("2-6", 10, no_labels, PageSubset::Odd, false), pages({2, 4, 6}));
+    EXPECT_EQ(parse_print_page_range("1-5", 10, no_labels, PageSubset::Odd, true), pages({5, 3, 1}));
     EXPECT_EQ(parse_print_page_range("1", 10, no_labels, PageSubset::Even, false),
               std::unexpected(PrintError{NoPages{}}));
     EXPECT_EQ(apply_page_subset(pages({7, 8, 9}), PageSubset::Even, true), pages({8}));

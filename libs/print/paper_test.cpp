@@ -14,18 +14,11 @@ TEST(Paper, MatchesEitherOrientationWithinHalfAPoint) {
         double width, height;
         std::optional<std::size_t> index;
     } cases[] = {
-        {595.28, 841.89, 4},
-        {842, 595, 4},
-        {612, 792, 0},
-        {792.4, 611.6, 0},
-        {600, 842, std::nullopt},
-        {nan, 842, std::nullopt},
-        {595, inf, std::nullopt},
-        {288, 432, 19},
-        {1190.55, 1683.78, 16},
+        {595.28, 841.89, 4}, {842, 595, 4},   {612, 792, 0},      {792.4, 611.6, 0},
+        {600, 842, std::nullopt},             {nan, 842, std::nullopt}, {595, inf, std::nullopt},
+        {288, 432, 19},      {1190.55, 1683.78, 16},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(paper_for_size(c.width, c.height), c.index) << c.width << "x" << c.height;
+    for (const auto& c : cases) EXPECT_EQ(paper_for_size(c.width, c.height), c.index) << c.width << "x" << c.height;
 }
 
 TEST(Paper, EveryEntryIsPortraitAndMediaNamesOnlyWhereKnown) {

@@ -60,8 +60,7 @@ std::optional<std::string_view> page_list_template(const PrintError& error) {
 }  // namespace
 
 std::string print_error_text(const PrintError& error) {
-    if (const auto template_text = page_list_template(error))
-        return page_list_text(error, *template_text);
+    if (const auto template_text = page_list_template(error)) return page_list_text(error, *template_text);
     if (const auto* layout = std::get_if<InvalidLayout>(&error.value)) return layout->message;
     if (const auto* printer = std::get_if<Printer>(&error.value)) return printer->message;
     return std::get<Pdf>(error.value).error.message();

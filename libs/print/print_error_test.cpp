@@ -31,8 +31,7 @@ TEST(PrintError, MessageFillsTheTranslatedTemplate) {
         return std::string(english);
     };
     EXPECT_EQ(print_error_message({PageOutOfRange{0, 7}}, translate), "7: 0 0 {x} {");
-    EXPECT_EQ(print_error_message({NotAPage{"{n}"}}, translate),
-              "{n} is not a page number or label");
+    EXPECT_EQ(print_error_message({NotAPage{"{n}"}}, translate), "{n} is not a page number or label");
     EXPECT_EQ(print_error_message({NoPages{}}, translate), "there are no pages to print");
     // Other errors are never translated.
     const Translate shout = [](std::string_view) { return std::string("TRANSLATED"); };
