@@ -167,6 +167,20 @@ TEST(PrintReadyPdf, SheetsCarryTheirBoxFormsAndCompressedXrefStream) {
     EXPECT_FALSE(cos::dict_contains(dict, "Matrix"));
 }
 
+// Mean channel difference of the picture against the sheet's area at (x, y).
+double mean_difference(const testing::Picture& page, const testing::Picture& sheet, int x, int y) {
+    double difference = 0;
+    for (int row = 0; row < page.height; ++row) {
+        for (int column = 0; column < page.width; ++column) {
+            for (int c = 0; c < 3; ++c) {
+                difference +=
+                    std::abs(int(page.at(column, row)[c]) - int(sheet.at(x + column, y + row)[c]));
+            }
+        }
+    }
+    return difference / (double(page.width) * page.height * 3);
+}
+
 TEST(PrintReadyPdf, SheetsMatchTheSourcePagesAsMuPdfDrawsThem) {
     // A turned page whose crop box sits inside its media box.
     const std::string source_text =
@@ -186,19 +200,42 @@ TEST(PrintReadyPdf, SheetsMatchTheSourcePagesAsMuPdfDrawsThem) {
     ASSERT_EQ(sheet->width, 612);
     ASSERT_EQ(sheet->height, 792);
     // Centred: (612 - 160) / 2 from the left, (792 - 200) / 2 from the top.
-    double difference = 0;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 160; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                difference +=
-                    std::abs(int(page->at(x, y)[c]) - int(sheet->at(226 + x, 296 + y)[c]));
-            }
-        }
-    }
-    EXPECT_LT(difference / (160 * 200 * 3), 2.0);
+    EXPECT_LT(mean_difference(*page, *sheet, 226, 296), 2.0);
     // Outside the clip the sheet stays white, though the media box is larger.
     EXPECT_EQ(sheet->at(220, 290)[0], 255);
     EXPECT_EQ(sheet->at(390, 500)[1], 255);
+}
+
+TEST(PrintReadyPdf, ScaledGridCellsMatchTheSourcePages) {
+    // Two pages shown 300 x 400, the second turned; on a 342 x 236 sheet of
+    // 1 x 2 cells each is drawn at half size, 18 and 174 points from the left.
+    const std::string source_text =
+        source_pdf({"/MediaBox [0 0 300 400] /Contents 5 0 R",
+                    "/MediaBox [0 0 400 300] /Rotate 90 /Contents 6 0 R"},
+                   {stream_object("", "1 0 0 rg 10 10 100 50 re f 0 0 1 rg 200 300 90 90 re f"),
+                    stream_object("", "0 0.6 0 rg 10 10 150 40 re f 1 0 1 rg 300 200 90 90 re f")});
+    PrintJobSettings settings = job(Multiple{1, 2, 2, PageOrder::Horizontal, false, false}, {0, 1});
+    settings.paper_width = 342;
+    settings.paper_height = 236;
+    const cos::Bytes pdf = built(open_source(source_text), settings);
+    PrintOracle oracle;
+    EXPECT_TRUE(oracle.qpdf_check(pdf));
+    const auto sheet = oracle.draw(pdf, 1, "grid");
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->width, 342);
+    ASSERT_EQ(sheet->height, 236);
+    for (int page = 0; page < 2; ++page) {
+        const std::string path = oracle.file("half.pdf", source_text);
+        ASSERT_EQ(PrintOracle::run(fmt::format("mutool draw -q -r 36 -o {} {} {}",
+                                               oracle.quoted("half.ppm"), path, page + 1))
+                      .code,
+                  0);
+        const auto half = testing::read_ppm(oracle.read("half.ppm"));
+        ASSERT_TRUE(half);
+        ASSERT_EQ(half->width, 150);
+        ASSERT_EQ(half->height, 200);
+        EXPECT_LT(mean_difference(*half, *sheet, page == 0 ? 18 : 174, 18), 2.0) << page;
+    }
 }
 
 TEST(PrintReadyPdf, UserUnitScalesThePage) {

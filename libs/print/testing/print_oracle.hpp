@@ -35,6 +35,27 @@ struct Picture {
     const std::uint8_t* at(int x, int y) const { return &rgb[3 * (std::size_t(y) * width + x)]; }
 };
 
+// A binary PPM as mutool writes it.
+inline std::optional<Picture> read_ppm(const std::string& data) {
+    std::size_t at = 0;
+    auto token = [&]() {
+        while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+        const std::size_t start = at;
+        while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+        return data.substr(start, at - start);
+    };
+    if (token() != "P6") return std::nullopt;
+    Picture picture;
+    picture.width = std::stoi(token());
+    picture.height = std::stoi(token());
+    if (token() != "255") return std::nullopt;
+    ++at;
+    const std::size_t size = 3 * std::size_t(picture.width) * picture.height;
+    if (data.size() < at + size) return std::nullopt;
+    picture.rgb.assign(data.begin() + at, data.begin() + at + size);
+    return picture;
+}
+
 class PrintOracle {
   public:
     PrintOracle() {
@@ -121,26 +142,6 @@ class PrintOracle {
     }
 
   private:
-    static std::optional<Picture> read_ppm(const std::string& data) {
-        std::size_t at = 0;
-        auto token = [&]() {
-            while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
-            const std::size_t start = at;
-            while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
-            return data.substr(start, at - start);
-        };
-        if (token() != "P6") return std::nullopt;
-        Picture picture;
-        picture.width = std::stoi(token());
-        picture.height = std::stoi(token());
-        if (token() != "255") return std::nullopt;
-        ++at;
-        const std::size_t size = 3 * std::size_t(picture.width) * picture.height;
-        if (data.size() < at + size) return std::nullopt;
-        picture.rgb.assign(data.begin() + at, data.begin() + at + size);
-        return picture;
-    }
-
     std::filesystem::path dir_;
 };
 
