@@ -1,8 +1,7 @@
 #include "a11y/auto_tag.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "a11y/struct_tree.hpp"
 #include "a11y/testing/tagged_files.hpp"
@@ -32,7 +31,8 @@ std::vector<FileObject> pages_file(const std::vector<std::optional<std::string>>
         const std::string stream =
             contents[i] ? fmt::format("/Contents {} 0 R ", page + 1) : std::string();
         objects.push_back({page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + stream +
-                                     "/Resources << /Font << /F1 3 0 R >> >> " + page_entries + " >>"});
+                                     "/Resources << /Font << /F1 3 0 R >> >> " + page_entries +
+                                     " >>"});
         if (contents[i]) objects.push_back({page + 1, "", *contents[i]});
     }
     return objects;
@@ -112,7 +112,8 @@ TEST(AutoTag, RefusesWhatItCannotTagAndChangesNothing) {
         {pages_file({"BT (A) Tj ET ET"}), "page 1: unmatched ET operator"},
         {pages_file({"BT (A) Tj"}), "page 1: unterminated BT text object"},
         {pages_file({"BT (A) Tj ET )"}), "page 1: content has malformed or too many operators"},
-        {pages_file({text}, "", "/StructParents 0"), "page 1: page already has a structure parent key"},
+        {pages_file({text}, "", "/StructParents 0"),
+         "page 1: page already has a structure parent key"},
         {null_annots, "page 1: annotations need separate structure tags"},
         {bad_part, "page 1: contents include a non-stream object"},
         {undecodable, "page 1: content cannot be decoded strictly: "},

@@ -19,22 +19,25 @@ std::vector<FileObject> form_file(std::string catalog_extra, std::vector<FileObj
     std::vector<FileObject> objects = {
         {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> " + catalog_extra + " >>"},
         {2, "<< /Type /Pages /Kids [10 0 R 11 0 R] /Count 2 >>"},
-        {10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [20 0 R 21 0 R "
-             "<< /Subtype /Widget /Rect [0 0 1 1] >>] " + page_extra + " >>"},
+        {10,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [20 0 R 21 0 R "
+         "<< /Subtype /Widget /Rect [0 0 1 1] >>] " +
+             page_extra + " >>"},
         {11, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots 12 0 R >>"},
         {12, "[20 0 R 22 0 R 23 0 R]"},
         {20, "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /FT /Tx /T (a) >>"},
         {21, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] >>"},
         {22, "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /FT /Tx /T (b) >>"},
-        {23, "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /FT /Tx /T (c) /StructParent null >>"},
+        {23,
+         "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /FT /Tx /T (c) /StructParent null >>"},
     };
     objects.insert(objects.end(), more.begin(), more.end());
     return objects;
 }
 
 TEST(TagFormWidgets, BuildsATreeForAnUntaggedForm) {
-    cos::Document document = testing::open_file(form_file("/MarkInfo 30 0 R",
-                                                          {{30, "<< /Marked false /Suspects true >>"}}));
+    cos::Document document = testing::open_file(
+        form_file("/MarkInfo 30 0 R", {{30, "<< /Marked false /Suspects true >>"}}));
     const std::uint32_t first = document.next_number;
     auto tagged = tag_form_widgets(document);
     ASSERT_TRUE(tagged) << tagged.error();
@@ -68,7 +71,8 @@ TEST(TagFormWidgets, BuildsATreeForAnUntaggedForm) {
     for (const auto& [name, object] : objects.items()) {
         if (!object.contains("value") || !object["value"].is_object()) continue;
         const auto& value = object["value"];
-        if (value.contains("/K") && value["/K"].is_object() && value["/K"].value("/Type", "") == "/OBJR") {
+        if (value.contains("/K") && value["/K"].is_object() &&
+            value["/K"].value("/Type", "") == "/OBJR") {
             ++objr;
         }
         if (value.value("/Subtype", "") == "/Widget" && value.contains("/StructParent") &&
@@ -85,12 +89,13 @@ TEST(TagFormWidgets, BuildsATreeForAnUntaggedForm) {
 std::vector<FileObject> tagged_form(std::string nums, std::string root_extra = "",
                                     std::string element = "<< /S /Document /K 7 0 R >>",
                                     std::string page_extra = "") {
-    return form_file("/StructTreeRoot 40 0 R",
-                     {{40, "<< /Type /StructTreeRoot /K 41 0 R /ParentTree 42 0 R " + root_extra + " >>"},
-                      {41, element},
-                      {42, "<< /Nums " + nums + " >>"},
-                      {7, "<< /S /P >>"}},
-                     page_extra);
+    return form_file(
+        "/StructTreeRoot 40 0 R",
+        {{40, "<< /Type /StructTreeRoot /K 41 0 R /ParentTree 42 0 R " + root_extra + " >>"},
+         {41, element},
+         {42, "<< /Nums " + nums + " >>"},
+         {7, "<< /S /P >>"}},
+        page_extra);
 }
 
 TEST(TagFormWidgets, TakesKeysAboveEveryKeyInUse) {
@@ -103,7 +108,8 @@ TEST(TagFormWidgets, TakesKeysAboveEveryKeyInUse) {
         {tagged_form("[0 10 0 R 2.0 11 0 R]"), 3, "(none)"},
         {tagged_form("[]"), 0, "(none)"},
         // A page key missing from /Nums is not handed out again.
-        {tagged_form("[0 10 0 R]", "", "<< /S /Document /K 7 0 R >>", "/StructParents 7"), 8, "(none)"},
+        {tagged_form("[0 10 0 R]", "", "<< /S /Document /K 7 0 R >>", "/StructParents 7"), 8,
+         "(none)"},
         // /ParentTreeNextKey counts, and is kept up to date.
         {tagged_form("[0 10 0 R]", "/ParentTreeNextKey 5"), 5, "7"},
         {tagged_form("[0 10 0 R]", "/ParentTreeNextKey 1"), 1, "3"},
@@ -113,10 +119,12 @@ TEST(TagFormWidgets, TakesKeysAboveEveryKeyInUse) {
         auto tagged = tag_form_widgets(document);
         ASSERT_TRUE(tagged) << tagged.error();
         EXPECT_EQ(testing::entry_text(document, 20, "StructParent"), std::to_string(c.first_key));
-        EXPECT_EQ(testing::entry_text(document, 22, "StructParent"), std::to_string(c.first_key + 1));
+        EXPECT_EQ(testing::entry_text(document, 22, "StructParent"),
+                  std::to_string(c.first_key + 1));
         EXPECT_EQ(testing::entry_text(document, 40, "ParentTreeNextKey"), c.next_key);
         // The old single kid stays first.
-        EXPECT_TRUE(testing::entry_text(document, 41, "K").starts_with("[7 0 R ")) << testing::entry_text(document, 41, "K");
+        EXPECT_TRUE(testing::entry_text(document, 41, "K").starts_with("[7 0 R "))
+            << testing::entry_text(document, 41, "K");
     }
     // An annotation's key counts too.
     std::vector<FileObject> file = tagged_form("[0 10 0 R]");
@@ -138,15 +146,16 @@ TEST(TagFormWidgets, RefusesBrokenTreesBeforeWritingAnything) {
         {tagged_form("[0 10 0 R 1.5 11 0 R]"), "the structure parent tree has a non-integer key"},
         {tagged_form("[-1 10 0 R]"), "the structure parent tree has a negative key"},
         {tagged_form("[0 10 0 R 3]"), "the structure parent tree has an odd number of entries"},
-        {tagged_form("[9223372036854775807 10 0 R]"), "the structure parent tree has no available key"},
+        {tagged_form("[9223372036854775807 10 0 R]"),
+         "the structure parent tree has no available key"},
         {tagged_form("[]", "", "<< /S /Sect >>"),
          "the structure tree root must point directly to a Document element"},
         {form_file("/StructTreeRoot << /K 41 0 R >>"),
          "the structure tree root must be an indirect reference"},
         {form_file("/StructTreeRoot 40 0 R", {{40, "<< /K [41 0 R] /ParentTree 42 0 R >>"}}),
          "the structure tree root K must be an indirect reference"},
-        {form_file("/StructTreeRoot 40 0 R",
-                   {{40, "<< /K 41 0 R /ParentTree << /Nums [] >> >>"}, {41, "<< /S /Document >>"}}),
+        {form_file("/StructTreeRoot 40 0 R", {{40, "<< /K 41 0 R /ParentTree << /Nums [] >> >>"},
+                                              {41, "<< /S /Document >>"}}),
          "the structure parent tree must be an indirect reference"},
         {form_file("/StructTreeRoot 40 0 R", {{40, "<< /K 41 0 R /ParentTree 42 0 R >>"},
                                               {41, "<< /S /Document >>"},

@@ -1,8 +1,7 @@
 #include "a11y/struct_tree.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "a11y/testing/tagged_files.hpp"
 #include "content/content_parser.hpp"
@@ -51,10 +50,9 @@ TEST(StructureWalk, ReportsDepthPageAndParentOnceEach) {
          {7, "<< /S /P /K 0 >>"},
          {8, "<< /S /P /Pg 12 /K [5 0 R 1] >>"},
          {9, "<< /Type /Page >>"}}));
-    EXPECT_EQ(walk(document), (std::vector<Seen>{{5, 0, std::nullopt, std::nullopt},
-                                                 {6, 1, 3, 5},
-                                                 {7, 2, 9, 6},
-                                                 {8, 2, 3, 6}}));
+    EXPECT_EQ(walk(document),
+              (std::vector<Seen>{
+                  {5, 0, std::nullopt, std::nullopt}, {6, 1, 3, 5}, {7, 2, 9, 6}, {8, 2, 3, 6}}));
 }
 
 TEST(StructureWalk, SurvivesCyclesWrongKindsAndDeepChains) {
@@ -102,8 +100,8 @@ TEST(RoleMap, FollowsAtMostTwelveMappings) {
         {{5, "/Figure"}}));
     const cos::Dictionary roles = role_map(document, *struct_tree_root(document));
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Custom1", "P"}, {"Self", "Self"},     {"Str", "Str"},  {"Ref", "Figure"},
-        {"Unmapped", "Unmapped"}, {"P", "P"},   {"C1", "C13"},   {"D1", "P"},
+        {"Custom1", "P"},         {"Self", "Self"}, {"Str", "Str"}, {"Ref", "Figure"},
+        {"Unmapped", "Unmapped"}, {"P", "P"},       {"C1", "C13"},  {"D1", "P"},
     };
     for (const auto& [type, resolved] : cases) {
         EXPECT_EQ(resolve_role(document, roles, type), resolved) << type;
@@ -113,7 +111,8 @@ TEST(RoleMap, FollowsAtMostTwelveMappings) {
 TEST(ElementMcids, TakesIntegersAndMarkedContentReferences) {
     const cos::Document document = open_file(tree_file(
         "/K [5 0 R 6 0 R]",
-        {{5, "<< /S /P /K [3 << /Type /MCR /MCID 4.0 >> 5.0 7 0 R << /Type /MCR /MCID 4.5 >> 3] >>"},
+        {{5,
+          "<< /S /P /K [3 << /Type /MCR /MCID 4.0 >> 5.0 7 0 R << /Type /MCR /MCID 4.5 >> 3] >>"},
          {6, "<< /S /P /K 8 >>"}}));
     const std::vector<StructElement> elements = collect_struct_elements(document);
     ASSERT_EQ(elements.size(), 2u);
@@ -123,14 +122,13 @@ TEST(ElementMcids, TakesIntegersAndMarkedContentReferences) {
 }
 
 TEST(BdcMcid, ReadsDirectAndNamedPropertyLists) {
-    const cos::Document document = open_file(tree_file(
-        "", {{5, "<< /MCID 9 >>"}}));
+    const cos::Document document = open_file(tree_file("", {{5, "<< /MCID 9 >>"}}));
     cos::Dictionary properties;
     cos::dict_set(properties, "MC0", cos::Object(cos::Reference{5, 0}));
     cos::dict_set(properties, "MC1", cos::Object::integer(3));
     const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
-        {"/P <</MCID 2.0>> BDC", 2}, {"/P <</MCID 2.5>> BDC", std::nullopt},
-        {"/P BDC", std::nullopt},    {"/P /MC0 BDC", 9},
+        {"/P <</MCID 2.0>> BDC", 2},   {"/P <</MCID 2.5>> BDC", std::nullopt},
+        {"/P BDC", std::nullopt},      {"/P /MC0 BDC", 9},
         {"/P /MC1 BDC", std::nullopt}, {"/P /Missing BDC", std::nullopt},
     };
     for (const auto& [text, mcid] : cases) {
@@ -144,7 +142,8 @@ TEST(BdcMcid, ReadsDirectAndNamedPropertyLists) {
 TEST(PageContent, JoinsArrayStreamsWithLineFeeds) {
     std::vector<FileObject> objects = tree_file("", {});
     objects[2].body =
-        "<< /Type /Page /Parent 2 0 R /Contents [5 0 R 6 0 R] /Resources << /Properties 7 0 R >> >>";
+        "<< /Type /Page /Parent 2 0 R /Contents [5 0 R 6 0 R] /Resources << /Properties 7 0 R >> "
+        ">>";
     objects.push_back({5, "", "first"});
     objects.push_back({6, "/Filter /FlateDecode", "not flate"});
     objects.push_back({7, "<< /MC0 << /MCID 1 >> >>"});
@@ -156,11 +155,11 @@ TEST(PageContent, JoinsArrayStreamsWithLineFeeds) {
 }
 
 TEST(ParentTreeUnlink, ClearsEveryListingOfTheElement) {
-    const std::vector<FileObject> objects = tree_file(
-        "/K [5 0 R] /ParentTree 6 0 R",
-        {{5, "<< /S /P >>"},
-         {6, "<< /Nums [0 7 0 R 1 [5 0 R 8 0 R] 0 [5 0 R 5 0 R] 2.0 [5 0 R]] >>"},
-         {7, "[5 0 R 8 0 R 5 0 R]"}});
+    const std::vector<FileObject> objects =
+        tree_file("/K [5 0 R] /ParentTree 6 0 R",
+                  {{5, "<< /S /P >>"},
+                   {6, "<< /Nums [0 7 0 R 1 [5 0 R 8 0 R] 0 [5 0 R 5 0 R] 2.0 [5 0 R]] >>"},
+                   {7, "[5 0 R 8 0 R 5 0 R]"}});
     cos::Document document = open_file(objects);
     ASSERT_TRUE(unlink_from_parent_tree(document, 0, {5, 0}));
     EXPECT_EQ(testing::object_text(document, 7), "[null 8 0 R null]");
@@ -168,13 +167,15 @@ TEST(ParentTreeUnlink, ClearsEveryListingOfTheElement) {
               "[0 7 0 R 1 [5 0 R 8 0 R] 0 [null null] 2 [5 0 R]]");
 
     // A parent tree given as something else is left alone.
-    cos::Document odd = open_file(tree_file("/ParentTree 6 0 R", {{6, "<< /Nums 7 0 R >>"}, {7, "[0 [5 0 R]]"}}));
+    cos::Document odd =
+        open_file(tree_file("/ParentTree 6 0 R", {{6, "<< /Nums 7 0 R >>"}, {7, "[0 [5 0 R]]"}}));
     ASSERT_TRUE(unlink_from_parent_tree(odd, 0, {5, 0}));
     EXPECT_TRUE(odd.changed_objects.empty());
 }
 
 TEST(StoreBack, RefusesWhatIsNoDictionary) {
-    cos::Document document = open_file(tree_file("/K [5 0 R]", {{5, "<< /S /P /K 7 >>"}, {6, "[1 2]"}}));
+    cos::Document document =
+        open_file(tree_file("/K [5 0 R]", {{5, "<< /S /P /K 7 >>"}, {6, "[1 2]"}}));
     ASSERT_TRUE(append_kids(document, {5, 0}, {cos::Object::integer(8)}));
     EXPECT_EQ(testing::object_text(document, 5), "<</S /P/K [7 8]>>");
     auto refused = set_kids(document, {6, 0}, {});

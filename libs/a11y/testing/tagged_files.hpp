@@ -83,4 +83,23 @@ inline std::string entry_text(const cos::Document& document, std::uint32_t numbe
     return value ? cos::testing::written(*value) : std::string("(none)");
 }
 
+// A text entry decoded, or nothing when it is absent or no string.
+inline std::optional<std::string> text_entry(const cos::Document& document, std::uint32_t number,
+                                             std::string_view key) {
+    cos::SharedObject holder;
+    const cos::Object* value = cos::dict_get(dict_at(document, number, holder), key);
+    if (value == nullptr || value->as_string() == nullptr) return std::nullopt;
+    return cos::decode_text_string(value->as_string()->bytes);
+}
+
+// The decoded content of a page of a saved file, as mutool reads it.
+inline std::string mutool_page_content(const cos::Bytes& pdf, int page_index) {
+    cos::testing::TempFile file(pdf);
+    const auto result =
+        cos::testing::run_command("mutool show -b " + file.path().string() + " pages/" +
+                                  std::to_string(page_index + 1) + "/Contents");
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    return result.output;
+}
+
 }  // namespace ts::a11y::testing
