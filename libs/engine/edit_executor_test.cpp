@@ -231,21 +231,14 @@ TEST(EditExecutor, PageOrganisationEditsWrite) {
     const Case cases[] = {
         {"move", edits::MovePages{{1}, 0}, {{612, 792}, {200, 100}}, ""},
         {"reverse", edits::ReversePages{{0, 1}}, {{612, 792}, {200, 100}}, ""},
-        {"blank page",
-         edits::InsertBlankPage{1, 250, 300},
-         {{200, 100}, {250, 300}, {612, 792}},
+        {"blank page", edits::InsertBlankPage{1, 250, 300}, {{200, 100}, {250, 300}, {612, 792}},
          ""},
         {"crop",
          edits::SetPageBoxes{{BoxChange::Kind::Margins, {10, 10, 10, 10}}, {1}, BoxKind::CropBox},
-         {{200, 100}, {592, 772}},
-         ""},
-        {"transition",
-         edits::SetPageTransitions{{0}, fade, 2.0f},
-         {{200, 100}, {612, 792}},
+         {{200, 100}, {592, 772}}, ""},
+        {"transition", edits::SetPageTransitions{{0}, fade, 2.0f}, {{200, 100}, {612, 792}},
          "/S /Fade"},
-        {"initial view",
-         edits::SetInitialView{view},
-         {{200, 100}, {612, 792}},
+        {"initial view", edits::SetInitialView{view}, {{200, 100}, {612, 792}},
          "/PageLayout /TwoColumnLeft"},
     };
     for (const Case& c : cases) {
@@ -306,9 +299,10 @@ TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {
 
 TEST(EditExecutor, RemovesEveryRedactionMarkOrRefusesWithoutOne) {
     cos::Document document = redact::testing::open_annotated(
-        {"[20 0 R 21 0 R]", "[22 0 R]"}, {{20, "<< /Subtype /Redact /Rect [0 0 10 10] >>"},
-                                          {21, "<< /Subtype /Square /Rect [0 0 10 10] >>"},
-                                          {22, "<< /Subtype /Redact /Rect [5 5 9 9] >>"}});
+        {"[20 0 R 21 0 R]", "[22 0 R]"},
+        {{20, "<< /Subtype /Redact /Rect [0 0 10 10] >>"},
+         {21, "<< /Subtype /Square /Rect [0 0 10 10] >>"},
+         {22, "<< /Subtype /Redact /Rect [5 5 9 9] >>"}});
     EditContext context;
     ASSERT_TRUE(execute_edit(document, edits::RemoveRedactionMarks{}, context));
     EXPECT_TRUE(redact::read_redaction_marks(document).empty());
@@ -384,8 +378,7 @@ TEST(EditExecutor, RefusedKindsChangeNothing) {
     }
     EXPECT_TRUE(document.changed_objects.empty());
     auto bad_source = execute_edit(
-        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false, nullptr},
-        context);
+        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false, nullptr}, context);
     ASSERT_FALSE(bad_source);
     EXPECT_EQ(bad_source.error().kind(), EngineError::Kind::CouldNotUse);
     EXPECT_TRUE(bad_source.error().message().starts_with("couldn't use scan.pdf: "));
