@@ -24,16 +24,17 @@ std::vector<FileObject> artifact_file(std::string content, std::string element,
         {6, "<< /Nums [0 [7 0 R 7 0 R 9 0 R]] >>"},
         {7, element},
         {9, "<< /S /P /P 5 0 R /K 2 >>"},
-        {10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R /StructParents 0 "
-             "/Resources << /Properties << /MC1 << /MCID 1 >> >> >> >>"},
+        {10,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R /StructParents 0 "
+         "/Resources << /Properties << /MC1 << /MCID 1 >> >> >> >>"},
         {11, "", std::string(content)},
         {12, "<< /S /Span >>"},
     };
 }
 
 TEST(TagToArtifact, RewritesTheMarkedContentAndUnlinksTheTag) {
-    cos::Document document =
-        testing::open_file(artifact_file(std::string(kTwoSequences), "<< /S /P /P 5 0 R /K [0 1] >>"));
+    cos::Document document = testing::open_file(
+        artifact_file(std::string(kTwoSequences), "<< /S /P /P 5 0 R /K [0 1] >>"));
     ASSERT_TRUE(tag_to_artifact(document, 7, 0));
     EXPECT_EQ(testing::entry_text(document, 5, "K"), "[9 0 R]");
     EXPECT_EQ(testing::entry_text(document, 7, "P"), "(none)");
@@ -49,7 +50,8 @@ TEST(TagToArtifact, RewritesTheMarkedContentAndUnlinksTheTag) {
 
 TEST(TagToArtifact, JoinsAContentArrayIntoOneStream) {
     std::vector<FileObject> file = artifact_file("", "<< /S /P /P 5 0 R /K 0 >>");
-    file[7].body.replace(file[7].body.find("/Contents 11 0 R"), 16, "/Contents [11 0 R 13 0 R 14 0 R]");
+    file[7].body.replace(file[7].body.find("/Contents 11 0 R"), 16,
+                         "/Contents [11 0 R 13 0 R 14 0 R]");
     file[8] = FileObject(11, "", "/P <</MCID 0>> BDC");
     file.push_back({13, "/Filter /FlateDecode", ""});
     file.push_back({14, "", "EMC"});
@@ -76,7 +78,8 @@ TEST(TagToArtifact, RefusesWithoutChangingAnything) {
         {orphan, "object 7 is not a reachable indirect structure tag"},
         {artifact_file(std::string(kTwoSequences), "<< /S /P /P 5 0 R /K [0 12 0 R] >>"),
          "the tag has child structure elements; mark a leaf tag instead"},
-        {artifact_file(std::string(kTwoSequences), "<< /S /P /P 5 0 R /K [[0 [<< /S /Span >>]]] >>"),
+        {artifact_file(std::string(kTwoSequences),
+                       "<< /S /P /P 5 0 R /K [[0 [<< /S /Span >>]]] >>"),
          "the tag has child structure elements; mark a leaf tag instead"},
         {artifact_file(std::string(kTwoSequences),
                        "<< /S /P /P 5 0 R /K << /Type /OBJR /Obj 12 0 R >> >>"),
@@ -100,9 +103,12 @@ TEST(TagToArtifact, RefusesWithoutChangingAnything) {
 TEST(TagToArtifact, NeedsAParentThatListsTheTagOnce) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"<< /S /P /P 5 0 R /K 0 >>", "7 0 R", ""},
-        {"<< /S /P /P 5 0 R /K 0 >>", "[7 0 R 9 0 R 7 0 R]", "the parent must list the tag exactly once"},
-        {"<< /S /P /P 5 0 R /K 0 >>", "[7 0 R 9 0 R 7 0 R]", "the parent must list the tag exactly once"},
-        {"<< /S /P /P << /S /Div >> /K 0 >>", "[7 0 R]", "the tag has no removable structure-tree parent"},
+        {"<< /S /P /P 5 0 R /K 0 >>", "[7 0 R 9 0 R 7 0 R]",
+         "the parent must list the tag exactly once"},
+        {"<< /S /P /P 5 0 R /K 0 >>", "[7 0 R 9 0 R 7 0 R]",
+         "the parent must list the tag exactly once"},
+        {"<< /S /P /P << /S /Div >> /K 0 >>", "[7 0 R]",
+         "the tag has no removable structure-tree parent"},
     };
     for (const auto& [element, kids, message] : cases) {
         cos::Document document =

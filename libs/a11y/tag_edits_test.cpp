@@ -58,7 +58,8 @@ TEST(SetTagProperty, ChecksTypesAndTextLengths) {
         std::optional<std::string> written;  // nothing: refused
     };
     const std::string invalid_type =
-        "a tag type must be a nonempty PDF name using letters, digits, colon, period, underscore or "
+        "a tag type must be a nonempty PDF name using letters, digits, colon, period, underscore "
+        "or "
         "hyphen";
     const std::vector<Case> cases = {
         {TagProperty::Type, std::string(127, 'A'), "S", "/" + std::string(127, 'A')},
@@ -119,14 +120,29 @@ TEST(MoveTag, ReordersOnlyTheParentsKids) {
         {"[6 0 R 0 7 0 R 9 0 R]", {9, 0}, {6, 0}, false, "[9 0 R 6 0 R 0 7 0 R]"},
         {"[6 0 R 0 7 0 R 9 0 R]", {6, 0}, {9, 0}, true, "[0 7 0 R 9 0 R 6 0 R]"},
         {"[6 0 R 0 7 0 R 9 0 R]", {6, 0}, {7, 0}, true, "[0 7 0 R 6 0 R 9 0 R]"},
-        {"[6 0 R 7 0 R 9 0 R]", {7, 0}, {6, 0}, true, "the tag is already at the requested position"},
-        {"[6 0 R 7 0 R 9 0 R]", {6, 0}, {7, 0}, false, "the tag is already at the requested position"},
+        {"[6 0 R 7 0 R 9 0 R]",
+         {7, 0},
+         {6, 0},
+         true,
+         "the tag is already at the requested position"},
+        {"[6 0 R 7 0 R 9 0 R]",
+         {6, 0},
+         {7, 0},
+         false,
+         "the tag is already at the requested position"},
         {"[6 0 R 7 0 R 9 0 R]", {6, 0}, {6, 0}, false, not_siblings},
         {"[6 0 R 7 0 R 9 0 R]", {6, 0}, {8, 0}, false, not_siblings},
         {"[6 0 R 7 0 R 9 0 R]", {6, 0}, {12, 0}, false, not_siblings},
-        {"[6 0 R 7 0 R 9 0 R 6 0 R]", {6, 0}, {7, 0}, true,
+        {"[6 0 R 7 0 R 9 0 R 6 0 R]",
+         {6, 0},
+         {7, 0},
+         true,
          "the parent must list each tag exactly once in its /K array"},
-        {"13 0 R", {6, 0}, {7, 0}, true, "the parent must list each tag exactly once in its /K array"},
+        {"13 0 R",
+         {6, 0},
+         {7, 0},
+         true,
+         "the parent must list each tag exactly once in its /K array"},
     };
     for (const Case& c : cases) {
         std::vector<FileObject> file = tags_file(c.kids);
