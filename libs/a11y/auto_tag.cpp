@@ -93,11 +93,9 @@ std::expected<cos::Bytes, std::string> joined_page_content(const cos::Document& 
     }
     for (const cos::Object& part : parts) {
         const cos::SharedObject object = cos::resolve_object(document, part);
-        const cos::Stream* stream = object->as_stream();
-        if (stream == nullptr) return std::unexpected("contents include a non-stream object");
-    }
-    for (const cos::Object& part : parts) {
-        const cos::SharedObject object = cos::resolve_object(document, part);
+        if (object->as_stream() == nullptr) {
+            return std::unexpected("contents include a non-stream object");
+        }
         const cos::Stream& stream = *object->as_stream();
         if (joined.size() > kMaxAutoTagContentBytes - 2) {
             return std::unexpected("decoded content exceeds 16 MiB");
