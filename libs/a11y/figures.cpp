@@ -249,7 +249,7 @@ std::vector<FigureTag> collect_figure_tags(const cos::Document& document) {
     std::vector<FigureTag> figures;
     const std::optional<cos::Dictionary> root = struct_tree_root(document);
     if (!root) return figures;
-    const cos::Dictionary roles = role_map(document, *root);
+    const RoleMap roles = role_map(document, *root);
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     std::unordered_map<cos::Reference, std::uint64_t, ReferenceHash> page_index;
     for (std::size_t i = 0; i < pages.size(); ++i) {

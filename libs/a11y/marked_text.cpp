@@ -514,7 +514,7 @@ class HeadingWalk {
     }
 
     const cos::Document& document_;
-    cos::Dictionary roles_;
+    RoleMap roles_;
     std::vector<cos::PageEntry> pages_;
     PageIndex page_index_;
     PageTexts texts_;

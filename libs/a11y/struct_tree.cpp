@@ -48,15 +48,19 @@ std::optional<cos::Dictionary> struct_tree_root(const cos::Document& document) {
     return std::nullopt;
 }
 
-cos::Dictionary role_map(const cos::Document& document, const cos::Dictionary& root) {
+RoleMap role_map(const cos::Document& document, const cos::Dictionary& root) {
+    RoleMap roles;
     const cos::Object* value = cos::dict_get(root, "RoleMap");
-    if (value == nullptr) return {};
+    if (value == nullptr) return roles;
     const cos::SharedObject map = cos::resolve_object(document, *value);
-    if (const cos::Dictionary* dict = dictionary_of(*map)) return *dict;
-    return {};
+    const cos::Dictionary* dict = dictionary_of(*map);
+    if (dict == nullptr) return roles;
+    for (const cos::DictEntry& entry : dict->entries)
+        roles.mappings.emplace(entry.key, entry.value);
+    return roles;
 }
 
-std::string resolve_role(const cos::Document& document, const cos::Dictionary& role_map,
+std::string resolve_role(const cos::Document& document, const RoleMap& role_map,
                          std::string_view type) {
     std::string current(type);
     for (int step = 0; step < kMaxRoleMappings; ++step) {
@@ -64,9 +68,9 @@ std::string resolve_role(const cos::Document& document, const cos::Dictionary& r
             STANDARD_STRUCTURE_TYPES.end()) {
             return current;
         }
-        const cos::Object* mapped = cos::dict_get(role_map, current);
-        if (mapped == nullptr) return current;
-        const cos::SharedObject target = cos::resolve_object(document, *mapped);
+        const auto mapped = role_map.mappings.find(current);
+        if (mapped == role_map.mappings.end()) return current;
+        const cos::SharedObject target = cos::resolve_object(document, mapped->second);
         const cos::Name* name = target->as_name();
         if (name == nullptr || name->bytes == current) return current;
         current = name->bytes;
@@ -262,7 +266,7 @@ std::string AltError::message() const {
 AltResult<cos::Dictionary> find_figure(const cos::Document& document, std::uint32_t number) {
     const std::optional<cos::Dictionary> root = struct_tree_root(document);
     if (!root) return std::unexpected(AltError::no_tags());
-    const cos::Dictionary roles = role_map(document, *root);
+    const RoleMap roles = role_map(document, *root);
     const cos::SharedObject object = cos::get_object(document, number);
     const cos::Dictionary* dict = dictionary_of(*object);
     if (dict == nullptr) return std::unexpected(AltError::not_figure(number));

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -78,9 +79,14 @@ inline constexpr int kMaxRoleMappings = 12;
 const cos::Dictionary* dictionary_of(const cos::Object& object);
 
 std::optional<cos::Dictionary> struct_tree_root(const cos::Document& document);
-// The root's /RoleMap; empty when it is not a dictionary.
-cos::Dictionary role_map(const cos::Document& document, const cos::Dictionary& root);
-std::string resolve_role(const cos::Document& document, const cos::Dictionary& role_map,
+// The root's /RoleMap, indexed by type (the first entry of a key counts),
+// so that resolving every element of a large tree stays linear.
+struct RoleMap {
+    std::unordered_map<std::string, cos::Object> mappings;
+};
+// Empty when the root's /RoleMap is not a dictionary.
+RoleMap role_map(const cos::Document& document, const cos::Dictionary& root);
+std::string resolve_role(const cos::Document& document, const RoleMap& role_map,
                          std::string_view type);
 
 // Every indirect element reachable from the root, pre-order, each once.

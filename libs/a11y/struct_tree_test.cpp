@@ -98,7 +98,7 @@ TEST(RoleMap, FollowsAtMostTwelveMappings) {
             "/C14 /P /D1 /D2 /D2 /D3 /D3 /D4 /D4 /D5 /D5 /D6 /D6 /D7 /D7 /D8 /D8 /D9 /D9 /D10 "
             "/D10 /D11 /D11 /D12 /D12 /P >>",
         {{5, "/Figure"}}));
-    const cos::Dictionary roles = role_map(document, *struct_tree_root(document));
+    const RoleMap roles = role_map(document, *struct_tree_root(document));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Custom1", "P"},         {"Self", "Self"}, {"Str", "Str"}, {"Ref", "Figure"},
         {"Unmapped", "Unmapped"}, {"P", "P"},       {"C1", "C13"},  {"D1", "P"},
