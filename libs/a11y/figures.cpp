@@ -208,7 +208,9 @@ AltResult<bool> decorate_page_content(cos::Document& document, const cos::PageEn
         const cos::SharedObject object = cos::resolve_object(document, item);
         const cos::Stream* stream = object->as_stream();
         if (stream == nullptr) continue;
-        auto decoded = cos::decode_stream(*stream, cos::kMaxDecodeLimit);
+        // Strictly: a stream that decodes only in part is left as it is rather
+        // than rewritten without its unreadable rest.
+        auto decoded = cos::decode_stream_strict(*stream);
         if (!decoded) continue;
         content::ParsedContent parsed = content::parse_content(*decoded, {});
         bool changed = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "a11y/testing/tagged_files.hpp"
+#include "cos/stream.hpp"
 
 namespace ts::a11y {
 namespace {
@@ -174,6 +175,29 @@ TEST(DecorativeFigures, WithoutContentStillLeaveTheirParent) {
     cos::Document document = testing::open_file(file);
     ASSERT_TRUE(mark_figure_decorative(document, 7, 0));
     EXPECT_EQ(testing::entry_text(document, 10, "Contents"), "11 0 R");
+}
+
+}  // namespace
+}  // namespace ts::a11y
+
+namespace ts::a11y {
+namespace {
+
+TEST(DecorativeFigures, LeaveAStreamThatDecodesOnlyInPartAsItIs) {
+    cos::Document document =
+        testing::open_file(figure_file("", {{5, "<< /S /Document /K [7 0 R] >>"},
+                                            {7, "<< /S /Figure /P 5 0 R /Pg 10 0 R /K 3 >>"}}));
+    std::string content = "/Figure <</MCID 3>> BDC EMC ";
+    for (int i = 0; i < 2000; ++i) content += fmt::format("{} 0 0 1 1 re f\n", i);
+    const cos::Stream whole = cos::new_flate_stream({}, cos::testing::bytes_of(content));
+    const auto raw = whole.raw_bytes();
+    cos::Bytes truncated(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(raw.size() / 2));
+    cos::Dictionary dict;
+    cos::dict_set(dict, "Filter", cos::Object::name("FlateDecode"));
+    cos::set_object(document, 11, 0, cos::Object(cos::new_stream(std::move(dict), truncated)));
+    ASSERT_TRUE(mark_figure_decorative(document, 7, 0));
+    EXPECT_EQ(cos::get_object(document, 11)->as_stream()->raw_bytes().size(), truncated.size());
+    EXPECT_EQ(testing::entry_text(document, 5, "K"), "[]");
 }
 
 }  // namespace
