@@ -260,18 +260,18 @@ std::vector<FigureTag> collect_figure_tags(const cos::Document& document) {
 
     // The MCIDs of every figure, grouped by page, so that each page's
     // content is walked once for all its figures.
-    std::vector<McidSet> figure_mcids;
+    std::vector<std::vector<std::int64_t>> figure_mcids;
     std::unordered_map<std::uint64_t, McidSet> wanted_by_page;
     for (const StructElement& element : collect_struct_elements(document)) {
-        const auto type = cos::dict_get_name(element.dict, "S");
+        const auto type = cos::dict_get_name(element.dict(), "S");
         if (!type || resolve_role(document, roles, *type) != "Figure") continue;
         FigureTag figure{element.number, element.generation, std::nullopt, std::nullopt,
-                         alt_text(document, element.dict)};
-        McidSet mcids;
+                         alt_text(document, element.dict())};
+        std::vector<std::int64_t> mcids;
         if (element.page) {
             if (auto found = page_index.find(*element.page); found != page_index.end()) {
                 figure.page_index = found->second;
-                mcids = element_mcid_set(element.dict);
+                mcids = element_mcids(element.dict());
                 wanted_by_page[found->second].insert(mcids.begin(), mcids.end());
             }
         }

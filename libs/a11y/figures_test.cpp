@@ -3,9 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "a11y/testing/tagged_files.hpp"
+#include "base/testing/cpu_time.hpp"
 #include "cos/stream.hpp"
 
 namespace ts::a11y {
@@ -99,10 +98,10 @@ TEST(FigureTags, ReadAPageOnceForAllItsFigures) {
     }
     elements.push_back({5, "<< /S /Document /K [" + kids + "] >>"});
     const cos::Document document = testing::open_file(figure_file(content, elements));
-    const auto start = std::chrono::steady_clock::now();
+    // CPU time: other tests running beside this one stretch the wall clock.
+    const double start = base::testing::thread_cpu_seconds();
     const std::vector<FigureTag> figures = collect_figure_tags(document);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = base::testing::thread_cpu_seconds() - start;
     ASSERT_EQ(figures.size(), static_cast<std::size_t>(kFigures));
     EXPECT_EQ(figures.back().bounds, (cos::Rect{kFigures - 1, 0, kFigures, 1}));
     EXPECT_LT(seconds, 0.5);

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "a11y/auto_tag.hpp"
 #include "a11y/figures.hpp"
 #include "a11y/form_widgets.hpp"
@@ -12,6 +10,7 @@
 #include "a11y/tag_artifact.hpp"
 #include "a11y/tag_edits.hpp"
 #include "a11y/testing/tagged_files.hpp"
+#include "base/testing/cpu_time.hpp"
 
 namespace ts::a11y {
 namespace {
@@ -101,11 +100,10 @@ TEST(HostileTrees, LargeRoleMapsStayLinear) {
     roles += fmt::format("/T{} /Figure", kTypes);
     const cos::Document document = testing::open_file(
         hostile_file("<< /K [" + kids + "] /RoleMap << " + roles + " >> >>", more));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = base::testing::thread_cpu_seconds();
     const std::vector<FigureTag> figures = collect_figure_tags(document);
     (void)tagged_headings(document);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = base::testing::thread_cpu_seconds() - start;
     // Only the last eleven types reach Figure within twelve mappings.
     EXPECT_EQ(figures.size(), 11u);
     EXPECT_LT(seconds, 2.0);

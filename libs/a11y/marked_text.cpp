@@ -540,7 +540,7 @@ std::expected<std::vector<TagContentItem>, TagEditError> tag_marked_contents(
     PageTexts texts(document, pages);
 
     std::vector<TagContentItem> items;
-    const cos::Object* kids = cos::dict_get(record->dict, "K");
+    const cos::Object* kids = cos::dict_get(record->dict(), "K");
     if (kids == nullptr) return items;
     for (const ContentRef& ref : tag_content_refs(document, *kids, record->page)) {
         TagContentItem item{std::nullopt, {}, ref.mcid};

@@ -102,7 +102,7 @@ std::vector<StructElement> collect_struct_elements(const cos::Document& document
                 stack.push_back({object, own_kids, page, *ref, deeper(entry.depth)});
             }
             result.push_back(
-                {*dict, ref->number, ref->generation, entry.depth, page, entry.parent});
+                {std::move(object), ref->number, ref->generation, entry.depth, page, entry.parent});
         } else if (const cos::Array* items = value.as_array()) {
             for (auto it = items->rbegin(); it != items->rend(); ++it) {
                 stack.push_back({entry.holder, &*it, entry.page, entry.parent, entry.depth});
@@ -117,6 +117,8 @@ std::vector<StructElement> collect_struct_elements(const cos::Document& document
     }
     return result;
 }
+
+const cos::Dictionary& StructElement::dict() const { return *dictionary_of(*object); }
 
 const StructElement* find_element(std::span<const StructElement> elements, cos::Reference ref) {
     for (const StructElement& element : elements) {

@@ -22,7 +22,11 @@ namespace ts::a11y {
 
 // One indirect structure element met by the walk.
 struct StructElement {
-    cos::Dictionary dict;
+    // The element's dictionary, shared with the document's object cache
+    // rather than copied: a walk of a large tree copies nothing.
+    const cos::Dictionary& dict() const;
+
+    cos::SharedObject object;  // a Dictionary or a Stream
     std::uint32_t number = 0;
     std::uint16_t generation = 0;
     std::uint64_t depth = 0;               // 0 for the root's own kids

@@ -116,9 +116,9 @@ TEST(ElementMcids, TakesIntegersAndMarkedContentReferences) {
          {6, "<< /S /P /K 8 >>"}}));
     const std::vector<StructElement> elements = collect_struct_elements(document);
     ASSERT_EQ(elements.size(), 2u);
-    EXPECT_EQ(element_mcids(elements[0].dict), (std::vector<std::int64_t>{3, 4, 3}));
-    EXPECT_EQ(element_mcid_set(elements[0].dict).size(), 2u);
-    EXPECT_EQ(element_mcids(elements[1].dict), (std::vector<std::int64_t>{8}));
+    EXPECT_EQ(element_mcids(elements[0].dict()), (std::vector<std::int64_t>{3, 4, 3}));
+    EXPECT_EQ(element_mcid_set(elements[0].dict()).size(), 2u);
+    EXPECT_EQ(element_mcids(elements[1].dict()), (std::vector<std::int64_t>{8}));
 }
 
 TEST(BdcMcid, ReadsDirectAndNamedPropertyLists) {

@@ -125,11 +125,11 @@ std::expected<void, TagArtifactError> tag_to_artifact(cos::Document& document, s
     const std::vector<StructElement> elements = collect_struct_elements(document);
     const StructElement* record = find_element(elements, self);
     if (record == nullptr) return ArtifactFailure(TagArtifactError::not_structure_tag(number));
-    if (const cos::Object* kids = cos::dict_get(record->dict, "K");
+    if (const cos::Object* kids = cos::dict_get(record->dict(), "K");
         kids != nullptr && has_element_kids(document, *kids)) {
         return refuse(ArtifactKind::HasChildElements);
     }
-    const McidSet mcids = element_mcid_set(record->dict);
+    const McidSet mcids = element_mcid_set(record->dict());
     if (mcids.empty()) return refuse(ArtifactKind::NoDirectContent);
     if (!record->page) return refuse(ArtifactKind::NoPage);
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
@@ -174,7 +174,7 @@ std::expected<void, TagArtifactError> tag_to_artifact(cos::Document& document, s
                 TagArtifactError::parent_tree_update(unlinked.error().message()));
         }
     }
-    const cos::Object* parent = cos::dict_get(record->dict, "P");
+    const cos::Object* parent = cos::dict_get(record->dict(), "P");
     if (parent == nullptr || parent->as_ref() == nullptr)
         return refuse(ArtifactKind::NoRemovableParent);
     if (auto removed = remove_kid_from_parent(document, *parent->as_ref(), self); !removed) {

@@ -88,7 +88,7 @@ std::vector<TagEntry> read_tag_tree(const cos::Document& document) {
         page_index.emplace(cos::Reference{pages[i].number, pages[i].generation}, i);
     }
     for (const StructElement& element : collect_struct_elements(document)) {
-        const auto type = cos::dict_get_name(element.dict, "S");
+        const auto type = cos::dict_get_name(element.dict(), "S");
         if (!type) continue;
         TagEntry entry;
         if (element.page) {
@@ -97,10 +97,10 @@ std::vector<TagEntry> read_tag_tree(const cos::Document& document) {
             }
         }
         entry.tag_type = base::utf8_lossy(*type);
-        entry.title = element_text(document, element.dict, "T");
-        entry.actual_text = element_text(document, element.dict, "ActualText");
-        entry.alt = element_text(document, element.dict, "Alt");
-        entry.lang = element_text(document, element.dict, "Lang");
+        entry.title = element_text(document, element.dict(), "T");
+        entry.actual_text = element_text(document, element.dict(), "ActualText");
+        entry.alt = element_text(document, element.dict(), "Alt");
+        entry.lang = element_text(document, element.dict(), "Lang");
         entry.number = element.number;
         entry.generation = element.generation;
         entry.depth = element.depth;
