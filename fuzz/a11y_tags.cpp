@@ -1,6 +1,6 @@
 // Arbitrary bytes opened as a PDF and read through the tag readers; the
-// tagging edits run on copies, and every file they produce must save and
-// open again.
+// tagging and tag edits run on copies, and every file they produce must
+// save and open again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "a11y/figures.hpp"
 #include "a11y/form_widgets.hpp"
 #include "a11y/marked_text.hpp"
+#include "a11y/tag_artifact.hpp"
 #include "a11y/tag_edits.hpp"
 #include "cos/full_save.hpp"
 #include "cos/open.hpp"
@@ -19,6 +20,7 @@ using namespace ts;
 
 constexpr std::size_t kMaxInput = 64 * 1024;
 constexpr std::size_t kMaxTagsRead = 64;
+constexpr std::size_t kMaxTagsEdited = 4;
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -51,6 +53,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)a11y::collect_figure_tags(*document);
     check(document->changed_objects.size() == changed);
+
+    // A few tags edited each way; a failed edit may leave partial changes in
+    // its copy (the engine drops such a copy), a successful one must save.
+    for (std::size_t i = 0; i < tags.size() && i < kMaxTagsEdited; ++i) {
+        const a11y::TagEntry& tag = tags[i];
+        cos::Document artifact = cos::copy_document(*document);
+        if (a11y::tag_to_artifact(artifact, tag.number, tag.generation)) check_reloads(artifact);
+        cos::Document decorated = cos::copy_document(*document);
+        if (a11y::mark_figure_decorative(decorated, tag.number, tag.generation)) {
+            check_reloads(decorated);
+        }
+        cos::Document retyped = cos::copy_document(*document);
+        if (a11y::set_tag_property(retyped, tag.number, tag.generation, a11y::TagProperty::Type,
+                                   "Note:1")) {
+            check_reloads(retyped);
+        }
+        if (i + 1 < tags.size()) {
+            cos::Document moved = cos::copy_document(*document);
+            const a11y::TagEntry& next = tags[i + 1];
+            if (a11y::move_tag(moved, {tag.number, tag.generation}, {next.number, next.generation},
+                               true)) {
+                check_reloads(moved);
+            }
+        }
+    }
 
     cos::Document tagged = cos::copy_document(*document);
     if (a11y::auto_tag_text(tagged)) check_reloads(tagged);
