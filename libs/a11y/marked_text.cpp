@@ -119,6 +119,8 @@ class PageInterpreter {
         }
     }
 
+    bool has_font() const { return state_.font && fonts_.contains(*state_.font); }
+
     std::optional<std::int64_t> current_mcid() const {
         for (auto it = marked_.rbegin(); it != marked_.rend(); ++it) {
             if (*it) return *it;
@@ -128,9 +130,8 @@ class PageInterpreter {
 
     void show(const cos::Object& operand) {
         const cos::PdfString* string = operand.as_string();
-        if (string == nullptr || !state_.font) return;
+        if (string == nullptr || !has_font()) return;
         const auto font = fonts_.find(*state_.font);
-        if (font == fonts_.end()) return;
         const std::optional<std::int64_t> mcid = current_mcid();
         McidText* target = mcid ? &mcids_[*mcid] : nullptr;
         for (const fonts::CharCode& code : fonts::split_codes(font->second, string->bytes)) {
@@ -218,7 +219,8 @@ class PageInterpreter {
             next_line(0, -state_.leading);
             if (!operands.empty()) show(operands.back());
         } else if (name == "TJ") {
-            if (operands.empty() || operands[0].as_array() == nullptr) return;
+            // Without a usable font the whole operator counts for nothing.
+            if (operands.empty() || operands[0].as_array() == nullptr || !has_font()) return;
             for (const cos::Object& item : *operands[0].as_array()) {
                 if (item.as_string() != nullptr) {
                     show(item);

@@ -52,6 +52,8 @@ TEST(PageMcidTexts, PutsSpacesWhereGlyphsLeaveGaps) {
         {"/P /MC0 BDC BT /F1 12 Tf (named) Tj ET EMC /P /Nope BDC BT (x) Tj ET EMC",
          {{5, "named"}}},
         {"EMC /P <</MCID 2>> BDC BT /F2 12 Tf (lost) Tj /F1 12 Tf (kept) Tj ET EMC", {{2, "kept"}}},
+        {"/P <</MCID 0>> BDC BT /F1 10 Tf (A) Tj /F2 10 Tf [-5000] TJ /F1 10 Tf (B) Tj ET EMC",
+         {{0, "AB"}}},
         {"/P <</MCID 3>> BDC BT /F1 12 Tf 2 0 0 2 0 0 Tm (x) Tj ET EMC /P <</MCID 4>> BDC EMC",
          {{3, "x"}}},
         {"/P <</MCID 0>> BDC BT /F1 12 Tf 14 TL (a) ' (b) ' ET EMC", {{0, "a b"}}},
