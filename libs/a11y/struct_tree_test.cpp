@@ -185,3 +185,30 @@ TEST(StoreBack, RefusesWhatIsNoDictionary) {
 
 }  // namespace
 }  // namespace ts::a11y
+
+namespace ts::a11y {
+namespace {
+
+TEST(StructureWalk, StopsAfterAMillionAndOneElements) {
+    cos::Document document = cos::new_document();
+    constexpr std::uint32_t kElements = 1'000'005;
+    cos::Array kids;
+    kids.reserve(kElements);
+    for (std::uint32_t i = 0; i < kElements; ++i) {
+        cos::Dictionary element;
+        cos::dict_set(element, "S", cos::Object::name("P"));
+        kids.push_back(
+            cos::Object(cos::Reference{cos::add_object(document, std::move(element)), 0}));
+    }
+    cos::Dictionary root;
+    cos::dict_set(root, "K", cos::Object(std::move(kids)));
+    const cos::Reference root_ref{cos::add_object(document, std::move(root)), 0};
+    const cos::Reference catalog = *cos::trailer_root_ref(document.trailer);
+    ASSERT_TRUE(store_back(document, catalog, [&](cos::Dictionary& dict) {
+        cos::dict_set(dict, "StructTreeRoot", cos::Object(root_ref));
+    }));
+    EXPECT_EQ(collect_struct_elements(document).size(), kMaxStructElements);
+}
+
+}  // namespace
+}  // namespace ts::a11y
