@@ -18,14 +18,12 @@ constexpr double kTilt = 0.15;
 double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-// Whether glyph c continues the run of glyph p = c - 1 drawn just before it.
-bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c,
-                   const std::vector<GlyphMeasure>& own) {
-    const TextGlyph& pg = glyphs[c - 1];
-    const TextGlyph& cg = glyphs[c];
+// Whether glyph `cg` continues the run of glyph `pg` drawn just before it;
+// `mp` and `mine` measure each in its own direction.
+bool continues_run(const TextGlyph& pg, const TextGlyph& cg, const GlyphMeasure& mp,
+                   const GlyphMeasure& mine) {
     const Vec2 d = pg.direction;
     if (!(std::fabs(cross(d, cg.direction)) < dot(d, cg.direction))) return false;
-    const GlyphMeasure &mp = own[c - 1], &mine = own[c];
     const GlyphMeasure mc = same_direction(cg.direction, d) ? mine : measure_glyph(cg, d);
     const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), mine.height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
@@ -89,22 +87,30 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     for (auto& bucket : groups.buckets) bucket.clear();
 
     std::vector<bool> marked(glyphs.size(), false);
-    std::vector<GlyphMeasure>& own = groups.own_measures;
-    own.reserve(glyphs.size());
-    for (const TextGlyph& g : glyphs) own.push_back(measure_glyph(g, g.direction));
     // A run turns only where a glyph joins it in another direction than the
     // glyph before, or where a glyph's direction is not parallel to itself
     // (zero or undefined). Tilted text mostly changes direction only from
-    // one line to the next, so its runs need not be found at all.
+    // one line to the next, so its runs need not be found at all, nor every
+    // glyph measured: only the two glyphs at each change of direction.
     bool may_turn = false;
     for (std::size_t g = 0; g < glyphs.size() && !may_turn; ++g) {
         const Vec2 d = glyphs[g].direction;
-        may_turn = !is_parallel(d, d) || (g > 0 && !same_direction(d, glyphs[g - 1].direction) &&
-                                          continues_run(glyphs, g, own));
+        may_turn = !is_parallel(d, d);
+        if (may_turn || g == 0 || same_direction(d, glyphs[g - 1].direction)) continue;
+        const std::array<GlyphMeasure, 2> pair{measure_glyph(glyphs[g - 1], glyphs[g - 1].direction),
+                                               measure_glyph(glyphs[g], d)};
+        may_turn = continues_run(glyphs[g - 1], glyphs[g], pair[0], pair[1]);
+    }
+    std::vector<GlyphMeasure>& own = groups.own_measures;
+    if (may_turn) {
+        own.reserve(glyphs.size());
+        for (const TextGlyph& g : glyphs) own.push_back(measure_glyph(g, g.direction));
     }
     for (std::size_t start = 0; may_turn && start < glyphs.size();) {
         std::size_t end = start + 1;
-        while (end < glyphs.size() && continues_run(glyphs, end, own)) ++end;
+        while (end < glyphs.size() &&
+               continues_run(glyphs[end - 1], glyphs[end], own[end - 1], own[end]))
+            ++end;
         bool tilted = false, turning = false;
         for (std::size_t g = start; g < end; ++g) {
             tilted = tilted || is_tilted(glyphs[g]);

@@ -29,9 +29,9 @@ struct GlyphGroups {
     std::vector<std::vector<std::size_t>> curved_runs;
     std::vector<std::vector<std::size_t>> direction_groups;  // the first glyph gives the direction
     std::array<std::vector<std::size_t>, 4> buckets;         // by orientation
-    // Each glyph measured in its own direction, when the page has tilted
-    // glyphs (empty otherwise): the split needs them, and so does the
-    // assembly of the glyphs' groups.
+    // Each glyph measured in its own direction, when the page may hold a
+    // curved run (empty otherwise): finding the runs needs them, and so does
+    // straightening them.
     std::vector<GlyphMeasure> own_measures;
 };
 

@@ -1,7 +1,6 @@
 #include "text/line_order.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -229,16 +228,6 @@ struct GlyphTraits {
     bool rtl_letter_or_space = false;  // one letter is_one_rtl_letter accepts, or " "
 };
 
-// White_Space of each ASCII character, read from the full table once.
-const std::array<bool, 128>& ascii_white_space() {
-    static const std::array<bool, 128> table = [] {
-        std::array<bool, 128> t{};
-        for (char32_t c = 0; c < 128; ++c) t[c] = is_white_space(c);
-        return t;
-    }();
-    return table;
-}
-
 // The traits of a text that is not one ASCII character.
 GlyphTraits decoded_traits_of(std::string_view text) {
     GlyphTraits t;
@@ -259,7 +248,7 @@ GlyphTraits decoded_traits_of(std::string_view text) {
 // Arabic letter.
 inline GlyphTraits traits_of(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return {.blank = ascii_white_space()[static_cast<unsigned char>(text[0])],
+        return {.blank = is_space_char(static_cast<unsigned char>(text[0])),
                 .rtl_letter_or_space = text[0] == ' '};
     if (is_one_rtl_letter(text)) return {.rtl = true, .blank = false, .rtl_letter_or_space = true};
     return decoded_traits_of(text);

@@ -221,12 +221,10 @@ std::vector<const GroupOrder*> by_top(const BucketGroups& groups) {
     return out;
 }
 
-GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs,
-                                    std::span<const GlyphMeasure> own_measures, Vec2 direction,
+GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
                                     std::span<const std::size_t> indices) {
-    return order_glyph_group(glyphs, indices, [&](std::size_t k, const TextGlyph& g) {
-        const GlyphMeasure m = same_direction(g.direction, direction) ? own_measures[indices[k]]
-                                                                      : measure_glyph(g, direction);
+    return order_glyph_group(glyphs, indices, [&](std::size_t, const TextGlyph& g) {
+        const GlyphMeasure m = measure_glyph(g, direction);
         return frame_box(m.lower, m.across_min, m.higher, m.across_max);
     });
 }
@@ -260,8 +258,8 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
     for (const auto& run : groups.curved_runs)
         specials.push_back(assemble_curved_run(glyphs, groups.own_measures, run));
     for (const auto& group : groups.direction_groups)
-        specials.push_back(assemble_direction_group(glyphs, groups.own_measures,
-                                                    glyphs[group.front()].direction, group));
+        specials.push_back(
+            assemble_direction_group(glyphs, glyphs[group.front()].direction, group));
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
