@@ -97,8 +97,8 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
         const Vec2 d = glyphs[g].direction;
         may_turn = !is_parallel(d, d);
         if (may_turn || g == 0 || same_direction(d, glyphs[g - 1].direction)) continue;
-        const std::array<GlyphMeasure, 2> pair{measure_glyph(glyphs[g - 1], glyphs[g - 1].direction),
-                                               measure_glyph(glyphs[g], d)};
+        const std::array<GlyphMeasure, 2> pair{
+            measure_glyph(glyphs[g - 1], glyphs[g - 1].direction), measure_glyph(glyphs[g], d)};
         may_turn = continues_run(glyphs[g - 1], glyphs[g], pair[0], pair[1]);
     }
     std::vector<GlyphMeasure>& own = groups.own_measures;

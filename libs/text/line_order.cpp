@@ -264,8 +264,8 @@ struct LineScript {
 };
 
 template <typename Order>
-LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, float line_height,
-                LineOrderBuffers& buffers) {
+LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order,
+                      float line_height, LineOrderBuffers& buffers) {
     buffers.glyphs.resize(n);
     if (n == 0) return {};
     const auto gap_before = [&](std::size_t k) {
