@@ -65,7 +65,7 @@ class SearchTextBuilder {
 
     // The next run; `separated` when its page puts a space or a line change
     // before it.
-    void add(std::string_view text, bool separated) {
+    [[gnu::always_inline]] void add(std::string_view text, bool separated) {
         out_.run_starts.push_back(static_cast<std::uint32_t>(used_));
         if (separated && used_ > 0 && last() != U' ') put(U' ');
         // Nearly every run: one ASCII character, lower-cased on its own.
