@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
 #include <limits>
 #include <numeric>
 
@@ -40,41 +43,56 @@ struct KeptGlyphs {
     bool all_finite = true;
 };
 
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = std::int32_t __attribute__((vector_size(16)));
+
+// Bit k set where lane k of `mask` is set (all ones); one instruction where
+// the processor has it.
+inline std::uint32_t lane_bits(LaneMask mask) {
+#if defined(__SSE__)
+    return static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
+#else
+    return static_cast<std::uint32_t>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) |
+                                      (mask[3] & 8));
+#endif
+}
+
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
 // read once. The pass over the boxes also tells whether all their edges
 // are finite, which fragment finding asks next.
 KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
-    static_assert(kDuplicateLookBack < 32);
+    static_assert(kDuplicateLookBack == 4, "one lane per glyph looked back at");
     std::vector<std::size_t> kept;
     bool any_dropped = false;
     std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
     // A finite edge times 0 is a zero, any other NaN: one lane per edge, the
     // four summed at once, stays zero while every edge is finite.
-    using EdgeLanes = float __attribute__((vector_size(16)));
-    static_assert(sizeof(FrameBox) == sizeof(EdgeLanes));
-    EdgeLanes zero{};
+    static_assert(sizeof(FrameBox) == sizeof(Lanes));
+    Lanes zero{};
+    // The x0 and y0 of the four items before this one, nearest in lane 0;
+    // undefined where there is none, which no comparison meets.
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    Lanes back_x0{none, none, none, none}, back_y0{none, none, none, none};
+    const LaneMask magnitude = LaneMask{} + 0x7fffffff;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FrameBox& b = items[i].box;
-        EdgeLanes edges;
+        Lanes edges;
         std::memcpy(&edges, &b, sizeof edges);
         zero += edges * 0.0f;
         const float h = height_of(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
         // Places first: they are at hand, where the texts lie in the glyph
-        // records, and they rule out nearly every neighbour. All places in
-        // reach are compared without a branch each, into bit back - 1.
-        const auto at_place = [&](std::size_t back) {
-            const FrameBox& o = items[i - back].box;
-            const bool near = std::fabs(o.x0 - b.x0) < along && std::fabs(o.y0 - b.y0) < across;
-            return static_cast<std::uint32_t>(near) << (back - 1);
-        };
-        std::uint32_t near = 0;
-        if (i >= kDuplicateLookBack) {
-            for (std::size_t back = 1; back <= kDuplicateLookBack; ++back) near |= at_place(back);
-        } else {
-            for (std::size_t back = 1; back <= i; ++back) near |= at_place(back);
-        }
+        // records, and they rule out nearly every neighbour. The places in
+        // reach are compared in one go, lane back - 1 into bit back - 1.
+        const Lanes dx =
+            reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(back_x0 - b.x0) & magnitude);
+        const Lanes dy =
+            reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(back_y0 - b.y0) & magnitude);
+        const LaneMask at_place = (dx < along) & (dy < across);
+        std::uint32_t near = lane_bits(at_place);
+        back_x0 = __builtin_shufflevector(back_x0, Lanes{b.x0}, 4, 0, 1, 2);
+        back_y0 = __builtin_shufflevector(back_y0, Lanes{b.y0}, 4, 0, 1, 2);
         // Texts then, nearest first, of the glyphs at the place that were
         // kept (a dropped glyph stands for none).
         bool dropped = false;
