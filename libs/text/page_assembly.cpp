@@ -87,8 +87,9 @@ bool is_blank(const std::string& text) {
 }
 
 // Builds the page's three sequences and its search text, taking each
-// glyph's run at most once.
-class PageTextBuilder {
+// glyph's run at most once. As a LineSink it takes each line handed to it
+// as one new line.
+class PageTextBuilder final : public LineSink {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
@@ -100,14 +101,44 @@ class PageTextBuilder {
     // Appends the entries [from, to) of `group`; `same_line` gives them all
     // one new line id instead of their own line numbers.
     void append(const LineAssembly& lines, std::size_t from, std::size_t to, bool same_line) {
+        const std::size_t* const order = lines.order.data();
+        const std::uint32_t* const numbers = lines.line_ids.data();
+        const std::uint8_t* const spaces = lines.space_before.data();
+        append_entries(from, to, same_line, [&](std::size_t k) {
+            return Entry{order[k], numbers[k], spaces[k] != 0};
+        });
+    }
+
+    void take_line(std::span<const OrderedGlyph> line) override {
+        const OrderedGlyph* const glyphs = line.data();
+        append_entries(0, line.size(), true, [&](std::size_t k) {
+            return Entry{glyphs[k].index, 0, glyphs[k].space_before};
+        });
+    }
+
+    std::expected<PageText, std::string> finish() {
+        space_before_.resize(runs_.size());
+        auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
+                                             std::move(space_before_));
+        if (page) page->set_search_text(search_.finish());
+        return page;
+    }
+
+  private:
+    struct Entry {
+        std::size_t glyph;
+        std::uint32_t number;  // its line number in its group
+        bool space;
+    };
+
+    // Appends the entries `entry(k)` for k in [from, to).
+    template <typename EntryAt>
+    void append_entries(std::size_t from, std::size_t to, bool same_line, EntryAt entry) {
         // What the loop reads and carries is held in locals: through the
         // members, each run pushed had them read from memory again.
         const TextGlyph* const glyphs = glyphs_.data();
         const std::size_t count = glyphs_.size();
         Taken* const taken = taken_.data();
-        const std::size_t* const order = lines.order.data();
-        const std::uint32_t* const numbers = lines.line_ids.data();
-        const std::uint8_t* const spaces = lines.space_before.data();
         bool any_run = !line_ids_.empty();
         std::uint32_t last_id = any_run ? line_ids_.back() : 0;
         bool last_blank = last_blank_;
@@ -115,11 +146,11 @@ class PageTextBuilder {
             !any_run ? 0 : (last_id == kLastLineId ? kLastLineId : last_id + 1);
         // The runs pushed here, in one loop with no call per glyph.
         for (std::size_t k = from; k < to; ++k) {
-            const std::size_t g = order[k];
+            const Entry e = entry(k);
+            const std::size_t g = e.glyph;
             if (g >= count || taken[g] == Taken::yes) continue;
             taken[g] = Taken::yes;
-            const std::uint64_t id =
-                static_cast<std::uint64_t>(base) + (same_line ? 0 : numbers[k]);
+            const std::uint64_t id = static_cast<std::uint64_t>(base) + (same_line ? 0 : e.number);
             const auto line_id =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
             const TextGlyph& glyph = glyphs[g];
@@ -127,7 +158,7 @@ class PageTextBuilder {
             // the reordering of a line did.
             const bool line_start = !any_run || last_id != line_id;
             const bool blank = is_blank(glyph.text);
-            const bool space = spaces[k] && !line_start && !blank && !last_blank;
+            const bool space = e.space && !line_start && !blank && !last_blank;
             last_blank = blank;
             search_.add(glyph.text, any_run && (space || line_start));
             // Built in place from its fields: a run made empty first is
@@ -146,15 +177,6 @@ class PageTextBuilder {
         last_blank_ = last_blank;
     }
 
-    std::expected<PageText, std::string> finish() {
-        space_before_.resize(runs_.size());
-        auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
-                                             std::move(space_before_));
-        if (page) page->set_search_text(search_.finish());
-        return page;
-    }
-
-  private:
     const std::vector<TextGlyph>& glyphs_;
     // A byte per glyph, read back often. Not a character type: a store
     // through one may change any object, and every vector's ends and the
@@ -168,21 +190,43 @@ class PageTextBuilder {
     SearchTextBuilder search_;        // the page's search text, built as the runs are
 };
 
-// Orders the glyphs `indices`, `box_of(k, glyph)` giving the k-th one's box
-// in the group's reading frame (called once per glyph, in order). Texts,
-// boxes and the group's top are read in one pass over the glyphs.
+// The items of the glyphs `indices`, `box_of(k, glyph)` giving the k-th
+// one's box in the group's reading frame (called once per glyph, in order),
+// and the group's top: texts, boxes and top are read in one pass.
 template <typename BoxOf>
-GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
-                             std::span<const std::size_t> indices, BoxOf box_of) {
+std::vector<AssemblyItem> group_items(const std::vector<TextGlyph>& glyphs,
+                                      std::span<const std::size_t> indices, BoxOf box_of,
+                                      float& top) {
     // Sized once and written through a plain pointer.
     std::vector<AssemblyItem> items(indices.size());
     AssemblyItem* const item = items.data();
-    float top = std::numeric_limits<float>::infinity();
+    top = std::numeric_limits<float>::infinity();
     for (std::size_t k = 0; k < indices.size(); ++k) {
         const TextGlyph& g = glyphs[indices[k]];
         item[k] = {g.text, box_of(k, g)};
         top = min_f(top, g.bbox[1]);
     }
+    return items;
+}
+
+// The frame boxes of an orientation bucket: upright text, nearly all of it,
+// takes its boxes as they are.
+template <typename Use>
+auto with_bucket_boxes(PageSize size, std::size_t orientation, Use use) {
+    if (orientation == 0)
+        return use([](std::size_t, const TextGlyph& g) {
+            return FrameBox{g.bbox[0], g.bbox[1], g.bbox[2], g.bbox[3]};
+        });
+    return use(
+        [&](std::size_t, const TextGlyph& g) { return upright_box(g.bbox, orientation, size); });
+}
+
+// Orders the glyphs `indices` of one group, boxes as group_items takes them.
+template <typename BoxOf>
+GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
+                             std::span<const std::size_t> indices, BoxOf box_of) {
+    float top = 0;
+    const std::vector<AssemblyItem> items = group_items(glyphs, indices, box_of, top);
     // Named by glyph index straight away.
     return {assemble_text_lines(items, indices), top};
 }
@@ -193,14 +237,8 @@ std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, Pag
                                        std::size_t orientation,
                                        std::span<const std::size_t> bucket) {
     if (bucket.empty()) return std::nullopt;
-    // Upright text, nearly all of it, takes its boxes as they are.
-    if (orientation == 0)
-        return order_glyph_group(glyphs, bucket, [](std::size_t, const TextGlyph& g) {
-            return FrameBox{g.bbox[0], g.bbox[1], g.bbox[2], g.bbox[3]};
-        });
-    return order_glyph_group(glyphs, bucket, [&](std::size_t, const TextGlyph& g) {
-        return upright_box(g.bbox, orientation, size);
-    });
+    return with_bucket_boxes(
+        size, orientation, [&](auto box_of) { return order_glyph_group(glyphs, bucket, box_of); });
 }
 
 BucketGroups order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
@@ -253,6 +291,19 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
 std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
                                                         PageSize size) {
     const GlyphGroups groups = split_glyph_groups(glyphs);
+    // Nearly every page is one bucket of every glyph: its lines are the
+    // page's lines, each a new line id, and go into the page text as they
+    // are ordered. Its glyph indices are its item positions.
+    for (std::size_t o = 0; o < groups.buckets.size(); ++o) {
+        if (groups.buckets[o].size() != glyphs.size() || glyphs.empty()) continue;
+        PageTextBuilder builder(glyphs);
+        with_bucket_boxes(size, o, [&](auto box_of) {
+            float top = 0;
+            assemble_text_lines(group_items(glyphs, groups.buckets[o], box_of, top), builder);
+            return 0;
+        });
+        return builder.finish();
+    }
     const BucketGroups upright = order_buckets(glyphs, size, groups.buckets);
     std::vector<GroupOrder> specials;
     for (const auto& run : groups.curved_runs)
