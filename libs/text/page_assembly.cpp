@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "text/float_order.hpp"
 #include "text/glyph_groups.hpp"
@@ -190,23 +191,49 @@ class PageTextBuilder final : public LineSink {
     SearchTextBuilder search_;        // the page's search text, built as the runs are
 };
 
-// The items of the glyphs `indices`, `box_of(k, glyph)` giving the k-th
-// one's box in the group's reading frame (called once per glyph, in order),
-// and the group's top: texts, boxes and top are read in one pass.
+constexpr std::size_t kKeptItemCapacity = std::size_t{1} << 16;
+thread_local std::vector<AssemblyItem> kept_items;
+
+// The items of one group. A page's items take hundreds of kilobytes, and
+// writing them into fresh memory page by page cost a fault per page on
+// every page: as with the glyph records, the storage of the last list is
+// kept on its thread for the next one (up to 65,536 items of capacity).
+class GroupItems {
+  public:
+    explicit GroupItems(std::size_t count) : items_(std::exchange(kept_items, {})) {
+        items_.resize(count);
+    }
+    ~GroupItems() {
+        if (items_.capacity() > kKeptItemCapacity || items_.capacity() <= kept_items.capacity())
+            return;
+        items_.clear();
+        kept_items = std::move(items_);
+    }
+    GroupItems(const GroupItems&) = delete;
+    GroupItems& operator=(const GroupItems&) = delete;
+
+    std::span<const AssemblyItem> items() const { return items_; }
+    AssemblyItem* data() { return items_.data(); }
+
+  private:
+    std::vector<AssemblyItem> items_;
+};
+
+// Writes the items of the glyphs `indices` into `items`, `box_of(k, glyph)`
+// giving the k-th one's box in the group's reading frame (called once per
+// glyph, in order), and returns the group's top: texts, boxes and top are
+// read in one pass.
 template <typename BoxOf>
-std::vector<AssemblyItem> group_items(const std::vector<TextGlyph>& glyphs,
-                                      std::span<const std::size_t> indices, BoxOf box_of,
-                                      float& top) {
-    // Sized once and written through a plain pointer.
-    std::vector<AssemblyItem> items(indices.size());
+float fill_group_items(const std::vector<TextGlyph>& glyphs, std::span<const std::size_t> indices,
+                       BoxOf box_of, GroupItems& items) {
     AssemblyItem* const item = items.data();
-    top = std::numeric_limits<float>::infinity();
+    float top = std::numeric_limits<float>::infinity();
     for (std::size_t k = 0; k < indices.size(); ++k) {
         const TextGlyph& g = glyphs[indices[k]];
         item[k] = {g.text, box_of(k, g)};
         top = min_f(top, g.bbox[1]);
     }
-    return items;
+    return top;
 }
 
 // The frame boxes of an orientation bucket: upright text, nearly all of it,
@@ -221,14 +248,15 @@ auto with_bucket_boxes(PageSize size, std::size_t orientation, Use use) {
         [&](std::size_t, const TextGlyph& g) { return upright_box(g.bbox, orientation, size); });
 }
 
-// Orders the glyphs `indices` of one group, boxes as group_items takes them.
+// Orders the glyphs `indices` of one group, boxes as fill_group_items
+// takes them.
 template <typename BoxOf>
 GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
                              std::span<const std::size_t> indices, BoxOf box_of) {
-    float top = 0;
-    const std::vector<AssemblyItem> items = group_items(glyphs, indices, box_of, top);
+    GroupItems items(indices.size());
+    const float top = fill_group_items(glyphs, indices, box_of, items);
     // Named by glyph index straight away.
-    return {assemble_text_lines(items, indices), top};
+    return {assemble_text_lines(items.items(), indices), top};
 }
 
 }  // namespace
@@ -298,8 +326,9 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
         if (groups.buckets[o].size() != glyphs.size() || glyphs.empty()) continue;
         PageTextBuilder builder(glyphs);
         with_bucket_boxes(size, o, [&](auto box_of) {
-            float top = 0;
-            assemble_text_lines(group_items(glyphs, groups.buckets[o], box_of, top), builder);
+            GroupItems items(glyphs.size());
+            fill_group_items(glyphs, groups.buckets[o], box_of, items);
+            assemble_text_lines(items.items(), builder);
             return 0;
         });
         return builder.finish();
