@@ -97,23 +97,27 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     if (upright == glyphs.size()) return groups;
     for (auto& bucket : groups.buckets) bucket.clear();
 
-    std::vector<bool> marked(glyphs.size(), false);
     // A run turns only where a glyph joins it in another direction than the
     // glyph before, or where a glyph's direction is not parallel to itself
     // (zero or undefined). Tilted text mostly changes direction only from
     // one line to the next, so its runs need not be found at all, nor every
-    // glyph measured: only the two glyphs at each change of direction.
+    // glyph measured: only the two glyphs at each change of direction. A
+    // glyph in the direction of the one before is parallel to itself as
+    // that one is.
     bool may_turn = false;
     for (std::size_t g = 0; g < glyphs.size() && !may_turn; ++g) {
         const Vec2 d = glyphs[g].direction;
+        if (g > 0 && same_direction(d, glyphs[g - 1].direction)) continue;
         may_turn = !is_parallel(d, d);
-        if (may_turn || g == 0 || same_direction(d, glyphs[g - 1].direction)) continue;
+        if (may_turn || g == 0) continue;
         const std::array<GlyphMeasure, 2> pair{
             measure_glyph(glyphs[g - 1], glyphs[g - 1].direction), measure_glyph(glyphs[g], d)};
         may_turn = continues_run(glyphs[g - 1], glyphs[g], pair[0], pair[1]);
     }
+    std::vector<std::uint8_t> marked;  // per glyph, when there may be curved runs
     std::vector<GlyphMeasure>& own = groups.own_measures;
     if (may_turn) {
+        marked.assign(glyphs.size(), 0);
         own.reserve(glyphs.size());
         for (const TextGlyph& g : glyphs) own.push_back(measure_glyph(g, g.direction));
     }
@@ -131,7 +135,7 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
             std::vector<std::size_t> run;
             for (std::size_t g = start; g < end; ++g) {
                 run.push_back(g);
-                marked[g] = true;
+                marked[g] = 1;
             }
             groups.curved_runs.push_back(std::move(run));
         }
@@ -143,7 +147,7 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     std::optional<std::size_t> last_group;
     Vec2 last_direction;
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
-        if (marked[g]) continue;
+        if (may_turn && marked[g]) continue;
         if (!is_tilted(glyphs[g])) {
             add_to_bucket(groups.buckets, glyphs, g);
             continue;
