@@ -175,10 +175,12 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     return groups;
 }
 
-std::array<std::vector<std::size_t>, 4> orientation_buckets(const std::vector<TextGlyph>& glyphs) {
-    std::array<std::vector<std::size_t>, 4> buckets;
-    for (std::size_t g = 0; g < glyphs.size(); ++g) buckets[glyphs[g].orientation & 3].push_back(g);
-    return buckets;
+std::vector<std::size_t> orientation_bucket(const std::vector<TextGlyph>& glyphs,
+                                            std::uint64_t orientation) {
+    std::vector<std::size_t> bucket;
+    for (std::size_t g = 0; g < glyphs.size(); ++g)
+        if ((glyphs[g].orientation & 3) == orientation) bucket.push_back(g);
+    return bucket;
 }
 
 }  // namespace ts::text

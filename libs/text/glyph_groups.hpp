@@ -37,8 +37,9 @@ struct GlyphGroups {
 
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs);
 
-// The glyph indices of each orientation, whatever their tilt.
-std::array<std::vector<std::size_t>, 4> orientation_buckets(const std::vector<TextGlyph>& glyphs);
+// The glyph indices of orientation `orientation`, whatever their tilt.
+std::vector<std::size_t> orientation_bucket(const std::vector<TextGlyph>& glyphs,
+                                            std::uint64_t orientation);
 
 // A glyph whose direction is more than about 8.6 degrees off both axes.
 bool is_tilted(const TextGlyph& glyph);

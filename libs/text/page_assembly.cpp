@@ -38,32 +38,39 @@ FrameBox upright_box(const std::array<float, 4>& b, std::size_t orientation, Pag
     }
 }
 
-// Per orientation, whether its tilted and curved glyphs are exactly the
-// glyphs of one such group (false without any). Such a group's first glyph
-// then comes first in the orientation's order too, and is never dropped
-// from either.
-std::array<bool, 4> sole_special_group(const std::vector<TextGlyph>& glyphs,
-                                       const GlyphGroups& groups) {
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::array<std::size_t, 4> owner{kNone, kNone, kNone, kNone};
+// Per orientation, which tilted and curved glyphs it holds.
+struct SpecialOrientations {
+    // Whether it holds any: without, its bucket of all glyphs is the bucket
+    // of its upright glyphs.
+    std::array<bool, 4> held{};
+    // When they are exactly the glyphs of one such group, in index order:
+    // that group's glyphs. Its first glyph then comes first in the
+    // orientation's order too, and is never dropped from either.
+    std::array<const std::vector<std::size_t>*, 4> sole{};
+};
+
+SpecialOrientations special_orientations(const std::vector<TextGlyph>& glyphs,
+                                         const GlyphGroups& groups) {
+    std::array<const std::vector<std::size_t>*, 4> owner{};
     std::array<bool, 4> mixed{};
-    std::size_t id = 0;
     const auto own = [&](const std::vector<std::size_t>& members) {
         std::array<bool, 4> holds{};
         for (std::size_t g : members) holds[glyphs[g].orientation & 3] = true;
         const bool one_orientation = std::count(holds.begin(), holds.end(), true) == 1;
         for (std::size_t o = 0; o < holds.size(); ++o) {
             if (!holds[o]) continue;
-            if (owner[o] == kNone) owner[o] = id;
-            mixed[o] = mixed[o] || owner[o] != id || !one_orientation;
+            if (!owner[o]) owner[o] = &members;
+            mixed[o] = mixed[o] || owner[o] != &members || !one_orientation;
         }
-        ++id;
     };
     for (const auto& run : groups.curved_runs) own(run);
     for (const auto& group : groups.direction_groups) own(group);
-    std::array<bool, 4> sole{};
-    for (std::size_t o = 0; o < sole.size(); ++o) sole[o] = owner[o] != kNone && !mixed[o];
-    return sole;
+    SpecialOrientations out;
+    for (std::size_t o = 0; o < owner.size(); ++o) {
+        out.held[o] = owner[o] != nullptr;
+        out.sole[o] = mixed[o] ? nullptr : owner[o];
+    }
+    return out;
 }
 
 // The top of the glyphs' boxes, as a group's order has it.
@@ -355,18 +362,17 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
         // single tilted or curved group, as a turned stamp's do, needs no
         // order: that group's smallest rank is its first place, whichever
         // glyph takes it, and no other glyph's rank is asked for.
-        const auto every = orientation_buckets(glyphs);
-        const auto sole = sole_special_group(glyphs, groups);
+        const SpecialOrientations special = special_orientations(glyphs, groups);
         BucketGroups all;
         std::array<bool, 4> unordered{};
-        for (std::size_t o = 0; o < every.size(); ++o) {
-            if (every[o] == groups.buckets[o]) {
+        for (std::size_t o = 0; o < all.size(); ++o) {
+            if (!special.held[o]) {
                 all[o] = upright[o];
-            } else if (groups.buckets[o].empty() && sole[o]) {
+            } else if (groups.buckets[o].empty() && special.sole[o]) {
                 unordered[o] = true;
-                all[o] = GroupOrder{{}, top_of(glyphs, every[o])};
+                all[o] = GroupOrder{{}, top_of(glyphs, *special.sole[o])};
             } else {
-                all[o] = order_bucket(glyphs, size, o, every[o]);
+                all[o] = order_bucket(glyphs, size, o, orientation_bucket(glyphs, o));
             }
         }
         // Places within a group stay below 2^32: a page holds far fewer glyphs.
@@ -376,7 +382,7 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
             std::size_t o = 0;
             while (group != &*all[o]) ++o;
             if (unordered[o]) {
-                for (std::size_t g : every[o]) ranks[g] = base;
+                for (std::size_t g : *special.sole[o]) ranks[g] = base;
                 continue;
             }
             std::uint64_t place = 0;
