@@ -108,7 +108,12 @@ void assemble(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     PageSize size;
     const CapturedText captured = runner.capture(0, {}, &size);
     for (auto _ : state) {
-        auto text = page_text_from_capture(captured, size);
+        // The copy is the capture's part, not timed; assembly takes it over
+        // as extraction hands it on.
+        state.PauseTiming();
+        CapturedText copy = captured;
+        state.ResumeTiming();
+        auto text = page_text_from_capture(std::move(copy), size);
         benchmark::DoNotOptimize(text->runs().data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * captured.glyphs.size()));
