@@ -86,10 +86,17 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
     return r;
 }
 
+bool is_blank_beyond_ascii(const std::string& text);
+
 // A glyph of one ASCII character other than a space is the usual case,
-// told without decoding; so is one Hebrew or Arabic letter.
-bool is_blank(const std::string& text) {
+// told inline without decoding; so is, out of line, one Hebrew or Arabic
+// letter.
+[[gnu::always_inline]] inline bool is_blank(const std::string& text) {
     if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
+    return is_blank_beyond_ascii(text);
+}
+
+bool is_blank_beyond_ascii(const std::string& text) {
     if (is_one_rtl_letter(text)) return false;
     return is_blank_text(text);
 }
