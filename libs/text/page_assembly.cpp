@@ -86,19 +86,18 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
     return r;
 }
 
-bool is_blank_beyond_ascii(const std::string& text);
-
-// A glyph of one ASCII character other than a space is the usual case,
-// told inline without decoding; so is, out of line, one Hebrew or Arabic
-// letter.
-[[gnu::always_inline]] inline bool is_blank(const std::string& text) {
-    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
-    return is_blank_beyond_ascii(text);
-}
-
+// Whether a text that is not one printable ASCII character is blank; one
+// Hebrew or Arabic letter is told without decoding.
 bool is_blank_beyond_ascii(const std::string& text) {
     if (is_one_rtl_letter(text)) return false;
     return is_blank_text(text);
+}
+
+// A glyph of one ASCII character other than a space is the usual case,
+// told inline without decoding.
+[[gnu::always_inline]] inline bool is_blank(const std::string& text) {
+    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
+    return is_blank_beyond_ascii(text);
 }
 
 // Builds the page's three sequences and its search text, taking each
@@ -336,8 +335,8 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
     // Nearly every page is one bucket of every glyph: its lines are the
     // page's lines, each a new line id, and go into the page text as they
     // are ordered. Its glyph indices are its item positions.
-    for (std::size_t o = 0; o < groups.buckets.size(); ++o) {
-        if (groups.buckets[o].size() != glyphs.size() || glyphs.empty()) continue;
+    for (std::size_t o = 0; o < groups.buckets.size() && !glyphs.empty(); ++o) {
+        if (groups.buckets[o].size() != glyphs.size()) continue;
         PageTextBuilder builder(glyphs);
         with_bucket_boxes(size, o, [&](auto box_of) {
             GroupItems items(glyphs.size());
