@@ -262,7 +262,7 @@ inline GlyphTraits traits_of(std::string_view text) {
 // tells whether the line holds right-to-left script.
 struct LineScript {
     bool rtl = false;
-    bool rtl_letters_and_spaces = false;  // each glyph: see GlyphTraits
+    bool rtl_letters_and_spaces = false;  // each glyph: see kRtlLetterOrSpace
 };
 
 template <typename Order>
