@@ -74,17 +74,20 @@ bool is_tilted(const TextGlyph& glyph) {
 
 bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)) <= kTilt; }
 
+std::optional<std::uint64_t> one_upright_orientation(const std::vector<TextGlyph>& glyphs) {
+    if (glyphs.empty()) return std::nullopt;
+    const std::uint64_t first = glyphs.front().orientation & 3;
+    for (const TextGlyph& g : glyphs)
+        if (is_tilted(g) || (g.orientation & 3) != first) return std::nullopt;
+    return first;
+}
+
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
     // Most pages hold no tilted glyph and one orientation: that bucket is
     // then every glyph in order, written in one go.
-    const std::uint64_t first = glyphs.empty() ? 0 : glyphs.front().orientation & 3;
-    std::size_t plain = 0;
-    while (plain < glyphs.size() && !is_tilted(glyphs[plain]) &&
-           (glyphs[plain].orientation & 3) == first)
-        ++plain;
-    if (plain == glyphs.size()) {
-        auto& bucket = groups.buckets[first];
+    if (const auto orientation = one_upright_orientation(glyphs)) {
+        auto& bucket = groups.buckets[*orientation];
         bucket.resize(glyphs.size());
         std::iota(bucket.begin(), bucket.end(), std::size_t{0});
         return groups;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "text/text_glyph.hpp"
@@ -36,6 +37,11 @@ struct GlyphGroups {
 };
 
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs);
+
+// The orientation of every glyph when none is tilted and all share one, as
+// on most pages: the split then gives one bucket of every glyph in order.
+// None for no glyphs.
+std::optional<std::uint64_t> one_upright_orientation(const std::vector<TextGlyph>& glyphs);
 
 // The glyph indices of orientation `orientation`, whatever their tilt.
 std::vector<std::size_t> orientation_bucket(const std::vector<TextGlyph>& glyphs,

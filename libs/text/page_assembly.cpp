@@ -232,17 +232,17 @@ class GroupItems {
     std::vector<AssemblyItem> items_;
 };
 
-// Writes the items of the glyphs `indices` into `items`, `box_of(k, glyph)`
-// giving the k-th one's box in the group's reading frame (called once per
-// glyph, in order), and returns the group's top: texts, boxes and top are
-// read in one pass.
-template <typename BoxOf>
-float fill_group_items(const std::vector<TextGlyph>& glyphs, std::span<const std::size_t> indices,
+// Writes the items of `count` glyphs into `items`, the k-th being glyph
+// `index_of(k)` with `box_of(k, glyph)` its box in the group's reading
+// frame (called once per glyph, in order), and returns the group's top:
+// texts, boxes and top are read in one pass.
+template <typename IndexOf, typename BoxOf>
+float fill_group_items(const std::vector<TextGlyph>& glyphs, std::size_t count, IndexOf index_of,
                        BoxOf box_of, GroupItems& items) {
     AssemblyItem* const item = items.data();
     float top = std::numeric_limits<float>::infinity();
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        const TextGlyph& g = glyphs[indices[k]];
+    for (std::size_t k = 0; k < count; ++k) {
+        const TextGlyph& g = glyphs[index_of(k)];
         item[k] = {g.text, box_of(k, g)};
         top = min_f(top, g.bbox[1]);
     }
@@ -267,7 +267,8 @@ template <typename BoxOf>
 GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
                              std::span<const std::size_t> indices, BoxOf box_of) {
     GroupItems items(indices.size());
-    const float top = fill_group_items(glyphs, indices, box_of, items);
+    const float top = fill_group_items(
+        glyphs, indices.size(), [&](std::size_t k) { return indices[k]; }, box_of, items);
     // Named by glyph index straight away.
     return {assemble_text_lines(items.items(), indices), top};
 }
@@ -331,21 +332,21 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
 
 std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
                                                         PageSize size) {
-    const GlyphGroups groups = split_glyph_groups(glyphs);
     // Nearly every page is one bucket of every glyph: its lines are the
     // page's lines, each a new line id, and go into the page text as they
-    // are ordered. Its glyph indices are its item positions.
-    for (std::size_t o = 0; o < groups.buckets.size() && !glyphs.empty(); ++o) {
-        if (groups.buckets[o].size() != glyphs.size()) continue;
+    // are ordered, the glyphs themselves its items.
+    if (const auto orientation = one_upright_orientation(glyphs)) {
         PageTextBuilder builder(glyphs);
-        with_bucket_boxes(size, o, [&](auto box_of) {
+        with_bucket_boxes(size, *orientation, [&](auto box_of) {
             GroupItems items(glyphs.size());
-            fill_group_items(glyphs, groups.buckets[o], box_of, items);
+            fill_group_items(
+                glyphs, glyphs.size(), [](std::size_t k) { return k; }, box_of, items);
             assemble_text_lines(items.items(), builder);
             return 0;
         });
         return builder.finish();
     }
+    const GlyphGroups groups = split_glyph_groups(glyphs);
     const BucketGroups upright = order_buckets(glyphs, size, groups.buckets);
     std::vector<GroupOrder> specials;
     for (const auto& run : groups.curved_runs)
