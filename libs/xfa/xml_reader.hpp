@@ -55,6 +55,8 @@ class XmlNode {
     // Every namespace declared on this element or its ancestors, nearest
     // declaration of a prefix first.
     std::vector<XmlNamespace> namespaces_in_scope() const;
+    // The declarations of this element's own start tag.
+    inline std::span<const XmlNamespace> declared_namespaces() const;
     // Byte range in the source text: a whole element from "<" to the end
     // of its end tag, a text node's characters as written.
     inline std::size_t begin_offset() const;
@@ -138,6 +140,9 @@ inline std::string_view XmlNode::text() const {
 }
 inline std::span<const XmlAttribute> XmlNode::attributes() const {
     return document_->attributes(document_->node(index_));
+}
+inline std::span<const XmlNamespace> XmlNode::declared_namespaces() const {
+    return document_->namespaces(document_->node(index_));
 }
 inline std::size_t XmlNode::begin_offset() const { return document_->node(index_).begin; }
 inline std::size_t XmlNode::end_offset() const { return document_->node(index_).end; }

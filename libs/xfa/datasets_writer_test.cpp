@@ -1,0 +1,193 @@
+#include "xfa/datasets_writer.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "xfa/xml_edit.hpp"
+
+namespace ts::xfa {
+namespace {
+
+std::string packet(std::string_view data_content) {
+    return fmt::format(
+        "<xfa:datasets xmlns:xfa=\"{}\">\n  <xfa:data>{}</xfa:data>\n</xfa:datasets>",
+        kXfaDataNamespace, data_content);
+}
+
+PendingValue value(std::string label, std::vector<SomSegment> path, std::string text,
+                   bool create_only = false) {
+    return {std::move(label), std::move(path), std::move(text), create_only};
+}
+
+DatasetsOp batch(std::vector<PendingValue> values) { return DatasetsBatch{std::move(values)}; }
+
+// Written packets must stay readable by an independent parser.
+void expect_well_formed(std::string_view text) {
+    pugi::xml_document parsed;
+    EXPECT_TRUE(parsed.load_buffer(text.data(), text.size())) << text;
+}
+
+struct Case {
+    const char* name;
+    std::string text;
+    DatasetsOp op;
+    std::optional<std::string> result;  // nothing: the text stays as it was
+    std::vector<std::string> warnings = {};
+    bool whole_xdp = false;
+};
+
+TEST(ApplyDatasetsOp, SplicesEditsAndKeepsTheRestByteForByte) {
+    const std::string structured = std::string(kStructuredContentWarning) + ": g";
+    const Case cases[] = {
+        {"self-closing target keeps its attributes", packet("<f><a x=\"1\"/></f>"),
+         batch({value("a", {{"f", 0}, {"a", 0}}, "x & y")}),
+         packet("<f><a x=\"1\">x &amp; y</a></f>")},
+        {"old text replaced", packet("<f>\n <b>old</b>\n</f>"),
+         batch({value("b", {{"f", 0}, {"b", 0}}, "new")}), packet("<f>\n <b>new</b>\n</f>")},
+        {"a comment in the content goes with the old text", packet("<c>1<!--USD--></c>"),
+         batch({value("c", {{"c", 0}}, "2")}), packet("<c>2</c>")},
+        {"equal text, comment ignored: nothing to write", packet("<c>1<!--USD--></c>"),
+         batch({value("c", {{"c", 0}}, "1")}), std::nullopt},
+        {"structured content differing: warned, not written",
+         packet("<g><h>1</h></g>"),
+         batch({value("g", {{"g", 0}}, "2")}),
+         std::nullopt,
+         {structured}},
+        {"structured content with the same text: silent", packet("<g> <h>1</h> </g>"),
+         batch({value("g", {{"g", 0}}, " 1")}), std::nullopt},
+        {"a[3] beside two a: two new a after the content", packet("<a>1</a><a>2</a>"),
+         batch({value("a", {{"a", 3}}, "v")}), packet("<a>1</a><a>2</a><a></a><a>v</a>")},
+        {"a missing child added at the end of its parent", packet("<a><x/></a>"),
+         batch({value("b", {{"a", 0}, {"b", 0}}, "1")}), packet("<a><x/><b>1</b></a>")},
+        {"two values on one node: the first kept",
+         packet("<b>old</b>"),
+         batch({value("one", {{"b", 0}}, "1"), value("two", {{"b", 0}}, "2")}),
+         packet("<b>1</b>"),
+         {std::string(kSameDataNodeWarning)}},
+        {"two values on one empty node: the first kept",
+         packet("<a></a>"),
+         batch({value("one", {{"a", 0}}, "v1"), value("two", {{"a", 0}}, "v2")}),
+         packet("<a>v1</a>"),
+         {std::string(kSameDataNodeWarning)}},
+        {"two values on one new node: the later one", packet(""),
+         batch({value("one", {{"n", 0}}, "1"), value("two", {{"n", 0}}, "2")}), packet("<n>2</n>")},
+        {"empty values: only create_only makes a node", packet("<a>1</a>"),
+         batch({value("m", {{"m", 0}}, ""), value("n", {{"n", 0}}, "", true),
+                value("a", {{"a", 0}}, "", true)}),
+         packet("<a>1</a><n></n>")},
+        {"a name that is no XML name finds the node made for it",
+         packet("<first_name>Ada</first_name>"), batch({value("f", {{"first name", 0}}, "Bo")}),
+         packet("<first_name>Bo</first_name>")},
+        {"characters XML cannot hold are left out",
+         packet("<a/>"),
+         batch({value("a", {{"a", 0}}, "x\x01y")}),
+         packet("<a>xy</a>"),
+         {std::string(kDroppedCharactersWarning) + ": a"}},
+        {"a path too deep",
+         packet(""),
+         batch({value("deep", std::vector<SomSegment>(65, {"s", 0}), "x")}),
+         std::nullopt,
+         {std::string(kPathTooDeepWarning) + ": deep"}},
+        {"remove takes the white space before the element",
+         packet("<f>\n  <a>1</a>\n  <b>2</b>\n</f>"), DatasetsRemove{{{"f", 0}, {"b", 0}}},
+         packet("<f>\n  <a>1</a>\n</f>")},
+        {"remove of a missing occurrence", packet("<a>1</a>"), DatasetsRemove{{{"a", 1}}},
+         std::nullopt},
+        {"an undeclared xfa prefix is read through the wrapper",
+         "<xfa:datasets><xfa:data><a>1</a></xfa:data></xfa:datasets>",
+         batch({value("a", {{"a", 0}}, "2")}),
+         "<xfa:datasets><xfa:data><a>2</a></xfa:data></xfa:datasets>"},
+        {"an XDP without datasets gets a packet as its last content",
+         "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template/></xdp:xdp>",
+         batch({value("a", {{"a", 0}}, "1")}),
+         fmt::format("<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template/>"
+                     "<xfa:datasets xmlns:xfa=\"{}\"><xfa:data><a>1</a></xfa:data>"
+                     "</xfa:datasets></xdp:xdp>",
+                     kXfaDataNamespace),
+         {},
+         true},
+        {"a datasets packet without a datasets element",
+         "<other/>",
+         batch({value("a", {{"a", 0}}, "1")}),
+         std::nullopt,
+         {"The XFA datasets packet holds no datasets element; the field values were not "
+          "written to it"}},
+        {"a datasets element without data gets one with its prefix",
+         fmt::format("<xfa:datasets xmlns:xfa=\"{}\"/>", kXfaDataNamespace), batch({}),
+         fmt::format("<xfa:datasets xmlns:xfa=\"{}\"><xfa:data></xfa:data></xfa:datasets>",
+                     kXfaDataNamespace)},
+        {"import into a self-closing data element",
+         fmt::format("<xfa:datasets xmlns:xfa=\"{}\"><xfa:data a=\"1\"/></xfa:datasets>",
+                     kXfaDataNamespace),
+         DatasetsImport{{{"form1", std::nullopt, {}, "", {{"v", std::nullopt, {}, "1", {}}}}}},
+         fmt::format("<xfa:datasets xmlns:xfa=\"{}\"><xfa:data><form1><v>1</v></form1></xfa:data>"
+                     "</xfa:datasets>",
+                     kXfaDataNamespace)},
+        {"import replaces only the content", packet("<old/>"),
+         DatasetsImport{{{"n", std::string(kXfaDataNamespace), {}, "", {}}}}, packet("<xfa:n/>")},
+        {"picture replaces the node", packet("<img a=\"b\">old</img>"),
+         DatasetsPicture{{{"img", 0}}, "image/png", "iVBO"},
+         packet("<img xfa:contentType=\"image/png\">iVBO</img>")},
+        {"picture into a node with children",
+         packet("<g><h/></g>"),
+         DatasetsPicture{{{"g", 0}}, "image/png", "iVBO"},
+         std::nullopt,
+         {std::string(kStructuredContentWarning) + ": g[0]"}},
+        {"not XML",
+         "<a><b></a>",
+         batch({value("a", {{"a", 0}}, "1")}),
+         std::nullopt,
+         {"The XFA data could not be read (mismatched tag at line 1); the field values were not "
+          "written to it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> warnings;
+        const std::optional<std::string> result =
+            apply_datasets_op(c.text, c.whole_xdp, c.op, warnings);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(warnings, c.warnings);
+        if (result)
+            expect_well_formed(result->starts_with("<xfa:datasets><")
+                                   ? wrapper_start_tag() + *result + "</tessolan-wrap>"
+                                   : *result);
+    }
+}
+
+TEST(ApplyDatasetsOp, BoundsTheNesting) {
+    const auto nested = [](std::size_t levels) {
+        std::string inner;
+        for (std::size_t i = 0; i < levels; ++i) inner += "<n>";
+        for (std::size_t i = 0; i < levels; ++i) inner += "</n>";
+        return packet(inner);
+    };
+    std::vector<std::string> warnings;
+    // The datasets and data elements are two of the levels.
+    EXPECT_TRUE(
+        apply_datasets_op(nested(1022), false, batch({value("a", {{"a", 0}}, "1")}), warnings));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(
+        apply_datasets_op(nested(1023), false, batch({value("a", {{"a", 0}}, "1")}), warnings));
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "The XFA data nests XML elements deeper than the reader accepts; the "
+                            "field values were not written to it"});
+}
+
+// A field whose name is no plain ASCII name, stored again and again, keeps
+// one data node.
+TEST(ApplyDatasetsOp, ANameWithAccentsIsFoundAgain) {
+    std::string text = packet("");
+    for (const char* v : {"Ana", "Bea", "Cy"}) {
+        std::vector<std::string> warnings;
+        const std::optional<std::string> next =
+            apply_datasets_op(text, false, batch({value("p", {{"Prénom", 0}}, v)}), warnings);
+        ASSERT_TRUE(next);
+        text = *next;
+    }
+    EXPECT_EQ(text, packet("<Prénom>Cy</Prénom>"));
+}
+
+}  // namespace
+}  // namespace ts::xfa
