@@ -102,7 +102,7 @@ std::expected<std::optional<std::string>, XfaError> read_packet_text(const cos::
     const cos::SharedObject resolved = cos::resolve_object(document, packet);
     const cos::Stream* stream = resolved->as_stream();
     if (stream == nullptr) return std::nullopt;
-    auto bytes = cos::decode_stream(*stream, kXfaPacketLimit);
+    auto bytes = decode_whole_packet(*stream);
     if (!bytes) return std::unexpected(XfaError(XfaError::Pdf{std::move(bytes.error())}));
     std::optional<XfaText> text = decode_xfa_text(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));

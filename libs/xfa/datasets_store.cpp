@@ -90,7 +90,7 @@ std::optional<XfaText> read_datasets_text(const cos::Document& document, const c
             "The XFA data packet is not a stream; the field values were not written to it");
         return std::nullopt;
     }
-    auto bytes = cos::decode_stream(*stream, kXfaPacketLimit);
+    auto bytes = decode_whole_packet(*stream);
     if (!bytes) {
         warnings.push_back(fmt::format(
             "The XFA data could not be decoded ({}); the field values were not written to it",

@@ -21,6 +21,12 @@ std::optional<bool> boolean_entry(const cos::Document& document, const cos::Dict
 
 }  // namespace
 
+cos::PdfResult<cos::Bytes> decode_whole_packet(const cos::Stream& stream) {
+    auto bytes = cos::decode_stream(stream, kXfaPacketLimit);
+    if (!bytes) return bytes;
+    return cos::decode_stream_strict(stream);
+}
+
 std::expected<std::optional<std::string>, XfaError> read_xfa_packet_stream(
     const cos::Document& document, std::uint64_t& total, const cos::Object& object) {
     const cos::SharedObject resolved = cos::resolve_object(document, object);
