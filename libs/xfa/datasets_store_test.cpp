@@ -100,7 +100,9 @@ TEST(StoreDatasets, WritesThePacketBackInItsEncodingAndQpdfReadsIt) {
     // A full save may number the objects anew: the packet is found again.
     auto reopened = cos::testing::open_text(cos::testing::text_of(*saved));
     ASSERT_TRUE(reopened);
-    const cos::Object& packet_item = xfa_array(*reopened).at(7);
+    const cos::Array reopened_items = xfa_array(*reopened);
+    ASSERT_EQ(reopened_items.size(), 12u);
+    const cos::Object& packet_item = reopened_items[7];
     ASSERT_NE(packet_item.as_ref(), nullptr);
     cos::testing::TempFile file(*saved);
     const auto shown = cos::testing::run_command(
