@@ -57,6 +57,9 @@ class SomPathResolver {
 // The data path of a reference: the areas' steps left out.
 std::vector<SomSegment> resolve_som_path(const XfaSubform& root, std::string_view reference);
 
+// The node `path` leads to: each step the (index + 1)-th child of its name.
+const XfaDataNode* data_node_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path);
+
 // Children named `name` of the node `path` leads to; 0 when it leads nowhere.
 std::uint64_t count_nodes_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path,
                                   std::string_view name);
