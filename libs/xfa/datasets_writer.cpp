@@ -323,16 +323,28 @@ std::optional<std::string> apply_edits(const ParsedPacket& packet, std::vector<T
         kept.push_back(std::move(edit));
     }
     const std::string_view source = packet.source;
-    std::string out(source);
-    for (auto edit = kept.rbegin(); edit != kept.rend(); ++edit) {
-        if (edit->end < edit->start || edit->end > source.size() ||
-            !is_utf8_boundary(source, edit->start) || !is_utf8_boundary(source, edit->end)) {
+    std::size_t grown = source.size();
+    for (const TextEdit& edit : kept) {
+        if (edit.end < edit.start || edit.end > source.size() ||
+            !is_utf8_boundary(source, edit.start) || !is_utf8_boundary(source, edit.end)) {
             warnings.emplace_back(
                 "The XFA data could not be updated; the field values were not written to it");
             return std::nullopt;
         }
-        out.replace(edit->start, edit->end - edit->start, edit->replacement);
+        grown += edit.replacement.size();
     }
+    // One pass front to back: the kept edits are sorted and apart, and
+    // splicing each into the whole text in turn would move its tail every
+    // time.
+    std::string out;
+    out.reserve(grown);
+    std::size_t copied = 0;
+    for (const TextEdit& edit : kept) {
+        out += source.substr(copied, edit.start - copied);
+        out += edit.replacement;
+        copied = edit.end;
+    }
+    out += source.substr(copied);
     if (packet.wrapped) {
         const std::size_t head = wrapper_start_tag().size();
         if (out.size() < head + kWrapperEndTag.size() || !out.ends_with(kWrapperEndTag)) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <pugixml.hpp>
 
 #include "xfa/xml_edit.hpp"
@@ -173,6 +174,30 @@ TEST(ApplyDatasetsOp, BoundsTheNesting) {
     EXPECT_EQ(warnings, std::vector<std::string>{
                             "The XFA data nests XML elements deeper than the reader accepts; the "
                             "field values were not written to it"});
+}
+
+// Edits are spliced in one pass and each group's children indexed once: a
+// large batch into a large packet takes about as long as reading it.
+TEST(ApplyDatasetsOp, WritesALargeBatchInLinearTime) {
+    constexpr int kValues = 20'000;
+    std::string rows;
+    std::vector<PendingValue> values;
+    for (int i = 0; i < kValues; ++i) {
+        rows += fmt::format("<row><v>old value number {0} of the list</v></row>\n", i);
+        values.push_back(value(fmt::format("r{}", i),
+                               {{"f", 0}, {"row", std::uint64_t(i)}, {"v", 0}},
+                               fmt::format("new {}", i)));
+    }
+    const std::string text = packet("<f>" + rows + "</f>");
+    std::vector<std::string> warnings;
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<std::string> result =
+        apply_datasets_op(text, false, batch(std::move(values)), warnings);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_NE(result->find("<row><v>new 19999</v></row>"), std::string::npos);
+    EXPECT_LT(took, std::chrono::seconds(1));
 }
 
 // A field whose name is no plain ASCII name, stored again and again, keeps

@@ -116,11 +116,8 @@ std::string data_value_of(const cos::Document& document, const XfaFieldEntry& en
         entry.value.value);
 }
 
-}  // namespace
-
-std::optional<std::string> data_value_at_path(const XfaDataNode& node,
-                                              const std::vector<SomSegment>& path) {
-    const XfaDataNode* at = data_node_at_path(node, path);
+// A node whose children are all "value" holds a list.
+std::optional<std::string> value_of_data_node(const XfaDataNode* at) {
     if (at == nullptr) return std::nullopt;
     const bool all_values =
         !at->children.empty() && std::ranges::all_of(at->children, [](const XfaDataNode& child) {
@@ -137,6 +134,13 @@ std::optional<std::string> data_value_at_path(const XfaDataNode& node,
         joined += text;
     }
     return joined;
+}
+
+}  // namespace
+
+std::optional<std::string> data_value_at_path(const XfaDataNode& node,
+                                              const std::vector<SomSegment>& path) {
+    return value_of_data_node(data_node_at_path(node, path));
 }
 
 std::string som_name_of_field(const cos::Document& document, const XfaFieldEntry& entry) {
@@ -192,9 +196,11 @@ std::vector<std::pair<std::string, XfaFieldValue>> data_values_for_fields(
     const std::optional<XfaDataNode> data = read_xfa_datasets(document);
     if (!data) return values;
     FieldPaths paths(document, form_template);
+    DataPathIndex index;
     for (const XfaFieldEntry& entry : entries) {
         if (std::holds_alternative<XfaFieldValue::Other>(entry.value.value)) continue;
-        const std::optional<std::string> value = data_value_at_path(*data, paths.of(entry).second);
+        const std::optional<std::string> value =
+            value_of_data_node(index.find(*data, paths.of(entry).second));
         if (!value) continue;
         XfaFieldValue converted;
         if (std::holds_alternative<XfaFieldValue::Text>(entry.value.value)) {

@@ -126,23 +126,24 @@ std::vector<SomSegment> resolve_som_path(const XfaSubform& root, std::string_vie
     return SomPathResolver(root).resolve(reference);
 }
 
-const XfaDataNode* data_node_at_path(const XfaDataNode& start,
-                                     const std::vector<SomSegment>& path) {
-    const XfaDataNode* at = &start;
+const XfaDataNode* DataPathIndex::find(const XfaDataNode& node,
+                                       const std::vector<SomSegment>& path) {
+    const XfaDataNode* at = &node;
     for (const SomSegment& step : path) {
-        std::uint64_t seen = 0;
-        const XfaDataNode* next = nullptr;
-        for (const XfaDataNode& child : at->children) {
-            if (child.name != step.name) continue;
-            if (seen++ == step.index) {
-                next = &child;
-                break;
-            }
+        auto [named, added] = children_.try_emplace(at);
+        if (added) {
+            for (const XfaDataNode& child : at->children)
+                named->second[child.name].push_back(&child);
         }
-        if (next == nullptr) return nullptr;
-        at = next;
+        const auto found = named->second.find(step.name);
+        if (found == named->second.end() || step.index >= found->second.size()) return nullptr;
+        at = found->second[step.index];
     }
     return at;
+}
+
+const XfaDataNode* data_node_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path) {
+    return DataPathIndex().find(node, path);
 }
 
 std::uint64_t count_nodes_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path,
