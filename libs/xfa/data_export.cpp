@@ -5,6 +5,7 @@
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
 #include "xfa/datasets.hpp"
+#include "xfa/datasets_store.hpp"
 #include "xfa/packets.hpp"
 #include "xfa/xml_edit.hpp"
 #include "xfa/xml_text.hpp"
@@ -21,28 +22,16 @@ XfaError unreadable_data() { return XfaError(XfaError::Message{"the XFA data cou
 // XDP of a single stream; nothing when a link on the way is missing.
 std::expected<std::optional<std::string>, XfaError> find_datasets_text(
     const cos::Document& document) {
-    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
-    if (!root) return std::nullopt;
-    const cos::SharedObject catalog_object = cos::get_object(document, root->number);
-    const cos::Dictionary* catalog = cos::dictionary_of(*catalog_object);
-    const cos::Object* form_entry = catalog ? cos::dict_get(*catalog, "AcroForm") : nullptr;
-    if (form_entry == nullptr) return std::nullopt;
-    const cos::SharedObject form_object = cos::resolve_object(document, *form_entry);
-    const cos::Dictionary* form = cos::dictionary_of(*form_object);
-    const cos::Object* xfa_entry = form ? cos::dict_get(*form, "XFA") : nullptr;
+    const std::optional<AcroFormRef> form = acroform_dictionary(document);
+    const cos::Object* xfa_entry = form ? cos::dict_get(form->dictionary, "XFA") : nullptr;
     if (xfa_entry == nullptr) return std::nullopt;
     const cos::SharedObject xfa = cos::resolve_object(document, *xfa_entry);
     if (xfa->as_stream() != nullptr) return read_packet_text(document, *xfa);
     const cos::Array* items = xfa->as_array();
     if (items == nullptr) return std::nullopt;
-    for (std::size_t at = 0; at + 1 < items->size(); at += 2) {
-        const cos::SharedObject name = cos::resolve_object(document, (*items)[at]);
-        const cos::PdfString* string = name->as_string();
-        if (string != nullptr && cos::decode_text_string(string->bytes) == "datasets") {
-            return read_packet_text(document, (*items)[at + 1]);
-        }
-    }
-    return std::nullopt;
+    const std::optional<std::size_t> name_at = find_datasets_entry(document, *items);
+    if (!name_at) return std::nullopt;
+    return read_packet_text(document, (*items)[*name_at + 1]);
 }
 
 XmlNode first_element_named(XmlNode from, std::string_view name) {

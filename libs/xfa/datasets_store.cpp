@@ -7,6 +7,7 @@
 #include "cos/stream.hpp"
 #include "xfa/acroform_store.hpp"
 #include "xfa/datasets.hpp"
+#include "xfa/form_access.hpp"
 #include "xfa/packets.hpp"
 #include "xfa/xml_edit.hpp"
 #include "xfa/xml_reader.hpp"
@@ -143,17 +144,9 @@ std::expected<StoreOutcome, XfaError> store_datasets(cos::Document& document,
                                                      std::optional<cos::Reference> reusable) {
     StoreOutcome outcome;
     if (ops.empty()) return outcome;
-    const std::optional<cos::Reference> root = cos::trailer_root_ref(document.trailer);
-    if (!root) return outcome;
-    const cos::SharedObject catalog_object = cos::get_object(document, root->number);
-    const cos::Dictionary* catalog = cos::dictionary_of(*catalog_object);
-    if (catalog == nullptr) return outcome;
-    const cos::Object* form_entry = cos::dict_get(*catalog, "AcroForm");
-    if (form_entry == nullptr) return outcome;
-    const cos::SharedObject form_object = cos::resolve_object(document, *form_entry);
-    const cos::Dictionary* form_dict = cos::dictionary_of(*form_object);
-    if (form_dict == nullptr) return outcome;
-    cos::Dictionary form = *form_dict;
+    std::optional<AcroFormRef> acroform = acroform_dictionary(document);
+    if (!acroform) return outcome;
+    cos::Dictionary& form = acroform->dictionary;
     const cos::Object* xfa_entry = cos::dict_get(form, "XFA");
     if (xfa_entry == nullptr) return outcome;
     const cos::Object xfa_value = *xfa_entry;
@@ -212,11 +205,11 @@ std::expected<StoreOutcome, XfaError> store_datasets(cos::Document& document,
         return outcome;
     }
 
-    if (const cos::Reference* form_ref = form_entry->as_ref()) {
-        cos::set_object(document, form_ref->number, form_ref->generation,
+    if (acroform->indirect) {
+        cos::set_object(document, acroform->reference.number, acroform->reference.generation,
                         cos::Object(std::move(form)));
-    } else if (auto stored = store_acroform_in_catalog(document, {root->number, root->generation},
-                                                       std::move(form));
+    } else if (auto stored = store_acroform_in_catalog(
+                   document, *cos::trailer_root_ref(document.trailer), std::move(form));
                !stored) {
         return std::unexpected(XfaError(XfaError::Pdf{std::move(stored.error())}));
     }
