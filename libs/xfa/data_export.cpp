@@ -6,6 +6,7 @@
 #include "cos/stream.hpp"
 #include "xfa/datasets.hpp"
 #include "xfa/datasets_store.hpp"
+#include "xfa/form_access.hpp"
 #include "xfa/packets.hpp"
 #include "xfa/xml_edit.hpp"
 #include "xfa/xml_text.hpp"
