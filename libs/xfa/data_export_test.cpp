@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "cos/testing/save_oracle.hpp"
 #include "xfa/testing/xfa_documents.hpp"
 #include "xfa/xml_edit.hpp"
@@ -111,6 +113,40 @@ TEST(ExportXfaData, ExportsAnEmptyPacketWithoutDataAndFailsOnBadData) {
         auto text = export_xfa_data(f.document, false, "f.pdf");
         ASSERT_FALSE(text);
         EXPECT_TRUE(text.error().message().starts_with(f.error)) << text.error().message();
+    }
+}
+
+}  // namespace
+}  // namespace ts::xfa
+
+namespace ts::xfa {
+namespace {
+
+// Damaged datasets: the export fails with its message or writes XML that
+// parses; nothing crashes.
+TEST(ExportXfaData, SurvivesDamagedDatasets) {
+    const std::string base = fmt::format(
+        "<xfa:datasets {}><xfa:data xmlns=\"urn:d\"><form1 a='>'><n>1</n><!--c--><m/>"
+        "</form1></xfa:data></xfa:datasets>",
+        kXfaDeclaration);
+    constexpr std::string_view kNoise = "<>&\"'/=:x \xFF";
+    std::mt19937 random(11);
+    for (int round = 0; round < 1000; ++round) {
+        std::string text = base;
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t at = random() % (text.size() + 1);
+            if (random() % 2 == 0) {
+                text.insert(at, 1, kNoise[random() % kNoise.size()]);
+            } else if (at < text.size()) {
+                text.erase(at, 1 + random() % 6);
+            }
+        }
+        for (bool xdp : {false, true}) {
+            auto exported = export_xfa_data(form_with_datasets(text), xdp, "f.pdf");
+            if (!exported) continue;
+            const std::string body = exported->substr(kDeclaration.size());
+            EXPECT_TRUE(read_xml(body, 1'000'000).has_value()) << text << "\n" << body;
+        }
     }
 }
 

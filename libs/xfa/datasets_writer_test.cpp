@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <pugixml.hpp>
+#include <random>
 
 #include "xfa/xml_edit.hpp"
 
@@ -212,6 +213,61 @@ TEST(ApplyDatasetsOp, ANameWithAccentsIsFoundAgain) {
         text = *next;
     }
     EXPECT_EQ(text, packet("<Prénom>Cy</Prénom>"));
+}
+
+}  // namespace
+}  // namespace ts::xfa
+
+namespace ts::xfa {
+namespace {
+
+// Damaged packets: every operation either leaves the text as it was or
+// gives a text that still parses, and nothing crashes or hangs.
+TEST(ApplyDatasetsOp, SurvivesDamagedPackets) {
+    const std::string base = packet(
+        "<form1 a=\"1\"><name>Ann &amp; Bo</name><list><value>1</value><value/></list>"
+        "<!--c--><img/><g><h>x</h></g><![CDATA[<z>]]><n/></form1>");
+    const std::vector<DatasetsOp> ops = {
+        batch({value("n", {{"form1", 0}, {"name", 0}}, "new <v>"),
+               value("m", {{"form1", 0}, {"missing", 2}, {"x", 0}}, "m"),
+               value("e", {{"form1", 0}, {"n", 0}}, "e", true)}),
+        DatasetsRemove{{{"form1", 0}, {"list", 0}}},
+        DatasetsImport{{{"r", std::nullopt, {{"a", std::nullopt, "\""}}, "t", {}}}},
+        DatasetsPicture{{{"form1", 0}, {"img", 0}}, "image/png", "AAAA"},
+    };
+    constexpr std::string_view kNoise = "<>&\"'/=![]-?x \n\xC3\xA9\xFF";
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = base;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t at = random() % (text.size() + 1);
+            switch (random() % 3) {
+                case 0:
+                    text.insert(at, 1, kNoise[random() % kNoise.size()]);
+                    break;
+                case 1:
+                    if (at < text.size()) text.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    if (at < text.size()) text[at] = kNoise[random() % kNoise.size()];
+            }
+        }
+        for (const DatasetsOp& op : ops) {
+            for (bool whole : {false, true}) {
+                std::vector<std::string> warnings;
+                const std::optional<std::string> result =
+                    apply_datasets_op(text, whole, op, warnings);
+                if (!result) continue;
+                const bool parses =
+                    read_xml(*result, 1'000'000).has_value() ||
+                    (!whole &&
+                     read_xml(wrapper_start_tag() + *result + "</tessolan-wrap>", 1'000'000)
+                         .has_value());
+                EXPECT_TRUE(parses) << "from: " << text << "\nto: " << *result;
+            }
+        }
+    }
 }
 
 }  // namespace
