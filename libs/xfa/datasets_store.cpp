@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "base/utf8.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
@@ -22,6 +24,13 @@ bool is_text_string(const cos::Document& document, const cos::Object& item, std:
     return string != nullptr && cos::decode_text_string(string->bytes) == text;
 }
 
+struct WellFormedSink final : XmlEventSink {
+    void start_element(std::string_view, std::string_view) override {}
+    void end_element() override {}
+    void text(std::string_view) override {}
+    void other() override {}
+};
+
 std::span<const std::uint8_t> byte_span(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
@@ -31,6 +40,12 @@ void append_utf16(std::string& out, char16_t unit, bool big_endian) {
     const auto low = static_cast<char>(unit & 0xFF);
     out += big_endian ? high : low;
     out += big_endian ? low : high;
+}
+
+// The text as stored; plain UTF-8 needs no copy of a large packet.
+std::string packet_bytes(std::string text, XfaTextEncoding encoding) {
+    if (encoding == XfaTextEncoding::Utf8) return text;
+    return encode_xfa_text(text, encoding);
 }
 
 }  // namespace
@@ -116,11 +131,14 @@ bool check_datasets_text(std::string_view text, bool whole_xdp,
                         kDatasetsTextLimit / 1'048'576));
         return false;
     }
-    if (read_xml(text, kDatasetsNodeLimit)) return true;
+    // Only whether it parses matters: no tree is built.
+    WellFormedSink sink;
+    const std::size_t any_depth = std::numeric_limits<std::size_t>::max();
+    if (read_xml_events(text, kDatasetsNodeLimit, any_depth, sink)) return true;
     if (!whole_xdp) {
         const std::string wrapped =
             wrapper_start_tag() + std::string(text) + std::string(kWrapperEndTag);
-        if (read_xml(wrapped, kDatasetsNodeLimit)) return true;
+        if (read_xml_events(wrapped, kDatasetsNodeLimit, any_depth, sink)) return true;
     }
     warnings.emplace_back(
         "The XFA data would not be well-formed XML after this change; it was not written");
@@ -162,7 +180,7 @@ std::expected<StoreOutcome, XfaError> store_datasets(cos::Document& document,
                 apply_datasets_ops(text->text, false, ops, outcome.warnings);
             if (!changed || !check_datasets_text(*changed, false, outcome.warnings)) return outcome;
             const cos::Reference written = store_datasets_stream(
-                document, packet, reusable, encode_xfa_text(*changed, text->encoding));
+                document, packet, reusable, packet_bytes(std::move(*changed), text->encoding));
             items[*name_at + 1] = cos::Object(written);
             outcome.datasets_ref = written;
         } else {
@@ -198,7 +216,7 @@ std::expected<StoreOutcome, XfaError> store_datasets(cos::Document& document,
             apply_datasets_ops(text->text, true, ops, outcome.warnings);
         if (!changed || !check_datasets_text(*changed, true, outcome.warnings)) return outcome;
         const cos::Reference written = store_datasets_stream(
-            document, xfa_value, reusable, encode_xfa_text(*changed, text->encoding));
+            document, xfa_value, reusable, packet_bytes(std::move(*changed), text->encoding));
         cos::dict_set(form, "XFA", cos::Object(written));
         outcome.datasets_ref = written;
     } else {

@@ -116,12 +116,11 @@ std::string path_label(const std::vector<SomSegment>& path) {
 // scan of its children.
 class ChildIndex {
   public:
-    const std::vector<XmlNode>& named(XmlNode element, const std::string& name) {
+    const std::vector<XmlNode>& named(XmlNode element, std::string_view name) {
         auto [at, added] = lists_.try_emplace(element.index());
         if (added) {
             for (XmlNode child : children_of(element)) {
-                if (child.is_element())
-                    at->second[std::string(child.local_name())].push_back(child);
+                if (child.is_element()) at->second[child.local_name()].push_back(child);
             }
         }
         const auto found = at->second.find(name);
@@ -129,7 +128,9 @@ class ChildIndex {
     }
 
   private:
-    std::unordered_map<std::uint32_t, std::unordered_map<std::string, std::vector<XmlNode>>> lists_;
+    // Keys view the parsed document's names, which outlive the index.
+    std::unordered_map<std::uint32_t, std::unordered_map<std::string_view, std::vector<XmlNode>>>
+        lists_;
     const std::vector<XmlNode> empty_;
 };
 

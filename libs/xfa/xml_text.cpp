@@ -1,6 +1,7 @@
 #include "xfa/xml_text.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/utf8.hpp"
 
@@ -61,6 +62,12 @@ bool valid_utf8(std::string_view text) {
         char32_t least = 0;
         if (c < 0x80) {
             ++i;
+            // Packets are mostly ASCII: eight bytes at a time while they are.
+            std::uint64_t word = 0;
+            while (i + 8 <= text.size() &&
+                   (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+                i += 8;
+            }
             continue;
         } else if ((c & 0xE0) == 0xC0) {
             extra = 1, value = c & 0x1F, least = 0x80;
