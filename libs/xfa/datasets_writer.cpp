@@ -183,6 +183,13 @@ std::size_t trailing_space_start(std::string_view source, std::size_t at) {
     return at;
 }
 
+// Added once to the list, however many conflicts are found.
+void same_node_conflict(std::vector<std::string>& warnings) {
+    if (std::ranges::find(warnings, kSameDataNodeWarning) == warnings.end()) {
+        warnings.emplace_back(kSameDataNodeWarning);
+    }
+}
+
 struct Anchor {
     XmlNode element;
     NewDataNode root;
@@ -270,14 +277,6 @@ class BatchWriter {
         }
     }
 
-  public:
-    static void same_node_conflict(std::vector<std::string>& warnings) {
-        if (std::ranges::find(warnings, kSameDataNodeWarning) == warnings.end()) {
-            warnings.emplace_back(kSameDataNodeWarning);
-        }
-    }
-
-  private:
     std::string_view source_;
     XmlNode data_;
     std::vector<TextEdit>& edits_;
@@ -317,7 +316,7 @@ std::optional<std::string> apply_edits(const ParsedPacket& packet, std::vector<T
     for (TextEdit& edit : edits) {
         if (!kept.empty() && edit.start < kept.back().end) {
             if (edit.replacement != kept.back().replacement) {
-                BatchWriter::same_node_conflict(warnings);
+                same_node_conflict(warnings);
             }
             continue;
         }
