@@ -1,0 +1,242 @@
+#include "a11y/checker_structure.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "a11y/checker_run.hpp"
+#include "a11y/testing/tagged_files.hpp"
+#include "base/testing/cpu_time.hpp"
+
+namespace ts::a11y {
+namespace {
+
+using testing::FileObject;
+
+// One page (10); the structure root (4) has /K `kids` and `root_extra`.
+std::vector<FileObject> structure_file(std::string kids, std::vector<FileObject> extra = {},
+                                       std::string root_extra = "") {
+    std::vector<FileObject> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R >>"},
+        {2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>"},
+        {4, "<< /Type /StructTreeRoot /K " + kids + " " + root_extra + " >>"},
+        {10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"},
+    };
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    return objects;
+}
+
+CheckerReport check_rules(const cos::Document& document, std::set<std::uint8_t> rules) {
+    CheckerOptions options;
+    options.rules = std::move(rules);
+    return run_accessibility_checker(document, options);
+}
+
+// Every finding text of the enabled structure rules, as "rule: text".
+std::vector<std::string> structure_findings(const std::string& kids,
+                                            std::vector<FileObject> extra = {},
+                                            std::string root_extra = "") {
+    std::set<std::uint8_t> rules;
+    for (std::uint8_t rule = 19; rule <= 31; ++rule) rules.insert(rule);
+    const cos::Document document =
+        testing::open_file(structure_file(kids, std::move(extra), std::move(root_extra)));
+    std::vector<std::string> out;
+    for (const RuleResult& result : check_rules(document, rules).results) {
+        for (const CheckerFinding& finding : result.findings) {
+            out.push_back(fmt::format("{}: {}", result.rule, finding.text));
+        }
+    }
+    return out;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(CheckerStructureRules, AlternateTextRules) {
+    struct Case {
+        std::string kids;
+        Texts expected;
+    };
+    const std::vector<Case> cases = {
+        {"[<< /S /Figure /Pg 10 0 R /K 0 >>]", {"19: Figure element on page 1: no alternate text"}},
+        {"[<< /S /Figure /Alt (A chart) /K 0 >>]", {}},
+        {"[<< /S /Figure /Alt ( \\n ) /K 0 >>]", {"19: Figure element: no alternate text"}},
+        {"[<< /S /Span /ActualText (x) /K [<< /S /Figure /Alt (y) /K 0 >>] >>]",
+         {"20: Figure element: its alternate text is inside another element's and will never be "
+          "read"}},
+        {"[<< /S /Figure /Alt (outer) /K [<< /S /Figure >>] >>]",
+         {"21: Figure element: alternate text on an element with no page content"}},
+        {"[<< /S /Figure /Alt (outer) /K [<< /S /Figure /K << /Type /MCR /MCID 0 >> >>] >>]", {}},
+        {"[<< /S /Link /Alt (go) /K [<< /Type /OBJR /Obj 30 0 R >>] >>]",
+         {"22: Link element: alternate text hides an annotation inside it"}},
+        {"[<< /S /Formula /K 0 >>]", {"23: Formula element: no alternate text"}},
+        {"[<< /S /MyPicture /K 0 >>]", {"19: Figure element: no alternate text"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(structure_findings(c.kids, {{30, "<< /Subtype /Link /Rect [0 0 1 1] >>"}},
+                                     "/RoleMap << /MyPicture /Figure >>"),
+                  c.expected)
+            << c.kids;
+    }
+}
+
+std::string cell(std::string_view type, std::string attributes = "") {
+    return fmt::format("<< /S /{} {} >>", type,
+                       attributes.empty() ? "" : "/A << " + attributes + " >>");
+}
+
+std::string row_of(const std::vector<std::string>& cells) {
+    std::string out = "<< /S /TR /K [";
+    for (const std::string& c : cells) out += c + " ";
+    return out + "] >>";
+}
+
+std::string table_of(const std::vector<std::string>& rows,
+                     std::string attributes = "/Summary (s)") {
+    std::string out = "[<< /S /Table /A << " + attributes + " >> /K [";
+    for (const std::string& r : rows) out += r + " ";
+    return out + "] >>]";
+}
+
+TEST(CheckerStructureRules, TableRules) {
+    const std::string th = cell("TH");
+    const std::string td = cell("TD");
+    struct Case {
+        std::string kids;
+        Texts expected;
+    };
+    const std::vector<Case> cases = {
+        {table_of({row_of({th, th, th}), row_of({td, td, td})}), {}},
+        {table_of({row_of({th, td, td}), row_of({td, td, td}), row_of({td, td})}),
+         {"27: Table element: rows have between 2 and 3 columns"}},
+        {table_of({row_of({cell("TH", "/RowSpan 2"), th, th}), row_of({td, td})}), {}},
+        {table_of({row_of({cell("TH", "/ColSpan 2.0"), th}), row_of({td, td, td})}), {}},
+        {table_of({row_of({cell("TH", "/ColSpan 2.5"), th}), row_of({td, td, td})}),
+         {"27: Table element: rows have between 2 and 3 columns"}},
+        {table_of({row_of({cell("TH", "/ColSpan 0"), cell("TD", "/ColSpan -1"),
+                           cell("TD", "/ColSpan (2)")}),
+                   row_of({td, td, td})}),
+         {}},
+        {table_of({row_of({cell("TH", "/ColSpan 99999")}), row_of({cell("TD", "/ColSpan 10000")})}),
+         {}},
+        {table_of({}), {"26: Table element: no header cells (TH)"}},
+        {table_of({row_of({td})}, "/Other 1"),
+         {"26: Table element: no header cells (TH)", "28: Table element: no summary"}},
+        {"[<< /S /Table /A << /Summary (s) >> /K [<< /S /TBody /K [" + row_of({th}) + "] >>] >>]",
+         {}},
+        {"[" + row_of({th}) + "]", {"24: TR element: not in a Table, THead, TBody or TFoot"}},
+        {table_of({th, row_of({th})}), {"25: TH element: not in a TR"}},
+        {"[<< /S /MyTable /A [<< /Summary (s) >>] /K [" + row_of({th}) + "] >>]", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(structure_findings(c.kids, {}, "/RoleMap << /MyTable /Table >>"), c.expected)
+            << c.kids;
+    }
+}
+
+TEST(CheckerStructureRules, ListAndHeadingRules) {
+    struct Case {
+        std::string kids;
+        Texts expected;
+    };
+    const std::vector<Case> cases = {
+        {"[<< /S /L /K [<< /S /LI /K [<< /S /Lbl >> << /S /LBody >>] >>] >>]", {}},
+        {"[<< /S /LI >>]", {"29: LI element: not in an L (list)"}},
+        {"[<< /S /L /K [<< /S /LBody >>] >>]", {"30: LBody element: not in an LI (list item)"}},
+        {"[<< /S /TOCI /K [<< /S /Lbl >>] >> << /S /Note /K [<< /S /Lbl >>] >>]", {}},
+        {"[<< /S /H1 >> << /S /H2 >> << /S /H4 >>]",
+         {"31: H4 element: H4 follows an H2; headings should not skip levels"}},
+        {"[<< /S /H2 /Pg 10 0 R >>]",
+         {"31: H2 element on page 1: the first heading is an H2; headings should not skip levels"}},
+        {"[<< /S /H1 >> << /S /H2 >> << /S /H3 >> << /S /H4 >> << /S /H5 >> << /S /H3 >>]", {}},
+        {"[<< /S /H7 >> << /S /H >> << /S /H1 >>]", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(structure_findings(c.kids), c.expected) << c.kids;
+}
+
+TEST(CheckerStructureWalk, ChainsStopBelowTheDepthLimit) {
+    // Elements 100.. each with /K the next: 257 are entered, the 258th not.
+    std::vector<FileObject> chain;
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        chain.push_back({100 + i, fmt::format("<< /S /Figure /K {} 0 R >>", 101 + i)});
+    }
+    const cos::Document document = testing::open_file(structure_file("100 0 R", chain));
+    const CheckerReport report = check_rules(document, {19});
+    ASSERT_EQ(report.results[19].findings.size(), FINDING_LIMIT + 1);
+    EXPECT_EQ(report.results[19].findings.back().text, "\u2026 and 57 more");
+    EXPECT_EQ(report.results[19].findings[0].object, (cos::Reference{100, 0}));
+}
+
+TEST(CheckerStructureWalk, RepeatedReferencesAndCyclesAreVisitedOnce) {
+    const cos::Document document = testing::open_file(structure_file(
+        "[5 0 R 5 0 R 6 0 R 0 1]",
+        {{5, "<< /S /Figure /K [5 0 R 6 0 R] >>"}, {6, "<< /S /Formula /K [4 0 R 5 0 R] >>"}}));
+    const CheckerReport report = check_rules(document, {19, 23});
+    EXPECT_EQ(report.results[19].findings.size(), 1u);
+    EXPECT_EQ(report.results[23].findings.size(), 1u);
+}
+
+TEST(CheckerStructureWalk, FindingsAreBoundedByWalkOrder) {
+    for (std::size_t count : {200u, 201u, 250u}) {
+        std::string kids = "[";
+        for (std::size_t i = 0; i < count; ++i) kids += "<< /S /LI >> ";
+        const cos::Document document = testing::open_file(structure_file(kids + "]"));
+        const CheckerReport report = check_rules(document, {29});
+        const RuleResult& result = report.results[29];
+        EXPECT_EQ(result.status, RuleStatus::Failed);
+        if (count <= FINDING_LIMIT) {
+            EXPECT_EQ(result.findings.size(), count);
+        } else {
+            ASSERT_EQ(result.findings.size(), FINDING_LIMIT + 1);
+            EXPECT_EQ(result.findings.back().template_, "\u2026 and {n} more");
+            EXPECT_EQ(
+                result.findings.back().arguments,
+                (std::vector<FindingArgument>{{"{n}", std::to_string(count - FINDING_LIMIT)}}));
+        }
+    }
+}
+
+TEST(CheckerStructureWalk, WideRowSpansOverManyEmptyRowsStayCheap) {
+    // A header row of 100,000 cells whose row spans alternate between 10,000
+    // and 9,999, then 9,999 empty rows below it.
+    std::string header = "<< /S /TR /K [";
+    for (int i = 0; i < 100'000; ++i) {
+        header += i % 2 == 0 ? "<< /S /TH /A 50 0 R >> " : "<< /S /TH /A 51 0 R >> ";
+    }
+    header += "] >>";
+    std::string rows = "[" + header;
+    for (int i = 0; i < 9'999; ++i) rows += " << /S /TR >>";
+    rows += "]";
+    const cos::Document document = testing::open_file(
+        structure_file("[<< /S /Table /A << /Summary (s) >> /K " + rows + " >>]",
+                       {{50, "<< /RowSpan 10000 >>"}, {51, "<< /RowSpan 9999 >>"}}));
+    const double start = base::testing::process_cpu_seconds();
+    const CheckerReport report = check_rules(document, {27});
+    const double seconds = base::testing::process_cpu_seconds() - start;
+    // Every empty row is covered by the spans above, the last one only by
+    // every other cell's: its width stops at the first gap.
+    ASSERT_EQ(report.results[27].findings.size(), 1u);
+    EXPECT_EQ(report.results[27].findings[0].text,
+              "Table element: rows have between 1 and 100000 columns");
+    EXPECT_LT(seconds, 1.0);
+}
+
+TEST(CheckerStructureWalk, HostileTreesGiveAResult) {
+    const std::vector<std::string> kids = {
+        "(string)",
+        "null",
+        "[]",
+        "[[[[[]]]]]",
+        "<< /S (NotAName) /K 0 >>",
+        "<< /K [<< /S /LI >>] >>",
+        "<< /S /Table /A 7 0 R >>",
+        "<< /S /TD /A [7 0 R 8 0 R (x)] >>",
+        "99 0 R",
+    };
+    for (const std::string& k : kids) {
+        const cos::Document document =
+            testing::open_file(structure_file(k, {{7, "[7 0 R]"}, {8, "<< /ColSpan 1e400 >>"}}));
+        EXPECT_EQ(check_rules(document, {19, 24, 25, 26, 27, 28, 29}).results.size(), 32u) << k;
+    }
+}
+
+}  // namespace
+}  // namespace ts::a11y
