@@ -106,7 +106,9 @@ TEST(AccessibilityReport, ACheckedDocumentGivesAValidPage) {
     const cos::Document document = testing::open_file({
         {1, "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R >>"},
         {2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>"},
-        {4, "<< /Type /StructTreeRoot /K [<< /S /Figure /Pg 10 0 R >> << /S /H3 >>] >>"},
+        {4,
+         "<< /Type /StructTreeRoot /K [<< /S /Figure /Pg 10 0 R >> << /S /H3 >> "
+         "<< /S /#3Cscript#3E /Alt (x) >>] >>"},
         {10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R >>"},
         {11, "", "0 0 1 1 re f"},
     });
@@ -121,6 +123,10 @@ TEST(AccessibilityReport, ACheckedDocumentGivesAValidPage) {
     EXPECT_NE(html.find("<li>H3 element: the first heading is an H3; headings should not skip "
                         "levels</li>"),
               std::string::npos);
+    EXPECT_NE(html.find("<li>&lt;script&gt; element: alternate text on an element with no page "
+                        "content</li>"),
+              std::string::npos);
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_EQ(occurrences(html, "<tr><td>"), 32u);
     EXPECT_EQ(strict_html_parse(html), "ok\n");
 }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "a11y/checker_run.hpp"
 #include "a11y/testing/tagged_files.hpp"
 #include "base/testing/cpu_time.hpp"
@@ -217,6 +219,40 @@ TEST(CheckerStructureWalk, WideRowSpansOverManyEmptyRowsStayCheap) {
     EXPECT_EQ(report.results[27].findings[0].text,
               "Table element: rows have between 1 and 100000 columns");
     EXPECT_LT(seconds, 1.0);
+}
+
+TEST(CheckerStructureWalk, TheWalkSeesTheTreePdfinfoShows) {
+    const cos::Document document = testing::open_file({
+        {1, "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R /MarkInfo << /Marked true >> >>"},
+        {2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>"},
+        {4, "<< /Type /StructTreeRoot /K [5 0 R] >>"},
+        {5, "<< /S /Document /P 4 0 R /K [6 0 R 7 0 R 8 0 R 7 0 R] >>"},
+        {6, "<< /S /Figure /P 5 0 R /Pg 10 0 R /K 0 >>"},
+        {7, "<< /S /LI /P 5 0 R >>"},
+        {8, "<< /S /Sect /P 5 0 R /K [9 0 R 12 0 R] >>"},
+        {9, "<< /S /Figure /P 8 0 R /Pg 10 0 R /K 1 >>"},
+        {12, "<< /S /Figure /P 8 0 R /Pg 10 0 R /Alt (described) /K 2 >>"},
+        {10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R >>"},
+        {11, "",
+         "/Figure <</MCID 0>> BDC 0 0 1 1 re f EMC /Figure <</MCID 1>> BDC 0 0 1 1 re f EMC "
+         "/Figure <</MCID 2>> BDC 0 0 1 1 re f EMC"},
+    });
+    const auto result = testing::read_with("pdfinfo -struct", testing::saved(document));
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::size_t figures = 0;
+    std::size_t items = 0;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string type = line.substr(line.find_first_not_of(' '));
+        figures += type.starts_with("Figure") ? 1 : 0;
+        items += type.starts_with("LI") ? 1 : 0;
+    }
+    const CheckerReport report = check_rules(document, {19, 29});
+    // Every Figure is seen (one has alternate text); the LI met twice once.
+    EXPECT_EQ(figures, 3u) << result.output;
+    EXPECT_EQ(report.results[19].findings.size(), figures - 1);
+    EXPECT_GE(items, 1u) << result.output;
+    EXPECT_EQ(report.results[29].findings.size(), 1u);
 }
 
 TEST(CheckerStructureWalk, HostileTreesGiveAResult) {
