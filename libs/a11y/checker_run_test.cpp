@@ -63,7 +63,6 @@ TEST(CheckerRun, DocumentTests) {
         std::uint8_t rule;
         std::vector<std::string> expected;
     };
-    const std::string tagged(kWellMade);
     const std::vector<Case> cases = {
         {1,
          "",
@@ -232,6 +231,104 @@ TEST(CheckerRun, UnreadableCatalogCountsAsEmpty) {
     EXPECT_EQ(report.results[4].status, RuleStatus::Failed);
     EXPECT_EQ(report.results[5].findings.size(), 2u);
     EXPECT_EQ(report.results[6].status, RuleStatus::Passed);  // no page tree: no pages
+}
+
+}  // namespace
+}  // namespace ts::a11y
+
+namespace ts::a11y {
+namespace {
+
+// A document that passes every default rule, with one part replaced.
+struct OneFault {
+    std::uint8_t rule;
+    std::string catalog = std::string(kWellMade);
+    std::string page = "/Tabs /S";
+    std::string content = "/P <</MCID 0>> BDC BT /F1 12 Tf (Hello) Tj ET EMC";
+    std::string kids = "<< /S /P /Pg 10 0 R /K 0 >>";
+};
+
+cos::Document one_fault_file(const OneFault& fault) {
+    cos::Document document = testing::open_file({
+        {1, "<< /Type /Catalog /Pages 2 0 R " + fault.catalog + " >>"},
+        {2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>"},
+        {3, "<< /Type /StructTreeRoot /K [<< /S /Document /K [" + fault.kids + "] >>] >>"},
+        {6, "<< /Title (A report) >>"},
+        {7,
+         "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+         "/BitsPerComponent 8",
+         "x"},
+        {8, std::string(testing::kHelvetica)},
+        {9,
+         "<< /Type /Font /Subtype /TrueType /BaseFont /Wingdings /FontDescriptor << /Flags 4 >> "
+         ">>"},
+        {10,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R /Resources << "
+         "/Font << /F1 8 0 R /F2 9 0 R >> /XObject << /Im0 7 0 R >> >> " +
+             fault.page + " >>"},
+        {11, "", fault.content},
+        {20, "<< /Subtype /Link /Rect [0 0 10 10] >>"},
+        {21, "<< /Subtype /Link /Rect [0 0 10 10] /StructParent 1 >>"},
+        {22, "<< /Subtype /Screen /Rect [0 0 10 10] >>"},
+        {23, "<< /Subtype /Widget /Rect [0 0 10 10] /T (name) /TU (Your name) >>"},
+        {24, "<< /Subtype /Widget /Rect [0 0 10 10] /T (name) /StructParent 2 >>"},
+    });
+    cos::dict_set(document.trailer, "Info", cos::Object(cos::Reference{6, 0}));
+    return document;
+}
+
+TEST(CheckerRun, EachFileFailsOnlyItsOwnRule) {
+    std::vector<OneFault> faults = {
+        {.rule = 1, .content = "/P <</MCID 0>> BDC /Im0 Do EMC"},
+        {.rule = 2,
+         .catalog = "/Lang (en) /ViewerPreferences << /DisplayDocTitle true >> "
+                    "/StructTreeRoot 3 0 R"},
+        {.rule = 4, .catalog = std::string(kWellMade) + " /Lang ( )"},
+        {.rule = 5, .catalog = "/Lang (en) /MarkInfo << /Marked true >> /StructTreeRoot 3 0 R"},
+        {.rule = 8, .content = "/P <</MCID 0>> BDC BT /F1 12 Tf (Hello) Tj ET EMC 0 0 1 1 re f"},
+        {.rule = 9, .page = "/Tabs /S /Annots [20 0 R]"},
+        {.rule = 10, .page = "/Tabs /R /Annots [21 0 R]"},
+        {.rule = 11, .content = "/P <</MCID 0>> BDC BT /F2 12 Tf (Hello) Tj ET EMC"},
+        {.rule = 12, .page = "/Tabs /S /Annots [22 0 R]"},
+        {.rule = 17, .page = "/Tabs /S /Annots [23 0 R]"},
+        {.rule = 18, .page = "/Tabs /S /Annots [24 0 R]"},
+        {.rule = 19, .kids = "<< /S /Figure /Pg 10 0 R /K 0 >>"},
+        {.rule = 20, .kids = "<< /S /Span /ActualText (a) /K [<< /S /Figure /Alt (b) /K 0 >>] >>"},
+        {.rule = 21, .kids = "<< /S /P /K 0 >> << /S /Figure /Alt (b) >>"},
+        {.rule = 22,
+         .page = "/Tabs /S /Annots [21 0 R]",
+         .kids = "<< /S /Link /Alt (go) /K [0 << /Type /OBJR /Obj 21 0 R >>] >>"},
+        {.rule = 23, .kids = "<< /S /Formula /K 0 >>"},
+        {.rule = 24, .kids = "<< /S /P /K 0 >> << /S /TR >>"},
+        {.rule = 25, .kids = "<< /S /P /K 0 >> << /S /TD >>"},
+        {.rule = 26,
+         .kids = "<< /S /P /K 0 >> << /S /Table /A << /Summary (s) >> /K [<< /S /TR /K [<< /S "
+                 "/TD >>] >>] >>"},
+        {.rule = 27,
+         .kids = "<< /S /P /K 0 >> << /S /Table /A << /Summary (s) >> /K [<< /S /TR /K [<< /S "
+                 "/TH >> << /S /TH >>] >> << /S /TR /K [<< /S /TD >>] >>] >>"},
+        {.rule = 28,
+         .kids = "<< /S /P /K 0 >> << /S /Table /K [<< /S /TR /K [<< /S /TH >>] >>] >>"},
+        {.rule = 29, .kids = "<< /S /P /K 0 >> << /S /LI >>"},
+        {.rule = 30, .kids = "<< /S /P /K 0 >> << /S /L /K [<< /S /LBody >>] >>"},
+        {.rule = 31, .kids = "<< /S /P /K 0 >> << /S /H2 >>"},
+    };
+    faults.insert(faults.begin(), OneFault{.rule = 255});  // the well-made file itself
+    for (const OneFault& fault : faults) {
+        const cos::Document document = one_fault_file(fault);
+        const CheckerReport report = run_accessibility_checker(document, default_checker_rules());
+        for (const RuleResult& result : report.results) {
+            RuleStatus expected =
+                result.rule == fault.rule ? RuleStatus::Failed : RuleStatus::Passed;
+            if (result.rule == 7) expected = RuleStatus::Skipped;
+            if (result.rule == 3 || (result.rule >= 13 && result.rule <= 16)) {
+                expected = RuleStatus::NeedsManualCheck;
+            }
+            EXPECT_EQ(result.status, expected)
+                << "file for rule " << int(fault.rule) << ", rule " << int(result.rule) << ": "
+                << (result.findings.empty() ? "" : result.findings[0].text);
+        }
+    }
 }
 
 }  // namespace
