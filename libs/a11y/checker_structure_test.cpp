@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 
 #include "a11y/checker_run.hpp"
@@ -193,6 +195,99 @@ TEST(CheckerStructureWalk, FindingsAreBoundedByWalkOrder) {
                 result.findings.back().arguments,
                 (std::vector<FindingArgument>{{"{n}", std::to_string(count - FINDING_LIMIT)}}));
         }
+    }
+}
+
+// Row widths the plain way: the runs from above rebuilt at every row end.
+struct PlainSpanRun {
+    std::uint64_t first, end, rows;
+};
+
+std::pair<std::uint64_t, std::uint64_t> plain_row_widths(
+    const std::vector<std::vector<std::pair<std::uint64_t, std::uint64_t>>>& rows) {
+    std::vector<PlainSpanRun> above;
+    std::uint64_t fewest = UINT64_MAX, most = 0;
+    for (const auto& row : rows) {
+        std::vector<PlainSpanRun> current;
+        std::uint64_t cursor = 0;
+        std::size_t passed = 0;
+        const auto absorb = [&] {
+            while (passed < above.size()) {
+                if (above[passed].end <= cursor) {
+                    ++passed;
+                } else if (above[passed].first <= cursor) {
+                    cursor = above[passed++].end;
+                } else {
+                    break;
+                }
+            }
+        };
+        for (const auto& [columns, row_span] : row) {
+            absorb();
+            if (row_span > 1) current.push_back({cursor, cursor + columns, row_span - 1});
+            cursor += columns;
+        }
+        absorb();
+        fewest = std::min(fewest, cursor);
+        most = std::max(most, cursor);
+        std::vector<std::uint64_t> points;
+        for (const auto* runs : {&above, &current}) {
+            for (const PlainSpanRun& run : *runs) {
+                points.push_back(run.first);
+                points.push_back(run.end);
+            }
+        }
+        std::ranges::sort(points);
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        std::vector<PlainSpanRun> next;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            std::uint64_t left = 0;
+            for (const PlainSpanRun& run : above) {
+                if (run.first <= points[i] && points[i] < run.end) left = run.rows - 1;
+            }
+            for (const PlainSpanRun& run : current) {
+                if (run.first <= points[i] && points[i] < run.end) left = std::max(left, run.rows);
+            }
+            if (left == 0) continue;
+            if (!next.empty() && next.back().end == points[i] && next.back().rows == left) {
+                next.back().end = points[i + 1];
+            } else {
+                next.push_back({points[i], points[i + 1], left});
+            }
+        }
+        above = std::move(next);
+    }
+    return {fewest, most};
+}
+
+TEST(CheckerStructureWalk, RowWidthsMatchThePlainRebuild) {
+    std::mt19937 random(7);
+    for (int table = 0; table < 2000; ++table) {
+        std::vector<std::vector<std::pair<std::uint64_t, std::uint64_t>>> rows(1 + random() % 8);
+        std::string kids = "[<< /S /Table /A << /Summary (s) >> /K [";
+        for (auto& row : rows) {
+            kids += "<< /S /TR /K [";
+            const int cells = static_cast<int>(random() % 6);
+            for (int c = 0; c < cells; ++c) {
+                const std::uint64_t columns = 1 + random() % 4, row_span = 1 + random() % 5;
+                row.emplace_back(columns, row_span);
+                kids += fmt::format("<< /S /TH /A << /ColSpan {} /RowSpan {} >> >> ", columns,
+                                    row_span);
+            }
+            kids += "] >> ";
+        }
+        kids += "] >>]";
+        const auto [fewest, most] = plain_row_widths(rows);
+        const Texts expected =
+            fewest == most
+                ? Texts{}
+                : Texts{fmt::format("27: Table element: rows have between {} and {} columns",
+                                    fewest, most)};
+        const Texts found = structure_findings(kids);
+        Texts regularity;
+        std::ranges::copy_if(found, std::back_inserter(regularity),
+                             [](const std::string& text) { return text.starts_with("27:"); });
+        ASSERT_EQ(regularity, expected) << kids;
     }
 }
 
