@@ -1,5 +1,6 @@
 #include "a11y/checker_content_scan.hpp"
 
+#include <unordered_set>
 #include <vector>
 
 #include "content/content_scan.hpp"
@@ -46,7 +47,17 @@ bool bdc_marks_tagged(const cos::Document& document, const cos::Dictionary& prop
 struct StreamScan {
     FormScanOutcome outcome;
     bool met_form_on_path = false;
+    // Remembered forms whose fonts and flags this stream already took: a
+    // form drawn again only adds its count.
+    std::unordered_set<FormScanKey, FormScanKeyHash> merged;
 };
+
+void merge_outcome(StreamScan& scan, const FormScanOutcome& outcome) {
+    scan.outcome.untagged += outcome.untagged;
+    scan.outcome.fonts.insert(outcome.fonts.begin(), outcome.fonts.end());
+    scan.outcome.shows_text |= outcome.shows_text;
+    scan.outcome.shows_images |= outcome.shows_images;
+}
 
 void scan_stream(ContentScanContext& context, std::span<const std::uint8_t> bytes,
                  const std::shared_ptr<const cos::Dictionary>& resources, bool covered,
@@ -80,27 +91,27 @@ void enter_form(ContentScanContext& context, cos::Reference ref, const cos::Stre
     std::shared_ptr<const cos::Dictionary> resources = form_own_resources(context, ref, form.dict);
     const FormScanKey key{ref, covered, depth, resources ? nullptr : drawing_resources.get()};
     if (!resources) resources = drawing_resources;
-    FormScanOutcome outcome;
     if (auto memo = context.form_memo.find(key); memo != context.form_memo.end()) {
-        outcome = memo->second;
-    } else {
-        context.forms_on_path.insert(ref);
-        auto decoded = cos::decode_stream(form, cos::kFullDecodeLimit);
-        const cos::Bytes content = decoded ? std::move(*decoded) : cos::Bytes{};
-        StreamScan inner;
-        scan_stream(context, content, resources, covered, depth + 1, inner);
-        context.forms_on_path.erase(ref);
-        outcome = std::move(inner.outcome);
-        if (inner.met_form_on_path) {
-            scan.met_form_on_path = true;
+        if (scan.merged.insert(key).second) {
+            merge_outcome(scan, memo->second);
         } else {
-            context.form_memo.emplace(key, outcome);
+            scan.outcome.untagged += memo->second.untagged;
         }
+        return;
     }
-    scan.outcome.untagged += outcome.untagged;
-    scan.outcome.fonts.insert(outcome.fonts.begin(), outcome.fonts.end());
-    scan.outcome.shows_text |= outcome.shows_text;
-    scan.outcome.shows_images |= outcome.shows_images;
+    context.forms_on_path.insert(ref);
+    auto decoded = cos::decode_stream(form, cos::kFullDecodeLimit);
+    const cos::Bytes content = decoded ? std::move(*decoded) : cos::Bytes{};
+    StreamScan inner;
+    scan_stream(context, content, resources, covered, depth + 1, inner);
+    context.forms_on_path.erase(ref);
+    merge_outcome(scan, inner.outcome);
+    if (inner.met_form_on_path) {
+        scan.met_form_on_path = true;
+    } else {
+        scan.merged.insert(key);
+        context.form_memo.emplace(key, std::move(inner.outcome));
+    }
 }
 
 void scan_stream(ContentScanContext& context, std::span<const std::uint8_t> bytes,

@@ -122,6 +122,18 @@ TEST(CheckerContentScan, FormsThatDrawThemselvesAreEnteredOncePerPath) {
     EXPECT_EQ(untagged_on_page(scan_test_pages(document, {0})), 2u);
 }
 
+TEST(CheckerContentScan, FormsDrawnAgainAddTheirCountsEachTime) {
+    const cos::Document document = testing::open_file(scan_test_file(
+        "/Fm0 Do /Fm0 Do /Artifact BMC /Fm0 Do EMC /Fm0 Do",
+        {{30,
+          "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /Font << /G 20 0 R >> >>",
+          "BT /G 1 Tf (a) Tj ET"}}));
+    const ContentScanResults results = scan_test_pages(document, {0});
+    EXPECT_EQ(untagged_on_page(results), 3u);
+    EXPECT_TRUE(results.shows_text);
+    EXPECT_EQ(results.fonts_by_page.at(0), (std::set<cos::Reference>{{20, 0}}));
+}
+
 // Forms 30.. each drawing the next `draws` times; the page draws the first.
 std::vector<FileObject> nested_test_forms(int count, int draws) {
     std::vector<FileObject> forms;

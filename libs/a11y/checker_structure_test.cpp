@@ -350,6 +350,19 @@ TEST(CheckerStructureWalk, TheWalkSeesTheTreePdfinfoShows) {
     EXPECT_EQ(report.results[29].findings.size(), 1u);
 }
 
+TEST(CheckerStructureWalk, LargeTreesKeepExactCountsAndFewFindings) {
+    std::string kids = "[";
+    for (int i = 0; i < 300'000; ++i) kids += "<< /S /LI >> ";
+    const cos::Document document = testing::open_file(structure_file(kids + "]"));
+    const double start = base::testing::process_cpu_seconds();
+    const CheckerReport report = check_rules(document, {29});
+    const double seconds = base::testing::process_cpu_seconds() - start;
+    const RuleResult& result = report.results[29];
+    ASSERT_EQ(result.findings.size(), FINDING_LIMIT + 1);
+    EXPECT_EQ(result.findings.back().text, "\u2026 and 299800 more");
+    EXPECT_LT(seconds, 2.0);
+}
+
 TEST(CheckerStructureWalk, HostileTreesGiveAResult) {
     const std::vector<std::string> kids = {
         "(string)",
