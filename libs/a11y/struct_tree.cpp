@@ -35,7 +35,7 @@ const cos::Dictionary* dictionary_of(const cos::Object& object) {
     return nullptr;
 }
 
-std::optional<cos::Dictionary> struct_tree_root(const cos::Document& document) {
+std::optional<cos::SharedObject> struct_tree_root_object(const cos::Document& document) {
     const auto root_ref = cos::trailer_root_ref(document.trailer);
     if (!root_ref) return std::nullopt;
     const cos::SharedObject catalog = cos::get_object(document, root_ref->number);
@@ -43,9 +43,15 @@ std::optional<cos::Dictionary> struct_tree_root(const cos::Document& document) {
     if (catalog_dict == nullptr) return std::nullopt;
     const cos::Object* value = cos::dict_get(*catalog_dict, "StructTreeRoot");
     if (value == nullptr) return std::nullopt;
-    const cos::SharedObject root = cos::resolve_object(document, *value);
-    if (const cos::Dictionary* dict = dictionary_of(*root)) return *dict;
-    return std::nullopt;
+    cos::SharedObject root = cos::resolve_object(document, *value);
+    if (dictionary_of(*root) == nullptr) return std::nullopt;
+    return root;
+}
+
+std::optional<cos::Dictionary> struct_tree_root(const cos::Document& document) {
+    const std::optional<cos::SharedObject> root = struct_tree_root_object(document);
+    if (!root) return std::nullopt;
+    return *dictionary_of(**root);
 }
 
 RoleMap role_map(const cos::Document& document, const cos::Dictionary& root) {

@@ -83,6 +83,8 @@ inline constexpr int kMaxRoleMappings = 12;
 const cos::Dictionary* dictionary_of(const cos::Object& object);
 
 std::optional<cos::Dictionary> struct_tree_root(const cos::Document& document);
+// The same root as the object itself (a Dictionary or a Stream), uncopied.
+std::optional<cos::SharedObject> struct_tree_root_object(const cos::Document& document);
 // The root's /RoleMap, indexed by type (the first entry of a key counts),
 // so that resolving every element of a large tree stays linear.
 struct RoleMap {

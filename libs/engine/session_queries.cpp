@@ -7,10 +7,10 @@
 #include <cmath>
 #include <mutex>
 
+#include "a11y/checker_rules.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "cos/snapshot.hpp"
-#include "engine/adapters/a11y.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/text_checks.hpp"
 #include "forms/names.hpp"
@@ -232,10 +232,11 @@ std::expected<DocumentEdit, std::string> accessibility_fix_edit(
         default:
             break;
     }
-    const std::optional<std::string_view> label = accessibility_rule_label(finding);
-    return std::unexpected(
-        fmt::format("\"{}\" has no automatic fix",
-                    label ? std::string(*label) : fmt::format("rule {}", finding)));
+    if (finding >= a11y::kCheckerRuleCount) {
+        return std::unexpected(fmt::format("\"rule {}\" has no automatic fix", finding));
+    }
+    return std::unexpected(fmt::format("\"{}\" has no automatic fix",
+                                       a11y::rule_name(static_cast<std::uint8_t>(finding))));
 }
 
 std::expected<PageMove, std::string> page_move_delta(const Session& session, std::uint64_t page,

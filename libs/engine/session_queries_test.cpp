@@ -175,7 +175,7 @@ TEST(AccessibilityFix, TitleLanguageAndTabOrder) {
     EXPECT_EQ(order->order, 2);
 
     EXPECT_EQ(accessibility_fix_edit(session, 19, std::nullopt).error(),
-              "\"Figures alternate text\" has no automatic fix");
+              "\"Figures require alternate text\" has no automatic fix");
 }
 
 Session with_page(float width, float height, std::uint16_t rotation) {
