@@ -3,7 +3,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "content/content_parser.hpp"
 #include "content/content_writer.hpp"
@@ -177,16 +176,6 @@ std::optional<std::string> alt_text(const cos::Document& document, const cos::Di
     return std::nullopt;
 }
 
-std::string trim_white_space(std::string_view text) {
-    std::vector<char32_t> chars = base::code_points(text);
-    std::size_t first = 0, last = chars.size();
-    while (first < last && base::is_white_space(chars[first])) ++first;
-    while (last > first && base::is_white_space(chars[last - 1])) --last;
-    std::string out;
-    for (std::size_t i = first; i < last; ++i) base::append_utf8(out, chars[i]);
-    return out;
-}
-
 // Rewrites the figure's BDC sequences on the page as /Artifact BMC; true
 // when some stream changed.
 AltResult<bool> decorate_page_content(cos::Document& document, const cos::PageEntry& page,
@@ -304,7 +293,7 @@ AltResult<void> set_alternate_text(cos::Document& document, std::uint32_t number
                                    const std::optional<std::string>& text) {
     if (auto figure = find_figure(document, number); !figure)
         return std::unexpected(figure.error());
-    const std::string trimmed = text ? trim_white_space(*text) : std::string();
+    const std::string trimmed = text ? std::string(base::trim_white_space(*text)) : std::string();
     auto stored = store_back(document, {number, generation}, [&](cos::Dictionary& dict) {
         if (trimmed.empty()) {
             cos::dict_remove(dict, "Alt");
