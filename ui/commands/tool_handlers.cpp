@@ -18,6 +18,7 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/comments/tool_commands.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
@@ -27,7 +28,6 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/links/link_commands.hpp"
-#include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
 

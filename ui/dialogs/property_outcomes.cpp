@@ -103,6 +103,11 @@ std::string renamed_field(std::string_view old_full_name, std::string_view new_p
     return std::string(old_full_name.substr(0, dot + 1)) + std::string(partial);
 }
 
+void open_field_properties(App& app, std::string_view field, std::uint32_t widget) {
+    app.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};
+    app.dialog = DialogKind{Dialog::FieldProps, 0};
+}
+
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
     std::optional<SharedFieldPropertiesState>& state = app.property_dialogs.bulk_field_props;
     if (!state) {

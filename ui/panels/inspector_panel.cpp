@@ -16,6 +16,7 @@
 #include "ui/chrome/side_panel.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/default_style.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/bookmark_edit.hpp"
 #include "ui/editing/open_file.hpp"
