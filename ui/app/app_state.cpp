@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/shell/kv_store.hpp"
-#include "ui/settings/settings.hpp"
 
 namespace ts::ui {
 

@@ -2,7 +2,7 @@
 
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -34,7 +34,7 @@ void open_revision(App& app, std::uint64_t revision) {
     const auto opened = engine::open_revision_document(app.engine, tab->document_id, revision);
     const engine::Session* session = opened ? session_of(app, *opened) : nullptr;
     if (!session) {
-        set_status_message(app, "Couldn't open revision {n}: {e}",
+        set_status_message(app.notice, "Couldn't open revision {n}: {e}",
                            {{"n", std::to_string(revision)},
                             {"e", opened ? std::string("no such document") : opened.error()}});
         return;

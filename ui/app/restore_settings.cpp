@@ -5,6 +5,7 @@
 #include "engine/date_formats.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -15,7 +16,6 @@
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/saved_records.hpp"
-#include "ui/settings/settings.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/standins/app_shell.hpp"
 

@@ -1,4 +1,4 @@
-#include "ui/settings/settings.hpp"
+#include "ui/app/settings_record.hpp"
 
 #include <gtest/gtest.h>
 

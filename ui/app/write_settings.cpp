@@ -2,12 +2,12 @@
 
 #include "sign/certificate_file.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"
-#include "ui/settings/settings.hpp"
 #include "ui/standins/app_shell.hpp"
 
 namespace ts::ui {

@@ -7,12 +7,12 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/frame_settings.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -123,7 +123,7 @@ void tools_panel_side_row(App& app) {
     if (side_choice(row, tr("Right"), right)) picked = true;
     if (!picked) return;
     if (auto moved = set_tools_panel_side(app.docking, *picked); !moved) {
-        set_notice_text(app, moved.error());
+        set_notice_text(app.notice, moved.error());
     }
 }
 

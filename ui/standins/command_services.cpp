@@ -2,8 +2,8 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/standins/not_built.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 

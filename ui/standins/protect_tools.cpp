@@ -1,8 +1,8 @@
 #include "ui/standins/protect_tools.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/standins/not_built.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
