@@ -20,7 +20,6 @@
 #include "ui/app/last_session.hpp"
 #include "ui/app/password_request.hpp"
 #include "ui/app/startup_opening.hpp"
-#include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
@@ -43,6 +42,7 @@
 #include "ui/panels/bookmark_op.hpp"
 #include "ui/recovery/recovery_meta.hpp"
 #include "ui/recovery/recovery_store.hpp"
+#include "ui/settings/held_settings.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
@@ -108,13 +108,7 @@ struct App {
     DockState docking;  // restored only when it reads and validates
 
     // Settings held as bytes.
-    std::uint8_t theme = 1;              // 0 system, 1 light, 2 dark
-    std::uint8_t scroll_speed = 1;       // 0 slow, 1 normal, 2 fast
-    std::uint8_t animation_effects = 0;  // 0 system, 1 on, 2 reduced
-    bool reopen_last_session = false;
-    float system_text_scale = 1.0f;  // the Auto interface size multiplies it in
-    UiScale ui_scale;
-    std::uint8_t units = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
+    HeldSettings settings;
 
     // The rest of the settings record.
     std::vector<RecentFile> recent_files;

@@ -54,8 +54,9 @@ void apply_scroll_speed(std::uint8_t scroll_speed, ShellContext& context) {
 }
 
 void scale_wheel_input(App& app, ShellContext& context, RawInput& input) {
-    apply_scroll_speed(app.scroll_speed, context);
-    const float ctrl_scale = kCtrlWheelPointsPerLine / scroll_speed_points(app.scroll_speed);
+    apply_scroll_speed(app.settings.scroll_speed, context);
+    const float ctrl_scale =
+        kCtrlWheelPointsPerLine / scroll_speed_points(app.settings.scroll_speed);
     for (InputEvent& event : input.events) {
         auto* wheel = std::get_if<WheelEvent>(&event);
         if (!wheel || wheel->unit != WheelUnit::Line || !wheel->modifiers.command) continue;

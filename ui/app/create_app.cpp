@@ -35,7 +35,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     request.app_started->store(true);
     auto app = std::make_unique<App>(default_app());
     // The regional unit is only the default: saved settings read over it.
-    app->units = static_cast<std::uint8_t>(regional_measure_units());
+    app->settings.units = static_cast<std::uint8_t>(regional_measure_units());
     if (context.storage) restore_stored_state(*app, *context.storage);
     app->motion.system_reader = system_motion_reader();
     app->list_store_ids = true;

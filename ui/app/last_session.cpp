@@ -80,7 +80,7 @@ LastSession collect_session(const App& app) {
 void open_startup_files(App& app, const std::vector<std::string>& files) {
     LastSession saved = std::move(app.last_session);
     app.last_session = {};
-    if (!app.reopen_last_session) return;
+    if (!app.settings.reopen_last_session) return;
     std::vector<std::string> skip;
     for (const std::string& file : files) skip.push_back(path_text(file));
     // Documents with a crash-recovery snapshot are offered by the recovery

@@ -103,7 +103,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.links = tab.view_session.link_areas;
     inputs.stamp_preview = &tab.stamp_preview;
     inputs.measure = &tab.measure;
-    inputs.units = app.units;
+    inputs.units = app.settings.units;
     inputs.redact_preview = redact_hover_colour(app.redact_prefs);
     const engine::Session* session = session_of(app, tab.document_id);
     inputs.session = session;

@@ -150,7 +150,7 @@ void advanced_tab(const App& app, const engine::Session& session, InitialViewEdi
     if (!summary.pages.empty()) {
         property_row(colour, "Page size",
                      page_size_text(summary.pages.front().size[0], summary.pages.front().size[1],
-                                    app.units));
+                                    app.settings.units));
     }
     property_row(colour, "Number of pages", fmt::to_string(summary.pages.size()));
     property_row(colour, "Tagged PDF", yes_no_text(summary.marked));

@@ -33,7 +33,7 @@ constexpr std::array<ModeEntry, 3> kModes{{
 
 void appearance_mode_row(App& app) {
     ControlRow row = row_label(tr("Appearance mode"));
-    const std::size_t current = app.theme < kModes.size() ? app.theme : 1;
+    const std::size_t current = app.settings.theme < kModes.size() ? app.settings.theme : 1;
     if (begin_combo(row, "##appearance-mode", tr(kModes[current].label))) {
         for (std::size_t i = 0; i < kModes.size(); ++i) {
             if (combo_entry(tr(kModes[i].label), i == current)) {

@@ -107,10 +107,10 @@ void interface_size_row(App& app) {
     if (app.gui_context) native = app.gui_context->viewport().native_pixels_per_point;
     const std::string auto_entry = fill_placeholders(
         tr("Auto ({percent}%)"),
-        {{"percent", std::to_string(auto_size_percent(native, app.system_text_scale))}});
+        {{"percent", std::to_string(auto_size_percent(native, app.settings.system_text_scale))}});
     if (begin_combo(row, "##interface-size",
-                    interface_size_label(app.ui_scale.factor, auto_entry))) {
-        interface_size_menu(auto_entry, app.ui_scale.factor);
+                    interface_size_label(app.settings.ui_scale.factor, auto_entry))) {
+        interface_size_menu(auto_entry, app.settings.ui_scale.factor);
         ImGui::EndCombo();
     }
 }
