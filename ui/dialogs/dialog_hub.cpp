@@ -27,7 +27,6 @@
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
@@ -42,6 +41,7 @@
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
 

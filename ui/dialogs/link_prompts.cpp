@@ -11,10 +11,10 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {

@@ -11,7 +11,6 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/page_previews.hpp"
 #include "ui/dialogs/mark_checks.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
@@ -20,6 +19,7 @@
 #include "ui/local_file/local_file.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

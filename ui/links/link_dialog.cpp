@@ -8,12 +8,12 @@
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

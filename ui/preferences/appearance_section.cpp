@@ -7,10 +7,10 @@
 
 #include "ui/app/app.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/preferences/theme_preview.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/theme_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 

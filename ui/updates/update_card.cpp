@@ -7,7 +7,6 @@
 
 #include "ui/app/app.hpp"
 #include "ui/dialogs/link_prompts.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
@@ -15,6 +14,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 
 namespace ts::ui {
